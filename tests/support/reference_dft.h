@@ -1,0 +1,48 @@
+// Independent oracles for the numerical tests: a long-double DFT whose
+// twiddles are taken at exact angle indices (j*k mod N), error measures and
+// the bound they are held to, and deterministic test data.
+#ifndef ZEB_TESTS_SUPPORT_REFERENCE_DFT_H
+#define ZEB_TESTS_SUPPORT_REFERENCE_DFT_H
+
+#include <complex>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zeb_test {
+
+using cd = std::complex<double>;
+using cld = std::complex<long double>;
+
+// Unscaled DFT of n values: out_k = sum_j x_j exp(sign * 2 pi i j k / n),
+// sign -1 forward, +1 backward.  Exact for small n (direct sum with index
+// reduction); for larger n a long-double mixed-radix recursion over the same
+// exact twiddle table, accurate far beyond double precision.
+std::vector<cld> ref_dft(const cd* x, size_t n, int sign);
+inline std::vector<cld> ref_dft(const std::vector<cd>& x, int sign) {
+  return ref_dft(x.data(), x.size(), sign);
+}
+// Real input: the full complex spectrum of n real values.
+std::vector<cld> ref_dft_real(const double* x, size_t n, int sign);
+
+// max_k |got_k - ref_k|
+double max_abs_error(const cd* got, const std::vector<cld>& ref);
+// sqrt(sum |got - ref|^2 / sum |ref|^2); 0 when ref is all zero and got matches.
+double rel_rms_error(const cd* got, const std::vector<cld>& ref);
+double sum_abs(const cd* x, size_t n);
+
+// factor * max(1, log2 n) * 2^-52: the bound numerical tests hold errors to.
+double log2_bound(size_t n, double factor);
+
+// Deterministic pseudo-random data in [-1, 1) (and the same for real data).
+std::vector<cd> random_complex(size_t n, uint64_t seed);
+std::vector<double> random_real(size_t n, uint64_t seed);
+
+// Processor classes: whether this machine can run class k (0 SSE2 .. 5 AVX2),
+// and the class forced on this test process through ZEB_DEBUG_CPU_TYPE (-1 if none).
+bool machine_supports_class(int k);
+int forced_class();
+
+}  // namespace zeb_test
+
+#endif

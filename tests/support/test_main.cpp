@@ -1,0 +1,17 @@
+// Test main: a process forced onto a processor class this machine cannot run
+// is skipped (exit 77) rather than failed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/support/reference_dft.h"
+
+int main(int argc, char** argv) {
+  const int cls = zeb_test::forced_class();
+  if (cls >= 0 && cls <= 5 && !zeb_test::machine_supports_class(cls)) {
+    std::printf("processor class %d is not supported on this machine: skipped\n", cls);
+    return 77;
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
