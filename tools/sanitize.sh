@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs the
+# suite on the lowest and highest processor classes (the others share their
+# code paths at this level).  Usage: tools/sanitize.sh [build-dir]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-asan}
+jobs=$(nproc)
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEB_SANITIZE=address,undefined -DZEB_BUILD_BENCH=OFF
+cmake --build "$dir" -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$dir" -j "$jobs" --output-on-failure \
+  -E '(\.(sse3|ssse3|sse42|avx)$|cross_build_check)' -LE no_sanitize
