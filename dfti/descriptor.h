@@ -1,0 +1,236 @@
+/* The transform descriptor record and the small records around it: the
+ * dimension and batch records, commit candidates, the method table and the
+ * kernel signature.  Every layer of the library meets here; callers see the
+ * descriptor only as the opaque handle of dfti.h. */
+#ifndef ZEB_DFTI_DESCRIPTOR_H
+#define ZEB_DFTI_DESCRIPTOR_H
+
+#include <stdint.h>
+
+#include "dfti/dfti.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct zeb_serv_threading_record;
+struct zeb_dft_prim_spec;
+struct zeb_dft_kamc_plan;
+struct zeb_dft_big2f_plan_record;
+struct zeb_dft_pow2par_twiddle_buffer;
+
+/* The descriptor's magic value: the bytes "DFT" and a zero in memory. */
+#define ZEB_DFT_MAGIC 0x544644u
+
+/* A stride that was never given. */
+#define ZEB_DFT_STRIDE_UNSET INT64_MIN
+
+/* Answers that pass only between the commit loop, its candidates and the
+ * two-factor planner. */
+enum {
+  ZEB_DFT_NOT_APPLICABLE = 100,
+  ZEB_DFT_NOT_APPLICABLE_FIXED = 101,
+  ZEB_DFT_TWO_FACTOR_IMPOSSIBLE = 102
+};
+
+/* Flag bits of dfti_descriptor.flags. */
+enum {
+  ZEB_DFT_FLAG_SINGLE_UNIT = 1u << 0,   /* one unit-stride transform on one thread */
+  ZEB_DFT_FLAG_DIRECT_KERNEL = 1u << 2, /* compute calls the node kernel once, directly */
+  ZEB_DFT_FLAG_TWO_FACTOR_SUB = 1u << 3,/* a sub-descriptor of a two-factor plan */
+  ZEB_DFT_FLAG_LARGE_FOOTPRINT = 1u << 4/* the transform does not fit the cache */
+};
+
+/* One dimension {length, input stride, output stride}, or one batch entry
+ * {number of transforms, input distance, output distance}; in elements. */
+typedef struct zeb_dft_dim_triple {
+  int64_t length;
+  int64_t input_stride;
+  int64_t output_stride;
+} zeb_dft_dim_triple;
+
+/* Entries innermost dimension first; the array belongs to the record. */
+typedef struct zeb_dft_dims {
+  int32_t count;
+  zeb_dft_dim_triple* entries;
+} zeb_dft_dims;
+typedef zeb_dft_dims zeb_dft_batch;
+
+/* The user-thread slot table: 2U + 1 words (count, identifiers, busy flags). */
+typedef int64_t zeb_dft_user_thread_slots;
+
+/* A 1-D kernel or codelet installed in a chain node: (input, output, node,
+ * workspace) -> status.  Forward kernels apply the node's forward scale,
+ * backward kernels the backward one. */
+typedef int32_t (*zeb_dft_kernel)(void* input, void* output, dfti_descriptor* node, void* work);
+
+/* A compute function: the descriptor and up to four data pointers, of which
+ * the first data_argument_count are meaningful. */
+typedef int32_t (*zeb_dft_compute_fn)(dfti_descriptor* d, void* p1, void* p2, void* p3, void* p4);
+
+/* Pack and unpack wrappers of the conjugate-even formats: (input, output,
+ * real plan object, workspace) -> plan-object status. */
+typedef int32_t (*zeb_dft_real_wrapper)(void* input, void* output, struct zeb_dft_prim_spec* plan,
+                                        void* work);
+
+/* A commit candidate.  try_commit answers 0 when it has taken the
+ * descriptor, 100 or 101 when it does not apply, another status when it
+ * applies but fails.  release (may be null) frees what it built; its answer
+ * is ignored. */
+typedef struct zeb_dft_commit_candidate {
+  int32_t (*try_commit)(const struct zeb_dft_commit_candidate* self, dfti_descriptor* d);
+  int32_t (*release)(const struct zeb_dft_commit_candidate* self, dfti_descriptor* d);
+} zeb_dft_commit_candidate;
+
+/* A domain's ordered, null-terminated list of candidates. */
+typedef const zeb_dft_commit_candidate* const zeb_dft_candidate_list[];
+
+/* The descriptor's method table, one instance per build.  Arrays are in the
+ * internal order (innermost dimension first); `which` is parameter 4
+ * (forward scale) or 5 (backward scale). */
+typedef struct zeb_dft_descriptor_methods {
+  int32_t (*commit)(dfti_descriptor* d);
+  int32_t (*refresh)(dfti_descriptor* d);
+  int32_t (*get_input_strides)(dfti_descriptor* d, int64_t* offset_then_strides);
+  int32_t (*get_output_strides)(dfti_descriptor* d, int64_t* offset_then_strides);
+  int32_t (*set_input_strides)(dfti_descriptor* d, const int64_t* offset_then_strides);
+  int32_t (*set_output_strides)(dfti_descriptor* d, const int64_t* offset_then_strides);
+  int32_t (*get_lengths)(dfti_descriptor* d, int64_t* lengths);
+  int32_t (*get_name)(dfti_descriptor* d, char* destination, int64_t n);
+  int32_t (*set_name)(dfti_descriptor* d, const char* source, int64_t n, int32_t fill);
+  int32_t (*get_scale)(dfti_descriptor* d, double* destination, int32_t which);
+  int32_t (*set_scale)(dfti_descriptor* d, double value, int32_t which);
+  int32_t (*copy)(dfti_descriptor* d, dfti_descriptor** destination);
+  int32_t (*get_input_distance)(dfti_descriptor* d, int64_t* destination);
+  int32_t (*get_output_distance)(dfti_descriptor* d, int64_t* destination);
+  int32_t (*get_transform_count)(dfti_descriptor* d, int64_t* destination);
+  int32_t (*set_input_distance)(dfti_descriptor* d, int64_t value);
+  int32_t (*set_output_distance)(dfti_descriptor* d, int64_t value);
+  int32_t (*set_transform_count)(dfti_descriptor* d, int64_t value);
+  int32_t (*get_thread_limit)(dfti_descriptor* d, int64_t* destination);
+  int32_t (*set_thread_limit)(dfti_descriptor* d, int64_t value);
+} zeb_dft_descriptor_methods;
+
+#define ZEB_DFT_NAME_LENGTH 10
+
+/* The descriptor.  Fields marked (node) mean something on every node of the
+ * per-dimension chain; the others only on the root. */
+struct dfti_descriptor {
+  zeb_dft_compute_fn compute_forward;  /* installed by the accepting candidate */
+  zeb_dft_compute_fn compute_backward;
+  const zeb_dft_commit_candidate* committed_candidate; /* whose candidate_state this is */
+  void* candidate_state;
+  const zeb_dft_commit_candidate* const* candidate_list;
+  int32_t data_argument_count;
+  uint8_t flags;
+  uint32_t magic;
+  int32_t commit_state; /* (node) DFTI_STATE_COMMITTED or DFTI_STATE_UNCOMMITTED */
+  zeb_dft_dims dims;    /* as configured */
+  zeb_dft_batch batch;
+  int32_t rank;
+  int32_t normalised_rank; /* (node) */
+  zeb_dft_dims normalised_dims;
+  zeb_dft_batch normalised_batch;
+  void (*release)(dfti_descriptor* d);
+  void (*destroy)(dfti_descriptor* d);
+  const zeb_dft_descriptor_methods* methods;
+  struct zeb_serv_threading_record* threading;
+  char name[ZEB_DFT_NAME_LENGTH]; /* not terminated when all 10 are used */
+  int32_t forward_domain;
+  int32_t precision;
+  int64_t transform_count;        /* (node) */
+  int32_t complex_storage;        /* (node) */
+  int32_t real_storage;           /* (node) */
+  int32_t conjugate_even_storage; /* (node) */
+  int32_t placement;              /* (node) */
+  int32_t packing_format;         /* (node) */
+  int64_t input_stride;           /* (node) */
+  int64_t output_stride;          /* (node) */
+  int32_t two_factor_select;      /* (node) */
+  int32_t output_ordering;        /* (node) */
+  int32_t reserved_19;            /* (node) */
+  int64_t node_index;             /* (node) */
+  int64_t length;                 /* (node) */
+  int64_t half_length;            /* (node) N/2 + 1 on the root, N elsewhere */
+  double node_forward_scale;      /* (node) */
+  double node_backward_scale;     /* (node) */
+  float node_forward_scale_single;  /* (node) */
+  float node_backward_scale_single; /* (node) */
+  double forward_scale;
+  double backward_scale;
+  int64_t log2_length;            /* (node) */
+  int64_t input_offset;
+  int64_t output_offset;
+  int64_t input_distance;         /* (node) */
+  int64_t output_distance;        /* (node) */
+  int32_t not_power_of_two;       /* (node) */
+  int64_t input_product;          /* (node) */
+  int64_t half_product;           /* (node) */
+  dfti_descriptor* parent;        /* (node) */
+  dfti_descriptor* next;          /* (node) owned by this node */
+  zeb_dft_kernel node_backward;   /* (node) */
+  zeb_dft_kernel node_forward;    /* (node) */
+  zeb_dft_kernel large_backward;
+  zeb_dft_kernel large_forward;
+  zeb_dft_kernel real_node_backward; /* (node) */
+  zeb_dft_kernel real_node_forward;  /* (node) */
+  zeb_dft_real_wrapper real_unpack;  /* (node) */
+  zeb_dft_real_wrapper real_pack;    /* (node) */
+  int64_t max_length;             /* (node) */
+  struct zeb_dft_prim_spec* cplx_plan;   /* (node) kind 16 */
+  struct zeb_dft_prim_spec* split_plan;  /* (node) kind 17 */
+  struct zeb_dft_prim_spec* real_plan;   /* (node) kind 18 */
+  struct zeb_dft_kamc_plan* general_plan;/* (node) */
+  int64_t work_size;              /* (node) bytes per call of the node's plan */
+  int64_t thread_work_size;
+  void* workspace;
+  struct zeb_dft_pow2par_twiddle_buffer* twiddle_buffer;
+  int32_t user_threads;           /* (node) */
+  int32_t thread_count;
+  int32_t thread_limit;
+  int32_t real_direct_packed;     /* (node) */
+  zeb_dft_user_thread_slots* user_thread_slots;
+  struct zeb_dft_big2f_plan_record* hook_data;
+  void (*hook_release)(dfti_descriptor* d);
+  int32_t dynamic_at_commit;
+};
+
+/* a * b in two's complement: strides and counts come from callers, and a
+ * product that does not fit must not be undefined behaviour. */
+static inline int64_t zeb_dft_mul_wrap(int64_t a, int64_t b) {
+  return (int64_t)((uint64_t)a * (uint64_t)b);
+}
+
+/* Dimension and batch records. */
+int32_t zeb_dft_dims_init(zeb_dft_dims* record, int32_t n);
+void zeb_dft_dims_release(zeb_dft_dims* record);
+/* mode 0 copies each triple; mode 1 puts the input stride on both sides. */
+int32_t zeb_dft_dims_copy(zeb_dft_dims* destination, const zeb_dft_dims* source, int32_t mode);
+void zeb_dft_dims_drop_unit(zeb_dft_dims* record);
+void zeb_dft_dims_merge(zeb_dft_dims* record);
+void zeb_dft_dims_sort_by_input_stride(zeb_dft_dims* record);
+
+/* Internal plan-object status to public status: 0 -> 0, -9 -> 1, else 7. */
+int32_t zeb_dft_prim_status_to_dfti(int32_t status);
+/* Does nothing and answers 0; fills slots whose work is empty. */
+int64_t zeb_dft_noop(void);
+
+/* Generic commit steps and the per-dimension chain. */
+int32_t zeb_dft_commit_par_z(dfti_descriptor* d);
+int32_t zeb_dft_commit_par_d(dfti_descriptor* d);
+int32_t zeb_dft_build_dim_chain(dfti_descriptor* d);
+
+/* The generic candidates of the complex and real lists. */
+int32_t zeb_dft_z1d_generic_candidate_avx2(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
+int32_t zeb_dft_z1d_generic_candidate_sse42(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
+int32_t zeb_dft_d1d_generic_candidate_avx2(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
+int32_t zeb_dft_d1d_generic_candidate_sse42(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
+
+/* The integer parameter body of set value. */
+int64_t dfti_set_int_param(dfti_descriptor** handle, const int32_t* param, const int64_t* value);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
