@@ -1,0 +1,203 @@
+/* Per-thread buffer cache.
+ *
+ * Each thread that asks for a thread buffer gets a record of up to five
+ * cached areas, registered in a process-wide table (at most 1024 threads)
+ * and found again through a thread-local slot holding its table index.  Only
+ * the owner allocates from its record, without a lock; any thread may give a
+ * buffer back, and a buffer given back by another thread is found by
+ * searching every record under the service lock.  Cached areas are kept for
+ * the life of the process.  Requests above 128 MiB, a full table, a record
+ * with all five entries in use, or a cache switched off by the environment
+ * are served by header blocks instead.
+ *
+ * Fields that another thread reads (count, raw and aligned pointers) or
+ * writes (in use) are accessed atomically; the release store of in use
+ * hands the buffer's contents back to the owner's acquire load. */
+#include "service/memory_thread_cache.h"
+#include "service/memory_align.h"
+#include "service/platform.h"
+#include "service/service.h"
+#include "service/thread_platform.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+constexpr int kMaxThreads = 1024;
+constexpr uint64_t kCacheLimit = 0x8000000;
+
+enum : int32_t { kSlotUnallocated = -2, kNoSlot = -1 };
+int32_t g_tls_slot = kSlotUnallocated;
+
+enum : int32_t { kSwitchUnread = -1, kCacheOff = 0, kCacheOn = 1 };
+int32_t g_cache_switch = kSwitchUnread;
+
+// Registration table, indexed 1 to g_count; index 0 holds nothing.
+int32_t g_count = 0;
+uint64_t g_thread_ids[kMaxThreads + 1];
+zeb_serv_thread_buffer_cache* g_records[kMaxThreads + 1];
+
+template <class T> T load(const T& x, int order = __ATOMIC_RELAXED) { return __atomic_load_n(&x, order); }
+template <class T> void store(T& x, T v, int order = __ATOMIC_RELAXED) { __atomic_store_n(&x, v, order); }
+
+int32_t tls_slot() {
+  int32_t slot = load(g_tls_slot, __ATOMIC_ACQUIRE);
+  if (slot != kSlotUnallocated) return slot;
+  zeb_serv_lock();
+  slot = load(g_tls_slot);
+  if (slot == kSlotUnallocated) {
+    slot = zeb_serv_plat_tls_alloc();
+    store(g_tls_slot, slot, __ATOMIC_RELEASE);
+  }
+  zeb_serv_unlock();
+  return slot;
+}
+
+bool env_set(const char* name) {
+  // Any non-empty value counts, including one too long for a small buffer.
+  const char* v = getenv(name);
+  return v && v[0];
+}
+
+bool cache_on() {
+  int32_t s = load(g_cache_switch, __ATOMIC_ACQUIRE);
+  if (s == kSwitchUnread) {
+    zeb_serv_lock();
+    s = load(g_cache_switch);
+    if (s == kSwitchUnread) {
+      s = (env_set("ZEB_DISABLE_FAST_MM") || env_set("ZEB_MM_DISABLE")) ? kCacheOff : kCacheOn;
+      store(g_cache_switch, s, __ATOMIC_RELEASE);
+    }
+    zeb_serv_unlock();
+  }
+  return s == kCacheOn;
+}
+
+// The calling thread's record, or null when it has none that can be found.
+zeb_serv_thread_buffer_cache* find_record(int32_t slot, uint64_t tid) {
+  if (slot < 0) return nullptr;
+  intptr_t k = zeb_serv_plat_tls_get(slot);
+  if (k != 0) {
+    if (load(g_thread_ids[k]) == tid) return g_records[k];
+    // The slot outlived its thread's identity (a forked child): start anew.
+    zeb_serv_plat_tls_set(slot, 0);
+    return nullptr;
+  }
+  for (int32_t i = load(g_count, __ATOMIC_ACQUIRE); i >= 1; --i) {
+    if (load(g_thread_ids[i]) == tid) {
+      zeb_serv_plat_tls_set(slot, i);
+      return g_records[i];
+    }
+  }
+  return nullptr;
+}
+
+zeb_serv_thread_buffer_cache* register_record(int32_t slot, uint64_t tid) {
+  zeb_serv_lock();
+  zeb_serv_thread_buffer_cache* rec = nullptr;
+  if (g_count < kMaxThreads) {
+    rec = (zeb_serv_thread_buffer_cache*)zeb_serv_alloc_hooks.malloc(sizeof *rec);
+    if (rec) {
+      // Cleared before it is published: another thread's release may search it.
+      memset(rec, 0, sizeof *rec);
+      const int32_t k = g_count + 1;
+      store(g_thread_ids[k], tid);
+      g_records[k] = rec;
+      store(g_count, k, __ATOMIC_RELEASE);
+      if (slot >= 0) zeb_serv_plat_tls_set(slot, k);
+    }
+  }
+  zeb_serv_unlock();
+  return rec;
+}
+
+void* round_up(void* raw, uint64_t a) {
+  return (void*)(((uintptr_t)raw + a - 1) & ~(uintptr_t)(a - 1));
+}
+
+// Takes an entry of the owner's record for n bytes at alignment a: an entry
+// of the exact capacity, else a larger free one, else a new one, else a
+// smaller free one grown.  Sets *full when all five entries are in use.
+void* take_entry(zeb_serv_thread_buffer_cache* rec, uint64_t n, uint64_t a, bool* full) {
+  const uint64_t need = n + a;
+  const int32_t count = rec->count;
+  int e = -1, larger = -1, smaller = -1;
+  for (int i = 0; i < count; ++i) {
+    if (load(rec->in_use[i], __ATOMIC_ACQUIRE)) continue;
+    if (rec->capacity[i] == need) { e = i; break; }
+    if (rec->capacity[i] > need) { if (larger < 0) larger = i; }
+    else if (smaller < 0) smaller = i;
+  }
+  if (e < 0 && larger >= 0) e = larger;
+  if (e < 0 && count < ZEB_SERV_THREAD_BUFFERS) {
+    void* raw = zeb_serv_alloc_hooks.malloc(need);
+    if (!raw) return nullptr;
+    e = count;
+    store(rec->raw[e], raw);
+    rec->capacity[e] = need;
+    store(rec->count, count + 1, __ATOMIC_RELEASE);
+  } else if (e < 0 && smaller >= 0) {
+    e = smaller;
+    void* old = load(rec->raw[e]);
+    store(rec->raw[e], (void*)nullptr);
+    store(rec->aligned[e], (void*)nullptr);
+    rec->capacity[e] = 0;
+    if (old) zeb_serv_alloc_hooks.free(old);
+    void* raw = zeb_serv_alloc_hooks.malloc(need);
+    if (!raw) return nullptr;
+    store(rec->raw[e], raw);
+    rec->capacity[e] = need;
+  } else if (e < 0) {
+    *full = true;
+    return nullptr;
+  }
+  rec->size[e] = n;
+  store(rec->aligned[e], round_up(load(rec->raw[e]), a));
+  store(rec->in_use[e], (int64_t)1);
+  return rec->aligned[e];
+}
+
+// Marks the entry of rec handing out p as free; false when p is not there.
+bool give_back(zeb_serv_thread_buffer_cache* rec, void* p) {
+  const int32_t count = load(rec->count, __ATOMIC_ACQUIRE);
+  for (int i = 0; i < count; ++i) {
+    if (load(rec->raw[i]) && load(rec->aligned[i]) == p) {
+      store(rec->in_use[i], (int64_t)0, __ATOMIC_RELEASE);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" void* zeb_serv_thread_buffer_alloc(uint64_t size, int32_t alignment) {
+  const int32_t slot = tls_slot();
+  if (size == 0) return nullptr;
+  if (!cache_on() || size > kCacheLimit) return zeb_serv_malloc(size, alignment);
+  const uint64_t a = zeb_serv_effective_alignment(alignment);
+  const uint64_t tid = zeb_serv_platform_thread_id();
+  zeb_serv_thread_buffer_cache* rec = find_record(slot, tid);
+  if (!rec) rec = register_record(slot, tid);
+  if (!rec) return zeb_serv_malloc(size, alignment);
+  bool full = false;
+  void* p = take_entry(rec, size, a, &full);
+  return full ? zeb_serv_malloc(size, alignment) : p;
+}
+
+extern "C" void zeb_serv_thread_buffer_free(void* p) {
+  if (!p) return;
+  if (!cache_on()) {
+    zeb_serv_free(p);
+    return;
+  }
+  const int32_t slot = tls_slot();
+  zeb_serv_thread_buffer_cache* own = find_record(slot, zeb_serv_platform_thread_id());
+  if (own && give_back(own, p)) return;
+  zeb_serv_lock();
+  bool found = false;
+  for (int32_t k = 1; k <= g_count && !found; ++k) found = give_back(g_records[k], p);
+  zeb_serv_unlock();
+  if (!found) zeb_serv_free(p);
+}

@@ -1,0 +1,70 @@
+#include "service/thread_platform.h"
+
+#include <omp.h>
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
+extern "C" int32_t zeb_serv_plat_tls_alloc(void) {
+  pthread_key_t key;
+  if (pthread_key_create(&key, nullptr) != 0 || key > (pthread_key_t)INT32_MAX) return -1;
+  return (int32_t)key;
+}
+
+extern "C" intptr_t zeb_serv_plat_tls_get(int32_t slot) {
+  return (intptr_t)pthread_getspecific((pthread_key_t)slot);
+}
+
+extern "C" void zeb_serv_plat_tls_set(int32_t slot, intptr_t value) {
+  pthread_setspecific((pthread_key_t)slot, (void*)value);
+}
+
+namespace {
+
+thread_local cpu_set_t saved_affinity;
+thread_local bool have_saved_affinity = false;
+
+void linux_masks(uint64_t* process, uint64_t* system) {
+  long online = sysconf(_SC_NPROCESSORS_ONLN);
+  if (online < 1) online = 1;
+  *system = online >= 64 ? ~uint64_t(0) : (uint64_t(1) << online) - 1;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  *process = 0;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+  for (int i = 0; i < 64 && i < CPU_SETSIZE; ++i)
+    if (CPU_ISSET(i, &set)) *process |= uint64_t(1) << i;
+  // Processors beyond the first 64 count too: fewer usable than online
+  // means the process is restricted.
+  if (CPU_COUNT(&set) < online && *process == *system) *process &= ~(uint64_t(1) << 63);
+}
+
+int32_t linux_num_procs() { return omp_get_num_procs(); }
+
+int32_t linux_pin(int32_t cpu) {
+  if (cpu < 0 || cpu >= CPU_SETSIZE) return -1;
+  if (!have_saved_affinity) {
+    if (pthread_getaffinity_np(pthread_self(), sizeof saved_affinity, &saved_affinity) != 0) return -1;
+  }
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) != 0) return -1;
+  have_saved_affinity = true;
+  return 0;
+}
+
+void linux_restore() {
+  if (!have_saved_affinity) return;
+  pthread_setaffinity_np(pthread_self(), sizeof saved_affinity, &saved_affinity);
+  have_saved_affinity = false;
+}
+
+void linux_yield() { sched_yield(); }
+
+}  // namespace
+
+extern "C" {
+zeb_serv_affinity_ops_t zeb_serv_affinity_ops = {linux_masks, linux_num_procs, linux_pin, linux_restore,
+                                                 linux_yield};
+}

@@ -1,0 +1,42 @@
+/* Thread services of the operating system for the memory manager and the
+ * topology probe: thread-local slots, a zero-length sleep and the processor
+ * affinity of the calling thread. */
+#ifndef ZEB_SERVICE_THREAD_PLATFORM_H
+#define ZEB_SERVICE_THREAD_PLATFORM_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A new thread-local slot whose value starts at 0 in every thread;
+ * -1 when the system has none left. */
+int32_t zeb_serv_plat_tls_alloc(void);
+intptr_t zeb_serv_plat_tls_get(int32_t slot);
+void zeb_serv_plat_tls_set(int32_t slot, intptr_t value);
+
+/* What the topology probe asks of the system; tests substitute a machine
+ * of their own. */
+typedef struct zeb_serv_affinity_ops_t {
+  /* The processors the process may use and those the system has, one bit
+   * per processor 0 to 63 (the system mask is all ones above 63). */
+  void (*masks)(uint64_t* process, uint64_t* system);
+  /* Number of processors, as the OpenMP runtime counts them. */
+  int32_t (*num_procs)(void);
+  /* Runs the calling thread on processor `cpu` alone; 0 on success.  The
+   * first success remembers the affinity the thread had before. */
+  int32_t (*pin)(int32_t cpu);
+  /* Gives the thread back the affinity remembered by pin, if any. */
+  void (*restore)(void);
+  /* Gives up the rest of the time slice (a zero-length sleep), so that a
+   * pinned thread moves to its processor. */
+  void (*yield)(void);
+} zeb_serv_affinity_ops_t;
+extern zeb_serv_affinity_ops_t zeb_serv_affinity_ops;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

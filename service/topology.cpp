@@ -1,0 +1,93 @@
+/* Processor topology probe: counts the physical cores and packages by
+ * running the calling thread on each processor in turn and reading its APIC
+ * identifier.  A process restricted to some processors learns nothing: the
+ * counts stay undetermined (-1), and the probe is not attempted again. */
+#include "service/platform.h"
+#include "service/service.h"
+#include "service/thread_env.h"
+#include "service/thread_platform.h"
+
+namespace {
+
+constexpr int32_t kMaxProcessors = 8192;
+
+// Bits needed for the values 0 to x - 1.
+int width(uint32_t x) {
+  int w = 0;
+  while (w < 32 && (uint64_t(1) << w) < x) ++w;
+  return w;
+}
+
+struct Fields {
+  uint32_t core_mask;
+  uint32_t package_mask;
+};
+
+// Which bits of an APIC identifier name the core and the package.
+Fields apic_fields() {
+  uint32_t logical = 1, cores = 1;
+  uint32_t a, b, c, d;
+  zeb_serv_cpuid(1, 0, &a, &b, &c, &d);
+  if (zeb_serv_vendor_is_expected() && (d >> 28 & 1)) {
+    logical = b >> 16 & 0xff;
+    uint32_t max_leaf, unused;
+    zeb_serv_cpuid(0, 0, &max_leaf, &unused, &unused, &unused);
+    if (max_leaf >= 4) {
+      zeb_serv_cpuid(4, 0, &a, &b, &c, &d);
+      cores = (a >> 26) + 1;
+    }
+  }
+  const int s = width(logical / cores), c_bits = width(cores), k = width(logical);
+  Fields f;
+  f.core_mask = ((uint32_t(1) << c_bits) - 1) << s;
+  f.package_mask = k >= 8 ? 0 : (0xffu >> k) << k;
+  return f;
+}
+
+void publish(int32_t cores, int32_t packages) {
+  zeb_serv_thread_env_t& env = zeb_serv_thread_env;
+  if (__atomic_load_n(&env.published, __ATOMIC_ACQUIRE)) return;
+  zeb_serv_lock();
+  if (!__atomic_load_n(&env.published, __ATOMIC_RELAXED)) {
+    __atomic_store_n(&env.cores, cores, __ATOMIC_RELAXED);
+    __atomic_store_n(&env.packages, packages, __ATOMIC_RELAXED);
+    __atomic_store_n(&env.cores_per_package, cores / packages, __ATOMIC_RELAXED);
+    __atomic_store_n(&env.published, 1, __ATOMIC_RELEASE);
+  }
+  zeb_serv_unlock();
+}
+
+}  // namespace
+
+extern "C" void zeb_serv_topology(void) {
+  if (__atomic_load_n(&zeb_serv_thread_env.published, __ATOMIC_ACQUIRE)) return;
+  const zeb_serv_affinity_ops_t& os = zeb_serv_affinity_ops;
+  uint64_t process_mask = 0, system_mask = 0;
+  os.masks(&process_mask, &system_mask);
+  if (process_mask != system_mask) return;
+
+  int32_t n = os.num_procs();
+  if (n > kMaxProcessors) n = kMaxProcessors;
+  if (n < 1) return;
+  const Fields fields = apic_fields();
+
+  // APIC identifiers are 8 bits wide: two tables of seen values suffice.
+  bool core_seen[256] = {}, package_seen[256] = {};
+  int32_t cores = 0, packages = 0;
+  for (int32_t i = 0; i < 64 && i < n && (uint64_t(1) << i) <= system_mask; ++i) {
+    if (os.pin(i) != 0) continue;
+    os.yield();
+    uint32_t a, b, c, d;
+    zeb_serv_cpuid(1, 0, &a, &b, &c, &d);
+    const uint32_t apic = b >> 24;
+    const uint32_t package = apic & fields.package_mask;
+    const uint32_t core = package | (apic & fields.core_mask);
+    if (!core_seen[core]) core_seen[core] = true, ++cores;
+    if (!package_seen[package]) package_seen[package] = true, ++packages;
+  }
+  os.restore();
+  os.yield();
+
+  // A probe that could run on no processor has nothing to tell.
+  if (cores > 0) publish(cores, packages);
+}

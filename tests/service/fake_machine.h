@@ -1,0 +1,30 @@
+// A synthetic machine behind the topology probe's affinity operations and the
+// CPUID seam: processor i reports APIC identifier apic[i].
+#ifndef ZEB_TESTS_SERVICE_FAKE_MACHINE_H
+#define ZEB_TESTS_SERVICE_FAKE_MACHINE_H
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "tests/service/fake_cpu.h"
+
+namespace zeb_test {
+
+struct FakeMachine {
+  std::vector<uint8_t> apic;      // one entry per processor
+  bool restricted = false;        // the process may use only some processors
+  uint64_t unpinnable = 0;        // processors the thread cannot be moved to
+  FakeCpu cpu;                    // leaf 1 EBX bits 31..24 follow the pinned processor
+};
+
+// Every processor a core and a package of its own, as on a processor whose
+// vendor is not the expected one.
+FakeMachine plain_machine(int processors);
+
+// Installs `m` (kept by pointer) for the rest of the process.
+void install_fake_machine(FakeMachine* m);
+
+}  // namespace zeb_test
+
+#endif
