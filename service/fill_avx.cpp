@@ -142,6 +142,20 @@ void move_backward(const byte* s, byte* d, size_t n) {
   }
 }
 
+// Fills count elements of the value, replicated in `pattern`; element by
+// element when the destination is not aligned to the element.
+template <typename T>
+void* fill_elements(T value, void* destination, int32_t count, __m256i pattern) {
+  if (count <= 0) return destination;
+  byte* d = (byte*)destination;
+  if (addr(d) % sizeof(T)) {
+    for (int32_t i = 0; i < count; ++i) memcpy(d + sizeof(T) * (size_t)i, &value, sizeof(T));
+  } else {
+    fill_blocks(d, sizeof(T) * (size_t)count, pattern);
+  }
+  return destination;
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -199,29 +213,14 @@ extern "C" void* ZEB_SFX(zeb_serv_move)(const void* source, void* destination, i
   return destination;
 }
 
-// The pattern fills store element by element when the destination is not
-// aligned to the element.
 extern "C" void* ZEB_SFX(zeb_serv_fill32)(uint32_t value, void* destination, int32_t count) {
-  if (count <= 0) return destination;
-  if (addr(destination) & 3) {
-    for (int32_t i = 0; i < count; ++i) memcpy((byte*)destination + 4 * (size_t)i, &value, 4);
-  } else {
-    fill_blocks((byte*)destination, 4 * (size_t)count, _mm256_set1_epi32((int)value));
-  }
-  return destination;
+  return fill_elements(value, destination, count, _mm256_set1_epi32((int)value));
 }
 
 extern "C" void* ZEB_SFX(zeb_serv_fill16)(uint16_t value, void* destination, int32_t count) {
-  if (count <= 0) return destination;
-  if (addr(destination) & 1) {
-    for (int32_t i = 0; i < count; ++i) memcpy((byte*)destination + 2 * (size_t)i, &value, 2);
-  } else {
-    fill_blocks((byte*)destination, 2 * (size_t)count, _mm256_set1_epi16((short)value));
-  }
-  return destination;
+  return fill_elements(value, destination, count, _mm256_set1_epi16((short)value));
 }
 
 extern "C" void* ZEB_SFX(zeb_serv_fill8)(uint8_t value, void* destination, int32_t n) {
-  if (n > 0) fill_blocks((byte*)destination, (size_t)n, _mm256_set1_epi8((char)value));
-  return destination;
+  return fill_elements(value, destination, n, _mm256_set1_epi8((char)value));
 }

@@ -4,7 +4,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "service/cpu.h"
 #include "service/dispatch.h"
@@ -180,6 +183,46 @@ TEST(CpuType, DecidedOnceForTheProcess) {
     install_fake_cpu(&sse3);
     const int second = zeb_serv_cpu_type();
     return first == 5 && second == 5 && fake_cpuid_calls == 0 ? 0 : 1;
+  }).exit_code;
+  EXPECT_EQ(code, 0);
+}
+
+TEST(ServiceLock, ExcludesOtherThreads) {
+  constexpr int kThreads = 4, kRounds = 20000;
+  long counter = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < kRounds; ++i) {
+        zeb_serv_lock();
+        counter = counter + 1;
+        zeb_serv_unlock();
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(counter, (long)kThreads * kRounds);
+}
+
+TEST(CpuType, ConcurrentFirstCallsAgree) {
+  const int code = run_in_child([] {
+    static const FakeCpu avx = avx_cpu();
+    unsetenv("ZEB_DEBUG_CPU_TYPE");
+    unsetenv("ZEB_CBWR");
+    install_fake_cpu(&avx);
+    std::atomic<bool> go{false};
+    std::vector<int> seen(8, -1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+      threads.emplace_back([&, t] {
+        while (!go.load()) {
+        }
+        seen[t] = zeb_serv_cpu_type();
+      });
+    go.store(true);
+    for (std::thread& t : threads) t.join();
+    for (int cls : seen)
+      if (cls != 4) return 1;
+    return 0;
   }).exit_code;
   EXPECT_EQ(code, 0);
 }
