@@ -37,7 +37,7 @@ endfunction()
 # one object library per class; names them <prefix>_<suffix> and returns them.
 function(zeb_perbuild_objects out prefix)
   cmake_parse_arguments(PB "" "" "CLASSES;SOURCES" ${ARGN})
-  if(NOT PB_CLASSES)
+  if("${PB_CLASSES}" STREQUAL "")  # "CLASSES 0" alone must not read as empty
     set(PB_CLASSES ${ZEB_BUILD_CLASSES})
   endif()
   set(libs "")

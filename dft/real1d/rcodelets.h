@@ -1,0 +1,106 @@
+/* Real codelets: whole real transforms of lengths 1 to 16 as straight-line
+ * code, and the 96-slot table of each build through which they are reached.
+ *
+ * Packed order (the layout of DFTI_PACKING_NYQUIST_SECOND), with
+ * X_k = R_k + i I_k = sum_n x_n exp(-2 pi i nk/N):
+ *   even N: R_0, R_(N/2), R_1, I_1, ..., R_(N/2-1), I_(N/2-1)
+ *   odd N:  R_0, R_1, I_1, ..., R_((N-1)/2), I_((N-1)/2)
+ * exactly N doubles.  A forward codelet writes it; a backward codelet reads it
+ * and writes x_n = R_0 [+ (-1)^n R_(N/2)] + 2 sum_k (R_k cos(2 pi kn/N) -
+ * I_k sin(2 pi kn/N)), unnormalised (forward then backward gives N x).
+ *
+ * Every codelet reads in[0..N-1], writes out[0..N-1] and nothing else; needs
+ * no alignment; may run in place (out == in; other overlaps are not allowed);
+ * allocates nothing, cannot fail and keeps no state.  The unscaled forms
+ * ignore their plan and work arguments, so callers may pass anything there.
+ * A scaled form multiplies by f inside its arithmetic (its first-stage
+ * values), so its last bits are its own.  One recipe per length and form
+ * serves all five builds, which give identical bits.
+ *
+ * Table: a constant record of six sub-tables of 16 entries, slot
+ * 16 sub + L - 1 for length L in sub-table sub:
+ *   0 fwd         forward real, unscaled        (in, out, plan, work)
+ *   1 fwd_scaled  forward real, scaled          (in, out, f, work)
+ *   2 cplx_fwd    forward complex of M = L interleaved values (in, out, plan, work)
+ *   3 bwd         backward real, unscaled
+ *   4 bwd_scaled  backward real, scaled
+ *   5 cplx_bwd    backward complex of M = L interleaved values
+ * The complex sub-tables hold, slot for slot, the unscaled members of the
+ * build's small complex codelet table (dft/primitive/codelets.h).  Lengths 1
+ * and 2 are one routine for both directions.
+ *
+ * Builds: avx (also serving AVX2 descriptors), sse42, ssse3, sse3, sse2;
+ * zeb_dft_rdft_codelet_tables[k] is the table serving processor class k. */
+#ifndef ZEB_DFT_REAL1D_RCODELETS_H
+#define ZEB_DFT_REAL1D_RCODELETS_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef void (*zeb_dft_rdft_codelet_fn)(const double* in, double* out, const void* plan, void* work);
+typedef void (*zeb_dft_rdft_scaled_codelet_fn)(const double* in, double* out, double f, void* work);
+
+typedef struct zeb_dft_rdft_codelet_table {
+  zeb_dft_rdft_codelet_fn fwd[16];
+  zeb_dft_rdft_scaled_codelet_fn fwd_scaled[16];
+  zeb_dft_rdft_codelet_fn cplx_fwd[16];
+  zeb_dft_rdft_codelet_fn bwd[16];
+  zeb_dft_rdft_scaled_codelet_fn bwd_scaled[16];
+  zeb_dft_rdft_codelet_fn cplx_bwd[16];
+} zeb_dft_rdft_codelet_table;
+
+extern const zeb_dft_rdft_codelet_table zeb_dft_rdft_codelet_table_avx;
+extern const zeb_dft_rdft_codelet_table zeb_dft_rdft_codelet_table_sse42;
+extern const zeb_dft_rdft_codelet_table zeb_dft_rdft_codelet_table_ssse3;
+extern const zeb_dft_rdft_codelet_table zeb_dft_rdft_codelet_table_sse3;
+extern const zeb_dft_rdft_codelet_table zeb_dft_rdft_codelet_table_sse2;
+
+/* The table serving processor class k, 0 to 5 (class 5 uses the AVX build's). */
+extern const zeb_dft_rdft_codelet_table* const zeb_dft_rdft_codelet_tables[6];
+
+/* Members.  Lengths 3 and 5 to 16 exist in every build under the build
+ * suffix; lengths 1, 2 and 4 have the instances below, each serving the
+ * builds whose tables name it. */
+#define ZEB_RDFT_DECLARE_LENGTH(n, b)                                                 \
+  void zeb_dft_rdft_fwd_n##n##_##b(const double*, double*, const void*, void*);      \
+  void zeb_dft_rdft_fwd_n##n##_scaled_##b(const double*, double*, double, void*);    \
+  void zeb_dft_rdft_bwd_n##n##_##b(const double*, double*, const void*, void*);      \
+  void zeb_dft_rdft_bwd_n##n##_scaled_##b(const double*, double*, double, void*);
+#define ZEB_RDFT_FOR_LENGTHS(X, b) \
+  X(3, b) X(5, b) X(6, b) X(7, b) X(8, b) X(9, b) X(10, b) X(11, b) X(12, b) X(13, b) X(14, b) X(15, b) X(16, b)
+ZEB_RDFT_FOR_LENGTHS(ZEB_RDFT_DECLARE_LENGTH, avx)
+ZEB_RDFT_FOR_LENGTHS(ZEB_RDFT_DECLARE_LENGTH, sse42)
+ZEB_RDFT_FOR_LENGTHS(ZEB_RDFT_DECLARE_LENGTH, ssse3)
+ZEB_RDFT_FOR_LENGTHS(ZEB_RDFT_DECLARE_LENGTH, sse3)
+ZEB_RDFT_FOR_LENGTHS(ZEB_RDFT_DECLARE_LENGTH, sse2)
+
+/* Length 1 (both directions): avx, sse42, ssse3, sse3 share zeb_dft_rdft_n1_copy;
+ * sse42, ssse3, sse3 share zeb_dft_rdft_n1_scaled. */
+void zeb_dft_rdft_n1_copy(const double*, double*, const void*, void*);
+void zeb_dft_rdft_n1_copy_sse2(const double*, double*, const void*, void*);
+void zeb_dft_rdft_n1_scaled_avx(const double*, double*, double, void*);
+void zeb_dft_rdft_n1_scaled(const double*, double*, double, void*);
+void zeb_dft_rdft_n1_scaled_sse2(const double*, double*, double, void*);
+/* Length 2 (both directions): the four SSE builds share zeb_dft_rdft_n2;
+ * sse42, ssse3, sse3 share zeb_dft_rdft_n2_scaled. */
+void zeb_dft_rdft_n2_avx(const double*, double*, const void*, void*);
+void zeb_dft_rdft_n2(const double*, double*, const void*, void*);
+void zeb_dft_rdft_n2_scaled_avx(const double*, double*, double, void*);
+void zeb_dft_rdft_n2_scaled(const double*, double*, double, void*);
+void zeb_dft_rdft_n2_scaled_sse2(const double*, double*, double, void*);
+/* Length 4: the four SSE builds share the unsuffixed members. */
+void zeb_dft_rdft_fwd_n4_avx(const double*, double*, const void*, void*);
+void zeb_dft_rdft_fwd_n4_scaled_avx(const double*, double*, double, void*);
+void zeb_dft_rdft_bwd_n4_avx(const double*, double*, const void*, void*);
+void zeb_dft_rdft_bwd_n4_scaled_avx(const double*, double*, double, void*);
+void zeb_dft_rdft_fwd_n4(const double*, double*, const void*, void*);
+void zeb_dft_rdft_fwd_n4_scaled(const double*, double*, double, void*);
+void zeb_dft_rdft_bwd_n4(const double*, double*, const void*, void*);
+void zeb_dft_rdft_bwd_n4_scaled(const double*, double*, double, void*);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
