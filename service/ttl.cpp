@@ -1,0 +1,76 @@
+/* The threading layer: runs a caller's function once on every thread of a
+ * team whose size follows the thread-count policy, and hands back a non-zero
+ * result of any thread.  The runtime is reached only through run_team and
+ * ttl_barrier. */
+#include "service/service.h"
+
+#include <omp.h>
+#include <string.h>
+
+#include <atomic>
+
+namespace {
+
+constexpr int32_t kFftDomain = 2;
+constexpr int64_t kCellBytes = 64;
+// Cells of teams up to this size live on the caller's stack; larger teams
+// take theirs from the heap, so that a large thread count set in the
+// environment cannot overflow a thread's stack.
+constexpr int64_t kStackCells = 64;
+
+// Runs body(ithr, nthr) on a team of `team` threads and returns the last
+// non-zero result stored.  A runtime that cannot fork (a nested region
+// without nested parallelism) runs the team serialized, with nthr = 1.
+template <class Body> int64_t run_team(int64_t team, const Body& body) {
+  std::atomic<int64_t> result{0};
+#pragma omp parallel num_threads((int)team)
+  {
+    const int64_t r = body((int64_t)omp_get_thread_num(), (int64_t)omp_get_num_threads());
+    if (r != 0) result.store(r, std::memory_order_relaxed);
+  }
+  return result.load(std::memory_order_relaxed);
+}
+
+int64_t policy_team(int64_t n) {
+  int64_t team = zeb_serv_domain_max_threads(kFftDomain);
+  if (team > n && zeb_serv_get_dynamic()) team = n;
+  return team;
+}
+
+// Zeroed 64-byte cells, one cache line per thread of the team.
+int64_t run_syncable(int64_t team, ttl_syncable_team_fn fn, void* arg) {
+  alignas(64) unsigned char local[kStackCells * kCellBytes];
+  void* cells = local;
+  if (team > kStackCells) {
+    cells = zeb_serv_calloc((uint64_t)team, kCellBytes, 64);
+    if (!cells) return 1;  // not enough memory
+  } else {
+    memset(local, 0, (size_t)(team * kCellBytes));
+  }
+  const int64_t result = run_team(team, [&](int64_t ithr, int64_t nthr) { return fn(cells, ithr, nthr, arg); });
+  if (cells != local) zeb_serv_free(cells);
+  return result;
+}
+
+}  // namespace
+
+extern "C" int64_t ttl_parallel_team(int64_t n, ttl_team_fn fn, void* arg) {
+  if (n < 2) return fn(0, 1, arg);
+  return run_team(policy_team(n), [&](int64_t ithr, int64_t nthr) { return fn(ithr, nthr, arg); });
+}
+
+extern "C" int64_t ttl_parallel_syncable_team(int64_t n, ttl_syncable_team_fn fn, void* arg) {
+  if (n < 2) return fn(nullptr, 0, 1, arg);
+  return run_syncable(policy_team(n), fn, arg);
+}
+
+extern "C" int64_t ttl_parallel_syncable_dynamic_team(int64_t n, ttl_syncable_team_fn fn, void* arg) {
+  if (n < 2) return fn(nullptr, 0, 1, arg);
+  const int64_t fft = zeb_serv_domain_max_threads(kFftDomain);
+  return run_syncable(n < fft ? n : fft, fn, arg);
+}
+
+extern "C" void ttl_barrier(int64_t x) {
+  if (x < 0) return;
+#pragma omp barrier
+}
