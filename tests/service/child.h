@@ -1,4 +1,4 @@
-// Runs a piece of a test in a forked child, for behaviour decided once per
+// Runs part of a test in a forked child, for behaviour decided once per
 // process (processor class, environment) or that ends the process.
 #ifndef ZEB_TESTS_SERVICE_CHILD_H
 #define ZEB_TESTS_SERVICE_CHILD_H
