@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <string>
 
@@ -82,13 +83,14 @@ TEST(Messages, BufferBoundOf512Characters) {
   };
   for (const auto& c : overflows) {
     const ChildResult r = run_in_child([&] {
+      atexit([] { fputs("exit handler ran", stdout); });  // this exit runs them
       c.print();
       return 0;
     });
     char expected[200];
     snprintf(expected, sizeof expected, report.c_str(), c.length);
     EXPECT_EQ(r.exit_code, 8) << c.what;
-    EXPECT_EQ(r.output, expected) << c.what;
+    EXPECT_EQ(r.output, std::string(expected) + "exit handler ran") << c.what;
   }
 }
 
