@@ -1,0 +1,294 @@
+"""Shared pieces of the kernel generators (Python 3 standard library only).
+
+A generator describes each kernel as straight-line arithmetic in a graph and
+lets the graph write the C++.  The graphs never regroup, reorder operands of a
+chain or fold constants: every operation a recipe asks for is one rounded IEEE
+double operation in the output, so the recipe alone decides the result bits.
+Identical operations on identical operands are formed once (a shared inner
+sum is computed once, as the kernels' specifications want).
+
+API
+---
+generated_header(command, summary_lines) -> str
+    The first lines of every generated file: the "generated, do not edit"
+    line, the command that made it and the summary (recipe, counts).
+
+c_double(x) -> str
+    A C++ literal that converts to exactly the double x (shortest round trip;
+    signed zeros kept).
+
+ScalarGraph -- real values, one double per value.
+    g.load(expr)          -> value; expr is C++ text, e.g. "in[3]"
+    g.add(a, b), g.sub(a, b), g.neg(a)   (neg is exact: a sign flip)
+    g.mul(a, c)           c: a float constant, or "s" for the scale argument
+    g.store(expr, a)      e.g. g.store("out[3]", v)
+    g.emit(indent)        -> C++ statements: all loads, the operations, then
+                             all stores (so out may alias in)
+    g.counts()            -> (additions and subtractions, multiplications)
+
+ComplexGraph -- complex values (re, im); the same operations part by part:
+    g.load(j), g.add, g.sub, g.neg, g.store(k, a)
+    g.mulc(a, c)          c * a, c a real constant
+    g.muls(a)             s * a, s the scale argument
+    g.J(a)                (a.im, -a.re) = -i a, exact
+    g.nJ(a)               (-a.im, a.re) = +i a, exact
+    g.xmul(a, p, q)       (p * a.im, q * a.re): the swapped product that
+                          forms c * J(a) as xmul(a, c, -c)
+    g.rot(a, k0, k1, k2, k3)
+                          (k0 * a.re + k1 * a.im, k2 * a.im + k3 * a.re): any
+                          complex product by constants, trivial factors (1, 0)
+                          included as real multiplications
+    g.lower(load, store)  -> ScalarGraph of the same operations, load(j) and
+                          store(k) giving the C++ text of (re, im)
+    g.emit_paired(load, store, indent)
+                          -> C++ on 128-bit pairs (real half low) using the
+                          vocabulary of service/build/vec128.h; load(j) gives
+                          an expression, store(k, name) a statement
+    g.counts()            -> (complex additions, complex multiplications)
+"""
+
+import struct
+
+
+def generated_header(command, summary_lines):
+    lines = ["// generated, do not edit", "// made by: " + command]
+    lines += ["// " + s if s else "//" for s in summary_lines]
+    return "\n".join(lines) + "\n"
+
+
+def c_double(x):
+    x = float(x)
+    if x == 0.0:
+        return "-0.0" if struct.pack(">d", x)[0] & 0x80 else "0.0"
+    text = repr(x)
+    if "e" not in text and "." not in text and "inf" not in text:
+        text += ".0"
+    return text
+
+
+class ScalarGraph:
+    def __init__(self):
+        self.ops = []  # (kind, args)
+        self.memo = {}
+        self.stores = []
+
+    def _node(self, *key):
+        if key not in self.memo:
+            self.memo[key] = len(self.ops)
+            self.ops.append(key)
+        return self.memo[key]
+
+    def load(self, expr):
+        return self._node("load", expr)
+
+    def add(self, a, b):
+        return self._node("add", a, b)
+
+    def sub(self, a, b):
+        return self._node("sub", a, b)
+
+    def neg(self, a):
+        return self._node("neg", a)
+
+    def mul(self, a, c):
+        if c != "s" and struct.pack(">d", float(c))[0] & 0x80:
+            # (-c) a is exactly -(c a): one product serves both signs
+            return self.neg(self._node("mul", a, -float(c)))
+        return self._node("mul", a, c if c == "s" else float(c))
+
+    def store(self, expr, a):
+        self.stores.append((expr, a))
+
+    def _live(self):
+        live = set()
+        stack = [a for _, a in self.stores]
+        while stack:
+            n = stack.pop()
+            if n in live:
+                continue
+            live.add(n)
+            op = self.ops[n]
+            if op[0] in ("add", "sub"):
+                stack += [op[1], op[2]]
+            elif op[0] in ("neg", "mul"):
+                stack.append(op[1])
+        return live
+
+    def counts(self):
+        live = self._live()
+        adds = sum(1 for n in live if self.ops[n][0] in ("add", "sub"))
+        muls = sum(1 for n in live if self.ops[n][0] == "mul")
+        return adds, muls
+
+    def emit(self, indent="  "):
+        live = self._live()
+        name = lambda n: "t%d" % n
+        loads, body = [], []
+        for n, op in enumerate(self.ops):
+            if n not in live:
+                continue
+            kind = op[0]
+            if kind == "load":
+                loads.append("const double %s = %s;" % (name(n), op[1]))
+            elif kind == "add":
+                body.append("const double %s = %s + %s;" % (name(n), name(op[1]), name(op[2])))
+            elif kind == "sub":
+                body.append("const double %s = %s - %s;" % (name(n), name(op[1]), name(op[2])))
+            elif kind == "neg":
+                body.append("const double %s = -%s;" % (name(n), name(op[1])))
+            else:
+                c = "s" if op[2] == "s" else c_double(op[2])
+                body.append("const double %s = %s * %s;" % (name(n), c, name(op[1])))
+        stores = ["%s = %s;" % (expr, name(a)) for expr, a in self.stores]
+        return "".join(indent + line + "\n" for line in loads + body + stores)
+
+
+class ComplexGraph:
+    def __init__(self):
+        self.ops = []
+        self.memo = {}
+        self.stores = []
+
+    def _node(self, *key):
+        if key not in self.memo:
+            self.memo[key] = len(self.ops)
+            self.ops.append(key)
+        return self.memo[key]
+
+    def load(self, j):
+        return self._node("load", j)
+
+    def add(self, a, b):
+        return self._node("add", a, b)
+
+    def sub(self, a, b):
+        return self._node("sub", a, b)
+
+    def neg(self, a):
+        return self._node("neg", a)
+
+    def mulc(self, a, c):
+        return self._node("mulc", a, float(c))
+
+    def muls(self, a):
+        return self._node("muls", a)
+
+    def J(self, a):
+        return self._node("J", a)
+
+    def nJ(self, a):
+        return self._node("nJ", a)
+
+    def xmul(self, a, p, q):
+        return self._node("xmul", a, float(p), float(q))
+
+    def rot(self, a, k0, k1, k2, k3):
+        return self._node("rot", a, float(k0), float(k1), float(k2), float(k3))
+
+    def store(self, k, a):
+        self.stores.append((k, a))
+
+    def _live(self):
+        live = set()
+        stack = [a for _, a in self.stores]
+        while stack:
+            n = stack.pop()
+            if n in live:
+                continue
+            live.add(n)
+            op = self.ops[n]
+            if op[0] in ("add", "sub"):
+                stack += [op[1], op[2]]
+            elif op[0] != "load":
+                stack.append(op[1])
+        return live
+
+    def counts(self):
+        live = self._live()
+        adds = sum(1 for n in live if self.ops[n][0] in ("add", "sub"))
+        muls = sum({"mulc": 1, "muls": 1, "xmul": 1, "rot": 2}.get(self.ops[n][0], 0) for n in live)
+        adds += sum(1 for n in live if self.ops[n][0] == "rot")
+        return adds, muls
+
+    def lower(self, load, store):
+        g = ScalarGraph()
+        val = {}
+        for n, op in enumerate(self.ops):
+            kind = op[0]
+            if kind == "load":
+                re, im = load(op[1])
+                val[n] = (g.load(re), g.load(im))
+                continue
+            a = val[op[1]]
+            if kind in ("add", "sub"):
+                b = val[op[2]]
+                f = g.add if kind == "add" else g.sub
+                val[n] = (f(a[0], b[0]), f(a[1], b[1]))
+            elif kind == "neg":
+                val[n] = (g.neg(a[0]), g.neg(a[1]))
+            elif kind == "mulc":
+                val[n] = (g.mul(a[0], op[2]), g.mul(a[1], op[2]))
+            elif kind == "muls":
+                val[n] = (g.mul(a[0], "s"), g.mul(a[1], "s"))
+            elif kind == "J":
+                val[n] = (a[1], g.neg(a[0]))
+            elif kind == "nJ":
+                val[n] = (g.neg(a[1]), a[0])
+            elif kind == "xmul":
+                val[n] = (g.mul(a[1], op[2]), g.mul(a[0], op[3]))
+            elif kind == "rot":
+                k0, k1, k2, k3 = op[2:]
+                val[n] = (g.add(g.mul(a[0], k0), g.mul(a[1], k1)), g.add(g.mul(a[1], k2), g.mul(a[0], k3)))
+        for k, a in self.stores:
+            re, im = store(k)
+            g.store(re, val[a][0])
+            g.store(im, val[a][1])
+        return g
+
+    def emit_paired(self, load, store, indent="  "):
+        live = self._live()
+        consts = {}
+
+        def k(lo, hi):
+            key = (c_double(lo), c_double(hi))
+            if key not in consts:
+                consts[key] = "k%d" % len(consts)
+            return consts[key]
+
+        name = lambda n: "v%d" % n
+        loads, body = [], []
+        uses_scale = False
+        for n, op in enumerate(self.ops):
+            if n not in live:
+                continue
+            kind = op[0]
+            a = name(op[1]) if kind != "load" else None
+            if kind == "load":
+                loads.append("const vec::pd %s = %s;" % (name(n), load(op[1])))
+                continue
+            if kind == "add":
+                e = "vec::add(%s, %s)" % (a, name(op[2]))
+            elif kind == "sub":
+                e = "vec::sub(%s, %s)" % (a, name(op[2]))
+            elif kind == "neg":
+                e = "vec::neg(%s)" % a
+            elif kind == "mulc":
+                e = "vec::mul(%s, %s)" % (a, k(op[2], op[2]))
+            elif kind == "muls":
+                uses_scale = True
+                e = "vec::mul(%s, vs)" % a
+            elif kind == "J":
+                e = "vec::mul_mi(%s)" % a
+            elif kind == "nJ":
+                e = "vec::mul_pi(%s)" % a
+            elif kind == "xmul":
+                e = "vec::mul(vec::swap(%s), %s)" % (a, k(op[2], op[3]))
+            else:
+                k0, k1, k2, k3 = op[2:]
+                e = "vec::add(vec::mul(%s, %s), vec::mul(vec::swap(%s), %s))" % (a, k(k0, k2), a, k(k1, k3))
+            body.append("const vec::pd %s = %s;" % (name(n), e))
+        head = ["const vec::pd %s = vec::set(%s, %s);" % (kn, lo, hi) for (lo, hi), kn in consts.items()]
+        if uses_scale:
+            head.append("const vec::pd vs = vec::dup(s);")
+        stores = [store(kk, name(a)) for kk, a in self.stores]
+        return "".join(indent + line + "\n" for line in head + loads + body + stores)

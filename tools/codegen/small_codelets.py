@@ -1,0 +1,544 @@
+#!/usr/bin/env python3
+"""Writes the small-length complex codelets (lengths 1 to 16) of one data
+layout and their 64-slot tables for the five builds.
+
+usage: small_codelets.py {cplx|split} <output.cpp>
+
+The output is one per-build source: compiled with ZEB_BUILD_CLASS = k it
+defines build k's members (the ZEB_SFX names) and its table.  What a member
+computes comes from the recipe table below: for each build, layout and length
+the recipe (the order and grouping of every operation), where the scale
+enters, and the form of the code (one complex value per 128-bit register, or
+one double per scalar operation).  Forms change instructions only; recipes
+decide the result bits.
+
+Recipes
+  P     the paired recipe: odd-prime transforms add x_0 last, lengths 8 and 16
+        split by radix 2 with the twiddles folded into real scalings; scale
+        on the outputs.
+  S     the scalar recipe: odd-prime transforms add x_0 with the first term,
+        lengths 8 and 16 split by radix 4 with complex twiddle products;
+        scale on the first-stage values.
+  AVX   the interleaved lengths 8 and 16 of the AVX build: radix 4 with
+        complex twiddle products, trivial factors passed through the product;
+        scale on the inputs.
+  AVXS  the split lengths 8 and 16 of the AVX build: the S recipe with its
+        trivial twiddles multiplied too; length 8 scales the outputs,
+        length 16 the first-stage values.
+Backward members are the forward recipe with the outputs k and N - k
+exchanged, except length 9 and the AVX recipe, whose backward members run
+their own conjugate operations.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from codegen_common import ComplexGraph, generated_header  # noqa: E402
+
+BUILDS = ["sse2", "sse3", "ssse3", "sse42", "avx"]  # index = processor class
+SUBS = ["fwd", "scaled_fwd", "bwd", "scaled_bwd"]
+
+# Stored constants.  Several are the double cosine or sine of the double angle
+# 2 pi m / N and so one or more units away from the nearest double; the stored
+# value decides the last bits and must not be "corrected".
+COS = {
+    3: [-0.5],
+    5: [0.30901699437494745, -0.8090169943749473],
+    7: [0.6234898018587336, -0.22252093395631434, -0.900968867902419],
+    11: [0.8412535328311812, 0.41541501300188644, -0.142314838273285, -0.654860733945285,
+         -0.9594929736144974],
+    13: [0.8854560256532099, 0.5680647467311559, 0.120536680255323, -0.35460488704253545,
+         -0.7485107481711012, -0.970941817426052],
+}
+SIN = {
+    3: [0.8660254037844386],
+    5: [0.9510565162951535, 0.5877852522924732],
+    7: [0.7818314824680298, 0.9749279121818236, 0.43388373911755823],
+    11: [0.5406408174555976, 0.9096319953545183, 0.9898214418809328, 0.7557495743542583,
+         0.28173255684142967],
+    13: [0.4647231720437685, 0.8229838658936564, 0.992708874098054, 0.9350162426854148,
+         0.6631226582407952, 0.23931566428755768],
+}
+NINE = {1: (0.766044443118978, 0.6427876096865394), 2: (0.17364817766693036, 0.984807753012208),
+        4: (-0.9396926207859084, 0.3420201433256687)}
+R8 = 0.7071067811865476  # cos(pi/4)
+C16 = 0.9238795325112867  # cos(pi/8)
+S16 = 0.3826834323650898  # sin(pi/8)
+
+
+# ---- butterflies -------------------------------------------------------------
+
+def odd(g, z, fwd, last, first_scaled):
+    """Symmetric direct evaluation of an odd prime length over the pairs
+    (j, N - j).  last: x_0 enters every chain last (else with the first
+    term).  first_scaled: z_0 and the pair sums and differences times s."""
+    n = len(z)
+    h = (n - 1) // 2
+    t = [None] + [g.add(z[j], z[n - j]) for j in range(1, h + 1)]
+    d = [None] + [g.sub(z[j], z[n - j]) for j in range(1, h + 1)]
+    z0 = z[0]
+    if first_scaled:
+        z0 = g.muls(z0)
+        t = [None] + [g.muls(v) for v in t[1:]]
+        d = [None] + [g.muls(v) for v in d[1:]]
+
+    def chain(terms):
+        if last:
+            acc = terms[0]
+            for v in terms[1:]:
+                acc = g.add(acc, v)
+            return g.add(acc, z0)
+        acc = g.add(z0, terms[0])
+        for v in terms[1:]:
+            acc = g.add(acc, v)
+        return acc
+
+    y = [None] * n
+    y[0] = chain(t[1:])
+    for k in range(1, h + 1):
+        cos_terms, w = [], None
+        for j in range(1, h + 1):
+            m = j * k % n
+            r, sign = (m, 1) if m <= h else (n - m, -1)
+            cos_terms.append(g.mulc(t[j], COS[n][r - 1]))
+            s = SIN[n][r - 1]
+            term = g.xmul(d[j], s, -s)  # s J(d_j)
+            w = term if w is None else (g.add(w, term) if sign > 0 else g.sub(w, term))
+        a = chain(cos_terms)
+        y[k], y[n - k] = (g.add(a, w), g.sub(a, w)) if fwd else (g.sub(a, w), g.add(a, w))
+    return y
+
+
+def b3(g, base, p, q, fwd, first_scaled):
+    return odd(g, [base, p, q], fwd, True, first_scaled)
+
+
+def b4(g, x0, x1, x2, x3, fwd, first_scaled):
+    e, f, d, h = g.add(x0, x2), g.add(x1, x3), g.sub(x0, x2), g.sub(x1, x3)
+    if first_scaled:
+        e, f, d, h = g.muls(e), g.muls(f), g.muls(d), g.muls(h)
+    jh = g.J(h)
+    z1, z3 = (g.add(d, jh), g.sub(d, jh)) if fwd else (g.sub(d, jh), g.add(d, jh))
+    return [g.add(e, f), z1, g.sub(e, f), z3]
+
+
+def twiddle(g, z, c, s, fwd):
+    """z exp(-+i theta) with cos theta = c, sin theta = s."""
+    return g.rot(z, c, s, c, -s) if fwd else g.rot(z, c, -s, c, s)
+
+
+def four_multiply(g, z, alpha, beta):
+    """z (alpha + i beta) = (alpha re - beta im, alpha im + beta re)."""
+    return g.rot(z, alpha, -beta, alpha, beta)
+
+
+# ---- recipes by length ---------------------------------------------------------
+# Each takes the graph, the inputs, the direction, the recipe name and whether
+# the first-stage values carry the scale, and returns the outputs in order.
+
+def r_odd(g, x, fwd, rec, fs):
+    return odd(g, x, fwd, rec != "S", fs)
+
+
+def r_4(g, x, fwd, rec, fs):
+    return b4(g, *x, fwd, fs)
+
+
+def r_6(g, x, fwd, rec, fs):
+    a = b3(g, x[0], x[2], x[4], fwd, fs)
+    b = b3(g, x[3], x[5], x[1], fwd, fs)
+    y = [None] * 6
+    for k in range(3):
+        y[4 * k % 6], y[(4 * k + 3) % 6] = g.add(a[k], b[k]), g.sub(a[k], b[k])
+    return y
+
+
+def r_10(g, x, fwd, rec, fs):
+    e = odd(g, [x[(2 * m) % 10] for m in range(5)], fwd, rec != "S", fs)
+    o = odd(g, [x[(5 + 2 * m) % 10] for m in range(5)], fwd, rec != "S" or fs, fs)
+    y = [None] * 10
+    for k in range(5):
+        y[6 * k % 10], y[(6 * k + 5) % 10] = g.add(e[k], o[k]), g.sub(e[k], o[k])
+    return y
+
+
+def r_14(g, x, fwd, rec, fs):
+    e = odd(g, [x[2 * j] for j in range(7)], fwd, rec != "S", fs)
+    o = odd(g, [x[(7 + 2 * j) % 14] for j in range(7)], fwd, rec != "S" or fs, fs)
+    y = [None] * 14
+    for k in range(7):
+        y[8 * k % 14], y[(8 * k + 7) % 14] = g.add(e[k], o[k]), g.sub(e[k], o[k])
+    return y
+
+
+def r_15(g, x, fwd, rec, fs):
+    f = [odd(g, [x[(5 * j + 3 * m) % 15] for m in range(5)], fwd, rec != "S" or (fs and j > 0), fs)
+         for j in range(3)]
+    y = [None] * 15
+    for q in range(5):
+        g0, g1, g2 = b3(g, f[0][q], f[1][q], f[2][q], fwd, False)
+        y[6 * q % 15], y[(10 + 6 * q) % 15], y[(5 + 6 * q) % 15] = g0, g1, g2
+    return y
+
+
+def r_12(g, x, fwd, rec, fs):
+    gr = [b3(g, x[3 * m], x[(3 * m + 4) % 12], x[(3 * m + 8) % 12], fwd, fs) for m in range(4)]
+    y = [None] * 12
+    for k1 in range(3):
+        z = b4(g, gr[0][k1], gr[1][k1], gr[2][k1], gr[3][k1], fwd, False)
+        for k2 in range(4):
+            y[(4 * k1 + 9 * k2) % 12] = z[k2]
+    return y
+
+
+def r_9(g, x, fwd, rec, fs):
+    a = [b3(g, x[r], x[r + 3], x[r + 6], fwd, fs) for r in range(3)]
+    tw = {(1, 1): 1, (2, 1): 2, (1, 2): 2, (2, 2): 4}
+    y = [None] * 9
+    for k1 in range(3):
+        u1, u2 = a[1][k1], a[2][k1]
+        if k1:
+            u1 = twiddle(g, u1, *NINE[tw[(1, k1)]], fwd)
+            u2 = twiddle(g, u2, *NINE[tw[(2, k1)]], fwd)
+        y[k1], y[k1 + 3], y[k1 + 6] = b3(g, a[0][k1], u1, u2, fwd, False)
+    return y
+
+
+def radix2_8(g, x):
+    """Length 8 by one radix-2 step, twiddles as real scalings (forward)."""
+    a = [g.add(x[j], x[j + 4]) for j in range(4)]
+    b0, b1 = g.sub(x[0], x[4]), g.sub(x[1], x[5])
+    u2, u3 = g.sub(x[6], x[2]), g.sub(x[7], x[3])
+    y = [None] * 8
+    y[0], y[2], y[4], y[6] = b4(g, *a, True, False)
+    m1, m3 = g.mulc(b1, R8), g.mulc(u3, R8)
+    p, q = g.add(m3, m1), g.sub(m3, m1)
+    r, t = g.add(u2, q), g.sub(q, u2)
+    bp, bm = g.add(b0, p), g.sub(b0, p)
+    jr, jt = g.J(r), g.J(t)  # i v is subtracting J(v)
+    y[1], y[7] = g.sub(bp, jr), g.add(bp, jr)
+    y[3], y[5] = g.sub(bm, jt), g.add(bm, jt)
+    return y
+
+
+def r_8(g, x, fwd, rec, fs):
+    if rec == "P":
+        return radix2_8(g, x)
+    if rec == "AVX":
+        return avx_8(g, x, fwd)
+    # radix 4 (S, AVXS)
+    p0, q0, r0, t0 = b4(g, x[0], x[2], x[4], x[6], True, fs)
+    p1, q1, r1, t1 = b4(g, x[1], x[3], x[5], x[7], True, fs)
+    if rec == "AVXS":  # the trivial factors 1 and -i as stored products
+        q0 = g.rot(q0, 1.0, 0.0, 1.0, 0.0)
+        jr1 = g.rot(r1, 0.0, 1.0, 0.0, -1.0)
+    else:
+        jr1 = g.J(r1)
+    q1 = four_multiply(g, q1, R8, -R8)
+    t1 = four_multiply(g, t1, -R8, -R8)
+    y = [None] * 8
+    y[0], y[4] = g.add(p0, p1), g.sub(p0, p1)
+    y[1], y[5] = g.add(q0, q1), g.sub(q0, q1)
+    y[2], y[6] = g.add(r0, jr1), g.sub(r0, jr1)
+    y[3], y[7] = g.add(t0, t1), g.sub(t0, t1)
+    return y
+
+
+def avx_8(g, x, fwd):
+    a = [g.add(x[n], x[n + 4]) for n in range(4)]
+    b = [g.sub(x[n], x[n + 4]) for n in range(4)]
+    rot = g.J if fwd else g.nJ
+    e = [g.add(a[0], a[2]), g.add(b[0], rot(b[2])), g.sub(a[0], a[2]), g.sub(b[0], rot(b[2]))]
+    o = [g.add(a[1], a[3]), g.add(b[1], rot(b[3])), g.sub(a[1], a[3]), g.sub(b[1], rot(b[3]))]
+    cs = [(1.0, 0.0), (R8, R8), (0.0, 1.0), (-R8, R8)]
+    t = [twiddle(g, o[n], c, s, fwd) for n, (c, s) in enumerate(cs)]
+    return [g.add(e[n], t[n]) for n in range(4)] + [g.sub(e[n], t[n]) for n in range(4)]
+
+
+def radix2_16_odd(g, x):
+    b = [g.sub(x[j], x[j + 8]) for j in range(4)]
+    u = [None] * 4 + [g.sub(x[j + 8], x[j]) for j in range(4, 8)]
+    cb2, cu6 = g.mulc(b[2], R8), g.mulc(u[6], R8)
+    gg, hh = g.add(cu6, cb2), g.sub(cu6, cb2)
+    e0, e1 = g.add(b[0], gg), g.sub(b[0], gg)
+    f0, f1 = g.add(u[4], hh), g.sub(u[4], hh)
+    k1 = g.add(g.mulc(b[1], C16), g.mulc(u[5], S16))
+    k3 = g.add(g.mulc(b[3], S16), g.mulc(u[7], C16))
+    l1 = g.sub(g.mulc(u[5], C16), g.mulc(b[1], S16))
+    l3 = g.sub(g.mulc(u[7], S16), g.mulc(b[3], C16))
+    kk, ll, kp, lp = g.add(k1, k3), g.add(l1, l3), g.sub(k3, k1), g.sub(l1, l3)
+    y = {}
+    for (k, re, im) in [(1, g.add(e0, kk), g.add(f0, ll)), (7, g.sub(e0, kk), g.sub(ll, f0)),
+                        (5, g.add(e1, lp), g.add(f1, kp)), (3, g.sub(e1, lp), g.sub(kp, f1))]:
+        ji = g.J(im)  # re + i im is re - J(im)
+        y[k], y[16 - k] = g.sub(re, ji), g.add(re, ji)
+    return y
+
+
+def r_16(g, x, fwd, rec, fs):
+    if rec == "P":
+        even = radix2_8(g, [g.add(x[j], x[j + 8]) for j in range(8)])
+        odd_out = radix2_16_odd(g, x)
+        return [even[k // 2] if k % 2 == 0 else odd_out[k] for k in range(16)]
+    if rec == "AVX":
+        return avx_16(g, x, fwd)
+    # radix 4 (S, AVXS)
+    cols = [b4(g, x[j], x[j + 4], x[j + 8], x[j + 12], True, fs) for j in range(4)]
+    P = [c[0] for c in cols]
+    Q, Rr, T = [c[1] for c in cols], [c[2] for c in cols], [c[3] for c in cols]
+    if rec == "AVXS":
+        for col, alpha, beta in [(Q, (1.0, C16, R8, S16), (0.0, -S16, -R8, -C16)),
+                                 (Rr, (1.0, R8, 0.0, -R8), (0.0, -R8, -1.0, -R8)),
+                                 (T, (1.0, S16, -R8, -C16), (0.0, -C16, -R8, S16))]:
+            for j in range(4):
+                col[j] = four_multiply(g, col[j], alpha[j], beta[j])
+    else:
+        def w2(z):  # sum first: (c (re + im), c (im - re))
+            return g.mulc(g.add(z, g.J(z)), R8)
+
+        Q[1] = four_multiply(g, Q[1], C16, -S16)
+        Rr[1] = w2(Rr[1])
+        T[1] = four_multiply(g, T[1], S16, -C16)
+        Q[2] = w2(Q[2])
+        Rr[2] = g.J(Rr[2])
+        T[2] = g.J(w2(T[2]))
+        Q[3] = four_multiply(g, Q[3], S16, -C16)
+        Rr[3] = g.J(w2(Rr[3]))
+        T[3] = four_multiply(g, T[3], -C16, S16)
+    y = [None] * 16
+    for q, col in enumerate([P, Q, Rr, T]):
+        z = b4(g, *col, True, False)
+        for m in range(4):
+            y[q + 4 * m] = z[m]
+    return y
+
+
+def avx_16(g, x, fwd):
+    first = [b4(g, x[r], x[r + 4], x[r + 8], x[r + 12], fwd, False) for r in range(4)]
+    cs = {1: (C16, S16), 2: (R8, R8), 3: (S16, C16), 6: (-R8, R8), 9: (-C16, -S16)}
+    z = [[None] * 4 for _ in range(4)]
+    for r in range(4):
+        for k in range(4):
+            y = first[r][k]
+            if r == 0 or (k == 0 and r > 1):
+                z[r][k] = y
+            elif (r, k) == (1, 0):  # the factor 1 passed through the product
+                z[r][k] = g.rot(y, 1.0, 0.0, 1.0, 0.0) if fwd else g.rot(y, 1.0, -0.0, 1.0, -0.0)
+            elif (r, k) == (2, 2):  # the factor -i as a product
+                z[r][k] = twiddle(g, y, 0.0, 1.0, fwd)
+            else:
+                z[r][k] = twiddle(g, y, *cs[r * k], fwd)
+    out = [None] * 16
+    for k in range(4):
+        res = b4(g, z[0][k], z[1][k], z[2][k], z[3][k], fwd, False)
+        for m in range(4):
+            out[k + 4 * m] = res[m]
+    return out
+
+
+def r_1(g, x, fwd, rec, fs):
+    return [x[0]]
+
+
+def r_2(g, x, fwd, rec, fs):
+    return [g.add(x[0], x[1]), g.sub(x[0], x[1])]
+
+
+RECIPES = {1: r_1, 2: r_2, 3: r_odd, 4: r_4, 5: r_odd, 6: r_6, 7: r_odd, 8: r_8, 9: r_9, 10: r_10,
+           11: r_odd, 12: r_12, 13: r_odd, 14: r_14, 15: r_15, 16: r_16}
+
+
+# ---- the recipe table -------------------------------------------------------------
+
+def recipe_of(layout, build, n):
+    """(recipe, form) of a member; form 'paired' or 'scalar'."""
+    if n <= 2:
+        return "S", "scalar"
+    if layout == "cplx":
+        if build == "sse2":
+            return "S", "scalar"
+        return ("AVX" if build == "avx" and n in (8, 16) else "P"), "paired"
+    if n in (8, 16):
+        return {"sse2": ("S", "scalar"), "avx": ("AVXS", "paired")}.get(build, ("P", "paired"))
+    return "S", "scalar"
+
+
+def scale_place(rec, n):
+    if n <= 2:
+        return "out"
+    return {"P": "out", "S": "first", "AVX": "in", "AVXS": "out" if n == 8 else "first"}[rec]
+
+
+def member_name(layout, build, n, sub):
+    """The member in slot 16 sub + n - 1 of the build's table."""
+    base = "zeb_dft_small_%s_n%d" % (layout, n)
+    scaled = sub % 2 == 1
+    if n <= 2:
+        if layout == "cplx" and n == 1 and not scaled:
+            return base  # one copy serves every build (baseline code)
+        if layout == "cplx":
+            owner = build if build == "avx" or (n == 1 and build == "sse2") else "sse42"
+        elif n == 1 and not scaled:
+            owner = "sse2" if build == "sse2" else "avx"
+        else:
+            owner = build if build in ("avx", "sse2") else "sse42"
+        return base + ("_scaled" if scaled else "") + "_" + owner
+    if layout == "split" and n == 4 and build != "avx" and (build != "sse2" or scaled):
+        return "%s_%s_sse42" % (base, SUBS[sub])
+    return "%s_%s_%s" % (base, SUBS[sub], build)
+
+
+# ---- emission -------------------------------------------------------------------------
+
+def build_graph(layout, n, sub, rec):
+    fwd_member = sub < 2
+    scaled = sub % 2 == 1
+    place = scale_place(rec, n) if scaled else None
+    own_backward = n == 9 or rec == "AVX"
+    g = ComplexGraph()
+    x = [g.load(j) for j in range(n)]
+    if place == "in":
+        x = [g.muls(v) for v in x]
+    y = RECIPES[n](g, x, fwd_member or not own_backward, rec, place == "first")
+    if place == "out":
+        y = [g.muls(v) for v in y]
+    for k in range(n):
+        target = k if fwd_member or own_backward else (n - k) % n
+        g.store(target, y[k])
+    return g
+
+
+def body_text(layout, n, sub, rec, form, fname):
+    g = build_graph(layout, n, sub, rec)
+    scaled = sub % 2 == 1
+    sarg = ", double s" if scaled else ""
+    if layout == "cplx":
+        params = "const double* in, double* out" + sarg
+        if form == "paired":
+            code = g.emit_paired(lambda j: "Io::ld(in + %d)" % (2 * j),
+                                 lambda k, v: "Io::st(out + %d, %s);" % (2 * k, v))
+            head = "template <class Io>\ninline void %s(%s) {\n" % (fname, params)
+        else:
+            code = g.lower(lambda j: ("in[%d]" % (2 * j), "in[%d]" % (2 * j + 1)),
+                           lambda k: ("out[%d]" % (2 * k), "out[%d]" % (2 * k + 1))).emit()
+            head = "inline void %s(%s) {\n" % (fname, params)
+    else:
+        params = "const double* ir, const double* ii, double* or_, double* oi" + sarg
+        head = "inline void %s(%s) {\n" % (fname, params)
+        if form == "paired":
+            code = g.emit_paired(lambda j: "vec::gather(ir + %d, ii + %d)" % (j, j),
+                                 lambda k, v: "vec::scatter(or_ + %d, oi + %d, %s);" % (k, k, v))
+        else:
+            code = g.lower(lambda j: ("ir[%d]" % j, "ii[%d]" % j),
+                           lambda k: ("or_[%d]" % k, "oi[%d]" % k)).emit()
+    adds, muls = g.lower(lambda j: ("a%d" % j, "b%d" % j), lambda k: ("c%d" % k, "d%d" % k)).counts()
+    note = "// %s: %d additions, %d multiplications (real)\n" % (fname, adds, muls)
+    return note + head + code + "}\n"
+
+
+def class_guard(builds):
+    if len(builds) == len(BUILDS):
+        return None
+    return " || ".join("ZEB_BUILD_CLASS == %d" % BUILDS.index(b) for b in sorted(builds, key=BUILDS.index))
+
+
+def guarded(guard, text):
+    return text if guard is None else "#if %s\n%s#endif\n" % (guard, text)
+
+
+def generate(layout):
+    # Every distinct member, the builds that define it (its name's suffix),
+    # and the bodies those builds compile.
+    families = {}  # base name -> (n, sub, set of owner builds)
+    for build in BUILDS:
+        for sub in range(4):
+            for n in range(1, 17):
+                name = member_name(layout, build, n, sub)
+                owner = name.rsplit("_", 1)[1]
+                if owner not in BUILDS:
+                    continue  # baseline member
+                base = name[: -len(owner) - 1]
+                families.setdefault(base, (n, sub, set()))[2].add(owner)
+    bodies = {}  # body name -> (text, builds)
+    calls = {}  # (base, build) -> call statement
+    for base, (n, sub, owners) in families.items():
+        scaled = sub % 2 == 1
+        for build in owners:
+            rec, form = recipe_of(layout, build, n)
+            fname = "%s_%s_%s" % (base.replace("zeb_dft_small_", ""), rec, form)
+            if fname not in bodies:
+                bodies[fname] = (body_text(layout, n, sub, rec, form, fname), set())
+            bodies[fname][1].add(build)
+            sarg = ", s" if scaled else ""
+            if layout == "split":
+                call = "codelets::%s(in_re, in_im, out_re, out_im%s);" % (fname, sarg)
+            elif form == "scalar":
+                call = "codelets::%s(in, out%s);" % (fname, sarg)
+            elif build == "avx":
+                call = "codelets::%s<vec::UnalignedPairs>(in, out%s);" % (fname, sarg)
+            else:
+                call = ("if (vec::aligned16(in, out))\n    codelets::%s<vec::AlignedPairs>(in, out%s);\n"
+                        "  else\n    codelets::%s<vec::HalfPairs>(in, out%s);" % (fname, sarg, fname, sarg))
+            calls[(base, build)] = call
+
+    out = []
+    out.append(generated_header(
+        "tools/codegen/small_codelets.py %s" % layout,
+        ["The %s small-length codelets of lengths 1 to 16 and their 64-slot tables;" % (
+            "interleaved" if layout == "cplx" else "split"),
+         "compiled once per build (ZEB_BUILD_CLASS 0 to 4).  Recipes and forms: see the generator."]))
+    out.append('#include <stdint.h>\n\n#include "dft/primitive/codelets.h"\n'
+               '#include "service/build/build.h"\n#include "service/build/vec128.h"\n\n')
+    out.append("ZEB_BUILD_NS_BEGIN\nnamespace codelets {\n\n")
+    for fname in sorted(bodies, key=lambda f: (int(f.split("_")[1][1:]), f)):
+        text, builds = bodies[fname]
+        out.append(guarded(class_guard(builds), text) + "\n")
+    out.append("}  // namespace codelets\nZEB_BUILD_NS_END\n\n")
+    out.append("using namespace ZEB_BUILD_NS;\n\n")
+
+    if layout == "cplx":
+        un = "const double* in, double* out, const void*, void*"
+        sc = "const double* in, double* out, double s, void*"
+    else:
+        un = "const double* in_re, const double* in_im, double* out_re, double* out_im"
+        sc = un + ", double s"
+    for base in sorted(families, key=lambda b: (families[b][0], families[b][1], b)):
+        n, sub, owners = families[base]
+        params = sc if sub % 2 == 1 else un
+        text = 'extern "C" void ZEB_SFX(%s)(%s) {\n' % (base, params)
+        per_build = {b: calls[(base, b)] for b in owners}
+        distinct = sorted(set(per_build.values()))
+        if len(distinct) == 1:
+            text += "  " + distinct[0] + "\n"
+        else:
+            first = True
+            for call in distinct:
+                users = [b for b in owners if per_build[b] == call]
+                text += "#%s %s\n  %s\n" % ("if" if first else "elif", class_guard(users) or "1", call)
+                first = False
+            text += "#endif\n"
+        text += "}\n"
+        out.append(guarded(class_guard(owners), text))
+    out.append("\n")
+
+    table = "zeb_dft_small_%s_table" % layout
+    for k, build in enumerate(BUILDS):
+        names = [member_name(layout, build, n, sub) for sub in range(4) for n in range(1, 17)]
+        rows = "".join("    %s,\n" % nm for nm in names)
+        out.append("#%s ZEB_BUILD_CLASS == %d\n" % ("if" if k == 0 else "elif", k))
+        out.append('extern "C" const zeb_dft_small_codelet_table %s_%s = {{\n%s}};\n' % (table, build, rows))
+    out.append("#endif\n")
+    return "".join(out)
+
+
+def main():
+    layout, path = sys.argv[1], sys.argv[2]
+    text = generate(layout)
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()
