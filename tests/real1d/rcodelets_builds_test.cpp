@@ -1,0 +1,106 @@
+// The five real codelet tables side by side: identical bits in every build,
+// and the routines that builds, directions and the complex table share.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dft/primitive/codelets.h"
+#include "dft/real1d/rcodelets.h"
+#include "tests/support/reference_dft.h"
+
+namespace {
+
+struct Build {
+  const char* name;
+  int cls;
+  const zeb_dft_rdft_codelet_table* real;
+  const zeb_dft_small_codelet_table* cplx;
+};
+const Build kBuilds[5] = {
+    {"avx", 4, &zeb_dft_rdft_codelet_table_avx, &zeb_dft_small_cplx_table_avx},
+    {"sse42", 3, &zeb_dft_rdft_codelet_table_sse42, &zeb_dft_small_cplx_table_sse42},
+    {"ssse3", 2, &zeb_dft_rdft_codelet_table_ssse3, &zeb_dft_small_cplx_table_ssse3},
+    {"sse3", 1, &zeb_dft_rdft_codelet_table_sse3, &zeb_dft_small_cplx_table_sse3},
+    {"sse2", 0, &zeb_dft_rdft_codelet_table_sse2, &zeb_dft_small_cplx_table_sse2},
+};
+
+TEST(RealCodeletBuilds, ClassesReachTheirBuildsTable) {
+  const zeb_dft_rdft_codelet_table* want[6] = {kBuilds[4].real, kBuilds[3].real, kBuilds[2].real,
+                                               kBuilds[1].real, kBuilds[0].real, kBuilds[0].real};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(zeb_dft_rdft_codelet_tables[k], want[k]) << "class " << k;
+}
+
+TEST(RealCodeletBuilds, EveryBuildGivesTheSameBits) {
+  for (int n = 1; n <= 16; ++n) {
+    const std::vector<double> x = zeb_test::random_real(n, 31 * n);
+    for (int sub : {0, 1, 3, 4}) {
+      std::vector<double> first;
+      for (const Build& b : kBuilds) {
+        if (!zeb_test::machine_supports_class(b.cls)) continue;
+        const zeb_dft_rdft_codelet_table& t = *b.real;
+        std::vector<double> out(n);
+        switch (sub) {
+          case 0: t.fwd[n - 1](x.data(), out.data(), nullptr, nullptr); break;
+          case 1: t.fwd_scaled[n - 1](x.data(), out.data(), 0.3, nullptr); break;
+          case 3: t.bwd[n - 1](x.data(), out.data(), nullptr, nullptr); break;
+          default: t.bwd_scaled[n - 1](x.data(), out.data(), 0.3, nullptr); break;
+        }
+        if (first.empty())
+          first = out;
+        else
+          EXPECT_EQ(std::memcmp(first.data(), out.data(), n * sizeof(double)), 0)
+              << b.name << " sub-table " << sub << " n=" << n;
+      }
+    }
+  }
+}
+
+// Which builds hold one routine in a slot: builds with the same letter (in the
+// order avx, sse42, ssse3, sse3, sse2) share it, different letters do not.
+std::string sharing(int sub, int n) {
+  if (n == 1) return sub == 0 || sub == 3 ? "aaaab" : "abbbc";
+  if (n == 2) return sub == 0 || sub == 3 ? "abbbb" : "abbbc";
+  if (n == 4) return "abbbb";
+  return "abcde";
+}
+
+TEST(RealCodeletBuilds, SlotsShareTheRoutinesTheyShould) {
+  typedef void (*any)();
+  auto slot = [](const zeb_dft_rdft_codelet_table& t, int sub, int n) -> any {
+    switch (sub) {
+      case 0: return (any)t.fwd[n - 1];
+      case 1: return (any)t.fwd_scaled[n - 1];
+      case 3: return (any)t.bwd[n - 1];
+      default: return (any)t.bwd_scaled[n - 1];
+    }
+  };
+  for (int n = 1; n <= 16; ++n) {
+    for (int sub : {0, 1, 3, 4}) {
+      const std::string groups = sharing(sub, n);
+      for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(slot(*kBuilds[i].real, sub, n), nullptr);
+        for (int j = i + 1; j < 5; ++j)
+          EXPECT_EQ(slot(*kBuilds[i].real, sub, n) == slot(*kBuilds[j].real, sub, n), groups[i] == groups[j])
+              << kBuilds[i].name << " and " << kBuilds[j].name << " sub-table " << sub << " n=" << n;
+      }
+    }
+  }
+  // Lengths 1 and 2: one routine for both directions.
+  for (const Build& b : kBuilds)
+    for (int n = 1; n <= 2; ++n) {
+      EXPECT_EQ(b.real->fwd[n - 1], b.real->bwd[n - 1]) << b.name << " n=" << n;
+      EXPECT_EQ(b.real->fwd_scaled[n - 1], b.real->bwd_scaled[n - 1]) << b.name << " n=" << n;
+    }
+}
+
+TEST(RealCodeletBuilds, ComplexSubTablesAreTheSmallComplexMembers) {
+  for (const Build& b : kBuilds)
+    for (int m = 1; m <= 16; ++m) {
+      EXPECT_EQ(b.real->cplx_fwd[m - 1], b.cplx->slot[ZEB_SMALL_SLOT(ZEB_SMALL_FWD, m)].cplx) << b.name << " m=" << m;
+      EXPECT_EQ(b.real->cplx_bwd[m - 1], b.cplx->slot[ZEB_SMALL_SLOT(ZEB_SMALL_BWD, m)].cplx) << b.name << " m=" << m;
+    }
+}
+
+}  // namespace
