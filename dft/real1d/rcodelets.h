@@ -13,14 +13,14 @@
  * no alignment; may run in place (out == in; other overlaps are not allowed);
  * allocates nothing, cannot fail and keeps no state.  The unscaled forms
  * ignore their plan and work arguments, so callers may pass anything there.
- * A scaled form multiplies by f inside its arithmetic (its first-stage
+ * A scaled form multiplies by s inside its arithmetic (its first-stage
  * values), so its last bits are its own.  One recipe per length and form
  * serves all five builds, which give identical bits.
  *
  * Table: a constant record of six sub-tables of 16 entries, slot
  * 16 sub + L - 1 for length L in sub-table sub:
  *   0 fwd         forward real, unscaled        (in, out, plan, work)
- *   1 fwd_scaled  forward real, scaled          (in, out, f, work)
+ *   1 fwd_scaled  forward real, scaled          (in, out, s, work)
  *   2 cplx_fwd    forward complex of M = L interleaved values (in, out, plan, work)
  *   3 bwd         backward real, unscaled
  *   4 bwd_scaled  backward real, scaled
@@ -39,7 +39,7 @@ extern "C" {
 #endif
 
 typedef void (*zeb_dft_rdft_codelet_fn)(const double* in, double* out, const void* plan, void* work);
-typedef void (*zeb_dft_rdft_scaled_codelet_fn)(const double* in, double* out, double f, void* work);
+typedef void (*zeb_dft_rdft_scaled_codelet_fn)(const double* in, double* out, double s, void* work);
 
 typedef struct zeb_dft_rdft_codelet_table {
   zeb_dft_rdft_codelet_fn fwd[16];

@@ -22,6 +22,9 @@ Files written:
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from codegen_common import ScalarGraph, generated_header  # noqa: E402
+
 SQ3 = "-0.8660254037844386"  # -sin(2 pi/3)
 K3 = "0.8660254037844386"
 HALF = "0.5"
@@ -55,69 +58,42 @@ NSIN = {
 
 
 class Body:
-    """One routine under construction: a list of single operations.
+    """One routine under construction: the recipe's operations on a
+    ScalarGraph (which writes each as one rounded double operation, in the
+    recipe's grouping), under the names the recipes below use."""
 
-    With `values` given (a list of floats for the inputs), every operation is
-    also evaluated in Python's IEEE doubles, which lets the recipes be checked
-    without compiling anything."""
-
-    def __init__(self, n, scaled, values=None):
+    def __init__(self, n, scaled):
         self.n = n
         self.scaled = scaled
-        self.lines = []
-        self.adds = 0
-        self.muls = 0
-        self.factor_muls = 0
-        self.val = {}
-        if values is not None:
-            self.val.update({"x%d" % i: v for i, v in enumerate(values)})
-            self.val["f"] = values[n] if scaled else None
-            self.val["0.0"] = 0.0
-        self.evaluating = values is not None
+        self.graph = ScalarGraph()
 
     def x(self, i):
-        return "x%d" % i
-
-    def _num(self, a):
-        return self.val[a] if a in self.val else float(a)
-
-    def _let(self, expr, value):
-        name = "t%d" % len(self.lines)
-        self.lines.append("  const double %s = %s;" % (name, expr))
-        if self.evaluating:
-            self.val[name] = value()
-        return name
+        return self.graph.load("in[%d]" % i)
 
     def add(self, a, b):
-        self.adds += 1
-        return self._let("%s + %s" % (a, b), lambda: self._num(a) + self._num(b))
+        return self.graph.add(a, b)
 
     def sub(self, a, b):
-        self.adds += 1
-        return self._let("%s - %s" % (a, b), lambda: self._num(a) - self._num(b))
+        return self.graph.sub(a, b)
 
     def mul(self, k, a):
         """k times a, k a literal of the recipe."""
-        self.muls += 1
-        return self._let("%s * %s" % (k, a), lambda: self._num(k) * self._num(a))
+        return self.graph.mul(a, k)
 
     def neg(self, a):
         """Exact sign change; x + neg(y) gives the bits of x - y."""
-        return self._let("-%s" % a, lambda: -self._num(a))
+        return self.graph.neg(a)
 
     def dbl(self, a):
         return self.add(a, a)
 
     def zero_minus(self, a):
         """0.0 - a: the negation that never yields -0.0."""
-        return self.sub("0.0", a)
+        return self.sub(self.graph.load("0.0"), a)
 
     def first(self, a):
-        """A first-stage value: the scaled forms multiply it by the factor."""
-        if not self.scaled:
-            return a
-        self.factor_muls += 1
-        return self._let("f * %s" % a, lambda: self.val["f"] * self._num(a))
+        """A first-stage value: the scaled forms multiply it by the factor s."""
+        return self.graph.mul(a, "s") if self.scaled else a
 
     def chain(self, terms):
         acc = terms[0]
@@ -185,23 +161,23 @@ def fwd_1(g):
 
 
 def fwd_2(g):
-    return [g.first(g.add("x0", "x1")), g.first(g.sub("x0", "x1"))]
+    return [g.first(g.add(g.x(0), g.x(1))), g.first(g.sub(g.x(0), g.x(1)))]
 
 
 def fwd_4(g):
-    a0 = g.first(g.add("x0", "x2"))
-    a1 = g.first(g.add("x3", "x1"))
-    b0 = g.first(g.sub("x0", "x2"))
-    b1 = g.first(g.sub("x3", "x1"))
+    a0 = g.first(g.add(g.x(0), g.x(2)))
+    a1 = g.first(g.add(g.x(3), g.x(1)))
+    b0 = g.first(g.sub(g.x(0), g.x(2)))
+    b1 = g.first(g.sub(g.x(3), g.x(1)))
     return [g.add(a0, a1), g.sub(a0, a1), b0, b1]
 
 
 def fwd_6(g):
-    a = g.first(g.add("x2", "x4"))
-    b = g.first(g.add("x1", "x5"))
-    c = g.first(g.sub("x2", "x4"))
-    d = g.first(g.sub("x1", "x5"))
-    x0, x3 = g.first("x0"), g.first("x3")
+    a = g.first(g.add(g.x(2), g.x(4)))
+    b = g.first(g.add(g.x(1), g.x(5)))
+    c = g.first(g.sub(g.x(2), g.x(4)))
+    d = g.first(g.sub(g.x(1), g.x(5)))
+    x0, x3 = g.first(g.x(0)), g.first(g.x(3))
     big_a, big_b = g.add(x0, a), g.add(x3, b)
     t = g.add(x0, g.mul(MHALF, a))
     u = g.add(x3, g.mul(MHALF, b))
@@ -230,8 +206,8 @@ def fwd_two_groups(g):
 
 
 def fwd_8(g):
-    a = [g.first(g.add("x%d" % i, "x%d" % (i + 4))) for i in range(4)]
-    b = [g.first(g.sub("x%d" % i, "x%d" % (i + 4))) for i in range(4)]
+    a = [g.first(g.add(g.x(i), g.x(i + 4))) for i in range(4)]
+    b = [g.first(g.sub(g.x(i), g.x(i + 4))) for i in range(4)]
     s02, s13 = g.add(a[0], a[2]), g.add(a[1], a[3])
     u = g.mul(H, g.sub(b[1], b[3]))
     v = g.mul("-" + H, g.add(b[1], b[3]))
@@ -242,9 +218,9 @@ def fwd_8(g):
 
 
 def fwd_9(g):
-    c = [g.first("x%d" % r) for r in range(3)]
-    a = [g.first(g.add("x%d" % (r + 3), "x%d" % (r + 6))) for r in range(3)]
-    b = [g.first(g.sub("x%d" % (r + 3), "x%d" % (r + 6))) for r in range(3)]
+    c = [g.first(g.x(r)) for r in range(3)]
+    a = [g.first(g.add(g.x(r + 3), g.x(r + 6))) for r in range(3)]
+    b = [g.first(g.sub(g.x(r + 3), g.x(r + 6))) for r in range(3)]
     h0 = [g.add(c[r], a[r]) for r in range(3)]
     h1 = [(g.add(c[r], g.mul(MHALF, a[r])), g.mul(SQ3, b[r])) for r in range(3)]
 
@@ -314,8 +290,8 @@ def fwd_15(g):
 
 
 def fwd_16(g):
-    a = [g.first(g.add("x%d" % i, "x%d" % (i + 8))) for i in range(8)]
-    b = [g.first(g.sub("x%d" % i, "x%d" % (i + 8))) for i in range(8)]
+    a = [g.first(g.add(g.x(i), g.x(i + 8))) for i in range(8)]
+    b = [g.first(g.sub(g.x(i), g.x(i + 8))) for i in range(8)]
     s04, s26, s15, s37 = g.add(a[0], a[4]), g.add(a[2], a[6]), g.add(a[1], a[5]), g.add(a[3], a[7])
     lo, hi = g.add(s04, s26), g.add(s15, s37)
     e = g.mul(H, g.sub(a[1], a[5]))
@@ -347,14 +323,14 @@ def fwd_16(g):
 def packed(g):
     """(R, I) dictionaries of the input names in the packed order."""
     n = g.n
-    r, i = {0: "x0"}, {}
+    r, i = {0: g.x(0)}, {}
     if n % 2 == 0:
-        r[n // 2] = "x1"
+        r[n // 2] = g.x(1)
         for k in range(1, n // 2):
-            r[k], i[k] = "x%d" % (2 * k), "x%d" % (2 * k + 1)
+            r[k], i[k] = g.x(2 * k), g.x(2 * k + 1)
     else:
         for k in range(1, (n + 1) // 2):
-            r[k], i[k] = "x%d" % (2 * k - 1), "x%d" % (2 * k)
+            r[k], i[k] = g.x(2 * k - 1), g.x(2 * k)
     return r, i
 
 
@@ -558,16 +534,22 @@ BUDGET = {
 BUILDS = ["avx", "sse42", "ssse3", "sse3", "sse2"]
 
 
-def build(direction, n, scaled, values=None):
-    g = Body(n, scaled, values)
+def build(direction, n, scaled):
+    """The graph of one routine, its outputs stored in order, and its counts
+    held to the budget."""
+    g = Body(n, scaled)
     out = (FORWARD if direction == "fwd" else BACKWARD)[n](g)
     assert len(out) == n, (direction, n)
+    for k, v in enumerate(out):
+        g.graph.store("out[%d]" % k, v)
+    adds, muls = g.graph.counts()
     budget = BUDGET[direction][n]
-    if not scaled:
-        assert (g.adds, g.muls) == budget, (direction, n, g.adds, g.muls, budget)
+    if scaled:
+        by_factor = sum(1 for op in g.graph.ops if op[0] == "mul" and op[2] == "s")
+        assert by_factor == n and adds == budget[0], (direction, n, adds, by_factor)
     else:
-        assert g.factor_muls == n and g.adds == budget[0], (direction, n, g.adds, g.factor_muls)
-    return g, out
+        assert (adds, muls) == budget, (direction, n, adds, muls, budget)
+    return g.graph
 
 
 # ------------------------------------------------------------------ members
@@ -631,30 +613,30 @@ def cplx_member(build_name, direction, n):
 
 # ------------------------------------------------------------------ output
 
-HEADER = ("// generated by tools/codegen/real_codelets.py, do not edit\n"
-          "// recipe: python3 tools/codegen/real_codelets.py <output-directory>\n")
+COMMAND = "python3 tools/codegen/real_codelets.py <output-directory>"
 
 
 def routine(name_expr, direction, n, scaled):
-    g, out = build(direction, n, scaled)
-    third = "double f" if scaled else "const void* plan"
+    graph = build(direction, n, scaled)
+    third = "double s" if scaled else "const void* plan"
     what = "both directions" if n <= 2 else "forward" if direction == "fwd" else "backward"
-    counts = "%d additions, %d multiplications" % (g.adds, g.muls + g.factor_muls)
-    lines = ["// %s, length %d%s: %s; %s" % (what, n, ", scaled" if scaled else "", SCHEME[n], counts),
+    adds, muls = graph.counts()
+    lines = ["// %s, length %d%s: %s; %d additions, %d multiplications"
+             % (what, n, ", scaled" if scaled else "", SCHEME[n], adds, muls),
              'extern "C" void %s(const double* in, double* out, %s, void* work) {' % (name_expr, third)]
     if n == 1 and not scaled:
         # the 64-bit pattern, so that NaN payloads and -0.0 survive
         lines += ["  uint64_t bits;", "  std::memcpy(&bits, in, sizeof bits);", "  std::memcpy(out, &bits, sizeof bits);"]
+        body = ""
     else:
-        lines.append("  " + " ".join("const double x%d = in[%d];" % (k, k) for k in range(n)))
-        lines += g.lines
-        lines.append("  " + " ".join("out[%d] = %s;" % (k, v) for k, v in enumerate(out)))
-    lines.append("}")
-    return "\n".join(lines) + "\n"
+        body = graph.emit("  ")
+    return "\n".join(lines) + "\n" + body + "}\n"
 
 
 def members_file(where):
-    parts = [HEADER, "#include <cstdint>\n#include <cstring>\n\n"]
+    summary = ["real codelets, " + {"all": "every build", "shared": "instances serving several builds"}.get(
+        where, "%s build only" % where), "recipes and operation counts: one comment per routine"]
+    parts = [generated_header(COMMAND, summary), "#include <cstdint>\n#include <cstring>\n\n"]
     if where != "shared":
         parts.append('#include "service/build/build.h"\n')
     parts.append('#include "dft/real1d/rcodelets.h"\n')
@@ -668,7 +650,8 @@ def members_file(where):
 
 def table_file():
     subs = [("fwd", 0), ("fwd_scaled", 1), ("cplx_fwd", 2), ("bwd", 3), ("bwd_scaled", 4), ("cplx_bwd", 5)]
-    parts = [HEADER, '#include "dft/real1d/rcodelets.h"\n#include "dft/primitive/codelets.h"\n']
+    summary = ["the real codelet table of each build: six sub-tables of 16 slots"]
+    parts = [generated_header(COMMAND, summary), '#include "dft/real1d/rcodelets.h"\n#include "dft/primitive/codelets.h"\n']
     for b in BUILDS:
         parts.append("\nextern \"C\" const zeb_dft_rdft_codelet_table zeb_dft_rdft_codelet_table_%s = {\n" % b)
         for field, sub in subs:
