@@ -91,6 +91,22 @@ TEST(SmallCodelets, BackwardIsTheMirroredForward) {
   });
 }
 
+// Exchanging the real and imaginary arrays on both sides conjugates the
+// transform: the forward split member so called is the backward one.
+TEST(SmallCodelets, SplitForwardOnSwappedPartsIsTheBackward) {
+  for_every_slot([](const Case& c) {
+    if (c.layout != Layout::split || c.sub >= 2) return;
+    SCOPED_TRACE(describe(c));
+    const auto x = random_complex(c.n, 3500 + c.n);
+    std::vector<cd> swapped(c.n);
+    for (int j = 0; j < c.n; ++j) swapped[j] = cd(x[j].imag(), x[j].real());
+    const auto& t = table_of(c.layout, c.cls);
+    auto y = run_slot(t, c.layout, c.n, c.sub, swapped, 0.3);
+    for (auto& v : y) v = cd(v.imag(), v.real());
+    EXPECT_TRUE(same_bits(y, run_slot(t, c.layout, c.n, c.sub + 2, x, 0.3)));
+  });
+}
+
 // A scaled member with s = 1 is its unscaled member, except the scalar
 // recipe's lengths 10, 14 and 15, whose scaled members group some sums apart.
 TEST(SmallCodelets, ScaleOneGivesTheUnscaledBits) {

@@ -66,9 +66,11 @@ def c_double(x):
     return text
 
 
-class ScalarGraph:
+class _Graph:
+    """Operations in SSA form: each node is (kind, operands...), formed once."""
+
     def __init__(self):
-        self.ops = []  # (kind, args)
+        self.ops = []
         self.memo = {}
         self.stores = []
 
@@ -77,9 +79,6 @@ class ScalarGraph:
             self.memo[key] = len(self.ops)
             self.ops.append(key)
         return self.memo[key]
-
-    def load(self, expr):
-        return self._node("load", expr)
 
     def add(self, a, b):
         return self._node("add", a, b)
@@ -90,14 +89,8 @@ class ScalarGraph:
     def neg(self, a):
         return self._node("neg", a)
 
-    def mul(self, a, c):
-        if c != "s" and struct.pack(">d", float(c))[0] & 0x80:
-            # (-c) a is exactly -(c a): one product serves both signs
-            return self.neg(self._node("mul", a, -float(c)))
-        return self._node("mul", a, c if c == "s" else float(c))
-
-    def store(self, expr, a):
-        self.stores.append((expr, a))
+    def store(self, where, a):
+        self.stores.append((where, a))
 
     def _live(self):
         live = set()
@@ -110,9 +103,20 @@ class ScalarGraph:
             op = self.ops[n]
             if op[0] in ("add", "sub"):
                 stack += [op[1], op[2]]
-            elif op[0] in ("neg", "mul"):
+            elif op[0] != "load":
                 stack.append(op[1])
         return live
+
+
+class ScalarGraph(_Graph):
+    def load(self, expr):
+        return self._node("load", expr)
+
+    def mul(self, a, c):
+        if c != "s" and struct.pack(">d", float(c))[0] & 0x80:
+            # (-c) a is exactly -(c a): one product serves both signs
+            return self.neg(self._node("mul", a, -float(c)))
+        return self._node("mul", a, c if c == "s" else float(c))
 
     def counts(self):
         live = self._live()
@@ -143,29 +147,9 @@ class ScalarGraph:
         return "".join(indent + line + "\n" for line in loads + body + stores)
 
 
-class ComplexGraph:
-    def __init__(self):
-        self.ops = []
-        self.memo = {}
-        self.stores = []
-
-    def _node(self, *key):
-        if key not in self.memo:
-            self.memo[key] = len(self.ops)
-            self.ops.append(key)
-        return self.memo[key]
-
+class ComplexGraph(_Graph):
     def load(self, j):
         return self._node("load", j)
-
-    def add(self, a, b):
-        return self._node("add", a, b)
-
-    def sub(self, a, b):
-        return self._node("sub", a, b)
-
-    def neg(self, a):
-        return self._node("neg", a)
 
     def mulc(self, a, c):
         return self._node("mulc", a, float(c))
@@ -184,24 +168,6 @@ class ComplexGraph:
 
     def rot(self, a, k0, k1, k2, k3):
         return self._node("rot", a, float(k0), float(k1), float(k2), float(k3))
-
-    def store(self, k, a):
-        self.stores.append((k, a))
-
-    def _live(self):
-        live = set()
-        stack = [a for _, a in self.stores]
-        while stack:
-            n = stack.pop()
-            if n in live:
-                continue
-            live.add(n)
-            op = self.ops[n]
-            if op[0] in ("add", "sub"):
-                stack += [op[1], op[2]]
-            elif op[0] != "load":
-                stack.append(op[1])
-        return live
 
     def counts(self):
         live = self._live()

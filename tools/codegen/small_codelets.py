@@ -145,30 +145,17 @@ def r_4(g, x, fwd, rec, fs):
     return b4(g, *x, fwd, fs)
 
 
-def r_6(g, x, fwd, rec, fs):
-    a = b3(g, x[0], x[2], x[4], fwd, fs)
-    b = b3(g, x[3], x[5], x[1], fwd, fs)
-    y = [None] * 6
-    for k in range(3):
-        y[4 * k % 6], y[(4 * k + 3) % 6] = g.add(a[k], b[k]), g.sub(a[k], b[k])
-    return y
-
-
-def r_10(g, x, fwd, rec, fs):
-    e = odd(g, [x[(2 * m) % 10] for m in range(5)], fwd, rec != "S", fs)
-    o = odd(g, [x[(5 + 2 * m) % 10] for m in range(5)], fwd, rec != "S" or fs, fs)
-    y = [None] * 10
-    for k in range(5):
-        y[6 * k % 10], y[(6 * k + 5) % 10] = g.add(e[k], o[k]), g.sub(e[k], o[k])
-    return y
-
-
-def r_14(g, x, fwd, rec, fs):
-    e = odd(g, [x[2 * j] for j in range(7)], fwd, rec != "S", fs)
-    o = odd(g, [x[(7 + 2 * j) % 14] for j in range(7)], fwd, rec != "S" or fs, fs)
-    y = [None] * 14
-    for k in range(7):
-        y[8 * k % 14], y[(8 * k + 7) % 14] = g.add(e[k], o[k]), g.sub(e[k], o[k])
+def r_2p(g, x, fwd, rec, fs):
+    """N = 2p (p = 3, 5, 7) by the prime-factor map: two odd transforms over
+    x_(p h + 2 m), then 2-point butterflies into y_((p + 1) k) and
+    y_((p + 1) k + p).  The scalar recipe's scaled members add x_p last."""
+    n = len(x)
+    p = n // 2
+    e = odd(g, [x[2 * m % n] for m in range(p)], fwd, rec != "S", fs)
+    o = odd(g, [x[(p + 2 * m) % n] for m in range(p)], fwd, rec != "S" or fs, fs)
+    y = [None] * n
+    for k in range(p):
+        y[(p + 1) * k % n], y[((p + 1) * k + p) % n] = g.add(e[k], o[k]), g.sub(e[k], o[k])
     return y
 
 
@@ -345,23 +332,26 @@ def r_2(g, x, fwd, rec, fs):
     return [g.add(x[0], x[1]), g.sub(x[0], x[1])]
 
 
-RECIPES = {1: r_1, 2: r_2, 3: r_odd, 4: r_4, 5: r_odd, 6: r_6, 7: r_odd, 8: r_8, 9: r_9, 10: r_10,
-           11: r_odd, 12: r_12, 13: r_odd, 14: r_14, 15: r_15, 16: r_16}
+RECIPES = {1: r_1, 2: r_2, 3: r_odd, 4: r_4, 5: r_odd, 6: r_2p, 7: r_odd, 8: r_8, 9: r_9, 10: r_2p,
+           11: r_odd, 12: r_12, 13: r_odd, 14: r_2p, 15: r_15, 16: r_16}
 
 
 # ---- the recipe table -------------------------------------------------------------
 
 def recipe_of(layout, build, n):
-    """(recipe, form) of a member; form 'paired' or 'scalar'."""
+    """(recipe, form) of a member.  Forms change instructions, never bits:
+    every operation acts lane by lane, so a recipe written on pairs gives the
+    bits of the same recipe written on single doubles; the pairs halve the
+    arithmetic instructions, also for the scalar recipe."""
     if n <= 2:
         return "S", "scalar"
     if layout == "cplx":
         if build == "sse2":
-            return "S", "scalar"
+            return "S", "paired"
         return ("AVX" if build == "avx" and n in (8, 16) else "P"), "paired"
     if n in (8, 16):
-        return {"sse2": ("S", "scalar"), "avx": ("AVXS", "paired")}.get(build, ("P", "paired"))
-    return "S", "scalar"
+        return {"sse2": "S", "avx": "AVXS"}.get(build, "P"), "paired"
+    return "S", "paired"
 
 
 def scale_place(rec, n):
@@ -477,6 +467,8 @@ def generate(layout):
                 call = "codelets::%s(in, out%s);" % (fname, sarg)
             elif build == "avx":
                 call = "codelets::%s<vec::UnalignedPairs>(in, out%s);" % (fname, sarg)
+            elif build == "sse2":  # no alignment test: 8-byte moves
+                call = "codelets::%s<vec::HalfPairs>(in, out%s);" % (fname, sarg)
             else:
                 call = ("if (vec::aligned16(in, out))\n    codelets::%s<vec::AlignedPairs>(in, out%s);\n"
                         "  else\n    codelets::%s<vec::HalfPairs>(in, out%s);" % (fname, sarg, fname, sarg))
