@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "dft/real1d/rcodelets.h"
@@ -235,6 +236,29 @@ TEST(RealCodelets, ScaledFormsAgreeWithUnscaledBits) {
         EXPECT_EQ(bits(half[i]), bits(plain[i] * 0.5)) << "output " << i;
       }
     }
+  }
+}
+
+// The scaled forms of 10, 14 and 15 add the centre sample of the groups that
+// do not start at x_0 after their pair terms.  A centre of 1 with two pair
+// terms of 2^-53 shows it: 1 + 2^-53 rounds back to 1 each time, while
+// 2^-53 + 2^-53 = 2^-52 survives being added to 1.
+TEST(RealCodelets, ScaledFormsOf10And14And15AddTheirCentresLast) {
+  const double e = std::ldexp(1.0, -53);
+  struct Case { bool fwd; int n; std::vector<std::pair<int, double>> in; double unscaled, scaled; };
+  const Case cases[] = {
+      {true, 10, {{5, 1.0}, {7, e}, {9, e}}, 1.0, 1.0 + 2 * e},   // centre x_5, pairs (x_7, x_3), (x_9, x_1)
+      {true, 14, {{7, 1.0}, {9, e}, {11, e}}, 1.0, 1.0 + 2 * e},  // centre x_7
+      {true, 15, {{5, 1.0}, {8, e}, {11, e}}, 1.0, 1.0 + 2 * e},  // centre x_5, pairs (x_8, x_2), (x_11, x_14)
+      {false, 10, {{1, 1.0}, {2, e / 2}, {6, e / 2}}, 1.0, 1.0 + 2 * e},   // centre R_5, pairs R_3, R_1 doubled
+      {false, 14, {{1, 1.0}, {6, e / 2}, {10, e / 2}}, 1.0, 1.0 + 2 * e},  // centre R_7, pairs R_5, R_3 doubled
+      {false, 15, {{9, 1.0}, {1, e}, {3, e}}, 2.0, 2.0 + 4 * e},  // centre R_5, pair sums R_1 + R_4, R_2 + R_7
+  };
+  for (const Case& c : cases) {
+    std::vector<double> x(c.n, 0.0);
+    for (const auto& [index, value] : c.in) x[index] = value;
+    EXPECT_EQ(call(c.fwd, c.n, 0.0, x)[0], c.unscaled) << (c.fwd ? "forward " : "backward ") << c.n;
+    EXPECT_EQ(call(c.fwd, c.n, 1.0, x)[0], c.scaled) << (c.fwd ? "forward " : "backward ") << c.n;
   }
 }
 
