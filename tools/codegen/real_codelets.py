@@ -636,13 +636,14 @@ def routine(name_expr, direction, n, scaled):
 def members_file(where):
     summary = ["real codelets, " + {"all": "every build", "shared": "instances serving several builds"}.get(
         where, "%s build only" % where), "recipes and operation counts: one comment per routine"]
-    parts = [generated_header(COMMAND, summary), "#include <cstdint>\n#include <cstring>\n\n"]
+    chosen = [m for m in members() if m[4] == where]
+    parts = [generated_header(COMMAND, summary)]
+    if any(n == 1 and not scaled for _, _, n, scaled, _ in chosen):  # the bit-pattern copy
+        parts.append("#include <cstdint>\n#include <cstring>\n\n")
     if where != "shared":
         parts.append('#include "service/build/build.h"\n')
     parts.append('#include "dft/real1d/rcodelets.h"\n')
-    for pattern, d, n, scaled, w in members():
-        if w != where:
-            continue
+    for pattern, d, n, scaled, _ in chosen:
         name = pattern if where == "shared" else "ZEB_SFX(%s)" % pattern
         parts.append("\n" + routine(name, d, n, scaled))
     return "".join(parts)
