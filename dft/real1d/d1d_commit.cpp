@@ -1,0 +1,149 @@
+// The real plan step: run by the generic real commit after it has released
+// the old state and built the per-dimension chain.  It checks the in-place
+// layout, fixes the threads, gives every node its kernels, its pack and
+// unpack wrappers and either a real plan object or (SSE builds, unit strides,
+// N = 2 to 64 a power of two) a direct kernel, then allocates the workspace
+// and installs the compute entries.
+#include <cstdint>
+
+#include "dft/real1d/callees.h"
+#include "dft/real1d/d1d.h"
+#include "dft/real1d/real1d.h"
+#include "service/service.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+constexpr bool kDirectPow2 = ZEB_BUILD_CLASS <= 3;
+
+bool ratio_two(int64_t a, int64_t b) { return b == 2 * a || a == 2 * b; }
+
+// In place with complex values, input and output offsets and the strides of
+// every dimension after the first must differ by a factor 2 one way or the
+// other (real values take half the room of complex ones).
+bool in_place_layout_ok(const dfti_descriptor* d) {
+  if (d->placement != DFTI_IN_PLACE_MODE || d->conjugate_even_storage != DFTI_COMPLEX_COMPLEX) return true;
+  if (!ratio_two(d->input_offset, d->output_offset)) return false;
+  for (int32_t i = 1; i < d->dims.count; ++i)
+    if (!ratio_two(d->dims.entries[i].input_stride, d->dims.entries[i].output_stride)) return false;
+  return true;
+}
+
+void copy_settings(dfti_descriptor* node, const dfti_descriptor* d, int64_t index) {
+  node->input_offset = d->input_offset;
+  node->output_offset = d->output_offset;
+  node->input_distance = d->input_distance;
+  node->output_distance = d->output_distance;
+  node->precision = d->precision;
+  node->forward_domain = d->forward_domain;
+  node->output_ordering = d->output_ordering;
+  node->complex_storage = d->complex_storage;
+  node->real_storage = d->real_storage;
+  node->conjugate_even_storage = d->conjugate_even_storage;
+  node->packing_format = d->packing_format;
+  node->transform_count = d->transform_count;
+  node->placement = d->placement;
+  node->two_factor_select = d->two_factor_select;
+  node->reserved_19 = d->reserved_19;
+  node->node_index = index;
+}
+
+// The pack and unpack wrappers of the descriptor's conjugate-even layout;
+// false for a layout that has none.
+bool install_wrappers(dfti_descriptor* node, const dfti_descriptor* d) {
+  zeb_dft_real_wrapper pack, unpack;
+  int32_t f = d->packing_format;
+  if (d->conjugate_even_storage == DFTI_COMPLEX_COMPLEX || f == DFTI_PACKING_HALF_SPECTRUM) {
+    pack = ZEB_PRIM_SFX(zeb_dft_d1d_halfspec_fwd);
+    unpack = ZEB_PRIM_SFX(zeb_dft_d1d_halfspec_bwd);
+  } else if (f == DFTI_PACKING_REAL_PAIRS) {
+    pack = ZEB_PRIM_SFX(zeb_dft_d1d_realpairs_fwd);
+    unpack = ZEB_PRIM_SFX(zeb_dft_d1d_realpairs_bwd);
+  } else if (f == DFTI_PACKING_NYQUIST_SECOND) {
+    pack = ZEB_PRIM_SFX(zeb_dft_prim_real_fwd);
+    unpack = ZEB_PRIM_SFX(zeb_dft_prim_real_bwd);
+  } else {
+    return false;
+  }
+  node->real_pack = pack;
+  node->real_unpack = unpack;
+  return true;
+}
+
+int32_t allocate_workspace(dfti_descriptor* d) {
+  if (d->thread_work_size == 0) return 0;
+  const int64_t align = zeb_serv_cpu_type() == 4 ? 4096 : 256;
+  int64_t share = (d->thread_work_size + align - 1) / align * align;
+  d->thread_work_size = share;
+  int64_t shares = d->user_threads > 1 ? d->user_threads : d->thread_count;
+  d->workspace = zeb_serv_malloc((uint64_t)share * (uint64_t)shares, (int32_t)align);
+  if (!d->workspace) {
+    d->release(d);
+    return ZEB_DFT_NO_MEMORY;
+  }
+  return 0;
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_generic_plan)(dfti_descriptor* node, dfti_descriptor* d, int32_t) {
+  const int64_t n = node->length;
+  const int64_t limit = (n & (n - 1)) == 0 ? (int64_t(1) << 26) : (int64_t(1) << 24);
+  if (n > limit) return ZEB_DFT_DIMENSION_TOO_LARGE;
+  int s = ZEB_PRIM_SFX(zeb_dft_prim_real_create)(&node->real_plan, (int32_t)n, ZEB_SCALE_NONE, 0);
+  int32_t bytes = 0;
+  if (s == 0) s = ZEB_SHARED_BARE(zeb_dft_prim_real_work_size)(node->real_plan, &bytes);
+  if (s != 0) {
+    // The release frees the whole chain, this node and those behind it.
+    d->release(d);
+    return zeb_dft_prim_status_to_dfti(s);
+  }
+  node->work_size = bytes;
+  return 0;
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
+  if (!in_place_layout_ok(d)) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  // Further dimensions need the multi-dimensional drivers, which do not exist.
+  if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
+  if (int32_t s = ZEB_SFX(zeb_dft_d1d_thread_setup)(d, d->dynamic_at_commit)) return s;
+  dfti_descriptor* node = d;
+  for (int32_t i = 0; i < (d->normalised_rank > 1 ? d->normalised_rank : 1) && node; ++i, node = node->next) {
+    copy_settings(node, d, i);
+    node->real_node_forward = ZEB_SFX(zeb_dft_d1d_generic_fwd);
+    node->real_node_backward = ZEB_SFX(zeb_dft_d1d_generic_bwd);
+    if (!install_wrappers(node, d)) {
+      d->release(d);
+      return ZEB_DFT_NOT_IMPLEMENTED;
+    }
+    const int64_t n = node->length;
+    const bool pow2 = (n & (n - 1)) == 0;
+    if (kDirectPow2 && pow2 && n >= 2 && n <= 64 && d->input_stride == 1 && d->output_stride == 1) {
+#if ZEB_BUILD_CLASS <= 3
+      node->not_power_of_two = 0;
+      ZEB_SFX(zeb_dft_d1d_pow2_fwd_select)(node);
+      ZEB_SFX(zeb_dft_d1d_pow2_bwd_select)(node);
+#endif
+    } else {
+      node->not_power_of_two = 1;
+      if (int32_t s = ZEB_SFX(zeb_dft_d1d_generic_plan)(node, d, i)) return s;
+    }
+    node->commit_state = DFTI_STATE_COMMITTED;
+    if ((uint64_t)node->work_size > (uint64_t)d->thread_work_size) d->thread_work_size = node->work_size;
+  }
+  if (int32_t s = allocate_workspace(d)) return s;
+  if (d->placement == DFTI_IN_PLACE_MODE) {
+    d->compute_forward = ZEB_SFX(zeb_dft_d1d_compute_fwd_in);
+    d->compute_backward = ZEB_SFX(zeb_dft_d1d_compute_bwd_in);
+    d->data_argument_count = 1;
+  } else {
+    d->compute_forward = ZEB_SFX(zeb_dft_d1d_compute_fwd_out);
+    d->compute_backward = ZEB_SFX(zeb_dft_d1d_compute_bwd_out);
+    d->data_argument_count = 2;
+  }
+  d->commit_state = DFTI_STATE_COMMITTED;
+  return 0;
+}

@@ -1,0 +1,122 @@
+// The compute entries of a committed real descriptor.  An entry applies the
+// offsets (real data counts doubles; conjugate-even data counts complex
+// values with complex storage and doubles in the packed formats) and takes
+// one road: one node-kernel call, a call under a user-thread slot, the
+// parallel driver, or the serial driver.
+#include <cstdint>
+
+#include "dft/real1d/d1d.h"
+#include "dft/real1d/d1d_par.h"
+#include "service/build/build.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+// The serial drivers of this build; the SSE3 and SSE2 classes share one
+// member of each packed-format role.
+#if ZEB_BUILD_CLASS == 1
+#define ZEB_PACKED_FWD_OUT zeb_dft_compute_forward_d_out_sse3
+#define ZEB_PACKED_BWD_OUT zeb_dft_compute_backward_d_out_sse2
+#define ZEB_PACKED_FWD_IN zeb_dft_compute_forward_d_sse2
+#define ZEB_PACKED_BWD_IN zeb_dft_compute_backward_d_sse3
+#elif ZEB_BUILD_CLASS == 0
+#define ZEB_PACKED_FWD_OUT zeb_dft_compute_forward_d_out_sse3
+#define ZEB_PACKED_BWD_OUT zeb_dft_compute_backward_d_out_sse2
+#define ZEB_PACKED_FWD_IN zeb_dft_compute_forward_d_sse2
+#define ZEB_PACKED_BWD_IN zeb_dft_compute_backward_d_sse3
+#else
+#define ZEB_PACKED_FWD_OUT ZEB_SFX(zeb_dft_compute_forward_d_out)
+#define ZEB_PACKED_BWD_OUT ZEB_SFX(zeb_dft_compute_backward_d_out)
+#define ZEB_PACKED_FWD_IN ZEB_SFX(zeb_dft_compute_forward_d)
+#define ZEB_PACKED_BWD_IN ZEB_SFX(zeb_dft_compute_backward_d)
+#endif
+
+using serial_fn = int32_t (*)(dfti_descriptor*, double*, double*, int64_t, void*);
+using serial_in_fn = int32_t (*)(dfti_descriptor*, double*, int64_t, void*);
+using par_fn = int32_t (*)(dfti_descriptor**, double*, double*);
+using par_in_fn = int32_t (*)(dfti_descriptor**, double*);
+
+// One road choice for every entry.  serial_in/par_in are set for the
+// in-place packed drivers, which take one data pointer.
+struct Road {
+  zeb_dft_kernel kernel;
+  serial_fn serial;
+  serial_in_fn serial_in;
+  par_fn par;
+  par_in_fn par_in;
+};
+
+int32_t run(dfti_descriptor* d, const Road& r, double* in, double* out) {
+  if (d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) return r.kernel(in, out, d, d->workspace);
+  if (d->user_threads > 1) {
+    int32_t slot = zeb_dft_d1d_slot_acquire(d);
+    if (slot < 0) return ZEB_DFT_NO_USER_THREAD_SLOT;
+    void* share = d->workspace ? static_cast<char*>(d->workspace) + slot * d->thread_work_size : nullptr;
+    int32_t s;
+    if (d->flags & ZEB_DFT_FLAG_SINGLE_UNIT)
+      s = r.kernel(in, out, d, share);
+    else if (r.serial_in)
+      s = r.serial_in(d, in, d->transform_count, share);
+    else
+      s = r.serial(d, in, out, d->transform_count, share);
+    zeb_dft_d1d_slot_release(d, slot);
+    return s;
+  }
+  if (d->thread_count != 1) return r.par_in ? r.par_in(&d, in) : r.par(&d, in, out);
+  if (r.serial_in) return r.serial_in(d, in, d->transform_count, d->workspace);
+  return r.serial(d, in, out, d->transform_count, d->workspace);
+}
+
+bool complex_values(const dfti_descriptor* d) { return d->conjugate_even_storage == DFTI_COMPLEX_COMPLEX; }
+
+// A pointer advanced by an offset in the unit of its side.
+double* at(void* p, int64_t offset, bool complex_side) {
+  return static_cast<double*>(p) + (complex_side ? 2 * offset : offset);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_out)(dfti_descriptor* d, void* in, void* out, void*, void*) {
+  const bool cc = complex_values(d);
+  Road r = {d->real_node_forward,
+            cc ? ZEB_SFX(zeb_dft_compute_forward_dz_out) : ZEB_PACKED_FWD_OUT,
+            nullptr,
+            cc ? zeb_dft_compute_forward_dz_out_par : zeb_dft_compute_forward_d_out_par,
+            nullptr};
+  return run(d, r, at(in, d->input_offset, false), at(out, d->output_offset, cc));
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_out)(dfti_descriptor* d, void* in, void* out, void*, void*) {
+  const bool cc = complex_values(d);
+  Road r = {d->real_node_backward,
+            cc ? ZEB_SFX(zeb_dft_compute_backward_zd_out) : ZEB_PACKED_BWD_OUT,
+            nullptr,
+            cc ? zeb_dft_compute_backward_zd_out_par : zeb_dft_compute_backward_d_out_par,
+            nullptr};
+  return run(d, r, at(in, d->input_offset, cc), at(out, d->output_offset, false));
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_in)(dfti_descriptor* d, void* data, void*, void*, void*) {
+  double* in = at(data, d->input_offset, false);
+  if (complex_values(d)) {
+    Road r = {d->real_node_forward, ZEB_SFX(zeb_dft_compute_forward_dz), nullptr, zeb_dft_compute_forward_dz_par,
+              nullptr};
+    return run(d, r, in, at(data, d->output_offset, true));
+  }
+  Road r = {d->real_node_forward, nullptr, ZEB_PACKED_FWD_IN, nullptr, zeb_dft_compute_forward_d_par};
+  return run(d, r, in, in);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_in)(dfti_descriptor* d, void* data, void*, void*, void*) {
+  if (complex_values(d)) {
+    Road r = {d->real_node_backward, ZEB_SFX(zeb_dft_compute_backward_zd), nullptr,
+              zeb_dft_compute_backward_zd_par, nullptr};
+    return run(d, r, at(data, d->input_offset, true), at(data, d->output_offset, false));
+  }
+  double* in = at(data, d->input_offset, false);
+  Road r = {d->real_node_backward, nullptr, ZEB_PACKED_BWD_IN, nullptr, zeb_dft_compute_backward_d_par};
+  return run(d, r, in, in);
+}

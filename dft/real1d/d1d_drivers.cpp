@@ -1,0 +1,266 @@
+// Serial compute drivers of real descriptors: a batch of 1-D transforms on
+// the calling thread, through the descriptor's node kernels, with strides
+// and distances on both sides.  Rows whose strides are not 1 are staged
+// through an aligned row buffer of the calling thread; in place, a batch
+// whose outputs could overwrite inputs not yet read is staged whole first.
+// Conjugate-even data counts complex values (storage 39) or doubles (the
+// packed formats); real data counts doubles.
+#include <cstdint>
+
+#include "dft/real1d/d1d.h"
+#include "service/build/build.h"
+#include "service/service.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+int32_t staging_alignment() { return zeb_serv_cpu_type() == 4 ? 4096 : 256; }
+
+// An aligned buffer of the calling thread, given back at scope exit.
+struct Buffer {
+  double* p = nullptr;
+  bool take(int64_t doubles) {
+    if (!p) p = static_cast<double*>(zeb_serv_thread_buffer_alloc((uint64_t)doubles * 8, staging_alignment()));
+    return p != nullptr;
+  }
+  ~Buffer() {
+    if (p) zeb_serv_thread_buffer_free(p);
+  }
+};
+
+void gather(double* dst, const double* src, int64_t n, int64_t stride) {
+  for (int64_t j = 0; j < n; ++j) dst[j] = src[j * stride];
+}
+void scatter(double* dst, const double* src, int64_t n, int64_t stride) {
+  for (int64_t j = 0; j < n; ++j) dst[j * stride] = src[j];
+}
+void gather_complex(double* dst, const double* src, int64_t n, int64_t stride) {
+  for (int64_t j = 0; j < n; ++j) {
+    dst[2 * j] = src[2 * j * stride];
+    dst[2 * j + 1] = src[2 * j * stride + 1];
+  }
+}
+void scatter_complex(double* dst, const double* src, int64_t n, int64_t stride) {
+  for (int64_t j = 0; j < n; ++j) {
+    dst[2 * j * stride] = src[2 * j];
+    dst[2 * j * stride + 1] = src[2 * j + 1];
+  }
+}
+
+int64_t half(const dfti_descriptor* d) { return d->length / 2 + 1; }
+
+// Doubles of one packed row: the half spectrum holds floor(N/2) + 1 complex
+// values, the other formats N doubles.
+int64_t packed_length(const dfti_descriptor* d) {
+  return d->packing_format == DFTI_PACKING_HALF_SPECTRUM ? 2 * half(d) : d->length;
+}
+
+// Forward, real rows to complex values, out of place.
+int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
+  if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
+  if (count <= 0) return 0;
+  const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
+  Buffer row;
+  for (int64_t t = 0; t < count; ++t) {
+    double* x = in + t * d->input_distance;
+    double* y = out + 2 * t * d->output_distance;
+    int32_t s;
+    if (os == 1 && is == 1) {
+      s = d->real_node_forward(x, y, d, work);
+    } else if (os == 1) {
+      gather(y, x, n, is);
+      s = d->real_node_forward(y, y, d, work);
+    } else {
+      if (!row.take(2 * h)) return ZEB_DFT_NO_MEMORY;
+      gather(row.p, x, n, is);
+      s = d->real_node_forward(row.p, row.p, d, work);
+      scatter_complex(y, row.p, h, os);
+    }
+    if (s != 0) return s;
+  }
+  return 0;
+}
+
+// Backward, complex values to real rows, out of place (or the standard
+// padded layout in place).
+int32_t backward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
+  if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
+  if (count <= 0) return 0;
+  const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
+  for (int64_t t = 0; t < count; ++t) {
+    double* x = in + 2 * t * d->input_distance;
+    double* y = out + t * d->output_distance;
+    int32_t s;
+    if (is == 1 && os == 1) {
+      s = d->real_node_backward(x, y, d, work);
+    } else {
+      Buffer row;
+      if (!row.take(2 * h)) return ZEB_DFT_NO_MEMORY;
+      gather_complex(row.p, x, h, is);
+      if (os == 1) {
+        s = d->real_node_backward(row.p, y, d, work);
+      } else {
+        s = d->real_node_backward(row.p, row.p, d, work);
+        scatter(y, row.p, n, os);
+      }
+    }
+    if (s != 0) return s;
+  }
+  return 0;
+}
+
+// In place with complex values: every row's real values lie where its
+// complex values go (the standard padded layout) and run through the
+// out-of-place driver; transforms whose outputs could reach inputs not yet
+// read are read whole first (staged batch); the rest go one at a time
+// through the row buffer.
+int32_t forward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
+  if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
+  const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
+  const int64_t id = d->input_distance, od = d->output_distance;
+  const bool staged = id == 1 || od == 1 || (uintptr_t)(in + id) < (uintptr_t)(out + 2 * od) || id < 2 * od;
+  if (!staged && in == out && is == 1 && os == 1 && id == 2 * od)
+    return forward_cce_out(d, in, out, count, work);
+  if (count <= 0) return 0;
+  Buffer buf;
+  if (staged) {
+    if (!buf.take(count * 2 * h)) return ZEB_DFT_NO_MEMORY;
+    for (int64_t t = 0; t < count; ++t) gather(buf.p + t * 2 * h, in + t * id, n, is);
+  } else if (!buf.take(2 * h)) {
+    return ZEB_DFT_NO_MEMORY;
+  }
+  for (int64_t t = 0; t < count; ++t) {
+    double* row = staged ? buf.p + t * 2 * h : buf.p;
+    if (!staged) gather(row, in + t * id, n, is);
+    int32_t s = d->real_node_forward(row, row, d, work);
+    scatter_complex(out + 2 * t * od, row, h, os);
+    if (s != 0) return s;
+  }
+  return 0;
+}
+
+int32_t backward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
+  if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
+  const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
+  const int64_t id = d->input_distance, od = d->output_distance;
+  const bool staged = id == 1 || od == 1 || (uintptr_t)(in + 2 * id) < (uintptr_t)(out + od) || od > 2 * id;
+  if (!staged && in == out && is == 1 && os == 1 && od == 2 * id)
+    return backward_cce_out(d, in, out, count, work);
+  Buffer buf;
+  if (staged) {
+    if (!buf.take((count > 0 ? count : 1) * 2 * h)) return ZEB_DFT_NO_MEMORY;
+    for (int64_t t = 0; t < count; ++t) gather_complex(buf.p + t * 2 * h, in + 2 * t * id, h, is);
+  } else if (count <= 0) {
+    return 0;
+  } else if (!buf.take(2 * h)) {
+    return ZEB_DFT_NO_MEMORY;
+  }
+  for (int64_t t = 0; t < count; ++t) {
+    double* row = staged ? buf.p + t * 2 * h : buf.p;
+    if (!staged) gather_complex(row, in + 2 * t * id, h, is);
+    int32_t s = d->real_node_backward(row, row, d, work);
+    scatter(out + t * od, row, n, os);
+    if (s != 0) return s;
+  }
+  return 0;
+}
+
+// Packed formats, out of place: real rows of N doubles and packed rows of L.
+int32_t packed_out(dfti_descriptor* d, double* in, double* out, int64_t count, void* work, bool forward) {
+  if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
+  if (count <= 0) return 0;
+  const int64_t n = d->length, l = packed_length(d), is = d->input_stride, os = d->output_stride;
+  const int64_t read = forward ? n : l, written = forward ? l : n;
+  zeb_dft_kernel k = forward ? d->real_node_forward : d->real_node_backward;
+  for (int64_t t = 0; t < count; ++t) {
+    double* x = in + t * d->input_distance;
+    double* y = out + t * d->output_distance;
+    int32_t s;
+    if (is == 1 && os == 1) {
+      s = k(x, y, d, work);
+    } else if (os == 1 && forward) {
+      gather(y, x, n, is);
+      s = k(y, y, d, work);
+    } else {
+      Buffer row;
+      if (!row.take(l > n ? l : n)) return ZEB_DFT_NO_MEMORY;
+      gather(row.p, x, read, is);
+      if (os == 1) {
+        s = k(row.p, y, d, work);
+      } else {
+        s = k(row.p, row.p, d, work);
+        scatter(y, row.p, written, os);
+      }
+    }
+    if (s != 0) return s;
+  }
+  return 0;
+}
+
+// Packed formats in place: each row lives in L doubles at the input stride.
+int32_t packed_in(dfti_descriptor* d, double* data, int64_t count, void* work, bool forward) {
+  if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
+  if (count <= 0) return 0;
+  const int64_t l = packed_length(d), is = d->input_stride;
+  zeb_dft_kernel k = forward ? d->real_node_forward : d->real_node_backward;
+  for (int64_t t = 0; t < count; ++t) {
+    double* x = data + t * d->input_distance;
+    int32_t s;
+    if (is == 1) {
+      s = k(x, x, d, work);
+    } else {
+      Buffer row;
+      if (!row.take(l)) return ZEB_DFT_NO_MEMORY;
+      gather(row.p, x, l, is);
+      s = k(row.p, row.p, d, work);
+      scatter(x, row.p, l, is);
+    }
+    if (s != 0) return s;
+  }
+  return 0;
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" int32_t ZEB_SFX(zeb_dft_compute_forward_dz_out)(dfti_descriptor* d, double* in, double* out,
+                                                           int64_t count, void* work) {
+  return forward_cce_out(d, in, out, count, work);
+}
+extern "C" int32_t ZEB_SFX(zeb_dft_compute_backward_zd_out)(dfti_descriptor* d, double* in, double* out,
+                                                            int64_t count, void* work) {
+  return backward_cce_out(d, in, out, count, work);
+}
+extern "C" int32_t ZEB_SFX(zeb_dft_compute_forward_dz)(dfti_descriptor* d, double* in, double* out,
+                                                       int64_t count, void* work) {
+  return forward_cce_in(d, in, out, count, work);
+}
+extern "C" int32_t ZEB_SFX(zeb_dft_compute_backward_zd)(dfti_descriptor* d, double* in, double* out,
+                                                        int64_t count, void* work) {
+  return backward_cce_in(d, in, out, count, work);
+}
+
+// The SSE3 and SSE2 classes share one member of each packed role: the SSE3
+// build defines two of them, the SSE2 build the other two.
+#if ZEB_BUILD_CLASS != 0
+#define ZEB_FWD_OUT_NAME ZEB_SFX(zeb_dft_compute_forward_d_out)
+#define ZEB_BWD_IN_NAME ZEB_SFX(zeb_dft_compute_backward_d)
+extern "C" int32_t ZEB_FWD_OUT_NAME(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
+  return packed_out(d, in, out, count, work, true);
+}
+extern "C" int32_t ZEB_BWD_IN_NAME(dfti_descriptor* d, double* data, int64_t count, void* work) {
+  return packed_in(d, data, count, work, false);
+}
+#endif
+#if ZEB_BUILD_CLASS != 1
+extern "C" int32_t ZEB_SFX(zeb_dft_compute_backward_d_out)(dfti_descriptor* d, double* in, double* out,
+                                                           int64_t count, void* work) {
+  return packed_out(d, in, out, count, work, false);
+}
+extern "C" int32_t ZEB_SFX(zeb_dft_compute_forward_d)(dfti_descriptor* d, double* data, int64_t count,
+                                                      void* work) {
+  return packed_in(d, data, count, work, true);
+}
+#endif

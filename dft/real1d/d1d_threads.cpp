@@ -1,0 +1,80 @@
+// Threads of a real descriptor at commit: one thread for a single transform
+// or for several caller threads (which then share the descriptor through the
+// user-thread slot table), else the count the descriptor core fixed, lowered
+// for small work by the build's limiter list when dynamic adjustment is on.
+// The flag bits chosen here pick the compute entries' road.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "dft/real1d/d1d.h"
+#include "service/build/build.h"
+#include "service/service.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+// Bytes of real data one compute call touches (wrapping like the unsigned
+// arithmetic it models).
+uint64_t bytes_touched(const dfti_descriptor* d) {
+  uint64_t b = (uint64_t)d->input_product * (uint64_t)d->transform_count;
+  if (d->placement == DFTI_NOT_INPLACE) b *= 2;
+  return b * 8;
+}
+
+int32_t noop_limit(dfti_descriptor*) { return (int32_t)zeb_dft_noop(); }
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_thread_estimate)(dfti_descriptor* d) {
+  uint64_t b = bytes_touched(d);
+  if (b < 2) return 0;
+  int32_t dims = d->normalised_rank > 1 ? d->normalised_rank : 1;
+  double x = (double)b;
+  double q = std::sqrt(x * std::log(x) / 313600.0);
+  return dims * (int32_t)(q + 0.5);
+}
+
+#if ZEB_BUILD_CLASS == 0
+// One cache limiter serves every build's list.
+extern "C" int32_t zeb_dft_d1d_cache_thread_limit(dfti_descriptor* d) {
+  if (d->transform_count <= 1) return 0;
+  int32_t sizes[5] = {0, 0, 0, 0, 0};
+  zeb_serv_cache_sizes(sizes);
+  uint64_t c = (sizes[0] > 0 && sizes[1] > 0) ? (uint64_t)sizes[1] : 8192u;
+  return bytes_touched(d) < c ? 1 : 0;
+}
+#endif
+
+extern "C" int32_t (*const ZEB_SFX(zeb_dft_d1d_thread_limiters)[6])(dfti_descriptor*) = {
+    noop_limit, ZEB_SFX(zeb_dft_d1d_thread_estimate), zeb_dft_d1d_cache_thread_limit, noop_limit, noop_limit,
+    nullptr};
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_thread_setup)(dfti_descriptor* d, int32_t dynamic) {
+  if (d->transform_count == 1) d->thread_count = 1;
+  const int32_t users = d->user_threads;
+  if (users > 1) {
+    if (users > 134217727) return ZEB_DFT_NO_MEMORY;
+    const uint64_t words = 2 * (uint64_t)users + 1;
+    d->user_thread_slots = static_cast<zeb_dft_user_thread_slots*>(zeb_serv_malloc(words * 8, 16));
+    if (!d->user_thread_slots) return ZEB_DFT_NO_MEMORY;
+    std::memset(d->user_thread_slots, 0, words * 8);
+    d->thread_count = 1;
+  }
+  if (dynamic) {
+    for (int i = 0; d->thread_count != 1 && ZEB_SFX(zeb_dft_d1d_thread_limiters)[i]; ++i) {
+      int32_t a = ZEB_SFX(zeb_dft_d1d_thread_limiters)[i](d);
+      if (a > 0 && a < d->thread_count) d->thread_count = a;
+    }
+  }
+  const bool single = d->input_stride == 1 && d->output_stride == 1 && d->transform_count == 1 &&
+                      d->thread_count == 1;
+  uint8_t flags = d->flags & ~uint8_t(7);
+  if (single) flags |= ZEB_DFT_FLAG_SINGLE_UNIT;
+  if (single && users == 1) flags |= ZEB_DFT_FLAG_DIRECT_KERNEL;
+  d->flags = flags;
+  return 0;
+}

@@ -1,0 +1,169 @@
+// Odd real lengths above 16: Bluestein's chirp-z method (every build), direct
+// evaluation (the SSE2 build's own routines; the others use the primitive's)
+// and the factor-plan road.  All write the packed odd order R0, R1, I1, ...,
+// Rm, Im (m = (N-1)/2) forward and read it backward, unscaled, and accept
+// input = output: each reads its whole input before writing.
+#include <cstdint>
+
+#include "dft/real1d/callees.h"
+#include "dft/real1d/real1d.h"
+
+using spec_t = zeb_dft_prim_spec;
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+// u_j <- u_j * c_j over n complex values.
+void mul(double* u, const double* c, int32_t n) {
+  for (int32_t j = 0; j < n; ++j) {
+    double ur = u[2 * j], ui = u[2 * j + 1], cr = c[2 * j], ci = c[2 * j + 1];
+    u[2 * j] = ur * cr - ui * ci;
+    u[2 * j + 1] = ur * ci + ui * cr;
+  }
+}
+
+// The convolution of u (M complex values, its first N set) with the chirp
+// filter: forward DFT, product with the filter, backward DFT.
+int convolve(const spec_t* p, double* u, char* inner_work) {
+  int32_t m = p->chirp_length, n = p->length;
+  for (int32_t j = 2 * n; j < 2 * m; ++j) u[j] = 0.0;
+  int s = ZEB_SFX(zeb_dft_prim_cplx_fwd)(u, u, p->inner_spec, inner_work);
+  if (s != 0) return s;
+  mul(u, static_cast<const double*>(p->chirp_filter), m);
+  return ZEB_SFX(zeb_dft_prim_cplx_bwd)(u, u, p->inner_spec, inner_work);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" int ZEB_SFX(zeb_dft_rdft_chirp_fwd)(const spec_t* p, const double* in, double* out, void* work) {
+  int32_t n = p->length, m = p->chirp_length;
+  const double* c = static_cast<const double*>(p->chirp);
+  double* u = static_cast<double*>(work);
+  for (int32_t j = 0; j < n; ++j) {
+    u[2 * j] = in[j] * c[2 * j];
+    u[2 * j + 1] = in[j] * c[2 * j + 1];
+  }
+  if (int s = convolve(p, u, reinterpret_cast<char*>(u + 2 * m))) return s;
+  mul(u, c, n);
+  out[0] = u[0];
+  for (int32_t k = 1; 2 * k < n; ++k) {
+    out[2 * k - 1] = u[2 * k];
+    out[2 * k] = u[2 * k + 1];
+  }
+  return 0;
+}
+
+extern "C" int ZEB_SFX(zeb_dft_rdft_chirp_bwd)(const spec_t* p, const double* in, double* out, void* work) {
+  int32_t n = p->length, m = p->chirp_length;
+  const double* c = static_cast<const double*>(p->chirp);
+  double* u = static_cast<double*>(work);
+  u[0] = in[0];
+  u[1] = 0.0;
+  for (int32_t k = 1; 2 * k < n; ++k) {
+    double re = in[2 * k - 1], im = in[2 * k];
+    u[2 * k] = re;
+    u[2 * k + 1] = -im;
+    u[2 * (n - k)] = re;
+    u[2 * (n - k) + 1] = im;
+  }
+  mul(u, c, n);
+  if (int s = convolve(p, u, reinterpret_cast<char*>(u + 2 * m))) return s;
+  for (int32_t j = 0; j < n; ++j) out[j] = u[2 * j] * c[2 * j] - u[2 * j + 1] * c[2 * j + 1];
+  return 0;
+}
+
+// The factor-plan road.  Interim form until the odd-radix real passes exist:
+// the real data run through the complex plan of length N that the object
+// keeps for this purpose, in the work area (N complex values, then the
+// plan's own work).
+extern "C" void ZEB_SFX(zeb_dft_rdft_mixed_fwd)(const spec_t* p, const double* in, double* out, void* work) {
+  int32_t n = p->length;
+  double* u = static_cast<double*>(work);
+  for (int32_t j = 0; j < n; ++j) {
+    u[2 * j] = in[j];
+    u[2 * j + 1] = 0.0;
+  }
+  ZEB_SFX(zeb_dft_prim_cplx_fwd)(u, u, p->inner_spec, u + 2 * n);
+  out[0] = u[0];
+  for (int32_t k = 1; 2 * k < n; ++k) {
+    out[2 * k - 1] = u[2 * k];
+    out[2 * k] = u[2 * k + 1];
+  }
+}
+
+extern "C" void ZEB_SFX(zeb_dft_rdft_mixed_bwd)(const spec_t* p, const double* in, double* out, void* work) {
+  int32_t n = p->length;
+  double* u = static_cast<double*>(work);
+  u[0] = in[0];
+  u[1] = 0.0;
+  for (int32_t k = 1; 2 * k < n; ++k) {
+    double re = in[2 * k - 1], im = in[2 * k];
+    u[2 * k] = re;
+    u[2 * k + 1] = im;
+    u[2 * (n - k)] = re;
+    u[2 * (n - k) + 1] = -im;
+  }
+  ZEB_SFX(zeb_dft_prim_cplx_bwd)(u, u, p->inner_spec, u + 2 * n);
+  for (int32_t j = 0; j < n; ++j) out[j] = u[2 * j];
+}
+
+#if ZEB_BUILD_CLASS == 0
+// Direct evaluation: each pair j, N - j folds into one sum and one
+// difference; the twiddle index jk mod N is stepped without division.
+extern "C" void zeb_dft_rdft_direct_fwd_sse2(const double* in, double* out, int32_t n, const void* table,
+                                             void* work) {
+  const double* w = static_cast<const double*>(table);
+  double* sd = static_cast<double*>(work);
+  int32_t m = (n - 1) / 2;
+  double x0 = in[0];
+  for (int32_t j = 1; j <= m; ++j) {
+    sd[2 * (j - 1)] = in[j] + in[n - j];
+    sd[2 * (j - 1) + 1] = in[j] - in[n - j];
+  }
+  double r0 = x0;
+  for (int32_t j = 1; j <= m; ++j) r0 += sd[2 * (j - 1)];
+  out[0] = r0;
+  for (int32_t k = 1; k <= m; ++k) {
+    double r = x0, i = 0.0;
+    int32_t idx = 0;
+    for (int32_t j = 1; j <= m; ++j) {
+      idx += k;
+      if (idx >= n) idx -= n;
+      r += sd[2 * (j - 1)] * w[2 * idx];
+      i += sd[2 * (j - 1) + 1] * w[2 * idx + 1];
+    }
+    out[2 * k - 1] = r;
+    out[2 * k] = i;
+  }
+}
+
+extern "C" void zeb_dft_rdft_direct_bwd_sse2(const double* in, double* out, int32_t n, const void* table,
+                                             void* work) {
+  const double* w = static_cast<const double*>(table);
+  double* xy = static_cast<double*>(work);
+  int32_t m = (n - 1) / 2;
+  double x0 = in[0];
+  for (int32_t j = 1; j <= m; ++j) {
+    xy[2 * (j - 1)] = 2.0 * in[2 * j - 1];
+    xy[2 * (j - 1) + 1] = 2.0 * in[2 * j];
+  }
+  double y0 = x0;
+  for (int32_t j = 1; j <= m; ++j) y0 += xy[2 * (j - 1)];
+  out[0] = y0;
+  for (int32_t t = 1; t <= m; ++t) {
+    double g = x0, h = 0.0;
+    int32_t idx = 0;
+    for (int32_t j = 1; j <= m; ++j) {
+      idx += t;
+      if (idx >= n) idx -= n;
+      g += xy[2 * (j - 1)] * w[2 * idx];
+      h += xy[2 * (j - 1) + 1] * w[2 * idx + 1];
+    }
+    out[t] = g + h;
+    out[n - t] = g - h;
+  }
+}
+#endif

@@ -1,0 +1,63 @@
+/* The real 1-D layer: the real plan object (kind 18) with its drivers and
+ * packed-format wrappers, the even-length split step, the odd-length paths,
+ * the direct power-of-two node kernels and the real descriptor's plan step,
+ * kernels and compute entries.
+ *
+ * The plan object and its routines exist in five builds (avx also serves
+ * AVX2 descriptors; sse42, ssse3, sse3, sse2); the descriptor-side routines
+ * in all six.  Spectral layouts, as arrays of doubles, m = N/2 (even N) or
+ * (N-1)/2 (odd N):
+ *   Nyquist-second (the drivers' own order): R0, R(N/2), R1, I1, ... (even),
+ *                                            R0, R1, I1, ..., Rm, Im (odd)
+ *   real pairs:    R0, R1, I1, ..., R(N/2) (even), as Nyquist-second (odd)
+ *   half spectrum: R0, 0, R1, I1, ..., R(N/2), 0 (even), R0, 0, R1, I1, ... (odd) */
+#ifndef ZEB_DFT_REAL1D_REAL1D_H
+#define ZEB_DFT_REAL1D_REAL1D_H
+
+#include <stdint.h>
+
+#include "dft/primitive/prim.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Routines of the real plan object, one per build of the primitive. */
+#define ZEB_REAL_DECLARE_PRIM(b)                                                                       \
+  int zeb_dft_prim_real_create_##b(zeb_dft_prim_spec** out, int32_t n, int32_t scale_type,           \
+                                   int32_t user_value);                                              \
+  int32_t zeb_dft_prim_real_fwd_##b(void* in, void* out, zeb_dft_prim_spec* p, void* work);          \
+  int32_t zeb_dft_prim_real_bwd_##b(void* in, void* out, zeb_dft_prim_spec* p, void* work);          \
+  int32_t zeb_dft_d1d_realpairs_fwd_##b(void* in, void* out, zeb_dft_prim_spec* p, void* work);      \
+  int32_t zeb_dft_d1d_realpairs_bwd_##b(void* in, void* out, zeb_dft_prim_spec* p, void* work);      \
+  int32_t zeb_dft_d1d_halfspec_fwd_##b(void* in, void* out, zeb_dft_prim_spec* p, void* work);       \
+  int32_t zeb_dft_d1d_halfspec_bwd_##b(void* in, void* out, zeb_dft_prim_spec* p, void* work);       \
+  double* zeb_dft_rdft_half_twiddles_##b(int32_t n, const double* twiddles);                         \
+  void zeb_dft_rdft_post_fwd_##b(double* z, int32_t h, const double* half_twiddles);                 \
+  void zeb_dft_rdft_pre_bwd_##b(const double* in, double* out, int32_t h, const double* compact);    \
+  int zeb_dft_rdft_chirp_fwd_##b(const zeb_dft_prim_spec* p, const double* in, double* out, void* work); \
+  int zeb_dft_rdft_chirp_bwd_##b(const zeb_dft_prim_spec* p, const double* in, double* out, void* work); \
+  void zeb_dft_rdft_mixed_fwd_##b(const zeb_dft_prim_spec* p, const double* in, double* out, void* work); \
+  void zeb_dft_rdft_mixed_bwd_##b(const zeb_dft_prim_spec* p, const double* in, double* out, void* work); \
+  int zeb_dft_rdft_pow2_create_##b(void** out, int32_t order, int32_t scale_type, int32_t user_value); \
+  int zeb_dft_rdft_pow2_fwd_##b(const double* in, double* out, const void* sub, void* work);         \
+  int zeb_dft_rdft_pow2_bwd_##b(const double* in, double* out, const void* sub, void* work);
+ZEB_PRIM_FOR_BUILDS(ZEB_REAL_DECLARE_PRIM)
+
+/* One instance serves the avx, sse42, ssse3 and sse3 builds, one sse2. */
+int zeb_dft_prim_real_work_size(const zeb_dft_prim_spec* p, int32_t* bytes);
+int zeb_dft_prim_real_work_size_sse2(const zeb_dft_prim_spec* p, int32_t* bytes);
+double* zeb_dft_rdft_compact_twiddles(int32_t n, const double* twiddles);
+double* zeb_dft_rdft_compact_twiddles_sse2(int32_t n, const double* twiddles);
+int zeb_dft_rdft_pow2_work_size(const void* sub, int32_t* bytes);
+int zeb_dft_rdft_pow2_work_size_sse2(const void* sub, int32_t* bytes);
+
+/* Direct evaluation of odd lengths in the SSE2 build. */
+void zeb_dft_rdft_direct_fwd_sse2(const double* in, double* out, int32_t n, const void* table, void* work);
+void zeb_dft_rdft_direct_bwd_sse2(const double* in, double* out, int32_t n, const void* table, void* work);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

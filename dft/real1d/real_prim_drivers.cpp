@@ -1,0 +1,206 @@
+// The drivers of the real plan object and the wrappers of the packed
+// conjugate-even layouts.  The drivers read and write the Nyquist-second
+// order; the wrappers run the same dispatch and rearrange the spectrum after
+// a forward transform, or before a backward one.  Input and output may be
+// the same array.
+#include <cstdint>
+
+#include "dft/real1d/callees.h"
+#include "dft/real1d/rcodelet_slots.h"
+#include "dft/real1d/real1d.h"
+
+using spec_t = zeb_dft_prim_spec;
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+int check(const void* in, const void* out, const spec_t* p) {
+  if (!p) return ZEB_PRIM_NULL;
+  if (p->kind != ZEB_KIND_REAL) return ZEB_PRIM_BAD_KIND;
+  if (!in || !out) return ZEB_PRIM_NULL;
+  return 0;
+}
+
+// The work area of one call: the caller's buffer from its next 32-byte
+// boundary, or a block of the object's work bytes that release() returns.
+struct WorkArea {
+  char* area = nullptr;
+  void* own = nullptr;
+  int take(const spec_t* p, void* work) {
+    if (p->work_bytes <= 0) return 0;
+    if (work) {
+      area = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(work) + 31) & ~uintptr_t(31));
+      return 0;
+    }
+    own = ZEB_SHARED_AVX(zeb_dft_prim_alloc)(p->work_bytes);
+    area = static_cast<char*>(own);
+    return own ? 0 : ZEB_PRIM_NO_MEMORY;
+  }
+  ~WorkArea() { ZEB_SHARED_AVX(zeb_dft_prim_dealloc)(own); }
+};
+
+void scale(const spec_t* p, double* out) { ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, out, p->length); }
+
+// Forward transform of N > 16 into the Nyquist-second order.
+int forward_long(const double* in, double* out, spec_t* p, char* w) {
+  int32_t n = p->length;
+  if (p->is_pow2) return ZEB_SFX(zeb_dft_rdft_pow2_fwd)(in, out, p->pow2_sub, w);
+  int s = 0;
+  if (n % 2 == 1) {
+    if (p->is_mixed) {
+      ZEB_SFX(zeb_dft_rdft_mixed_fwd)(p, in, out, w);
+    } else if (n > ZEB_REAL_DIRECT_ODD) {
+      s = ZEB_SFX(zeb_dft_rdft_chirp_fwd)(p, in, out, w);
+    } else {
+      ZEB_REAL_DIRECT_FWD(in, out, n, p->direct_table, w);
+    }
+  } else {
+    int32_t h = n / 2;
+    if (h <= 16) {
+      zeb_half_cplx_fwd(in, out, h, p, w);
+    } else if (p->is_mixed) {
+      ZEB_SFX(zeb_dft_prim_mixed_cplx_fwd)(p, in, out, w);
+    } else if (h > ZEB_REAL_DIRECT_HALF) {
+      s = ZEB_SFX(zeb_dft_prim_bluestein_cplx)(p, in, out, h, 1, w);
+    } else {
+      ZEB_SFX(zeb_dft_prim_direct_cplx)(in, out, h, 1, p->direct_table, w);
+    }
+    if (s == 0) ZEB_SFX(zeb_dft_rdft_post_fwd)(out, h, static_cast<const double*>(p->real_twiddles));
+  }
+  if (s == 0 && p->fwd_scaled) scale(p, out);
+  return s;
+}
+
+// Backward transform of N > 16 from the Nyquist-second order; in may be out.
+int backward_long(const double* in, double* out, spec_t* p, char* w) {
+  int32_t n = p->length;
+  if (p->is_pow2) return ZEB_SFX(zeb_dft_rdft_pow2_bwd)(in, out, p->pow2_sub, w);
+  int s = 0;
+  if (n % 2 == 1) {
+    if (p->is_mixed) {
+      ZEB_SFX(zeb_dft_rdft_mixed_bwd)(p, in, out, w);
+    } else if (n > ZEB_REAL_DIRECT_ODD) {
+      s = ZEB_SFX(zeb_dft_rdft_chirp_bwd)(p, in, out, w);
+    } else {
+      ZEB_REAL_DIRECT_BWD(in, out, n, p->direct_table, w);
+    }
+  } else {
+    int32_t h = n / 2;
+    ZEB_SFX(zeb_dft_rdft_pre_bwd)(in, out, h, static_cast<const double*>(p->real_twiddles2));
+    if (h <= 16) {
+      zeb_half_cplx_bwd(out, h);
+    } else if (p->is_mixed) {
+      ZEB_SFX(zeb_dft_prim_mixed_cplx_bwd)(p, out, out, w);
+    } else if (h > ZEB_REAL_DIRECT_HALF) {
+      s = ZEB_SFX(zeb_dft_prim_bluestein_cplx)(p, out, out, h, -1, w);
+    } else {
+      ZEB_SFX(zeb_dft_prim_direct_cplx)(out, out, h, -1, p->direct_table, w);
+    }
+  }
+  if (s == 0 && p->bwd_scaled) scale(p, out);
+  return s;
+}
+
+int forward(const double* in, double* out, spec_t* p, void* work) {
+  if (p->length <= 16) {
+    zeb_real_codelet_fwd(in, out, p->length, p->fwd_scaled, p->scale, p, work);
+    return 0;
+  }
+  WorkArea w;
+  if (int s = w.take(p, work)) return s;
+  return forward_long(in, out, p, w.area);
+}
+
+// Backward transform in place on out, which already holds the
+// Nyquist-second order.
+int backward_in_place(double* out, spec_t* p, void* work) {
+  if (p->length <= 16) {
+    zeb_real_codelet_bwd(out, out, p->length, p->bwd_scaled, p->scale, p, work);
+    return 0;
+  }
+  WorkArea w;
+  if (int s = w.take(p, work)) return s;
+  return backward_long(out, out, p, w.area);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" int32_t ZEB_SFX(zeb_dft_prim_real_fwd)(void* in, void* out, spec_t* p, void* work) {
+  if (int s = check(in, out, p)) return s;
+  return forward(static_cast<const double*>(in), static_cast<double*>(out), p, work);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_prim_real_bwd)(void* in, void* out, spec_t* p, void* work) {
+  if (int s = check(in, out, p)) return s;
+  const double* x = static_cast<const double*>(in);
+  double* y = static_cast<double*>(out);
+  if (p->length <= 16) {
+    zeb_real_codelet_bwd(x, y, p->length, p->bwd_scaled, p->scale, p, work);
+    return 0;
+  }
+  WorkArea w;
+  if (int s = w.take(p, work)) return s;
+  return backward_long(x, y, p, w.area);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_halfspec_fwd)(void* in, void* out, spec_t* p, void* work) {
+  if (int s = check(in, out, p)) return s;
+  double* y = static_cast<double*>(out);
+  int s = forward(static_cast<const double*>(in), y, p, work);
+  int32_t n = p->length;
+  if (n % 2 == 0) {
+    y[n] = y[1];
+    y[n + 1] = 0.0;
+  } else {
+    for (int32_t j = n - 1; j >= 1; --j) y[j + 1] = y[j];
+  }
+  y[1] = 0.0;
+  return s;
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_halfspec_bwd)(void* in, void* out, spec_t* p, void* work) {
+  if (int s = check(in, out, p)) return s;
+  const double* x = static_cast<const double*>(in);
+  double* y = static_cast<double*>(out);
+  int32_t n = p->length;
+  y[0] = x[0];
+  if (n % 2 == 0) {
+    if (n > 1) y[1] = x[n];
+    for (int32_t j = 2; j < n; ++j) y[j] = x[j];
+  } else {
+    for (int32_t j = 1; j < n; ++j) y[j] = x[j + 1];
+  }
+  return backward_in_place(y, p, work);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_realpairs_fwd)(void* in, void* out, spec_t* p, void* work) {
+  if (int s = check(in, out, p)) return s;
+  double* y = static_cast<double*>(out);
+  int s = forward(static_cast<const double*>(in), y, p, work);
+  int32_t n = p->length;
+  if (n % 2 == 0 && n > 2) {
+    double t = y[1];
+    for (int32_t j = 1; j <= n - 2; ++j) y[j] = y[j + 1];
+    y[n - 1] = t;
+  }
+  return s;
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_realpairs_bwd)(void* in, void* out, spec_t* p, void* work) {
+  if (int s = check(in, out, p)) return s;
+  const double* x = static_cast<const double*>(in);
+  double* y = static_cast<double*>(out);
+  int32_t n = p->length;
+  y[0] = x[0];
+  if (n % 2 == 0) {
+    double t = x[n - 1];
+    for (int32_t j = n - 2; j >= 1; --j) y[j + 1] = x[j];
+    y[1] = t;
+  } else {
+    for (int32_t j = 1; j < n; ++j) y[j] = x[j];
+  }
+  return backward_in_place(y, p, work);
+}

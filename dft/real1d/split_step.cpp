@@ -1,0 +1,120 @@
+// The even-length split step: a real transform of length N = 2n runs as a
+// complex transform of the n values z_j = x_2j + i x_2j+1, and these steps
+// turn its result into the packed real spectrum (X_0, X_N/2, Re X_1, Im X_1,
+// ...) and back.  Every build evaluates the same formulas in the same order,
+// so the results are identical on every processor class; only the layout of
+// the twiddle tables differs (pairs of k per block, per-k entries on SSE2).
+#include <cstdint>
+#include <cstring>
+
+#include "dft/real1d/callees.h"
+#include "dft/real1d/real1d.h"
+#include "service/build/build.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+// Where A_k (or Re w^k) and B_k (or Im w^k) of index k >= 1 live in a table.
+#if ZEB_BUILD_CLASS == 0
+inline int first_of(int k) { return 2 * k; }
+inline int second_of(int k) { return 2 * k + 1; }
+inline int64_t table_bytes(int c) { return 16 * (int64_t)c; }
+#else
+// Block t holds k = 2t+1 and 2t+2: first values of both, then second values.
+inline int first_of(int k) { return 4 * ((k - 1) >> 1) + ((k - 1) & 1); }
+inline int second_of(int k) { return first_of(k) + 2; }
+inline int64_t table_bytes(int c) { return 16 * (int64_t)c + 16; }
+#endif
+
+// Fills a table from the N-point twiddle table w^j = (cos, -sin) with
+// (f(w^k), g(w^k)) for every k the layout holds.
+template <class F>
+double* build_table(int N, const double* w, F f) {
+  int c = (N + 3) / 4;
+  double* t = static_cast<double*>(ZEB_SHARED_AVX(zeb_dft_prim_alloc)((int32_t)table_bytes(c)));
+  if (!t) return nullptr;
+#if ZEB_BUILD_CLASS == 0
+  for (int k = 0; k < c; ++k) f(w[2 * k], w[2 * k + 1], t[first_of(k)], t[second_of(k)]);
+#else
+  int blocks = (c + 1) / 2;
+  for (int k = 1; k <= 2 * blocks; ++k) {
+    int j = k < N ? k : 0;  // a surplus lane of the last block is never read
+    f(w[2 * j], w[2 * j + 1], t[first_of(k)], t[second_of(k)]);
+  }
+#endif
+  return t;
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" double* ZEB_SFX(zeb_dft_rdft_half_twiddles)(int N, const double* w) {
+  return build_table(N, w, [](double re, double im, double& a, double& b) {
+    a = 0.5 * re;
+    b = 0.5 * im + 0.5;
+  });
+}
+
+// One copy of the block-layout compact table serves the four builds that use
+// that layout; SSE2 has its own per-k copy.
+#if ZEB_BUILD_CLASS == 0
+extern "C" double* zeb_dft_rdft_compact_twiddles_sse2(int N, const double* w)
+#elif ZEB_BUILD_CLASS == 4
+extern "C" double* zeb_dft_rdft_compact_twiddles(int N, const double* w)
+#endif
+#if ZEB_BUILD_CLASS == 0 || ZEB_BUILD_CLASS == 4
+{
+  return build_table(N, w, [](double re, double im, double& a, double& b) {
+    a = re;
+    b = im;
+  });
+}
+#endif
+
+extern "C" void ZEB_SFX(zeb_dft_rdft_post_fwd)(double* z, int n, const double* t) {
+  double a_re = z[0], a_im = z[1];
+  z[0] = a_re + a_im;
+  z[1] = a_re - a_im;
+  int pairs = (n + 1) / 2;
+  for (int k = 1; k < pairs; ++k) {
+    int m = n - k;
+    double are = z[2 * k], aim = z[2 * k + 1];
+    double bre = z[2 * m], bim = z[2 * m + 1];
+    double A = t[first_of(k)], B = t[second_of(k)];
+    double S = aim + bim, D = are - bre;
+    double u = S * A + D * B;
+    double v = S * B - D * A;
+    z[2 * k] = bre + u;
+    z[2 * k + 1] = v - bim;
+    z[2 * m] = are - u;
+    z[2 * m + 1] = v - aim;
+  }
+  if ((n & 1) == 0) z[n + 1] = -z[n + 1];
+}
+
+extern "C" void ZEB_SFX(zeb_dft_rdft_pre_bwd)(const double* in, double* out, int n, const double* t) {
+  double x0 = in[0], xh = in[1];
+  out[0] = x0 + xh;
+  out[1] = x0 - xh;
+  if ((n & 1) == 0) {
+    double re = in[n], im = in[n + 1];
+    out[n] = 2.0 * re;
+    out[n + 1] = -2.0 * im;
+  }
+  int pairs = (n + 1) / 2;
+  for (int k = 1; k < pairs; ++k) {
+    int m = n - k;
+    double are = in[2 * k], aim = in[2 * k + 1];
+    double bre = in[2 * m], bim = in[2 * m + 1];
+    double c = t[first_of(k)], d = t[second_of(k)];
+    double P = are + bre, Q = aim - bim, D = are - bre, S = aim + bim;
+    double p = D * d - S * c;
+    double q = D * c + S * d;
+    out[2 * k] = P + p;
+    out[2 * k + 1] = Q + q;
+    out[2 * m] = P - p;
+    out[2 * m + 1] = q - Q;
+  }
+}

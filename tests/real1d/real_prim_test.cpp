@@ -1,0 +1,198 @@
+// The real plan object of every build this machine runs, called by name:
+// all lengths up to 2050 and a few large ones against the long-double
+// reference, the three layouts, the planner's choice of method, its failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "tests/real1d/real_builds.h"
+
+using namespace real_test;
+using zeb_test::cd;
+
+namespace {
+
+// Forward and backward of one length through one build, with the caller's
+// work buffer at an address 8 past a multiple of 32 (or none), in and out of
+// place.
+void check_length(const PrimBuild& b, int32_t n, const std::vector<double>& x,
+                  const std::vector<zeb_test::cld>& ref, bool own_work) {
+  SCOPED_TRACE(testing::Message() << b.name << " N=" << n);
+  zeb_dft_prim_spec* p = nullptr;
+  ASSERT_EQ(b.create(&p, n, ZEB_SCALE_NONE, 0), 0);
+  int32_t bytes = -1;
+  ASSERT_EQ(b.work_size(p, &bytes), 0);
+  std::vector<char> work_block(bytes + 64);
+  char* work = nullptr;
+  if (!own_work && bytes > 0) {
+    work = work_block.data() + (32 - reinterpret_cast<uintptr_t>(work_block.data()) % 32) % 32 + 8;
+    std::memset(work_block.data(), 0x5a, work_block.size());
+  }
+  std::vector<double> in(x), y(n + 2, -7.0), z(n);
+  ASSERT_EQ(b.fwd(in.data(), y.data(), p, work), 0);
+  EXPECT_EQ(in, x) << "input changed";
+  EXPECT_EQ(y[n], -7.0) << "wrote past N doubles";
+  EXPECT_LE(half_error(from_nyquist_second(y.data(), n), ref), zeb_test::log2_bound(n, 4.0));
+  std::vector<double> inplace(x);
+  ASSERT_EQ(b.fwd(inplace.data(), inplace.data(), p, work), 0);
+  EXPECT_EQ(0, std::memcmp(inplace.data(), y.data(), n * sizeof(double))) << "in place differs";
+  ASSERT_EQ(b.bwd(y.data(), z.data(), p, work), 0);
+  EXPECT_LE(real_error(z.data(), x.data(), n, (double)n), zeb_test::log2_bound(n, 4.0));
+  ASSERT_EQ(b.bwd(y.data(), y.data(), p, work), 0);
+  EXPECT_EQ(0, std::memcmp(z.data(), y.data(), n * sizeof(double))) << "backward in place differs";
+  b.release(p);
+}
+
+bool runs(const PrimBuild& b) { return zeb_test::machine_supports_class(b.cls); }
+
+}  // namespace
+
+TEST(RealPlanObject, EveryLengthUpTo2050MatchesTheReference) {
+  for (int32_t n = 1; n <= 2050; ++n) {
+    std::vector<double> x = zeb_test::random_real(n, 1000 + n);
+    auto ref = zeb_test::ref_dft_real(x.data(), n, -1);
+    for (const PrimBuild& b : prim_builds())
+      if (runs(b)) check_length(b, n, x, ref, n % 2 == 0);
+    if (HasFailure()) return;
+  }
+}
+
+TEST(RealPlanObject, LargeLengthsMatchTheReference) {
+  for (int32_t n : {6000, 10007, 65536, 100000, 1 << 20}) {
+    std::vector<double> x = zeb_test::random_real(n, n);
+    auto ref = zeb_test::ref_dft_real(x.data(), n, -1);
+    for (const PrimBuild& b : prim_builds())
+      if (runs(b)) check_length(b, n, x, ref, n == 65536);
+  }
+}
+
+// Values from a hand computation: x = 1..6 and x = 1..5.
+TEST(RealPlanObject, LayoutsOfSmallSpectra) {
+  const double r3 = 5.196152422706632, r1 = 1.7320508075688772;
+  struct Case {
+    int n;
+    std::vector<double> nyquist, pairs, half;
+  } cases[] = {
+      {6, {21, -3, -3, r3, -3, r1}, {21, -3, r3, -3, r1, -3}, {21, 0, -3, r3, -3, r1, -3, 0}},
+      {5,
+       {15, -2.5, 3.440954801177933, -2.5, 0.8122992405822659},
+       {15, -2.5, 3.440954801177933, -2.5, 0.8122992405822659},
+       {15, 0, -2.5, 3.440954801177933, -2.5, 0.8122992405822659}},
+  };
+  for (const PrimBuild& b : prim_builds()) {
+    if (!runs(b)) continue;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << b.name << " N=" << c.n);
+      zeb_dft_prim_spec* p = nullptr;
+      ASSERT_EQ(b.create(&p, c.n, ZEB_SCALE_NONE, 0), 0);
+      std::vector<double> x(c.n);
+      for (int j = 0; j < c.n; ++j) x[j] = j + 1;
+      const std::pair<wrapper_fn, const std::vector<double>*> layouts[] = {
+          {b.fwd, &c.nyquist}, {b.pairs_fwd, &c.pairs}, {b.half_fwd, &c.half}};
+      const wrapper_fn back[] = {b.bwd, b.pairs_bwd, b.half_bwd};
+      for (int l = 0; l < 3; ++l) {
+        const std::vector<double>& want = *layouts[l].second;
+        std::vector<double> y(want.size() + 1, 99.0), z(c.n);
+        ASSERT_EQ(layouts[l].first(x.data(), y.data(), p, nullptr), 0);
+        for (size_t j = 0; j < want.size(); ++j) EXPECT_NEAR(y[j], want[j], 1e-14) << "layout " << l << " at " << j;
+        EXPECT_EQ(y[want.size()], 99.0);
+        std::vector<double> spectrum(y);
+        ASSERT_EQ(back[l](y.data(), z.data(), p, nullptr), 0);
+        EXPECT_EQ(y, spectrum) << "backward changed its input";
+        for (int j = 0; j < c.n; ++j) EXPECT_NEAR(z[j], c.n * x[j], 1e-13);
+      }
+      // The half spectrum's backward never reads the imaginary parts of X_0 and X_N/2.
+      std::vector<double> y(c.half), z(c.n), z2(c.n);
+      ASSERT_EQ(b.half_bwd(y.data(), z.data(), p, nullptr), 0);
+      y[1] = 123.0;
+      if (c.n % 2 == 0) y[c.n + 1] = -55.0;
+      ASSERT_EQ(b.half_bwd(y.data(), z2.data(), p, nullptr), 0);
+      EXPECT_EQ(z, z2);
+      b.release(p);
+    }
+  }
+}
+
+// Which method the planner picks, seen in the object's fields.
+TEST(RealPlanObject, PlannerChoosesByLength) {
+  enum Method { kCodelet, kPow2, kMixed, kDirect, kChirp };
+  struct Case {
+    int32_t n;
+    Method method, sse2_method;
+    int32_t work;  // -1: not checked
+  } cases[] = {
+      {6, kCodelet, kCodelet, 0},   {16, kCodelet, kCodelet, 0}, {17, kDirect, kDirect, 168},
+      {18, kCodelet, kCodelet, 0},  {32, kPow2, kPow2, -1},      {33, kMixed, kMixed, -1},
+      {34, kDirect, kDirect, 304},  {72, kMixed, kMixed, -1},    {89, kDirect, kDirect, 8 * 89 + 32},
+      {97, kChirp, kDirect, -1},    {101, kChirp, kChirp, -1},   {158, kDirect, kChirp, -1},
+      {291, kChirp, kChirp, -1},    {582, kChirp, kChirp, -1},   {596, kMixed, kChirp, -1},
+      {604, kChirp, kChirp, -1},
+  };
+  for (const PrimBuild& b : prim_builds()) {
+    if (!runs(b)) continue;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << b.name << " N=" << c.n);
+      zeb_dft_prim_spec* p = nullptr;
+      ASSERT_EQ(b.create(&p, c.n, ZEB_SCALE_NONE, 0), 0);
+      Method m = b.cls == 0 ? c.sse2_method : c.method;
+      EXPECT_EQ(p->kind, ZEB_KIND_REAL);
+      EXPECT_EQ(p->is_pow2 != 0, m == kPow2);
+      EXPECT_EQ(p->is_mixed != 0, m == kMixed);
+      EXPECT_EQ(p->direct_table != nullptr, m == kDirect);
+      EXPECT_EQ(p->chirp_length != 0, m == kChirp);
+      EXPECT_EQ(p->real_twiddles != nullptr, c.n % 2 == 0 && c.n > 16);
+      if (c.work >= 0) EXPECT_EQ(p->work_bytes, c.work);
+      b.release(p);
+    }
+  }
+}
+
+TEST(RealPlanObject, ScaleTypesScaleTheirDirections) {
+  const int32_t n = 25;
+  std::vector<double> x = zeb_test::random_real(n, 7);
+  for (const PrimBuild& b : prim_builds()) {
+    if (!runs(b)) continue;
+    SCOPED_TRACE(b.name);
+    zeb_dft_prim_spec *plain = nullptr, *both = nullptr;
+    ASSERT_EQ(b.create(&plain, n, ZEB_SCALE_NONE, 0), 0);
+    ASSERT_EQ(b.create(&both, n, ZEB_SCALE_SQRT, 0), 0);
+    EXPECT_TRUE(both->fwd_scaled && both->bwd_scaled);
+    EXPECT_EQ(both->scale, 0.2);
+    std::vector<double> y(n), ys(n), z(n);
+    b.fwd(x.data(), y.data(), plain, nullptr);
+    b.fwd(x.data(), ys.data(), both, nullptr);
+    for (int j = 0; j < n; ++j) EXPECT_NEAR(ys[j], 0.2 * y[j], 1e-15 * std::fabs(y[j]) + 1e-16);
+    b.bwd(ys.data(), z.data(), both, nullptr);
+    EXPECT_LE(real_error(z.data(), x.data(), n, 1.0), zeb_test::log2_bound(n, 4.0));
+    b.release(plain);
+    b.release(both);
+  }
+}
+
+TEST(RealPlanObject, RefusalsLeaveNothingBehind) {
+  for (const PrimBuild& b : prim_builds()) {
+    if (!runs(b)) continue;
+    SCOPED_TRACE(b.name);
+    zeb_dft_prim_spec* p = nullptr;
+    EXPECT_EQ(b.create(nullptr, 8, ZEB_SCALE_NONE, 0), ZEB_PRIM_NULL);
+    EXPECT_EQ(b.create(&p, 0, ZEB_SCALE_NONE, 0), ZEB_PRIM_BAD_LENGTH);
+    EXPECT_EQ(b.create(&p, 25, 3, 0), ZEB_PRIM_BAD_SCALE);
+    EXPECT_EQ(b.create(&p, (1 << 26) + 1, ZEB_SCALE_NONE, 0), ZEB_PRIM_BAD_LENGTH);
+    EXPECT_EQ(p, nullptr);
+    int32_t bytes = 0;
+    EXPECT_EQ(b.work_size(nullptr, &bytes), ZEB_PRIM_NULL);
+    ASSERT_EQ(b.create(&p, 12, ZEB_SCALE_NONE, 0), 0);
+    EXPECT_EQ(b.work_size(p, nullptr), ZEB_PRIM_NULL);
+    double x[14] = {0};
+    EXPECT_EQ(b.fwd(x, x, nullptr, nullptr), ZEB_PRIM_NULL);
+    EXPECT_EQ(b.half_bwd(nullptr, x, p, nullptr), ZEB_PRIM_NULL);
+    p->kind = ZEB_KIND_CPLX;
+    EXPECT_EQ(b.work_size(p, &bytes), ZEB_PRIM_BAD_KIND);
+    EXPECT_EQ(b.fwd(x, x, p, nullptr), ZEB_PRIM_BAD_KIND);
+    EXPECT_EQ(b.pairs_bwd(x, x, p, nullptr), ZEB_PRIM_BAD_KIND);
+    p->kind = ZEB_KIND_REAL;
+    b.release(p);
+  }
+}
