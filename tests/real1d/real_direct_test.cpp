@@ -130,12 +130,15 @@ TEST(DirectPow2Kernels, ScalesAndTheNyquistSecondInputFlag) {
     // In place with a complex-pair format the two doubles behind the result
     // are scaled with it.
     std::vector<double> row(ys);
-    row[n] = 8.0;
-    row[n + 1] = 6.0;
     b.bwd[l](row.data(), row.data(), &scaled, nullptr);
     for (int j = 0; j < n; ++j) EXPECT_NEAR(row[j], 0.5 * x[j], 1e-15);
-    EXPECT_EQ(row[n], 4.0);
-    EXPECT_EQ(row[n + 1], 3.0);
+    EXPECT_EQ(row[n], 0.5 * ys[n]);
+    EXPECT_EQ(row[n + 1], 0.0);
+    dfti_descriptor out_of_place = scaled;
+    out_of_place.placement = DFTI_NOT_INPLACE;
+    std::vector<double> z(ys);
+    b.bwd[l](ys.data(), z.data(), &out_of_place, nullptr);
+    EXPECT_EQ(z[n], ys[n]) << "out of place only N outputs are scaled";
     // The flag makes the backward kernel read the Nyquist-second order.
     dfti_descriptor flagged = node_for(DFTI_PACKING_HALF_SPECTRUM, DFTI_NOT_INPLACE);
     flagged.real_direct_packed = 1;

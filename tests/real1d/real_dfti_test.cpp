@@ -1,0 +1,272 @@
+// Real transforms through the public interface: every conjugate-even layout,
+// in and out of place, with offsets, strides, distances and batches, against
+// the long-double reference, with guard values wherever the layout puts
+// nothing; and the commit's refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "dfti/dfti.h"
+#include "tests/support/reference_dft.h"
+
+namespace {
+
+using zeb_test::cd;
+using zeb_test::cld;
+
+constexpr double kGuard = -12345.678;
+
+// Where one side of a batch lives: offset, stride, distance, in the side's
+// unit (doubles, or complex values for complex-complex storage).
+struct Side {
+  int64_t offset, stride, distance;
+};
+
+struct Config {
+  const char* name;
+  int storage, format;  // format 57 goes with storage 39
+  bool in_place;
+  int64_t count;
+  // Real and conjugate-even layouts as functions of N, h = N/2 + 1 and the
+  // packed row length L.
+  Side (*real)(int64_t n, int64_t h, int64_t l);
+  Side (*spectral)(int64_t n, int64_t h, int64_t l);
+  double forward_scale;
+};
+
+const Config kConfigs[] = {
+    {"cce out", 39, 57, false, 1, [](int64_t n, int64_t, int64_t) { return Side{0, 1, n}; },
+     [](int64_t, int64_t h, int64_t) { return Side{0, 1, h}; }, 1.0},
+    {"cce out strided", 39, 57, false, 3, [](int64_t n, int64_t, int64_t) { return Side{5, 2, 2 * n + 3}; },
+     [](int64_t, int64_t h, int64_t) { return Side{3, 3, 3 * h + 2}; }, 0.5},
+    {"cce in padded", 39, 57, true, 3, [](int64_t, int64_t h, int64_t) { return Side{6, 1, 2 * h + 4}; },
+     [](int64_t, int64_t h, int64_t) { return Side{3, 1, h + 2}; }, 1.0},
+    {"cce in strided", 39, 57, true, 2, [](int64_t n, int64_t, int64_t) { return Side{0, 2, 2 * n + 4}; },
+     [](int64_t n, int64_t, int64_t) { return Side{0, 1, n + 2}; }, 1.0},
+    {"cce in interleaved", 39, 57, true, 3, [](int64_t, int64_t, int64_t) { return Side{0, 3, 1}; },
+     [](int64_t, int64_t, int64_t) { return Side{0, 3, 1}; }, 1.0},
+    {"half out", 40, 54, false, 1, [](int64_t n, int64_t, int64_t) { return Side{0, 1, n}; },
+     [](int64_t, int64_t, int64_t l) { return Side{0, 1, l}; }, 1.0},
+    {"half out strided", 40, 54, false, 2, [](int64_t n, int64_t, int64_t) { return Side{1, 3, 3 * n + 1}; },
+     [](int64_t, int64_t, int64_t l) { return Side{2, 2, 2 * l + 3}; }, 1.0},
+    {"half in", 40, 54, true, 2, [](int64_t, int64_t, int64_t l) { return Side{0, 1, l + 1}; },
+     [](int64_t, int64_t, int64_t l) { return Side{0, 1, l + 1}; }, 1.0},
+    {"half in strided", 40, 54, true, 2, [](int64_t, int64_t, int64_t l) { return Side{3, 2, 2 * l + 1}; },
+     [](int64_t, int64_t, int64_t l) { return Side{3, 2, 2 * l + 1}; }, 1.0},
+    {"pairs out", 40, 55, false, 1, [](int64_t n, int64_t, int64_t) { return Side{0, 1, n}; },
+     [](int64_t, int64_t, int64_t l) { return Side{0, 1, l}; }, 0.5},
+    {"pairs out strided", 40, 55, false, 2, [](int64_t n, int64_t, int64_t) { return Side{2, 2, 2 * n + 1}; },
+     [](int64_t, int64_t, int64_t l) { return Side{1, 3, 3 * l + 2}; }, 1.0},
+    {"pairs in strided", 40, 55, true, 2, [](int64_t, int64_t, int64_t l) { return Side{1, 3, 3 * l}; },
+     [](int64_t, int64_t, int64_t l) { return Side{1, 3, 3 * l}; }, 1.0},
+    {"nyquist out", 40, 56, false, 2, [](int64_t n, int64_t, int64_t) { return Side{0, 1, n}; },
+     [](int64_t, int64_t, int64_t l) { return Side{0, 1, l}; }, 1.0},
+    {"nyquist in", 40, 56, true, 2, [](int64_t, int64_t, int64_t l) { return Side{2, 1, l + 2}; },
+     [](int64_t, int64_t, int64_t l) { return Side{2, 1, l + 2}; }, 1.0},
+    {"nyquist out strided", 40, 56, false, 3, [](int64_t n, int64_t, int64_t) { return Side{0, 2, 2 * n}; },
+     [](int64_t, int64_t, int64_t l) { return Side{4, 2, 2 * l + 1}; }, 1.0},
+};
+
+int64_t packed_length(int format, int64_t n) { return format == 54 ? 2 * (n / 2 + 1) : n; }
+
+// Doubles of the spectral layout holding R_k (and I_k next to it, or at +1
+// stride for the packed formats); -1 where a format stores nothing.
+struct SpectralPos {
+  int64_t re, im;
+};
+SpectralPos spectral_pos(const Config& c, const Side& s, int64_t n, int64_t t, int64_t k) {
+  const bool has_im = k != 0 && 2 * k != n;
+  if (c.storage == 39) {
+    int64_t base = 2 * (s.offset + t * s.distance + k * s.stride);
+    return {base, base + 1};
+  }
+  auto at = [&](int64_t j) { return s.offset + t * s.distance + j * s.stride; };
+  int64_t r, i = -1;
+  if (k == 0) {
+    r = 0;
+    if (c.format == 54) i = 1;
+  } else if (2 * k == n) {
+    r = c.format == 55 ? n - 1 : c.format == 56 ? 1 : n;
+    if (c.format == 54) i = n + 1;
+  } else {
+    r = c.format == 55 ? 2 * k - 1 : 2 * k;
+    i = r + 1;
+  }
+  (void)has_im;
+  return {at(r), i < 0 ? -1 : at(i)};
+}
+
+struct Descriptor {
+  dfti_descriptor* d = nullptr;
+  ~Descriptor() {
+    if (d) dfti_free_descriptor(&d);
+  }
+};
+
+int64_t configure(Descriptor& h, const Config& c, int64_t n, const Side& in, const Side& out, bool forward) {
+  int64_t s = dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, n);
+  if (s) return s;
+  const int64_t in_strides[2] = {in.offset, in.stride}, out_strides[2] = {out.offset, out.stride};
+  if ((s = dfti_set_value(h.d, DFTI_PLACEMENT, c.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE))) return s;
+  if ((s = dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, c.storage))) return s;
+  if (c.storage == 40 && (s = dfti_set_value(h.d, DFTI_PACKING_FORMAT, c.format))) return s;
+  if ((s = dfti_set_value(h.d, DFTI_TRANSFORM_COUNT, (int64_t)c.count))) return s;
+  if ((s = dfti_set_value(h.d, DFTI_INPUT_STRIDE_ARRAY, in_strides))) return s;
+  if ((s = dfti_set_value(h.d, DFTI_OUTPUT_STRIDE_ARRAY, out_strides))) return s;
+  if ((s = dfti_set_value(h.d, DFTI_INPUT_TRANSFORM_DISTANCE, (int64_t)in.distance))) return s;
+  if ((s = dfti_set_value(h.d, DFTI_OUTPUT_TRANSFORM_DISTANCE, (int64_t)out.distance))) return s;
+  if (forward && (s = dfti_set_value(h.d, DFTI_FORWARD_SCALE_FACTOR, c.forward_scale))) return s;
+  if (!forward && (s = dfti_set_value(h.d, DFTI_BACKWARD_SCALE_FACTOR, 1.0 / n))) return s;
+  return dfti_commit_descriptor(h.d);
+}
+
+// Doubles an array must hold for a side of the batch.
+int64_t extent(const Side& s, int64_t count, int64_t elements, int unit) {
+  return unit * (s.offset + (count - 1) * s.distance + (elements - 1) * s.stride + 1) + 1;
+}
+
+void run_config(const Config& c, int64_t n) {
+  SCOPED_TRACE(testing::Message() << c.name << " N=" << n);
+  const int64_t h = n / 2 + 1, l = packed_length(c.storage == 39 ? 54 : c.format, n);
+  const Side rs = c.real(n, h, l), ss = c.spectral(n, h, l);
+  const int unit = c.storage == 39 ? 2 : 1;
+  const int64_t spectral_elements = c.storage == 39 ? h : l;
+  const int64_t size = std::max(extent(rs, c.count, n, 1), extent(ss, c.count, spectral_elements, unit)) + 2;
+
+  // Inputs, and the set of positions the forward transform may write.
+  std::vector<double> x = zeb_test::random_real(n * c.count, 77 + n);
+  std::vector<double> in(size, kGuard), out(size, kGuard);
+  for (int64_t t = 0; t < c.count; ++t)
+    for (int64_t i = 0; i < n; ++i) in[rs.offset + t * rs.distance + i * rs.stride] = x[t * n + i];
+  std::vector<char> spectral_slot(size, 0);
+  for (int64_t t = 0; t < c.count; ++t)
+    for (int64_t k = 0; k <= n / 2; ++k) {
+      SpectralPos p = spectral_pos(c, ss, n, t, k);
+      spectral_slot[p.re] = 1;
+      if (p.im >= 0) spectral_slot[p.im] = 1;
+    }
+
+  Descriptor fwd, bwd;
+  ASSERT_EQ(configure(fwd, c, n, rs, ss, true), 0);
+  ASSERT_EQ(configure(bwd, c, n, ss, rs, false), 0);
+  std::vector<double> before(in);
+  if (c.in_place) {
+    ASSERT_EQ(dfti_compute_forward(fwd.d, in.data()), 0);
+    out = in;
+  } else {
+    ASSERT_EQ(dfti_compute_forward(fwd.d, in.data(), out.data()), 0);
+    EXPECT_EQ(in, before) << "forward changed its input";
+  }
+  for (int64_t t = 0; t < c.count; ++t) {
+    auto ref = zeb_test::ref_dft_real(x.data() + t * n, n, -1);
+    std::vector<cd> got(h);
+    std::vector<cld> want(h);
+    for (int64_t k = 0; k < h; ++k) {
+      SpectralPos p = spectral_pos(c, ss, n, t, k);
+      got[k] = {out[p.re], p.im >= 0 ? out[p.im] : 0.0};
+      want[k] = ref[k] * (long double)c.forward_scale;
+      if (p.im >= 0 && (k == 0 || 2 * k == n)) EXPECT_EQ(out[p.im], 0.0) << "imaginary part of X_" << k;
+    }
+    EXPECT_LE(zeb_test::rel_rms_error(got.data(), want), zeb_test::log2_bound(n, 4.0)) << "transform " << t;
+  }
+  for (int64_t j = 0; j < size; ++j)
+    if (!spectral_slot[j]) {
+      if (c.in_place)
+        EXPECT_EQ(out[j], before[j]) << "forward wrote position " << j;
+      else
+        EXPECT_EQ(out[j], kGuard) << "forward wrote position " << j;
+    }
+
+  // Backward from the forward result, scaled by 1/N: the input again.
+  std::vector<double> spectrum(out), result(size, kGuard);
+  if (c.in_place) {
+    ASSERT_EQ(dfti_compute_backward(bwd.d, out.data()), 0);
+    result = out;
+  } else {
+    ASSERT_EQ(dfti_compute_backward(bwd.d, out.data(), result.data()), 0);
+    EXPECT_EQ(out, spectrum) << "backward changed its input";
+  }
+  std::vector<char> real_slot(size, 0);
+  for (int64_t t = 0; t < c.count; ++t) {
+    long double num = 0, den = 0;
+    for (int64_t i = 0; i < n; ++i) {
+      int64_t j = rs.offset + t * rs.distance + i * rs.stride;
+      real_slot[j] = 1;
+      long double e = x[t * n + i] / c.forward_scale;
+      num += (result[j] - e) * (result[j] - e);
+      den += e * e;
+    }
+    EXPECT_LE((double)std::sqrt(num / den), zeb_test::log2_bound(n, 4.0)) << "transform " << t;
+  }
+  for (int64_t j = 0; j < size; ++j) {
+    if (real_slot[j]) continue;
+    if (!c.in_place)
+      EXPECT_EQ(result[j], kGuard) << "backward wrote position " << j;
+    else if (!spectral_slot[j])
+      EXPECT_EQ(result[j], spectrum[j]) << "backward wrote position " << j;
+  }
+}
+
+const int64_t kLengths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 17, 18, 20, 31, 32, 33, 34, 36, 63, 64, 97, 128, 158, 600, 1024};
+
+}  // namespace
+
+TEST(RealDescriptor, EveryLayoutMatchesTheReference) {
+  for (const Config& c : kConfigs)
+    for (int64_t n : kLengths) {
+      run_config(c, n);
+      if (HasFailure()) return;
+    }
+}
+
+// Large batches run on a team of threads: each transform still matches.
+TEST(RealDescriptor, LargeBatchesMatchTheReference) {
+  const Config batch[] = {
+      {"cce out batch", 39, 57, false, 40, [](int64_t n, int64_t, int64_t) { return Side{0, 1, n}; },
+       [](int64_t, int64_t h, int64_t) { return Side{0, 1, h}; }, 1.0},
+      {"pairs in batch", 40, 55, true, 40, [](int64_t, int64_t, int64_t l) { return Side{0, 1, l}; },
+       [](int64_t, int64_t, int64_t l) { return Side{0, 1, l}; }, 1.0},
+      {"cce in padded batch", 39, 57, true, 40, [](int64_t, int64_t h, int64_t) { return Side{0, 1, 2 * h}; },
+       [](int64_t, int64_t h, int64_t) { return Side{0, 1, h}; }, 1.0},
+  };
+  for (const Config& c : batch) run_config(c, 1000);
+}
+
+TEST(RealDescriptor, CommitRefusesLayoutsItCannotServe) {
+  struct Case {
+    const char* name;
+    int storage, format, placement;
+    int64_t in_offset, out_offset;
+    int64_t expected;
+  } cases[] = {
+      {"packed conjugate-even format", 40, 57, DFTI_NOT_INPLACE, 0, 0, 6},
+      {"in place offsets 3 and 6", 39, 57, DFTI_IN_PLACE_MODE, 3, 6, 0},
+      {"in place offsets 3 and 5", 39, 57, DFTI_IN_PLACE_MODE, 3, 5, 3},
+      {"in place offsets 0 and 0", 39, 57, DFTI_IN_PLACE_MODE, 0, 0, 0},
+      {"packed in place ignores offsets", 40, 55, DFTI_IN_PLACE_MODE, 3, 5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Descriptor h;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, (int64_t)12), 0);
+    const int64_t in_strides[2] = {c.in_offset, 1}, out_strides[2] = {c.out_offset, 1};
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, c.placement), 0);
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, c.storage), 0);
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_PACKING_FORMAT, c.format), 0);
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_INPUT_STRIDE_ARRAY, in_strides), 0);
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_STRIDE_ARRAY, out_strides), 0);
+    EXPECT_EQ(dfti_commit_descriptor(h.d), c.expected);
+    int32_t state = 0;
+    ASSERT_EQ(dfti_get_value(h.d, DFTI_COMMIT_STATE, &state), 0);
+    EXPECT_EQ(state, c.expected == 0 ? DFTI_STATE_COMMITTED : DFTI_STATE_UNCOMMITTED);
+  }
+}
+
+TEST(RealDescriptor, LengthsAboveThePlannerLimitAreRefused) {
+  Descriptor h;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, (int64_t)(1 << 24) + 1), 0);
+  EXPECT_EQ(dfti_commit_descriptor(h.d), 9);
+}
