@@ -16,17 +16,23 @@ namespace {
 
 int32_t staging_alignment() { return zeb_serv_cpu_type() == 4 ? 4096 : 256; }
 
-// An aligned buffer of the calling thread, given back at scope exit.
+// An aligned staging buffer of the calling thread, taken on first need.
 struct Buffer {
   double* p = nullptr;
   bool take(int64_t doubles) {
     if (!p) p = static_cast<double*>(zeb_serv_thread_buffer_alloc((uint64_t)doubles * 8, staging_alignment()));
     return p != nullptr;
   }
-  ~Buffer() {
-    if (p) zeb_serv_thread_buffer_free(p);
-  }
 };
+
+// Runs body(buffer) and gives the buffer back, whatever the answer.
+template <class Body>
+int32_t with_buffer(Body body) {
+  Buffer b;
+  int32_t s = body(b);
+  if (b.p) zeb_serv_thread_buffer_free(b.p);
+  return s;
+}
 
 void gather(double* dst, const double* src, int64_t n, int64_t stride) {
   for (int64_t j = 0; j < n; ++j) dst[j] = src[j * stride];
@@ -60,7 +66,7 @@ int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t cou
   if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
   if (count <= 0) return 0;
   const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
-  Buffer row;
+  return with_buffer([&](Buffer& row) -> int32_t {
   for (int64_t t = 0; t < count; ++t) {
     double* x = in + t * d->input_distance;
     double* y = out + 2 * t * d->output_distance;
@@ -79,6 +85,7 @@ int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t cou
     if (s != 0) return s;
   }
   return 0;
+  });
 }
 
 // Backward, complex values to real rows, out of place (or the standard
@@ -94,15 +101,14 @@ int32_t backward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t co
     if (is == 1 && os == 1) {
       s = d->real_node_backward(x, y, d, work);
     } else {
-      Buffer row;
-      if (!row.take(2 * h)) return ZEB_DFT_NO_MEMORY;
-      gather_complex(row.p, x, h, is);
-      if (os == 1) {
-        s = d->real_node_backward(row.p, y, d, work);
-      } else {
-        s = d->real_node_backward(row.p, row.p, d, work);
+      s = with_buffer([&](Buffer& row) -> int32_t {
+        if (!row.take(2 * h)) return ZEB_DFT_NO_MEMORY;
+        gather_complex(row.p, x, h, is);
+        if (os == 1) return d->real_node_backward(row.p, y, d, work);
+        int32_t k = d->real_node_backward(row.p, row.p, d, work);
         scatter(y, row.p, n, os);
-      }
+        return k;
+      });
     }
     if (s != 0) return s;
   }
@@ -122,7 +128,7 @@ int32_t forward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t coun
   if (!staged && in == out && is == 1 && os == 1 && id == 2 * od)
     return forward_cce_out(d, in, out, count, work);
   if (count <= 0) return 0;
-  Buffer buf;
+  return with_buffer([&](Buffer& buf) -> int32_t {
   if (staged) {
     if (!buf.take(count * 2 * h)) return ZEB_DFT_NO_MEMORY;
     for (int64_t t = 0; t < count; ++t) gather(buf.p + t * 2 * h, in + t * id, n, is);
@@ -137,6 +143,7 @@ int32_t forward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t coun
     if (s != 0) return s;
   }
   return 0;
+  });
 }
 
 int32_t backward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
@@ -146,7 +153,7 @@ int32_t backward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t cou
   const bool staged = id == 1 || od == 1 || (uintptr_t)(in + 2 * id) < (uintptr_t)(out + od) || od > 2 * id;
   if (!staged && in == out && is == 1 && os == 1 && od == 2 * id)
     return backward_cce_out(d, in, out, count, work);
-  Buffer buf;
+  return with_buffer([&](Buffer& buf) -> int32_t {
   if (staged) {
     if (!buf.take((count > 0 ? count : 1) * 2 * h)) return ZEB_DFT_NO_MEMORY;
     for (int64_t t = 0; t < count; ++t) gather_complex(buf.p + t * 2 * h, in + 2 * t * id, h, is);
@@ -163,6 +170,7 @@ int32_t backward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t cou
     if (s != 0) return s;
   }
   return 0;
+  });
 }
 
 // Packed formats, out of place: real rows of N doubles and packed rows of L.
@@ -182,15 +190,14 @@ int32_t packed_out(dfti_descriptor* d, double* in, double* out, int64_t count, v
       gather(y, x, n, is);
       s = k(y, y, d, work);
     } else {
-      Buffer row;
-      if (!row.take(l > n ? l : n)) return ZEB_DFT_NO_MEMORY;
-      gather(row.p, x, read, is);
-      if (os == 1) {
-        s = k(row.p, y, d, work);
-      } else {
-        s = k(row.p, row.p, d, work);
+      s = with_buffer([&](Buffer& row) -> int32_t {
+        if (!row.take(l > n ? l : n)) return ZEB_DFT_NO_MEMORY;
+        gather(row.p, x, read, is);
+        if (os == 1) return k(row.p, y, d, work);
+        int32_t r = k(row.p, row.p, d, work);
         scatter(y, row.p, written, os);
-      }
+        return r;
+      });
     }
     if (s != 0) return s;
   }
@@ -209,11 +216,13 @@ int32_t packed_in(dfti_descriptor* d, double* data, int64_t count, void* work, b
     if (is == 1) {
       s = k(x, x, d, work);
     } else {
-      Buffer row;
-      if (!row.take(l)) return ZEB_DFT_NO_MEMORY;
-      gather(row.p, x, l, is);
-      s = k(row.p, row.p, d, work);
-      scatter(x, row.p, l, is);
+      s = with_buffer([&](Buffer& row) -> int32_t {
+        if (!row.take(l)) return ZEB_DFT_NO_MEMORY;
+        gather(row.p, x, l, is);
+        int32_t r = k(row.p, row.p, d, work);
+        scatter(x, row.p, l, is);
+        return r;
+      });
     }
     if (s != 0) return s;
   }

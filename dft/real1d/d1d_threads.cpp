@@ -38,16 +38,6 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_thread_estimate)(dfti_descriptor* d) {
   return dims * (int32_t)(q + 0.5);
 }
 
-#if ZEB_BUILD_CLASS == 0
-// One cache limiter serves every build's list.
-extern "C" int32_t zeb_dft_d1d_cache_thread_limit(dfti_descriptor* d) {
-  if (d->transform_count <= 1) return 0;
-  int32_t sizes[5] = {0, 0, 0, 0, 0};
-  zeb_serv_cache_sizes(sizes);
-  uint64_t c = (sizes[0] > 0 && sizes[1] > 0) ? (uint64_t)sizes[1] : 8192u;
-  return bytes_touched(d) < c ? 1 : 0;
-}
-#endif
 
 extern "C" int32_t (*const ZEB_SFX(zeb_dft_d1d_thread_limiters)[6])(dfti_descriptor*) = {
     noop_limit, ZEB_SFX(zeb_dft_d1d_thread_estimate), zeb_dft_d1d_cache_thread_limit, noop_limit, noop_limit,

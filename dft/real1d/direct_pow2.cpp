@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "dft/real1d/d1d.h"
-#include "dft/real1d/pow2_small.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
+#include "dft/real1d/pow2_small.h"
 namespace {
 
 // Positions of R_N/2 and of the first pair (R_1, I_1) in a packed format.

@@ -155,12 +155,9 @@ extern "C" int ZEB_SFX(zeb_dft_prim_real_create)(zeb_dft_prim_spec** out, int32_
   return 0;
 }
 
-// The work-size query: one instance for the four SIMD builds, one for SSE2.
-#if ZEB_BUILD_CLASS == 0 || ZEB_BUILD_CLASS == 4
-extern "C" int ZEB_SHARED_BARE(zeb_dft_prim_real_work_size)(const zeb_dft_prim_spec* p, int32_t* bytes) {
-  if (!p || !bytes) return ZEB_PRIM_NULL;
-  if (p->kind != ZEB_KIND_REAL) return ZEB_PRIM_BAD_KIND;
-  *bytes = p->work_bytes;
-  return 0;
+#if ZEB_BUILD_CLASS == 0
+// The SSE2 build's work-size query; the other builds share real_shared.cpp's.
+extern "C" int zeb_dft_prim_real_work_size_sse2(const zeb_dft_prim_spec* p, int32_t* bytes) {
+  return zeb_dft_prim_real_work_size(p, bytes);
 }
 #endif

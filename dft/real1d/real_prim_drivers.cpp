@@ -21,23 +21,18 @@ int check(const void* in, const void* out, const spec_t* p) {
   return 0;
 }
 
-// The work area of one call: the caller's buffer from its next 32-byte
-// boundary, or a block of the object's work bytes that release() returns.
-struct WorkArea {
-  char* area = nullptr;
-  void* own = nullptr;
-  int take(const spec_t* p, void* work) {
-    if (p->work_bytes <= 0) return 0;
-    if (work) {
-      area = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(work) + 31) & ~uintptr_t(31));
-      return 0;
-    }
-    own = ZEB_SHARED_AVX(zeb_dft_prim_alloc)(p->work_bytes);
-    area = static_cast<char*>(own);
-    return own ? 0 : ZEB_PRIM_NO_MEMORY;
-  }
-  ~WorkArea() { ZEB_SHARED_AVX(zeb_dft_prim_dealloc)(own); }
-};
+// Runs body(work area): the caller's buffer from its next 32-byte boundary,
+// or a block of the object's work bytes taken and released here.
+template <class Body>
+int with_work(const spec_t* p, void* work, Body body) {
+  if (p->work_bytes <= 0) return body(nullptr);
+  if (work) return body(reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(work) + 31) & ~uintptr_t(31)));
+  char* own = static_cast<char*>(ZEB_SHARED_AVX(zeb_dft_prim_alloc)(p->work_bytes));
+  if (!own) return ZEB_PRIM_NO_MEMORY;
+  int s = body(own);
+  ZEB_SHARED_AVX(zeb_dft_prim_dealloc)(own);
+  return s;
+}
 
 void scale(const spec_t* p, double* out) { ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, out, p->length); }
 
@@ -106,9 +101,7 @@ int forward(const double* in, double* out, spec_t* p, void* work) {
     zeb_real_codelet_fwd(in, out, p->length, p->fwd_scaled, p->scale, p, work);
     return 0;
   }
-  WorkArea w;
-  if (int s = w.take(p, work)) return s;
-  return forward_long(in, out, p, w.area);
+  return with_work(p, work, [&](char* w) { return forward_long(in, out, p, w); });
 }
 
 // Backward transform in place on out, which already holds the
@@ -118,9 +111,7 @@ int backward_in_place(double* out, spec_t* p, void* work) {
     zeb_real_codelet_bwd(out, out, p->length, p->bwd_scaled, p->scale, p, work);
     return 0;
   }
-  WorkArea w;
-  if (int s = w.take(p, work)) return s;
-  return backward_long(out, out, p, w.area);
+  return with_work(p, work, [&](char* w) { return backward_long(out, out, p, w); });
 }
 
 }  // namespace
@@ -141,9 +132,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_prim_real_bwd)(void* in, void* out, spec_t* p
     zeb_real_codelet_bwd(x, y, p->length, p->bwd_scaled, p->scale, p, work);
     return 0;
   }
-  WorkArea w;
-  if (int s = w.take(p, work)) return s;
-  return backward_long(x, y, p, w.area);
+  return with_work(p, work, [&](char* w) { return backward_long(x, y, p, w); });
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_halfspec_fwd)(void* in, void* out, spec_t* p, void* work) {

@@ -74,13 +74,10 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_create)(void** out, int32_t order, int3
   return 0;
 }
 
-#if ZEB_BUILD_CLASS == 0 || ZEB_BUILD_CLASS == 4
-extern "C" int ZEB_SHARED_BARE(zeb_dft_rdft_pow2_work_size)(const void* sub, int32_t* bytes) {
-  if (!sub || !bytes) return ZEB_PRIM_NULL;
-  const obj_t* o = static_cast<const obj_t*>(sub);
-  if (o->kind != ZEB_KIND_RPOW2) return ZEB_PRIM_BAD_KIND;
-  *bytes = o->work_bytes > 0 ? o->work_bytes + 32 : 0;
-  return 0;
+#if ZEB_BUILD_CLASS == 0
+// The SSE2 build's work-size query; the other builds share real_shared.cpp's.
+extern "C" int zeb_dft_rdft_pow2_work_size_sse2(const void* sub, int32_t* bytes) {
+  return zeb_dft_rdft_pow2_work_size(sub, bytes);
 }
 #endif
 

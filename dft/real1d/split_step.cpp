@@ -57,15 +57,10 @@ extern "C" double* ZEB_SFX(zeb_dft_rdft_half_twiddles)(int N, const double* w) {
   });
 }
 
-// One copy of the block-layout compact table serves the four builds that use
-// that layout; SSE2 has its own per-k copy.
 #if ZEB_BUILD_CLASS == 0
-extern "C" double* zeb_dft_rdft_compact_twiddles_sse2(int N, const double* w)
-#elif ZEB_BUILD_CLASS == 4
-extern "C" double* zeb_dft_rdft_compact_twiddles(int N, const double* w)
-#endif
-#if ZEB_BUILD_CLASS == 0 || ZEB_BUILD_CLASS == 4
-{
+// The SSE2 build's per-k compact table; the block layout's serves the other
+// builds (real_shared.cpp).
+extern "C" double* zeb_dft_rdft_compact_twiddles_sse2(int N, const double* w) {
   return build_table(N, w, [](double re, double im, double& a, double& b) {
     a = re;
     b = im;
