@@ -15,7 +15,6 @@
  * hands the buffer's contents back to the owner's acquire load. */
 #include "service/memory_thread_cache.h"
 #include "service/memory_align.h"
-#include "service/platform.h"
 #include "service/service.h"
 #include "service/thread_platform.h"
 
@@ -177,7 +176,7 @@ extern "C" void* zeb_serv_thread_buffer_alloc(uint64_t size, int32_t alignment) 
   if (size == 0) return nullptr;
   if (!cache_on() || size > kCacheLimit) return zeb_serv_malloc(size, alignment);
   const uint64_t a = zeb_serv_effective_alignment(alignment);
-  const uint64_t tid = zeb_serv_platform_thread_id();
+  const uint64_t tid = zeb_serv_plat_thread_id_cached();
   zeb_serv_thread_buffer_cache* rec = find_record(slot, tid);
   if (!rec) rec = register_record(slot, tid);
   if (!rec) return zeb_serv_malloc(size, alignment);
@@ -193,7 +192,7 @@ extern "C" void zeb_serv_thread_buffer_free(void* p) {
     return;
   }
   const int32_t slot = tls_slot();
-  zeb_serv_thread_buffer_cache* own = find_record(slot, zeb_serv_platform_thread_id());
+  zeb_serv_thread_buffer_cache* own = find_record(slot, zeb_serv_plat_thread_id_cached());
   if (own && give_back(own, p)) return;
   zeb_serv_lock();
   bool found = false;

@@ -1,9 +1,26 @@
 #include "service/thread_platform.h"
+#include "service/platform.h"
 
 #include <omp.h>
 #include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
+
+namespace {
+thread_local uint64_t remembered_thread_id = 0;
+pthread_once_t fork_handler_once = PTHREAD_ONCE_INIT;
+// Runs in the child's only thread, the one that forked: its identifier changed.
+void forget_thread_id() { remembered_thread_id = 0; }
+void install_fork_handler() { pthread_atfork(nullptr, nullptr, forget_thread_id); }
+}  // namespace
+
+extern "C" uint64_t zeb_serv_plat_thread_id_cached(void) {
+  if (remembered_thread_id == 0) {
+    pthread_once(&fork_handler_once, install_fork_handler);
+    remembered_thread_id = zeb_serv_platform_thread_id();
+  }
+  return remembered_thread_id;
+}
 
 extern "C" int32_t zeb_serv_plat_tls_alloc(void) {
   pthread_key_t key;

@@ -10,6 +10,11 @@
 extern "C" {
 #endif
 
+/* The platform identifier of the calling thread, remembered per thread (the
+ * system call costs more than a whole cached buffer request); a forked
+ * child asks afresh. */
+uint64_t zeb_serv_plat_thread_id_cached(void);
+
 /* A new thread-local slot whose value starts at 0 in every thread;
  * -1 when the system has none left. */
 int32_t zeb_serv_plat_tls_alloc(void);
