@@ -1,0 +1,61 @@
+// Zero fills, scaling and complex products on plain arrays, per build.
+#include <stdint.h>
+#include <string.h>
+
+#include "dft/passes/array_utils.h"
+#include "service/build/build.h"
+
+extern "C" int ZEB_SFX(zeb_dft_util_zero_d)(double* data, int32_t count) {
+  if (!data) return -8;
+  if (count <= 0) return -6;
+  memset(data, 0, (size_t)count * sizeof(double));
+  return 0;
+}
+
+extern "C" int ZEB_SFX(zeb_dft_util_zero_z)(double* data, int32_t n) {
+  if (!data) return -8;
+  if (n <= 0) return -6;
+  memset(data, 0, (size_t)n * 2 * sizeof(double));
+  return 0;
+}
+
+#if ZEB_BUILD_CLASS == 0 || ZEB_BUILD_CLASS == 1 || ZEB_BUILD_CLASS == 4
+// z = x * y, complex, n values.
+extern "C" int ZEB_SFX(zeb_dft_util_mul_z)(const double* x, const double* y, double* z, int32_t n) {
+  if (!x || !y || !z) return -8;
+  if (n <= 0) return -6;
+  for (long i = 0; i < n; ++i) {
+    double xr = x[2 * i], xi = x[2 * i + 1], yr = y[2 * i], yi = y[2 * i + 1];
+    z[2 * i] = xr * yr - xi * yi;
+    z[2 * i + 1] = xr * yi + xi * yr;
+  }
+  return 0;
+}
+
+// y = y * x, overwriting the second operand.
+extern "C" int ZEB_SFX(zeb_dft_util_mul_z_inplace)(const double* x, double* y, int32_t n) {
+  if (!x || !y) return -8;
+  if (n <= 0) return -6;
+  for (long i = 0; i < n; ++i) {
+    double xr = x[2 * i], xi = x[2 * i + 1], yr = y[2 * i], yi = y[2 * i + 1];
+    y[2 * i] = yr * xr - yi * xi;
+    y[2 * i + 1] = yr * xi + yi * xr;
+  }
+  return 0;
+}
+#endif
+
+#if ZEB_BUILD_CLASS <= 1
+extern "C" void ZEB_SFX(zeb_dft_util_zero_fill_body)(void* p, int32_t bytes) {
+  if (p && bytes > 0) memset(p, 0, (size_t)bytes);
+}
+#endif
+
+#if ZEB_BUILD_CLASS == 1
+extern "C" int ZEB_SFX(zeb_dft_util_scale_d)(double factor, double* data, int32_t count) {
+  if (!data) return -8;
+  if (count <= 0) return -6;
+  for (long i = 0; i < count; ++i) data[i] *= factor;
+  return 0;
+}
+#endif

@@ -1,0 +1,323 @@
+// Portable mixed-radix passes: first passes through the digit-reversal list,
+// twiddle passes, and the split-data first and last passes, one template per
+// role with the radix as a parameter.  Compiled once per build of the
+// primitive; the SIMD builds work on point pairs for even lengths.
+#include <stdint.h>
+
+#include "dft/passes/cmix_passes.h"
+#include "service/build/build.h"
+
+ZEB_BUILD_NS_BEGIN
+
+#include "dft/passes/butterflies.h"
+
+namespace {
+
+constexpr bool kPaired = ZEB_BUILD_CLASS > 0;
+// The SSE4.2, SSSE3 and SSE3 planners give radix 3 and 5 stages over odd
+// lengths a table of column pairs that skips column 0.
+constexpr bool kOddPairTables = ZEB_BUILD_CLASS >= 1 && ZEB_BUILD_CLASS <= 3;
+// Radices above this read tables that start at power 0.
+constexpr int kFromZeroAbove = ZEB_BUILD_CLASS > 0 ? 13 : 5;
+
+inline C1 load_c1(const double* p) { return C1{v2_load(p)}; }
+
+inline void store_pair(double* w, C1 y0, C1 y1) {
+  v2_store(w, __builtin_shuffle(y0.v, y1.v, v2i{0, 2}));
+  v2_store(w + 2, __builtin_shuffle(y0.v, y1.v, v2i{1, 3}));
+}
+
+// Stores the M outputs of one transform at working point o.
+template <int M>
+inline void store_transform(double* w, long o, const C1* y) {
+  if (kPaired && M % 2 == 0) {
+    for (int q = 0; q < M; q += 2) store_pair(w + 2 * (o + q), y[q], y[q + 1]);
+  } else {
+    for (int q = 0; q < M; ++q) v2_store(w + 2 * (o + q), y[q].v);
+  }
+}
+
+// First pass of radix M: for group j < g and t < c, the M-point DFT of the
+// points at list[j] + t s + k c s, stored as working points (j c + t) M on.
+template <int M, bool fwd, class Load>
+inline void first_pass(Load ld, long s, double* w, int c, int g, const int32_t* list) {
+  long cs = (long)c * s;
+  for (int j = 0; j < g; ++j) {
+    for (int t = 0; t < c; ++t) {
+      long base = list[j] + t * s;
+      C1 a[M], y[M];
+      for (int k = 0; k < M; ++k) a[k] = ld(base + k * cs);
+      dft_small<M, fwd, C1>::run(a, y);
+      store_transform<M>(w, ((long)j * c + t) * M, y);
+    }
+  }
+}
+
+struct interleaved_in {
+  const double* x;
+  C1 operator()(long i) const { return load_c1(x + 2 * i); }
+};
+struct split_in {
+  const double *re, *im;
+  C1 operator()(long i) const { return C1{v2d{re[i], im[i]}}; }
+};
+
+// A first pass whose radix is known only at run time: up to 16 through the
+// templates, above through the radix's direct table.
+template <bool fwd, class Load>
+inline void first_generic(Load ld, long s, double* w, int m, int c, const void* gtab, void* scratch) {
+  static const int32_t zero = 0;
+  switch (m) {
+#define ZEB_FIRST_CASE(M)                                \
+  case M:                                                \
+    first_pass<M, fwd>(ld, s, w, c, 1, &zero);           \
+    return;
+    ZEB_FIRST_CASE(2) ZEB_FIRST_CASE(3) ZEB_FIRST_CASE(4) ZEB_FIRST_CASE(5) ZEB_FIRST_CASE(6)
+    ZEB_FIRST_CASE(7) ZEB_FIRST_CASE(8) ZEB_FIRST_CASE(9) ZEB_FIRST_CASE(10) ZEB_FIRST_CASE(11)
+    ZEB_FIRST_CASE(12) ZEB_FIRST_CASE(13) ZEB_FIRST_CASE(14) ZEB_FIRST_CASE(15) ZEB_FIRST_CASE(16)
+#undef ZEB_FIRST_CASE
+    default:
+      break;
+  }
+  // Odd m above 16: plain points.
+  const double* roots = (const double*)gtab;
+  long cs = (long)c * s;
+  for (int t = 0; t < c; ++t) {
+    long base = t * s;
+    double* out = w + 2 * (long)t * m;
+    dft_runtime<fwd, C1>(
+        m, roots, (C1*)scratch, [&](int k) { return ld(base + k * cs); },
+        [&](int q, C1 y) { v2_store(out + 2 * q, y.v); });
+  }
+}
+
+// Twiddle of power t for column k of a stage over plain points.
+template <int R>
+inline void plain_twiddle(const double* tw, int t, long k, double& wr, double& wi) {
+  if (R > kFromZeroAbove) {
+    const double* p = tw + 2 * (k * R + t);
+    wr = p[0];
+    wi = p[1];
+  } else if (kOddPairTables && (R == 3 || R == 5)) {
+    long q = (k - 1) / 2, lane = (k - 1) & 1;
+    const double* p = tw + 2 * (R - 1) + 4 * (q * (R - 1) + (t - 1));
+    wr = p[lane];
+    wi = p[2 + lane];
+  } else {
+    const double* p = tw + 2 * (k * (R - 1) + (t - 1));
+    wr = p[0];
+    wi = p[1];
+  }
+}
+
+// Where a twiddle pass puts its results: the working array, or (the last
+// pass of split data) two plain arrays.
+struct work_sink {
+  double* d;
+  long m;
+  void pair(int q, long a, P2 y) const {
+    double* p = d + 2 * (q * m + a);
+    v2_store(p, y.re);
+    v2_store(p + 2, y.im);
+  }
+  void one(int q, long k, C1 y) const { v2_store(d + 2 * (q * m + k), y.v); }
+};
+struct split_sink {
+  double *re, *im;
+  long m;
+  void pair(int q, long a, P2 y) const {
+    v2_store(re + q * m + a, y.re);
+    v2_store(im + q * m + a, y.im);
+  }
+  void one(int q, long k, C1 y) const {
+    re[q * m + k] = y.v[0];
+    im[q * m + k] = y.v[1];
+  }
+};
+
+// One group of R sub-transforms of m points at src: twiddles, the R-point
+// butterfly across them, result q of column k to sink point k + q m.
+template <int R, bool fwd, class Sink>
+inline void twiddle_group(const double* src, long m, const double* tw, const Sink& sink) {
+  if (kPaired && m % 2 == 0) {
+    constexpr int per = R > kFromZeroAbove ? R : R - 1;
+    constexpr int first = R > kFromZeroAbove ? 0 : 1;
+    for (long a = 0; a < m; a += 2) {
+      const double* tp = tw + 4 * ((a / 2) * per - first);
+      P2 x[R], y[R];
+      x[0] = P2{v2_load(src + 2 * a), v2_load(src + 2 * a + 2)};
+      for (int t = 1; t < R; ++t) {
+        const double* p = src + 2 * (t * m + a);
+        x[t] = cmul_pair<!fwd>(P2{v2_load(p), v2_load(p + 2)}, v2_load(tp + 4 * t),
+                               v2_load(tp + 4 * t + 2));
+      }
+      dft_small<R, fwd, P2>::run(x, y);
+      for (int q = 0; q < R; ++q) sink.pair(q, a, y[q]);
+    }
+  } else {
+    for (long k = 0; k < m; ++k) {
+      C1 x[R], y[R];
+      x[0] = load_c1(src + 2 * k);
+      for (int t = 1; t < R; ++t) {
+        C1 v = load_c1(src + 2 * (t * m + k));
+        if (k == 0) {
+          x[t] = v;  // power 0 of every twiddle is 1
+        } else {
+          double wr, wi;
+          plain_twiddle<R>(tw, t, k, wr, wi);
+          x[t] = cmul_one<!fwd>(v, wr, wi);
+        }
+      }
+      dft_small<R, fwd, C1>::run(x, y);
+      for (int q = 0; q < R; ++q) sink.one(q, k, y[q]);
+    }
+  }
+}
+
+// The same for an odd radix above 16, whose tables start at power 0.
+template <bool fwd, class Sink>
+inline void twiddle_group_runtime(const double* src, int r, long m, const void* gtab,
+                                  const double* tw, void* scratch, const Sink& sink) {
+  const double* roots = (const double*)gtab;
+  if (kPaired && m % 2 == 0) {
+    for (long a = 0; a < m; a += 2) {
+      const double* tp = tw + 4 * (a / 2) * r;
+      dft_runtime<fwd, P2>(
+          r, roots, (P2*)scratch,
+          [&](int t) {
+            const double* p = src + 2 * (t * m + a);
+            P2 v{v2_load(p), v2_load(p + 2)};
+            if (t == 0) return v;
+            return cmul_pair<!fwd>(v, v2_load(tp + 4 * t), v2_load(tp + 4 * t + 2));
+          },
+          [&](int q, P2 y) { sink.pair(q, a, y); });
+    }
+  } else {
+    for (long k = 0; k < m; ++k) {
+      const double* tp = tw + 2 * k * r;
+      dft_runtime<fwd, C1>(
+          r, roots, (C1*)scratch,
+          [&](int t) {
+            C1 v = load_c1(src + 2 * (t * m + k));
+            if (t == 0 || k == 0) return v;
+            return cmul_one<!fwd>(v, tp[2 * t], tp[2 * t + 1]);
+          },
+          [&](int q, C1 y) { sink.one(q, k, y); });
+    }
+  }
+}
+
+template <bool fwd, class Sink>
+inline void twiddle_generic(const double* src, int r, long m, const void* gtab, const double* tw,
+                            void* scratch, const Sink& sink) {
+  switch (r) {
+#define ZEB_TW_CASE(R)                                 \
+  case R:                                              \
+    twiddle_group<R, fwd>(src, m, tw, sink);           \
+    return;
+    ZEB_TW_CASE(2) ZEB_TW_CASE(3) ZEB_TW_CASE(4) ZEB_TW_CASE(5) ZEB_TW_CASE(6) ZEB_TW_CASE(7)
+    ZEB_TW_CASE(8) ZEB_TW_CASE(9) ZEB_TW_CASE(10) ZEB_TW_CASE(11) ZEB_TW_CASE(12) ZEB_TW_CASE(13)
+    ZEB_TW_CASE(14) ZEB_TW_CASE(15) ZEB_TW_CASE(16)
+#undef ZEB_TW_CASE
+    default:
+      twiddle_group_runtime<fwd>(src, r, m, gtab, tw, scratch, sink);
+  }
+}
+
+template <int R, bool fwd>
+inline void twiddle_pass(const double* src, double* dst, int m, int g, const double* tw) {
+  long span = 2L * R * m;
+  for (int j = 0; j < g; ++j) twiddle_group<R, fwd>(src + j * span, m, tw, work_sink{dst + j * span, m});
+}
+
+}  // namespace
+
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+#define ZEB_DEF_FIRST_DIR(r, dir, fwd)                                                              \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_first_r##r##_##dir)(const double* in, int32_t s, double* w,  \
+                                                            int32_t c, int32_t g,                    \
+                                                            const int32_t* list) {                   \
+    first_pass<r, fwd>(interleaved_in{in}, s, w, c, g, list);                                      \
+  }                                                                                                 \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_first_r##r##_##dir)(const double* re, const double* im,    \
+                                                              int32_t s, double* w, int32_t c,       \
+                                                              int32_t g, const int32_t* list) {      \
+    first_pass<r, fwd>(split_in{re, im}, s, w, c, g, list);                                        \
+  }
+#define ZEB_DEF_FIRST(r, unused) ZEB_DEF_FIRST_DIR(r, fwd, true) ZEB_DEF_FIRST_DIR(r, bwd, false)
+
+#define ZEB_DEF_TWIDDLE_DIR(r, dir, fwd)                                                              \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_twiddle_r##r##_##dir)(const double* src, double* dst,         \
+                                                              int32_t m, int32_t g,                   \
+                                                              const double* tw) {                     \
+    twiddle_pass<r, fwd>(src, dst, m, g, tw);                                                        \
+  }                                                                                                   \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_last_r##r##_##dir)(const double* w, double* re, double* im, \
+                                                             int32_t m, const double* tw) {          \
+    twiddle_group<r, fwd>(w, m, tw, split_sink{re, im, m});                                          \
+  }
+#define ZEB_DEF_TWIDDLE(r, unused) ZEB_DEF_TWIDDLE_DIR(r, fwd, true) ZEB_DEF_TWIDDLE_DIR(r, bwd, false)
+
+#define ZEB_DEF_GENERIC_DIR(dir, fwd)                                                                 \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_first_gen_##dir)(const double* in, int32_t s, double* w,      \
+                                                         int32_t m, int32_t c, const void* gtab,     \
+                                                         void* scratch) {                            \
+    first_generic<fwd>(interleaved_in{in}, s, w, m, c, gtab, scratch);                               \
+  }                                                                                                   \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_first_gen_##dir)(const double* re, const double* im,        \
+                                                           int32_t s, double* w, int32_t m,          \
+                                                           int32_t c, const void* gtab,              \
+                                                           void* scratch) {                          \
+    first_generic<fwd>(split_in{re, im}, s, w, m, c, gtab, scratch);                                 \
+  }                                                                                                   \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_twiddle_gen_##dir)(const double* src, double* dst, int32_t r, \
+                                                           int32_t m, const void* gtab,              \
+                                                           const double* tw, void* scratch) {        \
+    twiddle_generic<fwd>(src, r, m, gtab, tw, scratch, work_sink{dst, m});                           \
+  }                                                                                                   \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_last_gen_##dir)(const double* w, double* re, double* im,    \
+                                                          int32_t r, int32_t m, const void* gtab,    \
+                                                          const double* tw, void* scratch) {         \
+    twiddle_generic<fwd>(w, r, m, gtab, tw, scratch, split_sink{re, im, m});                         \
+  }
+
+ZEB_DEF_GENERIC_DIR(fwd, true)
+ZEB_DEF_GENERIC_DIR(bwd, false)
+
+#if ZEB_BUILD_CLASS == 0
+ZEB_CMIX_FIRST_RADICES_SSE2(ZEB_DEF_FIRST, _)
+ZEB_CMIX_TWIDDLE_RADICES_SSE2(ZEB_DEF_TWIDDLE, _)
+#else
+ZEB_CMIX_FIRST_RADICES_SIMD(ZEB_DEF_FIRST, _)
+ZEB_CMIX_TWIDDLE_RADICES_SIMD(ZEB_DEF_TWIDDLE, _)
+#if ZEB_BUILD_CLASS == 4
+// Radix 2 needs no direction.
+extern "C" void ZEB_SFX(zeb_dft_cmix_first_r2)(const double* in, int32_t s, double* w, int32_t c,
+                                               int32_t g, const int32_t* list) {
+  first_pass<2, true>(interleaved_in{in}, s, w, c, g, list);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_first_r2)(const double* re, const double* im, int32_t s,
+                                                 double* w, int32_t c, int32_t g,
+                                                 const int32_t* list) {
+  first_pass<2, true>(split_in{re, im}, s, w, c, g, list);
+}
+#else
+ZEB_DEF_FIRST(2, _)
+#endif
+#endif
+
+#if ZEB_BUILD_CLASS == 1 || ZEB_BUILD_CLASS == 4
+// Turns point pairs (re, re, im, im) into plain points; the SSE3 member
+// serves the SSE4.2 and SSSE3 builds too.
+extern "C" void ZEB_SFX(zeb_dft_cmix_lane_swap)(double* a, int32_t n) {
+  long groups = n <= 0 ? 0 : ((long)n + 1) / 2;
+  for (long i = 0; i < groups; ++i) {
+    double b = a[4 * i + 1];
+    a[4 * i + 1] = a[4 * i + 2];
+    a[4 * i + 2] = b;
+  }
+}
+#endif

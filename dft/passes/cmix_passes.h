@@ -1,0 +1,110 @@
+/* The mixed-radix passes on interleaved and split data, as the drivers of
+ * the complex primitive call them.  Working layout: in the SIMD builds a
+ * sub-transform of even length keeps each pair of points 2q, 2q+1 as
+ * (re 2q, re 2q+1, im 2q, im 2q+1) and one of odd length plain (re, im)
+ * points; the SSE2 build keeps plain points throughout.  Offsets count
+ * points of 16 bytes (elements of the split arrays). */
+#ifndef ZEB_DFT_PASSES_CMIX_PASSES_H
+#define ZEB_DFT_PASSES_CMIX_PASSES_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef void (*zeb_dft_cmix_first_fn)(const double* in, int32_t s, double* work, int32_t c,
+                                      int32_t g, const int32_t* list);
+typedef void (*zeb_dft_cmix_first_gen_fn)(const double* in, int32_t s, double* work, int32_t m,
+                                          int32_t c, const void* gtab, void* scratch);
+typedef void (*zeb_dft_cmix_twiddle_fn)(const double* src, double* dst, int32_t m, int32_t g,
+                                        const double* tw);
+typedef void (*zeb_dft_cmix_twiddle_gen_fn)(const double* src, double* dst, int32_t r, int32_t m,
+                                            const void* gtab, const double* tw, void* scratch);
+typedef void (*zeb_dft_csplit_first_fn)(const double* in_re, const double* in_im, int32_t s,
+                                        double* work, int32_t c, int32_t g, const int32_t* list);
+typedef void (*zeb_dft_csplit_first_gen_fn)(const double* in_re, const double* in_im, int32_t s,
+                                            double* work, int32_t m, int32_t c, const void* gtab,
+                                            void* scratch);
+typedef void (*zeb_dft_csplit_last_fn)(const double* work, double* out_re, double* out_im,
+                                       int32_t m, const double* tw);
+typedef void (*zeb_dft_csplit_last_gen_fn)(const double* work, double* out_re, double* out_im,
+                                           int32_t r, int32_t m, const void* gtab,
+                                           const double* tw, void* scratch);
+
+/* Radices with their own passes: first passes and twiddle (and split last)
+ * passes, SIMD builds and the SSE2 build. */
+#define ZEB_CMIX_FIRST_RADICES_SIMD(X, a) X(3, a) X(4, a) X(5, a) X(7, a) X(8, a) X(11, a) X(13, a) X(16, a)
+#define ZEB_CMIX_TWIDDLE_RADICES_SIMD(X, a) X(2, a) X(3, a) X(4, a) X(5, a) X(7, a) X(11, a) X(13, a)
+#define ZEB_CMIX_FIRST_RADICES_SSE2(X, a) X(3, a) X(5, a)
+#define ZEB_CMIX_TWIDDLE_RADICES_SSE2(X, a) X(2, a) X(3, a) X(4, a) X(5, a)
+
+#define ZEB_CMIX_DECL_FIRST(r, b)                                                                \
+  void zeb_dft_cmix_first_r##r##_fwd_##b(const double*, int32_t, double*, int32_t, int32_t,     \
+                                         const int32_t*);                                        \
+  void zeb_dft_cmix_first_r##r##_bwd_##b(const double*, int32_t, double*, int32_t, int32_t,     \
+                                         const int32_t*);                                        \
+  void zeb_dft_csplit_first_r##r##_fwd_##b(const double*, const double*, int32_t, double*,      \
+                                           int32_t, int32_t, const int32_t*);                    \
+  void zeb_dft_csplit_first_r##r##_bwd_##b(const double*, const double*, int32_t, double*,      \
+                                           int32_t, int32_t, const int32_t*);
+#define ZEB_CMIX_DECL_TWIDDLE(r, b)                                                                \
+  void zeb_dft_cmix_twiddle_r##r##_fwd_##b(const double*, double*, int32_t, int32_t, const double*); \
+  void zeb_dft_cmix_twiddle_r##r##_bwd_##b(const double*, double*, int32_t, int32_t, const double*); \
+  void zeb_dft_csplit_last_r##r##_fwd_##b(const double*, double*, double*, int32_t, const double*);  \
+  void zeb_dft_csplit_last_r##r##_bwd_##b(const double*, double*, double*, int32_t, const double*);
+#define ZEB_CMIX_DECL_GENERIC(b)                                                                  \
+  void zeb_dft_cmix_first_gen_fwd_##b(const double*, int32_t, double*, int32_t, int32_t,         \
+                                      const void*, void*);                                        \
+  void zeb_dft_cmix_first_gen_bwd_##b(const double*, int32_t, double*, int32_t, int32_t,         \
+                                      const void*, void*);                                        \
+  void zeb_dft_cmix_twiddle_gen_fwd_##b(const double*, double*, int32_t, int32_t, const void*,   \
+                                        const double*, void*);                                    \
+  void zeb_dft_cmix_twiddle_gen_bwd_##b(const double*, double*, int32_t, int32_t, const void*,   \
+                                        const double*, void*);                                    \
+  void zeb_dft_csplit_first_gen_fwd_##b(const double*, const double*, int32_t, double*, int32_t, \
+                                        int32_t, const void*, void*);                             \
+  void zeb_dft_csplit_first_gen_bwd_##b(const double*, const double*, int32_t, double*, int32_t, \
+                                        int32_t, const void*, void*);                             \
+  void zeb_dft_csplit_last_gen_fwd_##b(const double*, double*, double*, int32_t, int32_t,        \
+                                       const void*, const double*, void*);                        \
+  void zeb_dft_csplit_last_gen_bwd_##b(const double*, double*, double*, int32_t, int32_t,        \
+                                       const void*, const double*, void*);
+/* Radix-2 first passes: one member for both directions in the AVX build. */
+#define ZEB_CMIX_DECL_FIRST2_DIR(b)                                                               \
+  void zeb_dft_cmix_first_r2_fwd_##b(const double*, int32_t, double*, int32_t, int32_t,          \
+                                     const int32_t*);                                             \
+  void zeb_dft_cmix_first_r2_bwd_##b(const double*, int32_t, double*, int32_t, int32_t,          \
+                                     const int32_t*);                                             \
+  void zeb_dft_csplit_first_r2_fwd_##b(const double*, const double*, int32_t, double*, int32_t,  \
+                                       int32_t, const int32_t*);                                  \
+  void zeb_dft_csplit_first_r2_bwd_##b(const double*, const double*, int32_t, double*, int32_t,  \
+                                       int32_t, const int32_t*);
+
+#define ZEB_CMIX_DECL_SIMD(b)                        \
+  ZEB_CMIX_FIRST_RADICES_SIMD(ZEB_CMIX_DECL_FIRST, b) \
+  ZEB_CMIX_TWIDDLE_RADICES_SIMD(ZEB_CMIX_DECL_TWIDDLE, b) ZEB_CMIX_DECL_GENERIC(b)
+
+ZEB_CMIX_DECL_SIMD(avx)
+ZEB_CMIX_DECL_SIMD(sse42)
+ZEB_CMIX_DECL_SIMD(ssse3)
+ZEB_CMIX_DECL_SIMD(sse3)
+ZEB_CMIX_FIRST_RADICES_SSE2(ZEB_CMIX_DECL_FIRST, sse2)
+ZEB_CMIX_TWIDDLE_RADICES_SSE2(ZEB_CMIX_DECL_TWIDDLE, sse2)
+ZEB_CMIX_DECL_GENERIC(sse2)
+ZEB_CMIX_DECL_FIRST2_DIR(sse42)
+ZEB_CMIX_DECL_FIRST2_DIR(ssse3)
+ZEB_CMIX_DECL_FIRST2_DIR(sse3)
+void zeb_dft_cmix_first_r2_avx(const double*, int32_t, double*, int32_t, int32_t, const int32_t*);
+void zeb_dft_csplit_first_r2_avx(const double*, const double*, int32_t, double*, int32_t, int32_t,
+                                 const int32_t*);
+
+/* (a, b, c, d) -> (a, c, b, d) over (n + 1) / 2 groups of four doubles. */
+void zeb_dft_cmix_lane_swap_avx(double* data, int32_t n);
+void zeb_dft_cmix_lane_swap_sse3(double* data, int32_t n);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,87 @@
+/* Lanes of the portable passes: one complex value in a two-double vector
+ * (plain points), or two complex values as a vector of real parts and a
+ * vector of imaginary parts (the point pairs of even-length sub-transforms).
+ * Included inside a build namespace by per-build sources only. */
+#ifndef ZEB_DFT_PASSES_LANES_H
+#define ZEB_DFT_PASSES_LANES_H
+
+typedef double v2d __attribute__((vector_size(16), aligned(8)));
+typedef long long v2i __attribute__((vector_size(16)));
+
+static inline v2d v2_load(const double* p) {
+  v2d v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+static inline void v2_store(double* p, v2d v) { __builtin_memcpy(p, &v, sizeof v); }
+static inline v2d v2_splat(double c) { return v2d{c, c}; }
+static inline v2d v2_swap(v2d v) { return __builtin_shuffle(v, v2i{1, 0}); }
+
+/* One complex value (re, im). */
+struct C1 {
+  v2d v;
+};
+static inline C1 operator+(C1 a, C1 b) { return C1{a.v + b.v}; }
+static inline C1 operator-(C1 a, C1 b) { return C1{a.v - b.v}; }
+static inline C1 scale_by(C1 a, double c) { return C1{a.v * v2_splat(c)}; }
+/* i * a */
+static inline C1 times_i(C1 a) { return C1{v2_swap(a.v) * v2d{-1.0, 1.0}}; }
+/* a * (c + i s) */
+static inline C1 cmul(C1 a, double c, double s) {
+  return C1{a.v * v2_splat(c) + v2_swap(a.v) * v2d{-s, s}};
+}
+
+/* Two complex values held as their real parts and their imaginary parts. */
+struct P2 {
+  v2d re, im;
+};
+static inline P2 operator+(P2 a, P2 b) { return P2{a.re + b.re, a.im + b.im}; }
+static inline P2 operator-(P2 a, P2 b) { return P2{a.re - b.re, a.im - b.im}; }
+static inline P2 scale_by(P2 a, double c) { return P2{a.re * v2_splat(c), a.im * v2_splat(c)}; }
+static inline P2 times_i(P2 a) { return P2{-a.im, a.re}; }
+static inline P2 cmul(P2 a, double c, double s) {
+  v2d vc = v2_splat(c), vs = v2_splat(s);
+  return P2{a.re * vc - a.im * vs, a.re * vs + a.im * vc};
+}
+/* a * w, two different twiddles held as their real and imaginary parts;
+ * conj multiplies by the conjugate. */
+template <bool conj>
+static inline P2 cmul_pair(P2 a, v2d wr, v2d wi) {
+  if (conj) return P2{a.re * wr + a.im * wi, a.im * wr - a.re * wi};
+  return P2{a.re * wr - a.im * wi, a.re * wi + a.im * wr};
+}
+template <bool conj>
+static inline C1 cmul_one(C1 a, double wr, double wi) {
+  if (conj) wi = 0.0 - wi;
+  return C1{a.v * v2_splat(wr) + v2_swap(a.v) * v2d{-wi, wi}};
+}
+
+/* cos and sin of 2 pi k / n, reduced to the first octant so that the
+ * quarter points are exact; evaluated by the compiler. */
+constexpr double pi2_cos_oct(long k, long n, bool want_sin) {
+  // k in [0, n): fold by symmetry into [0, n/8]
+  bool neg = false;
+  bool sw = want_sin;
+  if (2 * k > n) {  // angle > pi: cos(2pi - a) = cos a, sin = -sin a
+    k = n - k;
+    if (sw) neg = !neg;
+  }
+  if (4 * k > n) {  // angle > pi/2: cos(pi - a) = -cos a, sin(pi - a) = sin a
+    k = n - 2 * k;  // doubled index: angle pi - a at resolution 2n
+    n = 2 * n;
+    if (!sw) neg = !neg;
+  }
+  if (8 * k > n) {  // angle > pi/4: cos(pi/2 - a) = sin a
+    k = n - 4 * k;
+    n = 4 * n;
+    sw = !sw;
+  }
+  double a = 6.283185307179586476925286766559 * (double)k / (double)n;
+  double v = sw ? __builtin_sin(a) : __builtin_cos(a);
+  if (k == 0) v = sw ? 0.0 : 1.0;
+  return neg ? -v : v;
+}
+constexpr double cos2pi(long k, long n) { return pi2_cos_oct(((k % n) + n) % n, n, false); }
+constexpr double sin2pi(long k, long n) { return pi2_cos_oct(((k % n) + n) % n, n, true); }
+
+#endif

@@ -1,0 +1,112 @@
+/* The power-of-two engine as the complex primitive reaches it: its plan
+ * record (the primitive's kind-7 sub-object, kind 8 when relabelled for split
+ * data), the size query and initialisation, one-call transforms for middle
+ * orders, blocked drivers for large ones, the 32- and 64-point codelets and
+ * the conjugating copy. */
+#ifndef ZEB_DFT_POW2_CPOW2_H
+#define ZEB_DFT_POW2_CPOW2_H
+
+#include <stdint.h>
+
+#include "dft/primitive/prim.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct zeb_dft_cpow2_plan {
+  int32_t kind;
+  int32_t order;
+  int32_t fwd_scaled;
+  int32_t bwd_scaled;
+  double scale;
+  int32_t user_value;
+  int32_t work_bytes;
+  int32_t owns_memory;
+  int32_t reserved;
+  int32_t* bitrev_table;
+  /* Handed to the one-call transforms; what it points to is the engine's:
+   * the stage plan of the transform, or for the SSE2 radix-4 orders the
+   * N-point twiddle table. */
+  void* pow2_twiddles;
+  /* The engine's stage plan, in the record's block. */
+  zeb_dft_prim_spec stage_plan;
+} zeb_dft_cpow2_plan;
+
+/* Unscaled and scaled codelets, with the small-codelet contract. */
+typedef void (*zeb_dft_cpow2_codelet)(const double* in, double* out, const void* plan, void* work);
+typedef void (*zeb_dft_cpow2_scaled_codelet)(const double* in, double* out, double s, void* work);
+typedef void (*zeb_dft_csplit_codelet)(const double* in_re, const double* in_im, double* out_re,
+                                       double* out_im);
+typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double* in_im,
+                                              double* out_re, double* out_im, double s);
+
+#define ZEB_CPOW2_DECLARE(b)                                                                         \
+  int zeb_dft_cpow2_get_size_##b(int32_t order, int32_t scale_type, int32_t user_value,             \
+                                 int32_t* record_bytes, int32_t* scratch_bytes, int32_t* work_bytes); \
+  int zeb_dft_cpow2_init_##b(zeb_dft_cpow2_plan** handle, int32_t order, int32_t scale_type,        \
+                             int32_t user_value, void* record_block, void* scratch_block);           \
+  void zeb_dft_cpow2_driver_fwd_##b(const zeb_dft_cpow2_plan* plan, const double* in, double* out,   \
+                                    int32_t order, void* work);                                      \
+  void zeb_dft_cpow2_driver_bwd_##b(const zeb_dft_cpow2_plan* plan, const double* in, double* out,   \
+                                    int32_t order, void* work);                                      \
+  void zeb_dft_csplit_pow2_driver_fwd_##b(const zeb_dft_cpow2_plan* plan, const double* in_re,       \
+                                          const double* in_im, double* out_re, double* out_im,       \
+                                          int32_t order, void* work);                                \
+  void zeb_dft_csplit_pow2_driver_bwd_##b(const zeb_dft_cpow2_plan* plan, const double* in_re,       \
+                                          const double* in_im, double* out_re, double* out_im,       \
+                                          int32_t order, void* work);                                \
+  void zeb_dft_cpow2_n32_fwd_##b(const double* in, double* out, const void* plan, void* work);      \
+  void zeb_dft_cpow2_n32_bwd_##b(const double* in, double* out, const void* plan, void* work);      \
+  void zeb_dft_cpow2_n32_scaled_fwd_##b(const double* in, double* out, double s, void* work);       \
+  void zeb_dft_cpow2_n32_scaled_bwd_##b(const double* in, double* out, double s, void* work);       \
+  void zeb_dft_csplit_pow2_n32_fwd_##b(const double*, const double*, double*, double*);             \
+  void zeb_dft_csplit_pow2_n32_bwd_##b(const double*, const double*, double*, double*);             \
+  void zeb_dft_csplit_pow2_n32_scaled_fwd_##b(const double*, const double*, double*, double*, double); \
+  void zeb_dft_csplit_pow2_n32_scaled_bwd_##b(const double*, const double*, double*, double*, double); \
+  int zeb_dft_cpow2_conj_copy_##b(const double* src, double* dst, int32_t n);
+ZEB_PRIM_FOR_BUILDS(ZEB_CPOW2_DECLARE)
+
+/* One-call transforms of the middle orders (not in the SSE2 build). */
+#define ZEB_CPOW2_DECLARE_KERNELS(b)                                                                  \
+  void zeb_dft_cpow2_kernel_fwd_##b(const double* in, double* out, int32_t n, const void* twiddles, \
+                                    const int32_t* bitrev, void* work);                             \
+  void zeb_dft_cpow2_kernel_bwd_##b(const double* in, double* out, int32_t n, const void* twiddles, \
+                                    const int32_t* bitrev, void* work);                             \
+  void zeb_dft_cpow2_split_kernel_fwd_##b(const double* in_re, const double* in_im, double* out_re, \
+                                          double* out_im, int32_t n, const void* twiddles,          \
+                                          const int32_t* bitrev, void* work);                       \
+  void zeb_dft_cpow2_split_kernel_bwd_##b(const double* in_re, const double* in_im, double* out_re, \
+                                          double* out_im, int32_t n, const void* twiddles,          \
+                                          const int32_t* bitrev, void* work);
+ZEB_CPOW2_DECLARE_KERNELS(avx)
+ZEB_CPOW2_DECLARE_KERNELS(sse42)
+ZEB_CPOW2_DECLARE_KERNELS(ssse3)
+ZEB_CPOW2_DECLARE_KERNELS(sse3)
+
+/* The AVX build's 64-point codelets. */
+void zeb_dft_cpow2_n64_fwd_avx(const double* in, double* out, const void* plan, void* work);
+void zeb_dft_cpow2_n64_bwd_avx(const double* in, double* out, const void* plan, void* work);
+void zeb_dft_cpow2_n64_scaled_fwd_avx(const double* in, double* out, double s, void* work);
+void zeb_dft_cpow2_n64_scaled_bwd_avx(const double* in, double* out, double s, void* work);
+void zeb_dft_csplit_pow2_n64_fwd_avx(const double*, const double*, double*, double*);
+void zeb_dft_csplit_pow2_n64_bwd_avx(const double*, const double*, double*, double*);
+void zeb_dft_csplit_pow2_n64_scaled_fwd_avx(const double*, const double*, double*, double*, double);
+void zeb_dft_csplit_pow2_n64_scaled_bwd_avx(const double*, const double*, double*, double*, double);
+
+/* The SSE2 build's middle orders: bit reversal, then radix-4 passes in place
+ * on the bit-reversed data (a radix-2 pass first for odd orders). */
+void zeb_dft_cpow2_bitrev_outplace_sse2(const double* in, double* out, int32_t n, const int32_t* table);
+void zeb_dft_cpow2_bitrev_inplace_sse2(double* data, int32_t n, const int32_t* table);
+void zeb_dft_cpow2_radix4_passes_fwd_sse2(double* data, int32_t n, const void* twiddles);
+void zeb_dft_cpow2_radix4_passes_bwd_sse2(double* data, int32_t n, const void* twiddles);
+void zeb_dft_csplit_bitrev_outplace_sse2(const double* in, double* out, int32_t n, const int32_t* table);
+void zeb_dft_csplit_bitrev_inplace_sse2(double* data, int32_t n, const int32_t* table);
+void zeb_dft_csplit_pow2_radix_passes_fwd_sse2(double* re, double* im, int32_t n, const void* twiddles);
+void zeb_dft_csplit_pow2_radix_passes_bwd_sse2(double* re, double* im, int32_t n, const void* twiddles);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,135 @@
+// The compute entries of the complex primitive: argument checks, the codelet
+// of lengths up to 16, the work buffer, one of power of two, mixed radix,
+// Bluestein and direct evaluation, then the plan's scale.
+#include <stdint.h>
+
+#include "dft/passes/array_utils.h"
+#include "dft/primitive/codelets.h"
+#include "dft/primitive/prim_build.h"
+
+using namespace ZEB_BUILD_NS::prim;
+
+extern "C" int ZEB_SFX(zeb_dft_prim_scale_vector)(double factor, double* data, int32_t count) {
+  if (!data) return -8;
+  if (count < 1) return -6;
+  if (factor == 1.0) return 0;
+  if (factor == 0.0) return ZEB_SFX(zeb_dft_util_zero_d)(data, count);
+#if ZEB_BUILD_CLASS == 0 || ZEB_BUILD_CLASS == 4
+  for (int32_t i = 0; i < count; ++i) data[i] *= factor;
+#else
+  zeb_dft_util_scale_d_sse3(factor, data, count);
+#endif
+  return 0;
+}
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+// The caller's buffer from its first 32-byte boundary, or one of our own.
+struct work_buffer {
+  void* own = nullptr;
+  void* use = nullptr;
+  int setup(const zeb_dft_prim_spec* p, void* caller) {
+    if (p->work_bytes < 1) return 0;
+    if (caller) {
+      use = align32(caller);
+      return 0;
+    }
+    own = use = alloc(p->work_bytes);
+    return own ? 0 : -9;
+  }
+  ~work_buffer() {
+    if (own) dealloc(own);
+  }
+};
+
+template <bool fwd>
+int cplx(const void* in, void* out, const zeb_dft_prim_spec* p, void* work) {
+  if (!p) return -8;
+  if (p->kind != ZEB_KIND_CPLX) return -17;
+  if (!in || !out) return -8;
+  int32_t n = p->length;
+  bool scaled = fwd ? p->fwd_scaled : p->bwd_scaled;
+  if (n <= 16) {
+    const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_cplx_table);
+    int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + n - 1;
+    if (scaled)
+      ((zeb_dft_small_cplx_scaled_fn)t.slots[slot])((const double*)in, (double*)out, p->scale, work);
+    else
+      ((zeb_dft_small_cplx_fn)t.slots[slot])((const double*)in, (double*)out, p, work);
+    return 0;
+  }
+  work_buffer wb;
+  if (int st = wb.setup(p, work)) return st;
+  int st = 0;
+  if (p->is_pow2) {
+    return fwd ? ZEB_SFX(zeb_dft_prim_pow2_cplx_fwd)(in, out, p->pow2_sub, wb.use)
+               : ZEB_SFX(zeb_dft_prim_pow2_cplx_bwd)(in, out, p->pow2_sub, wb.use);
+  } else if (p->is_mixed) {
+    (fwd ? ZEB_SFX(zeb_dft_prim_mixed_cplx_fwd) : ZEB_SFX(zeb_dft_prim_mixed_cplx_bwd))(p, in, out, wb.use);
+  } else if (n > kLimit) {
+    st = ZEB_SFX(zeb_dft_prim_bluestein_cplx)(p, in, out, n, fwd ? 1 : -1, wb.use);
+  } else {
+    ZEB_SFX(zeb_dft_prim_direct_cplx)(in, out, n, fwd ? 1 : -1, p->direct_table, wb.use);
+  }
+  if (st == 0 && scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, (double*)out, 2 * n);
+  return st;
+}
+
+template <bool fwd>
+int split(const double* ir, const double* ii, double* or_, double* oi, const zeb_dft_prim_spec* p,
+          void* work) {
+  if (!p) return -8;
+  if (p->kind != ZEB_KIND_SPLIT) return -17;
+  if (!ir || !ii || !or_ || !oi) return -8;
+  int32_t n = p->length;
+  bool scaled = fwd ? p->fwd_scaled : p->bwd_scaled;
+  if (n <= 16) {
+    const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_split_table);
+    int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + n - 1;
+    if (scaled)
+      ((zeb_dft_small_split_scaled_fn)t.slots[slot])(ir, ii, or_, oi, p->scale);
+    else
+      ((zeb_dft_small_split_fn)t.slots[slot])(ir, ii, or_, oi);
+    return 0;
+  }
+  work_buffer wb;
+  if (int st = wb.setup(p, work)) return st;
+  int st = 0;
+  if (p->is_pow2) {
+    return fwd ? ZEB_SFX(zeb_dft_prim_pow2_split_fwd)(ir, ii, or_, oi, p->pow2_sub, wb.use)
+               : ZEB_SFX(zeb_dft_prim_pow2_split_bwd)(ir, ii, or_, oi, p->pow2_sub, wb.use);
+  } else if (p->is_mixed) {
+    (fwd ? ZEB_SFX(zeb_dft_prim_mixed_split_fwd) : ZEB_SFX(zeb_dft_prim_mixed_split_bwd))(p, ir, ii, or_, oi,
+                                                                                          wb.use);
+  } else if (n > kLimit) {
+    st = ZEB_SFX(zeb_dft_prim_bluestein_split)(p, ir, ii, or_, oi, fwd ? 1 : -1, wb.use);
+  } else {
+    ZEB_SFX(zeb_dft_prim_direct_split)(ir, ii, or_, oi, n, fwd ? 1 : -1, p->direct_table, wb.use);
+  }
+  if (st == 0 && scaled) {
+    ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, or_, n);
+    ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, oi, n);
+  }
+  return st;
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+extern "C" int ZEB_SFX(zeb_dft_prim_cplx_fwd)(const void* in, void* out, const zeb_dft_prim_spec* p,
+                                              void* work) {
+  return ZEB_BUILD_NS::cplx<true>(in, out, p, work);
+}
+extern "C" int ZEB_SFX(zeb_dft_prim_cplx_bwd)(const void* in, void* out, const zeb_dft_prim_spec* p,
+                                              void* work) {
+  return ZEB_BUILD_NS::cplx<false>(in, out, p, work);
+}
+extern "C" int ZEB_SFX(zeb_dft_prim_split_fwd)(const double* ir, const double* ii, double* or_,
+                                               double* oi, const zeb_dft_prim_spec* p, void* work) {
+  return ZEB_BUILD_NS::split<true>(ir, ii, or_, oi, p, work);
+}
+extern "C" int ZEB_SFX(zeb_dft_prim_split_bwd)(const double* ir, const double* ii, double* or_,
+                                               double* oi, const zeb_dft_prim_spec* p, void* work) {
+  return ZEB_BUILD_NS::split<false>(ir, ii, or_, oi, p, work);
+}

@@ -1,0 +1,237 @@
+// Mixed-radix drivers, interleaved and split: a first pass through the
+// digit-reversal list, then twiddle passes from the deepest stage up to stage
+// 0.  Sub-transforms of more than 500 points are split into their
+// sub-transforms and computed depth first; at most 500 points run all their
+// stages in one sweep.
+#include <stdint.h>
+
+#include "dft/passes/cmix_passes.h"
+#include "dft/primitive/prim_build.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+typedef zeb_dft_factor_record rec;
+
+#define ZEB_PICK_CASE(r, fam) \
+  case r:                     \
+    return fwd ? ZEB_SFX(fam##_r##r##_fwd) : ZEB_SFX(fam##_r##r##_bwd);
+
+// The specialised member of a role for a radix, or null for the generic one.
+template <bool fwd>
+zeb_dft_cmix_first_fn first_for(int m) {
+  switch (m) {
+#if ZEB_BUILD_CLASS == 0
+    ZEB_CMIX_FIRST_RADICES_SSE2(ZEB_PICK_CASE, zeb_dft_cmix_first)
+#else
+    ZEB_CMIX_FIRST_RADICES_SIMD(ZEB_PICK_CASE, zeb_dft_cmix_first)
+#if ZEB_BUILD_CLASS == 4
+    case 2:
+      return zeb_dft_cmix_first_r2_avx;
+#else
+    ZEB_PICK_CASE(2, zeb_dft_cmix_first)
+#endif
+#endif
+    default:
+      return nullptr;
+  }
+}
+template <bool fwd>
+zeb_dft_csplit_first_fn split_first_for(int m) {
+  switch (m) {
+#if ZEB_BUILD_CLASS == 0
+    ZEB_CMIX_FIRST_RADICES_SSE2(ZEB_PICK_CASE, zeb_dft_csplit_first)
+#else
+    ZEB_CMIX_FIRST_RADICES_SIMD(ZEB_PICK_CASE, zeb_dft_csplit_first)
+#if ZEB_BUILD_CLASS == 4
+    case 2:
+      return zeb_dft_csplit_first_r2_avx;
+#else
+    ZEB_PICK_CASE(2, zeb_dft_csplit_first)
+#endif
+#endif
+    default:
+      return nullptr;
+  }
+}
+template <bool fwd>
+zeb_dft_cmix_twiddle_fn twiddle_for(int r) {
+  switch (r) {
+#if ZEB_BUILD_CLASS == 0
+    ZEB_CMIX_TWIDDLE_RADICES_SSE2(ZEB_PICK_CASE, zeb_dft_cmix_twiddle)
+#else
+    ZEB_CMIX_TWIDDLE_RADICES_SIMD(ZEB_PICK_CASE, zeb_dft_cmix_twiddle)
+#endif
+    default:
+      return nullptr;
+  }
+}
+template <bool fwd>
+zeb_dft_csplit_last_fn last_for(int r) {
+  switch (r) {
+#if ZEB_BUILD_CLASS == 0
+    ZEB_CMIX_TWIDDLE_RADICES_SSE2(ZEB_PICK_CASE, zeb_dft_csplit_last)
+#else
+    ZEB_CMIX_TWIDDLE_RADICES_SIMD(ZEB_PICK_CASE, zeb_dft_csplit_last)
+#endif
+    default:
+      return nullptr;
+  }
+}
+#undef ZEB_PICK_CASE
+
+// Interleaved or split input of the first passes; p counts points.
+struct cplx_input {
+  const double* x;
+  cplx_input at(long p) const { return cplx_input{x + 2 * p}; }
+};
+struct split_input {
+  const double *re, *im;
+  split_input at(long p) const { return split_input{re + p, im + p}; }
+};
+
+template <bool fwd>
+void first_all(cplx_input in, int32_t s, double* w, int32_t c, int32_t g, int32_t m,
+               const int32_t* list, const void* gtab, void* scratch) {
+  if (zeb_dft_cmix_first_fn f = first_for<fwd>(m)) return f(in.x, s, w, c, g, list);
+  for (int32_t j = 0; j < g; ++j)
+    (fwd ? ZEB_SFX(zeb_dft_cmix_first_gen_fwd) : ZEB_SFX(zeb_dft_cmix_first_gen_bwd))(
+        in.x + 2L * list[j], s, w + 2L * j * c * m, m, c, gtab, scratch);
+}
+template <bool fwd>
+void first_all(split_input in, int32_t s, double* w, int32_t c, int32_t g, int32_t m,
+               const int32_t* list, const void* gtab, void* scratch) {
+  if (zeb_dft_csplit_first_fn f = split_first_for<fwd>(m)) return f(in.re, in.im, s, w, c, g, list);
+  for (int32_t j = 0; j < g; ++j)
+    (fwd ? ZEB_SFX(zeb_dft_csplit_first_gen_fwd) : ZEB_SFX(zeb_dft_csplit_first_gen_bwd))(
+        in.re + list[j], in.im + list[j], s, w + 2L * j * c * m, m, c, gtab, scratch);
+}
+
+template <bool fwd>
+void twiddle_all(const rec& st, const double* src, double* dst, int32_t groups, void* scratch) {
+  int32_t r = st.radix, m = st.remaining;
+  const double* tw = (const double*)st.twiddles;
+  if (zeb_dft_cmix_twiddle_fn f = twiddle_for<fwd>(r)) return f(src, dst, m, groups, tw);
+  long span = 2L * r * m;
+  for (int32_t j = 0; j < groups; ++j)
+    (fwd ? ZEB_SFX(zeb_dft_cmix_twiddle_gen_fwd) : ZEB_SFX(zeb_dft_cmix_twiddle_gen_bwd))(
+        src + j * span, dst + j * span, r, m, st.odd_table, tw, scratch);
+}
+
+// Stages d..u of one cache block: the first pass over all groups of the
+// deepest stage, then the twiddle passes in place.
+template <bool fwd, class In>
+void sweep(const zeb_dft_prim_spec* p, In in, double* w, int d, void* scratch) {
+  const rec* s = p->stages;
+  int u = p->last_stage;
+  first_all<fwd>(in, s[u].stride, w, s[u].radix, s[u].groups, s[u + 1].radix, p->digit_reversal,
+                 s[u + 1].odd_table, scratch);
+  for (int i = u; i >= d; --i) twiddle_all<fwd>(s[i], w, w, s[i].groups, scratch);
+}
+
+// The first pass of the deepest stage over one group.
+template <bool fwd, class In>
+void first_one(const zeb_dft_prim_spec* p, In in, double* w, int d, void* scratch) {
+  const rec* s = p->stages;
+  first_all<fwd>(in, s[d].stride, w, s[d].radix, 1, s[d + 1].radix, p->digit_reversal,
+                 s[d + 1].odd_table, scratch);
+}
+
+// The stage-d sub-transform whose first input point is in, left at w.
+template <bool fwd, class In>
+void block(const zeb_dft_prim_spec* p, In in, double* w, int d, void* scratch) {
+  const rec& st = p->stages[d];
+  int u = p->last_stage;
+  if ((int64_t)st.radix * st.remaining > 500 || d == u) {
+    if (d == u)
+      first_one<fwd>(p, in, w, d, scratch);
+    else
+      for (int32_t k = 0; k < st.radix; ++k)
+        block<fwd>(p, in.at((long)k * st.stride), w + 2L * k * st.remaining, d + 1, scratch);
+    twiddle_all<fwd>(st, w, w, 1, scratch);
+  } else {
+    sweep<fwd>(p, in, w, d, scratch);
+  }
+}
+
+// Everything up to the stage-0 pass, left in w0.
+template <bool fwd, class In>
+void below_stage0(const zeb_dft_prim_spec* p, In in, double* w0, void* scratch) {
+  const rec& s0 = p->stages[0];
+  if (p->last_stage == 0) {
+    first_one<fwd>(p, in, w0, 0, scratch);
+  } else {
+    for (int32_t k = 0; k < s0.radix; ++k)
+      block<fwd>(p, in.at((long)k * s0.stride), w0 + 2L * k * s0.remaining, 1, scratch);
+  }
+}
+
+inline void* scratch_after(void* work, long n) {
+  return (char*)work + ((16 * n + 31) & ~31L);
+}
+
+template <bool fwd>
+void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* work) {
+  const rec& s0 = p->stages[0];
+  long n = (long)s0.radix * s0.remaining;
+  const double* x = (const double*)in;
+  double* y = (double*)out;
+  double* w0 = in == out ? (double*)work : y;
+  void* scratch = in == out ? scratch_after(work, n) : work;
+  if (n <= 500 && p->last_stage > 0) {
+    sweep<fwd>(p, cplx_input{x}, w0, 1, scratch);
+    twiddle_all<fwd>(s0, w0, y, 1, scratch);
+  } else {
+    below_stage0<fwd>(p, cplx_input{x}, w0, scratch);
+    twiddle_all<fwd>(s0, w0, y, 1, scratch);
+  }
+#if ZEB_BUILD_CLASS == 4
+  if (n % 2 == 0) zeb_dft_cmix_lane_swap_avx(y, (int32_t)n);
+#elif ZEB_BUILD_CLASS > 0
+  if (n % 2 == 0) zeb_dft_cmix_lane_swap_sse3(y, (int32_t)n);
+#endif
+}
+
+template <bool fwd>
+void mixed_split(const zeb_dft_prim_spec* p, const double* in_re, const double* in_im,
+                 double* out_re, double* out_im, void* work) {
+  const rec& s0 = p->stages[0];
+  long n = (long)s0.radix * s0.remaining;
+  double* w0 = (double*)work;
+  void* scratch = scratch_after(work, n);
+  split_input in{in_re, in_im};
+  if (n <= 500 && p->last_stage > 0)
+    sweep<fwd>(p, in, w0, 1, scratch);
+  else
+    below_stage0<fwd>(p, in, w0, scratch);
+  const double* tw = (const double*)s0.twiddles;
+  if (zeb_dft_csplit_last_fn f = last_for<fwd>(s0.radix))
+    f(w0, out_re, out_im, s0.remaining, tw);
+  else
+    (fwd ? ZEB_SFX(zeb_dft_csplit_last_gen_fwd) : ZEB_SFX(zeb_dft_csplit_last_gen_bwd))(
+        w0, out_re, out_im, s0.radix, s0.remaining, s0.odd_table, tw, scratch);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" void ZEB_SFX(zeb_dft_prim_mixed_cplx_fwd)(const zeb_dft_prim_spec* p, const void* in,
+                                                     void* out, void* work) {
+  mixed_cplx<true>(p, in, out, work);
+}
+extern "C" void ZEB_SFX(zeb_dft_prim_mixed_cplx_bwd)(const zeb_dft_prim_spec* p, const void* in,
+                                                     void* out, void* work) {
+  mixed_cplx<false>(p, in, out, work);
+}
+extern "C" void ZEB_SFX(zeb_dft_prim_mixed_split_fwd)(const zeb_dft_prim_spec* p, const double* ir,
+                                                      const double* ii, double* or_, double* oi,
+                                                      void* work) {
+  mixed_split<true>(p, ir, ii, or_, oi, work);
+}
+extern "C" void ZEB_SFX(zeb_dft_prim_mixed_split_bwd)(const zeb_dft_prim_spec* p, const double* ir,
+                                                      const double* ii, double* or_, double* oi,
+                                                      void* work) {
+  mixed_split<false>(p, ir, ii, or_, oi, work);
+}

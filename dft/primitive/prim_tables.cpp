@@ -1,0 +1,230 @@
+// Plan-time tables: the N-point twiddle table, and the factor planner that
+// turns the planner's radices into stage records, stage twiddles in the
+// layout the passes of this build read, and the digit-reversal list.
+#include <math.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "dft/primitive/prim_build.h"
+
+using namespace ZEB_BUILD_NS::prim;
+
+// e_k = exp(-2 pi i k / n): cos and sin over the first octant (quarter or
+// half for other residues of n), every other entry an exact symmetric copy.
+extern "C" void* ZEB_SFX(zeb_dft_prim_twiddles)(int32_t n) {
+  if (n <= 0) return nullptr;
+  double* e = (double*)alloc(16L * n);
+  if (!e) return nullptr;
+  double x = 6.283185307179586 / n;
+  long last = (n % 2) ? n / 2 : (n % 4 == 2) ? n / 4 : n / 8;
+  for (long k = 0; k <= last; ++k) {
+    double a = (double)k * x;
+    e[2 * k] = cos(a);
+    e[2 * k + 1] = 0.0 - sin(a);
+  }
+  if (n % 4 == 0)
+    for (long k = n / 8 + 1; k <= n / 4; ++k) {
+      e[2 * k] = 0.0 - e[2 * (n / 4 - k) + 1];
+      e[2 * k + 1] = 0.0 - e[2 * (n / 4 - k)];
+    }
+  if (n % 2 == 0)
+    for (long k = n / 4 + 1; k <= n / 2; ++k) {
+      e[2 * k] = 0.0 - e[2 * (n / 2 - k)];
+      e[2 * k + 1] = e[2 * (n / 2 - k) + 1];
+    }
+  for (long k = n / 2 + 1; k < n; ++k) {
+    e[2 * k] = e[2 * (n - k)];
+    e[2 * k + 1] = 0.0 - e[2 * (n - k) + 1];
+  }
+  return e;
+}
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+enum layout { pair_from1, pair_from0, odd_pair, plain_from1, plain_from0 };
+
+layout stage_layout(int r, int m, bool real_odd) {
+  if (!kSimd) return r <= 5 ? plain_from1 : plain_from0;
+  if (r > 13) return m % 2 == 0 ? pair_from0 : plain_from0;
+  if (m % 2 == 0) return pair_from1;
+  if (ZEB_BUILD_CLASS != 4 && (r == 3 || r == 5) && !real_odd) return odd_pair;
+  return plain_from1;
+}
+
+// Fills r m complex slots with the powers w(k j) = table[k j l e] of the
+// stage's columns j < m in the given layout.
+void fill_stage(double* out, layout lay, int r, long m, const double* table, long step) {
+  auto w = [&](long t, int part) { return table[2 * (t * step) + part]; };
+  switch (lay) {
+    case pair_from1:
+    case pair_from0: {
+      int k0 = lay == pair_from1 ? 1 : 0;
+      for (long a = 0; a < m; a += 2)
+        for (int k = k0; k < r; ++k) {
+          double* q = out + 4 * ((a / 2) * (r - k0) + (k - k0));
+          q[0] = w(k * a, 0);
+          q[1] = w(k * (a + 1), 0);
+          q[2] = w(k * a, 1);
+          q[3] = w(k * (a + 1), 1);
+        }
+      break;
+    }
+    case odd_pair:
+      // column 0 is never twiddled; its slots stay zero
+      memset(out, 0, 16 * (size_t)(r - 1));
+      for (long a = 1; a + 1 < m; a += 2)
+        for (int k = 1; k < r; ++k) {
+          double* q = out + 2 * (r - 1) + 4 * (((a - 1) / 2) * (r - 1) + (k - 1));
+          q[0] = w(k * a, 0);
+          q[1] = w(k * (a + 1), 0);
+          q[2] = w(k * a, 1);
+          q[3] = w(k * (a + 1), 1);
+        }
+      break;
+    case plain_from1:
+    case plain_from0: {
+      int k0 = lay == plain_from1 ? 1 : 0;
+      for (long j = 0; j < m; ++j)
+        for (int k = k0; k < r; ++k) {
+          double* q = out + 2 * (j * (r - k0) + (k - k0));
+          q[0] = w(k * j, 0);
+          q[1] = w(k * j, 1);
+        }
+      break;
+    }
+  }
+}
+
+// Radix-2/4 merge and exchange of the SIMD builds: stage 0 takes the
+// cofactor and the first pass the even radix.
+void reorder(zeb_dft_prim_spec* p) {
+  int u = p->last_stage;
+  zeb_dft_factor_record* s = p->stages;
+  if (s[1].radix == 4) {
+    s[0].radix *= 4;
+    for (int i = 1; i <= u; ++i) s[i].radix = s[i + 1].radix;
+    s[u + 1].radix = 0;
+    p->last_stage = --u;
+  }
+  int r0 = s[0].radix;
+  if (r0 == 2 || r0 == 4 || r0 == 8 || r0 == 16) {
+    s[0].radix = s[u + 1].radix;
+    s[u + 1].radix = r0;
+  }
+}
+
+int long_path(zeb_dft_prim_spec* p, int32_t n, const double* table, long e, int32_t g) {
+  int u = p->last_stage;
+  zeb_dft_factor_record* s = p->stages;
+  int32_t* list = (int32_t*)alloc(4L * n);
+  if (!list) return -9;
+  p->digit_reversal = list;
+  int32_t* q = (int32_t*)alloc(4L * n);
+  if (!q) return -9;
+  long len = s[u].remaining;
+  for (long j = 0; j < len; ++j) list[j] = (int32_t)j;
+  for (int i = u; i >= 0; --i) {
+    int r = s[i].radix;
+    long m = s[i].remaining;
+    long step = (long)s[i].stride * e;
+    double* tw = (double*)s[i].twiddles;
+    int k0 = r <= kGenericAbove ? 1 : 0;
+    for (long j = 0; j < m; ++j)
+      for (int k = k0; k < r; ++k) {
+        long t = (long)k * list[j] * step;
+        tw[2 * (j * (r - k0) + k - k0)] = table[2 * t];
+        tw[2 * (j * (r - k0) + k - k0) + 1] = table[2 * t + 1];
+      }
+    memcpy(q, list, 4 * (size_t)m);
+    for (long j = 0; j < m; ++j)
+      for (int k = 0; k < r; ++k) list[j * r + k] = (int32_t)(q[j] + k * m);
+  }
+  dealloc(q);
+  long x = n / s[u].remaining, f = 1;
+  for (int i = u; i >= 0; --i) {
+    s[i].groups = (int32_t)f;
+    if (x <= 500 || i == 1) f *= s[i].radix;
+    x /= s[i].radix;
+  }
+  p->work_bytes = g == 0 ? 0 : 16 * g + 64;
+  dealloc(list);
+  p->digit_reversal = nullptr;
+  return 0;
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+extern "C" int ZEB_SFX(zeb_dft_prim_factor_plan)(zeb_dft_prim_spec* p, int32_t n, const void* tab,
+                                                 int32_t a) {
+  using namespace ZEB_BUILD_NS;
+  const double* table = (const double*)tab;
+  if (n <= 5000) p->keep_order = 0;
+  bool standard = p->keep_order == 0;
+  if (standard && kSimd) reorder(p);
+  int u = p->last_stage;
+  zeb_dft_factor_record* s = p->stages;
+  long m = n, l = 1;
+  for (int i = 0; i <= u; ++i) {
+    m /= s[i].radix;
+    s[i].remaining = (int32_t)m;
+    s[i].stride = (int32_t)l;
+    l *= s[i].radix;
+  }
+  long e = a / n;
+  int32_t g = 0, remembered = 1, f = 1;
+  void* remembered_table = nullptr;
+  auto odd_table_for = [&](int32_t r, bool remember) -> void* {
+    if (r == remembered) return remembered_table;
+    void* t = ZEB_PRIM_DIRECT_TABLE(r, table, a);
+    if (t && remember) {
+      remembered = r;
+      remembered_table = t;
+    }
+    return t;
+  };
+  for (int i = 0; i <= u; ++i) {
+    int32_t r = s[i].radix, mi = s[i].remaining;
+    s[i].groups = f;
+    f = ((int64_t)r * mi > 500) ? 1 : f * r;
+    if (r % 2 == 1 && r > kGenericAbove) {
+      void* t = odd_table_for(r, true);
+      if (!t) return -9;
+      s[i].odd_table = t;
+      if (r > g) g = r;
+    }
+    if (i == u && mi % 2 == 1 && mi > kGenericAbove) {
+      void* t = odd_table_for(mi, false);
+      if (!t) return -9;
+      s[u + 1].odd_table = t;
+      if (mi > g) g = mi;
+    }
+    double* tw = (double*)alloc(16L * r * mi);
+    if (!tw) return -9;
+    if (standard) {
+      fill_stage(tw, stage_layout(r, mi, p->real_odd != 0), r, mi, table, (long)s[i].stride * e);
+      if (kSimd && r > 13 && mi % 2 == 0 && 2 * r > g) g = 2 * r;
+    }
+    s[i].twiddles = tw;
+  }
+  p->work_bytes = 16 * (n + g) + 64;
+  if (!standard) return long_path(p, n, table, e, g);
+  int32_t c = s[u].groups;
+  int32_t* list = (int32_t*)alloc(4L * c);
+  if (!list) return -9;
+  list[0] = 0;
+  long len = 1;
+  for (int i = u - 1; i >= 0; --i) {
+    int32_t r = s[i].radix;
+    if (len < c) {
+      for (int32_t d = r - 1; d >= 0; --d)
+        for (long q = 0; q < len; ++q) list[d * len + q] = r * list[q] + d;
+      len *= r;
+    } else {
+      for (long q = 0; q < len; ++q) list[q] *= r;
+    }
+  }
+  p->digit_reversal = list;
+  return 0;
+}
