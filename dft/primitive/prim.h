@@ -173,6 +173,22 @@ typedef struct zeb_dft_prim_spec {
 ZEB_PRIM_FOR_BUILDS(ZEB_PRIM_DECLARE_BUILD)
 ZEB_PRIM_FOR_SHARED(ZEB_PRIM_DECLARE_SHARED)
 
+/* Blocks bumped from one caller-owned area, 32 bytes apart. */
+typedef struct zeb_dft_prim_arena {
+  char* next;
+  char* end;
+} zeb_dft_prim_arena;
+
+/* Plan-time helpers of the power-of-two engine: the N-point twiddle table
+ * into caller memory, and the stage plan of radices already in the order of
+ * the passes (records 0..last_stage and the first-pass length after them),
+ * its tables taken from an arena. */
+#define ZEB_PRIM_DECLARE_PLAN_HELPERS(b)                                               \
+  void zeb_dft_prim_twiddles_fill_##b(double* table, int32_t n);                       \
+  int zeb_dft_prim_stage_plan_##b(zeb_dft_prim_spec* plan, int32_t n, const double* table, \
+                                  zeb_dft_prim_arena* arena);
+ZEB_PRIM_FOR_BUILDS(ZEB_PRIM_DECLARE_PLAN_HELPERS)
+
 /* The direct-evaluation table serving SSE4.2, SSSE3 and SSE3 is one routine. */
 void* zeb_dft_prim_direct_table_sse42(int32_t r, const void* table, int32_t a);
 

@@ -54,9 +54,9 @@ int cplx(const void* in, void* out, const zeb_dft_prim_spec* p, void* work) {
     const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_cplx_table);
     int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + n - 1;
     if (scaled)
-      ((zeb_dft_small_cplx_scaled_fn)t.slots[slot])((const double*)in, (double*)out, p->scale, work);
+      t.slot[slot].cplx_scaled((const double*)in, (double*)out, p->scale, work);
     else
-      ((zeb_dft_small_cplx_fn)t.slots[slot])((const double*)in, (double*)out, p, work);
+      t.slot[slot].cplx((const double*)in, (double*)out, p, work);
     return 0;
   }
   work_buffer wb;
@@ -88,9 +88,9 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const zeb
     const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_split_table);
     int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + n - 1;
     if (scaled)
-      ((zeb_dft_small_split_scaled_fn)t.slots[slot])(ir, ii, or_, oi, p->scale);
+      t.slot[slot].split_scaled(ir, ii, or_, oi, p->scale);
     else
-      ((zeb_dft_small_split_fn)t.slots[slot])(ir, ii, or_, oi);
+      t.slot[slot].split(ir, ii, or_, oi);
     return 0;
   }
   work_buffer wb;

@@ -186,10 +186,10 @@ void* direct_table(int32_t r, const void* table, int32_t a, bool with_index, voi
 }  // namespace
 
 extern "C" void* zeb_dft_prim_alloc_avx(int32_t bytes) {
-  return bytes <= 0 ? nullptr : zeb_serv_malloc32(bytes, 0);
+  return bytes <= 0 ? nullptr : zeb_serv_malloc32(bytes);
 }
 extern "C" void* zeb_dft_prim_alloc_sse2(int32_t bytes) {
-  return bytes <= 0 ? nullptr : zeb_serv_malloc32(bytes, 0);
+  return bytes <= 0 ? nullptr : zeb_serv_malloc32(bytes);
 }
 extern "C" void zeb_dft_prim_dealloc_avx(void* p) { zeb_serv_free32(p); }
 extern "C" void zeb_dft_prim_dealloc_sse2(void* p) { zeb_serv_free32(p); }

@@ -11,10 +11,7 @@ using namespace ZEB_BUILD_NS::prim;
 
 // e_k = exp(-2 pi i k / n): cos and sin over the first octant (quarter or
 // half for other residues of n), every other entry an exact symmetric copy.
-extern "C" void* ZEB_SFX(zeb_dft_prim_twiddles)(int32_t n) {
-  if (n <= 0) return nullptr;
-  double* e = (double*)alloc(16L * n);
-  if (!e) return nullptr;
+extern "C" void ZEB_SFX(zeb_dft_prim_twiddles_fill)(double* e, int32_t n) {
   double x = 6.283185307179586 / n;
   long last = (n % 2) ? n / 2 : (n % 4 == 2) ? n / 4 : n / 8;
   for (long k = 0; k <= last; ++k) {
@@ -36,6 +33,12 @@ extern "C" void* ZEB_SFX(zeb_dft_prim_twiddles)(int32_t n) {
     e[2 * k] = e[2 * (n - k)];
     e[2 * k + 1] = 0.0 - e[2 * (n - k) + 1];
   }
+}
+
+extern "C" void* ZEB_SFX(zeb_dft_prim_twiddles)(int32_t n) {
+  if (n <= 0) return nullptr;
+  double* e = (double*)alloc(16L * n);
+  if (e) ZEB_SFX(zeb_dft_prim_twiddles_fill)(e, n);
   return e;
 }
 
@@ -156,13 +159,24 @@ int long_path(zeb_dft_prim_spec* p, int32_t n, const double* table, long e, int3
 }  // namespace
 ZEB_BUILD_NS_END
 
-extern "C" int ZEB_SFX(zeb_dft_prim_factor_plan)(zeb_dft_prim_spec* p, int32_t n, const void* tab,
-                                                 int32_t a) {
-  using namespace ZEB_BUILD_NS;
-  const double* table = (const double*)tab;
-  if (n <= 5000) p->keep_order = 0;
-  bool standard = p->keep_order == 0;
-  if (standard && kSimd) reorder(p);
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+// Blocks of a plan: from the primitive's allocator, or bumped from an arena.
+struct plan_memory {
+  zeb_dft_prim_arena* arena;
+  void* get(long bytes) {
+    if (!arena) return alloc(bytes);
+    long rounded = (bytes + 31) & ~31L;
+    if (arena->end - arena->next < rounded) return nullptr;
+    void* p = arena->next;
+    arena->next += rounded;
+    return p;
+  }
+};
+
+int plan_stages(zeb_dft_prim_spec* p, int32_t n, const double* table, int32_t a, bool standard,
+                plan_memory mem) {
   int u = p->last_stage;
   zeb_dft_factor_record* s = p->stages;
   long m = n, l = 1;
@@ -200,7 +214,7 @@ extern "C" int ZEB_SFX(zeb_dft_prim_factor_plan)(zeb_dft_prim_spec* p, int32_t n
       s[u + 1].odd_table = t;
       if (mi > g) g = mi;
     }
-    double* tw = (double*)alloc(16L * r * mi);
+    double* tw = (double*)mem.get(16L * r * mi);
     if (!tw) return -9;
     if (standard) {
       fill_stage(tw, stage_layout(r, mi, p->real_odd != 0), r, mi, table, (long)s[i].stride * e);
@@ -211,7 +225,7 @@ extern "C" int ZEB_SFX(zeb_dft_prim_factor_plan)(zeb_dft_prim_spec* p, int32_t n
   p->work_bytes = 16 * (n + g) + 64;
   if (!standard) return long_path(p, n, table, e, g);
   int32_t c = s[u].groups;
-  int32_t* list = (int32_t*)alloc(4L * c);
+  int32_t* list = (int32_t*)mem.get(4L * c);
   if (!list) return -9;
   list[0] = 0;
   long len = 1;
@@ -227,4 +241,21 @@ extern "C" int ZEB_SFX(zeb_dft_prim_factor_plan)(zeb_dft_prim_spec* p, int32_t n
   }
   p->digit_reversal = list;
   return 0;
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+extern "C" int ZEB_SFX(zeb_dft_prim_factor_plan)(zeb_dft_prim_spec* p, int32_t n, const void* tab,
+                                                 int32_t a) {
+  using namespace ZEB_BUILD_NS;
+  if (n <= 5000) p->keep_order = 0;
+  bool standard = p->keep_order == 0;
+  if (standard && kSimd) reorder(p);
+  return plan_stages(p, n, (const double*)tab, a, standard, plan_memory{nullptr});
+}
+
+extern "C" int ZEB_SFX(zeb_dft_prim_stage_plan)(zeb_dft_prim_spec* p, int32_t n, const double* table,
+                                                zeb_dft_prim_arena* arena) {
+  return ZEB_BUILD_NS::plan_stages(p, n, table, n, true, ZEB_BUILD_NS::plan_memory{arena});
 }

@@ -1,0 +1,316 @@
+// The power-of-two engine: plan records with their tables in one block, the
+// 32- and 64-point codelets, one-call transforms and blocked drivers.  Middle
+// and large orders run as a mixed-radix plan of radix 8 and 4 stages over a
+// 16-point first pass, through the portable passes; the SSE2 build's middle
+// orders run as a bit reversal followed by in-place butterfly passes.
+#include <math.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "dft/pow2/cpow2.h"
+#include "dft/primitive/prim.h"
+#include "service/build/build.h"
+
+ZEB_BUILD_NS_BEGIN
+#include "dft/passes/butterflies.h"
+
+namespace {
+
+constexpr int kMaxOrder = ZEB_BUILD_CLASS == 0 ? 26 : 27;
+constexpr int kCodeletOrders = ZEB_BUILD_CLASS == 4 ? 6 : 5;
+constexpr bool kBitrevOrders = ZEB_BUILD_CLASS == 0;  // orders 6 to 10
+
+inline bool bitrev_order(int k) { return kBitrevOrders && k >= 6 && k <= 10; }
+inline long round32(long b) { return (b + 31) & ~31L; }
+
+// Radices of the stage plan, stage 0 first; the first pass is 16 points.
+int stage_radices(int k, int32_t* r) {
+  int bits = k - 4, count = 0;
+  while (bits >= 3 && bits != 4) {
+    r[count++] = 8;
+    bits -= 3;
+  }
+  if (bits == 4) {
+    r[count++] = 4;
+    r[count++] = 4;
+  } else if (bits == 2) {
+    r[count++] = 4;
+  } else if (bits == 1) {
+    r[count++] = 2;
+  }
+  return count;
+}
+
+long stage_plan_bytes(int k) {
+  int32_t r[ZEB_PRIM_STAGES];
+  int count = stage_radices(k, r);
+  long n = 1L << k, m = n, f = 1, bytes = 0, groups = 1;
+  for (int i = 0; i < count; ++i) {
+    m /= r[i];
+    bytes += round32(16 * r[i] * m);
+    groups = f;
+    f = r[i] * m > 500 ? 1 : f * r[i];
+  }
+  return bytes + round32(4 * groups);
+}
+
+int check_scale(int32_t st) { return st == 1 || st == 2 || st == 4 || st == 8 ? 0 : -16; }
+
+template <bool fwd>
+inline void scale_out(const zeb_dft_cpow2_plan* p, double* data, long count) {
+  if (fwd ? p->fwd_scaled : p->bwd_scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, data, (int32_t)count);
+}
+
+template <int N, bool fwd>
+void codelet(const double* in, double* out, double s, bool scaled) {
+  C1 a[N], y[N];
+  for (int k = 0; k < N; ++k) a[k] = C1{v2_load(in + 2 * k)};
+  dft_small<N, fwd, C1>::run(a, y);
+  for (int k = 0; k < N; ++k) v2_store(out + 2 * k, scaled ? scale_by(y[k], s).v : y[k].v);
+}
+template <int N, bool fwd>
+void split_codelet(const double* ir, const double* ii, double* or_, double* oi, double s, bool scaled) {
+  C1 a[N], y[N];
+  for (int k = 0; k < N; ++k) a[k] = C1{v2d{ir[k], ii[k]}};
+  dft_small<N, fwd, C1>::run(a, y);
+  for (int k = 0; k < N; ++k) {
+    C1 v = scaled ? scale_by(y[k], s) : y[k];
+    or_[k] = v.v[0];
+    oi[k] = v.v[1];
+  }
+}
+
+// Radix-2 decimation-in-time stages over bit-reversed data with the N-point
+// table; get/put address element i.
+template <bool fwd, class At>
+void butterfly_passes(long n, const double* tw, At at) {
+  for (long len = 2; len <= n; len *= 2) {
+    long half = len / 2, step = n / len;
+    for (long s = 0; s < n; s += len)
+      for (long j = 0; j < half; ++j) {
+        double wr = tw[2 * j * step], wi = tw[2 * j * step + 1];
+        if (!fwd) wi = 0.0 - wi;
+        double *ur, *ui, *vr, *vi;
+        at(s + j, ur, ui);
+        at(s + j + half, vr, vi);
+        double tr = *vr * wr - *vi * wi, ti = *vr * wi + *vi * wr;
+        double xr = *ur, xi = *ui;
+        *ur = xr + tr;
+        *ui = xi + ti;
+        *vr = xr - tr;
+        *vi = xi - ti;
+      }
+  }
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" int ZEB_SFX(zeb_dft_cpow2_get_size)(int32_t order, int32_t st, int32_t uv, int32_t* rec,
+                                               int32_t* scratch, int32_t* work) {
+  if (order < 0 || order > 30) return -15;
+  if (!rec || !scratch || !work) return -8;
+  if (check_scale(st)) return -16;
+  if (order > kMaxOrder) return -15;
+  long header = round32(sizeof(zeb_dft_cpow2_plan)) + 32;
+  long n = 1L << order;
+  *scratch = 0;
+  *work = 0;
+  if (order <= kCodeletOrders) {
+    *rec = (int32_t)header;
+  } else if (bitrev_order(order)) {
+    *rec = (int32_t)(header + round32(4 * n) + 16 * n);
+  } else {
+    long bytes = header + stage_plan_bytes(order);
+    if (bytes > 0x7fffffffL || 16 * n > 0x7fffffffL) return -9;
+    *rec = (int32_t)bytes;
+    *scratch = (int32_t)(16 * n);
+    *work = (int32_t)(16 * n + 64);
+  }
+  return 0;
+}
+
+extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t order, int32_t st,
+                                           int32_t uv, void* block, void* scratch) {
+  if (!handle || !block) return -8;
+  if (order < 0 || order > kMaxOrder) return -15;
+  if (check_scale(st)) return -16;
+  char* base = (char*)(((uintptr_t)block + 31) & ~(uintptr_t)31);
+  zeb_dft_cpow2_plan* p = (zeb_dft_cpow2_plan*)base;
+  memset(p, 0, sizeof *p);
+  long n = 1L << order;
+  p->kind = ZEB_KIND_POW2;
+  p->order = order;
+  p->user_value = uv;
+  p->fwd_scaled = st == 1 || st == 4;
+  p->bwd_scaled = st == 2 || st == 4;
+  if (st == 1 || st == 2) p->scale = 1.0 / (double)n;
+  if (st == 4) p->scale = 1.0 / sqrt((double)n);
+  char* tables = base + round32(sizeof(zeb_dft_cpow2_plan));
+  if (order <= kCodeletOrders) {
+    *handle = p;  // the codelets need no tables
+    return 0;
+  }
+  if (bitrev_order(order)) {
+    int32_t* rev = (int32_t*)tables;
+    for (long i = 0; i < n; ++i) {
+      long r = 0;
+      for (int b = 0; b < order; ++b) r |= ((i >> b) & 1) << (order - 1 - b);
+      rev[i] = (int32_t)r;
+    }
+    double* tw = (double*)(tables + round32(4 * n));
+    ZEB_SFX(zeb_dft_prim_twiddles_fill)(tw, (int32_t)n);
+    p->bitrev_table = rev;
+    p->pow2_twiddles = tw;
+  } else {
+    if (!scratch) return -8;
+    zeb_dft_prim_spec* sp = &p->stage_plan;
+    int32_t r[ZEB_PRIM_STAGES];
+    int count = stage_radices(order, r);
+    for (int i = 0; i < count; ++i) sp->stages[i].radix = r[i];
+    sp->stages[count].radix = 16;
+    sp->last_stage = count - 1;
+    sp->is_mixed = 1;
+    sp->length = (int32_t)n;
+    ZEB_SFX(zeb_dft_prim_twiddles_fill)((double*)scratch, (int32_t)n);
+    zeb_dft_prim_arena arena{tables, base + round32(sizeof(zeb_dft_cpow2_plan)) + stage_plan_bytes(order)};
+    int s = ZEB_SFX(zeb_dft_prim_stage_plan)(sp, (int32_t)n, (const double*)scratch, &arena);
+    if (s != 0) {
+      p->kind = 0;
+      return s;
+    }
+    p->work_bytes = sp->work_bytes;
+    p->bitrev_table = sp->digit_reversal;
+    p->pow2_twiddles = sp;
+  }
+  *handle = p;
+  return 0;
+}
+
+// One-call transforms and blocked drivers: the stage plan through the
+// mixed-radix drivers; the drivers apply the record's scale.
+#if ZEB_BUILD_CLASS > 0
+extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_fwd)(const double* in, double* out, int32_t n,
+                                                  const void* tw, const int32_t* rev, void* work) {
+  ZEB_SFX(zeb_dft_prim_mixed_cplx_fwd)((const zeb_dft_prim_spec*)tw, in, out, work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_bwd)(const double* in, double* out, int32_t n,
+                                                  const void* tw, const int32_t* rev, void* work) {
+  ZEB_SFX(zeb_dft_prim_mixed_cplx_bwd)((const zeb_dft_prim_spec*)tw, in, out, work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_fwd)(const double* ir, const double* ii, double* or_,
+                                                        double* oi, int32_t n, const void* tw,
+                                                        const int32_t* rev, void* work) {
+  ZEB_SFX(zeb_dft_prim_mixed_split_fwd)((const zeb_dft_prim_spec*)tw, ir, ii, or_, oi, work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd)(const double* ir, const double* ii, double* or_,
+                                                        double* oi, int32_t n, const void* tw,
+                                                        const int32_t* rev, void* work) {
+  ZEB_SFX(zeb_dft_prim_mixed_split_bwd)((const zeb_dft_prim_spec*)tw, ir, ii, or_, oi, work);
+}
+#endif
+
+#define ZEB_CPOW2_DRIVERS(dir, fwd)                                                                 \
+  extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_##dir)(const zeb_dft_cpow2_plan* p, const double* in, \
+                                                       double* out, int32_t k, void* work) {         \
+    ZEB_SFX(zeb_dft_prim_mixed_cplx_##dir)(&p->stage_plan, in, out, work);                          \
+    scale_out<fwd>(p, out, 2L << k);                                                                 \
+  }                                                                                                  \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_##dir)(const zeb_dft_cpow2_plan* p,             \
+                                                             const double* ir, const double* ii,     \
+                                                             double* or_, double* oi, int32_t k,     \
+                                                             void* work) {                           \
+    ZEB_SFX(zeb_dft_prim_mixed_split_##dir)(&p->stage_plan, ir, ii, or_, oi, work);                 \
+    scale_out<fwd>(p, or_, 1L << k);                                                                 \
+    scale_out<fwd>(p, oi, 1L << k);                                                                  \
+  }
+ZEB_CPOW2_DRIVERS(fwd, true)
+ZEB_CPOW2_DRIVERS(bwd, false)
+
+#define ZEB_CPOW2_CODELETS(n, dir, fwd)                                                              \
+  extern "C" void ZEB_SFX(zeb_dft_cpow2_n##n##_##dir)(const double* in, double* out, const void*,   \
+                                                       void*) {                                      \
+    codelet<n, fwd>(in, out, 1.0, false);                                                           \
+  }                                                                                                  \
+  extern "C" void ZEB_SFX(zeb_dft_cpow2_n##n##_scaled_##dir)(const double* in, double* out,          \
+                                                              double s, void*) {                     \
+    codelet<n, fwd>(in, out, s, true);                                                              \
+  }                                                                                                  \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_n##n##_##dir)(const double* ir, const double* ii,      \
+                                                             double* or_, double* oi) {              \
+    split_codelet<n, fwd>(ir, ii, or_, oi, 1.0, false);                                             \
+  }                                                                                                  \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_n##n##_scaled_##dir)(                                  \
+      const double* ir, const double* ii, double* or_, double* oi, double s) {                      \
+    split_codelet<n, fwd>(ir, ii, or_, oi, s, true);                                                \
+  }
+ZEB_CPOW2_CODELETS(32, fwd, true)
+ZEB_CPOW2_CODELETS(32, bwd, false)
+#if ZEB_BUILD_CLASS == 4
+ZEB_CPOW2_CODELETS(64, fwd, true)
+ZEB_CPOW2_CODELETS(64, bwd, false)
+#endif
+
+// dst = conj(src): the sign bit of every imaginary part flipped.
+extern "C" int ZEB_SFX(zeb_dft_cpow2_conj_copy)(const double* src, double* dst, int32_t n) {
+  if (!src || !dst) return -8;
+  if (n <= 0) return -6;
+  for (long i = 0; i < n; ++i) {
+    uint64_t bits;
+    memcpy(&bits, src + 2 * i + 1, 8);
+    bits ^= 0x8000000000000000ULL;
+    dst[2 * i] = src[2 * i];
+    memcpy(dst + 2 * i + 1, &bits, 8);
+  }
+  return 0;
+}
+
+#if ZEB_BUILD_CLASS == 0
+extern "C" void zeb_dft_cpow2_bitrev_outplace_sse2(const double* in, double* out, int32_t n,
+                                                   const int32_t* rev) {
+  for (long i = 0; i < n; ++i) {
+    out[2 * i] = in[2 * rev[i]];
+    out[2 * i + 1] = in[2 * rev[i] + 1];
+  }
+}
+extern "C" void zeb_dft_cpow2_bitrev_inplace_sse2(double* a, int32_t n, const int32_t* rev) {
+  for (long i = 0; i < n; ++i)
+    if (i < rev[i]) {
+      double r = a[2 * i], m = a[2 * i + 1];
+      a[2 * i] = a[2 * rev[i]];
+      a[2 * i + 1] = a[2 * rev[i] + 1];
+      a[2 * rev[i]] = r;
+      a[2 * rev[i] + 1] = m;
+    }
+}
+extern "C" void zeb_dft_csplit_bitrev_outplace_sse2(const double* in, double* out, int32_t n,
+                                                    const int32_t* rev) {
+  for (long i = 0; i < n; ++i) out[i] = in[rev[i]];
+}
+extern "C" void zeb_dft_csplit_bitrev_inplace_sse2(double* a, int32_t n, const int32_t* rev) {
+  for (long i = 0; i < n; ++i)
+    if (i < rev[i]) {
+      double t = a[i];
+      a[i] = a[rev[i]];
+      a[rev[i]] = t;
+    }
+}
+#define ZEB_CPOW2_PASSES(dir, fwd)                                                                   \
+  extern "C" void zeb_dft_cpow2_radix4_passes_##dir##_sse2(double* a, int32_t n, const void* tw) {  \
+    butterfly_passes<fwd>(n, (const double*)tw, [a](long i, double*& r, double*& m) {               \
+      r = a + 2 * i;                                                                                 \
+      m = a + 2 * i + 1;                                                                             \
+    });                                                                                              \
+  }                                                                                                  \
+  extern "C" void zeb_dft_csplit_pow2_radix_passes_##dir##_sse2(double* re, double* im, int32_t n,  \
+                                                                const void* tw) {                    \
+    butterfly_passes<fwd>(n, (const double*)tw, [re, im](long i, double*& r, double*& m) {          \
+      r = re + i;                                                                                    \
+      m = im + i;                                                                                    \
+    });                                                                                              \
+  }
+ZEB_CPOW2_PASSES(fwd, true)
+ZEB_CPOW2_PASSES(bwd, false)
+#endif

@@ -1,0 +1,148 @@
+// Bluestein's chirp-z transform: a DFT of any length L as a cyclic
+// convolution of a padded 2-3-5-smooth or power-of-two length M >= 2L - 1,
+// computed by an inner plan of length M.
+#include <stdint.h>
+
+#include "dft/passes/array_utils.h"
+#include "dft/pow2/cpow2.h"
+#include "dft/primitive/prim_build.h"
+
+using namespace ZEB_BUILD_NS::prim;
+
+extern "C" const int32_t ZEB_SFX(zeb_dft_prim_bluestein_sizes)[32] = {
+    128,  144,  160,  192,  200,  256,  288,  320,  384,  400,  512,  576,  640,  768,  800, 1024,
+    1152, 1280, 1536, 1600, 2048, 2304, 2560, 3072, 3200, 4096, 4608, 5120, 6144, 6400, 8192, 0};
+
+#if ZEB_BUILD_CLASS == 0
+#define ZEB_MUL_Z zeb_dft_util_mul_z_sse2
+#define ZEB_MUL_Z_INPLACE zeb_dft_util_mul_z_inplace_sse2
+#elif ZEB_BUILD_CLASS == 4
+#define ZEB_MUL_Z zeb_dft_util_mul_z_avx
+#define ZEB_MUL_Z_INPLACE zeb_dft_util_mul_z_inplace_avx
+#else
+#define ZEB_MUL_Z zeb_dft_util_mul_z_sse3
+#define ZEB_MUL_Z_INPLACE zeb_dft_util_mul_z_inplace_sse3
+#endif
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+int32_t padded_length(int32_t l) {
+  int64_t t = 2 * (int64_t)l - 1;
+  const int32_t* sizes = ZEB_SFX(zeb_dft_prim_bluestein_sizes);
+  if (t > 8192) {
+    int64_t m = 1;
+    while (m < t) m *= 2;
+    return (int32_t)m;
+  }
+  for (int i = 0;; ++i)
+    if (sizes[i] >= t) return sizes[i];
+}
+
+// The convolution shared by both layouts: w holds chirp x input; on return
+// w holds the values that the chirp turns into the output.
+int convolve(const zeb_dft_prim_spec* p, double* w) {
+  int32_t m = p->chirp_length;
+  void* inner_work = w + 2L * m;
+  int s = ZEB_SFX(zeb_dft_prim_cplx_fwd)(w, w, p->inner_spec, inner_work);
+  if (s != 0) return s;
+  ZEB_MUL_Z_INPLACE((const double*)p->chirp_filter, w, m);
+  return ZEB_SFX(zeb_dft_prim_cplx_bwd)(w, w, p->inner_spec, inner_work);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_init)(zeb_dft_prim_spec* p, int32_t l, const void* table,
+                                                    int32_t t) {
+  int32_t m = ZEB_BUILD_NS::padded_length(l);
+  p->chirp_length = m;
+  double* chirp = (double*)alloc(16L * l);
+  if (!chirp) return -9;
+  p->chirp = chirp;
+  double* h = (double*)alloc(16L * m);
+  if (!h) return -9;
+  p->chirp_filter = h;
+  const double* tw = (const double*)table;
+  double* own = nullptr;
+  if (t == l) {
+    own = (double*)ZEB_SFX(zeb_dft_prim_twiddles)(2 * l);
+    if (!own) return -9;
+    tw = own;
+  }
+  // chirp[n] = exp(-pi i n^2 / L) = table[n^2 mod 2L]
+  int64_t q = 0;
+  for (int64_t n = 0; n < l; ++n) {
+    chirp[2 * n] = tw[2 * q];
+    chirp[2 * n + 1] = tw[2 * q + 1];
+    q += 2 * n + 1;
+    if (q >= 2 * (int64_t)l) q -= 2 * (int64_t)l;
+  }
+  if (own) dealloc(own);
+  ZEB_SFX(zeb_dft_cpow2_conj_copy)(chirp, h, l);
+  ZEB_SFX(zeb_dft_util_zero_z)(h + 2L * l, m - l);
+  for (int64_t n = 1; n < l; ++n) {
+    h[2 * (m - n)] = h[2 * n];
+    h[2 * (m - n) + 1] = h[2 * n + 1];
+  }
+  int s = ZEB_SFX(zeb_dft_prim_cplx_create)(&p->inner_spec, m, ZEB_SCALE_NONE, 0);
+  if (s != 0) return s;
+  s = ZEB_SFX(zeb_dft_prim_cplx_fwd)(h, h, p->inner_spec, nullptr);
+  if (s != 0) return s;
+  ZEB_SFX(zeb_dft_prim_scale_vector)(1.0 / m, h, 2 * m);
+  int32_t inner = 0;
+  ZEB_PRIM_SHARED(zeb_dft_prim_cplx_work_size)(p->inner_spec, &inner);
+  p->work_bytes = 16 * m + inner + 32;
+  return 0;
+}
+
+extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_cplx)(const zeb_dft_prim_spec* p, const void* in, void* out,
+                                                    int32_t l, int32_t direction, void* work) {
+  const double* chirp = (const double*)p->chirp;
+  double* w = (double*)work;
+  double* y = (double*)out;
+  ZEB_MUL_Z(chirp, (const double*)in, w, l);
+  ZEB_SFX(zeb_dft_util_zero_z)(w + 2L * l, p->chirp_length - l);
+  if (int s = ZEB_BUILD_NS::convolve(p, w)) return s;
+  ZEB_MUL_Z(chirp, w, y, l);
+  if (direction < 0)
+    for (int64_t i = 1, j = l - 1; i < j; ++i, --j) {
+      double r = y[2 * i], m = y[2 * i + 1];
+      y[2 * i] = y[2 * j];
+      y[2 * i + 1] = y[2 * j + 1];
+      y[2 * j] = r;
+      y[2 * j + 1] = m;
+    }
+  return 0;
+}
+
+extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_split)(const zeb_dft_prim_spec* p, const double* ir,
+                                                     const double* ii, double* or_, double* oi,
+                                                     int32_t direction, void* work) {
+  const double* c = (const double*)p->chirp;
+  double* w = (double*)work;
+  int64_t l = p->length;
+  for (int64_t n = 0; n < l; ++n) {
+    double cr = c[2 * n], ci = c[2 * n + 1];
+    w[2 * n] = ir[n] * cr - ii[n] * ci;
+    w[2 * n + 1] = ir[n] * ci + ii[n] * cr;
+  }
+  ZEB_SFX(zeb_dft_util_zero_z)(w + 2 * l, p->chirp_length - (int32_t)l);
+  if (int s = ZEB_BUILD_NS::convolve(p, w)) return s;
+  for (int64_t k = 0; k < l; ++k) {
+    double cr = c[2 * k], ci = c[2 * k + 1];
+    double wr = w[2 * k], wi = w[2 * k + 1];
+    or_[k] = wr * cr - wi * ci;
+    oi[k] = wr * ci + wi * cr;
+  }
+  if (direction < 0)
+    for (int64_t i = 1, j = l - 1; i < j; ++i, --j) {
+      double t = or_[i];
+      or_[i] = or_[j];
+      or_[j] = t;
+      t = oi[i];
+      oi[i] = oi[j];
+      oi[j] = t;
+    }
+  return 0;
+}

@@ -1,0 +1,211 @@
+// Power-of-two sub-objects: the engine's plan record in a block of the
+// primitive's allocator, and the entries that hand each order to the
+// engine's codelets, one-call transforms or blocked drivers.
+#include <stdint.h>
+
+#include "dft/pow2/cpow2.h"
+#include "dft/primitive/codelets.h"
+#include "dft/primitive/prim_build.h"
+
+using namespace ZEB_BUILD_NS::prim;
+
+extern "C" int ZEB_SFX(zeb_dft_prim_pow2_create)(void** handle, int32_t order, int32_t st, int32_t uv) {
+  if (!handle) return -8;
+  int32_t rec_bytes = 0, scratch_bytes = 0, work_bytes = 0;
+  int s = ZEB_SFX(zeb_dft_cpow2_get_size)(order, st, uv, &rec_bytes, &scratch_bytes, &work_bytes);
+  if (s != 0) return s;
+  void* block = alloc(rec_bytes);
+  if (!block) return -9;
+  void* scratch = nullptr;
+  if (scratch_bytes > 0) {
+    scratch = alloc(scratch_bytes);
+    if (!scratch) {
+      dealloc(block);
+      return -9;
+    }
+  }
+  zeb_dft_cpow2_plan* p = nullptr;
+  s = ZEB_SFX(zeb_dft_cpow2_init)(&p, order, st, uv, block, scratch);
+  if (scratch) dealloc(scratch);
+  if (s != 0) {
+    dealloc(block);
+    return s;
+  }
+  // The block starts at the record: the allocator's blocks are 32-byte aligned.
+  p->owns_memory = 1;
+  *handle = p;
+  return 0;
+}
+
+extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_create)(void** handle, int32_t order, int32_t st,
+                                                       int32_t uv) {
+  if (!handle) return -8;
+  void* h = nullptr;
+  int s = ZEB_SFX(zeb_dft_prim_pow2_create)(&h, order, st, uv);
+  if (s == 0) {
+    ((zeb_dft_cpow2_plan*)h)->kind = ZEB_KIND_POW2_SPLIT;
+    *handle = h;
+  }
+  return s;
+}
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+constexpr int kCodeletOrders = ZEB_BUILD_CLASS == 4 ? 6 : 5;
+constexpr int kOneCallFrom = ZEB_BUILD_CLASS == 4 ? 7 : 6;
+constexpr int kOneCallTo = ZEB_BUILD_CLASS == 4 ? 17 : ZEB_BUILD_CLASS == 1 ? 14 : ZEB_BUILD_CLASS == 0 ? 10 : 16;
+
+struct buffer {
+  void* own = nullptr;
+  void* use = nullptr;
+  ~buffer() {
+    if (own) dealloc(own);
+  }
+};
+
+int setup(const zeb_dft_cpow2_plan* p, void* caller, buffer& b) {
+  if (p->work_bytes < 1) return 0;
+  if (caller) {
+    b.use = align32(caller);
+    return 0;
+  }
+  b.own = b.use = alloc(p->work_bytes);
+  return b.own ? 0 : -9;
+}
+
+template <bool fwd>
+int cplx(const void* in, void* out, const void* sub, void* work) {
+  const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
+  if (!p) return -8;
+  if (p->kind != ZEB_KIND_POW2) return -17;
+  if (!in || !out) return -8;
+  const double* x = (const double*)in;
+  double* y = (double*)out;
+  int k = p->order;
+  bool scaled = fwd ? p->fwd_scaled : p->bwd_scaled;
+  long n = 1L << k;
+  if (k <= kCodeletOrders) {
+    if (k <= 4) {
+      const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_cplx_table);
+      int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + (int)n - 1;
+      if (scaled)
+        t.slot[slot].cplx_scaled(x, y, p->scale, work);
+      else
+        t.slot[slot].cplx(x, y, p, work);
+    } else if (k == 5) {
+      if (scaled)
+        (fwd ? ZEB_SFX(zeb_dft_cpow2_n32_scaled_fwd) : ZEB_SFX(zeb_dft_cpow2_n32_scaled_bwd))(x, y, p->scale, work);
+      else
+        (fwd ? ZEB_SFX(zeb_dft_cpow2_n32_fwd) : ZEB_SFX(zeb_dft_cpow2_n32_bwd))(x, y, p, work);
+    } else {
+#if ZEB_BUILD_CLASS == 4
+      if (scaled)
+        (fwd ? zeb_dft_cpow2_n64_scaled_fwd_avx : zeb_dft_cpow2_n64_scaled_bwd_avx)(x, y, p->scale, work);
+      else
+        (fwd ? zeb_dft_cpow2_n64_fwd_avx : zeb_dft_cpow2_n64_bwd_avx)(x, y, p, work);
+#endif
+    }
+    return 0;
+  }
+  buffer b;
+  if (int s = setup(p, work, b)) return s;
+  if (k >= kOneCallFrom && k <= kOneCallTo) {
+#if ZEB_BUILD_CLASS == 0
+    if (x == y)
+      zeb_dft_cpow2_bitrev_inplace_sse2(y, (int32_t)n, p->bitrev_table);
+    else
+      zeb_dft_cpow2_bitrev_outplace_sse2(x, y, (int32_t)n, p->bitrev_table);
+    (fwd ? zeb_dft_cpow2_radix4_passes_fwd_sse2 : zeb_dft_cpow2_radix4_passes_bwd_sse2)(y, (int32_t)n,
+                                                                                      p->pow2_twiddles);
+#else
+    (fwd ? ZEB_SFX(zeb_dft_cpow2_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_kernel_bwd))(
+        x, y, (int32_t)n, p->pow2_twiddles, p->bitrev_table, b.use);
+#endif
+    if (scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, y, (int32_t)(2 * n));
+  } else {
+    (fwd ? ZEB_SFX(zeb_dft_cpow2_driver_fwd) : ZEB_SFX(zeb_dft_cpow2_driver_bwd))(p, x, y, k, b.use);
+  }
+  return 0;
+}
+
+template <bool fwd>
+int split(const double* ir, const double* ii, double* or_, double* oi, const void* sub, void* work) {
+  const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
+  if (!p) return -8;
+  if (p->kind != ZEB_KIND_POW2_SPLIT) return -17;
+  if (!ir || !ii || !or_ || !oi) return -8;
+  int k = p->order;
+  bool scaled = fwd ? p->fwd_scaled : p->bwd_scaled;
+  long n = 1L << k;
+  if (k <= kCodeletOrders) {
+    if (k <= 4) {
+      const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_split_table);
+      int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + (int)n - 1;
+      if (scaled)
+        t.slot[slot].split_scaled(ir, ii, or_, oi, p->scale);
+      else
+        t.slot[slot].split(ir, ii, or_, oi);
+    } else if (k == 5) {
+      if (scaled)
+        (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_n32_scaled_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_n32_scaled_bwd))(
+            ir, ii, or_, oi, p->scale);
+      else
+        (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_n32_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_n32_bwd))(ir, ii, or_, oi);
+    } else {
+#if ZEB_BUILD_CLASS == 4
+      if (scaled)
+        (fwd ? zeb_dft_csplit_pow2_n64_scaled_fwd_avx : zeb_dft_csplit_pow2_n64_scaled_bwd_avx)(ir, ii, or_, oi,
+                                                                                              p->scale);
+      else
+        (fwd ? zeb_dft_csplit_pow2_n64_fwd_avx : zeb_dft_csplit_pow2_n64_bwd_avx)(ir, ii, or_, oi);
+#endif
+    }
+    return 0;
+  }
+  buffer b;
+  if (int s = setup(p, work, b)) return s;
+  if (k >= kOneCallFrom && k <= kOneCallTo) {
+#if ZEB_BUILD_CLASS == 0
+    const double* src[2] = {ir, ii};
+    double* dst[2] = {or_, oi};
+    for (int a = 0; a < 2; ++a) {
+      if (src[a] == dst[a])
+        zeb_dft_csplit_bitrev_inplace_sse2(dst[a], (int32_t)n, p->bitrev_table);
+      else
+        zeb_dft_csplit_bitrev_outplace_sse2(src[a], dst[a], (int32_t)n, p->bitrev_table);
+    }
+    (fwd ? zeb_dft_csplit_pow2_radix_passes_fwd_sse2 : zeb_dft_csplit_pow2_radix_passes_bwd_sse2)(
+        or_, oi, (int32_t)n, p->pow2_twiddles);
+#else
+    (fwd ? ZEB_SFX(zeb_dft_cpow2_split_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd))(
+        ir, ii, or_, oi, (int32_t)n, p->pow2_twiddles, p->bitrev_table, b.use);
+#endif
+    if (scaled) {
+      ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, or_, (int32_t)n);
+      ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, oi, (int32_t)n);
+    }
+  } else {
+    (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_driver_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_driver_bwd))(p, ir, ii, or_, oi,
+                                                                                            k, b.use);
+  }
+  return 0;
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+extern "C" int ZEB_SFX(zeb_dft_prim_pow2_cplx_fwd)(const void* in, void* out, const void* sub, void* work) {
+  return ZEB_BUILD_NS::cplx<true>(in, out, sub, work);
+}
+extern "C" int ZEB_SFX(zeb_dft_prim_pow2_cplx_bwd)(const void* in, void* out, const void* sub, void* work) {
+  return ZEB_BUILD_NS::cplx<false>(in, out, sub, work);
+}
+extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_fwd)(const double* ir, const double* ii, double* or_,
+                                                    double* oi, const void* sub, void* work) {
+  return ZEB_BUILD_NS::split<true>(ir, ii, or_, oi, sub, work);
+}
+extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_bwd)(const double* ir, const double* ii, double* or_,
+                                                    double* oi, const void* sub, void* work) {
+  return ZEB_BUILD_NS::split<false>(ir, ii, or_, oi, sub, work);
+}
