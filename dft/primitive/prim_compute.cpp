@@ -7,6 +7,19 @@
 #include "dft/primitive/codelets.h"
 #include "dft/primitive/prim_build.h"
 
+// Until the codelet tables are part of the library, a missing table answers
+// -6 (no plan possible) instead of being called.
+#pragma weak zeb_dft_small_cplx_table_avx
+#pragma weak zeb_dft_small_cplx_table_sse42
+#pragma weak zeb_dft_small_cplx_table_ssse3
+#pragma weak zeb_dft_small_cplx_table_sse3
+#pragma weak zeb_dft_small_cplx_table_sse2
+#pragma weak zeb_dft_small_split_table_avx
+#pragma weak zeb_dft_small_split_table_sse42
+#pragma weak zeb_dft_small_split_table_ssse3
+#pragma weak zeb_dft_small_split_table_sse3
+#pragma weak zeb_dft_small_split_table_sse2
+
 using namespace ZEB_BUILD_NS::prim;
 
 extern "C" int ZEB_SFX(zeb_dft_prim_scale_vector)(double factor, double* data, int32_t count) {
@@ -38,8 +51,9 @@ struct work_buffer {
     own = use = alloc(p->work_bytes);
     return own ? 0 : -9;
   }
-  ~work_buffer() {
+  int release(int status) {
     if (own) dealloc(own);
+    return status;
   }
 };
 
@@ -52,6 +66,7 @@ int cplx(const void* in, void* out, const zeb_dft_prim_spec* p, void* work) {
   bool scaled = fwd ? p->fwd_scaled : p->bwd_scaled;
   if (n <= 16) {
     const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_cplx_table);
+    if (!&t) return -6;
     int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + n - 1;
     if (scaled)
       t.slot[slot].cplx_scaled((const double*)in, (double*)out, p->scale, work);
@@ -63,8 +78,8 @@ int cplx(const void* in, void* out, const zeb_dft_prim_spec* p, void* work) {
   if (int st = wb.setup(p, work)) return st;
   int st = 0;
   if (p->is_pow2) {
-    return fwd ? ZEB_SFX(zeb_dft_prim_pow2_cplx_fwd)(in, out, p->pow2_sub, wb.use)
-               : ZEB_SFX(zeb_dft_prim_pow2_cplx_bwd)(in, out, p->pow2_sub, wb.use);
+    return wb.release(fwd ? ZEB_SFX(zeb_dft_prim_pow2_cplx_fwd)(in, out, p->pow2_sub, wb.use)
+                          : ZEB_SFX(zeb_dft_prim_pow2_cplx_bwd)(in, out, p->pow2_sub, wb.use));
   } else if (p->is_mixed) {
     (fwd ? ZEB_SFX(zeb_dft_prim_mixed_cplx_fwd) : ZEB_SFX(zeb_dft_prim_mixed_cplx_bwd))(p, in, out, wb.use);
   } else if (n > kLimit) {
@@ -73,7 +88,7 @@ int cplx(const void* in, void* out, const zeb_dft_prim_spec* p, void* work) {
     ZEB_SFX(zeb_dft_prim_direct_cplx)(in, out, n, fwd ? 1 : -1, p->direct_table, wb.use);
   }
   if (st == 0 && scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, (double*)out, 2 * n);
-  return st;
+  return wb.release(st);
 }
 
 template <bool fwd>
@@ -86,6 +101,7 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const zeb
   bool scaled = fwd ? p->fwd_scaled : p->bwd_scaled;
   if (n <= 16) {
     const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_split_table);
+    if (!&t) return -6;
     int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + n - 1;
     if (scaled)
       t.slot[slot].split_scaled(ir, ii, or_, oi, p->scale);
@@ -97,8 +113,8 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const zeb
   if (int st = wb.setup(p, work)) return st;
   int st = 0;
   if (p->is_pow2) {
-    return fwd ? ZEB_SFX(zeb_dft_prim_pow2_split_fwd)(ir, ii, or_, oi, p->pow2_sub, wb.use)
-               : ZEB_SFX(zeb_dft_prim_pow2_split_bwd)(ir, ii, or_, oi, p->pow2_sub, wb.use);
+    return wb.release(fwd ? ZEB_SFX(zeb_dft_prim_pow2_split_fwd)(ir, ii, or_, oi, p->pow2_sub, wb.use)
+                          : ZEB_SFX(zeb_dft_prim_pow2_split_bwd)(ir, ii, or_, oi, p->pow2_sub, wb.use));
   } else if (p->is_mixed) {
     (fwd ? ZEB_SFX(zeb_dft_prim_mixed_split_fwd) : ZEB_SFX(zeb_dft_prim_mixed_split_bwd))(p, ir, ii, or_, oi,
                                                                                           wb.use);
@@ -111,7 +127,7 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const zeb
     ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, or_, n);
     ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, oi, n);
   }
-  return st;
+  return wb.release(st);
 }
 
 }  // namespace

@@ -7,6 +7,19 @@
 #include "dft/primitive/codelets.h"
 #include "dft/primitive/prim_build.h"
 
+// Until the codelet tables are part of the library, a missing table answers
+// -6 (no plan possible) instead of being called.
+#pragma weak zeb_dft_small_cplx_table_avx
+#pragma weak zeb_dft_small_cplx_table_sse42
+#pragma weak zeb_dft_small_cplx_table_ssse3
+#pragma weak zeb_dft_small_cplx_table_sse3
+#pragma weak zeb_dft_small_cplx_table_sse2
+#pragma weak zeb_dft_small_split_table_avx
+#pragma weak zeb_dft_small_split_table_sse42
+#pragma weak zeb_dft_small_split_table_ssse3
+#pragma weak zeb_dft_small_split_table_sse3
+#pragma weak zeb_dft_small_split_table_sse2
+
 using namespace ZEB_BUILD_NS::prim;
 
 extern "C" int ZEB_SFX(zeb_dft_prim_pow2_create)(void** handle, int32_t order, int32_t st, int32_t uv) {
@@ -59,8 +72,9 @@ constexpr int kOneCallTo = ZEB_BUILD_CLASS == 4 ? 17 : ZEB_BUILD_CLASS == 1 ? 14
 struct buffer {
   void* own = nullptr;
   void* use = nullptr;
-  ~buffer() {
+  int release() {
     if (own) dealloc(own);
+    return 0;
   }
 };
 
@@ -88,6 +102,7 @@ int cplx(const void* in, void* out, const void* sub, void* work) {
   if (k <= kCodeletOrders) {
     if (k <= 4) {
       const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_cplx_table);
+    if (!&t) return -6;
       int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + (int)n - 1;
       if (scaled)
         t.slot[slot].cplx_scaled(x, y, p->scale, work);
@@ -126,7 +141,7 @@ int cplx(const void* in, void* out, const void* sub, void* work) {
   } else {
     (fwd ? ZEB_SFX(zeb_dft_cpow2_driver_fwd) : ZEB_SFX(zeb_dft_cpow2_driver_bwd))(p, x, y, k, b.use);
   }
-  return 0;
+  return b.release();
 }
 
 template <bool fwd>
@@ -141,6 +156,7 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
   if (k <= kCodeletOrders) {
     if (k <= 4) {
       const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_split_table);
+    if (!&t) return -6;
       int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + (int)n - 1;
       if (scaled)
         t.slot[slot].split_scaled(ir, ii, or_, oi, p->scale);
@@ -189,7 +205,7 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
     (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_driver_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_driver_bwd))(p, ir, ii, or_, oi,
                                                                                             k, b.use);
   }
-  return 0;
+  return b.release();
 }
 
 }  // namespace
