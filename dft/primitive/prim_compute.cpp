@@ -7,18 +7,6 @@
 #include "dft/primitive/codelets.h"
 #include "dft/primitive/prim_build.h"
 
-// Until the codelet tables are part of the library, a missing table answers
-// -6 (no plan possible) instead of being called.
-#pragma weak zeb_dft_small_cplx_table_avx
-#pragma weak zeb_dft_small_cplx_table_sse42
-#pragma weak zeb_dft_small_cplx_table_ssse3
-#pragma weak zeb_dft_small_cplx_table_sse3
-#pragma weak zeb_dft_small_cplx_table_sse2
-#pragma weak zeb_dft_small_split_table_avx
-#pragma weak zeb_dft_small_split_table_sse42
-#pragma weak zeb_dft_small_split_table_ssse3
-#pragma weak zeb_dft_small_split_table_sse3
-#pragma weak zeb_dft_small_split_table_sse2
 
 using namespace ZEB_BUILD_NS::prim;
 
@@ -66,7 +54,6 @@ int cplx(const void* in, void* out, const zeb_dft_prim_spec* p, void* work) {
   bool scaled = fwd ? p->fwd_scaled : p->bwd_scaled;
   if (n <= 16) {
     const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_cplx_table);
-    if (!&t) return -6;
     int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + n - 1;
     if (scaled)
       t.slot[slot].cplx_scaled((const double*)in, (double*)out, p->scale, work);
@@ -101,7 +88,6 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const zeb
   bool scaled = fwd ? p->fwd_scaled : p->bwd_scaled;
   if (n <= 16) {
     const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_split_table);
-    if (!&t) return -6;
     int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + n - 1;
     if (scaled)
       t.slot[slot].split_scaled(ir, ii, or_, oi, p->scale);

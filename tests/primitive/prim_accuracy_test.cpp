@@ -71,12 +71,12 @@ void check_against_reference(int32_t n, int32_t scale, bool split) {
 }
 
 TEST(PrimAccuracy, LengthsUpTo512AgainstReference) {
-  for (int32_t n = 17; n <= 512; ++n)
+  for (int32_t n = 1; n <= 512; ++n)
     for (bool split : {false, true}) check_against_reference(n, ZEB_SCALE_NONE, split);
 }
 
 TEST(PrimAccuracy, ScaleTypes) {
-  for (int32_t n : {17, 32, 96, 97, 1024, 2187})
+  for (int32_t n : {1, 16, 17, 32, 64, 96, 97, 1024, 2187})
     for (int32_t scale : {ZEB_SCALE_FWD, ZEB_SCALE_BWD, ZEB_SCALE_SQRT})
       for (bool split : {false, true}) check_against_reference(n, scale, split);
 }
