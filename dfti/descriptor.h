@@ -15,7 +15,6 @@ extern "C" {
 
 struct zeb_serv_threading_record;
 struct zeb_dft_prim_spec;
-struct zeb_dft_kamc_plan;
 struct zeb_dft_big2f_plan_record;
 struct zeb_dft_pow2par_twiddle_buffer;
 
@@ -180,7 +179,7 @@ struct dfti_descriptor {
   struct zeb_dft_prim_spec* cplx_plan;   /* (node) kind 16 */
   struct zeb_dft_prim_spec* split_plan;  /* (node) kind 17 */
   struct zeb_dft_prim_spec* real_plan;   /* (node) kind 18 */
-  struct zeb_dft_kamc_plan* general_plan;/* (node) */
+  struct zeb_dft_prim_spec* general_plan;/* (node) general plan tagged "KAMC" */
   int64_t work_size;              /* (node) bytes per call of the node's plan */
   int64_t thread_work_size;
   void* workspace;
@@ -225,6 +224,13 @@ int32_t zeb_dft_z1d_generic_candidate_avx2(const zeb_dft_commit_candidate* self,
 int32_t zeb_dft_z1d_generic_candidate_sse42(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
 int32_t zeb_dft_d1d_generic_candidate_avx2(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
 int32_t zeb_dft_d1d_generic_candidate_sse42(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
+
+/* The body of the free entry point. */
+int64_t dfti_free_descriptor_body(dfti_descriptor** handle);
+
+/* Stride and length arrays of set value and get value pass through a buffer
+ * of this many values; higher ranks are refused. */
+#define ZEB_DFT_MAX_ARRAY_RANK 7
 
 /* The integer parameter body of set value. */
 int64_t dfti_set_int_param(dfti_descriptor** handle, const int32_t* param, const int64_t* value);

@@ -1,0 +1,57 @@
+/* The per-build members of the descriptor family, declared once for every
+ * build suffix: constructors, create functions, commit loops, copies, method
+ * tables, candidate lists and threading records.  Internal; include after
+ * dfti/descriptor.h. */
+#ifndef ZEB_DFTI_BUILDS_H
+#define ZEB_DFTI_BUILDS_H
+
+#include "dfti/descriptor.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ZEB_DFT_FOR_BUILDS(X) X(sse2) X(sse3) X(ssse3) X(sse42) X(avx) X(avx2)
+
+#define ZEB_DFT_DECLARE_DESCRIPTOR_BUILD(b)                                                        \
+  /* Makes a descriptor with the build's defaults, method table and threading                      \
+   * record; lengths innermost first.  Answers 0, 1 (no memory) or 2 (a zero length). */          \
+  int32_t zeb_dft_descriptor_ctor_##b(dfti_descriptor** handle, int32_t precision, int32_t domain, \
+                                      int32_t rank, const int64_t* lengths);                       \
+  /* Double-precision 1-D descriptors with the build's complex or real candidate list. */         \
+  int32_t zeb_dft_z1d_create_##b(dfti_descriptor** handle, int64_t length);                        \
+  int32_t zeb_dft_d1d_create_##b(dfti_descriptor** handle, int64_t length);                        \
+  /* Method slots 0 and 11. */                                                                     \
+  int32_t zeb_dft_commit_candidates_##b(dfti_descriptor* d);                                       \
+  int32_t zeb_dft_copy_descriptor_##b(dfti_descriptor* d, dfti_descriptor** destination);          \
+  extern const zeb_dft_descriptor_methods zeb_dft_descriptor_methods_##b;                          \
+  /* The ordered commit candidates of each domain, null-terminated: the                            \
+   * complex lists belong to the complex family, the real lists to the real layer. */              \
+  extern const zeb_dft_commit_candidate* const zeb_dft_z1d_candidate_list_##b[];                   \
+  extern const zeb_dft_commit_candidate* const zeb_dft_d1d_candidate_list_##b[];                   \
+  /* The threading record every descriptor of the build points to. */                              \
+  extern struct zeb_serv_threading_record zeb_dft_threading_record_##b;
+
+ZEB_DFT_FOR_BUILDS(ZEB_DFT_DECLARE_DESCRIPTOR_BUILD)
+
+/* Per-build accessors shared as the method table says (dfti/build_members.h). */
+int32_t zeb_dft_descriptor_refresh_sse2(dfti_descriptor* d);
+int32_t zeb_dft_descriptor_refresh_sse42(dfti_descriptor* d);
+int32_t zeb_dft_descriptor_refresh_avx(dfti_descriptor* d);
+void zeb_dft_release_committed_sse2(dfti_descriptor* d);
+void zeb_dft_release_committed_ssse3(dfti_descriptor* d);
+void zeb_dft_release_committed_avx(dfti_descriptor* d);
+void zeb_dft_destroy_descriptor_sse42(dfti_descriptor* d);
+void zeb_dft_destroy_descriptor_avx(dfti_descriptor* d);
+
+/* Commit-time dispatch points of the generic commit steps. */
+int32_t zeb_dft_descriptor_ctor_dispatch(dfti_descriptor** handle, int32_t precision,
+                                         int32_t domain, int32_t rank, const int64_t* lengths);
+int32_t zeb_dft_z1d_create_dispatch(dfti_descriptor** handle, int64_t length);
+int32_t zeb_dft_d1d_create_dispatch(dfti_descriptor** handle, int64_t length);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
