@@ -15,10 +15,10 @@
  * hands the buffer's contents back to the owner's acquire load. */
 #include "service/memory_thread_cache.h"
 #include "service/memory_align.h"
+#include "service/platform.h"
 #include "service/service.h"
 #include "service/thread_platform.h"
 
-#include <stdlib.h>
 #include <string.h>
 
 namespace {
@@ -53,10 +53,10 @@ int32_t tls_slot() {
   return slot;
 }
 
+// Any non-empty value counts, including one too long for the buffer.
 bool env_set(const char* name) {
-  // Any non-empty value counts, including one too long for a small buffer.
-  const char* v = getenv(name);
-  return v && v[0];
+  char buffer[17];
+  return zeb_serv_platform_getenv(name, buffer, sizeof buffer) != 0;
 }
 
 bool cache_on() {
