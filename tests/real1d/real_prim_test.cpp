@@ -49,23 +49,38 @@ bool runs(const PrimBuild& b) { return zeb_test::machine_supports_class(b.cls); 
 
 }  // namespace
 
+// Inputs and their reference spectra for a list of lengths; the references,
+// which cost far more than the transforms, are computed on all processors.
+struct Case {
+  int32_t n;
+  std::vector<double> x;
+  std::vector<zeb_test::cld> ref;
+};
+std::vector<Case> cases_for(const std::vector<int32_t>& lengths) {
+  std::vector<Case> cases(lengths.size());
+#pragma omp parallel for schedule(dynamic)
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    cases[i].n = lengths[i];
+    cases[i].x = zeb_test::random_real(lengths[i], 1000 + lengths[i]);
+    cases[i].ref = zeb_test::ref_dft_real(cases[i].x.data(), lengths[i], -1);
+  }
+  return cases;
+}
+
 TEST(RealPlanObject, EveryLengthUpTo2050MatchesTheReference) {
-  for (int32_t n = 1; n <= 2050; ++n) {
-    std::vector<double> x = zeb_test::random_real(n, 1000 + n);
-    auto ref = zeb_test::ref_dft_real(x.data(), n, -1);
+  std::vector<int32_t> lengths;
+  for (int32_t n = 1; n <= 2050; ++n) lengths.push_back(n);
+  for (const Case& c : cases_for(lengths)) {
     for (const PrimBuild& b : prim_builds())
-      if (runs(b)) check_length(b, n, x, ref, n % 2 == 0);
+      if (runs(b)) check_length(b, c.n, c.x, c.ref, c.n % 2 == 0);
     if (HasFailure()) return;
   }
 }
 
 TEST(RealPlanObject, LargeLengthsMatchTheReference) {
-  for (int32_t n : {6000, 10007, 65536, 100000, 1 << 20}) {
-    std::vector<double> x = zeb_test::random_real(n, n);
-    auto ref = zeb_test::ref_dft_real(x.data(), n, -1);
+  for (const Case& c : cases_for({6000, 10007, 65536, 100000, 1 << 20}))
     for (const PrimBuild& b : prim_builds())
-      if (runs(b)) check_length(b, n, x, ref, n == 65536);
-  }
+      if (runs(b)) check_length(b, c.n, c.x, c.ref, c.n == 65536);
 }
 
 // Values from a hand computation: x = 1..6 and x = 1..5.
