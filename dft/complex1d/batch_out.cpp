@@ -1,0 +1,157 @@
+// Serial out-of-place batch drivers: count transforms of a committed complex
+// descriptor on the calling thread, walking the transforms of the batch and
+// the dimensions of the chain and calling each node's kernel, which scales.
+#include <cstring>
+
+#include "dft/complex1d/z1d.h"
+#include "dft/parallel/z_blocks.h"
+#include "dft/support/block_copy.h"
+#include "service/build/build.h"
+#include "service/service.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+#include "dft/complex1d/batch_walk.h"
+
+int buffer_alignment() { return zeb_serv_cpu_type() == 4 ? 4096 : 256; }
+
+zeb_dft_kernel kernel_of(const dfti_descriptor* q, bool forward) { return forward ? q->node_forward : q->node_backward; }
+
+int split_out(dfti_descriptor* d, zeb_dft_split_pair* in, zeb_dft_split_pair* out, int64_t count,
+              void* work, bool forward) {
+  if (d->normalised_rank != 1) return 6;
+  const int64_t n = d->length, is = d->input_stride, os = d->output_stride;
+  const int64_t din = d->input_distance, dout = d->output_distance;
+  const zeb_dft_kernel k = kernel_of(d, forward);
+  const int a = buffer_alignment();
+  double *ir = in->re, *ii = in->im, *orr = out->re, *oi = out->im;
+  char* buf = nullptr;
+  zeb_dft_split_pair staged{};
+  if (os != 1) {
+    buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16 + a), a));
+    if (!buf) return 1;
+    staged.re = reinterpret_cast<double*>(buf);
+    staged.im = reinterpret_cast<double*>(buf + a * ((n * 8) / a + 1));
+  }
+  int status = 0;
+  for (int64_t t = 0; t < count && status == 0; ++t) {
+    if (buf) {
+      ZEB_SFX(zeb_dft_d_strided_gather)(n, 1, staged.re, 0, ir, is, 0);
+      ZEB_SFX(zeb_dft_d_strided_gather)(n, 1, staged.im, 0, ii, is, 0);
+      status = k(&staged, &staged, d, work);
+      ZEB_SFX(zeb_dft_d_strided_scatter)(n, 1, staged.re, 0, orr, os, 0);
+      ZEB_SFX(zeb_dft_d_strided_scatter)(n, 1, staged.im, 0, oi, os, 0);
+    } else {
+      zeb_dft_split_pair src{ir, ii}, dst{orr, oi};
+      if (is == 1) {
+        status = k(&src, &dst, d, work);
+      } else {
+        ZEB_SFX(zeb_dft_d_strided_gather)(n, 1, orr, 0, ir, is, 0);
+        ZEB_SFX(zeb_dft_d_strided_gather)(n, 1, oi, 0, ii, is, 0);
+        status = k(&dst, &dst, d, work);
+      }
+    }
+    ir += din;
+    ii += din;
+    orr += dout;
+    oi += dout;
+  }
+  if (buf) zeb_serv_thread_buffer_free(buf);
+  return status;
+}
+
+// One rank-1 transform from in to out.
+int rank1_out(dfti_descriptor* d, char* in, char* out, zeb_dft_kernel k, void* work) {
+  const int64_t n = d->length, is = d->input_stride, os = d->output_stride;
+  if (os == 1) {
+    if (is == 1 && d->output_ordering != 49) return k(in, out, d, work);
+    ZEB_SFX(zeb_dft_block_gather)(n, 1, out, 0, in, is, 0);
+    return k(out, out, d, work);
+  }
+  char* buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16), buffer_alignment()));
+  if (!buf) return 1;
+  ZEB_SFX(zeb_dft_block_gather)(n, 1, buf, 0, in, is, 0);
+  int status = k(buf, buf, d, work);
+  ZEB_SFX(zeb_dft_block_scatter)(n, 1, buf, 0, out, os, 0);
+  zeb_serv_thread_buffer_free(buf);
+  return status;
+}
+
+// Every transform of rank 3 or more: planes of dimensions 0 and 1 from in to
+// out, then the further dimensions in place on out.
+int walk_out(dfti_descriptor* d, char* in, char* out, bool forward, void* work) {
+  Walk w;
+  walk_init(w, d, forward);
+  Odometer planes;
+  do {
+    int st = ZEB_SFX(zeb_dft_z_slab2d_out)(in + planes.offset(w, w.is) * 16, out + planes.offset(w, w.os) * 16,
+                                           &w.is[0], &w.is[1], &w.os[0], &w.os[1], w.kernel[0], w.kernel[1], d,
+                                           work);
+    if (st != 0) return st;
+  } while (planes.advance(w, 2, -1));
+  return walk_columns(w, out, w.os, work);
+}
+
+int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void* work, bool forward) {
+  const int rank = d->normalised_rank;
+  const zeb_dft_kernel k0 = kernel_of(d, forward);
+  const int64_t din = d->input_distance, dout = d->output_distance;
+  if (din == 1 && dout == 1 && d->length != 1) {
+    if (rank == 1) return ZEB_SFX(zeb_dft_z_batch_block_out)(d, in, out, k0, count, work);
+    if (rank == 2) {
+      dfti_descriptor* q1 = d->next;
+      const int64_t is1 = q1->input_stride, os1 = q1->output_stride, os0 = d->output_stride;
+      for (int64_t l = 0; l < q1->length; ++l) {
+        int st = ZEB_SFX(zeb_dft_z_batch_block_out)(d, in + l * is1 * 16, out + l * os1 * 16, k0, count, work);
+        if (st != 0) return st;
+      }
+      // The second pass reads and writes the output: a private copy of node 1
+      // with its input stride set to the output stride.
+      dfti_descriptor copy;
+      std::memcpy(static_cast<void*>(&copy), q1, sizeof copy);
+      copy.input_stride = os1;
+      const zeb_dft_kernel k1 = kernel_of(q1, forward);
+      for (int64_t i = 0; i < d->length; ++i) {
+        int st = ZEB_SFX(zeb_dft_z_batch_block)(&copy, out + i * os0 * 16, k1, count, work);
+        if (st != 0) return st;
+      }
+      return 0;
+    }
+  }
+  for (int64_t t = 0; t < count; ++t) {
+    char* i_t = in + t * din * 16;
+    char* o_t = out + t * dout * 16;
+    int st;
+    if (rank == 1) {
+      st = rank1_out(d, i_t, o_t, k0, work);
+    } else if (rank == 2) {
+      dfti_descriptor* q1 = d->next;
+      st = ZEB_SFX(zeb_dft_z_slab2d_out)(i_t, o_t, &d->input_stride, &q1->input_stride, &d->output_stride,
+                                         &q1->output_stride, k0, kernel_of(q1, forward), d, work);
+    } else {
+      st = walk_out(d, i_t, o_t, forward, work);
+    }
+    if (st != 0) return st;
+  }
+  return 0;
+}
+
+int drive_out(dfti_descriptor* d, void* in, void* out, int64_t count, void* work, bool forward) {
+  if (d->complex_storage == 42)
+    return split_out(d, static_cast<zeb_dft_split_pair*>(in), static_cast<zeb_dft_split_pair*>(out),
+                     count, work, forward);
+  return interleaved_out(d, static_cast<char*>(in), static_cast<char*>(out), count, work, forward);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+extern "C" int ZEB_SFX(zeb_dft_compute_forward_z_out)(dfti_descriptor* d, void* in, void* out, int64_t count,
+                                                      void* work) {
+  return ZEB_BUILD_NS::drive_out(d, in, out, count, work, true);
+}
+
+extern "C" int ZEB_SFX(zeb_dft_compute_backward_z_out)(dfti_descriptor* d, void* in, void* out,
+                                                       int64_t count, void* work) {
+  return ZEB_BUILD_NS::drive_out(d, in, out, count, work, false);
+}

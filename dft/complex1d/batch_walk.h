@@ -1,0 +1,85 @@
+// The multi-dimensional walk shared by the serial batch drivers: after the
+// planes of dimensions 0 and 1, every further dimension is transformed in place
+// on the output in blocks of columns handed to the column-block operation.
+// Included inside the build namespace of a per-build driver source.
+#ifndef ZEB_DFT_COMPLEX1D_BATCH_WALK_H
+#define ZEB_DFT_COMPLEX1D_BATCH_WALK_H
+
+constexpr int kMaxWalkRank = 7;
+
+// Per-dimension values of a chain of rank r: lengths, strides, kernels, nodes.
+struct Walk {
+  int rank;
+  int64_t n[kMaxWalkRank], is[kMaxWalkRank], os[kMaxWalkRank], prod[kMaxWalkRank];
+  dfti_descriptor* node[kMaxWalkRank];
+  zeb_dft_kernel kernel[kMaxWalkRank];
+  int kk;  // last dimension of the packed output prefix
+};
+
+inline void walk_init(Walk& w, dfti_descriptor* root, bool forward) {
+  w.rank = root->normalised_rank;
+  dfti_descriptor* q = root;
+  for (int d = 0; d < w.rank; ++d, q = q->next) {
+    w.node[d] = q;
+    w.n[d] = q->length;
+    w.is[d] = q->input_stride;
+    w.os[d] = q->output_stride;
+    w.kernel[d] = forward ? q->node_forward : q->node_backward;
+    w.prod[d] = d == 0 ? w.n[0] : w.prod[d - 1] * w.n[d];
+  }
+  int k = 1;
+  while (k < w.rank && w.os[k] == w.prod[k - 1] * w.os[0]) ++k;
+  w.kk = k - 1;
+}
+
+// Odometer over the dimensions from `first` up, except `skip`, lowest fastest.
+struct Odometer {
+  int64_t pos[kMaxWalkRank] = {0};
+  bool advance(const Walk& w, int first, int skip) {
+    for (int d = first; d < w.rank; ++d) {
+      if (d == skip) continue;
+      if (++pos[d] < w.n[d]) return true;
+      pos[d] = 0;
+    }
+    return false;
+  }
+  int64_t offset(const Walk& w, const int64_t* s) const {
+    int64_t o = 0;
+    for (int d = 0; d < w.rank; ++d) o += pos[d] * s[d];
+    return o;
+  }
+};
+
+// Block exponent of the column passes: 8 vectors on the AVX builds; on the SSE
+// builds 4 for the shapes where smaller blocks stay in cache.
+inline int64_t column_block_exponent(const Walk& w, int64_t s0) {
+#if ZEB_BUILD_CLASS >= 4
+  (void)w;
+  (void)s0;
+  return 3;
+#else
+  if (s0 != 1) return 3;
+  const int64_t p = w.prod[w.kk];
+  if (w.n[1] <= 32 && ((w.n[2] <= 32 && p >= 4096) || (w.n[1] <= 16 && p <= 16 && w.n[2] > 2048))) return 2;
+  return 3;
+#endif
+}
+
+// Dimensions 2 and up, in place on data with strides s (complex elements).
+inline int walk_columns(const Walk& w, char* data, const int64_t* s, void* workspace) {
+  const int64_t e = column_block_exponent(w, s[0]);
+  for (int d = 2; d < w.rank; ++d) {
+    if (w.n[d] == 1) continue;
+    const int b = d - 1 < w.kk ? d - 1 : w.kk;
+    const int64_t v = w.prod[b];
+    Odometer odo;
+    do {
+      int st = ZEB_SFX(zeb_dft_z_columns_block)(data + odo.offset(w, s) * 16, s[d], w.kernel[d], w.node[d], v,
+                                                s[0], nullptr, e, workspace);
+      if (st != 0) return st;
+    } while (odo.advance(w, b + 1, d));
+  }
+  return 0;
+}
+
+#endif

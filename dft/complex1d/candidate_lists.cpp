@@ -1,0 +1,21 @@
+// The ordered complex commit candidates of each build.  The fixed-length and
+// fixed-size candidates join these lists when they exist.
+#include "dft/complex1d/candidates.h"
+#include "service/build/build.h"
+
+#if ZEB_BUILD_CLASS >= 4
+#define ZEB_GENERIC_TRY zeb_dft_z1d_generic_candidate_avx2
+#else
+#define ZEB_GENERIC_TRY zeb_dft_z1d_generic_candidate_sse42
+#endif
+
+extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_generic_candidate_record) = {ZEB_GENERIC_TRY, nullptr};
+
+extern "C" const zeb_dft_commit_candidate* const ZEB_SFX(zeb_dft_z1d_candidate_list)[] = {
+    &ZEB_SFX(zeb_dft_z_split_multidim_candidate),
+    &ZEB_SFX(zeb_dft_z_split_batch_subdesc_candidate),
+    &ZEB_SFX(zeb_dft_z1d_split_batch_candidate),
+    &ZEB_SFX(zeb_dft_z1d_plan_candidate),
+    &ZEB_SFX(zeb_dft_z1d_generic_candidate_record),
+    &ZEB_SFX(zeb_dft_z1d_bluestein_candidate),
+    nullptr};

@@ -1,0 +1,72 @@
+// Node kernels: one 1-D transform of a chain node's length through its plan
+// object, then the node's scale when that is not exactly 1.0.  Plans are made
+// unscaled, so one plan serves every scale and only the scale node multiplies.
+#include "dft/complex1d/kamc.h"
+#include "dft/complex1d/prim_member.h"
+#include "dft/complex1d/strided_copy.h"
+#include "dft/complex1d/z1d.h"
+#include "dft/support/block_copy.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+#if ZEB_BUILD_CLASS == 5
+#define ZEB_KAMC(name) ZEB_CAT(name, _avx)
+#else
+#define ZEB_KAMC(name) ZEB_SFX(name)
+#endif
+
+int finish(int status, void* out, dfti_descriptor* node, double scale) {
+  // A NaN scale is not 1.0 and is applied; the output is scaled whatever the status.
+  if (!(scale == 1.0)) {
+    const int64_t n = node->length, one = 1;
+    ZEB_SCALE(zeb_dft_scale_z_strided)(&n, &scale, out, &one);
+  }
+  return status == 0 ? 0 : zeb_dft_prim_status_to_dfti(status);
+}
+
+int finish_split(int status, const zeb_dft_split_pair* out, dfti_descriptor* node, double scale) {
+  if (!(scale == 1.0)) {
+    const int64_t n = node->length, one = 1;
+    ZEB_SCALE(zeb_dft_dscale_strided)(&n, &scale, out->re, &one);
+    ZEB_SCALE(zeb_dft_dscale_strided)(&n, &scale, out->im, &one);
+  }
+  return status == 0 ? 0 : zeb_dft_prim_status_to_dfti(status);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" int ZEB_SFX(zeb_dft_z1d_generic_fwd)(void* in, void* out, dfti_descriptor* node, void* work) {
+  return finish(ZEB_PRIM(zeb_dft_prim_cplx_fwd)(in, out, node->cplx_plan, work), out, node, node->node_forward_scale);
+}
+
+extern "C" int ZEB_SFX(zeb_dft_z1d_generic_bwd)(void* in, void* out, dfti_descriptor* node, void* work) {
+  return finish(ZEB_PRIM(zeb_dft_prim_cplx_bwd)(in, out, node->cplx_plan, work), out, node, node->node_backward_scale);
+}
+
+extern "C" int ZEB_SFX(zeb_dft_z1d_generic_fwd_unordered)(void* in, void* out, dfti_descriptor* node, void* work) {
+  return finish(ZEB_KAMC(zeb_dft_kamc_compute_fwd)(in, out, node->general_plan, work), out, node,
+                node->node_forward_scale);
+}
+
+extern "C" int ZEB_SFX(zeb_dft_z1d_generic_bwd_unordered)(void* in, void* out, dfti_descriptor* node, void* work) {
+  return finish(ZEB_KAMC(zeb_dft_kamc_compute_bwd)(in, out, node->general_plan, work), out, node,
+                node->node_backward_scale);
+}
+
+extern "C" int ZEB_SFX(zeb_dft_z1d_split_fwd)(void* in, void* out, dfti_descriptor* node, void* work) {
+  const zeb_dft_split_pair* x = static_cast<const zeb_dft_split_pair*>(in);
+  const zeb_dft_split_pair* y = static_cast<const zeb_dft_split_pair*>(out);
+  return finish_split(ZEB_PRIM(zeb_dft_prim_split_fwd)(x->re, x->im, y->re, y->im, node->split_plan, work), y, node,
+                      node->node_forward_scale);
+}
+
+extern "C" int ZEB_SFX(zeb_dft_z1d_split_bwd)(void* in, void* out, dfti_descriptor* node, void* work) {
+  const zeb_dft_split_pair* x = static_cast<const zeb_dft_split_pair*>(in);
+  const zeb_dft_split_pair* y = static_cast<const zeb_dft_split_pair*>(out);
+  return finish_split(ZEB_PRIM(zeb_dft_prim_split_bwd)(x->re, x->im, y->re, y->im, node->split_plan, work), y, node,
+                      node->node_backward_scale);
+}

@@ -1,0 +1,154 @@
+// The per-build complex plan step: after the thread set-up, every chain node
+// gets its kernel pair (codelets for short lengths, whole-transform
+// power-of-two kernels on the SSE builds, the serial two-factor transform for
+// very long lengths, or kernels over a plan object), then the workspace and
+// the compute entries are installed and the descriptor is committed.
+#include "dft/complex1d/pow2_select.h"
+#include "dft/complex1d/z1d.h"
+#include "dft/fixed/c2c_codelets.h"
+#include "dft/large/big2f.h"
+#include "service/build/build.h"
+
+#if ZEB_BUILD_CLASS == 3
+#include "dft/complex1d/engine_plans.h"
+#endif
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+#if ZEB_BUILD_CLASS == 5
+#define ZEB_WORKSPACE_ALLOC zeb_dft_z1d_workspace_alloc_avx2
+#else
+#define ZEB_WORKSPACE_ALLOC zeb_dft_z1d_workspace_alloc_avx
+#endif
+
+bool is_pow2(int64_t n) { return n > 0 && (n & (n - 1)) == 0; }
+
+void copy_configuration(dfti_descriptor* q, const dfti_descriptor* r, int64_t index) {
+  q->transform_count = r->transform_count;
+  q->input_offset = r->input_offset;
+  q->output_offset = r->output_offset;
+  q->input_distance = r->input_distance;
+  q->output_distance = r->output_distance;
+  q->forward_domain = r->forward_domain;
+  q->precision = r->precision;
+  q->complex_storage = r->complex_storage;
+  q->real_storage = r->real_storage;
+  q->conjugate_even_storage = r->conjugate_even_storage;
+  q->placement = r->placement;
+  q->packing_format = r->packing_format;
+  q->two_factor_select = r->two_factor_select;
+  q->output_ordering = r->output_ordering;
+  q->reserved_19 = r->reserved_19;
+  q->node_index = index;
+  q->large_forward = nullptr;
+  q->large_backward = nullptr;
+}
+
+void install(dfti_descriptor* q, zeb_dft_kernel fwd, zeb_dft_kernel bwd) {
+  q->node_forward = fwd;
+  q->node_backward = bwd;
+}
+
+void install_default(dfti_descriptor* q) {
+  if (q->output_ordering == DFTI_ORDER_NATURAL)
+    install(q, ZEB_SFX(zeb_dft_z1d_generic_fwd), ZEB_SFX(zeb_dft_z1d_generic_bwd));
+  else
+    install(q, ZEB_SFX(zeb_dft_z1d_generic_fwd_unordered), ZEB_SFX(zeb_dft_z1d_generic_bwd_unordered));
+}
+
+int generic(dfti_descriptor* q, dfti_descriptor* r) {
+  q->not_power_of_two = 1;
+  install_default(q);
+  return ZEB_SFX(zeb_dft_z1d_generic_plan)(q, r);
+}
+
+// Whole-transform power-of-two kernels of the SSE builds up to a limit that
+// falls when several threads share the work.
+#if ZEB_BUILD_CLASS <= 3
+int64_t pow2_limit(const dfti_descriptor* q, const dfti_descriptor* r) {
+  const bool several = r->thread_count > 1 || r->user_threads > 1;
+  if (!several) return 1024;
+  if (q->placement == DFTI_NOT_INPLACE && r->normalised_rank >= 3) return q->node_index == 1 ? 64 : 32;
+  return 128;
+}
+#endif
+
+int plan_node(dfti_descriptor* q, dfti_descriptor* r, int64_t index) {
+  copy_configuration(q, r, index);
+  const int64_t n = q->length;
+  if (r->complex_storage == DFTI_REAL_REAL_SPLIT) {
+    // Split kernels compute in natural order whatever ordering was asked:
+    // there is no split kernel for unordered output.
+    q->not_power_of_two = 1;
+    install(q, ZEB_SFX(zeb_dft_z1d_split_fwd), ZEB_SFX(zeb_dft_z1d_split_bwd));
+    return ZEB_SFX(zeb_dft_z1d_split_plan)(q, r);
+  }
+  const bool unit = r->input_stride == 1 && r->output_stride == 1;
+  if (r->output_ordering == DFTI_ORDER_NATURAL && r->normalised_rank == 1 && unit && q->log2_length >= 16 &&
+      (n > (is_pow2(n) ? (int64_t{1} << 26) : (int64_t{1} << 24)) || r->two_factor_select == DFTI_TWO_FACTOR_PREFERRED)) {
+    const int st = ZEB_SFX(zeb_dft_big2f_plan)(q, r);
+    if (st == 0) {
+      install(q, ZEB_SFX(zeb_dft_big2f_fwd), ZEB_SFX(zeb_dft_big2f_bwd));
+      if (r->transform_count == 1) q->flags |= ZEB_DFT_FLAG_DIRECT_KERNEL;
+      return 0;
+    }
+    if (st == 1) return 1;
+  }
+  if (!is_pow2(n)) {
+#if ZEB_BUILD_CLASS == 3
+    const int st = zeb_dft_mr_engine_step(q, r);
+    if (st != 0) return st;
+#endif
+    q->not_power_of_two = 1;
+    if (n >= 2 && n <= 64 && r->output_ordering == DFTI_ORDER_NATURAL)
+      install(q, ZEB_SFX(zeb_dft_c2c_codelet_table_fwd).entry[n - 2], ZEB_SFX(zeb_dft_c2c_codelet_table_bwd).entry[n - 2]);
+    else
+      install_default(q);
+    return ZEB_SFX(zeb_dft_z1d_generic_plan)(q, r);
+  }
+#if ZEB_BUILD_CLASS <= 3
+  if (n >= 2 && n <= pow2_limit(q, r) && unit) {
+    const int st = ZEB_SFX(zeb_dft_z1d_pow2_fwd_select)(q);
+    if (st != 0) return st;
+    return ZEB_SFX(zeb_dft_z1d_pow2_bwd_select)(q);
+  }
+#endif
+  return generic(q, r);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+extern "C" int ZEB_SFX(zeb_dft_plan_par)(dfti_descriptor* r) {
+  using namespace ZEB_BUILD_NS;
+  // The batch drivers walk at most seven dimensions and one batch entry.
+  if (r->normalised_rank > 7 || r->normalised_batch.count > 1) return 6;
+  // The chain carries the batch as configured; a descriptor whose batch was
+  // set up in normalised form (a sub-descriptor of a composite candidate)
+  // must compute that batch, not a single transform.
+  const zeb_dft_dim_triple& batch = r->normalised_batch.entries[0];
+  r->transform_count = batch.length;
+  r->input_distance = batch.input_stride;
+  r->output_distance = batch.output_stride;
+  int st = ZEB_SFX(zeb_dft_z1d_thread_setup)(r, r->dynamic_at_commit);
+  if (st != 0) return st;
+  if (r->transform_count > 1 || r->thread_count == 1) {
+    int64_t index = 0;
+    for (dfti_descriptor* q = r; q; q = q->next, ++index) {
+      st = plan_node(q, r, index);
+      if (st != 0) return st;
+      if (q->work_size > r->thread_work_size) r->thread_work_size = q->work_size;
+      q->commit_state = DFTI_STATE_COMMITTED;
+    }
+  }
+  st = ZEB_WORKSPACE_ALLOC(r);
+  if (st != 0) return st;
+  const bool in_place = r->placement == DFTI_IN_PLACE_MODE;
+  r->compute_forward = in_place ? ZEB_SFX(zeb_dft_z1d_compute_fwd_in) : ZEB_SFX(zeb_dft_z1d_compute_fwd_out);
+  r->compute_backward = in_place ? ZEB_SFX(zeb_dft_z1d_compute_bwd_in) : ZEB_SFX(zeb_dft_z1d_compute_bwd_out);
+  const bool split = r->forward_domain == DFTI_COMPLEX_DOMAIN && r->complex_storage == DFTI_REAL_REAL_SPLIT;
+  r->data_argument_count = (split ? 2 : 1) * (in_place ? 1 : 2);
+  r->commit_state = DFTI_STATE_COMMITTED;
+  return 0;
+}

@@ -1,0 +1,51 @@
+// Power-of-two selectors of the SSE builds.
+#include "dft/complex1d/pow2_select.h"
+
+#include "dft/pow2/z1d_pow2.h"
+#include "service/build/build.h"
+#include "service/service.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+struct Row {
+  zeb_dft_kernel fwd, bwd;
+  int (*table)(dfti_descriptor*);
+};
+
+#define ZEB_ROW(n) {ZEB_SFX(zeb_dft_z1d_pow2_n##n##_fwd), ZEB_SFX(zeb_dft_z1d_pow2_n##n##_bwd), nullptr}
+#define ZEB_ROW_T(n) \
+  {ZEB_SFX(zeb_dft_z1d_pow2_n##n##_fwd), ZEB_SFX(zeb_dft_z1d_pow2_n##n##_bwd), ZEB_SFX(zeb_dft_z1d_pow2_twiddles_n##n)}
+// Row k serves length 2^k.
+const Row kRows[11] = {{nullptr, nullptr, nullptr}, ZEB_ROW(2), ZEB_ROW(4), ZEB_ROW(8), ZEB_ROW(16), ZEB_ROW(32),
+                       ZEB_ROW(64), ZEB_ROW(128), ZEB_ROW_T(256), ZEB_ROW_T(512), ZEB_ROW_T(1024)};
+
+const Row& row(const dfti_descriptor* node) {
+  int k = 0;
+  while ((int64_t{1} << k) < node->length) ++k;
+  return kRows[k];
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+extern "C" int ZEB_SFX(zeb_dft_z1d_pow2_fwd_select)(dfti_descriptor* node) {
+  const ZEB_BUILD_NS::Row& r = ZEB_BUILD_NS::row(node);
+  node->not_power_of_two = 0;
+  int status = 0;
+  if (r.table) {
+    // The root may still hold the parallel drivers' twiddle buffer, which the
+    // dropped large drivers no longer need: free it rather than lose it.
+    zeb_serv_free(node->twiddle_buffer);
+    node->twiddle_buffer = nullptr;
+    status = r.table(node);
+  }
+  node->node_forward = r.fwd;
+  return status;
+}
+
+extern "C" int ZEB_SFX(zeb_dft_z1d_pow2_bwd_select)(dfti_descriptor* node) {
+  node->not_power_of_two = 0;
+  node->node_backward = ZEB_BUILD_NS::row(node).bwd;
+  return 0;
+}

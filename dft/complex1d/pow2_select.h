@@ -1,0 +1,25 @@
+/* Power-of-two selectors of the SSE builds: install the whole-transform
+ * kernels of a node's length (2 to 1024), the forward one building the
+ * twiddle table that both directions of 256, 512 and 1024 points read. */
+#ifndef ZEB_DFT_COMPLEX1D_POW2_SELECT_H
+#define ZEB_DFT_COMPLEX1D_POW2_SELECT_H
+
+#include "dfti/descriptor.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ZEB_POW2_SELECT_DECLARE(b)                               \
+  int zeb_dft_z1d_pow2_fwd_select_##b(dfti_descriptor* node);    \
+  int zeb_dft_z1d_pow2_bwd_select_##b(dfti_descriptor* node);
+ZEB_POW2_SELECT_DECLARE(sse42)
+ZEB_POW2_SELECT_DECLARE(ssse3)
+ZEB_POW2_SELECT_DECLARE(sse3)
+ZEB_POW2_SELECT_DECLARE(sse2)
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,118 @@
+// The single-transform candidate: one small contiguous 1-D complex transform
+// through one interleaved plan object that applies the scale itself, with a
+// 2048-byte work area on the caller's stack and no per-call allocation.
+#include "dft/complex1d/candidates.h"
+#include "dft/complex1d/prim_member.h"
+#include "dft/primitive/prim.h"
+#include "service/service.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+constexpr int32_t kStackWork = 2048;
+
+#if ZEB_BUILD_CLASS == 5
+#define ZEB_PLAN_ENTRY(name) ZEB_CAT(name, _avx)
+#define ZEB_PLAN_RELEASE zeb_dft_z1d_plan_release_avx
+#elif ZEB_BUILD_CLASS == 4
+#define ZEB_PLAN_ENTRY(name) ZEB_SFX(name)
+#define ZEB_PLAN_RELEASE zeb_dft_z1d_plan_release_avx
+#elif ZEB_BUILD_CLASS == 0
+#define ZEB_PLAN_ENTRY(name) ZEB_SFX(name)
+#define ZEB_PLAN_RELEASE zeb_dft_z1d_plan_release_sse2
+#else
+#define ZEB_PLAN_ENTRY(name) ZEB_SFX(name)
+#define ZEB_PLAN_RELEASE zeb_dft_z1d_plan_release_sse42
+#endif
+
+bool accepts(const dfti_descriptor* d) {
+  if (d->precision != DFTI_DOUBLE || d->forward_domain != DFTI_COMPLEX_DOMAIN) return false;
+  if (d->normalised_rank != 1) return false;
+  if (d->normalised_batch.count > 1 || (d->normalised_batch.count == 1 && d->normalised_batch.entries[0].length != 1))
+    return false;
+  const zeb_dft_dim_triple& e = d->normalised_dims.entries[0];
+  const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
+  if (e.length < 1 || e.length > 4096 || e.input_stride != 1 || (!in_place && e.output_stride != 1)) return false;
+  if ((d->flags & ZEB_DFT_FLAG_TWO_FACTOR_SUB) || d->complex_storage != DFTI_COMPLEX_COMPLEX) return false;
+  return d->input_offset == 0 && (in_place || d->output_offset == 0);
+}
+
+void drop_record(dfti_descriptor* d, zeb_dft_z1d_plan_state* s) {
+  if (s->plan) ZEB_PRIM_SHARED(zeb_dft_prim_cplx_free)(s->plan);
+  zeb_serv_free(s);
+  d->candidate_state = nullptr;
+}
+
+#if ZEB_BUILD_CLASS != 5
+template <bool Forward>
+int run(dfti_descriptor* d, void* in, void* out) {
+  alignas(32) unsigned char work[kStackWork];
+  const zeb_dft_z1d_plan_state* s = static_cast<const zeb_dft_z1d_plan_state*>(d->candidate_state);
+  const int r = Forward ? ZEB_PRIM(zeb_dft_prim_cplx_fwd)(in, out, s->plan, work)
+                        : ZEB_PRIM(zeb_dft_prim_cplx_bwd)(in, out, s->plan, work);
+  return r == 0 ? 0 : zeb_dft_prim_status_to_dfti(r);
+}
+#endif
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+#if ZEB_BUILD_CLASS != 5
+// The compute entries; the AVX build's serve AVX2 descriptors too.
+extern "C" int ZEB_SFX(zeb_dft_z1d_plan_compute_fwd)(dfti_descriptor* d, void* x, void*, void*, void*) {
+  return ZEB_BUILD_NS::run<true>(d, x, x);
+}
+extern "C" int ZEB_SFX(zeb_dft_z1d_plan_compute_bwd)(dfti_descriptor* d, void* x, void*, void*, void*) {
+  return ZEB_BUILD_NS::run<false>(d, x, x);
+}
+extern "C" int ZEB_SFX(zeb_dft_z1d_plan_compute_fwd_out)(dfti_descriptor* d, void* x, void* y, void*, void*) {
+  return ZEB_BUILD_NS::run<true>(d, x, y);
+}
+extern "C" int ZEB_SFX(zeb_dft_z1d_plan_compute_bwd_out)(dfti_descriptor* d, void* x, void* y, void*, void*) {
+  return ZEB_BUILD_NS::run<false>(d, x, y);
+}
+#else
+extern "C" int zeb_dft_z1d_plan_compute_fwd_avx(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int zeb_dft_z1d_plan_compute_bwd_avx(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int zeb_dft_z1d_plan_compute_fwd_out_avx(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int zeb_dft_z1d_plan_compute_bwd_out_avx(dfti_descriptor*, void*, void*, void*, void*);
+#endif
+
+extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
+  using namespace ZEB_BUILD_NS;
+  if (!accepts(d)) return ZEB_DFT_NOT_APPLICABLE_FIXED;
+  int32_t type = ZEB_SCALE_NONE;
+  if (!ZEB_SFX(zeb_dft_prim_scale_kind)(d, &type)) return ZEB_DFT_NOT_APPLICABLE_FIXED;
+  d->release(d);
+  zeb_dft_z1d_plan_state* s = static_cast<zeb_dft_z1d_plan_state*>(d->candidate_state);
+  if (!s) {
+    s = static_cast<zeb_dft_z1d_plan_state*>(zeb_serv_malloc(sizeof *s, 16));
+    if (!s) return 1;
+    s->plan = nullptr;
+    d->candidate_state = s;
+    d->committed_candidate = self;
+  }
+  const int32_t n = static_cast<int32_t>(d->normalised_dims.entries[0].length);
+  if (!s->plan || s->length != n || s->scale_type != type) {
+    if (s->plan) ZEB_PRIM_SHARED(zeb_dft_prim_cplx_free)(s->plan);
+    s->plan = nullptr;
+    s->length = n;
+    s->scale_type = type;
+    int32_t bytes = 0;
+    int st = ZEB_PRIM(zeb_dft_prim_cplx_create)(&s->plan, n, type, 0);
+    if (st == 0) st = ZEB_PRIM_SHARED(zeb_dft_prim_cplx_work_size)(s->plan, &bytes);
+    if (st != 0 || bytes > kStackWork) {
+      drop_record(d, s);
+      return st != 0 ? zeb_dft_prim_status_to_dfti(st) : ZEB_DFT_NOT_APPLICABLE_FIXED;
+    }
+  }
+  const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
+  d->compute_forward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd) : ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd_out);
+  d->compute_backward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_bwd) : ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_bwd_out);
+  d->commit_state = DFTI_STATE_COMMITTED;
+  d->data_argument_count = in_place ? 1 : 2;
+  return 0;
+}
+
+extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_plan_candidate) = {ZEB_SFX(zeb_dft_z1d_plan_commit),
+                                                                                 ZEB_PLAN_RELEASE};

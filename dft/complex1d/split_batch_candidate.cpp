@@ -1,0 +1,294 @@
+// The split-complex batch candidate: one length N, any number of transforms,
+// any strides, distances, offsets, placement and scales on separate real and
+// imaginary arrays.  One split plan serves the batch; a team of threads takes
+// contiguous shares of transforms, staging strided rows through a row buffer.
+#include <cstring>
+
+#include "dft/complex1d/candidates.h"
+#include "dft/complex1d/prim_member.h"
+#include "dft/primitive/prim.h"
+#include "service/service.h"
+
+// Private record, kept across recommits by this candidate.
+struct zeb_dft_z1d_split_batch_state {
+  zeb_dft_prim_spec* plan;
+  int64_t length;
+  int32_t scale_kind;
+  int32_t work_bytes;
+  int64_t count;
+  int64_t in_stride, out_stride;
+  int64_t in_distance, out_distance;
+  double fwd_post_scale, bwd_post_scale;
+  int64_t block_rows;
+  int64_t padded_length;
+  int64_t task_count;
+};
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+#if ZEB_BUILD_CLASS >= 4
+constexpr int32_t kAlign = 32;
+#else
+constexpr int32_t kAlign = 16;
+#endif
+
+using plan_fn = int (*)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*);
+
+struct Args {
+  dfti_descriptor* descriptor;
+  const zeb_dft_z1d_split_batch_state* state;
+  double *in_re, *in_im, *out_re, *out_im;
+  plan_fn kernel;
+  double post_scale;
+};
+
+// Element loops of the row gather, scatter and scale (distances and pitch in doubles).
+void gather(int64_t n, int64_t rows, double* dre, double* dim, int64_t pitch, const double* sre, const double* sim,
+            int64_t stride, int64_t distance) {
+  for (int64_t r = 0; r < rows; ++r)
+    for (int64_t j = 0; j < n; ++j) {
+      dre[r * pitch + j] = sre[j * stride + r * distance];
+      dim[r * pitch + j] = sim[j * stride + r * distance];
+    }
+}
+
+void scatter(int64_t n, int64_t rows, const double* sre, const double* sim, int64_t pitch, double* dre, double* dim,
+             int64_t stride, int64_t distance) {
+  for (int64_t r = 0; r < rows; ++r)
+    for (int64_t j = 0; j < n; ++j) {
+      dre[j * stride + r * distance] = sre[r * pitch + j];
+      dim[j * stride + r * distance] = sim[r * pitch + j];
+    }
+}
+
+void scale(int64_t n, double s, double* re, double* im) {
+  for (int64_t j = 0; j < n; ++j) {
+    re[j] *= s;
+    im[j] *= s;
+  }
+}
+
+int64_t rows_for(int64_t distance) {
+  const int64_t a = distance < 0 ? -distance : distance;
+  const int64_t r = 8 / (a > 1 ? a : 1);
+  return r > 1 ? r : 1;
+}
+
+int64_t padded(int64_t n) {
+  int64_t k = (n + 7) / 8;
+  if (k % 2 == 0) ++k;
+  return 8 * k;
+}
+
+enum Layout { kDirect, kStageInOut, kStageOut, kGatherToOut };
+
+Layout layout_of(const zeb_dft_z1d_split_batch_state* s, bool in_place) {
+  if (in_place) return s->in_stride == 1 ? kDirect : kStageInOut;
+  if (s->in_stride == 1) return s->out_stride == 1 ? kDirect : kStageOut;
+  return s->out_stride == 1 ? kGatherToOut : kStageInOut;
+}
+
+// The transforms [first, first + share) of thread t in a team of size nt.
+void share_of(const zeb_dft_z1d_split_batch_state* s, Layout lay, int64_t t, int64_t nt, int64_t* first,
+              int64_t* share) {
+  const int64_t c = s->count, rows = s->block_rows;
+  if (nt <= 1) {
+    *first = 0;
+    *share = c;
+    return;
+  }
+  if (lay == kDirect || rows == 1) {
+    const int64_t p = (c - 1) / nt + 1, q = c / p;
+    *first = t * p;
+    *share = t < q ? p : (t == q ? c - q * p : 0);
+    return;
+  }
+  const int64_t blocks = (c - 1) / rows + 1, b = (blocks - 1) / nt + 1, q = blocks / b;
+  *first = t * b * rows;
+  int64_t sh = rows * (t < q ? b : (t == q ? blocks - q * b : 0));
+  if (c % rows != 0 && *first + sh > c) sh -= rows - c % rows;
+  *share = sh > 0 ? sh : 0;
+}
+
+int64_t body(int64_t t, int64_t nt, void* arg, bool in_place) {
+  const Args* a = static_cast<const Args*>(arg);
+  const zeb_dft_z1d_split_batch_state* s = a->state;
+  const int64_t n = s->length;
+  const bool scaled = !(a->post_scale == 1.0);
+  void* work = nullptr;
+  if (s->work_bytes != 0) {
+    work = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(s->work_bytes), kAlign);
+    if (!work) return 1;
+  }
+  const Layout lay = layout_of(s, in_place);
+  int64_t first, count;
+  share_of(s, lay, t, nt, &first, &count);
+  double* ore = in_place ? a->in_re : a->out_re;
+  double* oim = in_place ? a->in_im : a->out_im;
+  const int64_t odist = in_place ? s->in_distance : s->out_distance;
+  const int64_t ostride = in_place ? s->in_stride : s->out_stride;
+  int st = 0;
+  if (count > 0 && lay == kDirect) {
+    for (int64_t k = first; k < first + count && st == 0; ++k) {
+      const double* xr = a->in_re + k * s->in_distance;
+      const double* xi = a->in_im + k * s->in_distance;
+      double* yr = ore + k * odist;
+      double* yi = oim + k * odist;
+      st = a->kernel(xr, xi, yr, yi, s->plan, work);
+      if (st == 0 && scaled) scale(n, a->post_scale, yr, yi);
+    }
+  } else if (count > 0) {
+    const int64_t p = s->padded_length, rows = s->block_rows;
+    double* buf = nullptr;
+    if (lay != kGatherToOut) {
+      buf = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(16 * p * rows), kAlign));
+      if (!buf) {
+        zeb_serv_thread_buffer_free(work);
+        return 1;
+      }
+    }
+    for (int64_t k = first; k < first + count && st == 0;) {
+      const int64_t m = first + count - k < rows ? first + count - k : rows;
+      const double* xr = a->in_re + k * s->in_distance;
+      const double* xi = a->in_im + k * s->in_distance;
+      double* yr = ore + k * odist;
+      double* yi = oim + k * odist;
+      // Row r of the block: in the buffer (pitch 2p, imaginary p later) or in the output.
+      double* rre = buf ? buf : yr;
+      double* rim = buf ? buf + p : yi;
+      const int64_t pitch = buf ? 2 * p : s->out_distance;
+      if (lay != kStageOut) gather(n, m, rre, rim, pitch, xr, xi, s->in_stride, s->in_distance);
+      for (int64_t r = 0; r < m && st == 0; ++r) {
+        double* br = rre + r * pitch;
+        double* bi = rim + r * pitch;
+        st = lay == kStageOut ? a->kernel(xr + r * s->in_distance, xi + r * s->in_distance, br, bi, s->plan, work)
+                              : a->kernel(br, bi, br, bi, s->plan, work);
+        if (st == 0 && scaled) scale(n, a->post_scale, br, bi);
+      }
+      if (st == 0 && buf) scatter(n, m, rre, rim, pitch, yr, yi, ostride, odist);
+      k += m;
+    }
+    zeb_serv_thread_buffer_free(buf);
+  }
+  zeb_serv_thread_buffer_free(work);
+  return st == 0 ? 0 : zeb_dft_prim_status_to_dfti(st);
+}
+
+int64_t body_ip(int64_t t, int64_t nt, void* arg) { return body(t, nt, arg, true); }
+int64_t body_oop(int64_t t, int64_t nt, void* arg) { return body(t, nt, arg, false); }
+
+int run(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool forward, bool in_place) {
+  const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
+  Args args{d, s, a + d->input_offset, b + d->input_offset, nullptr, nullptr,
+            forward ? ZEB_PRIM(zeb_dft_prim_split_fwd) : ZEB_PRIM(zeb_dft_prim_split_bwd),
+            forward ? s->fwd_post_scale : s->bwd_post_scale};
+  if (!in_place) {
+    args.out_re = c + d->output_offset;
+    args.out_im = e + d->output_offset;
+  }
+  return static_cast<int>(d->threading->parallel_team(s->task_count, in_place ? body_ip : body_oop, &args));
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" int ZEB_SFX(zeb_dft_z1d_split_batch_fwd_ip)(dfti_descriptor* d, void* re, void* im, void*, void*) {
+  return run(d, static_cast<double*>(re), static_cast<double*>(im), nullptr, nullptr, true, true);
+}
+extern "C" int ZEB_SFX(zeb_dft_z1d_split_batch_bwd_ip)(dfti_descriptor* d, void* re, void* im, void*, void*) {
+  return run(d, static_cast<double*>(re), static_cast<double*>(im), nullptr, nullptr, false, true);
+}
+extern "C" int ZEB_SFX(zeb_dft_z1d_split_batch_fwd_oop)(dfti_descriptor* d, void* a, void* b, void* c, void* e) {
+  return run(d, static_cast<double*>(a), static_cast<double*>(b), static_cast<double*>(c), static_cast<double*>(e), true,
+             false);
+}
+extern "C" int ZEB_SFX(zeb_dft_z1d_split_batch_bwd_oop)(dfti_descriptor* d, void* a, void* b, void* c, void* e) {
+  return run(d, static_cast<double*>(a), static_cast<double*>(b), static_cast<double*>(c), static_cast<double*>(e), false,
+             false);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
+  if (d->precision != DFTI_DOUBLE || d->forward_domain != DFTI_COMPLEX_DOMAIN ||
+      d->complex_storage != DFTI_REAL_REAL_SPLIT || (d->flags & ZEB_DFT_FLAG_TWO_FACTOR_SUB) ||
+      d->normalised_dims.count != 1 || d->normalised_batch.count != 1)
+    return ZEB_DFT_NOT_APPLICABLE;
+  // The split plan takes a 32-bit length: a longer one is left to the later
+  // candidates (which refuse it) instead of being truncated.
+  if (d->normalised_dims.entries[0].length > INT32_MAX) return ZEB_DFT_NOT_APPLICABLE;
+  if (d->committed_candidate != self) d->release(d);
+  d->committed_candidate = self;
+  zeb_dft_z1d_split_batch_state* s = static_cast<zeb_dft_z1d_split_batch_state*>(d->candidate_state);
+  if (!s) {
+    s = static_cast<zeb_dft_z1d_split_batch_state*>(zeb_serv_calloc(1, sizeof *s, 16));
+    if (!s) return 1;
+    d->candidate_state = s;
+  }
+  const zeb_dft_dim_triple& dim = d->normalised_dims.entries[0];
+  const zeb_dft_dim_triple& bat = d->normalised_batch.entries[0];
+  const int32_t n = static_cast<int32_t>(dim.length);
+  int32_t kind = ZEB_SCALE_NONE;
+  ZEB_SFX(zeb_dft_prim_scale_kind)(d, &kind);
+  if (!s->plan || s->length != n || s->scale_kind != kind) {
+    if (s->plan) ZEB_PRIM_SHARED(zeb_dft_prim_split_free)(s->plan);
+    s->plan = nullptr;
+    int st = ZEB_PRIM(zeb_dft_prim_split_create)(&s->plan, n, kind, 0);
+    if (st != 0) return zeb_dft_prim_status_to_dfti(st);
+    s->length = n;
+    s->scale_kind = kind;
+    int32_t bytes = 0;
+    st = ZEB_PRIM_SHARED(zeb_dft_prim_split_work_size)(s->plan, &bytes);
+    if (st != 0) return zeb_dft_prim_status_to_dfti(st);
+    s->work_bytes = bytes;
+  }
+  s->count = bat.length;
+  s->in_distance = bat.input_stride;
+  s->out_distance = bat.output_stride;
+  s->in_stride = dim.input_stride;
+  s->out_stride = dim.output_stride;
+  const bool plan_scales = kind != ZEB_SCALE_NONE;
+  s->fwd_post_scale = plan_scales ? 1.0 : d->forward_scale;
+  s->bwd_post_scale = plan_scales ? 1.0 : d->backward_scale;
+  const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
+  const Layout lay = layout_of(s, in_place);
+  const int64_t c = s->count;
+  const int64_t g = n <= 32 ? static_cast<int64_t>(static_cast<uint64_t>(c) * static_cast<uint64_t>(n) / 32) : c;
+  s->block_rows = 1;
+  s->padded_length = 1;
+  if (lay == kStageInOut) {
+    const int64_t ri = rows_for(s->in_distance);
+    s->block_rows = in_place ? ri : (ri > rows_for(s->out_distance) ? ri : rows_for(s->out_distance));
+    s->padded_length = padded(n);
+  } else if (lay == kStageOut) {
+    s->block_rows = rows_for(s->out_distance);
+    s->padded_length = padded(n);
+  } else if (lay == kGatherToOut) {
+    s->block_rows = rows_for(s->in_distance);
+  }
+  const int64_t b = c / s->block_rows;
+  s->task_count = (lay == kDirect || lay == kGatherToOut) ? g : (b > 1 ? b : 1);
+  d->compute_forward = in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_fwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_fwd_oop);
+  d->compute_backward = in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_bwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_bwd_oop);
+  d->data_argument_count = in_place ? 2 : 4;
+  d->commit_state = DFTI_STATE_COMMITTED;
+  return 0;
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_release)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
+  if (d->committed_candidate != self) return 7;
+  d->compute_forward = nullptr;
+  d->compute_backward = nullptr;
+  d->commit_state = DFTI_STATE_UNCOMMITTED;
+  zeb_dft_z1d_split_batch_state* s = static_cast<zeb_dft_z1d_split_batch_state*>(d->candidate_state);
+  if (s) {
+    if (s->plan) ZEB_PRIM_SHARED(zeb_dft_prim_split_free)(s->plan);
+    zeb_serv_free(s);
+    d->candidate_state = nullptr;
+  }
+  return 0;
+}
+
+extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_split_batch_candidate) = {
+    ZEB_SFX(zeb_dft_z1d_split_batch_commit), ZEB_SFX(zeb_dft_z1d_split_batch_release)};

@@ -1,0 +1,33 @@
+/* Strided copy and scale of 8-byte elements.  Counts and increments are
+ * signed 64-bit values passed by address, increments in elements. */
+#ifndef ZEB_DFT_COMPLEX1D_STRIDED_COPY_H
+#define ZEB_DFT_COMPLEX1D_STRIDED_COPY_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* y[i * incy] = x[i * incx] for i < n, bit for bit. */
+#define ZEB_DECLARE_DCOPY(b) \
+  void zeb_dft_dcopy_strided_##b(const int64_t* n, const double* x, const int64_t* incx, double* y, const int64_t* incy);
+ZEB_DECLARE_DCOPY(sse2)
+ZEB_DECLARE_DCOPY(sse42)
+ZEB_DECLARE_DCOPY(avx)
+ZEB_DECLARE_DCOPY(avx2)
+void zeb_dft_dcopy_strided_dispatch(const int64_t* n, const double* x, const int64_t* incx, double* y,
+                                    const int64_t* incy);
+
+/* x[k * inc] *= *a for k < n. */
+#define ZEB_DECLARE_DSCALE(b) \
+  void zeb_dft_dscale_strided_##b(const int64_t* n, const double* a, double* x, const int64_t* inc);
+ZEB_DECLARE_DSCALE(sse2)
+ZEB_DECLARE_DSCALE(sse42)
+ZEB_DECLARE_DSCALE(avx)
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,80 @@
+// The user-thread slot table: each concurrent compute call on a descriptor
+// shared by several caller threads holds one slot, whose index selects its
+// share of the workspace.  Words: [0] registration count (low 32 bits, the
+// full marker 0x7fffffff), [1..n] thread identifiers, [n+1..2n] busy flags.
+#include <atomic>
+
+#include "dft/complex1d/z1d.h"
+#include "service/service.h"
+
+namespace {
+
+constexpr int32_t kFull = 0x7fffffff;
+
+int64_t load(const int64_t* w, int order = __ATOMIC_RELAXED) { return __atomic_load_n(w, order); }
+void store(int64_t* w, int64_t v, int order = __ATOMIC_RELAXED) { __atomic_store_n(w, v, order); }
+int32_t registered(const int64_t* table) { return static_cast<int32_t>(load(table)); }
+
+// A non-zero 32-bit identifier, unique among the live threads of the process.
+int64_t thread_identifier() {
+  static std::atomic<uint32_t> next{0};
+  thread_local uint32_t id = 0;
+  if (id == 0) {
+    do id = next.fetch_add(1, std::memory_order_relaxed) + 1;
+    while (id == 0);
+  }
+  return id;
+}
+
+bool claim(int64_t* busy) {
+  if (load(busy, __ATOMIC_ACQUIRE) != 0) return false;
+  bool taken = false;
+  zeb_serv_lock();
+  if (load(busy, __ATOMIC_ACQUIRE) == 0) {
+    store(busy, 1);
+    taken = true;
+  }
+  zeb_serv_unlock();
+  return taken;
+}
+
+}  // namespace
+
+extern "C" int zeb_dft_thread_slot_acquire(dfti_descriptor* d) {
+  if (!d->workspace) return 0;
+  int64_t* t = d->user_thread_slots;
+  const int32_t n = d->user_threads;
+  int64_t* busy = t + n + 1;
+  if (registered(t) != kFull) {
+    const int64_t id = thread_identifier();
+    bool mine = false;
+    for (int32_t i = 0; i < n && registered(t) != kFull; ++i) {
+      if (load(t + 1 + i) != id) continue;
+      if (claim(busy + i)) return i;
+      mine = true;
+      break;
+    }
+    if (!mine) {
+      zeb_serv_lock();
+      const int32_t c = registered(t);
+      if (c != kFull && c < n) {
+        store(t + 1 + c, id);
+        store(busy + c, 1);
+        store(t, load(t) + 1);
+        zeb_serv_unlock();
+        return c;
+      }
+      store(t, (load(t) & ~int64_t{0xffffffff}) | kFull);
+      zeb_serv_unlock();
+    }
+  }
+  if (!d->workspace || registered(t) != kFull) return -1;
+  for (int32_t i = 0;; i = (i + 1) % n) {
+    if (claim(busy + i)) return i;
+    __builtin_ia32_pause();
+  }
+}
+
+extern "C" void zeb_dft_thread_slot_release(dfti_descriptor* d, int32_t slot) {
+  if (d->workspace) store(d->user_thread_slots + d->user_threads + 1 + slot, 0, __ATOMIC_RELEASE);
+}

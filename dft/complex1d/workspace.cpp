@@ -1,0 +1,21 @@
+// The committed descriptor's workspace: one share of thread_work_size bytes
+// per user-thread slot or library thread, each share on its own alignment
+// boundary (4096 bytes on class 4, 256 otherwise).  Build-independent: the
+// AVX-named instance serves the SSE builds too.
+#include "dft/complex1d/z1d.h"
+#include "service/service.h"
+
+extern "C" int zeb_dft_z1d_workspace_alloc_avx(dfti_descriptor* d) {
+  if (d->thread_work_size == 0) return 0;
+  const int64_t a = zeb_serv_cpu_type() == 4 ? 4096 : 256;
+  d->thread_work_size = (d->thread_work_size + a - 1) / a * a;
+  const int64_t shares = d->user_threads > 1 ? d->user_threads : d->thread_count;
+  d->workspace = zeb_serv_malloc(static_cast<uint64_t>(d->thread_work_size * shares), static_cast<int32_t>(a));
+  if (!d->workspace) {
+    d->release(d);
+    return 1;
+  }
+  return 0;
+}
+
+extern "C" int zeb_dft_z1d_workspace_alloc_avx2(dfti_descriptor* d) { return zeb_dft_z1d_workspace_alloc_avx(d); }

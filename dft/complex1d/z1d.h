@@ -1,0 +1,78 @@
+/* The complex 1-D descriptor family: per-build plan step, thread set-up,
+ * node kernels, plan set-ups, compute entries and serial batch drivers, the
+ * user-thread slot table, and the complex commit candidates.  Per-build names
+ * carry the build suffix; the tables below declare every build's instance. */
+#ifndef ZEB_DFT_COMPLEX1D_Z1D_H
+#define ZEB_DFT_COMPLEX1D_Z1D_H
+
+#include <stdint.h>
+
+#include "dfti/descriptor.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A limiter may lower the thread count at commit: a result above 0 bounds it. */
+typedef int32_t (*zeb_dft_thread_limiter)(dfti_descriptor* d);
+
+/* Work bytes B of a descriptor for the thread limiters: every element of the
+ * batch, twice out of place, as an unsigned 64-bit product. */
+static inline uint64_t zeb_dft_z1d_work_bytes(const dfti_descriptor* d) {
+  uint64_t b = (uint64_t)d->input_product * (uint64_t)d->transform_count * 16u;
+  return d->placement == DFTI_NOT_INPLACE ? 2 * b : b;
+}
+
+/* Split storage: the kernels and drivers take addresses of such pairs. */
+typedef struct zeb_dft_split_pair {
+  double* re;
+  double* im;
+} zeb_dft_split_pair;
+
+#define ZEB_Z1D_FOR_BUILDS(X) X(sse2) X(sse3) X(ssse3) X(sse42) X(avx) X(avx2)
+
+#define ZEB_Z1D_DECLARE_BUILD(b)                                                                          \
+  int zeb_dft_plan_par_##b(dfti_descriptor* d);                                                           \
+  int zeb_dft_z1d_thread_setup_##b(dfti_descriptor* d, int32_t dynamic);                                  \
+  int zeb_dft_z1d_thread_estimate_##b(dfti_descriptor* d);                                                \
+  extern const zeb_dft_thread_limiter zeb_dft_z1d_thread_limiters_##b[6];                                 \
+  int zeb_dft_z1d_generic_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);          \
+  int zeb_dft_z1d_generic_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);          \
+  int zeb_dft_z1d_generic_fwd_unordered_##b(void* in, void* out, dfti_descriptor* node, void* work);\
+  int zeb_dft_z1d_generic_bwd_unordered_##b(void* in, void* out, dfti_descriptor* node, void* work);\
+  int zeb_dft_z1d_split_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);            \
+  int zeb_dft_z1d_split_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);            \
+  int zeb_dft_z1d_generic_plan_##b(dfti_descriptor* node, dfti_descriptor* root);                         \
+  int zeb_dft_z1d_split_plan_##b(dfti_descriptor* node, dfti_descriptor* root);                           \
+  int zeb_dft_compute_forward_z_out_##b(dfti_descriptor* d, void* in, void* out, int64_t count,     \
+                                        void* work);                                                      \
+  int zeb_dft_compute_backward_z_out_##b(dfti_descriptor* d, void* in, void* out, int64_t count,    \
+                                         void* work);                                                     \
+  int zeb_dft_compute_forward_z_##b(dfti_descriptor* d, void* data, int64_t count, void* work);           \
+  int zeb_dft_compute_backward_z_##b(dfti_descriptor* d, void* data, int64_t count, void* work);          \
+  int zeb_dft_z1d_compute_fwd_out_##b(dfti_descriptor* d, void* a, void* b2, void* c, void* e);           \
+  int zeb_dft_z1d_compute_bwd_out_##b(dfti_descriptor* d, void* a, void* b2, void* c, void* e);           \
+  int zeb_dft_z1d_compute_fwd_in_##b(dfti_descriptor* d, void* a, void* b2, void* c, void* e);            \
+  int zeb_dft_z1d_compute_bwd_in_##b(dfti_descriptor* d, void* a, void* b2, void* c, void* e);            \
+  extern const zeb_dft_commit_candidate* const zeb_dft_z1d_candidate_list_##b[];
+ZEB_Z1D_FOR_BUILDS(ZEB_Z1D_DECLARE_BUILD)
+
+/* The workspace allocation: the AVX instance also serves the SSE builds. */
+int zeb_dft_z1d_workspace_alloc_avx(dfti_descriptor* d);
+int zeb_dft_z1d_workspace_alloc_avx2(dfti_descriptor* d);
+
+/* Shared by every build's limiter list: 1 for a batch that fits the first
+ * data cache, else 0 (no bound). */
+int zeb_dft_z1d_cache_thread_limit(dfti_descriptor* d);
+
+/* User-thread slots: the index of the slot the calling thread now holds (0
+ * without a workspace), negative only for a table in a state a committed
+ * descriptor never has; release gives it back. */
+int zeb_dft_thread_slot_acquire(dfti_descriptor* d);
+void zeb_dft_thread_slot_release(dfti_descriptor* d, int32_t slot);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

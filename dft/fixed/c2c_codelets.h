@@ -1,0 +1,31 @@
+/* Whole-transform codelets of lengths 2 to 64, one forward and one backward
+ * table per build: entry N - 2 computes one transform of length N in natural
+ * order, scaled by the node's scale of its direction. */
+#ifndef ZEB_DFT_FIXED_C2C_CODELETS_H
+#define ZEB_DFT_FIXED_C2C_CODELETS_H
+
+#include "dfti/descriptor.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct zeb_dft_c2c_codelet_table {
+  zeb_dft_kernel entry[63];
+} zeb_dft_c2c_codelet_table;
+
+#define ZEB_C2C_DECLARE(b)                                                    \
+  extern const zeb_dft_c2c_codelet_table zeb_dft_c2c_codelet_table_fwd_##b;    \
+  extern const zeb_dft_c2c_codelet_table zeb_dft_c2c_codelet_table_bwd_##b;
+ZEB_C2C_DECLARE(sse2)
+ZEB_C2C_DECLARE(sse3)
+ZEB_C2C_DECLARE(ssse3)
+ZEB_C2C_DECLARE(sse42)
+ZEB_C2C_DECLARE(avx)
+ZEB_C2C_DECLARE(avx2)
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,126 @@
+// Whole-transform power-of-two kernels: an iterative radix-2 transform after
+// a bit-reversal copy, with twiddles from a table built once per length (the
+// three longest read the node's table).
+#include <cmath>
+#include <cstring>
+
+#include "dft/pow2/z1d_pow2.h"
+#include "service/build/build.h"
+#include "service/service.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+struct cplx {
+  double re, im;
+};
+
+// w[k] = exp(-2 pi i k / n) for k < n / 2.
+void fill_twiddles(cplx* w, int n) {
+  for (int k = 0; k < n / 2; ++k) {
+    const double a = -2.0 * 3.14159265358979323846 * k / n;
+    w[k] = {std::cos(a), std::sin(a)};
+  }
+}
+
+template <int K>
+const cplx* small_table() {
+  static const struct Table {
+    cplx w[(1 << K) / 2];
+    Table() { fill_twiddles(w, 1 << K); }
+  } table;
+  return table.w;
+}
+
+template <int K, bool Forward>
+int32_t kernel(void* in, void* out, dfti_descriptor* node, void* work) {
+  (void)work;
+  constexpr int n = 1 << K;
+  const cplx* w = K >= 8 ? static_cast<const cplx*>(static_cast<void*>(node->twiddle_buffer)) : small_table<(K < 8 ? K : 1)>();
+  const cplx* x = static_cast<const cplx*>(in);
+  cplx* y = static_cast<cplx*>(out);
+  if (x == y) {
+    for (int i = 0, j = 0; i < n; ++i) {
+      if (i < j) {
+        const cplx t = y[i];
+        y[i] = y[j];
+        y[j] = t;
+      }
+      int bit = n >> 1;
+      for (; j & bit; bit >>= 1) j ^= bit;
+      j |= bit;
+    }
+  } else {
+    for (int i = 0, j = 0; i < n; ++i) {
+      y[j] = x[i];
+      int bit = n >> 1;
+      for (; j & bit; bit >>= 1) j ^= bit;
+      j |= bit;
+    }
+  }
+  for (int len = 2; len <= n; len <<= 1) {
+    const int half = len >> 1, step = n / len;
+    for (int i = 0; i < n; i += len) {
+      for (int j = 0; j < half; ++j) {
+        cplx t = w[j * step];
+        if (!Forward) t.im = -t.im;
+        cplx& a = y[i + j];
+        cplx& b = y[i + j + half];
+        const cplx bt{b.re * t.re - b.im * t.im, b.re * t.im + b.im * t.re};
+        b = {a.re - bt.re, a.im - bt.im};
+        a = {a.re + bt.re, a.im + bt.im};
+      }
+    }
+  }
+  const double s = Forward ? node->node_forward_scale : node->node_backward_scale;
+  if (!(s == 1.0)) {
+    for (int i = 0; i < n; ++i) {
+      y[i].re *= s;
+      y[i].im *= s;
+    }
+  }
+  return 0;
+}
+
+// The twiddle table of the 256-, 512- and 1024-point kernels, in a block of
+// the size those kernels' tables occupy.
+int build_table(dfti_descriptor* node, int n, uint64_t bytes, int64_t work) {
+  node->work_size = work;
+  void* t = zeb_serv_malloc(bytes, 16);
+  if (!t) return 1;
+  std::memset(t, 0, bytes);
+  fill_twiddles(static_cast<cplx*>(t), n);
+  node->twiddle_buffer = static_cast<zeb_dft_pow2par_twiddle_buffer*>(t);
+  return 0;
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+#define ZEB_POW2_DEFINE(n, k)                                                                                   \
+  extern "C" int32_t ZEB_SFX(zeb_dft_z1d_pow2_n##n##_fwd)(void* in, void* out, dfti_descriptor* node, void* work) { \
+    return ZEB_BUILD_NS::kernel<k, true>(in, out, node, work);                                                  \
+  }                                                                                                             \
+  extern "C" int32_t ZEB_SFX(zeb_dft_z1d_pow2_n##n##_bwd)(void* in, void* out, dfti_descriptor* node, void* work) { \
+    return ZEB_BUILD_NS::kernel<k, false>(in, out, node, work);                                                 \
+  }
+ZEB_POW2_DEFINE(2, 1)
+ZEB_POW2_DEFINE(4, 2)
+ZEB_POW2_DEFINE(8, 3)
+ZEB_POW2_DEFINE(16, 4)
+ZEB_POW2_DEFINE(32, 5)
+ZEB_POW2_DEFINE(64, 6)
+ZEB_POW2_DEFINE(128, 7)
+ZEB_POW2_DEFINE(256, 8)
+ZEB_POW2_DEFINE(512, 9)
+ZEB_POW2_DEFINE(1024, 10)
+
+extern "C" int ZEB_SFX(zeb_dft_z1d_pow2_twiddles_n256)(dfti_descriptor* node) {
+  return ZEB_BUILD_NS::build_table(node, 256, 3360, 4096);
+}
+extern "C" int ZEB_SFX(zeb_dft_z1d_pow2_twiddles_n512)(dfti_descriptor* node) {
+  return ZEB_BUILD_NS::build_table(node, 512, 7200, 8192);
+}
+extern "C" int ZEB_SFX(zeb_dft_z1d_pow2_twiddles_n1024)(dfti_descriptor* node) {
+  return ZEB_BUILD_NS::build_table(node, 1024, 14112, 16384);
+}
