@@ -1,6 +1,7 @@
 // Serial in-place batch drivers: count transforms of a committed complex
 // descriptor on the calling thread, in place at the input strides and
 // distance; each node's kernel applies its own scale.
+#include "dft/complex1d/prim_member.h"
 #include "dft/complex1d/z1d.h"
 #include "dft/parallel/z_blocks.h"
 #include "dft/support/block_copy.h"
@@ -32,11 +33,11 @@ int split_in(dfti_descriptor* d, zeb_dft_split_pair* data, int64_t count, void* 
   int status = 0;
   for (int64_t t = 0; t < count && status == 0; ++t) {
     if (buf) {
-      ZEB_SFX(zeb_dft_d_strided_gather)(n, 1, staged.re, 0, re, s, 0);
-      ZEB_SFX(zeb_dft_d_strided_gather)(n, 1, staged.im, 0, im, s, 0);
+      ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, staged.re, 0, re, s, 0);
+      ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, staged.im, 0, im, s, 0);
       status = k(&staged, &staged, d, work);
-      ZEB_SFX(zeb_dft_d_strided_scatter)(n, 1, staged.re, 0, re, s, 0);
-      ZEB_SFX(zeb_dft_d_strided_scatter)(n, 1, staged.im, 0, im, s, 0);
+      ZEB_DSTRIDED(zeb_dft_d_strided_scatter)(n, 1, staged.re, 0, re, s, 0);
+      ZEB_DSTRIDED(zeb_dft_d_strided_scatter)(n, 1, staged.im, 0, im, s, 0);
     } else {
       zeb_dft_split_pair here{re, im};
       status = k(&here, &here, d, work);

@@ -3,6 +3,7 @@
 // the dimensions of the chain and calling each node's kernel, which scales.
 #include <cstring>
 
+#include "dft/complex1d/prim_member.h"
 #include "dft/complex1d/z1d.h"
 #include "dft/parallel/z_blocks.h"
 #include "dft/support/block_copy.h"
@@ -36,18 +37,18 @@ int split_out(dfti_descriptor* d, zeb_dft_split_pair* in, zeb_dft_split_pair* ou
   int status = 0;
   for (int64_t t = 0; t < count && status == 0; ++t) {
     if (buf) {
-      ZEB_SFX(zeb_dft_d_strided_gather)(n, 1, staged.re, 0, ir, is, 0);
-      ZEB_SFX(zeb_dft_d_strided_gather)(n, 1, staged.im, 0, ii, is, 0);
+      ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, staged.re, 0, ir, is, 0);
+      ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, staged.im, 0, ii, is, 0);
       status = k(&staged, &staged, d, work);
-      ZEB_SFX(zeb_dft_d_strided_scatter)(n, 1, staged.re, 0, orr, os, 0);
-      ZEB_SFX(zeb_dft_d_strided_scatter)(n, 1, staged.im, 0, oi, os, 0);
+      ZEB_DSTRIDED(zeb_dft_d_strided_scatter)(n, 1, staged.re, 0, orr, os, 0);
+      ZEB_DSTRIDED(zeb_dft_d_strided_scatter)(n, 1, staged.im, 0, oi, os, 0);
     } else {
       zeb_dft_split_pair src{ir, ii}, dst{orr, oi};
       if (is == 1) {
         status = k(&src, &dst, d, work);
       } else {
-        ZEB_SFX(zeb_dft_d_strided_gather)(n, 1, orr, 0, ir, is, 0);
-        ZEB_SFX(zeb_dft_d_strided_gather)(n, 1, oi, 0, ii, is, 0);
+        ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, orr, 0, ir, is, 0);
+        ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, oi, 0, ii, is, 0);
         status = k(&dst, &dst, d, work);
       }
     }

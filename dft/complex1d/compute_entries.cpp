@@ -4,6 +4,7 @@
 // several library threads run the serial driver too until the parallel
 // drivers exist.
 #include "dft/complex1d/prim_member.h"
+#include "service/build/build.h"
 #include "dft/complex1d/strided_copy.h"
 #include "dft/complex1d/z1d.h"
 #include "service/service.h"
@@ -40,7 +41,7 @@ int pow2_parallel(dfti_descriptor* d, zeb_dft_kernel large, void* x, void* y) {
   if (!aligned16(x)) {
     in = tin = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16), 16);
     if (!tin) return 1;
-    ZEB_DCOPY(zeb_dft_dcopy_strided)(&doubles, static_cast<double*>(x), &one, static_cast<double*>(tin), &one);
+    ZEB_DSTRIDED(zeb_dft_dcopy_strided)(&doubles, static_cast<double*>(x), &one, static_cast<double*>(tin), &one);
   }
   if (!aligned16(y)) {
     out = tout = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16), 16);
@@ -52,7 +53,7 @@ int pow2_parallel(dfti_descriptor* d, zeb_dft_kernel large, void* x, void* y) {
   const int r = large(in, out, d, d->twiddle_buffer);
   zeb_serv_thread_buffer_free(tin);
   if (tout) {
-    ZEB_DCOPY(zeb_dft_dcopy_strided)(&doubles, static_cast<double*>(tout), &one, static_cast<double*>(y), &one);
+    ZEB_DSTRIDED(zeb_dft_dcopy_strided)(&doubles, static_cast<double*>(tout), &one, static_cast<double*>(y), &one);
     zeb_serv_thread_buffer_free(tout);
   }
   return r;

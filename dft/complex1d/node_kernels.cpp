@@ -2,6 +2,7 @@
 // object, then the node's scale when that is not exactly 1.0.  Plans are made
 // unscaled, so one plan serves every scale and only the scale node multiplies.
 #include "dft/complex1d/kamc.h"
+#include "service/build/build.h"
 #include "dft/complex1d/prim_member.h"
 #include "dft/complex1d/strided_copy.h"
 #include "dft/complex1d/z1d.h"

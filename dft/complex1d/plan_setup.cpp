@@ -3,6 +3,7 @@
 // output, or split) and its work size.  A failure releases the root's
 // committed state, with the chain cut after the failing node.
 #include "dft/complex1d/kamc.h"
+#include "service/build/build.h"
 #include "dft/complex1d/prim_member.h"
 #include "dft/complex1d/z1d.h"
 

@@ -25,16 +25,16 @@
 #else
 #define ZEB_SCALE_SUFFIX _sse2
 #endif
-/* The strided double copy: one build for classes 0 to 2. */
+/* The strided double copy, gather and scatter: one build for classes 0 to 2. */
 #if ZEB_BUILD_CLASS <= 2
-#define ZEB_DCOPY_SUFFIX _sse2
+#define ZEB_DSTRIDED_SUFFIX _sse2
 #else
-#define ZEB_DCOPY_SUFFIX ZEB_BUILD_SUFFIX
+#define ZEB_DSTRIDED_SUFFIX ZEB_BUILD_SUFFIX
 #endif
 
 #define ZEB_PRIM(name) ZEB_CAT(name, ZEB_PRIM_SUFFIX)
 #define ZEB_PRIM_SHARED(name) ZEB_CAT(name, ZEB_PRIM_SHARED_SUFFIX)
 #define ZEB_SCALE(name) ZEB_CAT(name, ZEB_SCALE_SUFFIX)
-#define ZEB_DCOPY(name) ZEB_CAT(name, ZEB_DCOPY_SUFFIX)
+#define ZEB_DSTRIDED(name) ZEB_CAT(name, ZEB_DSTRIDED_SUFFIX)
 
 #endif

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dft/complex1d/candidates.h"
+#include "service/build/build.h"
 #include "dft/complex1d/split_compose.h"
 #include "service/service.h"
 

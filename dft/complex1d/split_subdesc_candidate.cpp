@@ -3,6 +3,7 @@
 // outermost entry and loops over it, handing the rest to a sub-descriptor
 // committed through the same candidate list.
 #include "dft/complex1d/candidates.h"
+#include "service/build/build.h"
 #include "dft/complex1d/split_compose.h"
 #include "service/service.h"
 
