@@ -11,11 +11,6 @@
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-#if ZEB_BUILD_CLASS == 5
-#define ZEB_KAMC(name) ZEB_CAT(name, _avx)
-#else
-#define ZEB_KAMC(name) ZEB_SFX(name)
-#endif
 
 int finish(int status, void* out, dfti_descriptor* node, double scale) {
   // A NaN scale is not 1.0 and is applied; the output is scaled whatever the status.

@@ -10,16 +10,6 @@
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-#if ZEB_BUILD_CLASS == 5
-#define ZEB_KAMC(name) ZEB_CAT(name, _avx)
-#else
-#define ZEB_KAMC(name) ZEB_SFX(name)
-#endif
-#if ZEB_BUILD_CLASS == 0
-#define ZEB_KAMC_WORK_SIZE zeb_dft_kamc_work_size_sse2
-#else
-#define ZEB_KAMC_WORK_SIZE zeb_dft_kamc_work_size
-#endif
 
 bool too_long(int64_t n) {
   const bool pow2 = n > 0 && (n & (n - 1)) == 0;

@@ -32,6 +32,15 @@
 #define ZEB_DSTRIDED_SUFFIX ZEB_BUILD_SUFFIX
 #endif
 
+/* The general plan object exists in the primitive's five builds; its
+ * work-size query in a SIMD and an SSE2 instance. */
+#define ZEB_KAMC(name) ZEB_CAT(name, ZEB_PRIM_SUFFIX)
+#if ZEB_BUILD_CLASS == 0
+#define ZEB_KAMC_WORK_SIZE zeb_dft_kamc_work_size_sse2
+#else
+#define ZEB_KAMC_WORK_SIZE zeb_dft_kamc_work_size
+#endif
+
 #define ZEB_PRIM(name) ZEB_CAT(name, ZEB_PRIM_SUFFIX)
 #define ZEB_PRIM_SHARED(name) ZEB_CAT(name, ZEB_PRIM_SHARED_SUFFIX)
 #define ZEB_SCALE(name) ZEB_CAT(name, ZEB_SCALE_SUFFIX)
