@@ -15,6 +15,7 @@ extern "C" {
 
 struct zeb_serv_threading_record;
 struct zeb_dft_prim_spec;
+struct zeb_dft_kamc_plan;
 struct zeb_dft_big2f_plan_record;
 struct zeb_dft_pow2par_twiddle_buffer;
 
@@ -179,7 +180,7 @@ struct dfti_descriptor {
   struct zeb_dft_prim_spec* cplx_plan;   /* (node) kind 16 */
   struct zeb_dft_prim_spec* split_plan;  /* (node) kind 17 */
   struct zeb_dft_prim_spec* real_plan;   /* (node) kind 18 */
-  struct zeb_dft_prim_spec* general_plan;/* (node) general plan tagged "KAMC" */
+  struct zeb_dft_kamc_plan* general_plan;/* (node) the primitive's layout, tagged "KAMC" */
   int64_t work_size;              /* (node) bytes per call of the node's plan */
   int64_t thread_work_size;
   void* workspace;

@@ -3,6 +3,7 @@
 // descriptor to the generic real commit, which builds the chain and comes
 // back through zeb_dft_d1d_commit_dispatch; its record has no release, since
 // the descriptor's own release frees what the plan step builds.
+#include "dfti/builds.h"  // declares the lists extern: a const array is otherwise local
 #include "dfti/descriptor.h"
 #include "dft/real1d/d1d.h"
 #include "service/dispatch.h"

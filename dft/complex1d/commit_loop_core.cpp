@@ -1,0 +1,70 @@
+// The commit loop: normalise the shape, derive the planning fields, fix the
+// thread count and ask the candidate list in order until one accepts.
+#include "dft/complex1d/commit_loop_core.h"
+
+#include "service/service.h"
+
+namespace {
+
+int32_t normalise(dfti_descriptor* d) {
+  const bool in_place_complex =
+      d->placement == DFTI_IN_PLACE_MODE && d->forward_domain == DFTI_COMPLEX_DOMAIN;
+  const int32_t mode = in_place_complex ? 1 : 0;
+  if (zeb_dft_dims_copy(&d->normalised_dims, &d->dims, mode) != 0 ||
+      zeb_dft_dims_copy(&d->normalised_batch, &d->batch, mode) != 0)
+    return ZEB_DFT_NO_MEMORY;
+  // Real transforms keep the configured order; their layouts depend on it.
+  if (d->forward_domain == DFTI_COMPLEX_DOMAIN) {
+    zeb_dft_dims_sort_by_input_stride(&d->normalised_dims);
+    zeb_dft_dims_drop_unit(&d->normalised_dims);
+    zeb_dft_dims_sort_by_input_stride(&d->normalised_batch);
+    zeb_dft_dims_drop_unit(&d->normalised_batch);
+    zeb_dft_dims_merge(&d->normalised_batch);
+  }
+  return ZEB_DFT_SUCCESS;
+}
+
+float to_single(double x) { return static_cast<float>(x); }
+
+}  // namespace
+
+extern "C" int32_t zeb_dft_commit_loop(dfti_descriptor* d) {
+  const int32_t status = normalise(d);
+  if (status != ZEB_DFT_SUCCESS) return status;
+  return zeb_dft_commit_refresh(d);
+}
+
+extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
+  const zeb_dft_dim_triple first = d->normalised_dims.entries[0];
+  const zeb_dft_dim_triple batch = d->normalised_batch.entries[0];
+  d->normalised_rank = d->normalised_dims.count;
+  d->length = first.length;
+  d->input_stride = first.input_stride;
+  d->output_stride = first.output_stride;
+  d->transform_count = batch.length;
+  d->input_distance = batch.input_stride;
+  d->output_distance = batch.output_stride;
+  d->node_forward_scale = d->forward_scale;
+  d->node_backward_scale = d->backward_scale;
+  d->node_forward_scale_single = to_single(d->forward_scale);
+  d->node_backward_scale_single = to_single(d->backward_scale);
+  // A count below one is no transform at all, and the thread estimates
+  // divide by it.
+  if (d->transform_count < 1) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+
+  const zeb_serv_threading_record* t = d->threading;
+  d->thread_count = d->thread_limit;
+  if (d->thread_count == 0) d->thread_count = t && t->fft_max_threads ? t->fft_max_threads() : 1;
+  d->dynamic_at_commit = t && t->get_dynamic ? t->get_dynamic() : 0;
+
+  // No list, or an empty one: nothing can plan this descriptor.
+  const zeb_dft_commit_candidate* const* list = d->candidate_list;
+  if (list == nullptr || list[0] == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  int32_t answer = ZEB_DFT_NOT_APPLICABLE;
+  for (; *list != nullptr; ++list) {
+    answer = (*list)->try_commit(*list, d);
+    if (answer == ZEB_DFT_SUCCESS) return ZEB_DFT_SUCCESS;
+  }
+  // Only the last candidate's answer is reported.
+  return answer == ZEB_DFT_NOT_APPLICABLE ? ZEB_DFT_INCONSISTENT_CONFIGURATION : answer;
+}

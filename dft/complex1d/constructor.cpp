@@ -1,0 +1,101 @@
+// Each build's descriptor constructor, create functions, commit and copy
+// methods, method table and threading record: one source, compiled per build.
+#include "dfti/build_members.h"
+#include "dfti/builds.h"
+#include "dft/complex1d/commit_loop_core.h"
+#include "dft/complex1d/constructor_core.h"
+#include "service/build/build.h"
+
+// Slot members shared between builds are named by the build that defines them.
+extern "C" {
+int32_t ZEB_DFT_MEMBER(zeb_dft_descriptor_get_input_strides_, get_input_strides)(dfti_descriptor*, int64_t*);
+int32_t ZEB_DFT_MEMBER(zeb_dft_descriptor_get_output_strides_, get_output_strides)(dfti_descriptor*, int64_t*);
+int32_t ZEB_DFT_MEMBER(zeb_dft_descriptor_get_lengths_, get_lengths)(dfti_descriptor*, int64_t*);
+int32_t ZEB_DFT_MEMBER(zeb_dft_descriptor_get_name_, get_name)(dfti_descriptor*, char*, int64_t);
+int32_t ZEB_DFT_MEMBER(zeb_dft_descriptor_set_name_, set_name)(dfti_descriptor*, const char*, int64_t, int32_t);
+int32_t ZEB_DFT_MEMBER(zeb_dft_descriptor_set_scale_, set_scale)(dfti_descriptor*, double, int32_t);
+int32_t zeb_dft_descriptor_set_input_strides(dfti_descriptor*, const int64_t*);
+int32_t zeb_dft_descriptor_set_output_strides(dfti_descriptor*, const int64_t*);
+int32_t zeb_dft_descriptor_get_scale(dfti_descriptor*, double*, int32_t);
+int32_t zeb_dft_descriptor_get_input_distance(dfti_descriptor*, int64_t*);
+int32_t zeb_dft_descriptor_get_output_distance(dfti_descriptor*, int64_t*);
+int32_t zeb_dft_descriptor_get_transform_count(dfti_descriptor*, int64_t*);
+int32_t zeb_dft_descriptor_set_input_distance(dfti_descriptor*, int64_t);
+int32_t zeb_dft_descriptor_set_output_distance(dfti_descriptor*, int64_t);
+int32_t zeb_dft_descriptor_set_transform_count(dfti_descriptor*, int64_t);
+int32_t zeb_dft_descriptor_get_thread_limit(dfti_descriptor*, int64_t*);
+int32_t zeb_dft_descriptor_set_thread_limit(dfti_descriptor*, int64_t);
+}
+
+extern "C" const zeb_dft_descriptor_methods ZEB_SFX(zeb_dft_descriptor_methods) = {
+    /* .commit = */ ZEB_SFX(zeb_dft_commit_candidates),
+    /* .refresh = */ ZEB_DFT_MEMBER(zeb_dft_descriptor_refresh_, refresh),
+    /* .get_input_strides = */ ZEB_DFT_MEMBER(zeb_dft_descriptor_get_input_strides_, get_input_strides),
+    /* .get_output_strides = */ ZEB_DFT_MEMBER(zeb_dft_descriptor_get_output_strides_, get_output_strides),
+    /* .set_input_strides = */ zeb_dft_descriptor_set_input_strides,
+    /* .set_output_strides = */ zeb_dft_descriptor_set_output_strides,
+    /* .get_lengths = */ ZEB_DFT_MEMBER(zeb_dft_descriptor_get_lengths_, get_lengths),
+    /* .get_name = */ ZEB_DFT_MEMBER(zeb_dft_descriptor_get_name_, get_name),
+    /* .set_name = */ ZEB_DFT_MEMBER(zeb_dft_descriptor_set_name_, set_name),
+    /* .get_scale = */ zeb_dft_descriptor_get_scale,
+    /* .set_scale = */ ZEB_DFT_MEMBER(zeb_dft_descriptor_set_scale_, set_scale),
+    /* .copy = */ ZEB_SFX(zeb_dft_copy_descriptor),
+    /* .get_input_distance = */ zeb_dft_descriptor_get_input_distance,
+    /* .get_output_distance = */ zeb_dft_descriptor_get_output_distance,
+    /* .get_transform_count = */ zeb_dft_descriptor_get_transform_count,
+    /* .set_input_distance = */ zeb_dft_descriptor_set_input_distance,
+    /* .set_output_distance = */ zeb_dft_descriptor_set_output_distance,
+    /* .set_transform_count = */ zeb_dft_descriptor_set_transform_count,
+    /* .get_thread_limit = */ zeb_dft_descriptor_get_thread_limit,
+    /* .set_thread_limit = */ zeb_dft_descriptor_set_thread_limit,
+};
+
+// Filled on the first successful creation (and its cache-size slot by the
+// first constructor); only the record of the class in use is ever filled.
+extern "C" {
+zeb_serv_threading_record ZEB_SFX(zeb_dft_threading_record) = {};
+}
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+const zeb_dft_build_parts kParts = {
+    &ZEB_SFX(zeb_dft_descriptor_methods),
+    &ZEB_SFX(zeb_dft_threading_record),
+    ZEB_DFT_MEMBER(zeb_dft_release_committed_, release),
+    ZEB_DFT_MEMBER(zeb_dft_destroy_descriptor_, destroy),
+};
+
+int32_t create(dfti_descriptor** handle, int64_t length, int32_t domain,
+               const zeb_dft_commit_candidate* const* list) {
+  if (handle == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  if (length == 0) return ZEB_DFT_INVALID_CONFIGURATION;
+  const int32_t status = ZEB_SFX(zeb_dft_descriptor_ctor)(handle, DFTI_DOUBLE, domain, 1, &length);
+  if (status != ZEB_DFT_SUCCESS) return status;
+  (*handle)->candidate_list = list;
+  return ZEB_DFT_SUCCESS;
+}
+}  // namespace
+ZEB_BUILD_NS_END
+
+extern "C" int32_t ZEB_SFX(zeb_dft_descriptor_ctor)(dfti_descriptor** handle, int32_t precision,
+                                                    int32_t domain, int32_t rank,
+                                                    const int64_t* lengths) {
+  return zeb_dft_construct_descriptor(handle, precision, domain, rank, lengths,
+                                      &ZEB_BUILD_NS::kParts);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_z1d_create)(dfti_descriptor** handle, int64_t length) {
+  return ZEB_BUILD_NS::create(handle, length, DFTI_COMPLEX_DOMAIN, ZEB_SFX(zeb_dft_z1d_candidate_list));
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_create)(dfti_descriptor** handle, int64_t length) {
+  return ZEB_BUILD_NS::create(handle, length, DFTI_REAL, ZEB_SFX(zeb_dft_d1d_candidate_list));
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_commit_candidates)(dfti_descriptor* d) {
+  return zeb_dft_commit_loop(d);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_copy_descriptor)(dfti_descriptor* d, dfti_descriptor** destination) {
+  return zeb_dft_copy_descriptor_body(d, destination);
+}

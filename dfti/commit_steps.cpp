@@ -1,0 +1,168 @@
+// The generic commit steps of both domains and the per-dimension chain:
+// release the previous commit, represent every dimension after the first by
+// a 1-D sub-descriptor, then hand the descriptor to the build's plan step.
+#include "dfti/builds.h"
+#include "dfti/commit_steps.h"
+#include "service/service.h"
+
+namespace {
+
+// floor(log2 n) by shifting; exact below 2^32.
+int64_t floor_log2(int64_t n) {
+  if (n < 1) return 0;
+  int64_t log = 0;
+  if (n >= (int64_t{1} << 16)) { n >>= 16; log += 16; }
+  if (n >= (1 << 8)) { n >>= 8; log += 8; }
+  if (n >= (1 << 4)) { n >>= 4; log += 4; }
+  if (n >= (1 << 2)) { n >>= 2; log += 2; }
+  if (n >= 2) log += 1;
+  return log;
+}
+
+int32_t not_power_of_two(int64_t n) { return n < 1 || (n & (n - 1)) != 0 ? 1 : 0; }
+
+void set_node_scales(dfti_descriptor* node, double forward, double backward) {
+  node->node_forward_scale = forward;
+  node->node_backward_scale = backward;
+  node->node_forward_scale_single = static_cast<float>(forward);
+  node->node_backward_scale_single = static_cast<float>(backward);
+}
+
+// Steps shared by both domains before the plan step runs.
+int32_t prepare(dfti_descriptor* d) {
+  d->release(d);
+  const int32_t status = zeb_dft_build_dim_chain(d);
+  if (status != ZEB_DFT_SUCCESS) return status;
+  if (d->user_threads > 1) d->thread_count = 1;
+  d->large_forward = nullptr;
+  d->large_backward = nullptr;
+  zeb_serv_free(d->twiddle_buffer);
+  d->twiddle_buffer = nullptr;
+  return ZEB_DFT_SUCCESS;
+}
+
+// Flag bit 4: bytes_per_point * N^2 exceeds the larger of the last-level
+// cache and 1 MiB.
+void mark_footprint(dfti_descriptor* d, int64_t bytes_per_point) {
+  int64_t cache = zeb_serv_cache_size(0);
+  if (cache < 1048576) cache = 1048576;
+  const int64_t footprint = zeb_dft_mul_wrap(bytes_per_point, zeb_dft_mul_wrap(d->length, d->length));
+  if (cache < footprint) d->flags |= ZEB_DFT_FLAG_LARGE_FOOTPRINT;
+  else d->flags &= static_cast<uint8_t>(~ZEB_DFT_FLAG_LARGE_FOOTPRINT);
+}
+
+// Both domains: release, chain, then the build's plan step; large single
+// transforms would take a two-factor split or a parallel power-of-two driver
+// before it, but the library has neither yet, so the large slots stay empty.
+int32_t commit_with(dfti_descriptor* d, int32_t (*plan_step)(dfti_descriptor*), int64_t bytes_per_point) {
+  int32_t status = prepare(d);
+  if (status != ZEB_DFT_SUCCESS) return status;
+  status = plan_step(d);
+  if (status != ZEB_DFT_SUCCESS) return status;
+  mark_footprint(d, bytes_per_point);
+  return ZEB_DFT_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" int32_t zeb_dft_build_dim_chain(dfti_descriptor* r) {
+  const zeb_dft_dims& dims = r->normalised_dims;
+  const int32_t count = dims.count;
+  r->normalised_rank = count;
+  if (r->forward_domain == DFTI_REAL && count > ZEB_DFT_MAX_ARRAY_RANK) return ZEB_DFT_NOT_IMPLEMENTED;
+
+  dfti_descriptor* node = r;
+  for (int32_t i = 1; i < count; ++i) {
+    if (node->next != nullptr) return ZEB_DFT_INTERNAL_ERROR;
+    int64_t length = dims.entries[i].length;
+    const int32_t status =
+        zeb_dft_descriptor_ctor_dispatch(&node->next, r->precision, r->forward_domain, 1, &length);
+    if (status != ZEB_DFT_SUCCESS) return status;
+    node->next->parent = node;
+    node = node->next;
+  }
+
+  const zeb_dft_dim_triple& first = dims.entries[0];
+  r->node_index = 0;
+  r->length = first.length;
+  r->half_length = first.length / 2 + 1;
+  r->input_product = first.length;
+  r->half_product = r->half_length;
+  r->input_stride = first.input_stride;
+  r->output_stride = first.output_stride;
+  r->not_power_of_two = not_power_of_two(first.length);
+  r->log2_length = floor_log2(first.length);
+  int64_t max_length = first.length > 1 ? first.length : 1;
+
+  node = r->next;
+  for (int32_t i = 1; i < count; ++i, node = node->next) {
+    const zeb_dft_dim_triple& e = dims.entries[i];
+    r->input_product = zeb_dft_mul_wrap(r->input_product, e.length);
+    r->half_product = zeb_dft_mul_wrap(r->half_product, e.length);
+    node->input_stride = e.input_stride;
+    node->output_stride = e.output_stride;
+    node->normalised_rank = count;
+    node->node_index = i;
+    node->length = e.length;
+    node->half_length = e.length;
+    node->input_product = r->input_product;
+    node->half_product = r->half_product;
+    node->not_power_of_two = not_power_of_two(e.length);
+    node->log2_length = floor_log2(e.length);
+    if (e.length > max_length) max_length = e.length;
+  }
+
+  // The user's scales are applied once, by the node with the smallest
+  // length above 1 (the first such in chain order), or the root.
+  dfti_descriptor* scale_node = r;
+  int64_t smallest = 0;
+  for (node = r; node != nullptr; node = node->next) {
+    node->max_length = max_length;
+    set_node_scales(node, 1.0, 1.0);
+    if (node->length > 1 && (smallest == 0 || node->length < smallest)) {
+      smallest = node->length;
+      scale_node = node;
+    }
+  }
+  set_node_scales(scale_node, r->forward_scale, r->backward_scale);
+
+  const zeb_dft_dim_triple& batch = r->batch.entries[0];
+  for (node = r; node != nullptr; node = node->next) {
+    node->output_ordering = r->output_ordering;
+    node->user_threads = r->user_threads;
+    node->complex_storage = r->complex_storage;
+    node->placement = r->placement;
+    node->packing_format = r->packing_format;
+    node->real_storage = r->real_storage;
+    node->conjugate_even_storage = r->conjugate_even_storage;
+    node->two_factor_select = r->two_factor_select;
+    node->transform_count = batch.length;
+    node->input_distance = batch.input_stride;
+    node->output_distance = batch.output_stride;
+  }
+  return ZEB_DFT_SUCCESS;
+}
+
+
+extern "C" int32_t zeb_dft_commit_par_z(dfti_descriptor* d) {
+  return commit_with(d, zeb_dft_plan_par_dispatch, 16);
+}
+
+extern "C" int32_t zeb_dft_commit_par_d(dfti_descriptor* d) {
+  return commit_with(d, zeb_dft_d1d_commit_dispatch, 8);
+}
+
+// The generic candidates of every list: each build's record names one of
+// these by its serving build.
+extern "C" int32_t zeb_dft_z1d_generic_candidate_avx2(const zeb_dft_commit_candidate*, dfti_descriptor* d) {
+  return zeb_dft_commit_par_z(d);
+}
+extern "C" int32_t zeb_dft_z1d_generic_candidate_sse42(const zeb_dft_commit_candidate*, dfti_descriptor* d) {
+  return zeb_dft_commit_par_z(d);
+}
+extern "C" int32_t zeb_dft_d1d_generic_candidate_avx2(const zeb_dft_commit_candidate*, dfti_descriptor* d) {
+  return zeb_dft_commit_par_d(d);
+}
+extern "C" int32_t zeb_dft_d1d_generic_candidate_sse42(const zeb_dft_commit_candidate*, dfti_descriptor* d) {
+  return zeb_dft_commit_par_d(d);
+}
