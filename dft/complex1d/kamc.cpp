@@ -87,9 +87,8 @@ int plan_general(zeb_dft_prim_spec* p, int32_t n) {
 #define ZEB_SMALL_TABLE ZEB_SFX(zeb_dft_small_cplx_table)
 #endif
 
-int compute(const void* in, void* out, const zeb_dft_kamc_plan* kp, void* work, bool forward) {
-  if (!kp) return ZEB_PRIM_NULL;
-  const zeb_dft_prim_spec* p = &kp->layout;
+int compute(const void* in, void* out, const zeb_dft_prim_spec* p, void* work, bool forward) {
+  if (!p) return ZEB_PRIM_NULL;
   if (static_cast<uint32_t>(p->kind) != ZEB_KIND_KAMC) return ZEB_PRIM_BAD_KIND;
   if (!in || !out) return ZEB_PRIM_NULL;
   const int32_t n = p->length;
@@ -148,13 +147,12 @@ ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
 
-extern "C" int ZEB_SFX(zeb_dft_kamc_create)(zeb_dft_kamc_plan** slot, int32_t n, int32_t scale_type, int32_t option) {
+extern "C" int ZEB_SFX(zeb_dft_kamc_create)(zeb_dft_prim_spec** slot, int32_t n, int32_t scale_type, int32_t option) {
   if (!slot) return ZEB_PRIM_NULL;
   if (n <= 0) return ZEB_PRIM_BAD_LENGTH;
-  zeb_dft_kamc_plan* kp = static_cast<zeb_dft_kamc_plan*>(ZEB_PRIM_SHARED(zeb_dft_prim_alloc)(sizeof(zeb_dft_kamc_plan)));
-  if (!kp) return ZEB_PRIM_NO_MEMORY;
-  std::memset(kp, 0, sizeof *kp);
-  zeb_dft_prim_spec* p = &kp->layout;
+  zeb_dft_prim_spec* p = static_cast<zeb_dft_prim_spec*>(ZEB_PRIM_SHARED(zeb_dft_prim_alloc)(sizeof(zeb_dft_prim_spec)));
+  if (!p) return ZEB_PRIM_NO_MEMORY;
+  std::memset(p, 0, sizeof *p);
   p->kind = static_cast<int32_t>(ZEB_KIND_KAMC);
   p->length = n;
   p->user_value = option;
@@ -164,7 +162,7 @@ extern "C" int ZEB_SFX(zeb_dft_kamc_create)(zeb_dft_kamc_plan** slot, int32_t n,
     case ZEB_SCALE_FWD: p->fwd_scaled = 1; p->scale = 1.0 / n; break;
     case ZEB_SCALE_BWD: p->bwd_scaled = 1; p->scale = 1.0 / n; break;
     default:
-      ZEB_PRIM_SHARED(zeb_dft_prim_dealloc)(kp);
+      ZEB_PRIM_SHARED(zeb_dft_prim_dealloc)(p);
       return ZEB_PRIM_BAD_SCALE;
   }
   int status = ZEB_PRIM_OK;
@@ -187,15 +185,15 @@ extern "C" int ZEB_SFX(zeb_dft_kamc_create)(zeb_dft_kamc_plan** slot, int32_t n,
     ZEB_PRIM_SHARED(zeb_dft_prim_free_kamc)(p);
     return status;
   }
-  *slot = kp;
+  *slot = p;
   return ZEB_PRIM_OK;
 }
 
-extern "C" int ZEB_SFX(zeb_dft_kamc_compute_fwd)(const void* in, void* out, const zeb_dft_kamc_plan* plan, void* work) {
+extern "C" int ZEB_SFX(zeb_dft_kamc_compute_fwd)(const void* in, void* out, const zeb_dft_prim_spec* plan, void* work) {
   return compute(in, out, plan, work, true);
 }
 
-extern "C" int ZEB_SFX(zeb_dft_kamc_compute_bwd)(const void* in, void* out, const zeb_dft_kamc_plan* plan, void* work) {
+extern "C" int ZEB_SFX(zeb_dft_kamc_compute_bwd)(const void* in, void* out, const zeb_dft_prim_spec* plan, void* work) {
   return compute(in, out, plan, work, false);
 }
 

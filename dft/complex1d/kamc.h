@@ -2,7 +2,8 @@
  * data with the primitive's plan layout and the tag "KAMC".  Lengths above
  * 5000 that factorise are run by the blocked mixed-radix drivers and leave
  * their result in the order of those passes (unordered output); every other
- * length computes in natural order. */
+ * length computes in natural order.  It has the primitive's plan layout with
+ * the tag "KAMC" in the kind word. */
 #ifndef ZEB_DFT_COMPLEX1D_KAMC_H
 #define ZEB_DFT_COMPLEX1D_KAMC_H
 
@@ -14,14 +15,10 @@
 extern "C" {
 #endif
 
-struct zeb_dft_kamc_plan {
-  zeb_dft_prim_spec layout;
-};
-
 #define ZEB_KAMC_DECLARE(b)                                                                                 \
-  int zeb_dft_kamc_create_##b(zeb_dft_kamc_plan** slot, int32_t n, int32_t scale_type, int32_t option);    \
-  int zeb_dft_kamc_compute_fwd_##b(const void* in, void* out, const zeb_dft_kamc_plan* plan, void* work);  \
-  int zeb_dft_kamc_compute_bwd_##b(const void* in, void* out, const zeb_dft_kamc_plan* plan, void* work);
+  int zeb_dft_kamc_create_##b(zeb_dft_prim_spec** slot, int32_t n, int32_t scale_type, int32_t option);    \
+  int zeb_dft_kamc_compute_fwd_##b(const void* in, void* out, const zeb_dft_prim_spec* plan, void* work);  \
+  int zeb_dft_kamc_compute_bwd_##b(const void* in, void* out, const zeb_dft_prim_spec* plan, void* work);
 ZEB_KAMC_DECLARE(avx)
 ZEB_KAMC_DECLARE(sse42)
 ZEB_KAMC_DECLARE(ssse3)
@@ -29,8 +26,8 @@ ZEB_KAMC_DECLARE(sse3)
 ZEB_KAMC_DECLARE(sse2)
 
 /* Stores the work size in bytes: -8 for a null argument, -17 for another tag. */
-int zeb_dft_kamc_work_size(const zeb_dft_kamc_plan* plan, int32_t* bytes);
-int zeb_dft_kamc_work_size_sse2(const zeb_dft_kamc_plan* plan, int32_t* bytes);
+int zeb_dft_kamc_work_size(const zeb_dft_prim_spec* plan, int32_t* bytes);
+int zeb_dft_kamc_work_size_sse2(const zeb_dft_prim_spec* plan, int32_t* bytes);
 
 #ifdef __cplusplus
 }
