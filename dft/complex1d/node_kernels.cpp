@@ -12,6 +12,12 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 
+// The descriptor holds the general plan under its own type; it is the
+// primitive's plan record tagged "KAMC".
+const zeb_dft_prim_spec* general(const dfti_descriptor* node) {
+  return reinterpret_cast<const zeb_dft_prim_spec*>(node->general_plan);
+}
+
 int finish(int status, void* out, dfti_descriptor* node, double scale) {
   // A NaN scale is not 1.0 and is applied; the output is scaled whatever the status.
   if (!(scale == 1.0)) {
@@ -44,12 +50,12 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_generic_bwd)(void* in, void* out, dfti_descri
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_generic_fwd_unordered)(void* in, void* out, dfti_descriptor* node, void* work) {
-  return finish(ZEB_KAMC(zeb_dft_kamc_compute_fwd)(in, out, node->general_plan, work), out, node,
+  return finish(ZEB_KAMC(zeb_dft_kamc_compute_fwd)(in, out, general(node), work), out, node,
                 node->node_forward_scale);
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_generic_bwd_unordered)(void* in, void* out, dfti_descriptor* node, void* work) {
-  return finish(ZEB_KAMC(zeb_dft_kamc_compute_bwd)(in, out, node->general_plan, work), out, node,
+  return finish(ZEB_KAMC(zeb_dft_kamc_compute_bwd)(in, out, general(node), work), out, node,
                 node->node_backward_scale);
 }
 

@@ -40,8 +40,10 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_generic_plan)(dfti_descriptor* node, dfti_des
     status = ZEB_PRIM(zeb_dft_prim_cplx_create)(&node->cplx_plan, static_cast<int32_t>(n), ZEB_SCALE_NONE, 0);
     if (status == 0) status = ZEB_PRIM_SHARED(zeb_dft_prim_cplx_work_size)(node->cplx_plan, &bytes);
   } else {
-    status = ZEB_KAMC(zeb_dft_kamc_create)(&node->general_plan, static_cast<int32_t>(n), ZEB_SCALE_NONE, 0);
-    if (status == 0) status = ZEB_KAMC_WORK_SIZE(node->general_plan, &bytes);
+    zeb_dft_prim_spec* plan = nullptr;
+    status = ZEB_KAMC(zeb_dft_kamc_create)(&plan, static_cast<int32_t>(n), ZEB_SCALE_NONE, 0);
+    node->general_plan = reinterpret_cast<zeb_dft_kamc_plan*>(plan);
+    if (status == 0) status = ZEB_KAMC_WORK_SIZE(plan, &bytes);
   }
   node->work_size = bytes;
   return status == 0 ? 0 : fail(node, root, status);
