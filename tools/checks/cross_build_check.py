@@ -10,6 +10,7 @@ line.  Fails (exit 1) when
   * an object of the SSE builds or the baseline contains an AVX (VEX-encoded)
     instruction.
 """
+import concurrent.futures
 import os
 import re
 import subprocess
@@ -56,20 +57,28 @@ def vex_instructions(obj):
     return found
 
 
+def check_object(job):
+    obj, k = job  # k: processor class, or None for baseline code
+    errors = []
+    if k is not None:
+        sfx = SUFFIXES[k]
+        for kind, sym in defined_globals(obj):
+            if not symbol_belongs_to(sym, sfx):
+                errors.append("%s: %s symbol %s outside build %s" % (obj, kind, sym, sfx))
+    if k is None or k < 4:
+        where = "baseline code" if k is None else "an SSE build"
+        for insn in vex_instructions(obj)[:3]:
+            errors.append("%s: AVX instruction in %s: %s" % (obj, where, insn))
+    return errors
+
+
 def main():
     d = sys.argv[1]
-    errors = []
-    for k, sfx in enumerate(SUFFIXES):
-        for obj in read_list(os.path.join(d, "class_%d.txt" % k)):
-            for kind, sym in defined_globals(obj):
-                if not symbol_belongs_to(sym, sfx):
-                    errors.append("%s: %s symbol %s outside build %s" % (obj, kind, sym, sfx))
-            if k < 4:
-                for insn in vex_instructions(obj)[:3]:
-                    errors.append("%s: AVX instruction in an SSE build: %s" % (obj, insn))
-    for obj in read_list(os.path.join(d, "baseline.txt")):
-        for insn in vex_instructions(obj)[:3]:
-            errors.append("%s: AVX instruction in baseline code: %s" % (obj, insn))
+    jobs = [(obj, None) for obj in read_list(os.path.join(d, "baseline.txt"))]
+    for k in range(len(SUFFIXES)):
+        jobs += [(obj, k) for obj in read_list(os.path.join(d, "class_%d.txt" % k))]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        errors = [e for errs in pool.map(check_object, jobs) for e in errs]
     for e in errors:
         print(e)
     print("cross-build check: %d problem(s)" % len(errors))
