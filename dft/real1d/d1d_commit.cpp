@@ -6,6 +6,7 @@
 // and installs the compute entries.
 #include <cstdint>
 
+#include "dft/complex1d/z1d.h"
 #include "dft/real1d/callees.h"
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/real1d.h"
@@ -70,20 +71,6 @@ bool install_wrappers(dfti_descriptor* node, const dfti_descriptor* d) {
   return true;
 }
 
-int32_t allocate_workspace(dfti_descriptor* d) {
-  if (d->thread_work_size == 0) return 0;
-  const int64_t align = zeb_serv_cpu_type() == 4 ? 4096 : 256;
-  int64_t share = (d->thread_work_size + align - 1) / align * align;
-  d->thread_work_size = share;
-  int64_t shares = d->user_threads > 1 ? d->user_threads : d->thread_count;
-  d->workspace = zeb_serv_malloc((uint64_t)share * (uint64_t)shares, (int32_t)align);
-  if (!d->workspace) {
-    d->release(d);
-    return ZEB_DFT_NO_MEMORY;
-  }
-  return 0;
-}
-
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -134,7 +121,11 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
     node->commit_state = DFTI_STATE_COMMITTED;
     if ((uint64_t)node->work_size > (uint64_t)d->thread_work_size) d->thread_work_size = node->work_size;
   }
-  if (int32_t s = allocate_workspace(d)) return s;
+#if ZEB_BUILD_CLASS == 5
+  if (int32_t s = zeb_dft_z1d_workspace_alloc_avx2(d)) return s;
+#else
+  if (int32_t s = zeb_dft_z1d_workspace_alloc_avx(d)) return s;
+#endif
   if (d->placement == DFTI_IN_PLACE_MODE) {
     d->compute_forward = ZEB_SFX(zeb_dft_d1d_compute_fwd_in);
     d->compute_backward = ZEB_SFX(zeb_dft_d1d_compute_bwd_in);

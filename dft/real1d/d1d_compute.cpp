@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dft/real1d/d1d.h"
+#include "dft/complex1d/z1d.h"
 #include "dft/real1d/d1d_par.h"
 #include "service/build/build.h"
 
@@ -49,7 +50,7 @@ struct Road {
 int32_t run(dfti_descriptor* d, const Road& r, double* in, double* out) {
   if (d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) return r.kernel(in, out, d, d->workspace);
   if (d->user_threads > 1) {
-    int32_t slot = zeb_dft_d1d_slot_acquire(d);
+    int32_t slot = zeb_dft_thread_slot_acquire(d);
     if (slot < 0) return ZEB_DFT_NO_USER_THREAD_SLOT;
     void* share = d->workspace ? static_cast<char*>(d->workspace) + slot * d->thread_work_size : nullptr;
     int32_t s;
@@ -59,7 +60,7 @@ int32_t run(dfti_descriptor* d, const Road& r, double* in, double* out) {
       s = r.serial_in(d, in, d->transform_count, share);
     else
       s = r.serial(d, in, out, d->transform_count, share);
-    zeb_dft_d1d_slot_release(d, slot);
+    zeb_dft_thread_slot_release(d, slot);
     return s;
   }
   if (d->thread_count != 1) return r.par_in ? r.par_in(&d, in) : r.par(&d, in, out);

@@ -1,8 +1,6 @@
 // Parallel real compute drivers: a batch split into contiguous shares of
 // transforms, one per thread of an OpenMP team, each share run by the serial
-// driver of the processor's build with its own slice of the workspace.  Also
-// the user-thread slots that the compute entries take when several caller
-// threads share one descriptor.
+// driver of the processor's build with its own slice of the workspace.
 #include "dft/real1d/d1d_par.h"
 
 #include <omp.h>
@@ -12,8 +10,6 @@
 #include "dft/real1d/d1d.h"
 #include "service/dispatch.h"
 #include "service/service.h"
-
-#include <pthread.h>
 
 using serial_fn = int32_t (*)(dfti_descriptor*, double*, double*, int64_t, void*);
 using serial_in_fn = int32_t (*)(dfti_descriptor*, double*, int64_t, void*);
@@ -155,52 +151,4 @@ extern "C" int32_t zeb_dft_compute_forward_d_par(dfti_descriptor** d, double* da
 
 extern "C" int32_t zeb_dft_compute_backward_d_par(dfti_descriptor** d, double* data) {
   return par_in(*d, data, zeb_dft_compute_backward_d_dispatch);
-}
-
-// The slot table holds 2U + 1 words: the number of registered threads
-// (kFull once more threads have called than slots exist), U thread
-// identifiers, U busy flags.
-namespace {
-constexpr int64_t kFull = 0x7fffffff;
-
-int64_t self_id() { return (int64_t)pthread_self(); }
-
-bool try_take(int64_t* busy) {
-  int64_t expected = 0;
-  return __atomic_compare_exchange_n(busy, &expected, 1, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED);
-}
-}  // namespace
-
-extern "C" int32_t zeb_dft_d1d_slot_acquire(dfti_descriptor* d) {
-  if (!d->workspace) return 0;
-  int64_t* t = d->user_thread_slots;
-  if (!t) return -1;
-  const int64_t users = d->user_threads;
-  int64_t* ids = t + 1;
-  int64_t* busy = t + 1 + users;
-  const int64_t me = self_id();
-  int64_t registered = __atomic_load_n(&t[0], __ATOMIC_ACQUIRE);
-  if (registered != kFull) {
-    for (int64_t i = 0; i < registered; ++i)
-      if (__atomic_load_n(&ids[i], __ATOMIC_RELAXED) == me && try_take(&busy[i])) return (int32_t)i;
-    zeb_serv_lock();
-    registered = t[0];
-    if (registered != kFull && registered < users) {
-      ids[registered] = me;
-      __atomic_store_n(&busy[registered], 1, __ATOMIC_RELAXED);
-      __atomic_store_n(&t[0], registered + 1, __ATOMIC_RELEASE);
-      zeb_serv_unlock();
-      return (int32_t)registered;
-    }
-    __atomic_store_n(&t[0], kFull, __ATOMIC_RELEASE);
-    zeb_serv_unlock();
-  }
-  for (;;)
-    for (int64_t i = 0; i < users; ++i)
-      if (try_take(&busy[i])) return (int32_t)i;
-}
-
-extern "C" void zeb_dft_d1d_slot_release(dfti_descriptor* d, int32_t slot) {
-  if (!d->workspace || !d->user_thread_slots) return;
-  __atomic_store_n(&d->user_thread_slots[1 + d->user_threads + slot], 0, __ATOMIC_RELEASE);
 }

@@ -1,6 +1,6 @@
-/* The real domain's parallel compute drivers, their per-build trampolines and
- * the user-thread slots the compute entries take.  One copy serves every
- * build. */
+/* The real domain's parallel compute drivers.  One copy serves every build;
+ * each reaches the serial driver of the processor's build through a
+ * trampoline. */
 #ifndef ZEB_DFT_REAL1D_D1D_PAR_H
 #define ZEB_DFT_REAL1D_D1D_PAR_H
 
@@ -25,11 +25,6 @@ int32_t zeb_dft_compute_forward_d_out_par(dfti_descriptor** d, double* in, doubl
 int32_t zeb_dft_compute_backward_d_out_par(dfti_descriptor** d, double* in, double* out);
 int32_t zeb_dft_compute_forward_d_par(dfti_descriptor** d, double* data);
 int32_t zeb_dft_compute_backward_d_par(dfti_descriptor** d, double* data);
-
-/* User-thread slots: the slot index the calling thread now holds, or -1;
- * with no workspace every call gets slot 0 and nothing is marked. */
-int32_t zeb_dft_d1d_slot_acquire(dfti_descriptor* d);
-void zeb_dft_d1d_slot_release(dfti_descriptor* d, int32_t slot);
 
 #ifdef __cplusplus
 }

@@ -13,13 +13,13 @@
 
 namespace {
 
-struct Run {
+struct Output {
   std::vector<std::string> lines;
   int exit_code;
 };
 
-Run run(const char* program) {
-  Run r{{}, -1};
+Output run(const char* program) {
+  Output r{{}, -1};
   FILE* p = popen(program, "r");
   if (!p) return r;
   std::string all;
@@ -64,7 +64,7 @@ void expect_verified(const std::string& line) {
 }  // namespace
 
 TEST(ExampleProgram, PrintsEveryStepAndPasses) {
-  Run r = run(ZEB_EXAMPLE_PROGRAM);
+  Output r = run(ZEB_EXAMPLE_PROGRAM);
   ASSERT_EQ(r.exit_code, 0);
   std::vector<std::string> want = {version()};
   want.insert(want.end(), kHeader.begin(), kHeader.end());
@@ -85,7 +85,7 @@ TEST(ExampleProgram, PrintsEveryStepAndPasses) {
 }
 
 TEST(ExampleProgram, ReportsAFailingStep) {
-  Run r = run(ZEB_EXAMPLE_FAILING_PROGRAM);
+  Output r = run(ZEB_EXAMPLE_FAILING_PROGRAM);
   EXPECT_EQ(r.exit_code, 1);
   std::vector<std::string> want = {version()};
   want.insert(want.end(), kHeader.begin(), kHeader.end());

@@ -78,7 +78,6 @@ struct SpectralPos {
   int64_t re, im;
 };
 SpectralPos spectral_pos(const Config& c, const Side& s, int64_t n, int64_t t, int64_t k) {
-  const bool has_im = k != 0 && 2 * k != n;
   if (c.storage == 39) {
     int64_t base = 2 * (s.offset + t * s.distance + k * s.stride);
     return {base, base + 1};
@@ -92,10 +91,11 @@ SpectralPos spectral_pos(const Config& c, const Side& s, int64_t n, int64_t t, i
     r = c.format == 55 ? n - 1 : c.format == 56 ? 1 : n;
     if (c.format == 54) i = n + 1;
   } else {
-    r = c.format == 55 ? 2 * k - 1 : 2 * k;
+    // Odd N: the Nyquist-second order is the real-pairs order.
+    const bool pairs = c.format == 55 || (c.format == 56 && n % 2 == 1);
+    r = pairs ? 2 * k - 1 : 2 * k;
     i = r + 1;
   }
-  (void)has_im;
   return {at(r), i < 0 ? -1 : at(i)};
 }
 
@@ -180,7 +180,8 @@ void run_config(const Config& c, int64_t n) {
         EXPECT_EQ(out[j], kGuard) << "forward wrote position " << j;
     }
 
-  // Backward from the forward result, scaled by 1/N: the input again.
+  // Backward from the forward result, scaled by 1/N: the input again (times
+  // the forward scale).
   std::vector<double> spectrum(out), result(size, kGuard);
   if (c.in_place) {
     ASSERT_EQ(dfti_compute_backward(bwd.d, out.data()), 0);
@@ -195,7 +196,7 @@ void run_config(const Config& c, int64_t n) {
     for (int64_t i = 0; i < n; ++i) {
       int64_t j = rs.offset + t * rs.distance + i * rs.stride;
       real_slot[j] = 1;
-      long double e = x[t * n + i] / c.forward_scale;
+      long double e = x[t * n + i] * c.forward_scale;
       num += (result[j] - e) * (result[j] - e);
       den += e * e;
     }
