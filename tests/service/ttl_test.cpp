@@ -206,4 +206,37 @@ TEST(LargeTeams, EveryThreadHasACell) {
   EXPECT_FALSE(seen.cells_bad);
 }
 
+int32_t other_get_dynamic() { return 42; }
+int64_t sentinel_cache_size() { return -7; }
+
+TEST_F(Teams, ThreadingRecord) {
+  zeb_serv_threading_record record = {};
+  record.cache_size = sentinel_cache_size;  // the constructors' slot: left alone
+  zeb_serv_install_threading(&record);
+  EXPECT_EQ(record.cache_size, &sentinel_cache_size);
+  ASSERT_TRUE(record.get_dynamic && record.set_dynamic && record.fft_max_threads && record.cores_per_package &&
+              record.num_packages && record.parallel_team && record.parallel_syncable_team &&
+              record.parallel_syncable_dynamic_team && record.barrier && record.in_parallel);
+  record.set_dynamic(0);
+  EXPECT_EQ(record.get_dynamic(), 0);
+  EXPECT_EQ(zeb_serv_get_dynamic(), 0);
+  record.set_dynamic(3);
+  EXPECT_EQ(record.get_dynamic(), 1);
+  EXPECT_EQ(record.fft_max_threads(), kPolicyThreads);
+  EXPECT_EQ(record.num_packages(), kPolicyThreads);  // one per core on the synthetic machine
+  EXPECT_EQ(record.cores_per_package(), 1);
+  EXPECT_EQ(record.in_parallel(), 0);
+  EXPECT_EQ(zeb_serv_slot_cache_size(), (int64_t)zeb_serv_cache_size(0));
+  Seen seen;
+  EXPECT_EQ(record.parallel_team(3, plain_body, &seen), 0);
+  EXPECT_EQ(seen.calls, 3);
+
+  // A record already filled keeps its slots.
+  zeb_serv_threading_record filled = {};
+  filled.get_dynamic = other_get_dynamic;
+  zeb_serv_install_threading(&filled);
+  EXPECT_EQ(filled.get_dynamic, &other_get_dynamic);
+  EXPECT_EQ(filled.parallel_team, nullptr);
+}
+
 }  // namespace
