@@ -43,6 +43,6 @@ int main() {
   printf("team of n threads, empty body (us per call; policy allows %d)\n", policy);
   for (int64_t n = 1; n <= policy; n *= 2)
     printf("  n = %-3lld      %8.2f\n", (long long)n,
-           nanoseconds_per_call([&] { ttl_parallel_team(n, empty_body, nullptr); }, 20000) / 1000.0);
+           nanoseconds_per_call([&] { ttl_parallel_team(n, empty_body, nullptr); }, 2000) / 1000.0);
   return 0;
 }
