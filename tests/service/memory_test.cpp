@@ -1,5 +1,6 @@
 #include "service/service.h"
 #include "alloc_spy.h"
+#include "tests/service/child.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,22 @@ TEST(ThreadBuffers, AnotherThreadGivesBack) {
     EXPECT_EQ(zeb_serv_thread_buffer_alloc(4096, 256), buf);
     EXPECT_EQ(((char*)buf)[0], 7);
     EXPECT_EQ(spy.mallocs(), mallocs);
+  });
+}
+
+TEST(ThreadBuffers, ForkedChildGetsARecordOfItsOwn) {
+  // The parent's record is full; the child's thread has another identifier
+  // and must not take the parent's record for its own.
+  on_new_thread([] {
+    void* held[5];
+    for (void*& p : held) p = zeb_serv_thread_buffer_alloc(64, 64);
+    const zeb_test::ChildResult r = zeb_test::run_in_child([] {
+      AllocSpy spy;
+      void* p = zeb_serv_thread_buffer_alloc(64, 64);
+      return p && spy.last_size() == 64u + 64 ? 0 : 1;
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    for (void* p : held) zeb_serv_thread_buffer_free(p);
   });
 }
 
