@@ -26,7 +26,8 @@ namespace {
 constexpr int kMaxThreads = 1024;
 constexpr uint64_t kCacheLimit = 0x8000000;
 
-enum : int32_t { kSlotUnallocated = -2, kNoSlot = -1 };
+// The thread-local slot: not yet asked for, -1 when the system had none, or its index.
+enum : int32_t { kSlotUnallocated = -2 };
 int32_t g_tls_slot = kSlotUnallocated;
 
 enum : int32_t { kSwitchUnread = -1, kCacheOff = 0, kCacheOn = 1 };
