@@ -2,6 +2,8 @@
 // pointers a compute call passes on, and the internal status mapping.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "dfti/dfti.h"
 #include "tests/dfti/fixtures.h"
 
@@ -103,6 +105,23 @@ TEST(Status, InternalCodesMapToPublicOnes) {
       {0, 0}, {-9, 1}, {-6, 7}, {-8, 7}, {-15, 7}, {-16, 7}, {-17, 7}, {3, 7}};
   for (const auto& c : cases) EXPECT_EQ(zeb_dft_prim_status_to_dfti(c.internal), c.expected) << c.internal;
   EXPECT_EQ(zeb_dft_noop(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MethodTables, EveryBuildFillsAllTwentySlots) {
+  const zeb_dft_descriptor_methods* tables[6] = {
+      &zeb_dft_descriptor_methods_sse2, &zeb_dft_descriptor_methods_sse3,
+      &zeb_dft_descriptor_methods_ssse3, &zeb_dft_descriptor_methods_sse42,
+      &zeb_dft_descriptor_methods_avx, &zeb_dft_descriptor_methods_avx2};
+  static_assert(sizeof(zeb_dft_descriptor_methods) == 20 * sizeof(void (*)()), "20 slots");
+  for (int k = 0; k < 6; ++k) {
+    void (*slots[20])();
+    std::memcpy(slots, tables[k], sizeof slots);
+    for (int s = 0; s < 20; ++s) EXPECT_NE(slots[s], nullptr) << "build " << k << " slot " << s;
+  }
 }
 
 }  // namespace
