@@ -156,3 +156,26 @@ TEST(Copy, IsAnUncommittedIndependentDescriptorWithoutItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Create, AnAllocationThatFailsAnswersOneAndFreesWhatWasMade) {
+  zeb_test::count_allocations();
+  // The record, then the four dimension and batch arrays.
+  for (int k = 1; k <= 5; ++k) {
+    const int64_t before = zeb_test::live_blocks();
+    dfti_descriptor* d = nullptr;
+    zeb_test::fail_allocation(k);
+    EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, int64_t{16}), 1) << k;
+    zeb_test::fail_allocation(0);
+    EXPECT_EQ(d, nullptr);
+    EXPECT_EQ(zeb_test::live_blocks(), before) << k;
+  }
+  const int64_t before = zeb_test::live_blocks();
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, int64_t{16}), 0);
+  EXPECT_EQ(zeb_test::live_blocks(), before + 5);
+  dfti_free_descriptor(&d);
+}
+
+}  // namespace

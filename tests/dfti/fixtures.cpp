@@ -34,7 +34,9 @@ int32_t compute_backward(dfti_descriptor*, void* p1, void* p2, void* p3, void* p
 }
 
 std::atomic<int64_t> g_live{0};
+std::atomic<int> g_fail_in{0};
 void* counting_malloc(size_t n) {
+  if (g_fail_in > 0 && --g_fail_in == 0) return nullptr;
   void* p = std::malloc(n);
   if (p) ++g_live;
   return p;
@@ -72,6 +74,8 @@ void count_allocations() {
 }
 
 int64_t live_blocks() { return g_live.load(); }
+
+void fail_allocation(int k) { g_fail_in = k; }
 
 dfti_descriptor* create(int32_t domain, int64_t length, const zeb_dft_commit_candidate* const* list) {
   dfti_descriptor* d = nullptr;

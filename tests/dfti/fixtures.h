@@ -36,9 +36,12 @@ struct ComputeCall {
 };
 ComputeCall& last_compute();
 
-// Blocks allocated and not freed through the library's allocator.
+// Blocks allocated and not freed through the library's allocator, once
+// count_allocations() has put the counting hooks in place; fail_allocation(k)
+// makes the k-th allocation from now fail (0: none fails).
 int64_t live_blocks();
 void count_allocations();
+void fail_allocation(int k);
 
 // A public 1-D descriptor whose candidate list is `list`.
 dfti_descriptor* create(int32_t domain, int64_t length, const zeb_dft_commit_candidate* const* list);
