@@ -25,6 +25,8 @@ ScalarGraph -- real values, one double per value.
     g.emit(indent)        -> C++ statements: all loads, the operations, then
                              all stores (so out may alias in)
     g.counts()            -> (additions and subtractions, multiplications)
+    g.evaluate(loads, s)  -> the stored values, computed in Python's doubles
+                             (the same rounded operations), for self-checks
 
 ComplexGraph -- complex values (re, im); the same operations part by part:
     g.load(j), g.add, g.sub, g.neg, g.store(k, a)
@@ -45,6 +47,8 @@ ComplexGraph -- complex values (re, im); the same operations part by part:
                           vocabulary of service/build/vec128.h; load(j) gives
                           an expression, store(k, name) a statement
     g.counts()            -> (complex additions, complex multiplications)
+
+PairGraph -- two complex values per 256-bit register; see its docstring.
 """
 
 import struct
@@ -123,6 +127,25 @@ class ScalarGraph(_Graph):
         adds = sum(1 for n in live if self.ops[n][0] in ("add", "sub"))
         muls = sum(1 for n in live if self.ops[n][0] == "mul")
         return adds, muls
+
+    def evaluate(self, loads, s=1.0):
+        """Runs the graph in Python's doubles (the same rounded operations):
+        loads maps each load expression to its value; returns a dict from
+        store expression to value."""
+        val = []
+        for op in self.ops:
+            kind = op[0]
+            if kind == "load":
+                val.append(loads[op[1]])
+            elif kind == "add":
+                val.append(val[op[1]] + val[op[2]])
+            elif kind == "sub":
+                val.append(val[op[1]] - val[op[2]])
+            elif kind == "neg":
+                val.append(-val[op[1]])
+            else:
+                val.append((s if op[2] == "s" else op[2]) * val[op[1]])
+        return {expr: val[a] for expr, a in self.stores}
 
     def emit(self, indent="  "):
         live = self._live()
@@ -257,4 +280,134 @@ class ComplexGraph(_Graph):
         if uses_scale:
             head.append("const vec::pd vs = vec::dup(s);")
         stores = [store(kk, name(a)) for kk, a in self.stores]
+        return "".join(indent + line + "\n" for line in head + loads + body + stores)
+
+
+class PairGraph(_Graph):
+    """Two complex values per 256-bit register: lanes (re, im) of the low value,
+    then (re, im) of the high one.  Every operation acts lane by lane, so a
+    recipe written here gives, lane for lane, the bits of the same operations
+    on single values; the recipe decides which values share a register.
+        g.load(j)             -> (x_j, x_j+1)
+        g.add, g.sub, g.neg
+        g.mul(a, k)           k: four lane constants
+        g.muls(a)             times the scale argument
+        g.swap(a)             (re, im) exchanged in each half
+        g.flip(a, m)          negates the lanes where m (four 0/1) is 1
+        g.join(a, ha, b, hb)  (half ha of a, half hb of b), halves 0 low, 1 high
+        g.store(k, a)         -> (y_k, y_k+1)
+        g.emit(indent)        C++ with the vocabulary of service/build/vec256.h;
+                              loads and stores through the template's Io
+        g.evaluate(x, s)      Python run: x a list of complex inputs; returns
+                              {k: complex} for every stored value
+    """
+
+    def load(self, j):
+        return self._node("load", j)
+
+    def mul(self, a, k):
+        return self._node("mul", a, tuple(float(v) for v in k))
+
+    def muls(self, a):
+        return self._node("muls", a)
+
+    def swap(self, a):
+        return self._node("swap", a)
+
+    def flip(self, a, m):
+        return self._node("flip", a, tuple(m))
+
+    def join(self, a, ha, b, hb):
+        return self._node("join", a, ha, b, hb)
+
+    def _live(self):
+        live = set()
+        stack = [a for _, a in self.stores]
+        while stack:
+            n = stack.pop()
+            if n in live:
+                continue
+            live.add(n)
+            op = self.ops[n]
+            if op[0] in ("add", "sub"):
+                stack += [op[1], op[2]]
+            elif op[0] == "join":
+                stack += [op[1], op[3]]
+            elif op[0] != "load":
+                stack.append(op[1])
+        return live
+
+    def evaluate(self, x, s=1.0):
+        val = []
+        for op in self.ops:
+            kind = op[0]
+            if kind == "load":
+                lo, hi = x[op[1]], x[op[1] + 1]
+                val.append((lo.real, lo.imag, hi.real, hi.imag))
+                continue
+            a = val[op[1]]
+            if kind == "add":
+                val.append(tuple(p + q for p, q in zip(a, val[op[2]])))
+            elif kind == "sub":
+                val.append(tuple(p - q for p, q in zip(a, val[op[2]])))
+            elif kind == "neg":
+                val.append(tuple(-p for p in a))
+            elif kind == "mul":
+                val.append(tuple(k * p for k, p in zip(op[2], a)))
+            elif kind == "muls":
+                val.append(tuple(s * p for p in a))
+            elif kind == "swap":
+                val.append((a[1], a[0], a[3], a[2]))
+            elif kind == "flip":
+                val.append(tuple(-p if m else p for p, m in zip(a, op[2])))
+            elif kind == "join":
+                b = val[op[3]]
+                val.append(a[2 * op[2]:2 * op[2] + 2] + b[2 * op[4]:2 * op[4] + 2])
+        out = {}
+        for k, a in self.stores:
+            v = val[a]
+            out[k], out[k + 1] = complex(v[0], v[1]), complex(v[2], v[3])
+        return out
+
+    def emit(self, indent="  "):
+        live = self._live()
+        consts = {}
+
+        def k(vals):
+            key = tuple(c_double(v) for v in vals)
+            if key not in consts:
+                consts[key] = "k%d" % len(consts)
+            return consts[key]
+
+        name = lambda n: "v%d" % n
+        loads, body = [], []
+        uses_scale = False
+        for n, op in enumerate(self.ops):
+            if n not in live:
+                continue
+            kind = op[0]
+            if kind == "load":
+                loads.append("const vec4::pd %s = Io::ld(in + %d);" % (name(n), 2 * op[1]))
+                continue
+            a = name(op[1])
+            if kind in ("add", "sub"):
+                e = "vec4::%s(%s, %s)" % (kind, a, name(op[2]))
+            elif kind == "neg":
+                e = "vec4::flip(%s, %s)" % (a, k((-0.0,) * 4))
+            elif kind == "mul":
+                e = "vec4::mul(%s, %s)" % (a, k(op[2]))
+            elif kind == "muls":
+                uses_scale = True
+                e = "vec4::mul(%s, vs)" % a
+            elif kind == "swap":
+                e = "vec4::swap(%s)" % a
+            elif kind == "flip":
+                e = "vec4::flip(%s, %s)" % (a, k(tuple(-0.0 if m else 0.0 for m in op[2])))
+            else:
+                e = "vec4::join<%d, %d>(%s, %s)" % (op[2], op[4], a, name(op[3]))
+            body.append("const vec4::pd %s = %s;" % (name(n), e))
+        head = ["const vec4::pd %s = vec4::set(%s);" % (kn, ", ".join(v)) for v, kn in consts.items()]
+        if uses_scale:
+            head.append("const vec4::pd vs = vec4::dup(s);")
+        stores = ["Io::st(out + %d, %s);" % (2 * kk, name(a)) for kk, a in self.stores]
         return "".join(indent + line + "\n" for line in head + loads + body + stores)

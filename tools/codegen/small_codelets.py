@@ -21,7 +21,9 @@ Recipes
         scale on the first-stage values.
   AVX   the interleaved lengths 8 and 16 of the AVX build: radix 4 with
         complex twiddle products, trivial factors passed through the product;
-        scale on the inputs.
+        scale on the inputs.  Written out on registers of two complex values
+        (32-byte alignment test); the generator checks that form against the
+        single-value form of the recipe, bit for bit, before writing.
   AVXS  the split lengths 8 and 16 of the AVX build: the S recipe with its
         trivial twiddles multiplied too; length 8 scales the outputs,
         length 16 the first-stage values.
@@ -31,10 +33,12 @@ their own conjugate operations.
 """
 
 import os
+import random
+import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ComplexGraph, generated_header  # noqa: E402
+from codegen_common import ComplexGraph, PairGraph, generated_header  # noqa: E402
 
 BUILDS = ["sse2", "sse3", "ssse3", "sse42", "avx"]  # index = processor class
 SUBS = ["fwd", "scaled_fwd", "bwd", "scaled_bwd"]
@@ -232,14 +236,19 @@ def r_8(g, x, fwd, rec, fs):
     return y
 
 
+def avx8_factor(n, fwd):
+    """(k0, k1, k2, k3) of the twiddle product of odd term n, length 8."""
+    c, s = [(1.0, 0.0), (R8, R8), (0.0, 1.0), (-R8, R8)][n]
+    return (c, s, c, -s) if fwd else (c, -s, c, s)
+
+
 def avx_8(g, x, fwd):
     a = [g.add(x[n], x[n + 4]) for n in range(4)]
     b = [g.sub(x[n], x[n + 4]) for n in range(4)]
     rot = g.J if fwd else g.nJ
     e = [g.add(a[0], a[2]), g.add(b[0], rot(b[2])), g.sub(a[0], a[2]), g.sub(b[0], rot(b[2]))]
     o = [g.add(a[1], a[3]), g.add(b[1], rot(b[3])), g.sub(a[1], a[3]), g.sub(b[1], rot(b[3]))]
-    cs = [(1.0, 0.0), (R8, R8), (0.0, 1.0), (-R8, R8)]
-    t = [twiddle(g, o[n], c, s, fwd) for n, (c, s) in enumerate(cs)]
+    t = [g.rot(o[n], *avx8_factor(n, fwd)) for n in range(4)]
     return [g.add(e[n], t[n]) for n in range(4)] + [g.sub(e[n], t[n]) for n in range(4)]
 
 
@@ -301,24 +310,84 @@ def r_16(g, x, fwd, rec, fs):
     return y
 
 
+CS16 = {1: (C16, S16), 2: (R8, R8), 3: (S16, C16), 6: (-R8, R8), 9: (-C16, -S16)}
+
+
+def avx16_factor(r, k, fwd):
+    """(k0, k1, k2, k3) of the twiddle product of row r, column k, length 16;
+    None where the value passes untouched."""
+    if r == 0 or (k == 0 and r > 1):
+        return None
+    if (r, k) == (1, 0):  # the factor 1 passed through the product
+        return (1.0, 0.0, 1.0, 0.0) if fwd else (1.0, -0.0, 1.0, -0.0)
+    c, s = (0.0, 1.0) if (r, k) == (2, 2) else CS16[r * k]  # (2, 2): the factor -i as a product
+    return (c, s, c, -s) if fwd else (c, -s, c, s)
+
+
 def avx_16(g, x, fwd):
     first = [b4(g, x[r], x[r + 4], x[r + 8], x[r + 12], fwd, False) for r in range(4)]
-    cs = {1: (C16, S16), 2: (R8, R8), 3: (S16, C16), 6: (-R8, R8), 9: (-C16, -S16)}
     z = [[None] * 4 for _ in range(4)]
     for r in range(4):
         for k in range(4):
-            y = first[r][k]
-            if r == 0 or (k == 0 and r > 1):
-                z[r][k] = y
-            elif (r, k) == (1, 0):  # the factor 1 passed through the product
-                z[r][k] = g.rot(y, 1.0, 0.0, 1.0, 0.0) if fwd else g.rot(y, 1.0, -0.0, 1.0, -0.0)
-            elif (r, k) == (2, 2):  # the factor -i as a product
-                z[r][k] = twiddle(g, y, 0.0, 1.0, fwd)
-            else:
-                z[r][k] = twiddle(g, y, *cs[r * k], fwd)
+            f = avx16_factor(r, k, fwd)
+            z[r][k] = first[r][k] if f is None else g.rot(first[r][k], *f)
     out = [None] * 16
     for k in range(4):
         res = b4(g, z[0][k], z[1][k], z[2][k], z[3][k], fwd, False)
+        for m in range(4):
+            out[k + 4 * m] = res[m]
+    return out
+
+
+# ---- the AVX recipe on registers of two complex values ------------------------------
+# The same operations as avx_8 and avx_16, lane for lane; only which values
+# share a 256-bit register is chosen here.  The generator checks the two
+# against each other before it writes anything.
+
+def pair_rot(g, a, f_lo, f_hi):
+    return g.add(g.mul(a, (f_lo[0], f_lo[2], f_hi[0], f_hi[2])), g.mul(g.swap(a), (f_lo[1], f_lo[3], f_hi[1], f_hi[3])))
+
+
+def pair_b4(g, x0, x1, x2, x3, fwd):
+    e, f, d, h = g.add(x0, x2), g.add(x1, x3), g.sub(x0, x2), g.sub(x1, x3)
+    jh = g.flip(g.swap(h), (0, 1, 0, 1))  # J
+    z1, z3 = (g.add(d, jh), g.sub(d, jh)) if fwd else (g.sub(d, jh), g.add(d, jh))
+    return [g.add(e, f), z1, g.sub(e, f), z3]
+
+
+def pair_transpose(g, a, b):
+    """(a_lo, a_hi), (b_lo, b_hi) -> (a_lo, b_lo), (a_hi, b_hi)."""
+    return g.join(a, 0, b, 0), g.join(a, 1, b, 1)
+
+
+def avx_8_pairs(g, x, fwd):
+    """x: the pairs (x_0, x_1), (x_2, x_3), (x_4, x_5), (x_6, x_7)."""
+    a01, a23 = g.add(x[0], x[2]), g.add(x[1], x[3])
+    b01, b23 = g.sub(x[0], x[2]), g.sub(x[1], x[3])
+    rb = g.flip(g.swap(b23), (0, 1, 0, 1) if fwd else (1, 0, 1, 0))  # J or -J
+    eo = [g.add(a01, a23), g.add(b01, rb), g.sub(a01, a23), g.sub(b01, rb)]  # (E_n, O_n)
+    e01, o01 = pair_transpose(g, eo[0], eo[1])
+    e23, o23 = pair_transpose(g, eo[2], eo[3])
+    t01 = pair_rot(g, o01, avx8_factor(0, fwd), avx8_factor(1, fwd))
+    t23 = pair_rot(g, o23, avx8_factor(2, fwd), avx8_factor(3, fwd))
+    return {0: g.add(e01, t01), 2: g.add(e23, t23), 4: g.sub(e01, t01), 6: g.sub(e23, t23)}
+
+
+def avx_16_pairs(g, x, fwd):
+    """x: the pairs (x_2m, x_2m+1), m = 0 .. 7."""
+    y01 = pair_b4(g, x[0], x[2], x[4], x[6], fwd)  # (Y_0k, Y_1k)
+    y23 = pair_b4(g, x[1], x[3], x[5], x[7], fwd)  # (Y_2k, Y_3k)
+    rows = {}  # (row, first column) -> (Z_r,k, Z_r,k+1)
+    for k in (0, 2):
+        r0, r1 = pair_transpose(g, y01[k], y01[k + 1])
+        rows[(0, k)] = r0
+        rows[(1, k)] = pair_rot(g, r1, avx16_factor(1, k, fwd), avx16_factor(1, k + 1, fwd))
+        w = [y23[c] if avx16_factor(2, c, fwd) is None else
+             pair_rot(g, y23[c], avx16_factor(2, c, fwd), avx16_factor(3, c, fwd)) for c in (k, k + 1)]
+        rows[(2, k)], rows[(3, k)] = pair_transpose(g, w[0], w[1])
+    out = {}
+    for k in (0, 2):
+        res = pair_b4(g, rows[(0, k)], rows[(1, k)], rows[(2, k)], rows[(3, k)], fwd)
         for m in range(4):
             out[k + 4 * m] = res[m]
     return out
@@ -399,7 +468,46 @@ def build_graph(layout, n, sub, rec):
     return g
 
 
+def build_pair_graph(n, sub):
+    fwd, scaled = sub < 2, sub % 2 == 1
+    g = PairGraph()
+    x = [g.load(2 * m) for m in range(n // 2)]
+    if scaled:
+        x = [g.muls(v) for v in x]
+    y = (avx_8_pairs if n == 8 else avx_16_pairs)(g, x, fwd)
+    for k in sorted(y):
+        g.store(k, y[k])
+    return g
+
+
+def check_pairs_against_single(n, sub):
+    """The pair recipe must give the single-value recipe's bits."""
+    rng = random.Random(n * 4 + sub)
+    single = build_graph("cplx", n, sub, "AVX").lower(lambda j: ("r%d" % j, "i%d" % j),
+                                                      lambda k: ("R%d" % k, "I%d" % k))
+    for _ in range(20):
+        x = [complex(rng.uniform(-1, 1), rng.uniform(-1, 1)) for _ in range(n)]
+        s = rng.uniform(0.1, 2)
+        loads = {}
+        for j, v in enumerate(x):
+            loads["r%d" % j], loads["i%d" % j] = v.real, v.imag
+        want = single.evaluate(loads, s)
+        got = build_pair_graph(n, sub).evaluate(x, s)
+        for k in range(n):
+            for part, value in (("R", got[k].real), ("I", got[k].imag)):
+                if struct.pack("<d", want["%s%d" % (part, k)]) != struct.pack("<d", value):
+                    raise SystemExit("AVX pair recipe of length %d, sub-table %d differs at %s%d" % (n, sub, part, k))
+
+
 def body_text(layout, n, sub, rec, form, fname):
+    if rec == "AVX":
+        check_pairs_against_single(n, sub)
+        g = build_graph(layout, n, sub, rec)
+        adds, muls = g.lower(lambda j: ("a%d" % j, "b%d" % j), lambda k: ("c%d" % k, "d%d" % k)).counts()
+        sarg = ", double s" if sub % 2 == 1 else ""
+        return ("// %s: %d additions, %d multiplications (real), two complex values per register\n"
+                "template <class Io>\ninline void %s(const double* in, double* out%s) {\n%s}\n"
+                % (fname, adds, muls, fname, sarg, build_pair_graph(n, sub).emit()))
     g = build_graph(layout, n, sub, rec)
     scaled = sub % 2 == 1
     sarg = ", double s" if scaled else ""
@@ -465,6 +573,9 @@ def generate(layout):
                 call = "codelets::%s(in_re, in_im, out_re, out_im%s);" % (fname, sarg)
             elif form == "scalar":
                 call = "codelets::%s(in, out%s);" % (fname, sarg)
+            elif rec == "AVX":
+                call = ("if (vec4::aligned32(in, out))\n    codelets::%s<vec4::AlignedQuads>(in, out%s);\n"
+                        "  else\n    codelets::%s<vec4::HalfQuads>(in, out%s);" % (fname, sarg, fname, sarg))
             elif build == "avx":
                 call = "codelets::%s<vec::UnalignedPairs>(in, out%s);" % (fname, sarg)
             elif build == "sse2":  # no alignment test: 8-byte moves
@@ -481,7 +592,8 @@ def generate(layout):
             "interleaved" if layout == "cplx" else "split"),
          "compiled once per build (ZEB_BUILD_CLASS 0 to 4).  Recipes and forms: see the generator."]))
     out.append('#include <stdint.h>\n\n#include "dft/primitive/codelets.h"\n'
-               '#include "service/build/build.h"\n#include "service/build/vec128.h"\n\n')
+               '#include "service/build/build.h"\n#include "service/build/vec128.h"\n'
+               '#include "service/build/vec256.h"\n\n')
     out.append("ZEB_BUILD_NS_BEGIN\nnamespace codelets {\n\n")
     for fname in sorted(bodies, key=lambda f: (int(f.split("_")[1][1:]), f)):
         text, builds = bodies[fname]
