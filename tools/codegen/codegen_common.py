@@ -107,6 +107,8 @@ class _Graph:
             op = self.ops[n]
             if op[0] in ("add", "sub"):
                 stack += [op[1], op[2]]
+            elif op[0] == "join":
+                stack += [op[1], op[3]]
             elif op[0] != "load":
                 stack.append(op[1])
         return live
@@ -319,23 +321,6 @@ class PairGraph(_Graph):
 
     def join(self, a, ha, b, hb):
         return self._node("join", a, ha, b, hb)
-
-    def _live(self):
-        live = set()
-        stack = [a for _, a in self.stores]
-        while stack:
-            n = stack.pop()
-            if n in live:
-                continue
-            live.add(n)
-            op = self.ops[n]
-            if op[0] in ("add", "sub"):
-                stack += [op[1], op[2]]
-            elif op[0] == "join":
-                stack += [op[1], op[3]]
-            elif op[0] != "load":
-                stack.append(op[1])
-        return live
 
     def evaluate(self, x, s=1.0):
         val = []
