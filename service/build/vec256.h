@@ -31,6 +31,25 @@ inline pd join(pd a, pd b) {
   return _mm256_permute2f128_pd(a, b, HA | ((2 + HB) << 4));
 }
 
+/* Four neighbouring doubles, any address. */
+inline pd ldu(const double* p) { return _mm256_loadu_pd(p); }
+inline void stu(double* p, pd v) { _mm256_storeu_pd(p, v); }
+
+/* 4 x 4 transposition: lane l of output i is lane i of input l. */
+inline void transpose(pd a, pd b, pd c, pd d, pd& r0, pd& r1, pd& r2, pd& r3) {
+  const pd t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
+  const pd t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
+  r0 = _mm256_permute2f128_pd(t0, t2, 0x20);
+  r1 = _mm256_permute2f128_pd(t1, t3, 0x20);
+  r2 = _mm256_permute2f128_pd(t0, t2, 0x31);
+  r3 = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+/* (b0, a3, a2, a1): four values of a sequence read backwards. */
+inline pd mirror(pd a, pd b) {
+  return _mm256_shuffle_pd(_mm256_permute2f128_pd(b, a, 0x30), _mm256_permute2f128_pd(a, a, 0x01), 0xA);
+}
+
 /* Two neighbouring complex values to and from memory. */
 struct AlignedQuads {  // both addresses multiples of 32
   static pd ld(const double* p) { return _mm256_load_pd(p); }

@@ -90,8 +90,9 @@ TEST(SmallCodeletBuilds, SharedMembersFillTheirSlots) {
     EXPECT_EQ(split[k]->slot[19].split_scaled,
               k == kAvx ? &zeb_dft_small_split_n4_scaled_fwd_avx : &zeb_dft_small_split_n4_scaled_fwd_sse42);
     for (int slot = 0; slot < 64; ++slot) {
-      EXPECT_NE(cplx[k]->slot[slot].cplx, nullptr) << slot;
-      EXPECT_NE(split[k]->slot[slot].split, nullptr) << slot;
+      const bool scaled = slot / 16 % 2 == 1;
+      EXPECT_TRUE(scaled ? cplx[k]->slot[slot].cplx_scaled != nullptr : cplx[k]->slot[slot].cplx != nullptr) << slot;
+      EXPECT_TRUE(scaled ? split[k]->slot[slot].split_scaled != nullptr : split[k]->slot[slot].split != nullptr) << slot;
     }
   }
   EXPECT_EQ(zeb_dft_small_cplx_tables[5], &zeb_dft_small_cplx_table_avx);

@@ -49,6 +49,8 @@ ComplexGraph -- complex values (re, im); the same operations part by part:
     g.counts()            -> (complex additions, complex multiplications)
 
 PairGraph -- two complex values per 256-bit register; see its docstring.
+QuadGraph -- four complex values per pair of 256-bit registers (real parts in
+    one, imaginary parts in the other), for split data; see its docstring.
 """
 
 import struct
@@ -109,9 +111,35 @@ class _Graph:
                 stack += [op[1], op[2]]
             elif op[0] == "join":
                 stack += [op[1], op[3]]
+            elif op[0] == "tr":
+                stack += list(op[1:5])
+            elif op[0] == "mirror":
+                stack += [op[1], op[2]]
             elif op[0] != "load":
                 stack.append(op[1])
         return live
+
+
+class _Constants:
+    """Constant registers of a routine: one named register per distinct tuple
+    of lane values, declared at the top; "vs" holds the scale when used."""
+
+    def __init__(self, vtype, ns):
+        self.vtype, self.ns = vtype, ns
+        self.names = {}
+        self.scale = False
+
+    def __call__(self, *lanes):
+        key = tuple(c_double(v) for v in lanes)
+        if key not in self.names:
+            self.names[key] = "k%d" % len(self.names)
+        return self.names[key]
+
+    def declarations(self):
+        lines = ["const %s %s = %s::set(%s);" % (self.vtype, kn, self.ns, ", ".join(v)) for v, kn in self.names.items()]
+        if self.scale:
+            lines.append("const %s vs = %s::dup(s);" % (self.vtype, self.ns))
+        return lines
 
 
 class ScalarGraph(_Graph):
@@ -238,17 +266,10 @@ class ComplexGraph(_Graph):
 
     def emit_paired(self, load, store, indent="  "):
         live = self._live()
-        consts = {}
-
-        def k(lo, hi):
-            key = (c_double(lo), c_double(hi))
-            if key not in consts:
-                consts[key] = "k%d" % len(consts)
-            return consts[key]
+        k = _Constants("vec::pd", "vec")
 
         name = lambda n: "v%d" % n
         loads, body = [], []
-        uses_scale = False
         for n, op in enumerate(self.ops):
             if n not in live:
                 continue
@@ -266,7 +287,7 @@ class ComplexGraph(_Graph):
             elif kind == "mulc":
                 e = "vec::mul(%s, %s)" % (a, k(op[2], op[2]))
             elif kind == "muls":
-                uses_scale = True
+                k.scale = True
                 e = "vec::mul(%s, vs)" % a
             elif kind == "J":
                 e = "vec::mul_mi(%s)" % a
@@ -278,9 +299,7 @@ class ComplexGraph(_Graph):
                 k0, k1, k2, k3 = op[2:]
                 e = "vec::add(vec::mul(%s, %s), vec::mul(vec::swap(%s), %s))" % (a, k(k0, k2), a, k(k1, k3))
             body.append("const vec::pd %s = %s;" % (name(n), e))
-        head = ["const vec::pd %s = vec::set(%s, %s);" % (kn, lo, hi) for (lo, hi), kn in consts.items()]
-        if uses_scale:
-            head.append("const vec::pd vs = vec::dup(s);")
+        head = k.declarations()
         stores = [store(kk, name(a)) for kk, a in self.stores]
         return "".join(indent + line + "\n" for line in head + loads + body + stores)
 
@@ -356,17 +375,10 @@ class PairGraph(_Graph):
 
     def emit(self, indent="  "):
         live = self._live()
-        consts = {}
-
-        def k(vals):
-            key = tuple(c_double(v) for v in vals)
-            if key not in consts:
-                consts[key] = "k%d" % len(consts)
-            return consts[key]
+        k = _Constants("vec4::pd", "vec4")
 
         name = lambda n: "v%d" % n
         loads, body = [], []
-        uses_scale = False
         for n, op in enumerate(self.ops):
             if n not in live:
                 continue
@@ -378,21 +390,156 @@ class PairGraph(_Graph):
             if kind in ("add", "sub"):
                 e = "vec4::%s(%s, %s)" % (kind, a, name(op[2]))
             elif kind == "neg":
-                e = "vec4::flip(%s, %s)" % (a, k((-0.0,) * 4))
+                e = "vec4::flip(%s, %s)" % (a, k(*(-0.0,) * 4))
             elif kind == "mul":
-                e = "vec4::mul(%s, %s)" % (a, k(op[2]))
+                e = "vec4::mul(%s, %s)" % (a, k(*op[2]))
             elif kind == "muls":
-                uses_scale = True
+                k.scale = True
                 e = "vec4::mul(%s, vs)" % a
             elif kind == "swap":
                 e = "vec4::swap(%s)" % a
             elif kind == "flip":
-                e = "vec4::flip(%s, %s)" % (a, k(tuple(-0.0 if m else 0.0 for m in op[2])))
+                e = "vec4::flip(%s, %s)" % (a, k(*(-0.0 if m else 0.0 for m in op[2])))
             else:
                 e = "vec4::join<%d, %d>(%s, %s)" % (op[2], op[4], a, name(op[3]))
             body.append("const vec4::pd %s = %s;" % (name(n), e))
-        head = ["const vec4::pd %s = vec4::set(%s);" % (kn, ", ".join(v)) for v, kn in consts.items()]
-        if uses_scale:
-            head.append("const vec4::pd vs = vec4::dup(s);")
+        head = k.declarations()
         stores = ["Io::st(out + %d, %s);" % (2 * kk, name(a)) for kk, a in self.stores]
         return "".join(indent + line + "\n" for line in head + loads + body + stores)
+
+
+class QuadGraph(ComplexGraph):
+    """Four complex values of split data: lane l of the real register and of
+    the imaginary register is value l.  Every operation acts lane by lane;
+    only the transposition and the mirror move values between lanes.
+        g.load(j)             -> x_j .. x_j+3 from the real and imaginary arrays
+        g.add, g.sub, g.neg, g.muls(a)
+        g.J(a), g.nJ(a)       -i a and +i a: the parts exchange roles, one negated
+        g.rot(a, k0, k1, k2, k3)
+                              (k0 re + k1 im, k2 im + k3 re), each k four lane
+                              constants
+        g.tr(a, b, c, d, i)   the quad of lane i of a, b, c and d
+        g.mirror(a, b)        (b_0, a_3, a_2, a_1)
+        g.store(k, a)         -> y_k .. y_k+3
+        g.emit(indent)        C++ with the vocabulary of service/build/vec256.h on
+                              the arrays ir, ii, or_, oi (scale s)
+        g.evaluate(x, s)      Python run; returns {k: complex} for each output
+    """
+
+    def rot(self, a, k0, k1, k2, k3):
+        return self._node("rot", a, *(tuple(float(v) for v in k) for k in (k0, k1, k2, k3)))
+
+    def tr(self, a, b, c, d, i):
+        return self._node("tr", a, b, c, d, i)
+
+    def mirror(self, a, b):
+        return self._node("mirror", a, b)
+
+    def evaluate(self, x, s=1.0):
+        val = []  # (re lanes, im lanes)
+        for op in self.ops:
+            kind = op[0]
+            if kind == "load":
+                v = x[op[1]:op[1] + 4]
+                val.append(([z.real for z in v], [z.imag for z in v]))
+                continue
+            a = val[op[1]]
+            if kind in ("add", "sub"):
+                b = val[op[2]]
+                f = (lambda p, q: p + q) if kind == "add" else (lambda p, q: p - q)
+                val.append(tuple([f(p, q) for p, q in zip(a[t], b[t])] for t in range(2)))
+            elif kind == "neg":
+                val.append(tuple([-p for p in a[t]] for t in range(2)))
+            elif kind == "muls":
+                val.append(tuple([s * p for p in a[t]] for t in range(2)))
+            elif kind == "J":
+                val.append((a[1], [-p for p in a[0]]))
+            elif kind == "nJ":
+                val.append(([-p for p in a[1]], a[0]))
+            elif kind == "rot":
+                k0, k1, k2, k3 = op[2:]
+                val.append(([k0[l] * a[0][l] + k1[l] * a[1][l] for l in range(4)],
+                            [k2[l] * a[1][l] + k3[l] * a[0][l] for l in range(4)]))
+            elif kind == "tr":
+                src = [val[v] for v in op[1:5]]
+                i = op[5]
+                val.append(tuple([q[t][i] for q in src] for t in range(2)))
+            elif kind == "mirror":
+                b = val[op[2]]
+                val.append(tuple([b[t][0], a[t][3], a[t][2], a[t][1]] for t in range(2)))
+        out = {}
+        for k, a in self.stores:
+            for l in range(4):
+                out[k + l] = complex(val[a][0][l], val[a][1][l])
+        return out
+
+    def emit(self, indent="  "):
+        live = self._live()
+        k = _Constants("vec4::pd", "vec4")
+
+        part = {}  # node -> (real expression name, imaginary expression name)
+        lines, loads = [], []
+        neg = None
+        done_tr = {}
+        for n, op in enumerate(self.ops):
+            if n not in live:
+                continue
+            kind = op[0]
+            r, i = "v%dr" % n, "v%di" % n
+            if kind == "load":
+                loads.append("const vec4::pd %s = vec4::ldu(ir + %d);" % (r, op[1]))
+                loads.append("const vec4::pd %s = vec4::ldu(ii + %d);" % (i, op[1]))
+                part[n] = (r, i)
+                continue
+            if kind == "tr":
+                group = op[1:5]
+                if group not in done_tr:
+                    names = ["q%d_%d" % (n, l) for l in range(4)]
+                    for t in range(2):
+                        args = ", ".join(part[v][t] for v in group)
+                        outs = ", ".join("%s%s" % (nm, "ri"[t]) for nm in names)
+                        lines.append("vec4::pd %s;" % outs)
+                        lines.append("vec4::transpose(%s, %s);" % (args, outs))
+                    done_tr[group] = names
+                nm = done_tr[group][op[5]]
+                part[n] = (nm + "r", nm + "i")
+                continue
+            a = part[op[1]]
+            if kind in ("add", "sub"):
+                b = part[op[2]]
+                for t, name in ((0, r), (1, i)):
+                    lines.append("const vec4::pd %s = vec4::%s(%s, %s);" % (name, kind, a[t], b[t]))
+                part[n] = (r, i)
+                continue
+            if kind in ("neg", "J", "nJ"):
+                neg = neg or k(*(-0.0,) * 4)
+            if kind == "neg":
+                lines.append("const vec4::pd %s = vec4::flip(%s, %s);" % (r, a[0], neg))
+                lines.append("const vec4::pd %s = vec4::flip(%s, %s);" % (i, a[1], neg))
+            elif kind == "J":
+                lines.append("const vec4::pd %s = vec4::flip(%s, %s);" % (i, a[0], neg))
+                part[n] = (a[1], i)
+                continue
+            elif kind == "nJ":
+                lines.append("const vec4::pd %s = vec4::flip(%s, %s);" % (r, a[1], neg))
+                part[n] = (r, a[0])
+                continue
+            elif kind == "muls":
+                k.scale = True
+                lines.append("const vec4::pd %s = vec4::mul(%s, vs);" % (r, a[0]))
+                lines.append("const vec4::pd %s = vec4::mul(%s, vs);" % (i, a[1]))
+            elif kind == "rot":
+                k0, k1, k2, k3 = (k(*c) for c in op[2:])
+                lines.append("const vec4::pd %s = vec4::add(vec4::mul(%s, %s), vec4::mul(%s, %s));" % (r, a[0], k0, a[1], k1))
+                lines.append("const vec4::pd %s = vec4::add(vec4::mul(%s, %s), vec4::mul(%s, %s));" % (i, a[1], k2, a[0], k3))
+            elif kind == "mirror":
+                b = part[op[2]]
+                lines.append("const vec4::pd %s = vec4::mirror(%s, %s);" % (r, a[0], b[0]))
+                lines.append("const vec4::pd %s = vec4::mirror(%s, %s);" % (i, a[1], b[1]))
+            part[n] = (r, i)
+        head = k.declarations()
+        stores = []
+        for kk, a in self.stores:
+            stores.append("vec4::stu(or_ + %d, %s);" % (kk, part[a][0]))
+            stores.append("vec4::stu(oi + %d, %s);" % (kk, part[a][1]))
+        return "".join(indent + line + "\n" for line in head + loads + lines + stores)

@@ -26,7 +26,9 @@ Recipes
         single-value form of the recipe, bit for bit, before writing.
   AVXS  the split lengths 8 and 16 of the AVX build: the S recipe with its
         trivial twiddles multiplied too; length 8 scales the outputs,
-        length 16 the first-stage values.
+        length 16 the first-stage values.  Length 16 is written out with lane j
+        of four-double registers holding radix-4 butterfly j (real and
+        imaginary parts in separate registers), checked like the AVX recipe.
 Backward members are the forward recipe with the outputs k and N - k
 exchanged, except length 9 and the AVX recipe, whose backward members run
 their own conjugate operations.
@@ -38,7 +40,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ComplexGraph, PairGraph, generated_header  # noqa: E402
+from codegen_common import ComplexGraph, PairGraph, QuadGraph, generated_header  # noqa: E402
 
 BUILDS = ["sse2", "sse3", "ssse3", "sse42", "avx"]  # index = processor class
 SUBS = ["fwd", "scaled_fwd", "bwd", "scaled_bwd"]
@@ -468,6 +470,58 @@ def build_graph(layout, n, sub, rec):
     return g
 
 
+def quad_b4(g, x0, x1, x2, x3, first_scaled):
+    e, f, d, h = g.add(x0, x2), g.add(x1, x3), g.sub(x0, x2), g.sub(x1, x3)
+    if first_scaled:
+        e, f, d, h = g.muls(e), g.muls(f), g.muls(d), g.muls(h)
+    jh = g.J(h)
+    return [g.add(e, f), g.add(d, jh), g.sub(e, f), g.sub(d, jh)]
+
+
+def avxs_16_quads(g, x, first_scaled):
+    """The AVXS length-16 recipe (forward) with lane j holding radix-4
+    butterfly j; x: the quads x_4m .. x_4m+3.  Returns the output quads."""
+    p, q, r, t = quad_b4(g, *x, first_scaled)
+    q = g.rot(q, (1.0, C16, R8, S16), (-0.0, S16, R8, C16), (1.0, C16, R8, S16), (0.0, -S16, -R8, -C16))
+    r = g.rot(r, (1.0, R8, 0.0, -R8), (-0.0, R8, 1.0, R8), (1.0, R8, 0.0, -R8), (0.0, -R8, -1.0, -R8))
+    t = g.rot(t, (1.0, S16, -R8, -C16), (-0.0, C16, R8, -S16), (1.0, S16, -R8, -C16), (0.0, -C16, -R8, S16))
+    rows = [g.tr(p, q, r, t, i) for i in range(4)]
+    return quad_b4(g, *rows, False)
+
+
+def build_quad_graph(sub):
+    g = QuadGraph()
+    z = avxs_16_quads(g, [g.load(4 * m) for m in range(4)], sub % 2 == 1)
+    for m in range(4):
+        if sub < 2:
+            g.store(4 * m, z[m])
+        else:  # backward output k is forward output 16 - k
+            g.store(4 * m, g.mirror(z[3 - m], z[(4 - m) % 4]))
+    return g
+
+
+def check_against_single(layout, n, sub, rec, other):
+    """A recipe written on registers of several values (other: a function of
+    the complex inputs and s giving {k: output}) must give the single-value
+    recipe's bits."""
+    rng = random.Random(n * 4 + sub)
+    single = build_graph(layout, n, sub, rec).lower(lambda j: ("r%d" % j, "i%d" % j),
+                                                    lambda k: ("R%d" % k, "I%d" % k))
+    for _ in range(20):
+        x = [complex(rng.uniform(-1, 1), rng.uniform(-1, 1)) for _ in range(n)]
+        s = rng.uniform(0.1, 2)
+        loads = {}
+        for j, v in enumerate(x):
+            loads["r%d" % j], loads["i%d" % j] = v.real, v.imag
+        want = single.evaluate(loads, s)
+        got = other(x, s)
+        for k in range(n):
+            for part, value in (("R", got[k].real), ("I", got[k].imag)):
+                if struct.pack("<d", want["%s%d" % (part, k)]) != struct.pack("<d", value):
+                    raise SystemExit("%s recipe of length %d, sub-table %d: the register form differs at %s%d"
+                                     % (rec, n, sub, part, k))
+
+
 def build_pair_graph(n, sub):
     fwd, scaled = sub < 2, sub % 2 == 1
     g = PairGraph()
@@ -480,28 +534,17 @@ def build_pair_graph(n, sub):
     return g
 
 
-def check_pairs_against_single(n, sub):
-    """The pair recipe must give the single-value recipe's bits."""
-    rng = random.Random(n * 4 + sub)
-    single = build_graph("cplx", n, sub, "AVX").lower(lambda j: ("r%d" % j, "i%d" % j),
-                                                      lambda k: ("R%d" % k, "I%d" % k))
-    for _ in range(20):
-        x = [complex(rng.uniform(-1, 1), rng.uniform(-1, 1)) for _ in range(n)]
-        s = rng.uniform(0.1, 2)
-        loads = {}
-        for j, v in enumerate(x):
-            loads["r%d" % j], loads["i%d" % j] = v.real, v.imag
-        want = single.evaluate(loads, s)
-        got = build_pair_graph(n, sub).evaluate(x, s)
-        for k in range(n):
-            for part, value in (("R", got[k].real), ("I", got[k].imag)):
-                if struct.pack("<d", want["%s%d" % (part, k)]) != struct.pack("<d", value):
-                    raise SystemExit("AVX pair recipe of length %d, sub-table %d differs at %s%d" % (n, sub, part, k))
-
-
 def body_text(layout, n, sub, rec, form, fname):
+    if rec == "AVXS" and n == 16:
+        check_against_single(layout, n, sub, rec, lambda x, s: build_quad_graph(sub).evaluate(x, s))
+        g = build_graph(layout, n, sub, rec)
+        adds, muls = g.lower(lambda j: ("a%d" % j, "b%d" % j), lambda k: ("c%d" % k, "d%d" % k)).counts()
+        sarg = ", double s" if sub % 2 == 1 else ""
+        return ("// %s: %d additions, %d multiplications (real), four values per register pair\n"
+                "inline void %s(const double* ir, const double* ii, double* or_, double* oi%s) {\n%s}\n"
+                % (fname, adds, muls, fname, sarg, build_quad_graph(sub).emit()))
     if rec == "AVX":
-        check_pairs_against_single(n, sub)
+        check_against_single(layout, n, sub, rec, lambda x, s: build_pair_graph(n, sub).evaluate(x, s))
         g = build_graph(layout, n, sub, rec)
         adds, muls = g.lower(lambda j: ("a%d" % j, "b%d" % j), lambda k: ("c%d" % k, "d%d" % k)).counts()
         sarg = ", double s" if sub % 2 == 1 else ""
