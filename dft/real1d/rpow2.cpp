@@ -32,6 +32,39 @@ char* work_area(const obj_t* o, void* work, void** own) {
   return static_cast<char*>(*own);
 }
 
+// Forward: the half-length transform, then the split step; backward: the
+// split step, then the half-length transform in place on the output.
+template <bool Fwd>
+int transform(const double* in, double* out, const void* sub, void* work) {
+  const obj_t* o = static_cast<const obj_t*>(sub);
+  if (!o) return ZEB_PRIM_NULL;
+  if (o->kind != ZEB_KIND_RPOW2) return ZEB_PRIM_BAD_KIND;
+  if (!in || !out) return ZEB_PRIM_NULL;
+  const int32_t n = int32_t(1) << o->order;
+  const int32_t scaled = Fwd ? o->fwd_scaled : o->bwd_scaled;
+  if (o->order <= 4) {
+    if (Fwd)
+      zeb_real_codelet_fwd(in, out, n, scaled, o->scale, sub, work);
+    else
+      zeb_real_codelet_bwd(in, out, n, scaled, o->scale, sub, work);
+    return 0;
+  }
+  void* own;
+  char* w = work_area(o, work, &own);
+  if (o->work_bytes > 0 && !w) return ZEB_PRIM_NO_MEMORY;
+  int s;
+  if (Fwd) {
+    s = ZEB_SFX(zeb_dft_prim_cplx_fwd)(in, out, o->half_plan, w);
+    if (s == 0) ZEB_SFX(zeb_dft_rdft_post_fwd)(out, n / 2, o->fwd_split);
+  } else {
+    ZEB_SFX(zeb_dft_rdft_pre_bwd)(in, out, n / 2, o->bwd_split);
+    s = ZEB_SFX(zeb_dft_prim_cplx_bwd)(out, out, o->half_plan, w);
+  }
+  if (s == 0 && scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(o->scale, out, n);
+  ZEB_SHARED_AVX(zeb_dft_prim_dealloc)(own);
+  return s;
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -82,43 +115,9 @@ extern "C" int zeb_dft_rdft_pow2_work_size_sse2(const void* sub, int32_t* bytes)
 #endif
 
 extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_fwd)(const double* in, double* out, const void* sub, void* work) {
-  const obj_t* o = static_cast<const obj_t*>(sub);
-  if (!o) return ZEB_PRIM_NULL;
-  if (o->kind != ZEB_KIND_RPOW2) return ZEB_PRIM_BAD_KIND;
-  if (!in || !out) return ZEB_PRIM_NULL;
-  int32_t n = int32_t(1) << o->order;
-  if (o->order <= 4) {
-    zeb_real_codelet_fwd(in, out, n, o->fwd_scaled, o->scale, sub, work);
-    return 0;
-  }
-  void* own;
-  char* w = work_area(o, work, &own);
-  if (o->work_bytes > 0 && !w) return ZEB_PRIM_NO_MEMORY;
-  int s = ZEB_SFX(zeb_dft_prim_cplx_fwd)(in, out, o->half_plan, w);
-  if (s == 0) {
-    ZEB_SFX(zeb_dft_rdft_post_fwd)(out, n / 2, o->fwd_split);
-    if (o->fwd_scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(o->scale, out, n);
-  }
-  ZEB_SHARED_AVX(zeb_dft_prim_dealloc)(own);
-  return s;
+  return transform<true>(in, out, sub, work);
 }
 
 extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_bwd)(const double* in, double* out, const void* sub, void* work) {
-  const obj_t* o = static_cast<const obj_t*>(sub);
-  if (!o) return ZEB_PRIM_NULL;
-  if (o->kind != ZEB_KIND_RPOW2) return ZEB_PRIM_BAD_KIND;
-  if (!in || !out) return ZEB_PRIM_NULL;
-  int32_t n = int32_t(1) << o->order;
-  if (o->order <= 4) {
-    zeb_real_codelet_bwd(in, out, n, o->bwd_scaled, o->scale, sub, work);
-    return 0;
-  }
-  void* own;
-  char* w = work_area(o, work, &own);
-  if (o->work_bytes > 0 && !w) return ZEB_PRIM_NO_MEMORY;
-  ZEB_SFX(zeb_dft_rdft_pre_bwd)(in, out, n / 2, o->bwd_split);
-  int s = ZEB_SFX(zeb_dft_prim_cplx_bwd)(out, out, o->half_plan, w);
-  if (s == 0 && o->bwd_scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(o->scale, out, n);
-  ZEB_SHARED_AVX(zeb_dft_prim_dealloc)(own);
-  return s;
+  return transform<false>(in, out, sub, work);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "dfti/dfti.h"
@@ -270,4 +271,51 @@ TEST(RealDescriptor, LengthsAboveThePlannerLimitAreRefused) {
   Descriptor h;
   ASSERT_EQ(dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, (int64_t)(1 << 24) + 1), 0);
   EXPECT_EQ(dfti_commit_descriptor(h.d), 9);
+}
+
+// Several caller threads share one descriptor through its user-thread slots;
+// with more callers than slots, calls wait for a free slot.  Every result
+// equals the one computed alone.
+TEST(RealDescriptor, UserThreadsShareOneDescriptor) {
+  for (int64_t slots : {2, 4}) {
+    SCOPED_TRACE(testing::Message() << slots << " slots");
+    const int64_t n = 1000, h = n / 2 + 1;
+    Descriptor d;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&d.d, DFTI_REAL, n), 0);
+    ASSERT_EQ(dfti_set_value(d.d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+    ASSERT_EQ(dfti_set_value(d.d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX), 0);
+    ASSERT_EQ(dfti_set_value(d.d, DFTI_NUMBER_OF_USER_THREADS, slots), 0);
+    ASSERT_EQ(dfti_commit_descriptor(d.d), 0);
+    std::vector<double> x = zeb_test::random_real(n, 9);
+    std::vector<double> alone(2 * h);
+    ASSERT_EQ(dfti_compute_forward(d.d, x.data(), alone.data()), 0);
+    std::vector<std::thread> callers;
+    std::vector<int> mismatches(4, 0);
+    for (int c = 0; c < 4; ++c)
+      callers.emplace_back([&, c] {
+        std::vector<double> y(2 * h);
+        for (int r = 0; r < 50; ++r) {
+          if (dfti_compute_forward(d.d, x.data(), y.data()) != 0 || y != alone) ++mismatches[c];
+        }
+      });
+    for (std::thread& t : callers) t.join();
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(mismatches[c], 0) << "caller " << c;
+  }
+}
+
+TEST(RealDescriptor, NullArraysAreRefused) {
+  for (int placement : {DFTI_NOT_INPLACE, DFTI_IN_PLACE_MODE}) {
+    Descriptor h;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, (int64_t)8), 0);
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, placement), 0);
+    ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
+    double x[10] = {0};
+    if (placement == DFTI_NOT_INPLACE) {
+      EXPECT_EQ(dfti_compute_forward(h.d, x, nullptr), 3);
+      EXPECT_EQ(dfti_compute_backward(h.d, nullptr, x), 3);
+    } else {
+      EXPECT_EQ(dfti_compute_forward(h.d, nullptr), 3);
+      EXPECT_EQ(dfti_compute_backward(h.d, nullptr), 3);
+    }
+  }
 }
