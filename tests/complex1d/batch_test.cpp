@@ -1,0 +1,132 @@
+// Batches through the public interface: 1, 3 and 17 transforms at strides 1,
+// 2 and 3 with offsets, distances beyond the transform and the interleaved
+// layout (distance 1, stride = count), in and out of place, interleaved and
+// split storage.  Every transform is checked against the reference, every
+// position outside the described elements keeps its value, and out of place
+// leaves the input untouched.
+#include <gtest/gtest.h>
+
+#include "tests/complex1d/support.h"
+
+using namespace z1d_test;
+
+namespace {
+
+struct Layout {
+  int64_t offset, stride, distance;
+  int64_t at(int64_t t, int64_t k) const { return offset + t * distance + k * stride; }
+  int64_t extent(int64_t count, int64_t n) const { return at(count - 1, n - 1) + 1; }
+};
+
+struct Case {
+  int64_t n, count;
+  Layout in, out;
+  bool in_place, split;
+};
+
+// Sentinel-filled arrays of complex values; split storage uses two.
+struct Array {
+  std::vector<cd> re_im;  // interleaved, or the real parts in .real() of a split pair
+  std::vector<double> re, im;
+};
+
+constexpr double kSentinel = -12345.5;
+
+void run(const Case& c, int sign) {
+  SCOPED_TRACE(testing::Message() << "N=" << c.n << " count=" << c.count << " in {" << c.in.offset << ","
+                                  << c.in.stride << "," << c.in.distance << "} out {" << c.out.offset << ","
+                                  << c.out.stride << "," << c.out.distance << "}" << (c.in_place ? " in place" : "")
+                                  << (c.split ? " split" : "") << (sign < 0 ? " forward" : " backward"));
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.n), 0);
+  const Layout& out = c.in_place ? c.in : c.out;
+  const int64_t is[2] = {c.in.offset, c.in.stride}, os[2] = {out.offset, out.stride};
+  ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, c.count), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, is), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_STRIDE_ARRAY, os), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, c.in.distance), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, out.distance), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, c.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE), 0);
+  if (c.split) ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+
+  const size_t in_size = static_cast<size_t>(c.in.extent(c.count, c.n));
+  const size_t out_size = static_cast<size_t>(out.extent(c.count, c.n));
+  std::vector<double> in_re(in_size, kSentinel), in_im(in_size, kSentinel);
+  std::vector<double> out_re(out_size, kSentinel), out_im(out_size, kSentinel);
+  std::vector<std::vector<cd>> x(static_cast<size_t>(c.count));
+  for (int64_t t = 0; t < c.count; ++t) {
+    x[t] = zeb_test::random_complex(static_cast<size_t>(c.n), static_cast<uint64_t>(100 * t + c.n));
+    for (int64_t k = 0; k < c.n; ++k) {
+      in_re[c.in.at(t, k)] = x[t][k].real();
+      in_im[c.in.at(t, k)] = x[t][k].imag();
+    }
+  }
+  // Interleaved storage: pack the pairs into one array of complex values.
+  std::vector<cd> in_z(in_size), out_z(out_size);
+  for (size_t i = 0; i < in_size; ++i) in_z[i] = cd(in_re[i], in_im[i]);
+  for (size_t i = 0; i < out_size; ++i) out_z[i] = cd(out_re[i], out_im[i]);
+  const std::vector<cd> in_z0 = in_z;
+  const std::vector<double> in_re0 = in_re, in_im0 = in_im;
+
+  int64_t st;
+  auto compute = sign < 0 ? dfti_compute_forward : dfti_compute_backward;
+  if (c.split)
+    st = c.in_place ? compute(d, in_re.data(), in_im.data()) : compute(d, in_re.data(), in_im.data(), out_re.data(), out_im.data());
+  else
+    st = c.in_place ? compute(d, in_z.data()) : compute(d, in_z.data(), out_z.data());
+  ASSERT_EQ(st, 0);
+
+  auto value = [&](int64_t i) {
+    if (c.split) return c.in_place ? cd(in_re[i], in_im[i]) : cd(out_re[i], out_im[i]);
+    return c.in_place ? in_z[i] : out_z[i];
+  };
+  std::vector<bool> described(c.in_place ? in_size : out_size, false);
+  for (int64_t t = 0; t < c.count; ++t) {
+    const auto ref = zeb_test::ref_dft(x[t], sign);
+    EXPECT_LE(rel_rms(ref, 1, [&](size_t k) { return value(out.at(t, static_cast<int64_t>(k))); }), bound(c.n))
+        << "transform " << t;
+    for (int64_t k = 0; k < c.n; ++k) described[out.at(t, k)] = true;
+  }
+  for (size_t i = 0; i < described.size(); ++i)
+    if (!described[i]) EXPECT_EQ(value(static_cast<int64_t>(i)), cd(kSentinel, kSentinel)) << "position " << i;
+  if (!c.in_place) {
+    if (c.split) {
+      EXPECT_EQ(in_re, in_re0);
+      EXPECT_EQ(in_im, in_im0);
+    } else {
+      EXPECT_EQ(in_z, in_z0);
+    }
+  }
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
+}
+
+std::vector<Case> cases() {
+  std::vector<Case> all;
+  for (int64_t n : {12, 64, 100})
+    for (int64_t count : {1, 3, 17})
+      for (int64_t stride : {1, 2, 3})
+        for (bool split : {false, true}) {
+          const Layout apart{3, stride, n * stride + 5};   // offset, gaps between transforms
+          const Layout woven{1, count, 1};                 // transforms interleaved element by element
+          const Layout packed{2, 1, n};
+          all.push_back({n, count, apart, apart, true, split});
+          all.push_back({n, count, apart, packed, false, split});
+          all.push_back({n, count, packed, apart, false, split});
+          if (stride == 1) {
+            all.push_back({n, count, woven, woven, true, split});
+            all.push_back({n, count, woven, packed, false, split});
+          }
+        }
+  return all;
+}
+
+}  // namespace
+
+TEST(ComplexBatches, EveryLayoutBothDirections) {
+  for (const Case& c : cases()) {
+    run(c, -1);
+    run(c, +1);
+    if (HasFailure()) break;
+  }
+}
