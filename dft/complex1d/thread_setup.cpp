@@ -55,7 +55,10 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_thread_setup)(dfti_descriptor* d, int32_t dyn
   }
   // Never a team of no threads, whatever the configured limit.
   if (d->thread_count < 1) d->thread_count = 1;
-  const bool b0 = d->input_stride == 1 && d->output_stride == 1 && d->transform_count == 1 && d->thread_count == 1;
+  // One kernel call computes one dimension: a transform of several
+  // dimensions never takes the direct path.
+  const bool b0 = d->input_stride == 1 && d->output_stride == 1 && d->transform_count == 1 && d->thread_count == 1 &&
+                  d->normalised_rank == 1;
   uint8_t f = d->flags & static_cast<uint8_t>(~(ZEB_DFT_FLAG_SINGLE_UNIT | 2u | ZEB_DFT_FLAG_DIRECT_KERNEL));
   if (b0) f |= ZEB_DFT_FLAG_SINGLE_UNIT;
   if (b0 && u == 1) f |= ZEB_DFT_FLAG_DIRECT_KERNEL;

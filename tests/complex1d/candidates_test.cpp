@@ -1,0 +1,204 @@
+// Which candidate takes a complex descriptor, checked through what commit
+// leaves behind, and the faults this family mends: an overwritten twiddle
+// buffer, thread counts that could turn negative, a split length beyond 32
+// bits, a normalised batch lost on the generic path, split storage with
+// unordered output, and a failing plan set-up that cut the chain.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/complex1d/internals.h"
+#include "tests/complex1d/support.h"
+
+using namespace z1d_test;
+
+namespace {
+
+dfti_descriptor* committed(int64_t n, double forward_scale = 1.0) {
+  dfti_descriptor* d = nullptr;
+  EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, forward_scale), 0);
+  EXPECT_EQ(dfti_commit_descriptor(d), 0);
+  return d;
+}
+
+// Forward transform of data in place, compared with the reference.
+void expect_forward(dfti_descriptor* d, int64_t n, uint64_t seed) {
+  auto x = zeb_test::random_complex(static_cast<size_t>(n), seed);
+  const auto ref = zeb_test::ref_dft(x, -1);
+  ASSERT_EQ(dfti_compute_forward(d, x.data()), 0);
+  EXPECT_LE(rel_rms(ref, 1, [&](size_t k) { return x[k]; }), bound(static_cast<size_t>(n)));
+}
+
+}  // namespace
+
+TEST(ComplexCandidates, SingleTransformTakesPlansWithinItsStackWorkArea) {
+  dfti_descriptor* d = committed(93);
+  EXPECT_EQ(d->committed_candidate, build().single);
+  int32_t bytes = -1;
+  const auto* s = static_cast<const zeb_dft_z1d_plan_state*>(d->candidate_state);
+  (zeb_serv_cpu_type() == 0 ? zeb_dft_prim_cplx_work_size_sse2 : zeb_dft_prim_cplx_work_size_avx)(s->plan, &bytes);
+  EXPECT_EQ(bytes, 2048);
+  expect_forward(d, 93, 1);
+  dfti_free_descriptor(&d);
+  // 124 needs more work memory: the candidate drops its record and the
+  // generic candidate, which keeps no record, takes the descriptor.
+  d = committed(124);
+  EXPECT_EQ(d->candidate_state, nullptr);
+  expect_forward(d, 124, 2);
+  dfti_free_descriptor(&d);
+}
+
+TEST(ComplexCandidates, ScaledPrimeAboveTheGenericLimitIsRefused) {
+  const int64_t n = 16777259;  // a prime above 2^24
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, 1.0 / n), 0);
+  EXPECT_EQ(dfti_commit_descriptor(d), 3);
+  dfti_free_descriptor(&d);
+}
+
+TEST(ComplexCandidates, BluesteinTakesWhatTheGenericPathRefuses) {
+  // Fail each allocation of the commit in turn until the generic candidate
+  // fails and Bluestein, last in the list, takes the descriptor.
+  Allocations a;
+  bool reached = false;
+  for (int64_t k = 1; k < 200 && !reached; ++k) {
+    dfti_descriptor* d = nullptr;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, int64_t{5000}), 0);
+    a.fail_at(k);
+    const int64_t st = dfti_commit_descriptor(d);
+    a.fail_at(0);
+    if (st == 0 && d->committed_candidate == build().bluestein) {
+      reached = true;
+      expect_forward(d, 5000, 3);
+      auto x = zeb_test::random_complex(5000, 4);
+      const auto ref = zeb_test::ref_dft(x, +1);
+      ASSERT_EQ(dfti_compute_backward(d, x.data()), 0);
+      EXPECT_LE(rel_rms(ref, 1, [&](size_t i) { return x[i]; }), bound(5000));
+    }
+    dfti_free_descriptor(&d);
+  }
+  EXPECT_TRUE(reached);
+}
+
+TEST(ComplexCandidates, BluesteinRefusesScaledAndPowerOfTwoLengths) {
+  dfti_descriptor* d = nullptr;
+  const zeb_dft_commit_candidate* only[] = {build().bluestein, nullptr};
+  for (int64_t n : {1024, 1000}) {
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
+    d->candidate_list = only;
+    if (n == 1000) ASSERT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, 1.0 / n), 0);
+    EXPECT_EQ(dfti_commit_descriptor(d), 3) << n;
+    dfti_free_descriptor(&d);
+  }
+}
+
+TEST(ComplexFaults, PowerOfTwoSelectorFreesTheLargeDriversTwiddleBuffer) {
+  if (zeb_serv_cpu_type() > 3) GTEST_SKIP() << "the selectors exist in the SSE builds";
+  static int (*const select[4])(dfti_descriptor*) = {zeb_dft_z1d_pow2_fwd_select_sse2, zeb_dft_z1d_pow2_fwd_select_sse3,
+                                                      zeb_dft_z1d_pow2_fwd_select_ssse3, zeb_dft_z1d_pow2_fwd_select_sse42};
+  Allocations a;
+  dfti_descriptor node{};
+  node.length = 1024;
+  const int64_t before = a.blocks();
+  node.twiddle_buffer = static_cast<zeb_dft_pow2par_twiddle_buffer*>(zeb_serv_malloc(4096, 16));
+  ASSERT_EQ(select[zeb_serv_cpu_type()](&node), 0);
+  ASSERT_NE(node.twiddle_buffer, nullptr);
+  zeb_serv_free(node.twiddle_buffer);
+  EXPECT_EQ(a.blocks(), before);
+}
+
+TEST(ComplexFaults, ThreadCountsStayPositive) {
+  dfti_descriptor d{};
+  d.normalised_rank = 7;
+  d.input_product = int64_t{1} << 60;
+  d.transform_count = int64_t{1} << 20;
+  d.placement = DFTI_NOT_INPLACE;
+  EXPECT_GT(build().thread_estimate(&d), 0);
+  d.user_threads = 1;
+  d.thread_count = -5;  // what a cap stored in too narrow a field would become
+  d.transform_count = 4;
+  ASSERT_EQ(build().thread_setup(&d, 1), 0);
+  EXPECT_GE(d.thread_count, 1);
+}
+
+TEST(ComplexFaults, SplitLengthBeyond32BitsIsRefused) {
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, (int64_t{1} << 32) + 5), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0);
+  EXPECT_NE(dfti_commit_descriptor(d), 0);
+  dfti_free_descriptor(&d);
+}
+
+namespace {
+// A split descriptor committed by the generic candidate alone, as a
+// sub-descriptor that no earlier candidate took would be.
+dfti_descriptor* generic_split(int64_t n, const zeb_dft_commit_candidate* const* list) {
+  dfti_descriptor* d = nullptr;
+  EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0);
+  d->candidate_list = list;
+  return d;
+}
+
+void expect_split_forward(dfti_descriptor* d, int64_t n, int64_t count, int64_t distance) {
+  std::vector<double> re(static_cast<size_t>(distance * count)), im(re.size());
+  std::vector<std::vector<cd>> x;
+  for (int64_t t = 0; t < count; ++t) {
+    x.push_back(zeb_test::random_complex(static_cast<size_t>(n), static_cast<uint64_t>(t + 7)));
+    for (int64_t k = 0; k < n; ++k) {
+      re[t * distance + k] = x[t][k].real();
+      im[t * distance + k] = x[t][k].imag();
+    }
+  }
+  ASSERT_EQ(dfti_compute_forward(d, re.data(), im.data()), 0);
+  for (int64_t t = 0; t < count; ++t) {
+    const auto ref = zeb_test::ref_dft(x[t], -1);
+    EXPECT_LE(rel_rms(ref, 1, [&](size_t k) { return cd(re[t * distance + k], im[t * distance + k]); }),
+              bound(static_cast<size_t>(n)))
+        << "transform " << t;
+  }
+}
+}  // namespace
+
+TEST(ComplexFaults, GenericPathComputesTheNormalisedBatch) {
+  const zeb_dft_commit_candidate* only[] = {build().generic, nullptr};
+  dfti_descriptor* d = generic_split(20, only);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  // As the composite candidates do: the batch is set up in normalised form only.
+  d->normalised_batch.entries[0] = {3, 24, 24};
+  ASSERT_EQ(d->methods->refresh(d), 0);
+  expect_split_forward(d, 20, 3, 24);
+  dfti_free_descriptor(&d);
+}
+
+TEST(ComplexFaults, SplitUnorderedComputesInNaturalOrder) {
+  const zeb_dft_commit_candidate* only[] = {build().generic, nullptr};
+  dfti_descriptor* d = generic_split(30, only);
+  ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_ORDERING, DFTI_ORDER_UNORDERED), 0);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  expect_split_forward(d, 30, 1, 30);
+  dfti_free_descriptor(&d);
+}
+
+TEST(ComplexFaults, FailingPlanSetUpLeaksNoChainNode) {
+  // Three dimensions, so that the plan of a later node can fail.
+  const int64_t lengths[3] = {6, 10, 14};
+  dfti_descriptor* first = committed(8);  // fills the threading record the constructor leaves empty
+  dfti_free_descriptor(&first);
+  Allocations a;
+  for (int64_t k = 1; k < 80; ++k) {
+    const int64_t before = a.blocks();
+    dfti_descriptor* d = nullptr;
+    ASSERT_EQ(build().ctor(&d, DFTI_DOUBLE, DFTI_COMPLEX_DOMAIN, 3, lengths), 0);
+    const zeb_dft_commit_candidate* only[] = {build().generic, nullptr};
+    d->candidate_list = only;
+    a.fail_at(k);
+    const int32_t st = d->methods->commit(d);
+    a.fail_at(0);
+    d->destroy(d);
+    EXPECT_EQ(a.blocks(), before) << "failing allocation " << k << ", commit answered " << st;
+    if (st == 0) break;
+  }
+}

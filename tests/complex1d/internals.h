@@ -1,0 +1,80 @@
+// Access to the complex family's internals for the tests that check which
+// candidate took a descriptor and how the family handles faults: the records
+// of the build serving this process's class, and counting allocation hooks.
+#ifndef ZEB_TESTS_COMPLEX1D_INTERNALS_H
+#define ZEB_TESTS_COMPLEX1D_INTERNALS_H
+
+#include <atomic>
+#include <cstdlib>
+
+#include "dft/complex1d/candidates.h"
+#include "dft/primitive/prim.h"
+#include "dft/complex1d/pow2_select.h"
+#include "dfti/descriptor.h"
+#include "service/service.h"
+
+namespace z1d_test {
+
+struct Build {
+  const zeb_dft_commit_candidate* single;
+  const zeb_dft_commit_candidate* generic;
+  const zeb_dft_commit_candidate* bluestein;
+  const zeb_dft_commit_candidate* split_batch;
+  const zeb_dft_commit_candidate* split_subdesc;
+  const zeb_dft_commit_candidate* split_multidim;
+  int32_t (*ctor)(dfti_descriptor**, int32_t, int32_t, int32_t, const int64_t*);
+  int (*thread_setup)(dfti_descriptor*, int32_t);
+  int (*thread_estimate)(dfti_descriptor*);
+  const zeb_dft_commit_candidate* const* list;
+};
+
+#define Z1D_TEST_BUILD(b)                                                                                   \
+  {&zeb_dft_z1d_plan_candidate_##b, &zeb_dft_z1d_generic_candidate_record_##b,                             \
+   &zeb_dft_z1d_bluestein_candidate_##b, &zeb_dft_z1d_split_batch_candidate_##b,                           \
+   &zeb_dft_z_split_batch_subdesc_candidate_##b, &zeb_dft_z_split_multidim_candidate_##b,                  \
+   zeb_dft_descriptor_ctor_##b, zeb_dft_z1d_thread_setup_##b, zeb_dft_z1d_thread_estimate_##b,  \
+   zeb_dft_z1d_candidate_list_##b}
+
+// The build that serves this process's processor class.
+inline const Build& build() {
+  static const Build builds[6] = {Z1D_TEST_BUILD(sse2), Z1D_TEST_BUILD(sse3), Z1D_TEST_BUILD(ssse3),
+                                  Z1D_TEST_BUILD(sse42), Z1D_TEST_BUILD(avx), Z1D_TEST_BUILD(avx2)};
+  return builds[zeb_serv_cpu_type()];
+}
+
+// Allocation hooks that count live blocks and can fail the k-th allocation.
+struct Allocations {
+  static std::atomic<int64_t>& live() {
+    static std::atomic<int64_t> n{0};
+    return n;
+  }
+  static std::atomic<int64_t>& countdown() {
+    static std::atomic<int64_t> n{0};
+    return n;
+  }
+  static void* counting_malloc(size_t size) {
+    if (countdown().load() > 0 && countdown().fetch_sub(1) == 1) return nullptr;
+    void* p = std::malloc(size);
+    if (p) ++live();
+    return p;
+  }
+  static void counting_free(void* p) {
+    if (p) --live();
+    std::free(p);
+  }
+  Allocations() {
+    zeb_serv_alloc_hooks.malloc = counting_malloc;
+    zeb_serv_alloc_hooks.free = counting_free;
+  }
+  ~Allocations() {
+    zeb_serv_alloc_hooks.malloc = std::malloc;
+    zeb_serv_alloc_hooks.free = std::free;
+  }
+  // The k-th allocation from now fails (k >= 1); 0 disarms.
+  void fail_at(int64_t k) { countdown() = k; }
+  int64_t blocks() const { return live().load(); }
+};
+
+}  // namespace z1d_test
+
+#endif
