@@ -119,6 +119,22 @@ class _Graph:
                 stack.append(op[1])
         return live
 
+    def _declare(self, vtype, name, load, expr):
+        """One constant declaration per live node, in graph order: the loads
+        (load gives the expression of a load's operand) apart from the
+        operations (expr gives the expression of an operation node), so a
+        routine reads all its input before it writes any output."""
+        live = self._live()
+        loads, body = [], []
+        for n, op in enumerate(self.ops):
+            if n not in live:
+                continue
+            if op[0] == "load":
+                loads.append("const %s %s = %s;" % (vtype, name(n), load(op[1])))
+            else:
+                body.append("const %s %s = %s;" % (vtype, name(n), expr(op)))
+        return loads, body
+
 
 class _Constants:
     """Constant registers of a routine: one named register per distinct tuple
@@ -178,25 +194,20 @@ class ScalarGraph(_Graph):
         return {expr: val[a] for expr, a in self.stores}
 
     def emit(self, indent="  "):
-        live = self._live()
         name = lambda n: "t%d" % n
-        loads, body = [], []
-        for n, op in enumerate(self.ops):
-            if n not in live:
-                continue
+
+        def expr(op):
             kind = op[0]
-            if kind == "load":
-                loads.append("const double %s = %s;" % (name(n), op[1]))
-            elif kind == "add":
-                body.append("const double %s = %s + %s;" % (name(n), name(op[1]), name(op[2])))
-            elif kind == "sub":
-                body.append("const double %s = %s - %s;" % (name(n), name(op[1]), name(op[2])))
-            elif kind == "neg":
-                body.append("const double %s = -%s;" % (name(n), name(op[1])))
-            else:
-                c = "s" if op[2] == "s" else c_double(op[2])
-                body.append("const double %s = %s * %s;" % (name(n), c, name(op[1])))
-        stores = ["%s = %s;" % (expr, name(a)) for expr, a in self.stores]
+            if kind == "add":
+                return "%s + %s" % (name(op[1]), name(op[2]))
+            if kind == "sub":
+                return "%s - %s" % (name(op[1]), name(op[2]))
+            if kind == "neg":
+                return "-%s" % name(op[1])
+            return "%s * %s" % ("s" if op[2] == "s" else c_double(op[2]), name(op[1]))
+
+        loads, body = self._declare("double", name, lambda e: e, expr)
+        stores = ["%s = %s;" % (e, name(a)) for e, a in self.stores]
         return "".join(indent + line + "\n" for line in loads + body + stores)
 
 
@@ -265,40 +276,30 @@ class ComplexGraph(_Graph):
         return g
 
     def emit_paired(self, load, store, indent="  "):
-        live = self._live()
         k = _Constants("vec::pd", "vec")
-
         name = lambda n: "v%d" % n
-        loads, body = [], []
-        for n, op in enumerate(self.ops):
-            if n not in live:
-                continue
-            kind = op[0]
-            a = name(op[1]) if kind != "load" else None
-            if kind == "load":
-                loads.append("const vec::pd %s = %s;" % (name(n), load(op[1])))
-                continue
-            if kind == "add":
-                e = "vec::add(%s, %s)" % (a, name(op[2]))
-            elif kind == "sub":
-                e = "vec::sub(%s, %s)" % (a, name(op[2]))
-            elif kind == "neg":
-                e = "vec::neg(%s)" % a
-            elif kind == "mulc":
-                e = "vec::mul(%s, %s)" % (a, k(op[2], op[2]))
-            elif kind == "muls":
+
+        def expr(op):
+            kind, a = op[0], name(op[1])
+            if kind in ("add", "sub"):
+                return "vec::%s(%s, %s)" % (kind, a, name(op[2]))
+            if kind == "neg":
+                return "vec::neg(%s)" % a
+            if kind == "mulc":
+                return "vec::mul(%s, %s)" % (a, k(op[2], op[2]))
+            if kind == "muls":
                 k.scale = True
-                e = "vec::mul(%s, vs)" % a
-            elif kind == "J":
-                e = "vec::mul_mi(%s)" % a
-            elif kind == "nJ":
-                e = "vec::mul_pi(%s)" % a
-            elif kind == "xmul":
-                e = "vec::mul(vec::swap(%s), %s)" % (a, k(op[2], op[3]))
-            else:
-                k0, k1, k2, k3 = op[2:]
-                e = "vec::add(vec::mul(%s, %s), vec::mul(vec::swap(%s), %s))" % (a, k(k0, k2), a, k(k1, k3))
-            body.append("const vec::pd %s = %s;" % (name(n), e))
+                return "vec::mul(%s, vs)" % a
+            if kind == "J":
+                return "vec::mul_mi(%s)" % a
+            if kind == "nJ":
+                return "vec::mul_pi(%s)" % a
+            if kind == "xmul":
+                return "vec::mul(vec::swap(%s), %s)" % (a, k(op[2], op[3]))
+            k0, k1, k2, k3 = op[2:]
+            return "vec::add(vec::mul(%s, %s), vec::mul(vec::swap(%s), %s))" % (a, k(k0, k2), a, k(k1, k3))
+
+        loads, body = self._declare("vec::pd", name, load, expr)
         head = k.declarations()
         stores = [store(kk, name(a)) for kk, a in self.stores]
         return "".join(indent + line + "\n" for line in head + loads + body + stores)
@@ -374,35 +375,27 @@ class PairGraph(_Graph):
         return out
 
     def emit(self, indent="  "):
-        live = self._live()
         k = _Constants("vec4::pd", "vec4")
-
         name = lambda n: "v%d" % n
-        loads, body = [], []
-        for n, op in enumerate(self.ops):
-            if n not in live:
-                continue
-            kind = op[0]
-            if kind == "load":
-                loads.append("const vec4::pd %s = Io::ld(in + %d);" % (name(n), 2 * op[1]))
-                continue
-            a = name(op[1])
+
+        def expr(op):
+            kind, a = op[0], name(op[1])
             if kind in ("add", "sub"):
-                e = "vec4::%s(%s, %s)" % (kind, a, name(op[2]))
-            elif kind == "neg":
-                e = "vec4::flip(%s, %s)" % (a, k(*(-0.0,) * 4))
-            elif kind == "mul":
-                e = "vec4::mul(%s, %s)" % (a, k(*op[2]))
-            elif kind == "muls":
+                return "vec4::%s(%s, %s)" % (kind, a, name(op[2]))
+            if kind == "neg":
+                return "vec4::flip(%s, %s)" % (a, k(*(-0.0,) * 4))
+            if kind == "mul":
+                return "vec4::mul(%s, %s)" % (a, k(*op[2]))
+            if kind == "muls":
                 k.scale = True
-                e = "vec4::mul(%s, vs)" % a
-            elif kind == "swap":
-                e = "vec4::swap(%s)" % a
-            elif kind == "flip":
-                e = "vec4::flip(%s, %s)" % (a, k(*(-0.0 if m else 0.0 for m in op[2])))
-            else:
-                e = "vec4::join<%d, %d>(%s, %s)" % (op[2], op[4], a, name(op[3]))
-            body.append("const vec4::pd %s = %s;" % (name(n), e))
+                return "vec4::mul(%s, vs)" % a
+            if kind == "swap":
+                return "vec4::swap(%s)" % a
+            if kind == "flip":
+                return "vec4::flip(%s, %s)" % (a, k(*(-0.0 if m else 0.0 for m in op[2])))
+            return "vec4::join<%d, %d>(%s, %s)" % (op[2], op[4], a, name(op[3]))
+
+        loads, body = self._declare("vec4::pd", name, lambda j: "Io::ld(in + %d)" % (2 * j), expr)
         head = k.declarations()
         stores = ["Io::st(out + %d, %s);" % (2 * kk, name(a)) for kk, a in self.stores]
         return "".join(indent + line + "\n" for line in head + loads + body + stores)
