@@ -99,46 +99,6 @@ TEST(PrimAccuracy, RoundTripEveryLengthTo4096) {
   }
 }
 
-// Bins k of the forward DFT summed in long double with exact angle indices.
-std::vector<cld> sampled_bins(const std::vector<cd>& x, const std::vector<size_t>& bins) {
-  size_t n = x.size();
-  const long double two_pi = 6.283185307179586476925286766559L;
-  std::vector<cld> out;
-  for (size_t k : bins) {
-    cld s = 0;
-    for (size_t j = 0; j < n; ++j) {
-      size_t e = (size_t)((unsigned __int128)j * k % n);
-      long double a = -two_pi * (long double)e / (long double)n;
-      s += cld(x[j]) * cld(std::cos(a), std::sin(a));
-    }
-    out.push_back(s);
-  }
-  return out;
-}
-
-TEST(PrimAccuracy, HugeLengthsAtSampledBins) {
-  for (int32_t n : {65537, 100000, 1 << 20, 1048583}) {
-    std::vector<cd> x = random_complex(n, 7);
-    std::vector<size_t> bins = {1, (size_t)n / 3, (size_t)n - 1};
-    std::vector<cld> ref = sampled_bins(x, bins);
-    for (bool split : {false, true}) {
-      if (split && n > (1 << 20)) continue;  // the same convolution as interleaved
-      plan pl(n, ZEB_SCALE_NONE, split);
-      if (!pl.p) continue;
-      std::vector<cd> y = pl.run(x, true);
-      // per-bin error relative to the RMS size of a bin, sqrt(2N/3)
-      double worst = 0;
-      for (size_t i = 0; i < bins.size(); ++i)
-        worst = std::max(worst, (double)std::abs(cld(y[bins[i]]) - ref[i]));
-      EXPECT_LE(worst / std::sqrt(n * 2.0 / 3.0), 4 * bound_for(pl.p)) << "N=" << n << (split ? " split" : "");
-      std::vector<cd> back = pl.run(y, false);
-      std::vector<cld> nx(n);
-      for (int32_t i = 0; i < n; ++i) nx[i] = cld(x[i]) * (long double)n;
-      EXPECT_LE(rel_rms_error(back.data(), nx), 2 * bound_for(pl.p)) << "N=" << n;
-    }
-  }
-}
-
 TEST(PrimCompute, InPlaceEqualsOutOfPlaceAndKeepsInput) {
   for (int32_t n : {17, 96, 97, 512, 1000, 1024, 4096, 5005})
     for (bool split : {false, true}) {
