@@ -9,6 +9,9 @@
 
 #include "dft/passes/lanes.h"
 
+// The butterflies are inlined into the passes so that their lanes stay in
+// registers.
+
 template <int R>
 struct roots {
   double c[R], s[R];  // cos, sin of 2 pi k / R
@@ -39,12 +42,12 @@ struct dft_small;
 
 template <bool fwd, class L>
 struct dft_small<1, fwd, L> {
-  static inline void run(const L* a, L* y) { y[0] = a[0]; }
+  __attribute__((always_inline)) static inline void run(const L* a, L* y) { y[0] = a[0]; }
 };
 
 template <bool fwd, class L>
 struct dft_small<2, fwd, L> {
-  static inline void run(const L* a, L* y) {
+  __attribute__((always_inline)) static inline void run(const L* a, L* y) {
     L a0 = a[0], a1 = a[1];
     y[0] = a0 + a1;
     y[1] = a0 - a1;
@@ -53,7 +56,7 @@ struct dft_small<2, fwd, L> {
 
 template <bool fwd, class L>
 struct dft_small<4, fwd, L> {
-  static inline void run(const L* a, L* y) {
+  __attribute__((always_inline)) static inline void run(const L* a, L* y) {
     L s02 = a[0] + a[2], d02 = a[0] - a[2];
     L s13 = a[1] + a[3], d13 = rot_q<fwd>(a[1] - a[3]);
     y[0] = s02 + s13;
@@ -66,7 +69,7 @@ struct dft_small<4, fwd, L> {
 /* Powers of two from 8: two halves, then the radix-2 step with the roots. */
 template <int R, bool fwd, class L>
 struct dft_pow2_split {
-  static inline void run(const L* a, L* y) {
+  __attribute__((always_inline)) static inline void run(const L* a, L* y) {
     constexpr int H = R / 2;
     L e[H], o[H], ae[H], ao[H];
     for (int k = 0; k < H; ++k) {
@@ -94,7 +97,7 @@ struct dft_pow2_split {
 /* Other radices: symmetric pairs. */
 template <int R, bool fwd, class L>
 struct dft_pairs {
-  static inline void run(const L* a, L* y) {
+  __attribute__((always_inline)) static inline void run(const L* a, L* y) {
     constexpr int H = (R - 1) / 2;
     constexpr bool even = (R % 2) == 0;
     constexpr const roots<R>& w = roots_of<R>::v;

@@ -2,6 +2,7 @@
 // twiddle passes, and the split-data first and last passes, one template per
 // role with the radix as a parameter.  Compiled once per build of the
 // primitive; the SIMD builds work on point pairs for even lengths.
+#include <immintrin.h>
 #include <stdint.h>
 
 #include "dft/passes/cmix_passes.h"
@@ -37,13 +38,53 @@ inline void store_transform(double* w, long o, const C1* y) {
   }
 }
 
+// Stores the M outputs of two transforms held in the lanes of y at working
+// points o and o + M.
+template <int M>
+inline void store_two(double* w, long o, const P2* y) {
+  for (int q = 0; q < M; ++q) {
+    v2d lo = __builtin_shuffle(y[q].re, y[q].im, v2i{0, 2});  // transform 0
+    v2d hi = __builtin_shuffle(y[q].re, y[q].im, v2i{1, 3});  // transform 1
+    if (kPaired && M % 2 == 0) {
+      // pairs (re q, re q+1, im q, im q+1): built from two consecutive outputs
+      if (q % 2 == 1) {
+        v2d lo0 = __builtin_shuffle(y[q - 1].re, y[q].re, v2i{0, 2});
+        v2d lo1 = __builtin_shuffle(y[q - 1].im, y[q].im, v2i{0, 2});
+        v2d hi0 = __builtin_shuffle(y[q - 1].re, y[q].re, v2i{1, 3});
+        v2d hi1 = __builtin_shuffle(y[q - 1].im, y[q].im, v2i{1, 3});
+        double* p0 = w + 2 * (o + q - 1);
+        double* p1 = w + 2 * (o + M + q - 1);
+        v2_store(p0, lo0);
+        v2_store(p0 + 2, lo1);
+        v2_store(p1, hi0);
+        v2_store(p1 + 2, hi1);
+      }
+    } else {
+      v2_store(w + 2 * (o + q), lo);
+      v2_store(w + 2 * (o + M + q), hi);
+    }
+  }
+}
+
 // First pass of radix M: for group j < g and t < c, the M-point DFT of the
 // points at list[j] + t s + k c s, stored as working points (j c + t) M on.
+// Transforms t and t + 1 share the lanes of one pass through the butterfly.
 template <int M, bool fwd, class Load>
 inline void first_pass(Load ld, long s, double* w, int c, int g, const int32_t* list) {
   long cs = (long)c * s;
   for (int j = 0; j < g; ++j) {
-    for (int t = 0; t < c; ++t) {
+    int t = 0;
+    for (; t + 1 < c; t += 2) {
+      long base = list[j] + t * s;
+      P2 a[M], y[M];
+      for (int k = 0; k < M; ++k) {
+        C1 u = ld(base + k * cs), v = ld(base + s + k * cs);
+        a[k] = P2{__builtin_shuffle(u.v, v.v, v2i{0, 2}), __builtin_shuffle(u.v, v.v, v2i{1, 3})};
+      }
+      dft_small<M, fwd, P2>::run(a, y);
+      store_two<M>(w, ((long)j * c + t) * M, y);
+    }
+    if (t < c) {
       long base = list[j] + t * s;
       C1 a[M], y[M];
       for (int k = 0; k < M; ++k) a[k] = ld(base + k * cs);
@@ -121,6 +162,13 @@ struct work_sink {
     v2_store(p + 2, y.im);
   }
   void one(int q, long k, C1 y) const { v2_store(d + 2 * (q * m + k), y.v); }
+#ifdef __AVX__
+  void quad(int q, long a, P4 y) const {
+    double* p = d + 2 * (q * m + a);
+    v4_store(p, __builtin_shuffle(y.re, y.im, v4i{0, 1, 4, 5}));
+    v4_store(p + 4, __builtin_shuffle(y.re, y.im, v4i{2, 3, 6, 7}));
+  }
+#endif
 };
 struct split_sink {
   double *re, *im;
@@ -133,6 +181,12 @@ struct split_sink {
     re[q * m + k] = y.v[0];
     im[q * m + k] = y.v[1];
   }
+#ifdef __AVX__
+  void quad(int q, long a, P4 y) const {
+    v4_store(re + q * m + a, y.re);
+    v4_store(im + q * m + a, y.im);
+  }
+#endif
 };
 
 // One group of R sub-transforms of m points at src: twiddles, the R-point
@@ -142,7 +196,26 @@ inline void twiddle_group(const double* src, long m, const double* tw, const Sin
   if (kPaired && m % 2 == 0) {
     constexpr int per = R > kFromZeroAbove ? R : R - 1;
     constexpr int first = R > kFromZeroAbove ? 0 : 1;
-    for (long a = 0; a < m; a += 2) {
+    long a = 0;
+#ifdef __AVX__
+    // Two column pairs at a time in four-double vectors.
+    for (; a + 4 <= m; a += 4) {
+      const double* tp = tw + 4 * ((a / 2) * per - first);
+      P4 x[R], y[R];
+      v4_unpair(v4_load(src + 2 * a), v4_load(src + 2 * a + 4), x[0].re, x[0].im);
+      for (int t = 1; t < R; ++t) {
+        const double* p = src + 2 * (t * m + a);
+        P4 v;
+        v4_unpair(v4_load(p), v4_load(p + 4), v.re, v.im);
+        v4d wr, wi;
+        v4_unpair(v4_load(tp + 4 * t), v4_load(tp + 4 * (t + per)), wr, wi);
+        x[t] = cmul_quad<!fwd>(v, wr, wi);
+      }
+      dft_small<R, fwd, P4>::run(x, y);
+      for (int q = 0; q < R; ++q) sink.quad(q, a, y[q]);
+    }
+#endif
+    for (; a < m; a += 2) {
       const double* tp = tw + 4 * ((a / 2) * per - first);
       P2 x[R], y[R];
       x[0] = P2{v2_load(src + 2 * a), v2_load(src + 2 * a + 2)};

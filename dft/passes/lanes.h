@@ -1,19 +1,16 @@
 /* Lanes of the portable passes: one complex value in a two-double vector
  * (plain points), or two complex values as a vector of real parts and a
  * vector of imaginary parts (the point pairs of even-length sub-transforms).
- * Included inside a build namespace by per-build sources only. */
+ * Included inside a build namespace by per-build sources only, after
+ * <immintrin.h>. */
 #ifndef ZEB_DFT_PASSES_LANES_H
 #define ZEB_DFT_PASSES_LANES_H
 
 typedef double v2d __attribute__((vector_size(16), aligned(8)));
 typedef long long v2i __attribute__((vector_size(16)));
 
-static inline v2d v2_load(const double* p) {
-  v2d v;
-  __builtin_memcpy(&v, p, sizeof v);
-  return v;
-}
-static inline void v2_store(double* p, v2d v) { __builtin_memcpy(p, &v, sizeof v); }
+static inline v2d v2_load(const double* p) { return (v2d)_mm_loadu_pd(p); }
+static inline void v2_store(double* p, v2d v) { _mm_storeu_pd(p, (__m128d)v); }
 static inline v2d v2_splat(double c) { return v2d{c, c}; }
 static inline v2d v2_swap(v2d v) { return __builtin_shuffle(v, v2i{1, 0}); }
 
@@ -55,6 +52,36 @@ static inline C1 cmul_one(C1 a, double wr, double wi) {
   if (conj) wi = 0.0 - wi;
   return C1{a.v * v2_splat(wr) + v2_swap(a.v) * v2d{-wi, wi}};
 }
+
+#ifdef __AVX__
+/* Four complex values as their real parts and their imaginary parts. */
+typedef double v4d __attribute__((vector_size(32), aligned(8)));
+typedef long long v4i __attribute__((vector_size(32)));
+static inline v4d v4_load(const double* p) { return (v4d)_mm256_loadu_pd(p); }
+static inline void v4_store(double* p, v4d v) { _mm256_storeu_pd(p, (__m256d)v); }
+static inline v4d v4_splat(double c) { return v4d{c, c, c, c}; }
+/* Two blocks (a0, a1, b0, b1) and (a2, a3, b2, b3) as (a0..a3) and (b0..b3). */
+static inline void v4_unpair(v4d x, v4d y, v4d& a, v4d& b) {
+  a = __builtin_shuffle(x, y, v4i{0, 1, 4, 5});
+  b = __builtin_shuffle(x, y, v4i{2, 3, 6, 7});
+}
+struct P4 {
+  v4d re, im;
+};
+static inline P4 operator+(P4 a, P4 b) { return P4{a.re + b.re, a.im + b.im}; }
+static inline P4 operator-(P4 a, P4 b) { return P4{a.re - b.re, a.im - b.im}; }
+static inline P4 scale_by(P4 a, double c) { return P4{a.re * v4_splat(c), a.im * v4_splat(c)}; }
+static inline P4 times_i(P4 a) { return P4{-a.im, a.re}; }
+static inline P4 cmul(P4 a, double c, double s) {
+  v4d vc = v4_splat(c), vs = v4_splat(s);
+  return P4{a.re * vc - a.im * vs, a.re * vs + a.im * vc};
+}
+template <bool conj>
+static inline P4 cmul_quad(P4 a, v4d wr, v4d wi) {
+  if (conj) return P4{a.re * wr + a.im * wi, a.im * wr - a.re * wi};
+  return P4{a.re * wr - a.im * wi, a.re * wi + a.im * wr};
+}
+#endif
 
 /* cos and sin of 2 pi k / n, reduced to the first octant so that the
  * quarter points are exact; evaluated by the compiler. */

@@ -4,6 +4,7 @@
 // 16-point first pass, through the portable passes; the SSE2 build's middle
 // orders run as a bit reversal followed by in-place butterfly passes.
 #include <math.h>
+#include <immintrin.h>
 #include <stdint.h>
 #include <string.h>
 
