@@ -20,8 +20,8 @@ extern "C" int ZEB_SFX(zeb_dft_util_zero_z)(double* data, int32_t n) {
 }
 
 #if ZEB_BUILD_CLASS == 0 || ZEB_BUILD_CLASS == 1 || ZEB_BUILD_CLASS == 4
-// z = x * y, complex, n values.
-extern "C" int ZEB_SFX(zeb_dft_util_mul_z)(const double* x, const double* y, double* z, int32_t n) {
+// z = x * y over n complex values; z may be y.
+static int mul_z(const double* x, const double* y, double* z, int32_t n) {
   if (!x || !y || !z) return -8;
   if (n <= 0) return -6;
   for (long i = 0; i < n; ++i) {
@@ -32,16 +32,13 @@ extern "C" int ZEB_SFX(zeb_dft_util_mul_z)(const double* x, const double* y, dou
   return 0;
 }
 
+extern "C" int ZEB_SFX(zeb_dft_util_mul_z)(const double* x, const double* y, double* z, int32_t n) {
+  return mul_z(x, y, z, n);
+}
+
 // y = y * x, overwriting the second operand.
 extern "C" int ZEB_SFX(zeb_dft_util_mul_z_inplace)(const double* x, double* y, int32_t n) {
-  if (!x || !y) return -8;
-  if (n <= 0) return -6;
-  for (long i = 0; i < n; ++i) {
-    double xr = x[2 * i], xi = x[2 * i + 1], yr = y[2 * i], yi = y[2 * i + 1];
-    y[2 * i] = yr * xr - yi * xi;
-    y[2 * i + 1] = yr * xi + yi * xr;
-  }
-  return 0;
+  return mul_z(x, y, y, n);
 }
 #endif
 

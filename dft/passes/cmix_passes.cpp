@@ -66,6 +66,24 @@ inline void store_two(double* w, long o, const P2* y) {
   }
 }
 
+#ifdef __AVX__
+// Stores the M outputs (M even) of four transforms whose lanes hold
+// transforms 0, 2, 1, 3, at working points o, o + M, o + 2M, o + 3M.
+template <int M>
+inline void store_four(double* w, long o, const P4* y) {
+  for (int q = 0; q < M; q += 2) {
+    __m256d r01 = _mm256_unpacklo_pd((__m256d)y[q].re, (__m256d)y[q + 1].re);  // t0, t1
+    __m256d i01 = _mm256_unpacklo_pd((__m256d)y[q].im, (__m256d)y[q + 1].im);
+    __m256d r23 = _mm256_unpackhi_pd((__m256d)y[q].re, (__m256d)y[q + 1].re);  // t2, t3
+    __m256d i23 = _mm256_unpackhi_pd((__m256d)y[q].im, (__m256d)y[q + 1].im);
+    _mm256_storeu_pd(w + 2 * (o + q), _mm256_permute2f128_pd(r01, i01, 0x20));
+    _mm256_storeu_pd(w + 2 * (o + M + q), _mm256_permute2f128_pd(r01, i01, 0x31));
+    _mm256_storeu_pd(w + 2 * (o + 2 * M + q), _mm256_permute2f128_pd(r23, i23, 0x20));
+    _mm256_storeu_pd(w + 2 * (o + 3 * M + q), _mm256_permute2f128_pd(r23, i23, 0x31));
+  }
+}
+#endif
+
 // First pass of radix M: for group j < g and t < c, the M-point DFT of the
 // points at list[j] + t s + k c s, stored as working points (j c + t) M on.
 // Transforms t and t + 1 share the lanes of one pass through the butterfly.
@@ -74,6 +92,22 @@ inline void first_pass(Load ld, long s, double* w, int c, int g, const int32_t* 
   long cs = (long)c * s;
   for (int j = 0; j < g; ++j) {
     int t = 0;
+#ifdef __AVX__
+    if (kPaired && M % 2 == 0)
+      for (; t + 3 < c; t += 4) {
+        long base = list[j] + t * s;
+        P4 a[M], y[M];
+        for (int k = 0; k < M; ++k) {
+          long at = base + k * cs;
+          // lanes hold transforms t, t + 2, t + 1, t + 3
+          __m256d lo = _mm256_set_m128d((__m128d)ld(at + s).v, (__m128d)ld(at).v);
+          __m256d hi = _mm256_set_m128d((__m128d)ld(at + 3 * s).v, (__m128d)ld(at + 2 * s).v);
+          a[k] = P4{(v4d)_mm256_unpacklo_pd(lo, hi), (v4d)_mm256_unpackhi_pd(lo, hi)};
+        }
+        dft_small<M, fwd, P4>::run(a, y);
+        store_four<M>(w, ((long)j * c + t) * M, y);
+      }
+#endif
     for (; t + 1 < c; t += 2) {
       long base = list[j] + t * s;
       P2 a[M], y[M];
@@ -209,7 +243,7 @@ inline void twiddle_group(const double* src, long m, const double* tw, const Sin
         v4_unpair(v4_load(p), v4_load(p + 4), v.re, v.im);
         v4d wr, wi;
         v4_unpair(v4_load(tp + 4 * t), v4_load(tp + 4 * (t + per)), wr, wi);
-        x[t] = cmul_quad<!fwd>(v, wr, wi);
+        x[t] = cmul_parts<!fwd>(v, wr, wi);
       }
       dft_small<R, fwd, P4>::run(x, y);
       for (int q = 0; q < R; ++q) sink.quad(q, a, y[q]);
@@ -221,7 +255,7 @@ inline void twiddle_group(const double* src, long m, const double* tw, const Sin
       x[0] = P2{v2_load(src + 2 * a), v2_load(src + 2 * a + 2)};
       for (int t = 1; t < R; ++t) {
         const double* p = src + 2 * (t * m + a);
-        x[t] = cmul_pair<!fwd>(P2{v2_load(p), v2_load(p + 2)}, v2_load(tp + 4 * t),
+        x[t] = cmul_parts<!fwd>(P2{v2_load(p), v2_load(p + 2)}, v2_load(tp + 4 * t),
                                v2_load(tp + 4 * t + 2));
       }
       dft_small<R, fwd, P2>::run(x, y);
@@ -261,7 +295,7 @@ inline void twiddle_group_runtime(const double* src, int r, long m, const void* 
             const double* p = src + 2 * (t * m + a);
             P2 v{v2_load(p), v2_load(p + 2)};
             if (t == 0) return v;
-            return cmul_pair<!fwd>(v, v2_load(tp + 4 * t), v2_load(tp + 4 * t + 2));
+            return cmul_parts<!fwd>(v, v2_load(tp + 4 * t), v2_load(tp + 4 * t + 2));
           },
           [&](int q, P2 y) { sink.pair(q, a, y); });
     }

@@ -28,25 +28,32 @@ static inline C1 cmul(C1 a, double c, double s) {
   return C1{a.v * v2_splat(c) + v2_swap(a.v) * v2d{-s, s}};
 }
 
-/* Two complex values held as their real parts and their imaginary parts. */
-struct P2 {
-  v2d re, im;
+/* Complex values held as a vector of real parts and a vector of imaginary
+ * parts: P2 two of them, P4 (AVX) four. */
+template <class V>
+struct PV {
+  V re, im;
 };
-static inline P2 operator+(P2 a, P2 b) { return P2{a.re + b.re, a.im + b.im}; }
-static inline P2 operator-(P2 a, P2 b) { return P2{a.re - b.re, a.im - b.im}; }
-static inline P2 scale_by(P2 a, double c) { return P2{a.re * v2_splat(c), a.im * v2_splat(c)}; }
-static inline P2 times_i(P2 a) { return P2{-a.im, a.re}; }
-static inline P2 cmul(P2 a, double c, double s) {
-  v2d vc = v2_splat(c), vs = v2_splat(s);
-  return P2{a.re * vc - a.im * vs, a.re * vs + a.im * vc};
+template <class V>
+static inline PV<V> operator+(PV<V> a, PV<V> b) { return PV<V>{a.re + b.re, a.im + b.im}; }
+template <class V>
+static inline PV<V> operator-(PV<V> a, PV<V> b) { return PV<V>{a.re - b.re, a.im - b.im}; }
+template <class V>
+static inline PV<V> scale_by(PV<V> a, double c) { return PV<V>{a.re * c, a.im * c}; }
+template <class V>
+static inline PV<V> times_i(PV<V> a) { return PV<V>{-a.im, a.re}; }
+template <class V>
+static inline PV<V> cmul(PV<V> a, double c, double s) {
+  return PV<V>{a.re * c - a.im * s, a.re * s + a.im * c};
 }
-/* a * w, two different twiddles held as their real and imaginary parts;
- * conj multiplies by the conjugate. */
-template <bool conj>
-static inline P2 cmul_pair(P2 a, v2d wr, v2d wi) {
-  if (conj) return P2{a.re * wr + a.im * wi, a.im * wr - a.re * wi};
-  return P2{a.re * wr - a.im * wi, a.re * wi + a.im * wr};
+/* a * w for twiddles w held as their real and imaginary parts; conj
+ * multiplies by the conjugates. */
+template <bool conj, class V>
+static inline PV<V> cmul_parts(PV<V> a, V wr, V wi) {
+  if (conj) return PV<V>{a.re * wr + a.im * wi, a.im * wr - a.re * wi};
+  return PV<V>{a.re * wr - a.im * wi, a.re * wi + a.im * wr};
 }
+typedef PV<v2d> P2;
 template <bool conj>
 static inline C1 cmul_one(C1 a, double wr, double wi) {
   if (conj) wi = 0.0 - wi;
@@ -59,28 +66,12 @@ typedef double v4d __attribute__((vector_size(32), aligned(8)));
 typedef long long v4i __attribute__((vector_size(32)));
 static inline v4d v4_load(const double* p) { return (v4d)_mm256_loadu_pd(p); }
 static inline void v4_store(double* p, v4d v) { _mm256_storeu_pd(p, (__m256d)v); }
-static inline v4d v4_splat(double c) { return v4d{c, c, c, c}; }
 /* Two blocks (a0, a1, b0, b1) and (a2, a3, b2, b3) as (a0..a3) and (b0..b3). */
 static inline void v4_unpair(v4d x, v4d y, v4d& a, v4d& b) {
   a = __builtin_shuffle(x, y, v4i{0, 1, 4, 5});
   b = __builtin_shuffle(x, y, v4i{2, 3, 6, 7});
 }
-struct P4 {
-  v4d re, im;
-};
-static inline P4 operator+(P4 a, P4 b) { return P4{a.re + b.re, a.im + b.im}; }
-static inline P4 operator-(P4 a, P4 b) { return P4{a.re - b.re, a.im - b.im}; }
-static inline P4 scale_by(P4 a, double c) { return P4{a.re * v4_splat(c), a.im * v4_splat(c)}; }
-static inline P4 times_i(P4 a) { return P4{-a.im, a.re}; }
-static inline P4 cmul(P4 a, double c, double s) {
-  v4d vc = v4_splat(c), vs = v4_splat(s);
-  return P4{a.re * vc - a.im * vs, a.re * vs + a.im * vc};
-}
-template <bool conj>
-static inline P4 cmul_quad(P4 a, v4d wr, v4d wi) {
-  if (conj) return P4{a.re * wr + a.im * wi, a.im * wr - a.re * wi};
-  return P4{a.re * wr - a.im * wi, a.re * wi + a.im * wr};
-}
+typedef PV<v4d> P4;
 #endif
 
 /* cos and sin of 2 pi k / n, reduced to the first octant so that the

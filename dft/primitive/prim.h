@@ -125,6 +125,16 @@ typedef struct zeb_dft_prim_spec {
   void zeb_dft_prim_mixed_split_bwd_##b(const zeb_dft_prim_spec* plan, const double* in_re,          \
                                         const double* in_im, double* out_re, double* out_im,         \
                                         void* work);                                                 \
+  void zeb_dft_prim_mixed_cplx_block_fwd_##b(const zeb_dft_prim_spec* plan, const void* in, void* w,   \
+                                             int32_t depth, void* scratch);                          \
+  void zeb_dft_prim_mixed_cplx_block_bwd_##b(const zeb_dft_prim_spec* plan, const void* in, void* w,   \
+                                             int32_t depth, void* scratch);                          \
+  void zeb_dft_prim_mixed_split_block_fwd_##b(const zeb_dft_prim_spec* plan, const double* in_re,      \
+                                              const double* in_im, void* w, int32_t depth,             \
+                                              void* scratch);                                          \
+  void zeb_dft_prim_mixed_split_block_bwd_##b(const zeb_dft_prim_spec* plan, const double* in_re,      \
+                                              const double* in_im, void* w, int32_t depth,             \
+                                              void* scratch);                                          \
   int zeb_dft_prim_bluestein_init_##b(zeb_dft_prim_spec* plan, int32_t l, const void* table,         \
                                       int32_t t);                                                    \
   int zeb_dft_prim_bluestein_cplx_##b(const zeb_dft_prim_spec* plan, const void* in, void* out,      \

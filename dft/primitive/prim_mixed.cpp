@@ -235,3 +235,22 @@ extern "C" void ZEB_SFX(zeb_dft_prim_mixed_split_bwd)(const zeb_dft_prim_spec* p
                                                       void* work) {
   mixed_split<false>(p, ir, ii, or_, oi, work);
 }
+
+// The block routines: the stage-d sub-transform whose first input point is
+// p, left in the working layout at w.
+extern "C" void ZEB_SFX(zeb_dft_prim_mixed_cplx_block_fwd)(const zeb_dft_prim_spec* p, const void* in, void* w,
+                                                           int32_t d, void* scratch) {
+  block<true>(p, cplx_input{(const double*)in}, (double*)w, d, scratch);
+}
+extern "C" void ZEB_SFX(zeb_dft_prim_mixed_cplx_block_bwd)(const zeb_dft_prim_spec* p, const void* in, void* w,
+                                                           int32_t d, void* scratch) {
+  block<false>(p, cplx_input{(const double*)in}, (double*)w, d, scratch);
+}
+extern "C" void ZEB_SFX(zeb_dft_prim_mixed_split_block_fwd)(const zeb_dft_prim_spec* p, const double* re,
+                                                            const double* im, void* w, int32_t d, void* scratch) {
+  block<true>(p, split_input{re, im}, (double*)w, d, scratch);
+}
+extern "C" void ZEB_SFX(zeb_dft_prim_mixed_split_block_bwd)(const zeb_dft_prim_spec* p, const double* re,
+                                                            const double* im, void* w, int32_t d, void* scratch) {
+  block<false>(p, split_input{re, im}, (double*)w, d, scratch);
+}
