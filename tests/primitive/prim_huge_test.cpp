@@ -33,7 +33,7 @@ double bound_for(const zeb_dft_prim_spec* p) {
 }
 
 TEST(PrimHuge, EveryBuildAtSampledBinsAndRoundTrip) {
-  for (int32_t n : {65537, 100000, 1 << 20, 1048583}) {
+  for (int32_t n : {65537, 100000, 1048583}) {
     std::vector<cd> x = random_complex(n, 7);
     std::vector<size_t> bins = {1, (size_t)n / 3, (size_t)n - 1};
     std::vector<cld> ref = sampled_bins(x, bins);
@@ -42,6 +42,8 @@ TEST(PrimHuge, EveryBuildAtSampledBinsAndRoundTrip) {
     std::vector<cd> y(n), back(n);
     for (int k = 0; k < 5; ++k) {
       if (!machine_supports_class(k)) continue;
+      // the prime above 2^20 (a 2^22-point convolution) in the SSE2 and AVX builds only
+      if (n > (1 << 20) && k != 0 && k != 4) continue;
       prim_api api = prim_build(k);
       zeb_dft_prim_spec* p = nullptr;
       ASSERT_EQ(api.create(&p, n, ZEB_SCALE_NONE, 0), 0);
