@@ -22,26 +22,13 @@ int split_in(dfti_descriptor* d, zeb_dft_split_pair* data, int64_t count, void* 
   const zeb_dft_kernel k = kernel_of(d, forward);
   const int a = buffer_alignment();
   double *re = data->re, *im = data->im;
-  char* buf = nullptr;
   zeb_dft_split_pair staged{};
-  if (s != 1) {
-    buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16 + a), a));
-    if (!buf) return 1;
-    staged.re = reinterpret_cast<double*>(buf);
-    staged.im = reinterpret_cast<double*>(buf + a * ((n * 8) / a + 1));
-  }
+  char* buf = nullptr;
+  if (s != 1 && !(buf = split_buffer(n, a, &staged))) return 1;
   int status = 0;
   for (int64_t t = 0; t < count && status == 0; ++t) {
-    if (buf) {
-      ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, staged.re, 0, re, s, 0);
-      ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, staged.im, 0, im, s, 0);
-      status = k(&staged, &staged, d, work);
-      ZEB_DSTRIDED(zeb_dft_d_strided_scatter)(n, 1, staged.re, 0, re, s, 0);
-      ZEB_DSTRIDED(zeb_dft_d_strided_scatter)(n, 1, staged.im, 0, im, s, 0);
-    } else {
-      zeb_dft_split_pair here{re, im};
-      status = k(&here, &here, d, work);
-    }
+    zeb_dft_split_pair here{re, im};
+    status = buf ? split_staged(k, d, &staged, re, im, s, re, im, s, work) : k(&here, &here, d, work);
     re += dist;
     im += dist;
   }

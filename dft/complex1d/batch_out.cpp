@@ -26,31 +26,21 @@ int split_out(dfti_descriptor* d, zeb_dft_split_pair* in, zeb_dft_split_pair* ou
   const zeb_dft_kernel k = kernel_of(d, forward);
   const int a = buffer_alignment();
   double *ir = in->re, *ii = in->im, *orr = out->re, *oi = out->im;
-  char* buf = nullptr;
   zeb_dft_split_pair staged{};
-  if (os != 1) {
-    buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16 + a), a));
-    if (!buf) return 1;
-    staged.re = reinterpret_cast<double*>(buf);
-    staged.im = reinterpret_cast<double*>(buf + a * ((n * 8) / a + 1));
-  }
+  char* buf = nullptr;
+  if (os != 1 && !(buf = split_buffer(n, a, &staged))) return 1;
   int status = 0;
   for (int64_t t = 0; t < count && status == 0; ++t) {
+    zeb_dft_split_pair src{ir, ii}, dst{orr, oi};
     if (buf) {
-      ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, staged.re, 0, ir, is, 0);
-      ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, staged.im, 0, ii, is, 0);
-      status = k(&staged, &staged, d, work);
-      ZEB_DSTRIDED(zeb_dft_d_strided_scatter)(n, 1, staged.re, 0, orr, os, 0);
-      ZEB_DSTRIDED(zeb_dft_d_strided_scatter)(n, 1, staged.im, 0, oi, os, 0);
+      status = split_staged(k, d, &staged, ir, ii, is, orr, oi, os, work);
+    } else if (is == 1) {
+      status = k(&src, &dst, d, work);
     } else {
-      zeb_dft_split_pair src{ir, ii}, dst{orr, oi};
-      if (is == 1) {
-        status = k(&src, &dst, d, work);
-      } else {
-        ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, orr, 0, ir, is, 0);
-        ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, oi, 0, ii, is, 0);
-        status = k(&dst, &dst, d, work);
-      }
+      // Gathered straight into the contiguous output and transformed there.
+      ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, orr, 0, ir, is, 0);
+      ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, oi, 0, ii, is, 0);
+      status = k(&dst, &dst, d, work);
     }
     ir += din;
     ii += din;

@@ -82,4 +82,25 @@ inline int walk_columns(const Walk& w, char* data, const int64_t* s, void* works
   return 0;
 }
 
+// Split storage: the staging buffer of N real and N imaginary doubles, the
+// imaginary half on the first multiple of the alignment a past the real half.
+inline char* split_buffer(int64_t n, int a, zeb_dft_split_pair* staged) {
+  char* buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16 + a), a));
+  if (buf) *staged = {reinterpret_cast<double*>(buf), reinterpret_cast<double*>(buf + a * ((n * 8) / a + 1))};
+  return buf;
+}
+
+// One split transform through the staging buffer: gather at stride is, the
+// kernel in place, scatter at stride os (also after a failed kernel).
+inline int split_staged(zeb_dft_kernel k, dfti_descriptor* d, zeb_dft_split_pair* staged, const double* ir,
+                        const double* ii, int64_t is, double* orr, double* oi, int64_t os, void* work) {
+  const int64_t n = d->length;
+  ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, staged->re, 0, ir, is, 0);
+  ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, staged->im, 0, ii, is, 0);
+  const int status = k(staged, staged, d, work);
+  ZEB_DSTRIDED(zeb_dft_d_strided_scatter)(n, 1, staged->re, 0, orr, os, 0);
+  ZEB_DSTRIDED(zeb_dft_d_strided_scatter)(n, 1, staged->im, 0, oi, os, 0);
+  return status;
+}
+
 #endif

@@ -142,20 +142,20 @@ dfti_descriptor* generic_split(int64_t n, const zeb_dft_commit_candidate* const*
   return d;
 }
 
-void expect_split_forward(dfti_descriptor* d, int64_t n, int64_t count, int64_t distance) {
-  std::vector<double> re(static_cast<size_t>(distance * count)), im(re.size());
+void expect_split_forward(dfti_descriptor* d, int64_t n, int64_t count, int64_t distance, int64_t stride = 1) {
+  std::vector<double> re(static_cast<size_t>(distance * count + n * stride)), im(re.size());
   std::vector<std::vector<cd>> x;
   for (int64_t t = 0; t < count; ++t) {
     x.push_back(zeb_test::random_complex(static_cast<size_t>(n), static_cast<uint64_t>(t + 7)));
     for (int64_t k = 0; k < n; ++k) {
-      re[t * distance + k] = x[t][k].real();
-      im[t * distance + k] = x[t][k].imag();
+      re[t * distance + k * stride] = x[t][k].real();
+      im[t * distance + k * stride] = x[t][k].imag();
     }
   }
   ASSERT_EQ(dfti_compute_forward(d, re.data(), im.data()), 0);
   for (int64_t t = 0; t < count; ++t) {
     const auto ref = zeb_test::ref_dft(x[t], -1);
-    EXPECT_LE(rel_rms(ref, 1, [&](size_t k) { return cd(re[t * distance + k], im[t * distance + k]); }),
+    EXPECT_LE(rel_rms(ref, 1, [&](size_t k) { return cd(re[t * distance + k * stride], im[t * distance + k * stride]); }),
               bound(static_cast<size_t>(n)))
         << "transform " << t;
   }
@@ -170,6 +170,18 @@ TEST(ComplexFaults, GenericPathComputesTheNormalisedBatch) {
   d->normalised_batch.entries[0] = {3, 24, 24};
   ASSERT_EQ(d->methods->refresh(d), 0);
   expect_split_forward(d, 20, 3, 24);
+  dfti_free_descriptor(&d);
+}
+
+TEST(ComplexFaults, GenericPathStagesStridedSplitData) {
+  const zeb_dft_commit_candidate* only[] = {build().generic, nullptr};
+  dfti_descriptor* d = generic_split(20, only);
+  const int64_t strides[2] = {0, 3};
+  ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, strides), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, int64_t{2}), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, int64_t{61}), 0);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  expect_split_forward(d, 20, 2, 61, 3);
   dfti_free_descriptor(&d);
 }
 

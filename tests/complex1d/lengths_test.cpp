@@ -63,15 +63,18 @@ void check(int64_t n, const Config& c, const std::vector<cd>& x, const std::vect
   double* bim = c.split ? b0 + half + off : nullptr;
   double* a0im = c.split ? a0 + half : nullptr;
   double* b0im = c.split ? b0 + half : nullptr;
-  for (size_t k = 0; k < un; ++k) {
-    if (c.split) {
-      are[k] = x[k].real();
-      aim[k] = x[k].imag();
-    } else {
-      are[2 * k] = x[k].real();
-      are[2 * k + 1] = x[k].imag();
+  auto load = [&] {
+    for (size_t k = 0; k < un; ++k) {
+      if (c.split) {
+        are[k] = x[k].real();
+        aim[k] = x[k].imag();
+      } else {
+        are[2 * k] = x[k].real();
+        are[2 * k + 1] = x[k].imag();
+      }
     }
-  }
+  };
+  load();
   auto value = [&](const double* re, const double* im) {
     return [=](size_t k) { return im ? cd(re[k], im[k]) : cd(re[2 * k], re[2 * k + 1]); };
   };
@@ -86,16 +89,8 @@ void check(int64_t n, const Config& c, const std::vector<cd>& x, const std::vect
   ASSERT_EQ(st, 0);
   EXPECT_LE(rel_rms(fwd, fs, value(fre, fim)), bound(un));
   if (!c.in_place) EXPECT_EQ(rel_rms(std::vector<cld>(x.begin(), x.end()), 1, value(are, aim)), 0.0) << "input changed";
-  // Backward of the reference spectrum's input: transform the original data backward.
-  for (size_t k = 0; k < un; ++k) {
-    if (c.split) {
-      are[k] = x[k].real();
-      aim[k] = x[k].imag();
-    } else {
-      are[2 * k] = x[k].real();
-      are[2 * k + 1] = x[k].imag();
-    }
-  }
+  // The backward transform starts from the original data again.
+  load();
   if (c.split)
     st = c.in_place ? dfti_compute_backward(d, a0, a0im) : dfti_compute_backward(d, a0, a0im, b0, b0im);
   else
