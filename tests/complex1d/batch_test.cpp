@@ -47,7 +47,9 @@ void run(const Case& c, int sign) {
   ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, c.in.distance), 0);
   ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, out.distance), 0);
   ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, c.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE), 0);
-  if (c.split) ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0);
+  if (c.split) {
+    ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0);
+  }
   ASSERT_EQ(dfti_commit_descriptor(d), 0);
 
   const size_t in_size = static_cast<size_t>(c.in.extent(c.count, c.n));
@@ -89,7 +91,9 @@ void run(const Case& c, int sign) {
     for (int64_t k = 0; k < c.n; ++k) described[out.at(t, k)] = true;
   }
   for (size_t i = 0; i < described.size(); ++i)
-    if (!described[i]) EXPECT_EQ(value(static_cast<int64_t>(i)), cd(kSentinel, kSentinel)) << "position " << i;
+    if (!described[i]) {
+      EXPECT_EQ(value(static_cast<int64_t>(i)), cd(kSentinel, kSentinel)) << "position " << i;
+    }
   if (!c.in_place) {
     if (c.split) {
       EXPECT_EQ(in_re, in_re0);

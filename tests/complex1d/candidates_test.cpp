@@ -88,7 +88,9 @@ TEST(ComplexCandidates, BluesteinRefusesScaledAndPowerOfTwoLengths) {
   for (int64_t n : {1024, 1000}) {
     ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
     d->candidate_list = only;
-    if (n == 1000) ASSERT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, 1.0 / n), 0);
+    if (n == 1000) {
+      ASSERT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, 1.0 / n), 0);
+    }
     EXPECT_EQ(dfti_commit_descriptor(d), 3) << n;
     dfti_free_descriptor(&d);
   }

@@ -45,7 +45,9 @@ void check(int64_t n, const Config& c, const std::vector<cd>& x, const std::vect
   ASSERT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, fs), 0);
   ASSERT_EQ(dfti_set_value(d, DFTI_BACKWARD_SCALE_FACTOR, bs), 0);
   ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, c.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE), 0);
-  if (c.split) ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0);
+  if (c.split) {
+    ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0);
+  }
   const int64_t strides[2] = {c.offset, 1};
   ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, strides), 0);
   ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_STRIDE_ARRAY, strides), 0);
@@ -88,7 +90,9 @@ void check(int64_t n, const Config& c, const std::vector<cd>& x, const std::vect
     st = c.in_place ? dfti_compute_forward(d, a0) : dfti_compute_forward(d, a0, b0);
   ASSERT_EQ(st, 0);
   EXPECT_LE(rel_rms(fwd, fs, value(fre, fim)), bound(un));
-  if (!c.in_place) EXPECT_EQ(rel_rms(std::vector<cld>(x.begin(), x.end()), 1, value(are, aim)), 0.0) << "input changed";
+  if (!c.in_place) {
+    EXPECT_EQ(rel_rms(std::vector<cld>(x.begin(), x.end()), 1, value(are, aim)), 0.0) << "input changed";
+  }
   // The backward transform starts from the original data again.
   load();
   if (c.split)
