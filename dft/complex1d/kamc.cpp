@@ -122,10 +122,8 @@ int compute(const void* in, void* out, const zeb_dft_prim_spec* p, void* work, b
   }
   if (p->is_mixed) {
     if (p->keep_order) {
-      if (forward)
-        ZEB_PRIM(zeb_dft_mixed_radix_fwd)(p, in, out, scratch);
-      else
-        ZEB_PRIM(zeb_dft_mixed_radix_bwd)(p, in, out, scratch);
+      status = forward ? ZEB_PRIM(zeb_dft_mixed_radix_fwd)(p, in, out, scratch)
+                       : ZEB_PRIM(zeb_dft_mixed_radix_bwd)(p, in, out, scratch);
     } else {
       if (forward)
         ZEB_PRIM(zeb_dft_prim_mixed_cplx_fwd)(p, in, out, scratch);

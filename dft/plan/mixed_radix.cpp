@@ -48,14 +48,14 @@ void pass(const cplx* x, cplx* y, const cplx* w, int64_t n, int64_t l, int64_t r
   }
 }
 
-void drive(const zeb_dft_prim_spec* plan, const void* in, void* out, int sign) {
+int drive(const zeb_dft_prim_spec* plan, const void* in, void* out, int sign) {
   const int64_t n = plan->length;
   const int stages = plan->last_stage + 2;
   // n twiddles, two ping-pong arrays and the largest radix's row.
   int64_t rmax = 1;
   for (int s = 0; s < stages; ++s) rmax = plan->stages[s].radix > rmax ? plan->stages[s].radix : rmax;
   cplx* mem = static_cast<cplx*>(zeb_serv_malloc(static_cast<uint64_t>((3 * n + rmax) * sizeof(cplx)), 64));
-  if (!mem) return;
+  if (!mem) return ZEB_PRIM_NO_MEMORY;
   cplx *w = mem, *a = mem + n, *b = mem + 2 * n, *t = mem + 3 * n;
   twiddles(w, n, sign);
   const cplx* src = static_cast<const cplx*>(in);
@@ -71,17 +71,18 @@ void drive(const zeb_dft_prim_spec* plan, const void* in, void* out, int sign) {
   cplx* dst = static_cast<cplx*>(out);
   for (int64_t k = 0; k < n; ++k) dst[k] = a[k];
   zeb_serv_free(mem);
+  return ZEB_PRIM_OK;
 }
 
 }  // namespace
 ZEB_BUILD_NS_END
 
-extern "C" void ZEB_SFX(zeb_dft_mixed_radix_fwd)(const zeb_dft_prim_spec* plan, const void* in, void* out, void* work) {
+extern "C" int ZEB_SFX(zeb_dft_mixed_radix_fwd)(const zeb_dft_prim_spec* plan, const void* in, void* out, void* work) {
   (void)work;
-  ZEB_BUILD_NS::drive(plan, in, out, -1);
+  return ZEB_BUILD_NS::drive(plan, in, out, -1);
 }
 
-extern "C" void ZEB_SFX(zeb_dft_mixed_radix_bwd)(const zeb_dft_prim_spec* plan, const void* in, void* out, void* work) {
+extern "C" int ZEB_SFX(zeb_dft_mixed_radix_bwd)(const zeb_dft_prim_spec* plan, const void* in, void* out, void* work) {
   (void)work;
-  ZEB_BUILD_NS::drive(plan, in, out, +1);
+  return ZEB_BUILD_NS::drive(plan, in, out, +1);
 }

@@ -2,7 +2,8 @@
  * forward and backward transforms of a factorised plan whose blocked flag is
  * set.  The forward driver leaves its result in the order of its passes and
  * the backward driver takes its input in that order, so a forward call
- * followed by a backward one gives N times the input. */
+ * followed by a backward one gives N times the input.  They answer 0, or -9
+ * when their staging memory cannot be had (the output is then untouched). */
 #ifndef ZEB_DFT_PLAN_MIXED_RADIX_H
 #define ZEB_DFT_PLAN_MIXED_RADIX_H
 
@@ -13,8 +14,8 @@ extern "C" {
 #endif
 
 #define ZEB_MIXED_RADIX_DECLARE(b)                                                                    \
-  void zeb_dft_mixed_radix_fwd_##b(const zeb_dft_prim_spec* plan, const void* in, void* out, void* work); \
-  void zeb_dft_mixed_radix_bwd_##b(const zeb_dft_prim_spec* plan, const void* in, void* out, void* work);
+  int zeb_dft_mixed_radix_fwd_##b(const zeb_dft_prim_spec* plan, const void* in, void* out, void* work); \
+  int zeb_dft_mixed_radix_bwd_##b(const zeb_dft_prim_spec* plan, const void* in, void* out, void* work);
 ZEB_MIXED_RADIX_DECLARE(avx)
 ZEB_MIXED_RADIX_DECLARE(sse42)
 ZEB_MIXED_RADIX_DECLARE(ssse3)
