@@ -71,7 +71,9 @@ TEST(PrimPlanner, BluesteinPadsToSmoothLengths) {
   for (auto& c : cases) {
     plan_holder h(c.n);
     ASSERT_EQ(h.status, 0);
-    if (h.p->inner_spec) EXPECT_EQ(h.p->chirp_length, c.m) << c.n;
+    if (h.p->inner_spec) {
+      EXPECT_EQ(h.p->chirp_length, c.m) << c.n;
+    }
   }
 }
 

@@ -158,7 +158,9 @@ TEST(RealPlanObject, PlannerChoosesByLength) {
       EXPECT_EQ(p->direct_table != nullptr, m == kDirect);
       EXPECT_EQ(p->chirp_length != 0, m == kChirp);
       EXPECT_EQ(p->real_twiddles != nullptr, c.n % 2 == 0 && c.n > 16);
-      if (c.work >= 0) EXPECT_EQ(p->work_bytes, c.work);
+      if (c.work >= 0) {
+        EXPECT_EQ(p->work_bytes, c.work);
+      }
       b.release(p);
     }
   }
