@@ -14,29 +14,14 @@
 
 #include "dfti/dfti.h"
 #include "service/service.h"
+#include "bench/support/timing.h"
 #ifdef ZEB_BENCH_WITH_FFTW
 #include <fftw3.h>
 #endif
 
 namespace {
 
-// Best of five rounds of repeated calls, each round at least 40 ms.
-template <class F>
-double ns_per_call(F f) {
-  double best = 1e300;
-  for (int round = 0; round < 5; ++round) {
-    long calls = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    double elapsed = 0;
-    do {
-      f();
-      ++calls;
-      elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    } while (elapsed < 0.04);
-    best = std::min(best, elapsed * 1e9 / calls);
-  }
-  return best;
-}
+using zeb_bench::ns_per_call;
 
 struct Problem {
   const char* name;

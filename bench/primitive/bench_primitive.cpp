@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dft/primitive/prim.h"
-#ifdef ZEB_BENCH_FFTW
+#ifdef ZEB_BENCH_WITH_FFTW
 #include <fftw3.h>
 #endif
 
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     std::vector<double> x(2 * n), y(2 * n);
     for (int i = 0; i < 2 * n; ++i) x[i] = std::sin(0.37 * i + 1.0);
     double fftw_ns = 0;
-#ifdef ZEB_BENCH_FFTW
+#ifdef ZEB_BENCH_WITH_FFTW
     {
       fftw_complex* in = fftw_alloc_complex(n);
       fftw_complex* out = fftw_alloc_complex(n);

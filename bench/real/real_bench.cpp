@@ -12,30 +12,14 @@
 
 #include "dfti/dfti.h"
 #include "service/service.h"
+#include "bench/support/timing.h"
 #ifdef ZEB_BENCH_WITH_FFTW
 #include <fftw3.h>
 #endif
 
 namespace {
 
-// Median-free but stable enough: repeat until 0.2 s have passed, take the
-// best of five such rounds.
-template <class F>
-double ns_per_call(F f) {
-  double best = 1e300;
-  for (int round = 0; round < 5; ++round) {
-    long calls = 0;
-    auto t0 = std::chrono::steady_clock::now();
-    double elapsed = 0;
-    do {
-      f();
-      ++calls;
-      elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    } while (elapsed < 0.04);
-    best = std::min(best, elapsed * 1e9 / calls);
-  }
-  return best;
-}
+using zeb_bench::ns_per_call;
 
 struct Times {
   double fwd = NAN, bwd = NAN;
