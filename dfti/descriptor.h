@@ -212,8 +212,6 @@ void zeb_dft_dims_sort_by_input_stride(zeb_dft_dims* record);
 
 /* Internal plan-object status to public status: 0 -> 0, -9 -> 1, else 7. */
 int32_t zeb_dft_prim_status_to_dfti(int32_t status);
-/* Does nothing and answers 0; fills slots whose work is empty. */
-int64_t zeb_dft_noop(void);
 
 /* Generic commit steps and the per-dimension chain. */
 int32_t zeb_dft_commit_par_z(dfti_descriptor* d);

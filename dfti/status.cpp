@@ -1,5 +1,4 @@
-// The mapping of plan-object statuses to public ones, and the shared
-// function that does nothing.
+// The mapping of plan-object statuses to public ones.
 #include "dfti/descriptor.h"
 
 extern "C" int32_t zeb_dft_prim_status_to_dfti(int32_t status) {
@@ -7,5 +6,3 @@ extern "C" int32_t zeb_dft_prim_status_to_dfti(int32_t status) {
   if (status == -9) return ZEB_DFT_NO_MEMORY;
   return ZEB_DFT_INTERNAL_ERROR;
 }
-
-extern "C" int64_t zeb_dft_noop(void) { return 0; }

@@ -1,5 +1,5 @@
-/* Internals of the cache-size table and the CPUID leaf-2 reading, shared
- * with the zero fills and exposed for tests. */
+/* Internals of the cache-size table, the CPUID leaf-2 reading and the
+ * largest-cache query, shared with the zero fills and exposed for tests. */
 #ifndef ZEB_SERVICE_CACHE_H
 #define ZEB_SERVICE_CACHE_H
 
@@ -21,6 +21,12 @@ int32_t zeb_serv_leaf2_descriptor_bytes(uint8_t bytes[15]);
 /* The size of the largest cache of 512 KiB or more that CPUID leaf 2
  * reports, on a processor with the expected vendor string; 0 otherwise. */
 int32_t zeb_serv_leaf2_large_cache_size(void);
+
+/* The largest data-cache size of the processor, found once.  Stores the size
+ * in bytes through `size` and returns 0; 36 when the processor gives no
+ * usable information, 37 when no size is found (size 0); -8 for a null
+ * pointer (nothing written). */
+int32_t zeb_dft_sup_cache_size(int32_t* size);
 
 #ifdef __cplusplus
 }

@@ -5,8 +5,8 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "dft/support/cache_size.h"
 #include "service/build/build.h"
+#include "service/cache.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN

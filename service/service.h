@@ -121,6 +121,10 @@ int32_t zeb_serv_slot_num_packages(void);
 int64_t zeb_serv_slot_cache_size(void);
 /* Fills every slot but the cache-size slot when the record is still empty. */
 void zeb_serv_install_threading(zeb_serv_threading_record* record);
+/* Does nothing and answers 0: the record's in-parallel test, and the slots of
+ * the transform layers whose work is empty; defined here, in the lowest layer
+ * that uses it. */
+int64_t zeb_dft_noop(void);
 
 /* ---- Messages -------------------------------------------------------------- */
 

@@ -4,8 +4,6 @@
  * pointers, so no lock is taken. */
 #include "service/service.h"
 
-extern "C" int64_t zeb_dft_noop(void);
-
 namespace {
 constexpr int32_t kFftDomain = 2;
 
@@ -18,6 +16,8 @@ extern "C" int32_t zeb_serv_slot_fft_max_threads(void) { return zeb_serv_domain_
 extern "C" int32_t zeb_serv_slot_cores_per_package(void) { return zeb_serv_cores_per_package(); }
 extern "C" int32_t zeb_serv_slot_num_packages(void) { return zeb_serv_num_packages(); }
 extern "C" int64_t zeb_serv_slot_cache_size(void) { return zeb_serv_cache_size(0); }
+// The shared no-op; in the record it answers that the caller is in no team.
+extern "C" int64_t zeb_dft_noop(void) { return 0; }
 
 extern "C" void zeb_serv_install_threading(zeb_serv_threading_record* record) {
   if (__atomic_load_n(&record->get_dynamic, __ATOMIC_ACQUIRE)) return;

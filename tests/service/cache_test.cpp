@@ -6,7 +6,6 @@
 #include <sstream>
 #include <vector>
 
-#include "dft/support/cache_size.h"
 #include "service/cache.h"
 #include "service/platform.h"
 #include "service/service.h"

@@ -1,9 +1,10 @@
 // The largest data or unified cache of the processor, determined on the first
 // call from CPUID leaf 4 (or leaf 2 on processors without it) and remembered.
-#include "dft/support/cache_size.h"
-
+// The transform support layer's query, kept in the service layer because the
+// zero fills here ask it too.
 #include <atomic>
 
+#include "service/cache.h"
 #include "service/platform.h"
 #include "service/service.h"
 
