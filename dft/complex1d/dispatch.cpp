@@ -1,11 +1,7 @@
-// Commit-time and compute-time dispatch points of the complex family.
+// Compute-time dispatch points of the complex family.
 #include "dft/complex1d/strided_copy.h"
 #include "dft/complex1d/z1d.h"
 #include "service/dispatch.h"
-
-ZEB_DISPATCH_POINT(int, zeb_dft_plan_par_dispatch, (dfti_descriptor * d), (d), zeb_dft_plan_par_sse2,
-                   zeb_dft_plan_par_sse3, zeb_dft_plan_par_ssse3, zeb_dft_plan_par_sse42, zeb_dft_plan_par_avx,
-                   zeb_dft_plan_par_avx2)
 
 ZEB_DISPATCH_POINT(int, zeb_dft_compute_forward_z_out_dispatch,
                    (dfti_descriptor * d, void* in, void* out, int64_t count, void* work), (d, in, out, count, work),

@@ -76,9 +76,6 @@ ZEB_D1D_DECLARE_DIRECT(ssse3)
 ZEB_D1D_DECLARE_DIRECT(sse3)
 ZEB_D1D_DECLARE_DIRECT(sse2)
 
-/* The commit-time dispatch into the plan step of the processor's build. */
-int32_t zeb_dft_d1d_commit_dispatch(dfti_descriptor* d);
-
 #ifdef __cplusplus
 }
 #endif

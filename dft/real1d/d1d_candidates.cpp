@@ -1,16 +1,10 @@
-// The real candidate lists, one per build, and the commit-time dispatch into
-// the plan step of the processor's build.  The generic candidate hands the
+// The real candidate lists, one per build.  The generic candidate hands the
 // descriptor to the generic real commit, which builds the chain and comes
 // back through zeb_dft_d1d_commit_dispatch; its record has no release, since
 // the descriptor's own release frees what the plan step builds.
 #include "dfti/builds.h"  // declares the lists extern: a const array is otherwise local
 #include "dfti/descriptor.h"
 #include "dft/real1d/d1d.h"
-#include "service/dispatch.h"
-
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_d1d_commit_dispatch, (dfti_descriptor * d), (d), zeb_dft_d1d_commit_sse2,
-                   zeb_dft_d1d_commit_sse3, zeb_dft_d1d_commit_ssse3, zeb_dft_d1d_commit_sse42,
-                   zeb_dft_d1d_commit_avx, zeb_dft_d1d_commit_avx2)
 
 namespace {
 const zeb_dft_commit_candidate kGenericAvx2 = {zeb_dft_d1d_generic_candidate_avx2, nullptr};
