@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include "dft/primitive/prim.h"
+#include "dft/pow2/stage_plan.h"
 
 #ifdef __cplusplus
 extern "C" {

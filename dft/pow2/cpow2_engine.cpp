@@ -9,7 +9,6 @@
 #include <string.h>
 
 #include "dft/pow2/cpow2.h"
-#include "dft/primitive/prim.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN

@@ -9,90 +9,21 @@
  * The primitive exists in five builds: avx (also serving AVX2 descriptors),
  * sse42, ssse3, sse3 and sse2.  Where builds share one routine, only the
  * serving build's name exists (the frees, work-size queries and allocation
- * wrappers are named _avx for the four SIMD builds and _sse2). */
+ * wrappers are named _avx for the four SIMD builds and _sse2).
+ *
+ * The plan records, and the routines that build and run a stage plan, are
+ * declared with the power-of-two engine (dft/pow2/stage_plan.h), which sits
+ * below the primitive and runs its large orders as such a plan. */
 #ifndef ZEB_DFT_PRIMITIVE_PRIM_H
 #define ZEB_DFT_PRIMITIVE_PRIM_H
 
 #include <stdint.h>
 
+#include "dft/pow2/stage_plan.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* Internal statuses of plan objects and kernels. */
-enum zeb_dft_prim_status {
-  ZEB_PRIM_OK = 0,
-  ZEB_PRIM_BAD_LENGTH = -6,
-  ZEB_PRIM_NULL = -8,
-  ZEB_PRIM_NO_MEMORY = -9,
-  ZEB_PRIM_BAD_ORDER = -15,
-  ZEB_PRIM_BAD_SCALE = -16,
-  ZEB_PRIM_BAD_KIND = -17
-};
-
-/* The scale argument of a create. */
-enum zeb_dft_scale_type {
-  ZEB_SCALE_FWD = 1,   /* forward result times 1/N */
-  ZEB_SCALE_BWD = 2,   /* backward result times 1/N */
-  ZEB_SCALE_SQRT = 4,  /* both directions times 1/sqrt(N) */
-  ZEB_SCALE_NONE = 8
-};
-
-/* Kind words leading every plan object and sub-object. */
-enum {
-  ZEB_KIND_POW2 = 7,
-  ZEB_KIND_POW2_SPLIT = 8,
-  ZEB_KIND_RPOW2 = 9,
-  ZEB_KIND_CPLX = 16,
-  ZEB_KIND_SPLIT = 17,
-  ZEB_KIND_REAL = 18
-};
-#define ZEB_KIND_KAMC 0x434D414B /* bytes "KAMC" */
-#define ZEB_KIND_JAMC 0x434D414A /* bytes "JAMC" */
-
-/* One stage of a mixed-radix plan.  Record u + 1 (u = last_stage) holds the
- * first-pass length in radix and possibly its odd_table. */
-typedef struct zeb_dft_factor_record {
-  int32_t radix;     /* r_i */
-  int32_t remaining; /* m_i = N / (r_0 ... r_i) */
-  int32_t stride;    /* l_i = r_0 ... r_(i-1) */
-  int32_t groups;    /* groups of r_i m_i points per sweep of a cache block */
-  void* odd_table;   /* direct table of an odd radix the generic passes serve */
-  void* twiddles;    /* r_i m_i complex doubles of stage twiddles */
-} zeb_dft_factor_record;
-
-#define ZEB_PRIM_STAGES 20
-
-/* The plan object, shared by kinds 16, 17, 18 and "KAMC". */
-typedef struct zeb_dft_prim_spec {
-  int32_t kind;
-  int32_t length;
-  int32_t fwd_scaled;
-  int32_t bwd_scaled;
-  double scale;
-  int32_t user_value;
-  int32_t work_bytes;
-  int32_t is_pow2;
-  int32_t keep_order;
-  int32_t real_odd;
-  int32_t chirp_length;
-  void* direct_table;
-  void* real_twiddles;
-  void* real_twiddles2;
-  void* chirp;
-  void* chirp_filter;
-  void* pow2_sub;
-  struct zeb_dft_prim_spec* inner_spec;
-  int32_t is_mixed;
-  int32_t last_stage;
-  int32_t* digit_reversal;
-  zeb_dft_factor_record stages[ZEB_PRIM_STAGES];
-} zeb_dft_prim_spec;
-
-/* The five builds of the primitive, and the two instances of routines that
- * the four SIMD builds share. */
-#define ZEB_PRIM_FOR_BUILDS(X) X(avx) X(sse42) X(ssse3) X(sse3) X(sse2)
-#define ZEB_PRIM_FOR_SHARED(X) X(avx) X(sse2)
 
 #define ZEB_PRIM_DECLARE_BUILD(b)                                                                    \
   int zeb_dft_prim_cplx_create_##b(zeb_dft_prim_spec** handle, int32_t n, int32_t scale_type,        \
@@ -105,7 +36,6 @@ typedef struct zeb_dft_prim_spec {
                                  double* out_im, const zeb_dft_prim_spec* plan, void* work);          \
   int zeb_dft_prim_split_bwd_##b(const double* in_re, const double* in_im, double* out_re,           \
                                  double* out_im, const zeb_dft_prim_spec* plan, void* work);          \
-  int zeb_dft_prim_scale_vector_##b(double factor, double* data, int32_t count);                     \
   int zeb_dft_prim_scale_kind_##b(const void* descriptor, int32_t* type);                            \
   int zeb_dft_prim_zero_fill_##b(void* record, int32_t bytes);                                       \
   void* zeb_dft_prim_twiddles_##b(int32_t n);                                                        \
@@ -115,16 +45,6 @@ typedef struct zeb_dft_prim_spec {
   void zeb_dft_prim_direct_split_##b(const double* in_re, const double* in_im, double* out_re,       \
                                      double* out_im, int32_t n, int32_t sign, const void* table,      \
                                      void* work);                                                    \
-  void zeb_dft_prim_mixed_cplx_fwd_##b(const zeb_dft_prim_spec* plan, const void* in, void* out,     \
-                                       void* work);                                                  \
-  void zeb_dft_prim_mixed_cplx_bwd_##b(const zeb_dft_prim_spec* plan, const void* in, void* out,     \
-                                       void* work);                                                  \
-  void zeb_dft_prim_mixed_split_fwd_##b(const zeb_dft_prim_spec* plan, const double* in_re,          \
-                                        const double* in_im, double* out_re, double* out_im,         \
-                                        void* work);                                                 \
-  void zeb_dft_prim_mixed_split_bwd_##b(const zeb_dft_prim_spec* plan, const double* in_re,          \
-                                        const double* in_im, double* out_re, double* out_im,         \
-                                        void* work);                                                 \
   void zeb_dft_prim_mixed_cplx_block_fwd_##b(const zeb_dft_prim_spec* plan, const void* in, void* w,   \
                                              int32_t depth, void* scratch);                          \
   void zeb_dft_prim_mixed_cplx_block_bwd_##b(const zeb_dft_prim_spec* plan, const void* in, void* w,   \
@@ -182,22 +102,6 @@ typedef struct zeb_dft_prim_spec {
 
 ZEB_PRIM_FOR_BUILDS(ZEB_PRIM_DECLARE_BUILD)
 ZEB_PRIM_FOR_SHARED(ZEB_PRIM_DECLARE_SHARED)
-
-/* Blocks bumped from one caller-owned area, 32 bytes apart. */
-typedef struct zeb_dft_prim_arena {
-  char* next;
-  char* end;
-} zeb_dft_prim_arena;
-
-/* Plan-time helpers of the power-of-two engine: the N-point twiddle table
- * into caller memory, and the stage plan of radices already in the order of
- * the passes (records 0..last_stage and the first-pass length after them),
- * its tables taken from an arena. */
-#define ZEB_PRIM_DECLARE_PLAN_HELPERS(b)                                               \
-  void zeb_dft_prim_twiddles_fill_##b(double* table, int32_t n);                       \
-  int zeb_dft_prim_stage_plan_##b(zeb_dft_prim_spec* plan, int32_t n, const double* table, \
-                                  zeb_dft_prim_arena* arena);
-ZEB_PRIM_FOR_BUILDS(ZEB_PRIM_DECLARE_PLAN_HELPERS)
 
 /* The direct-evaluation table serving SSE4.2, SSSE3 and SSE3 is one routine. */
 void* zeb_dft_prim_direct_table_sse42(int32_t r, const void* table, int32_t a);
