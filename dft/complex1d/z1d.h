@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "dft/fixed/c2c_codelets.h"
 #include "dfti/descriptor.h"
 
 #ifdef __cplusplus
@@ -36,8 +37,6 @@ typedef struct zeb_dft_split_pair {
   int zeb_dft_z1d_thread_setup_##b(dfti_descriptor* d, int32_t dynamic);                                  \
   int zeb_dft_z1d_thread_estimate_##b(dfti_descriptor* d);                                                \
   extern const zeb_dft_thread_limiter zeb_dft_z1d_thread_limiters_##b[6];                                 \
-  int zeb_dft_z1d_generic_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);          \
-  int zeb_dft_z1d_generic_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);          \
   int zeb_dft_z1d_generic_fwd_unordered_##b(void* in, void* out, dfti_descriptor* node, void* work);\
   int zeb_dft_z1d_generic_bwd_unordered_##b(void* in, void* out, dfti_descriptor* node, void* work);\
   int zeb_dft_z1d_split_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);            \

@@ -3,7 +3,6 @@
 // same transform through the node's plan object.
 #include "dft/fixed/c2c_codelets.h"
 
-#include "dft/complex1d/z1d.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN

@@ -14,9 +14,16 @@ typedef struct zeb_dft_c2c_codelet_table {
   zeb_dft_kernel entry[63];
 } zeb_dft_c2c_codelet_table;
 
-#define ZEB_C2C_DECLARE(b)                                                    \
-  extern const zeb_dft_c2c_codelet_table zeb_dft_c2c_codelet_table_fwd_##b;    \
-  extern const zeb_dft_c2c_codelet_table zeb_dft_c2c_codelet_table_bwd_##b;
+/* Each build's two tables, and the generic node kernel of each direction
+ * (the transform through the node's plan object) that the codelets fall back
+ * to.  The kernels belong to the complex family (dft/complex1d), which
+ * installs the codelets; their declarations live here, in the lower layer,
+ * so that the codelets include nothing of the family above them. */
+#define ZEB_C2C_DECLARE(b)                                                                      \
+  extern const zeb_dft_c2c_codelet_table zeb_dft_c2c_codelet_table_fwd_##b;                      \
+  extern const zeb_dft_c2c_codelet_table zeb_dft_c2c_codelet_table_bwd_##b;                      \
+  int zeb_dft_z1d_generic_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);       \
+  int zeb_dft_z1d_generic_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);
 ZEB_C2C_DECLARE(sse2)
 ZEB_C2C_DECLARE(sse3)
 ZEB_C2C_DECLARE(ssse3)
