@@ -9,14 +9,19 @@ namespace {
 bool live(const dfti_descriptor* d) { return d != nullptr && d->magic == ZEB_DFT_MAGIC; }
 
 // The data pointers after the first: as many as the committed layout takes.
+// None of them may be null: the compute functions below trust their arrays,
+// so every family, storage and placement answers 3 here before any kernel
+// runs.
 int64_t compute(dfti_descriptor* d, bool forward, void* p1, va_list more) {
   if (!live(d)) return ZEB_DFT_BAD_DESCRIPTOR;
-  void* p[3] = {nullptr, nullptr, nullptr};
+  void* p[4] = {p1, nullptr, nullptr, nullptr};
   const int32_t extra = d->data_argument_count <= 1 ? 0 : (d->data_argument_count >= 4 ? 3 : d->data_argument_count - 1);
-  for (int32_t i = 0; i < extra; ++i) p[i] = va_arg(more, void*);
+  for (int32_t i = 1; i <= extra; ++i) p[i] = va_arg(more, void*);
   const zeb_dft_compute_fn fn = forward ? d->compute_forward : d->compute_backward;
   if (fn == nullptr) return ZEB_DFT_INVALID_CONFIGURATION;
-  return fn(d, p1, p[0], p[1], p[2]);
+  for (int32_t i = 0; i <= extra; ++i)
+    if (p[i] == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  return fn(d, p[0], p[1], p[2], p[3]);
 }
 }  // namespace
 

@@ -2,8 +2,8 @@
 // offsets (real data counts doubles; conjugate-even data counts complex
 // values with complex storage and doubles in the packed formats) and takes
 // one road: one node-kernel call, a call under a user-thread slot, the
-// parallel driver, or the serial driver.  A null data pointer answers 3 on
-// every road (the kernels themselves check nothing).
+// parallel driver, or the serial driver.  The public compute entry has
+// already refused null data pointers (the kernels check nothing).
 #include <cstdint>
 
 #include "dft/real1d/d1d.h"
@@ -82,7 +82,6 @@ ZEB_BUILD_NS_END
 using namespace ZEB_BUILD_NS;
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_out)(dfti_descriptor* d, void* in, void* out, void*, void*) {
-  if (!in || !out) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
   const bool cc = complex_values(d);
   Road r = {d->real_node_forward,
             cc ? ZEB_SFX(zeb_dft_compute_forward_dz_out) : ZEB_PACKED_FWD_OUT,
@@ -93,7 +92,6 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_out)(dfti_descriptor* d, void
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_out)(dfti_descriptor* d, void* in, void* out, void*, void*) {
-  if (!in || !out) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
   const bool cc = complex_values(d);
   Road r = {d->real_node_backward,
             cc ? ZEB_SFX(zeb_dft_compute_backward_zd_out) : ZEB_PACKED_BWD_OUT,
@@ -104,7 +102,6 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_out)(dfti_descriptor* d, void
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_in)(dfti_descriptor* d, void* data, void*, void*, void*) {
-  if (!data) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
   double* in = at(data, d->input_offset, false);
   if (complex_values(d)) {
     Road r = {d->real_node_forward, ZEB_SFX(zeb_dft_compute_forward_dz), nullptr, zeb_dft_compute_forward_dz_par,
@@ -116,7 +113,6 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_in)(dfti_descriptor* d, void*
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_in)(dfti_descriptor* d, void* data, void*, void*, void*) {
-  if (!data) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
   if (complex_values(d)) {
     Road r = {d->real_node_backward, ZEB_SFX(zeb_dft_compute_backward_zd), nullptr,
               zeb_dft_compute_backward_zd_par, nullptr};
