@@ -62,8 +62,15 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
   if (list == nullptr || list[0] == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
   int32_t answer = ZEB_DFT_NOT_APPLICABLE;
   for (; *list != nullptr; ++list) {
-    answer = (*list)->try_commit(*list, d);
+    const zeb_dft_commit_candidate* c = *list;
+    answer = c->try_commit(c, d);
     if (answer == ZEB_DFT_SUCCESS) return ZEB_DFT_SUCCESS;
+    // A candidate that refused or failed after recording itself (some plan
+    // before they can tell) leaves nothing behind for a later release.
+    if (d->committed_candidate == c) {
+      if (c->release != nullptr) c->release(c, d);
+      d->committed_candidate = nullptr;
+    }
   }
   // Only the last candidate's answer is reported.
   return answer == ZEB_DFT_NOT_APPLICABLE ? ZEB_DFT_INCONSISTENT_CONFIGURATION : answer;

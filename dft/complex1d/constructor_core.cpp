@@ -149,8 +149,10 @@ extern "C" void zeb_dft_release_committed_body(dfti_descriptor* d, const zeb_dft
     d->next = nullptr;
     next->destroy(next);
   }
+  // Once its state is freed the candidate no longer holds the descriptor.
   const zeb_dft_commit_candidate* c = d->committed_candidate;
   if (c != nullptr && c->release != nullptr) c->release(c, d);
+  d->committed_candidate = nullptr;
   if (d->hook_data != nullptr && d->hook_release != nullptr) {
     d->hook_release(d);
     d->hook_data = nullptr;

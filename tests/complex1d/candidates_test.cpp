@@ -2,7 +2,8 @@
 // leaves behind, and the faults this family mends: an overwritten twiddle
 // buffer, thread counts that could turn negative, a split length beyond 32
 // bits, a normalised batch lost on the generic path, split storage with
-// unordered output, and a failing plan set-up that cut the chain.
+// unordered output, a failing plan set-up that cut the chain, and candidates
+// that refused or failed while staying named in the descriptor.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,12 +42,17 @@ TEST(ComplexCandidates, SingleTransformTakesPlansWithinItsStackWorkArea) {
   EXPECT_EQ(bytes, 2048);
   expect_forward(d, 93, 1);
   dfti_free_descriptor(&d);
-  // 124 needs more work memory: the candidate drops its record and the
-  // generic candidate, which keeps no record, takes the descriptor.
+  // 124 needs more work memory: the candidate refuses after planning,
+  // leaving nothing recorded, and the generic candidate, which keeps no
+  // record, takes the descriptor; a recommit and the free find nothing stale.
   d = committed(124);
   EXPECT_EQ(d->candidate_state, nullptr);
+  EXPECT_EQ(d->committed_candidate, nullptr);
   expect_forward(d, 124, 2);
-  dfti_free_descriptor(&d);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  EXPECT_EQ(d->committed_candidate, nullptr);
+  expect_forward(d, 124, 3);
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }
 
 TEST(ComplexCandidates, ScaledPrimeAboveTheGenericLimitIsRefused) {
@@ -249,4 +255,116 @@ TEST(ComplexFaults, UnorderedComputeThatCannotStageReportsIt) {
   }
   EXPECT_GT(failures, 0);
   dfti_free_descriptor(&d);
+}
+
+namespace {
+
+// What a descriptor records after a commit: a candidate only together with
+// the state it owns, and nothing after a failed commit.
+void expect_consistent_record(const dfti_descriptor* d, int64_t status) {
+  if (status != 0 || d->committed_candidate == nullptr) {
+    EXPECT_EQ(d->committed_candidate, nullptr) << "commit answered " << status;
+    EXPECT_EQ(d->candidate_state, nullptr) << "commit answered " << status;
+  } else {
+    EXPECT_NE(d->candidate_state, nullptr);
+  }
+}
+
+// A split 3-D descriptor: the multi-dimensional candidate takes it, and its
+// sub-descriptors go to the batch-over-a-sub-descriptor and split batch
+// candidates.
+constexpr int64_t kSplit3dLengths[3] = {4, 6, 5};
+constexpr size_t kSplit3dTotal = 120;
+
+dfti_descriptor* make_split_3d() {
+  dfti_descriptor* d = nullptr;
+  EXPECT_EQ(build().ctor(&d, DFTI_DOUBLE, DFTI_COMPLEX_DOMAIN, 3, kSplit3dLengths), 0);
+  d->candidate_list = build().list;
+  d->complex_storage = DFTI_REAL_REAL_SPLIT;
+  return d;
+}
+
+std::vector<double> split_3d_forward(dfti_descriptor* d) {
+  const auto x = zeb_test::random_complex(kSplit3dTotal, 9);
+  std::vector<double> re(kSplit3dTotal), im(kSplit3dTotal);
+  for (size_t k = 0; k < kSplit3dTotal; ++k) re[k] = x[k].real(), im[k] = x[k].imag();
+  EXPECT_EQ(d->compute_forward(d, re.data(), im.data(), nullptr, nullptr), 0);
+  re.insert(re.end(), im.begin(), im.end());
+  return re;
+}
+
+}  // namespace
+
+TEST(ComplexFaults, AReleasedCandidateIsNoLongerNamed) {
+  // A single transform taken by the single-transform candidate, then a batch
+  // that only the generic candidate serves.
+  dfti_descriptor* d = committed(93);
+  EXPECT_EQ(d->committed_candidate, build().single);
+  ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, int64_t{2}), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, int64_t{93}), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, int64_t{93}), 0);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  EXPECT_EQ(d->committed_candidate, nullptr);
+  EXPECT_EQ(d->candidate_state, nullptr);
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
+}
+
+// Each candidate that keeps state, committed with its k-th allocation
+// failing for k = 1, 2, ... until every allocation has run: a failed commit
+// leaves nothing recorded, a plain recommit takes the usual candidate and
+// computes as a fresh descriptor does, and the free gives every block back.
+TEST(ComplexFaults, ACandidateThatFailsLeavesNothingRecorded) {
+  dfti_descriptor* warm = committed(8);  // fills the threading record the constructor leaves empty
+  dfti_free_descriptor(&warm);
+  const zeb_dft_commit_candidate* only_bluestein[] = {build().bluestein, nullptr};
+  struct Case {
+    const char* name;
+    int64_t n;  // 1-D length, or 0 for the split 3-D descriptor
+    const zeb_dft_commit_candidate* const* list;
+    const zeb_dft_commit_candidate* taker;
+  } cases[] = {
+      {"single transform", 93, nullptr, build().single},
+      {"Bluestein", 5000, only_bluestein, build().bluestein},
+      {"split multi-dimensional, batch over a sub-descriptor, split batch", 0, nullptr, build().split_multidim},
+  };
+  auto make = [](const Case& c) {
+    dfti_descriptor* d = nullptr;
+    if (!c.n) return make_split_3d();
+    EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.n), 0);
+    if (c.list) d->candidate_list = c.list;
+    return d;
+  };
+  Allocations a;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A first commit and compute outside the count: the per-thread buffer
+    // cache keeps what computing takes.
+    dfti_descriptor* d = make(c);
+    ASSERT_EQ(d->methods->commit(d), 0);
+    ASSERT_EQ(d->committed_candidate, c.taker);
+    const std::vector<double> fresh = c.n ? std::vector<double>() : split_3d_forward(d);
+    if (c.n) expect_forward(d, c.n, 7);
+    d->destroy(d);
+    bool every_allocation_ran = false;
+    for (int64_t k = 1; k < 400 && !every_allocation_ran; ++k) {
+      const int64_t before = a.blocks();
+      d = make(c);
+      a.fail_at(k);
+      const int64_t st = d->methods->commit(d);
+      every_allocation_ran = Allocations::countdown().load() > 0;
+      a.fail_at(0);
+      expect_consistent_record(d, st);
+      // A plain recommit takes the usual candidate and computes as a fresh
+      // descriptor does.
+      ASSERT_EQ(d->methods->commit(d), 0) << "failing allocation " << k;
+      EXPECT_EQ(d->committed_candidate, c.taker) << "failing allocation " << k;
+      if (c.n)
+        expect_forward(d, c.n, 7);
+      else
+        EXPECT_EQ(split_3d_forward(d), fresh) << "failing allocation " << k;
+      d->destroy(d);
+      EXPECT_EQ(a.blocks(), before) << "failing allocation " << k << ", commit answered " << st;
+    }
+    EXPECT_TRUE(every_allocation_ran);
+  }
 }
