@@ -33,9 +33,6 @@ int zeb_dft_z_split_multidim_bwd_ip_sse42(dfti_descriptor* d, void* a, void* b, 
 int zeb_dft_z_split_multidim_fwd_oop_sse2(dfti_descriptor* d, void* a, void* b, void* c, void* e);
 int zeb_dft_z_split_multidim_bwd_oop_ssse3(dfti_descriptor* d, void* a, void* b, void* c, void* e);
 
-/* Destination = first's entries followed by second's (1 when memory runs out). */
-int32_t zeb_dft_z_split_dims_concat(zeb_dft_dims* destination, const zeb_dft_dims* first, const zeb_dft_dims* second);
-
 #ifdef __cplusplus
 }
 #endif

@@ -7,10 +7,16 @@
 #include "dft/complex1d/candidates.h"
 #include "service/build/build.h"
 #include "dft/complex1d/split_compose.h"
+#include "dft/primitive/dims_ops.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
+
+// The dimension-record operations that serve this build: one concatenation
+// for classes 3 to 5 and one for 0 to 2; the SSE builds' own unit drop.
+constexpr auto kConcat = ZEB_BUILD_CLASS >= 3 ? zeb_dft_dims_concat_avx : zeb_dft_dims_concat_ssse3;
+constexpr auto kDropUnit = ZEB_BUILD_CLASS >= 4 ? zeb_dft_dims_drop_unit : zeb_dft_dims_drop_unit_sse42;
 
 int32_t prepare(dfti_descriptor* d, dfti_descriptor* sub, int32_t i) {
   sub->candidate_list = d->candidate_list;
@@ -21,9 +27,9 @@ int32_t prepare(dfti_descriptor* d, dfti_descriptor* sub, int32_t i) {
   sub->backward_scale = i == 0 ? d->backward_scale : 1.0;
   sub->normalised_dims.entries[0] = d->normalised_dims.entries[i];
   zeb_dft_dims& batch = sub->normalised_batch;
-  if (zeb_dft_z_split_dims_concat(&batch, &d->normalised_dims, &d->normalised_batch) != 0) return 1;
+  if (kConcat(&batch, &d->normalised_dims, &d->normalised_batch) != 0) return 1;
   batch.entries[i].length = 1;
-  zeb_dft_dims_drop_unit(&batch);
+  kDropUnit(&batch);
   if (d->placement == DFTI_NOT_INPLACE && i == 0) {
     sub->placement = DFTI_NOT_INPLACE;
   } else {

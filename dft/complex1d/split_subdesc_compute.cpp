@@ -1,7 +1,5 @@
 // Compute functions of the split-storage composite candidates (one instance
-// serves every build), and the dimension-record concatenation they use.
-#include <cstring>
-
+// serves every build).
 #include "dft/complex1d/split_compose.h"
 
 namespace {
@@ -73,23 +71,4 @@ extern "C" int zeb_dft_z_split_multidim_fwd_oop_sse2(dfti_descriptor* d, void* a
 }
 extern "C" int zeb_dft_z_split_multidim_bwd_oop_ssse3(dfti_descriptor* d, void* a, void* b, void* c, void* e) {
   return by_dimension(d, a, b, c, e, false, false);
-}
-
-extern "C" int32_t zeb_dft_z_split_dims_concat(zeb_dft_dims* destination, const zeb_dft_dims* first,
-                                               const zeb_dft_dims* second) {
-  const int32_t total = first->count + second->count;
-  if (destination->count < total) {
-    zeb_dft_dims_release(destination);
-    if (zeb_dft_dims_init(destination, total) != 0) {
-      // Never a count with no array behind it.
-      destination->count = 0;
-      return 1;
-    }
-  }
-  // The destination holds exactly the two records, also when its array was
-  // larger: stale entries behind them would count as batch entries.
-  destination->count = total;
-  std::memcpy(destination->entries, first->entries, sizeof(zeb_dft_dim_triple) * first->count);
-  std::memcpy(destination->entries + first->count, second->entries, sizeof(zeb_dft_dim_triple) * second->count);
-  return 0;
 }
