@@ -2,10 +2,13 @@
 """Writes the small-length complex codelets (lengths 1 to 16) of one data
 layout and their 64-slot tables for the five builds.
 
-usage: small_codelets.py {cplx|split} <output.cpp>
+usage: small_codelets.py {cplx|split} <output.cpp> <shared.cpp>
 
 The output is one per-build source: compiled with ZEB_BUILD_CLASS = k it
-defines build k's members (the ZEB_SFX names) and its table.  What a member
+defines build k's members (the ZEB_SFX names) and its table.  A member that
+the table of a class below its own build names runs on that class's
+processors, so it goes to the shared source instead: baseline code, in the
+scalar form, under the name the tables give it.  What a member
 computes comes from the recipe table below: for each build, layout and length
 the recipe (the order and grouping of every operation), where the scale
 enters, and the form of the code (one complex value per 128-bit register, or
@@ -588,16 +591,59 @@ def guarded(guard, text):
     return text if guard is None else "#if %s\n%s#endif\n" % (guard, text)
 
 
+def shared_down(layout):
+    """The members that a class below their own build runs: name -> (n, sub)."""
+    users = {}  # name -> (n, sub, lowest class whose table names it)
+    for k, build in enumerate(BUILDS):
+        for sub in range(4):
+            for n in range(1, 17):
+                name = member_name(layout, build, n, sub)
+                users.setdefault(name, (n, sub, k))
+    return {name: (n, sub) for name, (n, sub, k) in users.items()
+            if name.rsplit("_", 1)[1] in BUILDS and k < BUILDS.index(name.rsplit("_", 1)[1])}
+
+
+def table_parameters(layout):
+    """The parameters of an unscaled and of a scaled table member."""
+    if layout == "cplx":
+        return "const double* in, double* out, const void*, void*", "const double* in, double* out, double s, void*"
+    un = "const double* in_re, const double* in_im, double* out_re, double* out_im"
+    return un, un + ", double s"
+
+
+def generate_shared(layout):
+    members = shared_down(layout)
+    out = [generated_header(
+        "tools/codegen/small_codelets.py %s" % layout,
+        ["The %s small-length codelets that classes below their own build run;" % (
+            "interleaved" if layout == "cplx" else "split"),
+         "baseline code in the scalar form, which gives the bits of every other form."])]
+    out.append('#include <stdint.h>\n\n#include "dft/primitive/codelets.h"\n\nnamespace {\n\n')
+    un, sc = table_parameters(layout)
+    definitions = []
+    for name in sorted(members, key=lambda m: (members[m][0], members[m][1], m)):
+        n, sub = members[name]
+        rec, _ = recipe_of(layout, name.rsplit("_", 1)[1], n)
+        fname = name.replace("zeb_dft_small_", "")
+        out.append(body_text(layout, n, sub, rec, "scalar", fname) + "\n")
+        scaled = sub % 2 == 1
+        args = ("in_re, in_im, out_re, out_im" if layout == "split" else "in, out") + (", s" if scaled else "")
+        definitions.append('extern "C" void %s(%s) { %s(%s); }\n' % (name, sc if scaled else un, fname, args))
+    out.append("}  // namespace\n\n")
+    return "".join(out + definitions)
+
+
 def generate(layout):
     # Every distinct member, the builds that define it (its name's suffix),
     # and the bodies those builds compile.
+    shared = shared_down(layout)
     families = {}  # base name -> (n, sub, set of owner builds)
     for build in BUILDS:
         for sub in range(4):
             for n in range(1, 17):
                 name = member_name(layout, build, n, sub)
                 owner = name.rsplit("_", 1)[1]
-                if owner not in BUILDS:
+                if owner not in BUILDS or name in shared:
                     continue  # baseline member
                 base = name[: -len(owner) - 1]
                 families.setdefault(base, (n, sub, set()))[2].add(owner)
@@ -644,12 +690,7 @@ def generate(layout):
     out.append("}  // namespace codelets\nZEB_BUILD_NS_END\n\n")
     out.append("using namespace ZEB_BUILD_NS;\n\n")
 
-    if layout == "cplx":
-        un = "const double* in, double* out, const void*, void*"
-        sc = "const double* in, double* out, double s, void*"
-    else:
-        un = "const double* in_re, const double* in_im, double* out_re, double* out_im"
-        sc = un + ", double s"
+    un, sc = table_parameters(layout)
     for base in sorted(families, key=lambda b: (families[b][0], families[b][1], b)):
         n, sub, owners = families[base]
         params = sc if sub % 2 == 1 else un
@@ -680,11 +721,11 @@ def generate(layout):
 
 
 def main():
-    layout, path = sys.argv[1], sys.argv[2]
-    text = generate(layout)
-    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text)
+    layout = sys.argv[1]
+    for path, text in ((sys.argv[2], generate(layout)), (sys.argv[3], generate_shared(layout))):
+        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
 
 
 if __name__ == "__main__":
