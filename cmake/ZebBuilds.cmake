@@ -123,7 +123,9 @@ function(zeb_make_library)
       $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
       $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}>
       $<INSTALL_INTERFACE:include>)
-    target_link_libraries(${t} PUBLIC OpenMP::OpenMP_CXX m)
+    # OpenMP as a usage requirement inside this build only: the installed
+    # package states its own (cmake/ZebInstall.cmake).
+    target_link_libraries(${t} PUBLIC $<BUILD_INTERFACE:OpenMP::OpenMP_CXX> m)
   endforeach()
   set_target_properties(zeb PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   add_library(zeb::zeb ALIAS zeb)

@@ -1,6 +1,11 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# Installed, the shared library brings its runtimes along; the static one
+# needs them at the consumer's link, which the package states for the language
+# the consumer has (zebConfig.cmake), so a project in C alone links too.
+target_link_libraries(zeb_static INTERFACE $<INSTALL_INTERFACE:zeb::static_runtime>)
+
 install(TARGETS zeb zeb_static EXPORT zebTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
