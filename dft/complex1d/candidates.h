@@ -24,6 +24,22 @@ typedef struct zeb_dft_bluestein_state {
   double* filter; /* padded_length complex values */
 } zeb_dft_bluestein_state;
 
+/* Private record of the split-complex batch candidate, kept across
+ * recommits by that candidate. */
+typedef struct zeb_dft_z1d_split_batch_state {
+  struct zeb_dft_prim_spec* plan;
+  int64_t length;
+  int32_t scale_kind;
+  int32_t work_bytes;
+  int64_t count;
+  int64_t in_stride, out_stride;
+  int64_t in_distance, out_distance;
+  double fwd_post_scale, bwd_post_scale;
+  int64_t block_rows;
+  int64_t padded_length;
+  int64_t task_count;
+} zeb_dft_z1d_split_batch_state;
+
 #define ZEB_CANDIDATES_DECLARE(b)                                                                      \
   extern const zeb_dft_commit_candidate zeb_dft_z1d_plan_candidate_##b;                                \
   extern const zeb_dft_commit_candidate zeb_dft_z1d_bluestein_candidate_##b;                           \

@@ -9,21 +9,6 @@
 #include "dft/primitive/prim.h"
 #include "service/service.h"
 
-// Private record, kept across recommits by this candidate.
-struct zeb_dft_z1d_split_batch_state {
-  zeb_dft_prim_spec* plan;
-  int64_t length;
-  int32_t scale_kind;
-  int32_t work_bytes;
-  int64_t count;
-  int64_t in_stride, out_stride;
-  int64_t in_distance, out_distance;
-  double fwd_post_scale, bwd_post_scale;
-  int64_t block_rows;
-  int64_t padded_length;
-  int64_t task_count;
-};
-
 ZEB_BUILD_NS_BEGIN
 namespace {
 

@@ -1,0 +1,136 @@
+// The plan describer of committed descriptors.  The accepted candidate is
+// known by its record (each build lists its own in its plan names); the
+// generic candidate records nothing, so a committed descriptor without a
+// listed candidate went through the generic commit and its chain nodes tell
+// the rest: each node's forward kernel names the algorithm and the build,
+// the node's plan object the steps below it.
+#include "dft/complex1d/plan_describe.h"
+
+#include "dft/complex1d/candidates.h"
+#include "dft/complex1d/engine_plans.h"
+#include "dft/complex1d/split_compose.h"
+#include "dft/fixed/c2c_codelets.h"
+
+namespace {
+
+const zeb_dft_z1d_plan_names* names_of(const dfti_descriptor* d) {
+#define ZEB_PLAN_NAMES_ROW(b) &zeb_dft_z1d_plan_names_##b,
+  static const zeb_dft_z1d_plan_names* const all[] = {ZEB_Z1D_FOR_BUILDS(ZEB_PLAN_NAMES_ROW)};
+#undef ZEB_PLAN_NAMES_ROW
+  for (const zeb_dft_z1d_plan_names* names : all)
+    if (names->methods == d->methods) return names;
+  return nullptr;
+}
+
+// A plan object and the build of the primitive that runs it.
+void add_plan(const zeb_dft_prim_spec* plan, const zeb_dft_z1d_plan_names* names, zeb_dft_text* t) {
+  zeb_dft_prim_describe(plan, t);
+  zeb_dft_text_add(t, " [%s]", zeb_dft_prim_build_of(names->primitive));
+}
+
+void add_node(const dfti_descriptor* q, const zeb_dft_z1d_plan_names* names, zeb_dft_text* t) {
+  const long long n = static_cast<long long>(q->length);
+  const zeb_dft_kernel f = q->node_forward;
+  if (f == nullptr) {
+    zeb_dft_text_add(t, "unplanned(%lld)", n);
+  } else if (f == names->two_factor) {
+    zeb_dft_text_add(t, "two-factor(%lld) [%s]", n, names->build);
+  } else if (n >= 2 && n <= 64 && f == names->codelets->entry[n - 2]) {
+    zeb_dft_text_add(t, "codelet(%lld) [%s]", n, names->build);
+  } else if (f == names->ordered) {
+    add_plan(q->cplx_plan, names, t);
+  } else if (f == names->unordered) {
+    add_plan(reinterpret_cast<const zeb_dft_prim_spec*>(q->general_plan), names, t);
+  } else if (f == names->split) {
+    add_plan(q->split_plan, names, t);
+  } else {
+    // The SSE builds' whole-transform power-of-two kernels hold no plan object.
+    zeb_dft_text_add(t, "pow2 kernel(%lld) [%s]", n, names->build);
+  }
+  if (q->committed_candidate == &zeb_dft_mr_batch_plan_candidate) zeb_dft_text_add(t, " + engine batch plans");
+}
+
+void add_chain(const dfti_descriptor* d, const zeb_dft_z1d_plan_names* names, zeb_dft_text* t) {
+  if (d->next == nullptr) {
+    add_node(d, names, t);
+    return;
+  }
+  for (const dfti_descriptor* q = d; q != nullptr; q = q->next) {
+    zeb_dft_text_add(t, q == d ? "(" : " x (");
+    add_node(q, names, t);
+    zeb_dft_text_add(t, ")");
+  }
+}
+
+void add_sub(const dfti_descriptor* sub, zeb_dft_text* t) {
+  zeb_dft_text_add(t, "{");
+  zeb_dft_describe_descriptor(sub, t);
+  zeb_dft_text_add(t, "}");
+}
+
+// The candidates that keep state name their plan objects or sub-descriptors.
+void add_candidate(const dfti_descriptor* d, const zeb_dft_z1d_plan_names* names, zeb_dft_text* t) {
+  const zeb_dft_commit_candidate* c = d->committed_candidate;
+  const void* state = d->candidate_state;
+  if (c == nullptr || c == &zeb_dft_mr_batch_plan_candidate || state == nullptr) {
+    // The generic candidate records nothing (a node may record its engine
+    // plans); a record without state is one that stepped aside.
+    zeb_dft_text_add(t, "generic -> ");
+    add_chain(d, names, t);
+  } else if (c == names->single) {
+    zeb_dft_text_add(t, "single -> ");
+    add_plan(static_cast<const zeb_dft_z1d_plan_state*>(state)->plan, names, t);
+  } else if (c == names->bluestein) {
+    const zeb_dft_bluestein_state* s = static_cast<const zeb_dft_bluestein_state*>(state);
+    zeb_dft_text_add(t, "bluestein(%lld) m=%lld -> ", static_cast<long long>(s->length),
+                     static_cast<long long>(s->padded_length));
+    add_sub(s->subdescriptor, t);
+  } else if (c == names->split_batch) {
+    zeb_dft_text_add(t, "split-batch -> ");
+    add_plan(static_cast<const zeb_dft_z1d_split_batch_state*>(state)->plan, names, t);
+  } else if (c == names->split_subdesc) {
+    const zeb_dft_z_split_batch_subdesc_state* s = static_cast<const zeb_dft_z_split_batch_subdesc_state*>(state);
+    zeb_dft_text_add(t, "split-subdesc over %lld -> ", static_cast<long long>(s->outer_count));
+    add_sub(s->subdescriptor, t);
+  } else if (c == names->split_multidim) {
+    const zeb_dft_z_split_multidim_state* s = static_cast<const zeb_dft_z_split_multidim_state*>(state);
+    zeb_dft_text_add(t, "split-multidim -> ");
+    for (int32_t i = 0; i < d->normalised_rank && i < s->dimension_count; ++i) {
+      if (i > 0) zeb_dft_text_add(t, " x ");
+      add_sub(s->subdescriptors[i], t);
+    }
+  } else {
+    zeb_dft_text_add(t, "unknown candidate");
+  }
+}
+
+}  // namespace
+
+extern "C" void zeb_dft_describe_descriptor(const dfti_descriptor* d, zeb_dft_text* t) {
+  if (d == nullptr) {
+    zeb_dft_text_add(t, "no descriptor");
+    return;
+  }
+  if (d->commit_state != DFTI_STATE_COMMITTED) {
+    zeb_dft_text_add(t, "uncommitted");
+    return;
+  }
+  const zeb_dft_z1d_plan_names* names = names_of(d);
+  if (d->forward_domain == DFTI_REAL)
+    zeb_dft_d1d_describe_chain(d, t);
+  else if (names != nullptr)
+    add_candidate(d, names, t);
+  else
+    zeb_dft_text_add(t, "descriptor of no known build");
+  if (d->transform_count > 1) zeb_dft_text_add(t, ", batch %lld", static_cast<long long>(d->transform_count));
+  // The single-transform candidate runs on the calling thread whatever the
+  // count the commit loop set.
+  const bool single = names != nullptr && d->committed_candidate == names->single && d->candidate_state != nullptr;
+  zeb_dft_text_add(t, ", threads %d", single ? 1 : d->thread_count);
+}
+
+extern "C" int64_t zeb_dft_describe_plan(const dfti_descriptor* d, char* buffer, int64_t size) {
+  zeb_dft_text t = zeb_dft_text_start(buffer, size);
+  zeb_dft_describe_descriptor(d, &t);
+  return t.length;
+}

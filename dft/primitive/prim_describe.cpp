@@ -1,0 +1,114 @@
+// Plan objects describing themselves, read field by field: the planner
+// leaves exactly one of its methods recorded in an object (a power-of-two
+// sub-object, stage records, a direct table or Bluestein's chirp), so the
+// description names what a compute call will run.
+#include "dft/primitive/prim_describe.h"
+
+#include "dft/pow2/cpow2.h"
+
+namespace {
+
+// The radices in the order the passes run them: the first pass (record
+// last_stage + 1), then the twiddle passes from the deepest stage up.
+void add_passes(const zeb_dft_prim_spec* p, zeb_dft_text* t) {
+  const int u = p->last_stage;
+  zeb_dft_text_add(t, "%d", p->stages[u + 1].radix);
+  for (int i = u; i >= 0; --i) zeb_dft_text_add(t, "*%d", p->stages[i].radix);
+}
+
+// A kind-7 (kind 8 for split data) sub-object of the power-of-two engine.
+void add_pow2(const void* sub, zeb_dft_text* t) {
+  const zeb_dft_cpow2_plan* p = static_cast<const zeb_dft_cpow2_plan*>(sub);
+  if (p == nullptr) {
+    zeb_dft_text_add(t, "pow2 missing");
+    return;
+  }
+  zeb_dft_text_add(t, "%s k=%d -> ", p->kind == ZEB_KIND_POW2_SPLIT ? "pow2-split" : "pow2", p->order);
+  if (p->pow2_twiddles == &p->stage_plan) {
+    zeb_dft_text_add(t, "passes ");
+    add_passes(&p->stage_plan, t);
+  } else if (p->bitrev_table != nullptr) {
+    zeb_dft_text_add(t, "bit reversal + radix-4 passes");
+  } else {
+    zeb_dft_text_add(t, "codelet");
+  }
+}
+
+// The method recorded for a transform of the object's complex length (the
+// half length of an even real object).
+void add_method(const zeb_dft_prim_spec* p, zeb_dft_text* t) {
+  if (p->is_mixed) {
+    zeb_dft_text_add(t, "mixed ");
+    add_passes(p, t);
+    // Kept order: the blocked drivers, whose output is in pass order.
+    if (p->keep_order) zeb_dft_text_add(t, " unordered");
+  } else if (p->direct_table != nullptr) {
+    zeb_dft_text_add(t, "direct");
+  } else if (p->chirp_length != 0) {
+    zeb_dft_text_add(t, "bluestein m=%d -> ", p->chirp_length);
+    zeb_dft_prim_describe(p->inner_spec, t);
+  } else {
+    zeb_dft_text_add(t, "no method");
+  }
+}
+
+void add_real(const zeb_dft_prim_spec* p, zeb_dft_text* t) {
+  const int32_t n = p->length;
+  if (n <= 16) {
+    zeb_dft_text_add(t, "real codelet");
+  } else if (p->is_pow2) {
+    // The kind-9 sub-object runs the half-length complex plan it handed over.
+    int k = 0;
+    while ((int32_t{1} << k) < n) ++k;
+    zeb_dft_text_add(t, "rpow2 k=%d -> ", k);
+    zeb_dft_prim_describe(p->inner_spec, t);
+  } else if (n % 2 == 1) {
+    // Odd factor plans run through a complex plan of the whole length.
+    if (p->is_mixed) {
+      zeb_dft_text_add(t, "complex -> ");
+      zeb_dft_prim_describe(p->inner_spec, t);
+    } else {
+      add_method(p, t);
+    }
+  } else {
+    zeb_dft_text_add(t, "half(%d) -> ", n / 2);
+    if (n / 2 <= 16)
+      zeb_dft_text_add(t, "codelet");
+    else
+      add_method(p, t);
+  }
+}
+
+}  // namespace
+
+extern "C" void zeb_dft_prim_describe(const zeb_dft_prim_spec* p, zeb_dft_text* t) {
+  if (p == nullptr) {
+    zeb_dft_text_add(t, "no plan");
+    return;
+  }
+  if (static_cast<uint32_t>(p->kind) == ZEB_KIND_KAMC)
+    zeb_dft_text_add(t, "kamc(%d) -> ", p->length);
+  else
+    zeb_dft_text_add(t, "prim%d(%d) -> ", p->kind, p->length);
+  if (p->kind == ZEB_KIND_REAL)
+    add_real(p, t);
+  else if (p->length <= 16)
+    zeb_dft_text_add(t, "codelet");
+  else if (p->is_pow2)
+    add_pow2(p->pow2_sub, t);
+  else
+    add_method(p, t);
+}
+
+extern "C" const char* zeb_dft_prim_build_of(zeb_dft_prim_cplx_entry entry) {
+  struct Row {
+    zeb_dft_prim_cplx_entry entry;
+    const char* name;
+  };
+#define ZEB_PRIM_BUILD_ROW(b) {zeb_dft_prim_cplx_fwd_##b, #b},
+  static const Row rows[] = {ZEB_PRIM_FOR_BUILDS(ZEB_PRIM_BUILD_ROW)};
+#undef ZEB_PRIM_BUILD_ROW
+  for (const Row& r : rows)
+    if (r.entry == entry) return r.name;
+  return "?";
+}
