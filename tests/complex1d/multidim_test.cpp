@@ -10,27 +10,9 @@ using namespace z1d_test;
 
 namespace {
 
-// The reference of a dense multi-dimensional transform (innermost first):
-// 1-D reference transforms along every dimension in turn.
+// The reference of a dense multi-dimensional transform (innermost first).
 std::vector<cld> reference(const std::vector<cd>& x, const std::vector<int64_t>& n, int sign) {
-  std::vector<cld> v(x.begin(), x.end());
-  int64_t inner = 1;
-  for (size_t dim = 0; dim < n.size(); ++dim) {
-    const int64_t len = n[dim], outer = static_cast<int64_t>(x.size()) / (inner * len);
-    for (int64_t o = 0; o < outer; ++o)
-      for (int64_t i = 0; i < inner; ++i) {
-        std::vector<cd> line(static_cast<size_t>(len));
-        for (int64_t k = 0; k < len; ++k) {
-          const cld& e = v[(o * len + k) * inner + i];
-          line[k] = cd(static_cast<double>(e.real()), static_cast<double>(e.imag()));
-        }
-        // The rounding to double between dimensions is far below the bound.
-        const auto r = zeb_test::ref_dft(line, sign);
-        for (int64_t k = 0; k < len; ++k) v[(o * len + k) * inner + i] = r[k];
-      }
-    inner *= len;
-  }
-  return v;
+  return zeb_test::ref_dft_nd(x, n, sign);
 }
 
 void fill_threading() {

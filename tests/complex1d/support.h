@@ -1,5 +1,6 @@
 // Helpers of the complex descriptor tests: guarded arrays, public-interface
-// round trips and error measures against the long-double reference.
+// round trips, error measures against the long-double reference, and the
+// plan of a descriptor for failure messages.
 #ifndef ZEB_TESTS_COMPLEX1D_SUPPORT_H
 #define ZEB_TESTS_COMPLEX1D_SUPPORT_H
 
@@ -9,12 +10,14 @@
 #include <vector>
 
 #include "dfti/dfti.h"
+#include "tests/support/plan_trace.h"
 #include "tests/support/reference_dft.h"
 
 namespace z1d_test {
 
 using zeb_test::cd;
 using zeb_test::cld;
+using zeb_test::plan_of;
 
 // An array of doubles with a guard band of kGuard values on each side, all
 // set to a pattern that no transform writes.

@@ -10,6 +10,7 @@
 #include "dfti/builds.h"
 #include "dfti/descriptor.h"
 #include "service/service.h"
+#include "tests/support/plan_trace.h"
 
 namespace zeb_test {
 

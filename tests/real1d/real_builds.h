@@ -1,5 +1,6 @@
 // The five builds of the real plan object, reachable by name from one test
-// process, and conversions between the drivers' order and full spectra.
+// process, conversions between the drivers' order and full spectra, and the
+// description of a plan object for failure messages.
 #ifndef ZEB_TESTS_REAL1D_REAL_BUILDS_H
 #define ZEB_TESTS_REAL1D_REAL_BUILDS_H
 
@@ -7,9 +8,12 @@
 #include <vector>
 
 #include "dft/real1d/real1d.h"
+#include "tests/support/plan_trace.h"
 #include "tests/support/reference_dft.h"
 
 namespace real_test {
+
+using zeb_test::plan_of;
 
 using wrapper_fn = int32_t (*)(void*, void*, zeb_dft_prim_spec*, void*);
 

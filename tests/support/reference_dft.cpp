@@ -61,6 +61,26 @@ std::vector<cld> ref_dft(const cd* x, size_t n, int sign) {
   return out;
 }
 
+std::vector<cld> ref_dft_nd(const std::vector<cd>& x, const std::vector<int64_t>& lengths, int sign) {
+  std::vector<cld> v(x.begin(), x.end());
+  int64_t inner = 1;
+  for (const int64_t len : lengths) {
+    const int64_t outer = static_cast<int64_t>(x.size()) / (inner * len);
+    std::vector<cd> line(static_cast<size_t>(len));
+    for (int64_t o = 0; o < outer; ++o)
+      for (int64_t i = 0; i < inner; ++i) {
+        for (int64_t k = 0; k < len; ++k) {
+          const cld& e = v[(o * len + k) * inner + i];
+          line[k] = cd(static_cast<double>(e.real()), static_cast<double>(e.imag()));
+        }
+        const auto r = ref_dft(line, sign);
+        for (int64_t k = 0; k < len; ++k) v[(o * len + k) * inner + i] = r[k];
+      }
+    inner *= len;
+  }
+  return v;
+}
+
 std::vector<cld> ref_dft_real(const double* x, size_t n, int sign) {
   std::vector<cd> c(n);
   for (size_t j = 0; j < n; ++j) c[j] = cd(x[j], 0.0);

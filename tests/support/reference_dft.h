@@ -22,6 +22,10 @@ std::vector<cld> ref_dft(const cd* x, size_t n, int sign);
 inline std::vector<cld> ref_dft(const std::vector<cd>& x, int sign) {
   return ref_dft(x.data(), x.size(), sign);
 }
+// A dense multi-dimensional array, lengths innermost first: 1-D reference
+// transforms along every dimension in turn, rounded to double between
+// dimensions (far below any bound the tests hold errors to).
+std::vector<cld> ref_dft_nd(const std::vector<cd>& x, const std::vector<int64_t>& lengths, int sign);
 // Real input: the full complex spectrum of n real values.
 std::vector<cld> ref_dft_real(const double* x, size_t n, int sign);
 

@@ -1,9 +1,11 @@
 // Test main: a process forced onto a processor class this machine cannot run
-// is skipped (exit 77) rather than failed.
+// is skipped (exit 77) rather than failed; failed checks print the plans of
+// the test's descriptors.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
+#include "tests/support/plan_trace.h"
 #include "tests/support/reference_dft.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +15,6 @@ int main(int argc, char** argv) {
     return 77;
   }
   ::testing::InitGoogleTest(&argc, argv);
+  zeb_test::print_plans_on_failure();
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,66 @@
+// FFTW 3's side of a benchmark problem: the same lengths, batch, placement
+// and array layout as ours, through fftw_plan_many_*.
+#include "bench/driver/fftw_run.h"
+
+#ifdef ZEB_BENCH_WITH_FFTW
+#include <fftw3.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace zeb_bench {
+
+std::string fftw_version_text() { return fftw_version; }
+
+void fftw_use_threads(int threads) {
+#ifdef ZEB_BENCH_FFTW_THREADS
+  static const bool ready = fftw_init_threads() != 0;
+  if (ready) fftw_plan_with_nthreads(threads);
+#else
+  if (threads > 1) std::fprintf(stderr, "FFTW's threads are not installed: FFTW runs on one thread\n");
+#endif
+}
+
+FftwRun::FftwRun(const Problem& p, double* in, double* out) {
+  std::vector<int> n(p.lengths.begin(), p.lengths.end());
+  const int rank = static_cast<int>(n.size()), count = static_cast<int>(p.count);
+  double* y = p.in_place ? in : out;
+  fftw_plan plan;
+  if (!p.real) {
+    const int dist = static_cast<int>(p.points());
+    plan = fftw_plan_many_dft(rank, n.data(), count, reinterpret_cast<fftw_complex*>(in), nullptr, 1, dist,
+                              reinterpret_cast<fftw_complex*>(y), nullptr, 1, dist,
+                              p.forward ? FFTW_FORWARD : FFTW_BACKWARD, FFTW_MEASURE);
+  } else {
+    const int real_dist = static_cast<int>(p.real_doubles()), complex_dist = static_cast<int>(p.complex_doubles() / 2);
+    if (p.forward)
+      plan = fftw_plan_many_dft_r2c(rank, n.data(), count, in, nullptr, 1, real_dist, reinterpret_cast<fftw_complex*>(y),
+                                    nullptr, 1, complex_dist, FFTW_MEASURE);
+    else
+      plan = fftw_plan_many_dft_c2r(rank, n.data(), count, reinterpret_cast<fftw_complex*>(in), nullptr, 1,
+                                    complex_dist, y, nullptr, 1, real_dist, FFTW_MEASURE);
+  }
+  plan_ = plan;
+}
+
+FftwRun::~FftwRun() {
+  if (plan_ != nullptr) fftw_destroy_plan(static_cast<fftw_plan>(plan_));
+}
+
+void FftwRun::run() const { fftw_execute(static_cast<fftw_plan>(plan_)); }
+
+}  // namespace zeb_bench
+
+#else
+
+namespace zeb_bench {
+
+std::string fftw_version_text() { return ""; }
+void fftw_use_threads(int) {}
+FftwRun::FftwRun(const Problem&, double*, double*) {}
+FftwRun::~FftwRun() = default;
+void FftwRun::run() const {}
+
+}  // namespace zeb_bench
+
+#endif

@@ -1,0 +1,99 @@
+// Problem strings: parsing, array sizes and operation counts.
+#include "bench/driver/problem.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace zeb_bench {
+
+int64_t Problem::points() const {
+  int64_t n = 1;
+  for (int64_t len : lengths) n *= len;
+  return n;
+}
+
+int64_t Problem::complex_doubles() const { return real ? 2 * (points() / 2 + 1) : 2 * points(); }
+
+int64_t Problem::real_doubles() const { return in_place ? complex_doubles() : points(); }
+
+int64_t Problem::input_doubles() const { return real && forward ? real_doubles() : complex_doubles(); }
+
+int64_t Problem::output_doubles() const { return real && !forward ? real_doubles() : complex_doubles(); }
+
+double Problem::flops() const {
+  const double n = static_cast<double>(points());
+  return (real ? 2.5 : 5.0) * n * std::log2(n) * static_cast<double>(count);
+}
+
+namespace {
+
+// A positive decimal number at *p, which moves past it.
+bool number(const char*& p, int64_t* value) {
+  if (*p < '0' || *p > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long v = std::strtoll(p, &end, 10);
+  if (errno != 0 || v < 1) return false;
+  *value = v;
+  p = end;
+  return true;
+}
+
+}  // namespace
+
+bool parse_problem(const std::string& text, Problem* out, std::string* reason) {
+  Problem p;
+  p.text = text;
+  if (text.size() < 4 || (text[0] != 'i' && text[0] != 'o') || (text[1] != 'c' && text[1] != 'r') ||
+      (text[2] != 'f' && text[2] != 'b')) {
+    *reason = "expected [i|o][c|r][f|b] then the lengths";
+    return false;
+  }
+  p.in_place = text[0] == 'i';
+  p.real = text[1] == 'r';
+  p.forward = text[2] == 'f';
+  const char* at = text.c_str() + 3;
+  for (;;) {
+    int64_t len = 0;
+    if (!number(at, &len)) {
+      *reason = "a length must be a positive number";
+      return false;
+    }
+    p.lengths.push_back(len);
+    if (*at != 'x') break;
+    ++at;
+  }
+  if (*at == '*') {
+    ++at;
+    if (!number(at, &p.count)) {
+      *reason = "the batch count after * must be a positive number";
+      return false;
+    }
+  }
+  if (*at != '\0') {
+    *reason = "unexpected text after the lengths";
+    return false;
+  }
+  if (p.real && p.lengths.size() > 1) {
+    *reason = "real transforms are one-dimensional";
+    return false;
+  }
+  *out = p;
+  return true;
+}
+
+std::vector<std::string> default_problems() {
+  return {// complex powers of two, in and out of place, both directions
+          "icf64", "icf1024", "ocf1024", "ocb1024", "ocf16384", "icf1048576",
+          // mixed radix
+          "ocf1000", "icf3000", "ocf5040",
+          // primes
+          "ocf1009", "ocf10007",
+          // a batch of small transforms, and one of two dimensions
+          "ocf64*10000", "ocf64x64",
+          // real, power of two and not
+          "orf1024", "orb1024", "orf65536", "orf1000"};
+}
+
+}  // namespace zeb_bench

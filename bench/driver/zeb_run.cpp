@@ -1,0 +1,68 @@
+// Our side of a benchmark problem.
+#include "bench/driver/zeb_run.h"
+
+#include <vector>
+
+#include "dft/complex1d/plan_describe.h"
+#include "dfti/builds.h"
+
+namespace zeb_bench {
+
+namespace {
+
+// A multi-dimensional complex descriptor of the class in force: lengths
+// innermost first, with the candidate list the public create installs.
+int64_t create_multidimensional(const Problem& p, dfti_descriptor** d) {
+  dfti_descriptor* one = nullptr;
+  int64_t s = dfti_create_descriptor_1d_double(&one, DFTI_COMPLEX_DOMAIN, int64_t{1});
+  if (s != 0) return s;
+  std::vector<int64_t> lengths(p.lengths.rbegin(), p.lengths.rend());
+  s = zeb_dft_descriptor_ctor_dispatch(d, DFTI_DOUBLE, DFTI_COMPLEX_DOMAIN, static_cast<int32_t>(lengths.size()),
+                                       lengths.data());
+  if (s == 0) (*d)->candidate_list = one->candidate_list;
+  dfti_free_descriptor(&one);
+  return s;
+}
+
+}  // namespace
+
+ZebRun::ZebRun(const Problem& p, int threads) : in_place_(p.in_place), forward_(p.forward) {
+  status_ = configure(p, threads);
+}
+
+ZebRun::~ZebRun() {
+  if (d_ != nullptr) dfti_free_descriptor(&d_);
+}
+
+int64_t ZebRun::configure(const Problem& p, int threads) {
+  int64_t s = p.lengths.size() > 1 ? create_multidimensional(p, &d_)
+                                   : dfti_create_descriptor_1d_double(&d_, p.real ? DFTI_REAL : DFTI_COMPLEX_DOMAIN,
+                                                                      p.lengths[0]);
+  if (s != 0) return s;
+  // Distances in elements of each side: doubles on the real side, complex
+  // values on the complex side.
+  const int64_t complex_distance = p.complex_doubles() / 2;
+  const int64_t real_distance = p.real ? p.real_doubles() : complex_distance;
+  const int64_t in_distance = p.forward ? real_distance : complex_distance;
+  const int64_t out_distance = p.forward ? complex_distance : real_distance;
+  if ((s = dfti_set_value(d_, DFTI_PLACEMENT, p.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE))) return s;
+  if (p.real && (s = dfti_set_value(d_, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX))) return s;
+  if ((s = dfti_set_value(d_, DFTI_TRANSFORM_COUNT, p.count))) return s;
+  if ((s = dfti_set_value(d_, DFTI_INPUT_TRANSFORM_DISTANCE, in_distance))) return s;
+  if ((s = dfti_set_value(d_, DFTI_OUTPUT_TRANSFORM_DISTANCE, out_distance))) return s;
+  if (threads > 0 && (s = dfti_set_value(d_, DFTI_THREAD_CAP, int64_t{threads}))) return s;
+  return dfti_commit_descriptor(d_);
+}
+
+std::string ZebRun::plan() const {
+  char text[4096];  // far beyond any plan's line; a longer one is cut
+  zeb_dft_describe_plan(d_, text, sizeof text);
+  return text;
+}
+
+int64_t ZebRun::run(double* in, double* out) const {
+  if (in_place_) return forward_ ? dfti_compute_forward(d_, in) : dfti_compute_backward(d_, in);
+  return forward_ ? dfti_compute_forward(d_, in, out) : dfti_compute_backward(d_, in, out);
+}
+
+}  // namespace zeb_bench

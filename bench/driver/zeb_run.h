@@ -1,0 +1,37 @@
+// Our side of a benchmark problem: the descriptor through the public
+// interface (a multi-dimensional one through the library's constructor,
+// which the public create does not reach), its plan description and one call.
+#ifndef ZEB_BENCH_DRIVER_ZEB_RUN_H
+#define ZEB_BENCH_DRIVER_ZEB_RUN_H
+
+#include <string>
+
+#include "bench/driver/problem.h"
+#include "dfti/dfti.h"
+
+namespace zeb_bench {
+
+class ZebRun {
+ public:
+  // threads 0 leaves the count to the library.
+  ZebRun(const Problem& p, int threads);
+  ~ZebRun();
+  ZebRun(const ZebRun&) = delete;
+  ZebRun& operator=(const ZebRun&) = delete;
+
+  int64_t status() const { return status_; }  // of the set-up and commit
+  std::string plan() const;
+  // One call of the problem's direction; out is unused in place.
+  int64_t run(double* in, double* out) const;
+
+ private:
+  int64_t configure(const Problem& p, int threads);
+  bool in_place_;
+  bool forward_;
+  dfti_descriptor* d_ = nullptr;
+  int64_t status_;
+};
+
+}  // namespace zeb_bench
+
+#endif

@@ -1,0 +1,195 @@
+// Plan descriptions of committed descriptors: for a table of problems, the
+// candidate, plan objects and build the description names, its factor lists
+// checked against the length, the uncommitted answer, and a buffer that is
+// never overrun.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "dft/complex1d/plan_describe.h"
+#include "tests/complex1d/internals.h"
+#include "tests/complex1d/support.h"
+
+using namespace z1d_test;
+
+namespace {
+
+const zeb_dft_commit_candidate* g_bluestein_only[2];
+
+void unit_offset(dfti_descriptor* d) {
+  const int64_t s[2] = {1, 1};
+  ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, s), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_STRIDE_ARRAY, s), 0);
+}
+void out_of_place(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0); }
+void split(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0); }
+void unordered(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_ORDERING, DFTI_ORDER_UNORDERED), 0); }
+void batch_of_10000(dfti_descriptor* d) {
+  out_of_place(d);
+  ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, int64_t{10000}), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, int64_t{64}), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, int64_t{64}), 0);
+}
+void bluestein_only(dfti_descriptor* d) {
+  g_bluestein_only[0] = build().bluestein;
+  d->candidate_list = g_bluestein_only;
+}
+void complex_pairs(dfti_descriptor* d) {
+  out_of_place(d);
+  ASSERT_EQ(dfti_set_value(d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX), 0);
+}
+
+// Substrings the description must hold on every class, on the SSE classes
+// (0 to 3) and on the AVX classes (4 and 5); null for none.
+struct Case {
+  int32_t domain;
+  int64_t n;
+  void (*configure)(dfti_descriptor*);
+  const char* every;
+  const char* sse;
+  const char* avx;
+};
+
+const Case kCases[] = {
+    // An offset keeps the single-transform candidate out: the plan step's
+    // own choice, whole-transform kernels on the SSE builds.
+    {DFTI_COMPLEX_DOMAIN, 1024, unit_offset, "generic -> ", "pow2 kernel(1024)", "prim16(1024) -> pow2 k=10 -> passes "},
+    {DFTI_COMPLEX_DOMAIN, 1000, nullptr, "generic -> prim16(1000) -> mixed ", nullptr, nullptr},
+    {DFTI_COMPLEX_DOMAIN, 5040, out_of_place, "generic -> prim16(5040) -> mixed ", nullptr, nullptr},
+    {DFTI_COMPLEX_DOMAIN, 1009, nullptr, "prim16(1009) -> bluestein m=2048 -> prim16(2048) -> pow2 k=11", nullptr, nullptr},
+    {DFTI_COMPLEX_DOMAIN, 61, nullptr, "single -> prim16(61) -> direct", nullptr, nullptr},
+    {DFTI_COMPLEX_DOMAIN, 12, unit_offset, "generic -> codelet(12)", nullptr, nullptr},
+    {DFTI_COMPLEX_DOMAIN, 64, batch_of_10000, ", batch 10000", "pow2 kernel(64)", "codelet(64)"},
+    {DFTI_COMPLEX_DOMAIN, 1024, split, "split-batch -> prim17(1024) -> pow2-split k=10", nullptr, nullptr},
+    {DFTI_COMPLEX_DOMAIN, 6000, unordered, "generic -> kamc(6000) -> mixed ", nullptr, nullptr},
+    {DFTI_COMPLEX_DOMAIN, 5000, bluestein_only, "bluestein(5000) m=16384 -> {generic -> ", nullptr, nullptr},
+    {DFTI_REAL, 1024, complex_pairs, "generic -> prim18(1024) -> rpow2 k=10 -> prim16(512) -> pow2 k=9", nullptr, nullptr},
+    {DFTI_REAL, 32, complex_pairs, "generic -> ", "real kernel(32)", "prim18(32) -> rpow2 k=5 -> prim16(16) -> codelet"},
+    {DFTI_REAL, 1000, complex_pairs, "generic -> prim18(1000) -> half(500) -> mixed ", nullptr, nullptr},
+    {DFTI_REAL, 1001, complex_pairs, "generic -> prim18(1001) -> complex -> prim16(1001) -> mixed ", nullptr, nullptr},
+    {DFTI_REAL, 1009, complex_pairs, "generic -> prim18(1009) -> bluestein m=2048 -> prim16(2048)", nullptr, nullptr},
+};
+
+const char* const kBuildNames[6] = {"sse2", "sse3", "ssse3", "sse42", "avx", "avx2"};
+
+// The product of the radices after `key` ("-> mixed " or "-> passes "), 0 if absent.
+int64_t radix_product(const std::string& text, const char* key) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return 0;
+  int64_t product = 1;
+  const char* p = text.c_str() + at + std::strlen(key);
+  for (;;) {
+    char* end = nullptr;
+    product *= std::strtol(p, &end, 10);
+    if (*end != '*') return product;
+    p = end + 1;
+  }
+}
+
+}  // namespace
+
+TEST(PlanDescribe, NamesCandidatePlanObjectsAndBuild) {
+  const int cls = zeb_serv_cpu_type();
+  // Kernels of the build in force; plan objects of the primitive build that
+  // serves it, which for AVX2 descriptors is the AVX build.
+  const std::string kernel_tag = std::string("[") + kBuildNames[cls] + "]";
+  const std::string primitive_tag = std::string("[") + kBuildNames[cls == 5 ? 4 : cls] + "]";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << (c.domain == DFTI_REAL ? "real " : "complex ") << c.n);
+    dfti_descriptor* d = nullptr;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&d, c.domain, c.n), 0);
+    if (c.configure) c.configure(d);
+    ASSERT_EQ(dfti_commit_descriptor(d), 0);
+    const std::string text = plan_of(d);
+    EXPECT_NE(text.find(c.every), std::string::npos) << text;
+    const char* by_class = cls <= 3 ? c.sse : c.avx;
+    if (by_class) {
+      EXPECT_NE(text.find(by_class), std::string::npos) << text;
+    }
+    EXPECT_TRUE(text.find(kernel_tag) != std::string::npos || text.find(primitive_tag) != std::string::npos) << text;
+    EXPECT_NE(text.find(", threads "), std::string::npos) << text;
+    // Factor lists multiply out to the length they transform.
+    const int64_t transformed = c.domain == DFTI_REAL && c.n % 2 == 0 ? c.n / 2 : c.n;
+    if (text.find("bluestein") == std::string::npos) {
+      const int64_t mixed = radix_product(text, "-> mixed ");
+      if (mixed != 0) {
+        EXPECT_EQ(mixed, transformed) << text;
+      }
+    }
+    const size_t passes_at = text.find("-> passes ");
+    if (passes_at != std::string::npos) {
+      const size_t k_at = text.rfind(" k=", passes_at);
+      ASSERT_NE(k_at, std::string::npos) << text;
+      EXPECT_EQ(radix_product(text, "-> passes "), int64_t{1} << std::atoi(text.c_str() + k_at + 3)) << text;
+    }
+    EXPECT_EQ(zeb_test::live_plans().back(), text) << "the plan recorded at commit";
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
+}
+
+TEST(PlanDescribe, MultiDimensionalAndSplitChains) {
+  const int64_t n[2] = {12, 5};
+  for (bool split_storage : {false, true}) {
+    dfti_descriptor* d = nullptr;
+    ASSERT_EQ(build().ctor(&d, DFTI_DOUBLE, DFTI_COMPLEX_DOMAIN, 2, n), 0);
+    d->candidate_list = build().list;
+    if (split_storage) d->complex_storage = DFTI_REAL_REAL_SPLIT;
+    ASSERT_EQ(d->methods->commit(d), 0);
+    const std::string text = plan_of(d);
+    if (split_storage) {
+      EXPECT_EQ(text.rfind("split-multidim -> {", 0), 0u) << text;
+      EXPECT_NE(text.find("prim17(12)"), std::string::npos) << text;
+      EXPECT_NE(text.find("} x {"), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text.rfind("generic -> (codelet(12) ", 0), 0u) << text;
+      EXPECT_NE(text.find(") x (codelet(5) "), std::string::npos) << text;
+    }
+    d->destroy(d);
+  }
+}
+
+// A candidate that stepped aside or was released leaves its record behind;
+// the description follows the candidate that holds the descriptor now.
+TEST(PlanDescribe, RecommitFollowsTheAcceptingCandidate) {
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, int64_t{61}), 0);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  EXPECT_EQ(plan_of(d).rfind("single -> ", 0), 0u) << plan_of(d);
+  ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, int64_t{2}), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, int64_t{61}), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, int64_t{61}), 0);
+  EXPECT_EQ(plan_of(d), "uncommitted");
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  EXPECT_EQ(plan_of(d).rfind("generic -> ", 0), 0u) << plan_of(d);
+  EXPECT_NE(plan_of(d).find(", batch 2, "), std::string::npos) << plan_of(d);
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  EXPECT_TRUE(zeb_test::live_plans().empty());
+}
+
+TEST(PlanDescribe, UncommittedAndNullDescriptors) {
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_REAL, int64_t{100}), 0);
+  EXPECT_EQ(plan_of(d), "uncommitted");
+  EXPECT_EQ(plan_of(static_cast<const dfti_descriptor*>(nullptr)), "no descriptor");
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
+}
+
+TEST(PlanDescribe, BufferIsCutToFitAndTerminated) {
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, int64_t{1009}), 0);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  const std::string whole = plan_of(d);
+  const int64_t length = static_cast<int64_t>(whole.size());
+  EXPECT_EQ(zeb_dft_describe_plan(d, nullptr, 0), length);
+  for (int64_t size : {int64_t{1}, int64_t{8}, length, length + 1}) {
+    SCOPED_TRACE(testing::Message() << "size " << size);
+    std::string buffer(static_cast<size_t>(size) + 16, '#');
+    EXPECT_EQ(zeb_dft_describe_plan(d, &buffer[0], size), length);
+    const size_t kept = static_cast<size_t>(size - 1 < length ? size - 1 : length);
+    EXPECT_EQ(buffer.substr(0, kept), whole.substr(0, kept));
+    EXPECT_EQ(buffer[kept], '\0');
+    EXPECT_EQ(buffer.find_first_not_of('#', static_cast<size_t>(size)), std::string::npos) << "written past the buffer";
+  }
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
+}
