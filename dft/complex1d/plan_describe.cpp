@@ -13,21 +13,6 @@
 
 namespace {
 
-const zeb_dft_z1d_plan_names* names_of(const dfti_descriptor* d) {
-#define ZEB_PLAN_NAMES_ROW(b) &zeb_dft_z1d_plan_names_##b,
-  static const zeb_dft_z1d_plan_names* const all[] = {ZEB_Z1D_FOR_BUILDS(ZEB_PLAN_NAMES_ROW)};
-#undef ZEB_PLAN_NAMES_ROW
-  for (const zeb_dft_z1d_plan_names* names : all)
-    if (names->methods == d->methods) return names;
-  return nullptr;
-}
-
-// A plan object and the build of the primitive that runs it.
-void add_plan(const zeb_dft_prim_spec* plan, const zeb_dft_z1d_plan_names* names, zeb_dft_text* t) {
-  zeb_dft_prim_describe(plan, t);
-  zeb_dft_text_add(t, " [%s]", zeb_dft_prim_build_of(names->primitive));
-}
-
 void add_node(const dfti_descriptor* q, const zeb_dft_z1d_plan_names* names, zeb_dft_text* t) {
   const long long n = static_cast<long long>(q->length);
   const zeb_dft_kernel f = q->node_forward;
@@ -38,11 +23,11 @@ void add_node(const dfti_descriptor* q, const zeb_dft_z1d_plan_names* names, zeb
   } else if (n >= 2 && n <= 64 && f == names->codelets->entry[n - 2]) {
     zeb_dft_text_add(t, "codelet(%lld) [%s]", n, names->build);
   } else if (f == names->ordered) {
-    add_plan(q->cplx_plan, names, t);
+    zeb_dft_describe_plan_object(q->cplx_plan, names, t);
   } else if (f == names->unordered) {
-    add_plan(reinterpret_cast<const zeb_dft_prim_spec*>(q->general_plan), names, t);
+    zeb_dft_describe_plan_object(reinterpret_cast<const zeb_dft_prim_spec*>(q->general_plan), names, t);
   } else if (f == names->split) {
-    add_plan(q->split_plan, names, t);
+    zeb_dft_describe_plan_object(q->split_plan, names, t);
   } else {
     // The SSE builds' whole-transform power-of-two kernels hold no plan object.
     zeb_dft_text_add(t, "pow2 kernel(%lld) [%s]", n, names->build);
@@ -79,7 +64,7 @@ void add_candidate(const dfti_descriptor* d, const zeb_dft_z1d_plan_names* names
     add_chain(d, names, t);
   } else if (c == names->single) {
     zeb_dft_text_add(t, "single -> ");
-    add_plan(static_cast<const zeb_dft_z1d_plan_state*>(state)->plan, names, t);
+    zeb_dft_describe_plan_object(static_cast<const zeb_dft_z1d_plan_state*>(state)->plan, names, t);
   } else if (c == names->bluestein) {
     const zeb_dft_bluestein_state* s = static_cast<const zeb_dft_bluestein_state*>(state);
     zeb_dft_text_add(t, "bluestein(%lld) m=%lld -> ", static_cast<long long>(s->length),
@@ -87,7 +72,7 @@ void add_candidate(const dfti_descriptor* d, const zeb_dft_z1d_plan_names* names
     add_sub(s->subdescriptor, t);
   } else if (c == names->split_batch) {
     zeb_dft_text_add(t, "split-batch -> ");
-    add_plan(static_cast<const zeb_dft_z1d_split_batch_state*>(state)->plan, names, t);
+    zeb_dft_describe_plan_object(static_cast<const zeb_dft_z1d_split_batch_state*>(state)->plan, names, t);
   } else if (c == names->split_subdesc) {
     const zeb_dft_z_split_batch_subdesc_state* s = static_cast<const zeb_dft_z_split_batch_subdesc_state*>(state);
     zeb_dft_text_add(t, "split-subdesc over %lld -> ", static_cast<long long>(s->outer_count));
@@ -106,6 +91,21 @@ void add_candidate(const dfti_descriptor* d, const zeb_dft_z1d_plan_names* names
 
 }  // namespace
 
+extern "C" void zeb_dft_describe_plan_object(const zeb_dft_prim_spec* plan, const zeb_dft_z1d_plan_names* names,
+                                             zeb_dft_text* t) {
+  zeb_dft_prim_describe(plan, t);
+  zeb_dft_text_add(t, " [%s]", zeb_dft_prim_build_of(names->primitive));
+}
+
+extern "C" const zeb_dft_z1d_plan_names* zeb_dft_z1d_plan_names_of(const dfti_descriptor* d) {
+#define ZEB_PLAN_NAMES_ROW(b) &zeb_dft_z1d_plan_names_##b,
+  static const zeb_dft_z1d_plan_names* const all[] = {ZEB_Z1D_FOR_BUILDS(ZEB_PLAN_NAMES_ROW)};
+#undef ZEB_PLAN_NAMES_ROW
+  for (const zeb_dft_z1d_plan_names* names : all)
+    if (names->methods == d->methods) return names;
+  return nullptr;
+}
+
 extern "C" void zeb_dft_describe_descriptor(const dfti_descriptor* d, zeb_dft_text* t) {
   if (d == nullptr) {
     zeb_dft_text_add(t, "no descriptor");
@@ -115,17 +115,18 @@ extern "C" void zeb_dft_describe_descriptor(const dfti_descriptor* d, zeb_dft_te
     zeb_dft_text_add(t, "uncommitted");
     return;
   }
-  const zeb_dft_z1d_plan_names* names = names_of(d);
-  if (d->forward_domain == DFTI_REAL)
-    zeb_dft_d1d_describe_chain(d, t);
-  else if (names != nullptr)
-    add_candidate(d, names, t);
-  else
+  const zeb_dft_z1d_plan_names* names = zeb_dft_z1d_plan_names_of(d);
+  if (names == nullptr)
     zeb_dft_text_add(t, "descriptor of no known build");
+  else if (d->forward_domain == DFTI_REAL)
+    zeb_dft_d1d_describe_chain(d, names, t);
+  else
+    add_candidate(d, names, t);
   if (d->transform_count > 1) zeb_dft_text_add(t, ", batch %lld", static_cast<long long>(d->transform_count));
   // The single-transform candidate runs on the calling thread whatever the
   // count the commit loop set.
-  const bool single = names != nullptr && d->committed_candidate == names->single && d->candidate_state != nullptr;
+  const bool single = names != nullptr && d->forward_domain != DFTI_REAL && d->committed_candidate == names->single &&
+                      d->candidate_state != nullptr;
   zeb_dft_text_add(t, ", threads %d", single ? 1 : d->thread_count);
 }
 

@@ -25,12 +25,9 @@ int64_t zeb_dft_describe_plan(const dfti_descriptor* d, char* buffer, int64_t si
 /* The same, appended to a text; used for sub-descriptors too. */
 void zeb_dft_describe_descriptor(const dfti_descriptor* d, zeb_dft_text* text);
 
-/* The real family's part: the chain of a committed real descriptor. */
-void zeb_dft_d1d_describe_chain(const dfti_descriptor* d, zeb_dft_text* text);
-
 struct zeb_dft_c2c_codelet_table;
 
-/* What one build's complex descriptors run, for the describer: filled by
+/* What one build's descriptors run, for the describer: filled by
  * each build from the names it uses itself, so that a function pointer or
  * record found in a descriptor names its algorithm and its build. */
 typedef struct zeb_dft_z1d_plan_names {
@@ -48,12 +45,24 @@ typedef struct zeb_dft_z1d_plan_names {
   zeb_dft_kernel split;     /* over the split plan object */
   zeb_dft_kernel two_factor;
   const struct zeb_dft_c2c_codelet_table* codelets;
-  /* The primitive's entry this build's kernels and candidates call. */
+  /* The primitive's entry this build's kernels and candidates call; the
+   * real plan objects of the build's real descriptors come from the same
+   * build of the primitive. */
   zeb_dft_prim_cplx_entry primitive;
 } zeb_dft_z1d_plan_names;
 
 #define ZEB_Z1D_DECLARE_PLAN_NAMES(b) extern const zeb_dft_z1d_plan_names zeb_dft_z1d_plan_names_##b;
 ZEB_Z1D_FOR_BUILDS(ZEB_Z1D_DECLARE_PLAN_NAMES)
+
+/* The names of the build a descriptor of either domain belongs to, or null. */
+const zeb_dft_z1d_plan_names* zeb_dft_z1d_plan_names_of(const dfti_descriptor* d);
+
+/* A plan object and, in brackets, the build of the primitive that runs it. */
+void zeb_dft_describe_plan_object(const zeb_dft_prim_spec* plan, const zeb_dft_z1d_plan_names* names,
+                                  zeb_dft_text* text);
+
+/* The real family's part: the chain of a committed real descriptor. */
+void zeb_dft_d1d_describe_chain(const dfti_descriptor* d, const zeb_dft_z1d_plan_names* names, zeb_dft_text* text);
 
 #ifdef __cplusplus
 }
