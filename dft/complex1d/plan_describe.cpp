@@ -28,9 +28,11 @@ void add_node(const dfti_descriptor* q, const zeb_dft_z1d_plan_names* names, zeb
     zeb_dft_describe_plan_object(reinterpret_cast<const zeb_dft_prim_spec*>(q->general_plan), names, t);
   } else if (f == names->split) {
     zeb_dft_describe_plan_object(q->split_plan, names, t);
-  } else {
+  } else if (!q->not_power_of_two) {
     // The SSE builds' whole-transform power-of-two kernels hold no plan object.
     zeb_dft_text_add(t, "pow2 kernel(%lld) [%s]", n, names->build);
+  } else {
+    zeb_dft_text_add(t, "unknown kernel(%lld)", n);
   }
   if (q->committed_candidate == &zeb_dft_mr_batch_plan_candidate) zeb_dft_text_add(t, " + engine batch plans");
 }
