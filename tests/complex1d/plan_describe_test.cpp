@@ -41,7 +41,8 @@ void complex_pairs(dfti_descriptor* d) {
 }
 
 // Substrings the description must hold on every class, on the SSE classes
-// (0 to 3) and on the AVX classes (4 and 5); null for none.
+// (0 to 3) and on the AVX classes (4 and 5), null for none; and the length
+// whose mixed-radix factors it lists (0 for none).
 struct Case {
   int32_t domain;
   int64_t n;
@@ -49,25 +50,26 @@ struct Case {
   const char* every;
   const char* sse;
   const char* avx;
+  int64_t factored = 0;
 };
 
 const Case kCases[] = {
     // An offset keeps the single-transform candidate out: the plan step's
     // own choice, whole-transform kernels on the SSE builds.
     {DFTI_COMPLEX_DOMAIN, 1024, unit_offset, "generic -> ", "pow2 kernel(1024)", "prim16(1024) -> pow2 k=10 -> passes "},
-    {DFTI_COMPLEX_DOMAIN, 1000, nullptr, "generic -> prim16(1000) -> mixed ", nullptr, nullptr},
-    {DFTI_COMPLEX_DOMAIN, 5040, out_of_place, "generic -> prim16(5040) -> mixed ", nullptr, nullptr},
+    {DFTI_COMPLEX_DOMAIN, 1000, nullptr, "generic -> prim16(1000) -> mixed ", nullptr, nullptr, 1000},
+    {DFTI_COMPLEX_DOMAIN, 5040, out_of_place, "generic -> prim16(5040) -> mixed ", nullptr, nullptr, 5040},
     {DFTI_COMPLEX_DOMAIN, 1009, nullptr, "prim16(1009) -> bluestein m=2048 -> prim16(2048) -> pow2 k=11", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 61, nullptr, "single -> prim16(61) -> direct", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 12, unit_offset, "generic -> codelet(12)", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 64, batch_of_10000, ", batch 10000", "pow2 kernel(64)", "codelet(64)"},
     {DFTI_COMPLEX_DOMAIN, 1024, split, "split-batch -> prim17(1024) -> pow2-split k=10", nullptr, nullptr},
-    {DFTI_COMPLEX_DOMAIN, 6000, unordered, "generic -> kamc(6000) -> mixed ", nullptr, nullptr},
+    {DFTI_COMPLEX_DOMAIN, 6000, unordered, "generic -> kamc(6000) -> mixed ", nullptr, nullptr, 6000},
     {DFTI_COMPLEX_DOMAIN, 5000, bluestein_only, "bluestein(5000) m=16384 -> {generic -> ", nullptr, nullptr},
     {DFTI_REAL, 1024, complex_pairs, "generic -> prim18(1024) -> rpow2 k=10 -> prim16(512) -> pow2 k=9", nullptr, nullptr},
     {DFTI_REAL, 32, complex_pairs, "generic -> ", "real kernel(32)", "prim18(32) -> rpow2 k=5 -> prim16(16) -> codelet"},
-    {DFTI_REAL, 1000, complex_pairs, "generic -> prim18(1000) -> half(500) -> mixed ", nullptr, nullptr},
-    {DFTI_REAL, 1001, complex_pairs, "generic -> prim18(1001) -> complex -> prim16(1001) -> mixed ", nullptr, nullptr},
+    {DFTI_REAL, 1000, complex_pairs, "generic -> prim18(1000) -> half(500) -> mixed ", nullptr, nullptr, 500},
+    {DFTI_REAL, 1001, complex_pairs, "generic -> prim18(1001) -> complex -> prim16(1001) -> mixed ", nullptr, nullptr, 1001},
     {DFTI_REAL, 1009, complex_pairs, "generic -> prim18(1009) -> bluestein m=2048 -> prim16(2048)", nullptr, nullptr},
 };
 
@@ -109,13 +111,10 @@ TEST(PlanDescribe, NamesCandidatePlanObjectsAndBuild) {
     }
     EXPECT_TRUE(text.find(kernel_tag) != std::string::npos || text.find(primitive_tag) != std::string::npos) << text;
     EXPECT_NE(text.find(", threads "), std::string::npos) << text;
-    // Factor lists multiply out to the length they transform.
-    const int64_t transformed = c.domain == DFTI_REAL && c.n % 2 == 0 ? c.n / 2 : c.n;
-    if (text.find("bluestein") == std::string::npos) {
-      const int64_t mixed = radix_product(text, "-> mixed ");
-      if (mixed != 0) {
-        EXPECT_EQ(mixed, transformed) << text;
-      }
+    // Factor lists multiply out to the length they transform; power-of-two
+    // passes (on the classes whose plans show them) to 2^k.
+    if (c.factored != 0) {
+      EXPECT_EQ(radix_product(text, "-> mixed "), c.factored) << text;
     }
     const size_t passes_at = text.find("-> passes ");
     if (passes_at != std::string::npos) {
