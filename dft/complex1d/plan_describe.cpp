@@ -1,9 +1,12 @@
-// The plan describer of committed descriptors.  The accepted candidate is
-// known by its record (each build lists its own in its plan names); the
-// generic candidate records nothing, so a committed descriptor without a
-// listed candidate went through the generic commit and its chain nodes tell
-// the rest: each node's forward kernel names the algorithm and the build,
-// the node's plan object the steps below it.
+// The plan describer of committed descriptors of both domains.  The
+// accepted candidate is known by its record (each build lists its own in its
+// plan names); the generic candidate records nothing, so a committed
+// descriptor without a listed candidate went through the generic commit and
+// its chain nodes tell the rest: each node's forward kernel names the
+// algorithm and the build, the node's plan object the steps below it.  The
+// real plan step plans one node, over a real plan object or, without one,
+// through a direct power-of-two kernel: the descriptor's fields say which,
+// so the real layer above this family needs no part in it.
 #include "dft/complex1d/plan_describe.h"
 
 #include "dft/complex1d/candidates.h"
@@ -12,6 +15,22 @@
 #include "dft/fixed/c2c_codelets.h"
 
 namespace {
+
+// A plan object and, in brackets, the build of the primitive that runs it.
+void add_plan(const zeb_dft_prim_spec* plan, const zeb_dft_z1d_plan_names* names, zeb_dft_text* t) {
+  zeb_dft_prim_describe(plan, t);
+  zeb_dft_text_add(t, " [%s]", zeb_dft_prim_build_of(names->primitive));
+}
+
+// The names of the build a descriptor of either domain belongs to.
+const zeb_dft_z1d_plan_names* names_of(const dfti_descriptor* d) {
+#define ZEB_PLAN_NAMES_ROW(b) &zeb_dft_z1d_plan_names_##b,
+  static const zeb_dft_z1d_plan_names* const all[] = {ZEB_Z1D_FOR_BUILDS(ZEB_PLAN_NAMES_ROW)};
+#undef ZEB_PLAN_NAMES_ROW
+  for (const zeb_dft_z1d_plan_names* names : all)
+    if (names->methods == d->methods) return names;
+  return nullptr;
+}
 
 void add_node(const dfti_descriptor* q, const zeb_dft_z1d_plan_names* names, zeb_dft_text* t) {
   const long long n = static_cast<long long>(q->length);
@@ -23,11 +42,11 @@ void add_node(const dfti_descriptor* q, const zeb_dft_z1d_plan_names* names, zeb
   } else if (n >= 2 && n <= 64 && f == names->codelets->entry[n - 2]) {
     zeb_dft_text_add(t, "codelet(%lld) [%s]", n, names->build);
   } else if (f == names->ordered) {
-    zeb_dft_describe_plan_object(q->cplx_plan, names, t);
+    add_plan(q->cplx_plan, names, t);
   } else if (f == names->unordered) {
-    zeb_dft_describe_plan_object(reinterpret_cast<const zeb_dft_prim_spec*>(q->general_plan), names, t);
+    add_plan(reinterpret_cast<const zeb_dft_prim_spec*>(q->general_plan), names, t);
   } else if (f == names->split) {
-    zeb_dft_describe_plan_object(q->split_plan, names, t);
+    add_plan(q->split_plan, names, t);
   } else if (!q->not_power_of_two) {
     // The SSE builds' whole-transform power-of-two kernels hold no plan object.
     zeb_dft_text_add(t, "pow2 kernel(%lld) [%s]", n, names->build);
@@ -49,6 +68,17 @@ void add_chain(const dfti_descriptor* d, const zeb_dft_z1d_plan_names* names, ze
   }
 }
 
+void add_real(const dfti_descriptor* d, const zeb_dft_z1d_plan_names* names, zeb_dft_text* t) {
+  zeb_dft_text_add(t, "generic -> ");
+  const long long n = static_cast<long long>(d->length);
+  if (d->real_node_forward == nullptr)
+    zeb_dft_text_add(t, "unplanned(%lld)", n);
+  else if (d->real_plan != nullptr)
+    add_plan(d->real_plan, names, t);
+  else
+    zeb_dft_text_add(t, "real kernel(%lld) [%s]", n, names->build);
+}
+
 void add_sub(const dfti_descriptor* sub, zeb_dft_text* t) {
   zeb_dft_text_add(t, "{");
   zeb_dft_describe_descriptor(sub, t);
@@ -66,7 +96,7 @@ void add_candidate(const dfti_descriptor* d, const zeb_dft_z1d_plan_names* names
     add_chain(d, names, t);
   } else if (c == names->single) {
     zeb_dft_text_add(t, "single -> ");
-    zeb_dft_describe_plan_object(static_cast<const zeb_dft_z1d_plan_state*>(state)->plan, names, t);
+    add_plan(static_cast<const zeb_dft_z1d_plan_state*>(state)->plan, names, t);
   } else if (c == names->bluestein) {
     const zeb_dft_bluestein_state* s = static_cast<const zeb_dft_bluestein_state*>(state);
     zeb_dft_text_add(t, "bluestein(%lld) m=%lld -> ", static_cast<long long>(s->length),
@@ -74,7 +104,7 @@ void add_candidate(const dfti_descriptor* d, const zeb_dft_z1d_plan_names* names
     add_sub(s->subdescriptor, t);
   } else if (c == names->split_batch) {
     zeb_dft_text_add(t, "split-batch -> ");
-    zeb_dft_describe_plan_object(static_cast<const zeb_dft_z1d_split_batch_state*>(state)->plan, names, t);
+    add_plan(static_cast<const zeb_dft_z1d_split_batch_state*>(state)->plan, names, t);
   } else if (c == names->split_subdesc) {
     const zeb_dft_z_split_batch_subdesc_state* s = static_cast<const zeb_dft_z_split_batch_subdesc_state*>(state);
     zeb_dft_text_add(t, "split-subdesc over %lld -> ", static_cast<long long>(s->outer_count));
@@ -93,21 +123,6 @@ void add_candidate(const dfti_descriptor* d, const zeb_dft_z1d_plan_names* names
 
 }  // namespace
 
-extern "C" void zeb_dft_describe_plan_object(const zeb_dft_prim_spec* plan, const zeb_dft_z1d_plan_names* names,
-                                             zeb_dft_text* t) {
-  zeb_dft_prim_describe(plan, t);
-  zeb_dft_text_add(t, " [%s]", zeb_dft_prim_build_of(names->primitive));
-}
-
-extern "C" const zeb_dft_z1d_plan_names* zeb_dft_z1d_plan_names_of(const dfti_descriptor* d) {
-#define ZEB_PLAN_NAMES_ROW(b) &zeb_dft_z1d_plan_names_##b,
-  static const zeb_dft_z1d_plan_names* const all[] = {ZEB_Z1D_FOR_BUILDS(ZEB_PLAN_NAMES_ROW)};
-#undef ZEB_PLAN_NAMES_ROW
-  for (const zeb_dft_z1d_plan_names* names : all)
-    if (names->methods == d->methods) return names;
-  return nullptr;
-}
-
 extern "C" void zeb_dft_describe_descriptor(const dfti_descriptor* d, zeb_dft_text* t) {
   if (d == nullptr) {
     zeb_dft_text_add(t, "no descriptor");
@@ -117,11 +132,11 @@ extern "C" void zeb_dft_describe_descriptor(const dfti_descriptor* d, zeb_dft_te
     zeb_dft_text_add(t, "uncommitted");
     return;
   }
-  const zeb_dft_z1d_plan_names* names = zeb_dft_z1d_plan_names_of(d);
+  const zeb_dft_z1d_plan_names* names = names_of(d);
   if (names == nullptr)
     zeb_dft_text_add(t, "descriptor of no known build");
   else if (d->forward_domain == DFTI_REAL)
-    zeb_dft_d1d_describe_chain(d, names, t);
+    add_real(d, names, t);
   else
     add_candidate(d, names, t);
   if (d->transform_count > 1) zeb_dft_text_add(t, ", batch %lld", static_cast<long long>(d->transform_count));

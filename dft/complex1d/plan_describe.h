@@ -47,22 +47,14 @@ typedef struct zeb_dft_z1d_plan_names {
   const struct zeb_dft_c2c_codelet_table* codelets;
   /* The primitive's entry this build's kernels and candidates call; the
    * real plan objects of the build's real descriptors come from the same
-   * build of the primitive. */
+   * build of the primitive (and the real plan step leaves a node without a
+   * plan object only for its direct power-of-two kernels). */
   zeb_dft_prim_cplx_entry primitive;
 } zeb_dft_z1d_plan_names;
 
 #define ZEB_Z1D_DECLARE_PLAN_NAMES(b) extern const zeb_dft_z1d_plan_names zeb_dft_z1d_plan_names_##b;
 ZEB_Z1D_FOR_BUILDS(ZEB_Z1D_DECLARE_PLAN_NAMES)
 
-/* The names of the build a descriptor of either domain belongs to, or null. */
-const zeb_dft_z1d_plan_names* zeb_dft_z1d_plan_names_of(const dfti_descriptor* d);
-
-/* A plan object and, in brackets, the build of the primitive that runs it. */
-void zeb_dft_describe_plan_object(const zeb_dft_prim_spec* plan, const zeb_dft_z1d_plan_names* names,
-                                  zeb_dft_text* text);
-
-/* The real family's part: the chain of a committed real descriptor. */
-void zeb_dft_d1d_describe_chain(const dfti_descriptor* d, const zeb_dft_z1d_plan_names* names, zeb_dft_text* text);
 
 #ifdef __cplusplus
 }
