@@ -24,8 +24,8 @@ typedef struct zeb_dft_bluestein_state {
   double* filter; /* padded_length complex values */
 } zeb_dft_bluestein_state;
 
-/* Private record of the split-complex batch candidate, kept across
- * recommits by that candidate. */
+/* Record of the split-complex batch candidate, kept across its recommits
+ * (the plan describer reads its plan object). */
 typedef struct zeb_dft_z1d_split_batch_state {
   struct zeb_dft_prim_spec* plan;
   int64_t length;
