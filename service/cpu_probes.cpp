@@ -1,7 +1,11 @@
 // Small processor probes: CPUID availability, the highest leaf, the vendor
-// check and the cache size that CPUID leaf 2 reports.
+// check, the cache size that CPUID leaf 2 reports, the feature tests, the
+// processor description and the time stamp.
+#include <x86intrin.h>
+
 #include "service/cache.h"
 #include "service/platform.h"
+#include "service/probes.h"
 #include "service/service.h"
 
 // Every processor of the x86-64 architecture has the instruction.
@@ -36,6 +40,76 @@ extern "C" int32_t zeb_serv_rt_leaf2_cache_size(const zeb_serv_leaf2_size_row* t
       if (bytes[i] == (uint8_t)row->descriptor) return row->size;
   return -1;
 }
+
+namespace {
+
+enum Register { kEax, kEbx, kEcx, kEdx };
+
+int32_t leaf1_bit(Register reg, int bit) {
+  uint32_t r[4];
+  zeb_serv_platform_cpuid(1, 0, r);
+  return (int32_t)((r[reg] >> bit) & 1);
+}
+
+}  // namespace
+
+extern "C" int32_t zeb_serv_rt_has_tsc(void) { return leaf1_bit(kEdx, 4); }
+extern "C" int32_t zeb_serv_rt_has_mmx(void) { return leaf1_bit(kEdx, 23); }
+extern "C" int32_t zeb_serv_rt_has_sse(void) { return leaf1_bit(kEdx, 25); }
+extern "C" int32_t zeb_serv_rt_has_sse2(void) { return leaf1_bit(kEdx, 26); }
+extern "C" int32_t zeb_serv_rt_has_sse3(void) { return leaf1_bit(kEcx, 0); }
+extern "C" int32_t zeb_serv_rt_has_ssse3(void) { return leaf1_bit(kEcx, 9); }
+extern "C" int32_t zeb_serv_rt_has_sse41(void) { return leaf1_bit(kEcx, 19); }
+extern "C" int32_t zeb_serv_rt_has_sse42(void) { return leaf1_bit(kEcx, 20); }
+extern "C" int32_t zeb_serv_rt_has_movbe(void) { return leaf1_bit(kEcx, 22); }
+
+extern "C" int32_t zeb_serv_rt_has_htt(void) {
+  uint32_t r[4];
+  zeb_serv_platform_cpuid(1, 0, r);
+  return ((r[kEdx] >> 28) & 1) && ((r[kEbx] >> 16) & 0xff) > 1;
+}
+
+extern "C" int32_t zeb_serv_rt_avx_usable(void) {
+  uint32_t r[4];
+  zeb_serv_platform_cpuid(1, 0, r);
+  // XGETBV faults unless OSXSAVE says the system enables it.
+  if (((r[kEcx] >> 27) & 3) != 3) return 0;
+  return (zeb_serv_platform_xgetbv(0) & 6) == 6;
+}
+
+extern "C" int32_t zeb_serv_rt_is_64bit(void) {
+  uint32_t r[4];
+  zeb_serv_platform_cpuid(0x80000000u, 0, r);
+  if (r[kEax] < 0x80000001u) return 0;
+  zeb_serv_platform_cpuid(0x80000001u, 0, r);
+  return (int32_t)((r[kEdx] >> 29) & 1);
+}
+
+extern "C" int32_t zeb_serv_rt_cores_per_package(void) {
+  if (zeb_serv_rt_max_leaf() < 4) return 1;
+  uint32_t r[4];
+  zeb_serv_platform_cpuid(4, 0, r);
+  return (int32_t)(r[kEax] >> 26) + 1;
+}
+
+extern "C" void zeb_serv_rt_describe_cpu(zeb_serv_cpu_description* out) {
+  if (!out) return;
+  uint32_t r[4];
+  zeb_serv_platform_cpuid(1, 0, r);
+  out->stepping = (int32_t)(r[kEax] & 0xf);
+  out->model = (int32_t)((r[kEax] >> 4) & 0xf);
+  out->family = (int32_t)((r[kEax] >> 8) & 0xf);
+  out->extended_model = (int32_t)((r[kEax] >> 16) & 0xf);
+  out->extended_family = (int32_t)((r[kEax] >> 20) & 0xff);
+  out->features_edx = r[kEdx];
+  out->features_ecx = r[kEcx];
+  out->cores_per_package = zeb_serv_rt_cores_per_package();
+  // Past the highest basic leaf CPUID answers with another leaf's data.
+  for (uint32_t& word : out->leaf2) word = 0;
+  if (zeb_serv_rt_max_leaf() >= 2) zeb_serv_platform_cpuid(2, 0, out->leaf2);
+}
+
+extern "C" uint64_t zeb_serv_rt_time_stamp(void) { return __rdtsc(); }
 
 namespace {
 

@@ -3,6 +3,7 @@
  * identifier.  A process restricted to some processors learns nothing: the
  * counts stay undetermined (-1), and the probe is not attempted again. */
 #include "service/platform.h"
+#include "service/probes.h"
 #include "service/service.h"
 #include "service/thread_env.h"
 #include "service/thread_platform.h"
@@ -30,12 +31,7 @@ Fields apic_fields() {
   zeb_serv_cpuid(1, 0, &a, &b, &c, &d);
   if (zeb_serv_vendor_is_expected() && (d >> 28 & 1)) {
     logical = b >> 16 & 0xff;
-    uint32_t max_leaf, unused;
-    zeb_serv_cpuid(0, 0, &max_leaf, &unused, &unused, &unused);
-    if (max_leaf >= 4) {
-      zeb_serv_cpuid(4, 0, &a, &b, &c, &d);
-      cores = (a >> 26) + 1;
-    }
+    cores = (uint32_t)zeb_serv_rt_cores_per_package();
   }
   const int s = width(logical / cores), c_bits = width(cores), k = width(logical);
   Fields f;

@@ -26,6 +26,7 @@ void fake_cpuid(uint32_t leaf, uint32_t subleaf, uint32_t r[4]) {
       memcpy(&r[2], c.vendor + 8, 4);
       break;
     case 1:
+      r[0] = c.leaf1_eax;
       r[1] = c.leaf1_ebx;
       r[2] = c.leaf1_ecx;
       r[3] = c.leaf1_edx;
@@ -39,8 +40,12 @@ void fake_cpuid(uint32_t leaf, uint32_t subleaf, uint32_t r[4]) {
     case 7:
       r[1] = c.leaf7_ebx;
       break;
+    case 0x80000000u:
+      r[0] = c.ext_max_leaf;
+      break;
     case 0x80000001u:
       r[2] = c.ext_ecx;
+      r[3] = c.ext_edx;
       break;
   }
 }

@@ -12,11 +12,12 @@ constexpr const char* kTestVendor = "ZebTestChip!";
 struct FakeCpu {
   const char* vendor = kTestVendor;  // twelve characters
   uint32_t max_leaf = 7;
-  uint32_t leaf1_ebx = 0, leaf1_ecx = 0, leaf1_edx = 0;
+  uint32_t leaf1_eax = 0, leaf1_ebx = 0, leaf1_ecx = 0, leaf1_edx = 0;
   uint32_t leaf2[4] = {};
   uint32_t leaf4[6][4] = {};  // sub-leaves; those past the table read as zero
   uint32_t leaf7_ebx = 0;
-  uint32_t ext_ecx = 0;  // leaf 0x80000001
+  uint32_t ext_max_leaf = 0x80000008;  // EAX of leaf 0x80000000
+  uint32_t ext_ecx = 0, ext_edx = 0;   // leaf 0x80000001
   uint64_t xcr0 = 0;
 };
 
