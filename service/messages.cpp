@@ -1,6 +1,6 @@
-// The message printer: catalogue text, formatted into a bounded buffer,
-// printed with a newline and flushed.  There are no per-locale message
-// resources on this platform, so the built-in catalogue is the only source.
+// The message printer: the translated text when the per-locale resource
+// object has one, else the catalogue text; formatted into a bounded buffer,
+// printed with a newline and flushed.
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -55,8 +55,11 @@ extern "C" void zeb_serv_print_message(int32_t reserved, int32_t number, int32_t
     fputs(zeb_serv_message_catalogue.entry[0].text, stdout);
     return;
   }
+  char translated[ZEB_SERV_RESOURCE_TEXT_BUFFER];
+  const char* text = zeb_serv_message_resource_text(number, translated);
+  if (!text) text = zeb_serv_message_catalogue.entry[number].text;
   va_list args;
   va_start(args, argc);
-  zeb_serv_print_text(number, zeb_serv_message_catalogue.entry[number].text, argc, args);
+  zeb_serv_print_text(number, text, argc, args);
   va_end(args);
 }

@@ -142,8 +142,9 @@ typedef struct zeb_serv_message_catalogue_t {
 } zeb_serv_message_catalogue_t;
 extern const zeb_serv_message_catalogue_t zeb_serv_message_catalogue;
 
-/* Prints catalogue message `number` formatted with `argc` printf-style
- * arguments, then a newline, and flushes.  `reserved` is 0. */
+/* Prints catalogue message `number` (or its translation from the locale's
+ * translation object) formatted with `argc` printf-style arguments, then a
+ * newline, and flushes.  `reserved` is 0. */
 void zeb_serv_print_message(int32_t reserved, int32_t number, int32_t argc, ...);
 
 /* ---- Version string -------------------------------------------------------- */
