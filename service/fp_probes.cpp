@@ -126,7 +126,8 @@ extern "C" uint32_t zeb_serv_rt_fp_status(void) {
 }
 
 extern "C" uint32_t zeb_serv_rt_fp_status_clear(void) {
-  const uint32_t status = (zeb_serv_rt_x87_status_clear() & kX87Flags) | (_mm_getcsr() & kMxcsrFlags);
+  const uint32_t status =
+      (zeb_serv_rt_x87_status_clear() & kX87Flags) | (_mm_getcsr() & kMxcsrFlags);
   _mm_setcsr(_mm_getcsr() & ~kMxcsrFlags);
   return status;
 }

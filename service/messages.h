@@ -19,7 +19,8 @@ void zeb_serv_print_text(int32_t number, const char* text, int32_t argc, va_list
  * without its closing CR LF and cut to 1023 characters, in `buffer`; null
  * when there is none.  The first call loads the object, once per process. */
 enum { ZEB_SERV_RESOURCE_TEXT_BUFFER = 1024 };
-const char* zeb_serv_message_resource_text(int32_t number, char buffer[ZEB_SERV_RESOURCE_TEXT_BUFFER]);
+const char* zeb_serv_message_resource_text(int32_t number,
+                                           char buffer[ZEB_SERV_RESOURCE_TEXT_BUFFER]);
 
 /* The directory name of a locale: its name up to the codeset or modifier
  * ("en_US.UTF-8@euro" gives "en_US").  Returns 0, writing nothing, when the

@@ -96,8 +96,8 @@ enum {
   ZEB_SERV_FP_PRECISION_53 = 0x2000,
   ZEB_SERV_FP_PRECISION_64 = 0x3000,
   ZEB_SERV_FP_PRECISION = 0x3000,
-  ZEB_SERV_FP_FLUSH_TO_ZERO = 0x10000,        /* SSE only */
-  ZEB_SERV_FP_DENORMALS_ARE_ZERO = 0x20000    /* SSE only */
+  ZEB_SERV_FP_FLUSH_TO_ZERO = 0x10000,     /* SSE only */
+  ZEB_SERV_FP_DENORMALS_ARE_ZERO = 0x20000 /* SSE only */
 };
 
 /* Control: exception masks and rounding as the SSE unit has them, the x87

@@ -45,93 +45,68 @@ TEST(CpuProbes, Leaf1FeatureBits) {
   install_fake_cpu(nullptr);
 }
 
-TEST(CpuProbes, SeveralLogicalProcessorsPerPackage) {
-  constexpr uint32_t kHtt = 1u << 28;
-  const struct {
-    const char* what;
-    uint32_t edx, ebx;
-    int32_t expected;
-  } cases[] = {
-      {"HTT with 2 logical processors", kHtt, 2u << 16, 1},
-      {"HTT with 255", kHtt, 0xffu << 16, 1},
-      {"HTT with 1", kHtt, 0xff00ff00u | 1u << 16, 0},  // APIC id and other fields set
-      {"HTT with 0", kHtt, 0, 0},
-      {"16 logical processors without HTT", ~kHtt, 16u << 16, 0},
-  };
-  for (const auto& c : cases) {
-    FakeCpu cpu;
-    cpu.leaf1_edx = c.edx;
-    cpu.leaf1_ebx = c.ebx;
-    install_fake_cpu(&cpu);
-    EXPECT_EQ(zeb_serv_rt_has_htt(), c.expected) << c.what;
-  }
-  install_fake_cpu(nullptr);
+FakeCpu with(void (*change)(FakeCpu&)) {
+  FakeCpu c;
+  change(c);
+  return c;
 }
 
-TEST(CpuProbes, AvxUsable) {
+constexpr uint32_t kHtt = 1u << 28, kLongMode = 1u << 29;
+
+TEST(CpuProbes, LogicalProcessorsAvxLongModeAndCores) {
   const struct {
     const char* what;
-    uint32_t ecx;
-    uint64_t xcr0;
+    int32_t (*probe)(void);
+    FakeCpu cpu;
     int32_t expected;
   } cases[] = {
-      {"AVX, OSXSAVE, XMM and YMM state", kOsxsave | kAvx, 7, 1},
-      {"XMM and YMM state without x87", kOsxsave | kAvx, 6, 1},
-      {"without YMM state", kOsxsave | kAvx, 3, 0},
-      {"without XMM state", kOsxsave | kAvx, 5, 0},
-      {"AVX bit clear", kOsxsave, 7, 0},
-      {"OSXSAVE clear", kAvx, 7, 0},
+      // More than one logical processor per package.
+      {"HTT with 2", zeb_serv_rt_has_htt,
+       with([](FakeCpu& c) { c.leaf1_edx = kHtt, c.leaf1_ebx = 2u << 16; }), 1},
+      {"HTT with 255", zeb_serv_rt_has_htt,
+       with([](FakeCpu& c) { c.leaf1_edx = kHtt, c.leaf1_ebx = 0xffu << 16; }), 1},
+      {"HTT with 1, other fields set", zeb_serv_rt_has_htt,
+       with([](FakeCpu& c) { c.leaf1_edx = kHtt, c.leaf1_ebx = 0xff00ff00u | 1u << 16; }), 0},
+      {"HTT with 0", zeb_serv_rt_has_htt, with([](FakeCpu& c) { c.leaf1_edx = kHtt; }), 0},
+      {"16 without HTT", zeb_serv_rt_has_htt,
+       with([](FakeCpu& c) { c.leaf1_edx = ~kHtt, c.leaf1_ebx = 16u << 16; }), 0},
+      // AVX usable.
+      {"AVX with XMM and YMM state", zeb_serv_rt_avx_usable,
+       with([](FakeCpu& c) { c.leaf1_ecx = kOsxsave | kAvx, c.xcr0 = 7; }), 1},
+      {"XMM and YMM state without x87", zeb_serv_rt_avx_usable,
+       with([](FakeCpu& c) { c.leaf1_ecx = kOsxsave | kAvx, c.xcr0 = 6; }), 1},
+      {"without YMM state", zeb_serv_rt_avx_usable,
+       with([](FakeCpu& c) { c.leaf1_ecx = kOsxsave | kAvx, c.xcr0 = 3; }), 0},
+      {"without XMM state", zeb_serv_rt_avx_usable,
+       with([](FakeCpu& c) { c.leaf1_ecx = kOsxsave | kAvx, c.xcr0 = 5; }), 0},
+      {"AVX bit clear", zeb_serv_rt_avx_usable,
+       with([](FakeCpu& c) { c.leaf1_ecx = kOsxsave, c.xcr0 = 7; }), 0},
+      {"OSXSAVE clear", zeb_serv_rt_avx_usable,
+       with([](FakeCpu& c) { c.leaf1_ecx = kAvx, c.xcr0 = 7; }), 0},
+      // Long mode.
+      {"long mode", zeb_serv_rt_is_64bit, with([](FakeCpu& c) { c.ext_edx = kLongMode; }), 1},
+      {"leaf 0x80000001 the highest", zeb_serv_rt_is_64bit,
+       with([](FakeCpu& c) { c.ext_max_leaf = 0x80000001u, c.ext_edx = kLongMode; }), 1},
+      {"bit 29 clear", zeb_serv_rt_is_64bit, with([](FakeCpu& c) { c.ext_edx = ~kLongMode; }), 0},
+      {"no leaf 0x80000001", zeb_serv_rt_is_64bit,
+       with([](FakeCpu& c) { c.ext_max_leaf = 0x80000000u, c.ext_edx = kLongMode; }), 0},
+      // Cores per package.
+      {"8 cores", zeb_serv_rt_cores_per_package,
+       with([](FakeCpu& c) { c.max_leaf = 4, c.leaf4[0][0] = 7u << 26 | 0x3ff; }), 8},
+      {"64 cores", zeb_serv_rt_cores_per_package,
+       with([](FakeCpu& c) { c.leaf4[0][0] = 63u << 26 | 0x121; }), 64},
+      {"field zero", zeb_serv_rt_cores_per_package, with([](FakeCpu& c) { c.leaf4[0][0] = 0x121; }),
+       1},
+      {"highest leaf 3", zeb_serv_rt_cores_per_package,
+       with([](FakeCpu& c) { c.max_leaf = 3, c.leaf4[0][0] = 7u << 26; }), 1},
   };
   for (const auto& c : cases) {
-    FakeCpu cpu;
-    cpu.leaf1_ecx = c.ecx;
-    cpu.xcr0 = c.xcr0;
-    install_fake_cpu(&cpu);
-    EXPECT_EQ(zeb_serv_rt_avx_usable(), c.expected) << c.what;
+    install_fake_cpu(&c.cpu);
+    EXPECT_EQ(c.probe(), c.expected) << c.what;
     // XGETBV faults unless OSXSAVE says the system enables it.
-    if (!(c.ecx & kOsxsave)) {
+    if (!(c.cpu.leaf1_ecx & kOsxsave)) {
       EXPECT_EQ(fake_xgetbv_calls, 0) << c.what;
     }
-  }
-  install_fake_cpu(nullptr);
-}
-
-TEST(CpuProbes, LongModeAndCoresPerPackage) {
-  constexpr uint32_t kLongMode = 1u << 29;
-  const struct {
-    const char* what;
-    uint32_t ext_max_leaf, ext_edx;
-    int32_t expected;
-  } long_mode[] = {
-      {"long mode", 0x80000008u, kLongMode, 1},
-      {"leaf 0x80000001 alone", 0x80000001u, kLongMode, 1},
-      {"bit 29 clear", 0x80000008u, ~kLongMode, 0},
-      {"no leaf 0x80000001", 0x80000000u, kLongMode, 0},
-  };
-  for (const auto& c : long_mode) {
-    FakeCpu cpu;
-    cpu.ext_max_leaf = c.ext_max_leaf;
-    cpu.ext_edx = c.ext_edx;
-    install_fake_cpu(&cpu);
-    EXPECT_EQ(zeb_serv_rt_is_64bit(), c.expected) << c.what;
-  }
-
-  const struct {
-    const char* what;
-    uint32_t max_leaf, leaf4_eax;
-    int32_t expected;
-  } cores[] = {
-      {"8 cores", 4, 7u << 26 | 0x3ff, 8},
-      {"64 cores", 22, 63u << 26 | 0x121, 64},
-      {"field zero", 7, 0x121, 1},
-      {"highest leaf 3", 3, 7u << 26, 1},
-  };
-  for (const auto& c : cores) {
-    FakeCpu cpu;
-    cpu.max_leaf = c.max_leaf;
-    cpu.leaf4[0][0] = c.leaf4_eax;
-    install_fake_cpu(&cpu);
-    EXPECT_EQ(zeb_serv_rt_cores_per_package(), c.expected) << c.what;
   }
   install_fake_cpu(nullptr);
 }

@@ -38,7 +38,8 @@ TEST_F(FpProbes, SseRoundingTakesEffect) {
   EXPECT_EQ(zeb_serv_rt_mxcsr_update(kMxcsrDown, kMxcsrRound), kMxcsrDefault | kMxcsrDown);
   const volatile double down = one / three;
   // The division raised the inexact flag.
-  EXPECT_EQ(zeb_serv_rt_mxcsr_update(kMxcsrUp, kMxcsrRound), kMxcsrDefault | kMxcsrUp | kInexactFlag);
+  EXPECT_EQ(zeb_serv_rt_mxcsr_update(kMxcsrUp, kMxcsrRound),
+            kMxcsrDefault | kMxcsrUp | kInexactFlag);
   const volatile double up = one / three;
   EXPECT_EQ(up, nextafter(down, 1.0));
 }
@@ -92,7 +93,7 @@ TEST_F(FpProbes, X87StatusReadAndCleared) {
 TEST_F(FpProbes, PortableStatusJoinsBothUnits) {
   EXPECT_EQ(zeb_serv_rt_fp_status(), 0u);
   volatile double big = DBL_MAX;
-  const volatile double overflowed = big * 2;                 // SSE
+  const volatile double overflowed = big * 2;                // SSE
   const volatile long double infinite = x87_one / x87_zero;  // x87
   const uint32_t raised = ZEB_SERV_FP_OVERFLOW | ZEB_SERV_FP_INEXACT | ZEB_SERV_FP_DIVBYZERO;
   EXPECT_EQ(zeb_serv_rt_fp_status(), raised);
@@ -104,7 +105,8 @@ TEST_F(FpProbes, PortableStatusJoinsBothUnits) {
 }
 
 TEST_F(FpProbes, PortableControlSetsBothUnits) {
-  const uint32_t initial = ZEB_SERV_FP_EXCEPTIONS | ZEB_SERV_FP_ROUND_NEAREST | ZEB_SERV_FP_PRECISION_64;
+  const uint32_t initial =
+      ZEB_SERV_FP_EXCEPTIONS | ZEB_SERV_FP_ROUND_NEAREST | ZEB_SERV_FP_PRECISION_64;
   const struct {
     const char* what;
     uint32_t value, mask;
@@ -118,13 +120,15 @@ TEST_F(FpProbes, PortableControlSetsBothUnits) {
       {"divide by zero unmasked", 0, ZEB_SERV_FP_DIVBYZERO, 0x1d80, 0x037b},
       {"all exceptions unmasked", 0, ZEB_SERV_FP_EXCEPTIONS, 0x0000, 0x0340},
       {"flush to zero", ZEB_SERV_FP_FLUSH_TO_ZERO, ZEB_SERV_FP_FLUSH_TO_ZERO, 0x9f80, 0x037f},
-      {"denormals are zero", ZEB_SERV_FP_DENORMALS_ARE_ZERO, ZEB_SERV_FP_DENORMALS_ARE_ZERO, 0x1fc0, 0x037f},
+      {"denormals are zero", ZEB_SERV_FP_DENORMALS_ARE_ZERO, ZEB_SERV_FP_DENORMALS_ARE_ZERO, 0x1fc0,
+       0x037f},
       {"bits outside the mask", ZEB_SERV_FP_ROUND_UP, ZEB_SERV_FP_FLUSH_TO_ZERO, 0x1f80, 0x037f},
   };
   for (const auto& c : cases) {
     fesetenv(FE_DFL_ENV);
     ASSERT_EQ(zeb_serv_rt_fp_control(), initial);
-    EXPECT_EQ(zeb_serv_rt_fp_control_update(c.value, c.mask), (initial & ~c.mask) | (c.value & c.mask))
+    EXPECT_EQ(zeb_serv_rt_fp_control_update(c.value, c.mask),
+              (initial & ~c.mask) | (c.value & c.mask))
         << c.what;
     EXPECT_EQ(zeb_serv_rt_mxcsr(), c.mxcsr) << c.what;
     EXPECT_EQ(zeb_serv_rt_x87_control(), c.x87) << c.what;

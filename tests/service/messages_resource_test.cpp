@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string catalogue(int number) { return std::string(zeb_serv_message_catalogue.entry[number].text) + "\n"; }
+std::string catalogue(int number) {
+  return std::string(zeb_serv_message_catalogue.entry[number].text) + "\n";
+}
 
 // A fresh directory of locale directories, removed with its contents.
 class ResourceBase {
@@ -59,12 +61,18 @@ TEST(MessageResource, LocaleDirectoryName) {
     size_t size;
     const char* expected;  // null: no directory
   } cases[] = {
-      {"en_US.UTF-8", 64, "en_US"},   {"de_DE@euro", 64, "de_DE"},
-      {"sr_RS.UTF-8@latin", 64, "sr_RS"}, {"C", 64, "C"},
-      {"C.UTF-8", 64, "C"},           {"", 64, nullptr},
-      {".UTF-8", 64, nullptr},        {"/usr/lib/locale/xx", 64, nullptr},
-      {"../../elsewhere", 64, nullptr}, {"xx/yy.UTF-8", 64, nullptr},
-      {"en_US", 6, "en_US"},          {"en_US", 5, nullptr},
+      {"en_US.UTF-8", 64, "en_US"},
+      {"de_DE@euro", 64, "de_DE"},
+      {"sr_RS.UTF-8@latin", 64, "sr_RS"},
+      {"C", 64, "C"},
+      {"C.UTF-8", 64, "C"},
+      {"", 64, nullptr},
+      {".UTF-8", 64, nullptr},
+      {"/usr/lib/locale/xx", 64, nullptr},
+      {"../../elsewhere", 64, nullptr},
+      {"xx/yy.UTF-8", 64, nullptr},
+      {"en_US", 6, "en_US"},
+      {"en_US", 5, nullptr},
   };
   for (const auto& c : cases) {
     char out[64] = "untouched";
