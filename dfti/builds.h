@@ -1,17 +1,16 @@
 /* The per-build members of the descriptor family, declared once for every
- * build suffix: constructors, create functions, commit loops, copies, method
+ * build of the list: constructors, create functions, commit loops, copies, method
  * tables, candidate lists and threading records.  Internal; include after
  * dfti/descriptor.h. */
 #ifndef ZEB_DFTI_BUILDS_H
 #define ZEB_DFTI_BUILDS_H
 
 #include "dfti/descriptor.h"
+#include "service/build/build_list.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-#define ZEB_DFT_FOR_BUILDS(X) X(sse2) X(sse3) X(ssse3) X(sse42) X(avx) X(avx2)
 
 #define ZEB_DFT_DECLARE_DESCRIPTOR_BUILD(b)                                                        \
   /* Makes a descriptor with the build's defaults, method table and threading                      \
@@ -30,19 +29,13 @@ extern "C" {
   extern const zeb_dft_commit_candidate* const zeb_dft_z1d_candidate_list_##b[];                   \
   extern const zeb_dft_commit_candidate* const zeb_dft_d1d_candidate_list_##b[];                   \
   /* The threading record every descriptor of the build points to. */                              \
-  extern struct zeb_serv_threading_record zeb_dft_threading_record_##b;
+  extern struct zeb_serv_threading_record zeb_dft_threading_record_##b;                             \
+  /* Accessors shared as the method table says (dfti/build_members.h). */                          \
+  int32_t zeb_dft_descriptor_refresh_##b(dfti_descriptor* d);                                      \
+  void zeb_dft_release_committed_##b(dfti_descriptor* d);                                          \
+  void zeb_dft_destroy_descriptor_##b(dfti_descriptor* d);
 
-ZEB_DFT_FOR_BUILDS(ZEB_DFT_DECLARE_DESCRIPTOR_BUILD)
-
-/* Per-build accessors shared as the method table says (dfti/build_members.h). */
-int32_t zeb_dft_descriptor_refresh_sse2(dfti_descriptor* d);
-int32_t zeb_dft_descriptor_refresh_sse42(dfti_descriptor* d);
-int32_t zeb_dft_descriptor_refresh_avx(dfti_descriptor* d);
-void zeb_dft_release_committed_sse2(dfti_descriptor* d);
-void zeb_dft_release_committed_ssse3(dfti_descriptor* d);
-void zeb_dft_release_committed_avx(dfti_descriptor* d);
-void zeb_dft_destroy_descriptor_sse42(dfti_descriptor* d);
-void zeb_dft_destroy_descriptor_avx(dfti_descriptor* d);
+ZEB_FOR_EACH_BUILD(ZEB_DFT_DECLARE_DESCRIPTOR_BUILD)
 
 /* Commit-time dispatch points of the generic commit steps. */
 int32_t zeb_dft_descriptor_ctor_dispatch(dfti_descriptor** handle, int32_t precision,

@@ -71,7 +71,5 @@ extern "C" int64_t zeb_get_version_string_copy(char* buffer, uint64_t length) {
 }
 
 // Every build shares the one formatter.
-ZEB_DISPATCH_POINT(int64_t, zeb_get_version_string_dispatch, (char* buffer, uint64_t length),
-                   (buffer, length), zeb_get_version_string_copy, zeb_get_version_string_copy,
-                   zeb_get_version_string_copy, zeb_get_version_string_copy,
-                   zeb_get_version_string_copy, zeb_get_version_string_copy)
+ZEB_DISPATCH_POINT_TO(int64_t, zeb_get_version_string, (char* buffer, uint64_t length), (buffer, length),
+                      zeb_get_version_string_copy)

@@ -1,7 +1,7 @@
 // Serial in-place batch drivers: count transforms of a committed complex
 // descriptor on the calling thread, in place at the input strides and
 // distance; each node's kernel applies its own scale.
-#include "dft/complex1d/prim_member.h"
+#include "dft/complex1d/complex1d_params.h"
 #include "dft/complex1d/z1d.h"
 #include "dft/parallel/z_blocks.h"
 #include "dft/support/block_copy.h"

@@ -3,7 +3,7 @@
 // the dimensions of the chain and calling each node's kernel, which scales.
 #include <cstring>
 
-#include "dft/complex1d/prim_member.h"
+#include "dft/complex1d/complex1d_params.h"
 #include "dft/complex1d/z1d.h"
 #include "dft/parallel/z_blocks.h"
 #include "dft/support/block_copy.h"

@@ -50,19 +50,13 @@ struct Odometer {
   }
 };
 
-// Block exponent of the column passes: 8 vectors on the AVX builds; on the SSE
-// builds 4 for the shapes where smaller blocks stay in cache.
+// Block exponent of the column passes: 8 vectors, or 4 for the shapes where
+// smaller blocks stay in cache on the builds whose parameters ask for them.
 inline int64_t column_block_exponent(const Walk& w, int64_t s0) {
-#if ZEB_BUILD_CLASS >= 4
-  (void)w;
-  (void)s0;
-  return 3;
-#else
-  if (s0 != 1) return 3;
+  if (!kComplex1d.small_column_blocks || s0 != 1) return 3;
   const int64_t p = w.prod[w.kk];
   if (w.n[1] <= 32 && ((w.n[2] <= 32 && p >= 4096) || (w.n[1] <= 16 && p <= 16 && w.n[2] > 2048))) return 2;
   return 3;
-#endif
 }
 
 // Dimensions 2 and up, in place on data with strides s (complex elements).

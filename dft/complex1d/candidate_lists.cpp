@@ -1,13 +1,10 @@
 // The ordered complex commit candidates of each build.  The fixed-length and
 // fixed-size candidates join these lists when they exist.
 #include "dft/complex1d/candidates.h"
+#include "dft/complex1d/complex1d_params.h"
 #include "service/build/build.h"
 
-#if ZEB_BUILD_CLASS >= 4
-#define ZEB_GENERIC_TRY zeb_dft_z1d_generic_candidate_avx2
-#else
-#define ZEB_GENERIC_TRY zeb_dft_z1d_generic_candidate_sse42
-#endif
+#define ZEB_GENERIC_TRY ZEB_MEMBER(zeb_dft_z1d_generic_candidate, ZEB_Z1D_GENERIC_CANDIDATE_BUILDS)
 
 extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_generic_candidate_record) = {ZEB_GENERIC_TRY, nullptr};
 

@@ -53,7 +53,7 @@ typedef struct zeb_dft_z1d_split_batch_state {
   int32_t zeb_dft_z1d_create_##b(dfti_descriptor** handle, int64_t length);                            \
   int32_t zeb_dft_descriptor_ctor_##b(dfti_descriptor** handle, int32_t precision, int32_t domain,     \
                                       int32_t rank, const int64_t* lengths);
-ZEB_Z1D_FOR_BUILDS(ZEB_CANDIDATES_DECLARE)
+ZEB_FOR_EACH_BUILD(ZEB_CANDIDATES_DECLARE)
 
 /* The single-transform candidate's releases: one for AVX2 and AVX, one for
  * the SSE4.2, SSSE3 and SSE3 builds, one for SSE2. */

@@ -3,7 +3,7 @@
 // driver on the calling thread, or a large-transform driver.  Batches with
 // several library threads run the serial driver too until the parallel
 // drivers exist.
-#include "dft/complex1d/prim_member.h"
+#include "dft/complex1d/complex1d_params.h"
 #include "service/build/build.h"
 #include "dft/complex1d/strided_copy.h"
 #include "dft/complex1d/z1d.h"

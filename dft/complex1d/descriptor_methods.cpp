@@ -8,6 +8,7 @@
 #include "dft/complex1d/commit_loop_core.h"
 #include "dft/complex1d/constructor_core.h"
 #include "dft/primitive/prim.h"
+#include "dft/primitive/prim_params.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -80,15 +81,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_descriptor_set_scale)(dfti_descriptor* d, dou
 #if ZEB_DFT_DEFINES(release)
 ZEB_BUILD_NS_BEGIN
 namespace {
-// The SSE2 build frees plan objects with its own primitive build; the others
-// share the one serving the SIMD builds.
-#if ZEB_BUILD_CLASS == 0
-const zeb_dft_plan_freers kFreers = {zeb_dft_prim_cplx_free_sse2, zeb_dft_prim_split_free_sse2,
-                                     zeb_dft_prim_real_free_sse2, zeb_dft_prim_free_kamc_sse2};
-#else
-const zeb_dft_plan_freers kFreers = {zeb_dft_prim_cplx_free_avx, zeb_dft_prim_split_free_avx,
-                                     zeb_dft_prim_real_free_avx, zeb_dft_prim_free_kamc_avx};
-#endif
+// Plan objects go back through the primitive's shared instance serving this build.
+const zeb_dft_plan_freers kFreers = {ZEB_PRIM_SHARED(zeb_dft_prim_cplx_free), ZEB_PRIM_SHARED(zeb_dft_prim_split_free),
+                                     ZEB_PRIM_SHARED(zeb_dft_prim_real_free), ZEB_PRIM_SHARED(zeb_dft_prim_free_kamc)};
 }  // namespace
 ZEB_BUILD_NS_END
 

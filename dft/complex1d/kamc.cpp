@@ -5,25 +5,12 @@
 #include <cstring>
 
 #include "dft/complex1d/kamc.h"
-#include "dft/complex1d/prim_member.h"
+#include "dft/complex1d/complex1d_params.h"
 #include "dft/plan/mixed_radix.h"
 #include "dft/primitive/codelets.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
-
-// The SSE2 build's factor and direct-evaluation limits are 75.
-#if ZEB_BUILD_CLASS == 0
-constexpr int32_t kMaxDivisor = 75, kOddCofactor = 75, kEvenCofactor = 75;
-#else
-constexpr int32_t kMaxDivisor = 90, kOddCofactor = 90, kEvenCofactor = 150;
-#endif
-
-#if ZEB_BUILD_CLASS == 1 || ZEB_BUILD_CLASS == 2
-#define ZEB_DIRECT_TABLE zeb_dft_prim_direct_table_sse42
-#else
-#define ZEB_DIRECT_TABLE ZEB_PRIM(zeb_dft_prim_direct_table)
-#endif
 
 // Records of radix 4 (the first one 2 when the power of two is odd), then odd
 // trial divisors, then the cofactor; false when a divisor above the limit is
@@ -41,7 +28,7 @@ bool factorise(zeb_dft_prim_spec* p, int32_t n) {
     p->stages[0].radix = 2;
   }
   for (int32_t d = 3; rest >= d * d;) {
-    if (d > kMaxDivisor) return false;
+    if (d > kPrim.odd_limit) return false;
     if (rest % d == 0) {
       p->stages[count++].radix = d;
       rest /= d;
@@ -49,7 +36,7 @@ bool factorise(zeb_dft_prim_spec* p, int32_t n) {
       d += 2;
     }
   }
-  if (count == 0 || rest > ((n & 1) ? kOddCofactor : kEvenCofactor)) return false;
+  if (count == 0 || rest > ((n & 1) ? kPrim.odd_limit : kPrim.even_cofactor)) return false;
   p->stages[count++].radix = rest;
   p->last_stage = count - 2;
   return true;
@@ -67,8 +54,8 @@ int plan_general(zeb_dft_prim_spec* p, int32_t n) {
   } else {
     std::memset(p->stages, 0, sizeof p->stages);
     p->last_stage = 0;
-    if (n <= kOddCofactor) {
-      p->direct_table = ZEB_DIRECT_TABLE(n, table, n);
+    if (n <= kPrim.odd_limit) {
+      p->direct_table = ZEB_PRIM_DIRECT_TABLE(n, table, n);
       p->work_bytes = 16 * n + 32;
       status = p->direct_table ? ZEB_PRIM_OK : ZEB_PRIM_NO_MEMORY;
     } else if (n < (1 << 25)) {
@@ -81,12 +68,6 @@ int plan_general(zeb_dft_prim_spec* p, int32_t n) {
   return status;
 }
 
-#if ZEB_BUILD_CLASS == 4
-#define ZEB_SMALL_TABLE zeb_dft_small_cplx_table_avx
-#else
-#define ZEB_SMALL_TABLE ZEB_SFX(zeb_dft_small_cplx_table)
-#endif
-
 int compute(const void* in, void* out, const zeb_dft_prim_spec* p, void* work, bool forward) {
   if (!p) return ZEB_PRIM_NULL;
   if (static_cast<uint32_t>(p->kind) != ZEB_KIND_KAMC) return ZEB_PRIM_BAD_KIND;
@@ -95,7 +76,7 @@ int compute(const void* in, void* out, const zeb_dft_prim_spec* p, void* work, b
   const bool scaled = forward ? p->fwd_scaled : p->bwd_scaled;
   if (n <= 16) {
     const int sub = forward ? (scaled ? ZEB_SMALL_FWD_SCALED : ZEB_SMALL_FWD) : (scaled ? ZEB_SMALL_BWD_SCALED : ZEB_SMALL_BWD);
-    const zeb_dft_small_codelet_slot& s = ZEB_SMALL_TABLE.slot[ZEB_SMALL_SLOT(sub, n)];
+    const zeb_dft_small_codelet_slot& s = ZEB_SFX(zeb_dft_small_cplx_table).slot[ZEB_SMALL_SLOT(sub, n)];
     if (scaled)
       s.cplx_scaled(static_cast<const double*>(in), static_cast<double*>(out), p->scale, work);
     else

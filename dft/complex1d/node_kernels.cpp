@@ -3,7 +3,7 @@
 // unscaled, so one plan serves every scale and only the scale node multiplies.
 #include "dft/complex1d/kamc.h"
 #include "service/build/build.h"
-#include "dft/complex1d/prim_member.h"
+#include "dft/complex1d/complex1d_params.h"
 #include "dft/complex1d/strided_copy.h"
 #include "dft/complex1d/z1d.h"
 #include "dft/support/block_copy.h"

@@ -4,7 +4,7 @@
 // committed state, with the chain cut after the failing node.
 #include "dft/complex1d/kamc.h"
 #include "service/build/build.h"
-#include "dft/complex1d/prim_member.h"
+#include "dft/complex1d/complex1d_params.h"
 #include "dft/complex1d/z1d.h"
 
 ZEB_BUILD_NS_BEGIN

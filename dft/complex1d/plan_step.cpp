@@ -3,24 +3,16 @@
 // power-of-two kernels on the SSE builds, the serial two-factor transform for
 // very long lengths, or kernels over a plan object), then the workspace and
 // the compute entries are installed and the descriptor is committed.
+#include "dft/complex1d/complex1d_params.h"
+#include "dft/complex1d/engine_plans.h"
 #include "dft/complex1d/pow2_select.h"
 #include "dft/complex1d/z1d.h"
 #include "dft/fixed/c2c_codelets.h"
 #include "dft/large/big2f.h"
 #include "service/build/build.h"
 
-#if ZEB_BUILD_CLASS == 3
-#include "dft/complex1d/engine_plans.h"
-#endif
-
 ZEB_BUILD_NS_BEGIN
 namespace {
-
-#if ZEB_BUILD_CLASS == 5
-#define ZEB_WORKSPACE_ALLOC zeb_dft_z1d_workspace_alloc_avx2
-#else
-#define ZEB_WORKSPACE_ALLOC zeb_dft_z1d_workspace_alloc_avx
-#endif
 
 bool is_pow2(int64_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
@@ -65,7 +57,7 @@ int generic(dfti_descriptor* q, dfti_descriptor* r) {
 
 // Whole-transform power-of-two kernels of the SSE builds up to a limit that
 // falls when several threads share the work.
-#if ZEB_BUILD_CLASS <= 3
+#if ZEB_BUILD_HAS(ZEB_Z1D_POW2_SELECT_BUILDS)
 int64_t pow2_limit(const dfti_descriptor* q, const dfti_descriptor* r) {
   const bool several = r->thread_count > 1 || r->user_threads > 1;
   if (!several) return 1024;
@@ -96,10 +88,10 @@ int plan_node(dfti_descriptor* q, dfti_descriptor* r, int64_t index) {
     if (st == 1) return 1;
   }
   if (!is_pow2(n)) {
-#if ZEB_BUILD_CLASS == 3
-    const int st = zeb_dft_mr_engine_step(q, r);
-    if (st != 0) return st;
-#endif
+    if constexpr (kComplex1d.engine_step) {
+      const int st = zeb_dft_mr_engine_step(q, r);
+      if (st != 0) return st;
+    }
     q->not_power_of_two = 1;
     if (n >= 2 && n <= 64 && r->output_ordering == DFTI_ORDER_NATURAL)
       install(q, ZEB_SFX(zeb_dft_c2c_codelet_table_fwd).entry[n - 2], ZEB_SFX(zeb_dft_c2c_codelet_table_bwd).entry[n - 2]);
@@ -107,11 +99,11 @@ int plan_node(dfti_descriptor* q, dfti_descriptor* r, int64_t index) {
       install_default(q);
     return ZEB_SFX(zeb_dft_z1d_generic_plan)(q, r);
   }
-#if ZEB_BUILD_CLASS <= 3
+#if ZEB_BUILD_HAS(ZEB_Z1D_POW2_SELECT_BUILDS)
   if (n >= 2 && n <= pow2_limit(q, r) && unit) {
-    const int st = ZEB_SFX(zeb_dft_z1d_pow2_fwd_select)(q);
+    const int st = ZEB_MEMBER(zeb_dft_z1d_pow2_fwd_select, ZEB_Z1D_POW2_SELECT_BUILDS)(q);
     if (st != 0) return st;
-    return ZEB_SFX(zeb_dft_z1d_pow2_bwd_select)(q);
+    return ZEB_MEMBER(zeb_dft_z1d_pow2_bwd_select, ZEB_Z1D_POW2_SELECT_BUILDS)(q);
   }
 #endif
   return generic(q, r);
@@ -142,7 +134,7 @@ extern "C" int ZEB_SFX(zeb_dft_plan_par)(dfti_descriptor* r) {
       q->commit_state = DFTI_STATE_COMMITTED;
     }
   }
-  st = ZEB_WORKSPACE_ALLOC(r);
+  st = ZEB_MEMBER(zeb_dft_z1d_workspace_alloc, ZEB_Z1D_WORKSPACE_BUILDS)(r);
   if (st != 0) return st;
   const bool in_place = r->placement == DFTI_IN_PLACE_MODE;
   r->compute_forward = in_place ? ZEB_SFX(zeb_dft_z1d_compute_fwd_in) : ZEB_SFX(zeb_dft_z1d_compute_fwd_out);

@@ -2,7 +2,7 @@
 // through one interleaved plan object that applies the scale itself, with a
 // 2048-byte work area on the caller's stack and no per-call allocation.
 #include "dft/complex1d/candidates.h"
-#include "dft/complex1d/prim_member.h"
+#include "dft/complex1d/complex1d_params.h"
 #include "dft/primitive/prim.h"
 #include "service/service.h"
 
@@ -11,19 +11,8 @@ namespace {
 
 constexpr int32_t kStackWork = 2048;
 
-#if ZEB_BUILD_CLASS == 5
-#define ZEB_PLAN_ENTRY(name) ZEB_CAT(name, _avx)
-#define ZEB_PLAN_RELEASE zeb_dft_z1d_plan_release_avx
-#elif ZEB_BUILD_CLASS == 4
-#define ZEB_PLAN_ENTRY(name) ZEB_SFX(name)
-#define ZEB_PLAN_RELEASE zeb_dft_z1d_plan_release_avx
-#elif ZEB_BUILD_CLASS == 0
-#define ZEB_PLAN_ENTRY(name) ZEB_SFX(name)
-#define ZEB_PLAN_RELEASE zeb_dft_z1d_plan_release_sse2
-#else
-#define ZEB_PLAN_ENTRY(name) ZEB_SFX(name)
-#define ZEB_PLAN_RELEASE zeb_dft_z1d_plan_release_sse42
-#endif
+#define ZEB_PLAN_ENTRY(name) ZEB_MEMBER(name, ZEB_Z1D_PLAN_ENTRY_BUILDS)
+#define ZEB_PLAN_RELEASE ZEB_MEMBER(zeb_dft_z1d_plan_release, ZEB_Z1D_PLAN_RELEASE_BUILDS)
 
 bool accepts(const dfti_descriptor* d) {
   if (d->precision != DFTI_DOUBLE || d->forward_domain != DFTI_COMPLEX_DOMAIN) return false;
@@ -43,7 +32,7 @@ void drop_record(dfti_descriptor* d, zeb_dft_z1d_plan_state* s) {
   d->candidate_state = nullptr;
 }
 
-#if ZEB_BUILD_CLASS != 5
+#if ZEB_BUILD_DEFINES(ZEB_Z1D_PLAN_ENTRY_BUILDS)
 template <bool Forward>
 int run(dfti_descriptor* d, void* in, void* out) {
   alignas(32) unsigned char work[kStackWork];
@@ -57,8 +46,8 @@ int run(dfti_descriptor* d, void* in, void* out) {
 }  // namespace
 ZEB_BUILD_NS_END
 
-#if ZEB_BUILD_CLASS != 5
-// The compute entries; the AVX build's serve AVX2 descriptors too.
+#if ZEB_BUILD_DEFINES(ZEB_Z1D_PLAN_ENTRY_BUILDS)
+// The compute entries.
 extern "C" int ZEB_SFX(zeb_dft_z1d_plan_compute_fwd)(dfti_descriptor* d, void* x, void*, void*, void*) {
   return ZEB_BUILD_NS::run<true>(d, x, x);
 }
@@ -72,10 +61,10 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_plan_compute_bwd_out)(dfti_descriptor* d, voi
   return ZEB_BUILD_NS::run<false>(d, x, y);
 }
 #else
-extern "C" int zeb_dft_z1d_plan_compute_fwd_avx(dfti_descriptor*, void*, void*, void*, void*);
-extern "C" int zeb_dft_z1d_plan_compute_bwd_avx(dfti_descriptor*, void*, void*, void*, void*);
-extern "C" int zeb_dft_z1d_plan_compute_fwd_out_avx(dfti_descriptor*, void*, void*, void*, void*);
-extern "C" int zeb_dft_z1d_plan_compute_bwd_out_avx(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd)(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_bwd)(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd_out)(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_bwd_out)(dfti_descriptor*, void*, void*, void*, void*);
 #endif
 
 extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {

@@ -5,18 +5,14 @@
 #include <cstring>
 
 #include "dft/complex1d/candidates.h"
-#include "dft/complex1d/prim_member.h"
+#include "dft/complex1d/complex1d_params.h"
 #include "dft/primitive/prim.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-#if ZEB_BUILD_CLASS >= 4
-constexpr int32_t kAlign = 32;
-#else
-constexpr int32_t kAlign = 16;
-#endif
+constexpr int32_t kAlign = kComplex1d.split_align;
 
 using plan_fn = int (*)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*);
 

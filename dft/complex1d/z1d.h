@@ -9,6 +9,7 @@
 
 #include "dft/fixed/c2c_codelets.h"
 #include "dfti/descriptor.h"
+#include "service/build/build_list.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -29,8 +30,6 @@ typedef struct zeb_dft_split_pair {
   double* re;
   double* im;
 } zeb_dft_split_pair;
-
-#define ZEB_Z1D_FOR_BUILDS(X) X(sse2) X(sse3) X(ssse3) X(sse42) X(avx) X(avx2)
 
 #define ZEB_Z1D_DECLARE_BUILD(b)                                                                          \
   int zeb_dft_plan_par_##b(dfti_descriptor* d);                                                           \
@@ -54,11 +53,11 @@ typedef struct zeb_dft_split_pair {
   int zeb_dft_z1d_compute_fwd_in_##b(dfti_descriptor* d, void* a, void* b2, void* c, void* e);            \
   int zeb_dft_z1d_compute_bwd_in_##b(dfti_descriptor* d, void* a, void* b2, void* c, void* e);            \
   extern const zeb_dft_commit_candidate* const zeb_dft_z1d_candidate_list_##b[];
-ZEB_Z1D_FOR_BUILDS(ZEB_Z1D_DECLARE_BUILD)
+ZEB_FOR_EACH_BUILD(ZEB_Z1D_DECLARE_BUILD)
 
-/* The workspace allocation: the AVX instance also serves the SSE builds. */
-int zeb_dft_z1d_workspace_alloc_avx(dfti_descriptor* d);
-int zeb_dft_z1d_workspace_alloc_avx2(dfti_descriptor* d);
+/* The workspace allocation (ZEB_Z1D_WORKSPACE_BUILDS). */
+#define ZEB_Z1D_DECLARE_WORKSPACE(b) int zeb_dft_z1d_workspace_alloc_##b(dfti_descriptor* d);
+ZEB_FOR_EACH_BUILD(ZEB_Z1D_DECLARE_WORKSPACE)
 
 /* Shared by every build's limiter list: 1 for a batch that fits the first
  * data cache, else 0 (no bound). */

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "dft/passes/cmix_passes.h"
+#include "dft/passes/passes_params.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -13,13 +14,6 @@ ZEB_BUILD_NS_BEGIN
 #include "dft/passes/butterflies.h"
 
 namespace {
-
-constexpr bool kPaired = ZEB_BUILD_CLASS > 0;
-// The SSE4.2, SSSE3 and SSE3 planners give radix 3 and 5 stages over odd
-// lengths a table of column pairs that skips column 0.
-constexpr bool kOddPairTables = ZEB_BUILD_CLASS >= 1 && ZEB_BUILD_CLASS <= 3;
-// Radices above this read tables that start at power 0.
-constexpr int kFromZeroAbove = ZEB_BUILD_CLASS > 0 ? 13 : 5;
 
 inline C1 load_c1(const double* p) { return C1{v2_load(p)}; }
 
@@ -31,7 +25,7 @@ inline void store_pair(double* w, C1 y0, C1 y1) {
 // Stores the M outputs of one transform at working point o.
 template <int M>
 inline void store_transform(double* w, long o, const C1* y) {
-  if (kPaired && M % 2 == 0) {
+  if (kPasses.paired && M % 2 == 0) {
     for (int q = 0; q < M; q += 2) store_pair(w + 2 * (o + q), y[q], y[q + 1]);
   } else {
     for (int q = 0; q < M; ++q) v2_store(w + 2 * (o + q), y[q].v);
@@ -45,7 +39,7 @@ inline void store_two(double* w, long o, const P2* y) {
   for (int q = 0; q < M; ++q) {
     v2d lo = __builtin_shuffle(y[q].re, y[q].im, v2i{0, 2});  // transform 0
     v2d hi = __builtin_shuffle(y[q].re, y[q].im, v2i{1, 3});  // transform 1
-    if (kPaired && M % 2 == 0) {
+    if (kPasses.paired && M % 2 == 0) {
       // pairs (re q, re q+1, im q, im q+1): built from two consecutive outputs
       if (q % 2 == 1) {
         v2d lo0 = __builtin_shuffle(y[q - 1].re, y[q].re, v2i{0, 2});
@@ -93,7 +87,7 @@ inline void first_pass(Load ld, long s, double* w, int c, int g, const int32_t* 
   for (int j = 0; j < g; ++j) {
     int t = 0;
 #ifdef __AVX__
-    if (kPaired && M % 2 == 0)
+    if (kPasses.paired && M % 2 == 0)
       for (; t + 3 < c; t += 4) {
         long base = list[j] + t * s;
         P4 a[M], y[M];
@@ -169,11 +163,12 @@ inline void first_generic(Load ld, long s, double* w, int m, int c, const void* 
 // Twiddle of power t for column k of a stage over plain points.
 template <int R>
 inline void plain_twiddle(const double* tw, int t, long k, double& wr, double& wi) {
-  if (R > kFromZeroAbove) {
+  constexpr zeb_passes_layout layout = zeb_passes_stage_layout(kPasses, R, 1, false);
+  if (layout == zeb_passes_layout::plain_from0) {
     const double* p = tw + 2 * (k * R + t);
     wr = p[0];
     wi = p[1];
-  } else if (kOddPairTables && (R == 3 || R == 5)) {
+  } else if (layout == zeb_passes_layout::odd_pair) {
     long q = (k - 1) / 2, lane = (k - 1) & 1;
     const double* p = tw + 2 * (R - 1) + 4 * (q * (R - 1) + (t - 1));
     wr = p[lane];
@@ -227,9 +222,10 @@ struct split_sink {
 // butterfly across them, result q of column k to sink point k + q m.
 template <int R, bool fwd, class Sink>
 inline void twiddle_group(const double* src, long m, const double* tw, const Sink& sink) {
-  if (kPaired && m % 2 == 0) {
-    constexpr int per = R > kFromZeroAbove ? R : R - 1;
-    constexpr int first = R > kFromZeroAbove ? 0 : 1;
+  if (kPasses.paired && m % 2 == 0) {
+    constexpr bool from0 = zeb_passes_stage_layout(kPasses, R, 2, false) == zeb_passes_layout::pair_from0;
+    constexpr int per = from0 ? R : R - 1;
+    constexpr int first = from0 ? 0 : 1;
     long a = 0;
 #ifdef __AVX__
     // Two column pairs at a time in four-double vectors.
@@ -286,7 +282,7 @@ template <bool fwd, class Sink>
 inline void twiddle_group_runtime(const double* src, int r, long m, const void* gtab,
                                   const double* tw, void* scratch, const Sink& sink) {
   const double* roots = (const double*)gtab;
-  if (kPaired && m % 2 == 0) {
+  if (kPasses.paired && m % 2 == 0) {
     for (long a = 0; a < m; a += 2) {
       const double* tp = tw + 4 * (a / 2) * r;
       dft_runtime<fwd, P2>(
@@ -394,13 +390,9 @@ using namespace ZEB_BUILD_NS;
 ZEB_DEF_GENERIC_DIR(fwd, true)
 ZEB_DEF_GENERIC_DIR(bwd, false)
 
-#if ZEB_BUILD_CLASS == 0
-ZEB_CMIX_FIRST_RADICES_SSE2(ZEB_DEF_FIRST, _)
-ZEB_CMIX_TWIDDLE_RADICES_SSE2(ZEB_DEF_TWIDDLE, _)
-#else
-ZEB_CMIX_FIRST_RADICES_SIMD(ZEB_DEF_FIRST, _)
-ZEB_CMIX_TWIDDLE_RADICES_SIMD(ZEB_DEF_TWIDDLE, _)
-#if ZEB_BUILD_CLASS == 4
+ZEB_CMIX_FIRST_RADICES(ZEB_DEF_FIRST, _)
+ZEB_CMIX_TWIDDLE_RADICES(ZEB_DEF_TWIDDLE, _)
+#if ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_ONE)
 // Radix 2 needs no direction.
 extern "C" void ZEB_SFX(zeb_dft_cmix_first_r2)(const double* in, int32_t s, double* w, int32_t c,
                                                int32_t g, const int32_t* list) {
@@ -411,14 +403,12 @@ extern "C" void ZEB_SFX(zeb_dft_csplit_first_r2)(const double* re, const double*
                                                  const int32_t* list) {
   first_pass<2, true>(split_in{re, im}, s, w, c, g, list);
 }
-#else
+#elif ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2)
 ZEB_DEF_FIRST(2, _)
 #endif
-#endif
 
-#if ZEB_BUILD_CLASS == 1 || ZEB_BUILD_CLASS == 4
-// Turns point pairs (re, re, im, im) into plain points; the SSE3 member
-// serves the SSE4.2 and SSSE3 builds too.
+#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANE_SWAP)
+// Turns point pairs (re, re, im, im) into plain points.
 extern "C" void ZEB_SFX(zeb_dft_cmix_lane_swap)(double* a, int32_t n) {
   long groups = n <= 0 ? 0 : ((long)n + 1) / 2;
   for (long i = 0; i < groups; ++i) {

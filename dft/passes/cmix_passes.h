@@ -9,6 +9,8 @@
 
 #include <stdint.h>
 
+#include "service/build/build_list.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -33,7 +35,7 @@ typedef void (*zeb_dft_csplit_last_gen_fn)(const double* work, double* out_re, d
                                            const double* tw, void* scratch);
 
 /* Radices with their own passes: first passes and twiddle (and split last)
- * passes, SIMD builds and the SSE2 build. */
+ * passes, in the two sets of dft/passes/passes_params.h. */
 #define ZEB_CMIX_FIRST_RADICES_SIMD(X, a) X(3, a) X(4, a) X(5, a) X(7, a) X(8, a) X(11, a) X(13, a) X(16, a)
 #define ZEB_CMIX_TWIDDLE_RADICES_SIMD(X, a) X(2, a) X(3, a) X(4, a) X(5, a) X(7, a) X(11, a) X(13, a)
 #define ZEB_CMIX_FIRST_RADICES_SSE2(X, a) X(3, a) X(5, a)
@@ -70,7 +72,7 @@ typedef void (*zeb_dft_csplit_last_gen_fn)(const double* work, double* out_re, d
                                        const void*, const double*, void*);                        \
   void zeb_dft_csplit_last_gen_bwd_##b(const double*, double*, double*, int32_t, int32_t,        \
                                        const void*, const double*, void*);
-/* Radix-2 first passes: one member for both directions in the AVX build. */
+/* Radix-2 first passes: one member per direction, or (no direction) one for both. */
 #define ZEB_CMIX_DECL_FIRST2_DIR(b)                                                               \
   void zeb_dft_cmix_first_r2_fwd_##b(const double*, int32_t, double*, int32_t, int32_t,          \
                                      const int32_t*);                                             \
@@ -85,23 +87,15 @@ typedef void (*zeb_dft_csplit_last_gen_fn)(const double* work, double* out_re, d
   ZEB_CMIX_FIRST_RADICES_SIMD(ZEB_CMIX_DECL_FIRST, b) \
   ZEB_CMIX_TWIDDLE_RADICES_SIMD(ZEB_CMIX_DECL_TWIDDLE, b) ZEB_CMIX_DECL_GENERIC(b)
 
-ZEB_CMIX_DECL_SIMD(avx)
-ZEB_CMIX_DECL_SIMD(sse42)
-ZEB_CMIX_DECL_SIMD(ssse3)
-ZEB_CMIX_DECL_SIMD(sse3)
-ZEB_CMIX_FIRST_RADICES_SSE2(ZEB_CMIX_DECL_FIRST, sse2)
-ZEB_CMIX_TWIDDLE_RADICES_SSE2(ZEB_CMIX_DECL_TWIDDLE, sse2)
-ZEB_CMIX_DECL_GENERIC(sse2)
-ZEB_CMIX_DECL_FIRST2_DIR(sse42)
-ZEB_CMIX_DECL_FIRST2_DIR(ssse3)
-ZEB_CMIX_DECL_FIRST2_DIR(sse3)
-void zeb_dft_cmix_first_r2_avx(const double*, int32_t, double*, int32_t, int32_t, const int32_t*);
-void zeb_dft_csplit_first_r2_avx(const double*, const double*, int32_t, double*, int32_t, int32_t,
-                                 const int32_t*);
-
-/* (a, b, c, d) -> (a, c, b, d) over (n + 1) / 2 groups of four doubles. */
-void zeb_dft_cmix_lane_swap_avx(double* data, int32_t n);
-void zeb_dft_cmix_lane_swap_sse3(double* data, int32_t n);
+/* Declared for every build; dft/passes/passes_params.h says which exist. */
+#define ZEB_CMIX_DECL_BUILD(b)                 \
+  ZEB_CMIX_DECL_SIMD(b) ZEB_CMIX_DECL_FIRST2_DIR(b) \
+  void zeb_dft_cmix_first_r2_##b(const double*, int32_t, double*, int32_t, int32_t, const int32_t*); \
+  void zeb_dft_csplit_first_r2_##b(const double*, const double*, int32_t, double*, int32_t, int32_t, \
+                                   const int32_t*);                                                   \
+  /* (a, b, c, d) -> (a, c, b, d) over (n + 1) / 2 groups of four doubles. */                         \
+  void zeb_dft_cmix_lane_swap_##b(double* data, int32_t n);
+ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_BUILD)
 
 #ifdef __cplusplus
 }

@@ -65,9 +65,8 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
   void zeb_dft_csplit_pow2_n32_scaled_fwd_##b(const double*, const double*, double*, double*, double); \
   void zeb_dft_csplit_pow2_n32_scaled_bwd_##b(const double*, const double*, double*, double*, double); \
   int zeb_dft_cpow2_conj_copy_##b(const double* src, double* dst, int32_t n);
-ZEB_PRIM_FOR_BUILDS(ZEB_CPOW2_DECLARE)
 
-/* One-call transforms of the middle orders (not in the SSE2 build). */
+/* One-call transforms of the middle orders. */
 #define ZEB_CPOW2_DECLARE_KERNELS(b)                                                                  \
   void zeb_dft_cpow2_kernel_fwd_##b(const double* in, double* out, int32_t n, const void* twiddles, \
                                     const int32_t* bitrev, void* work);                             \
@@ -79,31 +78,34 @@ ZEB_PRIM_FOR_BUILDS(ZEB_CPOW2_DECLARE)
   void zeb_dft_cpow2_split_kernel_bwd_##b(const double* in_re, const double* in_im, double* out_re, \
                                           double* out_im, int32_t n, const void* twiddles,          \
                                           const int32_t* bitrev, void* work);
-ZEB_CPOW2_DECLARE_KERNELS(avx)
-ZEB_CPOW2_DECLARE_KERNELS(sse42)
-ZEB_CPOW2_DECLARE_KERNELS(ssse3)
-ZEB_CPOW2_DECLARE_KERNELS(sse3)
 
-/* The AVX build's 64-point codelets. */
-void zeb_dft_cpow2_n64_fwd_avx(const double* in, double* out, const void* plan, void* work);
-void zeb_dft_cpow2_n64_bwd_avx(const double* in, double* out, const void* plan, void* work);
-void zeb_dft_cpow2_n64_scaled_fwd_avx(const double* in, double* out, double s, void* work);
-void zeb_dft_cpow2_n64_scaled_bwd_avx(const double* in, double* out, double s, void* work);
-void zeb_dft_csplit_pow2_n64_fwd_avx(const double*, const double*, double*, double*);
-void zeb_dft_csplit_pow2_n64_bwd_avx(const double*, const double*, double*, double*);
-void zeb_dft_csplit_pow2_n64_scaled_fwd_avx(const double*, const double*, double*, double*, double);
-void zeb_dft_csplit_pow2_n64_scaled_bwd_avx(const double*, const double*, double*, double*, double);
+/* The 64-point codelets. */
+#define ZEB_CPOW2_DECLARE_N64(b)                                                                     \
+  void zeb_dft_cpow2_n64_fwd_##b(const double* in, double* out, const void* plan, void* work);      \
+  void zeb_dft_cpow2_n64_bwd_##b(const double* in, double* out, const void* plan, void* work);      \
+  void zeb_dft_cpow2_n64_scaled_fwd_##b(const double* in, double* out, double s, void* work);       \
+  void zeb_dft_cpow2_n64_scaled_bwd_##b(const double* in, double* out, double s, void* work);       \
+  void zeb_dft_csplit_pow2_n64_fwd_##b(const double*, const double*, double*, double*);             \
+  void zeb_dft_csplit_pow2_n64_bwd_##b(const double*, const double*, double*, double*);             \
+  void zeb_dft_csplit_pow2_n64_scaled_fwd_##b(const double*, const double*, double*, double*, double); \
+  void zeb_dft_csplit_pow2_n64_scaled_bwd_##b(const double*, const double*, double*, double*, double);
 
-/* The SSE2 build's middle orders: bit reversal, then radix-4 passes in place
- * on the bit-reversed data (a radix-2 pass first for odd orders). */
-void zeb_dft_cpow2_bitrev_outplace_sse2(const double* in, double* out, int32_t n, const int32_t* table);
-void zeb_dft_cpow2_bitrev_inplace_sse2(double* data, int32_t n, const int32_t* table);
-void zeb_dft_cpow2_radix4_passes_fwd_sse2(double* data, int32_t n, const void* twiddles);
-void zeb_dft_cpow2_radix4_passes_bwd_sse2(double* data, int32_t n, const void* twiddles);
-void zeb_dft_csplit_bitrev_outplace_sse2(const double* in, double* out, int32_t n, const int32_t* table);
-void zeb_dft_csplit_bitrev_inplace_sse2(double* data, int32_t n, const int32_t* table);
-void zeb_dft_csplit_pow2_radix_passes_fwd_sse2(double* re, double* im, int32_t n, const void* twiddles);
-void zeb_dft_csplit_pow2_radix_passes_bwd_sse2(double* re, double* im, int32_t n, const void* twiddles);
+/* Middle orders by bit reversal, then radix-4 passes in place on the
+ * bit-reversed data (a radix-2 pass first for odd orders). */
+#define ZEB_CPOW2_DECLARE_BITREV(b)                                                                      \
+  void zeb_dft_cpow2_bitrev_outplace_##b(const double* in, double* out, int32_t n, const int32_t* table); \
+  void zeb_dft_cpow2_bitrev_inplace_##b(double* data, int32_t n, const int32_t* table);                  \
+  void zeb_dft_cpow2_radix4_passes_fwd_##b(double* data, int32_t n, const void* twiddles);                \
+  void zeb_dft_cpow2_radix4_passes_bwd_##b(double* data, int32_t n, const void* twiddles);                \
+  void zeb_dft_csplit_bitrev_outplace_##b(const double* in, double* out, int32_t n, const int32_t* table); \
+  void zeb_dft_csplit_bitrev_inplace_##b(double* data, int32_t n, const int32_t* table);                  \
+  void zeb_dft_csplit_pow2_radix_passes_fwd_##b(double* re, double* im, int32_t n, const void* twiddles); \
+  void zeb_dft_csplit_pow2_radix_passes_bwd_##b(double* re, double* im, int32_t n, const void* twiddles);
+
+/* Declared for every build; dft/pow2/pow2_params.h says which exist. */
+#define ZEB_CPOW2_DECLARE_ALL(b) \
+  ZEB_CPOW2_DECLARE(b) ZEB_CPOW2_DECLARE_KERNELS(b) ZEB_CPOW2_DECLARE_N64(b) ZEB_CPOW2_DECLARE_BITREV(b)
+ZEB_FOR_EACH_BUILD(ZEB_CPOW2_DECLARE_ALL)
 
 #ifdef __cplusplus
 }

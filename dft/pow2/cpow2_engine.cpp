@@ -8,7 +8,9 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "dft/passes/passes_params.h"
 #include "dft/pow2/cpow2.h"
+#include "dft/pow2/pow2_params.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -16,11 +18,10 @@ ZEB_BUILD_NS_BEGIN
 
 namespace {
 
-constexpr int kMaxOrder = ZEB_BUILD_CLASS == 0 ? 26 : 27;
-constexpr int kCodeletOrders = ZEB_BUILD_CLASS == 4 ? 6 : 5;
-constexpr bool kBitrevOrders = ZEB_BUILD_CLASS == 0;  // orders 6 to 10
-
-inline bool bitrev_order(int k) { return kBitrevOrders && k >= 6 && k <= 10; }
+// The middle orders of a build that runs them by bit reversal.
+inline bool bitrev_order(int k) {
+  return ZEB_BUILD_HAS(ZEB_POW2_BITREV_BUILDS) && k > kPow2.codelet_orders && k <= kPow2.one_call_to;
+}
 inline long round32(long b) { return (b + 31) & ~31L; }
 
 // Radices of the stage plan, stage 0 first; the first pass is 16 points.
@@ -49,7 +50,7 @@ long stage_plan_bytes(int k) {
     m /= r[i];
     bytes += round32(16 * r[i] * m);
     groups = f;
-    f = r[i] * m > 500 ? 1 : f * r[i];
+    f = r[i] * m > zeb_passes_block_points ? 1 : f * r[i];
   }
   return bytes + round32(4 * groups);
 }
@@ -113,12 +114,12 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_get_size)(int32_t order, int32_t st, int32_
   if (order < 0 || order > 30) return -15;
   if (!rec || !scratch || !work) return -8;
   if (check_scale(st)) return -16;
-  if (order > kMaxOrder) return -15;
+  if (order > kPow2.max_order) return -15;
   long header = round32(sizeof(zeb_dft_cpow2_plan)) + 32;
   long n = 1L << order;
   *scratch = 0;
   *work = 0;
-  if (order <= kCodeletOrders) {
+  if (order <= kPow2.codelet_orders) {
     *rec = (int32_t)header;
   } else if (bitrev_order(order)) {
     *rec = (int32_t)(header + round32(4 * n) + 16 * n);
@@ -135,7 +136,7 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_get_size)(int32_t order, int32_t st, int32_
 extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t order, int32_t st,
                                            int32_t uv, void* block, void* scratch) {
   if (!handle || !block) return -8;
-  if (order < 0 || order > kMaxOrder) return -15;
+  if (order < 0 || order > kPow2.max_order) return -15;
   if (check_scale(st)) return -16;
   char* base = (char*)(((uintptr_t)block + 31) & ~(uintptr_t)31);
   zeb_dft_cpow2_plan* p = (zeb_dft_cpow2_plan*)base;
@@ -149,7 +150,7 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
   if (st == 1 || st == 2) p->scale = 1.0 / (double)n;
   if (st == 4) p->scale = 1.0 / sqrt((double)n);
   char* tables = base + round32(sizeof(zeb_dft_cpow2_plan));
-  if (order <= kCodeletOrders) {
+  if (order <= kPow2.codelet_orders) {
     *handle = p;  // the codelets need no tables
     return 0;
   }
@@ -191,7 +192,7 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
 
 // One-call transforms and blocked drivers: the stage plan through the
 // mixed-radix drivers; the drivers apply the record's scale.
-#if ZEB_BUILD_CLASS > 0
+#if ZEB_BUILD_DEFINES(ZEB_POW2_KERNEL_BUILDS)
 extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_fwd)(const double* in, double* out, int32_t n,
                                                   const void* tw, const int32_t* rev, void* work) {
   ZEB_SFX(zeb_dft_prim_mixed_cplx_fwd)((const zeb_dft_prim_spec*)tw, in, out, work);
@@ -248,7 +249,7 @@ ZEB_CPOW2_DRIVERS(bwd, false)
   }
 ZEB_CPOW2_CODELETS(32, fwd, true)
 ZEB_CPOW2_CODELETS(32, bwd, false)
-#if ZEB_BUILD_CLASS == 4
+#if ZEB_BUILD_DEFINES(ZEB_POW2_N64_BUILDS)
 ZEB_CPOW2_CODELETS(64, fwd, true)
 ZEB_CPOW2_CODELETS(64, bwd, false)
 #endif
@@ -267,15 +268,15 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_conj_copy)(const double* src, double* dst, 
   return 0;
 }
 
-#if ZEB_BUILD_CLASS == 0
-extern "C" void zeb_dft_cpow2_bitrev_outplace_sse2(const double* in, double* out, int32_t n,
+#if ZEB_BUILD_DEFINES(ZEB_POW2_BITREV_BUILDS)
+extern "C" void ZEB_SFX(zeb_dft_cpow2_bitrev_outplace)(const double* in, double* out, int32_t n,
                                                    const int32_t* rev) {
   for (long i = 0; i < n; ++i) {
     out[2 * i] = in[2 * rev[i]];
     out[2 * i + 1] = in[2 * rev[i] + 1];
   }
 }
-extern "C" void zeb_dft_cpow2_bitrev_inplace_sse2(double* a, int32_t n, const int32_t* rev) {
+extern "C" void ZEB_SFX(zeb_dft_cpow2_bitrev_inplace)(double* a, int32_t n, const int32_t* rev) {
   for (long i = 0; i < n; ++i)
     if (i < rev[i]) {
       double r = a[2 * i], m = a[2 * i + 1];
@@ -285,11 +286,11 @@ extern "C" void zeb_dft_cpow2_bitrev_inplace_sse2(double* a, int32_t n, const in
       a[2 * rev[i] + 1] = m;
     }
 }
-extern "C" void zeb_dft_csplit_bitrev_outplace_sse2(const double* in, double* out, int32_t n,
+extern "C" void ZEB_SFX(zeb_dft_csplit_bitrev_outplace)(const double* in, double* out, int32_t n,
                                                     const int32_t* rev) {
   for (long i = 0; i < n; ++i) out[i] = in[rev[i]];
 }
-extern "C" void zeb_dft_csplit_bitrev_inplace_sse2(double* a, int32_t n, const int32_t* rev) {
+extern "C" void ZEB_SFX(zeb_dft_csplit_bitrev_inplace)(double* a, int32_t n, const int32_t* rev) {
   for (long i = 0; i < n; ++i)
     if (i < rev[i]) {
       double t = a[i];
@@ -298,13 +299,13 @@ extern "C" void zeb_dft_csplit_bitrev_inplace_sse2(double* a, int32_t n, const i
     }
 }
 #define ZEB_CPOW2_PASSES(dir, fwd)                                                                   \
-  extern "C" void zeb_dft_cpow2_radix4_passes_##dir##_sse2(double* a, int32_t n, const void* tw) {  \
+  extern "C" void ZEB_SFX(zeb_dft_cpow2_radix4_passes_##dir)(double* a, int32_t n, const void* tw) { \
     butterfly_passes<fwd>(n, (const double*)tw, [a](long i, double*& r, double*& m) {               \
       r = a + 2 * i;                                                                                 \
       m = a + 2 * i + 1;                                                                             \
     });                                                                                              \
   }                                                                                                  \
-  extern "C" void zeb_dft_csplit_pow2_radix_passes_##dir##_sse2(double* re, double* im, int32_t n,  \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_radix_passes_##dir)(double* re, double* im, int32_t n, \
                                                                 const void* tw) {                    \
     butterfly_passes<fwd>(n, (const double*)tw, [re, im](long i, double*& r, double*& m) {          \
       r = re + i;                                                                                    \

@@ -12,6 +12,8 @@
 
 #include <stdint.h>
 
+#include "service/build/build_list.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -86,11 +88,6 @@ typedef struct zeb_dft_prim_spec {
   zeb_dft_factor_record stages[ZEB_PRIM_STAGES];
 } zeb_dft_prim_spec;
 
-/* The five builds of the primitive, and the two instances of routines that
- * the four SIMD builds share. */
-#define ZEB_PRIM_FOR_BUILDS(X) X(avx) X(sse42) X(ssse3) X(sse3) X(sse2)
-#define ZEB_PRIM_FOR_SHARED(X) X(avx) X(sse2)
-
 /* Blocks bumped from one caller-owned area, 32 bytes apart. */
 typedef struct zeb_dft_prim_arena {
   char* next;
@@ -105,7 +102,7 @@ typedef struct zeb_dft_prim_arena {
   void zeb_dft_prim_twiddles_fill_##b(double* table, int32_t n);                       \
   int zeb_dft_prim_stage_plan_##b(zeb_dft_prim_spec* plan, int32_t n, const double* table, \
                                   zeb_dft_prim_arena* arena);
-ZEB_PRIM_FOR_BUILDS(ZEB_PRIM_DECLARE_PLAN_HELPERS)
+ZEB_FOR_EACH_BUILD(ZEB_PRIM_DECLARE_PLAN_HELPERS)
 
 /* The vector scale that applies a plan's scale, and the unscaled transforms of a factorised plan in
  * natural order: the first pass through the digit-reversal list, then the
@@ -122,7 +119,7 @@ ZEB_PRIM_FOR_BUILDS(ZEB_PRIM_DECLARE_PLAN_HELPERS)
   void zeb_dft_prim_mixed_split_bwd_##b(const zeb_dft_prim_spec* plan, const double* in_re,          \
                                         const double* in_im, double* out_re, double* out_im,         \
                                         void* work);
-ZEB_PRIM_FOR_BUILDS(ZEB_PRIM_DECLARE_STAGE_RUN)
+ZEB_FOR_EACH_BUILD(ZEB_PRIM_DECLARE_STAGE_RUN)
 
 #ifdef __cplusplus
 }

@@ -6,10 +6,9 @@
  * work buffer) and released by the free of its kind.  Every entry returns a
  * zeb_dft_prim_status.
  *
- * The primitive exists in five builds: avx (also serving AVX2 descriptors),
- * sse42, ssse3, sse3 and sse2.  Where builds share one routine, only the
- * serving build's name exists (the frees, work-size queries and allocation
- * wrappers are named _avx for the four SIMD builds and _sse2).
+ * Which builds have the primitive and which instance of a shared routine
+ * serves each processor class is in dft/primitive/prim_params.h; only the
+ * serving build's name exists.  Every name is declared for every build.
  *
  * The plan records, and the routines that build and run a stage plan, are
  * declared with the power-of-two engine (dft/pow2/stage_plan.h), which sits
@@ -20,6 +19,7 @@
 #include <stdint.h>
 
 #include "dft/pow2/stage_plan.h"
+#include "service/build/build_list.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -73,8 +73,8 @@ extern "C" {
   int zeb_dft_prim_pow2_split_bwd_##b(const double* in_re, const double* in_im, double* out_re,      \
                                       double* out_im, const void* sub, void* work);
 
-/* Routines one instance of which serves the four SIMD builds (_avx) and one
- * the SSE2 build (_sse2). */
+/* Routines one instance of which serves several builds
+ * (ZEB_PRIM_SHARED_BUILDS, ZEB_PRIM_DIRECT_TABLE_BUILDS). */
 #define ZEB_PRIM_DECLARE_SHARED(b)                                                    \
   int zeb_dft_prim_cplx_free_##b(zeb_dft_prim_spec* plan);                            \
   void zeb_dft_prim_cplx_free_body_##b(zeb_dft_prim_spec* plan);                      \
@@ -100,30 +100,21 @@ extern "C" {
   int zeb_dft_prim_free_kind5_##b(void* sub);                                         \
   int zeb_dft_prim_free_kind6_##b(void* sub);
 
-ZEB_PRIM_FOR_BUILDS(ZEB_PRIM_DECLARE_BUILD)
-ZEB_PRIM_FOR_SHARED(ZEB_PRIM_DECLARE_SHARED)
+ZEB_FOR_EACH_BUILD(ZEB_PRIM_DECLARE_BUILD)
+ZEB_FOR_EACH_BUILD(ZEB_PRIM_DECLARE_SHARED)
 
-/* The direct-evaluation table serving SSE4.2, SSSE3 and SSE3 is one routine. */
-void* zeb_dft_prim_direct_table_sse42(int32_t r, const void* table, int32_t a);
-
-/* The scale classifier also has an instance for AVX2 descriptors. */
-int zeb_dft_prim_scale_kind_avx2(const void* descriptor, int32_t* type);
-
-/* Direct evaluation of odd real lengths (not in the SSE2 build). */
+/* Direct evaluation of odd real lengths (ZEB_PRIM_DIRECT_REAL_BUILDS). */
 #define ZEB_PRIM_DECLARE_REAL_DIRECT(b)                                                       \
   void zeb_dft_prim_direct_real_fwd_##b(const double* in, double* out, int32_t n,             \
                                         const void* table, void* work);                       \
   void zeb_dft_prim_direct_real_bwd_##b(const double* in, double* out, int32_t n,             \
                                         const void* table, void* work);
-ZEB_PRIM_DECLARE_REAL_DIRECT(avx)
-ZEB_PRIM_DECLARE_REAL_DIRECT(sse42)
-ZEB_PRIM_DECLARE_REAL_DIRECT(ssse3)
-ZEB_PRIM_DECLARE_REAL_DIRECT(sse3)
+ZEB_FOR_EACH_BUILD(ZEB_PRIM_DECLARE_REAL_DIRECT)
 
 /* The padded lengths of Bluestein's convolution, one copy per build, each
  * ending with a zero word. */
 #define ZEB_PRIM_DECLARE_BLUESTEIN_SIZES(b) extern const int32_t zeb_dft_prim_bluestein_sizes_##b[32];
-ZEB_PRIM_FOR_BUILDS(ZEB_PRIM_DECLARE_BLUESTEIN_SIZES)
+ZEB_FOR_EACH_BUILD(ZEB_PRIM_DECLARE_BLUESTEIN_SIZES)
 
 #ifdef __cplusplus
 }

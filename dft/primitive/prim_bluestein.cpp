@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "dft/passes/array_utils.h"
+#include "dft/passes/passes_params.h"
 #include "dft/pow2/cpow2.h"
 #include "dft/primitive/prim_build.h"
 
@@ -13,16 +14,8 @@ extern "C" const int32_t ZEB_SFX(zeb_dft_prim_bluestein_sizes)[32] = {
     128,  144,  160,  192,  200,  256,  288,  320,  384,  400,  512,  576,  640,  768,  800, 1024,
     1152, 1280, 1536, 1600, 2048, 2304, 2560, 3072, 3200, 4096, 4608, 5120, 6144, 6400, 8192, 0};
 
-#if ZEB_BUILD_CLASS == 0
-#define ZEB_MUL_Z zeb_dft_util_mul_z_sse2
-#define ZEB_MUL_Z_INPLACE zeb_dft_util_mul_z_inplace_sse2
-#elif ZEB_BUILD_CLASS == 4
-#define ZEB_MUL_Z zeb_dft_util_mul_z_avx
-#define ZEB_MUL_Z_INPLACE zeb_dft_util_mul_z_inplace_avx
-#else
-#define ZEB_MUL_Z zeb_dft_util_mul_z_sse3
-#define ZEB_MUL_Z_INPLACE zeb_dft_util_mul_z_inplace_sse3
-#endif
+#define ZEB_MUL_Z ZEB_MEMBER(zeb_dft_util_mul_z, ZEB_UTIL_MUL_Z_BUILDS)
+#define ZEB_MUL_Z_INPLACE ZEB_MEMBER(zeb_dft_util_mul_z_inplace, ZEB_UTIL_MUL_Z_BUILDS)
 
 ZEB_BUILD_NS_BEGIN
 namespace {

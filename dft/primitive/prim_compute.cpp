@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "dft/passes/array_utils.h"
+#include "dft/passes/passes_params.h"
 #include "dft/primitive/codelets.h"
 #include "dft/primitive/prim_build.h"
 
@@ -15,10 +16,10 @@ extern "C" int ZEB_SFX(zeb_dft_prim_scale_vector)(double factor, double* data, i
   if (count < 1) return -6;
   if (factor == 1.0) return 0;
   if (factor == 0.0) return ZEB_SFX(zeb_dft_util_zero_d)(data, count);
-#if ZEB_BUILD_CLASS == 0 || ZEB_BUILD_CLASS == 4
-  for (int32_t i = 0; i < count; ++i) data[i] *= factor;
+#if ZEB_BUILD_HAS(ZEB_UTIL_SCALE_D_BUILDS)
+  ZEB_MEMBER(zeb_dft_util_scale_d, ZEB_UTIL_SCALE_D_BUILDS)(factor, data, count);
 #else
-  zeb_dft_util_scale_d_sse3(factor, data, count);
+  for (int32_t i = 0; i < count; ++i) data[i] *= factor;
 #endif
   return 0;
 }
@@ -69,7 +70,7 @@ int cplx(const void* in, void* out, const zeb_dft_prim_spec* p, void* work) {
                           : ZEB_SFX(zeb_dft_prim_pow2_cplx_bwd)(in, out, p->pow2_sub, wb.use));
   } else if (p->is_mixed) {
     (fwd ? ZEB_SFX(zeb_dft_prim_mixed_cplx_fwd) : ZEB_SFX(zeb_dft_prim_mixed_cplx_bwd))(p, in, out, wb.use);
-  } else if (n > kLimit) {
+  } else if (n > kPrim.odd_limit) {
     st = ZEB_SFX(zeb_dft_prim_bluestein_cplx)(p, in, out, n, fwd ? 1 : -1, wb.use);
   } else {
     ZEB_SFX(zeb_dft_prim_direct_cplx)(in, out, n, fwd ? 1 : -1, p->direct_table, wb.use);
@@ -104,7 +105,7 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const zeb
   } else if (p->is_mixed) {
     (fwd ? ZEB_SFX(zeb_dft_prim_mixed_split_fwd) : ZEB_SFX(zeb_dft_prim_mixed_split_bwd))(p, ir, ii, or_, oi,
                                                                                           wb.use);
-  } else if (n > kLimit) {
+  } else if (n > kPrim.odd_limit) {
     st = ZEB_SFX(zeb_dft_prim_bluestein_split)(p, ir, ii, or_, oi, fwd ? 1 : -1, wb.use);
   } else {
     ZEB_SFX(zeb_dft_prim_direct_split)(ir, ii, or_, oi, n, fwd ? 1 : -1, p->direct_table, wb.use);

@@ -9,11 +9,11 @@
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-// Record k of the work buffer: the SIMD builds keep (Re s, Re d, Im s, Im d),
-// the SSE2 build (Re s, Im s, Re d, Im d).
+// Record k of the work buffer: (Re s, Re d, Im s, Im d) or (Re s, Im s, Re d,
+// Im d), as the build's parameters say.
 constexpr int kSre = 0;
-constexpr int kDre = ZEB_BUILD_CLASS == 0 ? 2 : 1;
-constexpr int kSim = ZEB_BUILD_CLASS == 0 ? 1 : 2;
+constexpr int kDre = kPrim.direct_record_by_part ? 1 : 2;
+constexpr int kSim = kPrim.direct_record_by_part ? 2 : 1;
 constexpr int kDim = 3;
 
 // Complex input read through get(i) -> (re, im), output through put(i, re, im).
@@ -145,7 +145,7 @@ extern "C" void ZEB_SFX(zeb_dft_prim_direct_split)(const double* in_re, const do
          (const double*)table, (double*)work);
 }
 
-#if ZEB_BUILD_CLASS > 0
+#if ZEB_BUILD_DEFINES(ZEB_PRIM_DIRECT_REAL_BUILDS)
 // Odd N: real input to the packed half spectrum R0, R1, I1, ...
 extern "C" void ZEB_SFX(zeb_dft_prim_direct_real_fwd)(const double* in, double* out, int32_t n,
                                                       const void* table, void* work) {

@@ -1,11 +1,12 @@
 // Mixed-radix drivers, interleaved and split: a first pass through the
 // digit-reversal list, then twiddle passes from the deepest stage up to stage
-// 0.  Sub-transforms of more than 500 points are split into their
-// sub-transforms and computed depth first; at most 500 points run all their
-// stages in one sweep.
+// 0.  Sub-transforms of more than zeb_passes_block_points points are split
+// into their sub-transforms and computed depth first; smaller ones run all
+// their stages in one sweep.
 #include <stdint.h>
 
 #include "dft/passes/cmix_passes.h"
+#include "dft/passes/passes_params.h"
 #include "dft/primitive/prim_build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -21,16 +22,12 @@ typedef zeb_dft_factor_record rec;
 template <bool fwd>
 zeb_dft_cmix_first_fn first_for(int m) {
   switch (m) {
-#if ZEB_BUILD_CLASS == 0
-    ZEB_CMIX_FIRST_RADICES_SSE2(ZEB_PICK_CASE, zeb_dft_cmix_first)
-#else
-    ZEB_CMIX_FIRST_RADICES_SIMD(ZEB_PICK_CASE, zeb_dft_cmix_first)
-#if ZEB_BUILD_CLASS == 4
+    ZEB_CMIX_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_first)
+#if ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2_ONE)
     case 2:
-      return zeb_dft_cmix_first_r2_avx;
-#else
+      return ZEB_MEMBER(zeb_dft_cmix_first_r2, ZEB_PASSES_FIRST_R2_ONE);
+#elif ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2)
     ZEB_PICK_CASE(2, zeb_dft_cmix_first)
-#endif
 #endif
     default:
       return nullptr;
@@ -39,16 +36,12 @@ zeb_dft_cmix_first_fn first_for(int m) {
 template <bool fwd>
 zeb_dft_csplit_first_fn split_first_for(int m) {
   switch (m) {
-#if ZEB_BUILD_CLASS == 0
-    ZEB_CMIX_FIRST_RADICES_SSE2(ZEB_PICK_CASE, zeb_dft_csplit_first)
-#else
-    ZEB_CMIX_FIRST_RADICES_SIMD(ZEB_PICK_CASE, zeb_dft_csplit_first)
-#if ZEB_BUILD_CLASS == 4
+    ZEB_CMIX_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_csplit_first)
+#if ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2_ONE)
     case 2:
-      return zeb_dft_csplit_first_r2_avx;
-#else
+      return ZEB_MEMBER(zeb_dft_csplit_first_r2, ZEB_PASSES_FIRST_R2_ONE);
+#elif ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2)
     ZEB_PICK_CASE(2, zeb_dft_csplit_first)
-#endif
 #endif
     default:
       return nullptr;
@@ -57,11 +50,7 @@ zeb_dft_csplit_first_fn split_first_for(int m) {
 template <bool fwd>
 zeb_dft_cmix_twiddle_fn twiddle_for(int r) {
   switch (r) {
-#if ZEB_BUILD_CLASS == 0
-    ZEB_CMIX_TWIDDLE_RADICES_SSE2(ZEB_PICK_CASE, zeb_dft_cmix_twiddle)
-#else
-    ZEB_CMIX_TWIDDLE_RADICES_SIMD(ZEB_PICK_CASE, zeb_dft_cmix_twiddle)
-#endif
+    ZEB_CMIX_TWIDDLE_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_twiddle)
     default:
       return nullptr;
   }
@@ -69,11 +58,7 @@ zeb_dft_cmix_twiddle_fn twiddle_for(int r) {
 template <bool fwd>
 zeb_dft_csplit_last_fn last_for(int r) {
   switch (r) {
-#if ZEB_BUILD_CLASS == 0
-    ZEB_CMIX_TWIDDLE_RADICES_SSE2(ZEB_PICK_CASE, zeb_dft_csplit_last)
-#else
-    ZEB_CMIX_TWIDDLE_RADICES_SIMD(ZEB_PICK_CASE, zeb_dft_csplit_last)
-#endif
+    ZEB_CMIX_TWIDDLE_RADICES(ZEB_PICK_CASE, zeb_dft_csplit_last)
     default:
       return nullptr;
   }
@@ -142,7 +127,7 @@ template <bool fwd, class In>
 void block(const zeb_dft_prim_spec* p, In in, double* w, int d, void* scratch) {
   const rec& st = p->stages[d];
   int u = p->last_stage;
-  if ((int64_t)st.radix * st.remaining > 500 || d == u) {
+  if ((int64_t)st.radix * st.remaining > zeb_passes_block_points || d == u) {
     if (d == u)
       first_one<fwd>(p, in, w, d, scratch);
     else
@@ -178,17 +163,15 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   double* y = (double*)out;
   double* w0 = in == out ? (double*)work : y;
   void* scratch = in == out ? scratch_after(work, n) : work;
-  if (n <= 500 && p->last_stage > 0) {
+  if (n <= zeb_passes_block_points && p->last_stage > 0) {
     sweep<fwd>(p, cplx_input{x}, w0, 1, scratch);
     twiddle_all<fwd>(s0, w0, y, 1, scratch);
   } else {
     below_stage0<fwd>(p, cplx_input{x}, w0, scratch);
     twiddle_all<fwd>(s0, w0, y, 1, scratch);
   }
-#if ZEB_BUILD_CLASS == 4
-  if (n % 2 == 0) zeb_dft_cmix_lane_swap_avx(y, (int32_t)n);
-#elif ZEB_BUILD_CLASS > 0
-  if (n % 2 == 0) zeb_dft_cmix_lane_swap_sse3(y, (int32_t)n);
+#if ZEB_BUILD_HAS(ZEB_PASSES_LANE_SWAP)
+  if (n % 2 == 0) ZEB_MEMBER(zeb_dft_cmix_lane_swap, ZEB_PASSES_LANE_SWAP)(y, (int32_t)n);
 #endif
 }
 
@@ -200,7 +183,7 @@ void mixed_split(const zeb_dft_prim_spec* p, const double* in_re, const double* 
   double* w0 = (double*)work;
   void* scratch = scratch_after(work, n);
   split_input in{in_re, in_im};
-  if (n <= 500 && p->last_stage > 0)
+  if (n <= zeb_passes_block_points && p->last_stage > 0)
     sweep<fwd>(p, in, w0, 1, scratch);
   else
     below_stage0<fwd>(p, in, w0, scratch);

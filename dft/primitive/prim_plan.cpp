@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "dft/passes/array_utils.h"
+#include "dft/passes/passes_params.h"
 #include "dft/primitive/prim_build.h"
 
 using namespace ZEB_BUILD_NS::prim;
@@ -11,11 +12,7 @@ using namespace ZEB_BUILD_NS::prim;
 extern "C" int ZEB_SFX(zeb_dft_prim_zero_fill)(void* record, int32_t bytes) {
   if (!record) return -8;
   if (bytes <= 0) return -6;
-#if ZEB_BUILD_CLASS == 0
-  zeb_dft_util_zero_fill_body_sse2(record, bytes);
-#else
-  zeb_dft_util_zero_fill_body_sse3(record, bytes);
-#endif
+  ZEB_MEMBER(zeb_dft_util_zero_fill_body, ZEB_UTIL_ZERO_FILL_BUILDS)(record, bytes);
   return 0;
 }
 
@@ -53,10 +50,10 @@ int trial_factor(zeb_dft_prim_spec* p, int32_t n, int32_t* cofactor) {
       c /= d;
     } else {
       d += 2;
-      if (d > kLimit) return -1;
+      if (d > kPrim.odd_limit) return -1;
     }
   }
-  int32_t limit = (n % 2 == 0) ? kEvenCofactor : kLimit;
+  int32_t limit = (n % 2 == 0) ? kPrim.even_cofactor : kPrim.odd_limit;
   if (i < 1 || c > limit) return -1;
   *cofactor = c;
   return i;
@@ -97,7 +94,7 @@ int plan(zeb_dft_prim_spec* p, int32_t n, int32_t scale_type, int32_t user_value
   } else {
     // No use of the trial radices: clear what the failed attempt wrote.
     for (int i = 0; i < ZEB_PRIM_STAGES; ++i) p->stages[i].radix = 0;
-    if (n <= kLimit) {
+    if (n <= kPrim.odd_limit) {
       p->direct_table = ZEB_PRIM_DIRECT_TABLE(n, table, n);
       st = p->direct_table ? 0 : -9;
       p->work_bytes = 16 * n + 32;

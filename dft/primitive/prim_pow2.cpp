@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "dft/pow2/cpow2.h"
+#include "dft/pow2/pow2_params.h"
 #include "dft/primitive/codelets.h"
 #include "dft/primitive/prim_build.h"
 
@@ -53,10 +54,6 @@ extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_create)(void** handle, int32_t or
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-constexpr int kCodeletOrders = ZEB_BUILD_CLASS == 4 ? 6 : 5;
-constexpr int kOneCallFrom = ZEB_BUILD_CLASS == 4 ? 7 : 6;
-constexpr int kOneCallTo = ZEB_BUILD_CLASS == 4 ? 17 : ZEB_BUILD_CLASS == 1 ? 14 : ZEB_BUILD_CLASS == 0 ? 10 : 16;
-
 struct buffer {
   void* own = nullptr;
   void* use = nullptr;
@@ -87,7 +84,7 @@ int cplx(const void* in, void* out, const void* sub, void* work) {
   int k = p->order;
   bool scaled = fwd ? p->fwd_scaled : p->bwd_scaled;
   long n = 1L << k;
-  if (k <= kCodeletOrders) {
+  if (k <= kPow2.codelet_orders) {
     if (k <= 4) {
       const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_cplx_table);
       int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + (int)n - 1;
@@ -101,25 +98,25 @@ int cplx(const void* in, void* out, const void* sub, void* work) {
       else
         (fwd ? ZEB_SFX(zeb_dft_cpow2_n32_fwd) : ZEB_SFX(zeb_dft_cpow2_n32_bwd))(x, y, p, work);
     } else {
-#if ZEB_BUILD_CLASS == 4
+#if ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS)
       if (scaled)
-        (fwd ? zeb_dft_cpow2_n64_scaled_fwd_avx : zeb_dft_cpow2_n64_scaled_bwd_avx)(x, y, p->scale, work);
+        (fwd ? ZEB_SFX(zeb_dft_cpow2_n64_scaled_fwd) : ZEB_SFX(zeb_dft_cpow2_n64_scaled_bwd))(x, y, p->scale, work);
       else
-        (fwd ? zeb_dft_cpow2_n64_fwd_avx : zeb_dft_cpow2_n64_bwd_avx)(x, y, p, work);
+        (fwd ? ZEB_SFX(zeb_dft_cpow2_n64_fwd) : ZEB_SFX(zeb_dft_cpow2_n64_bwd))(x, y, p, work);
 #endif
     }
     return 0;
   }
   buffer b;
   if (int s = setup(p, work, b)) return s;
-  if (k >= kOneCallFrom && k <= kOneCallTo) {
-#if ZEB_BUILD_CLASS == 0
+  if (k <= kPow2.one_call_to) {
+#if ZEB_BUILD_HAS(ZEB_POW2_BITREV_BUILDS)
     if (x == y)
-      zeb_dft_cpow2_bitrev_inplace_sse2(y, (int32_t)n, p->bitrev_table);
+      ZEB_SFX(zeb_dft_cpow2_bitrev_inplace)(y, (int32_t)n, p->bitrev_table);
     else
-      zeb_dft_cpow2_bitrev_outplace_sse2(x, y, (int32_t)n, p->bitrev_table);
-    (fwd ? zeb_dft_cpow2_radix4_passes_fwd_sse2 : zeb_dft_cpow2_radix4_passes_bwd_sse2)(y, (int32_t)n,
-                                                                                      p->pow2_twiddles);
+      ZEB_SFX(zeb_dft_cpow2_bitrev_outplace)(x, y, (int32_t)n, p->bitrev_table);
+    (fwd ? ZEB_SFX(zeb_dft_cpow2_radix4_passes_fwd) : ZEB_SFX(zeb_dft_cpow2_radix4_passes_bwd))(
+        y, (int32_t)n, p->pow2_twiddles);
 #else
     (fwd ? ZEB_SFX(zeb_dft_cpow2_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_kernel_bwd))(
         x, y, (int32_t)n, p->pow2_twiddles, p->bitrev_table, b.use);
@@ -140,7 +137,7 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
   int k = p->order;
   bool scaled = fwd ? p->fwd_scaled : p->bwd_scaled;
   long n = 1L << k;
-  if (k <= kCodeletOrders) {
+  if (k <= kPow2.codelet_orders) {
     if (k <= 4) {
       const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_split_table);
       int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + (int)n - 1;
@@ -155,29 +152,29 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
       else
         (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_n32_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_n32_bwd))(ir, ii, or_, oi);
     } else {
-#if ZEB_BUILD_CLASS == 4
+#if ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS)
       if (scaled)
-        (fwd ? zeb_dft_csplit_pow2_n64_scaled_fwd_avx : zeb_dft_csplit_pow2_n64_scaled_bwd_avx)(ir, ii, or_, oi,
-                                                                                              p->scale);
+        (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_n64_scaled_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_n64_scaled_bwd))(
+            ir, ii, or_, oi, p->scale);
       else
-        (fwd ? zeb_dft_csplit_pow2_n64_fwd_avx : zeb_dft_csplit_pow2_n64_bwd_avx)(ir, ii, or_, oi);
+        (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_n64_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_n64_bwd))(ir, ii, or_, oi);
 #endif
     }
     return 0;
   }
   buffer b;
   if (int s = setup(p, work, b)) return s;
-  if (k >= kOneCallFrom && k <= kOneCallTo) {
-#if ZEB_BUILD_CLASS == 0
+  if (k <= kPow2.one_call_to) {
+#if ZEB_BUILD_HAS(ZEB_POW2_BITREV_BUILDS)
     const double* src[2] = {ir, ii};
     double* dst[2] = {or_, oi};
     for (int a = 0; a < 2; ++a) {
       if (src[a] == dst[a])
-        zeb_dft_csplit_bitrev_inplace_sse2(dst[a], (int32_t)n, p->bitrev_table);
+        ZEB_SFX(zeb_dft_csplit_bitrev_inplace)(dst[a], (int32_t)n, p->bitrev_table);
       else
-        zeb_dft_csplit_bitrev_outplace_sse2(src[a], dst[a], (int32_t)n, p->bitrev_table);
+        ZEB_SFX(zeb_dft_csplit_bitrev_outplace)(src[a], dst[a], (int32_t)n, p->bitrev_table);
     }
-    (fwd ? zeb_dft_csplit_pow2_radix_passes_fwd_sse2 : zeb_dft_csplit_pow2_radix_passes_bwd_sse2)(
+    (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_radix_passes_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_radix_passes_bwd))(
         or_, oi, (int32_t)n, p->pow2_twiddles);
 #else
     (fwd ? ZEB_SFX(zeb_dft_cpow2_split_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd))(

@@ -9,6 +9,7 @@
 
 #include "dft/pow2/cpow2.h"
 #include "dft/primitive/prim.h"
+#include "dft/primitive/prim_params.h"
 #include "service/service.h"
 
 namespace {
@@ -260,4 +261,4 @@ extern "C" void* zeb_dft_prim_direct_table_sse2(int32_t r, const void* t, int32_
     return compact_free<zeb_dft_prim_dealloc_##b>(p, ZEB_KIND_JAMC, kind4_free<zeb_dft_prim_dealloc_##b>); \
   }
 
-ZEB_PRIM_FOR_SHARED(ZEB_DEFINE_SHARED)
+ZEB_PRIM_SHARED_INSTANCES(ZEB_DEFINE_SHARED)

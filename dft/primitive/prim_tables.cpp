@@ -5,6 +5,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "dft/passes/passes_params.h"
 #include "dft/primitive/prim_build.h"
 
 using namespace ZEB_BUILD_NS::prim;
@@ -45,24 +46,16 @@ extern "C" void* ZEB_SFX(zeb_dft_prim_twiddles)(int32_t n) {
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-enum layout { pair_from1, pair_from0, odd_pair, plain_from1, plain_from0 };
-
-layout stage_layout(int r, int m, bool real_odd) {
-  if (!kSimd) return r <= 5 ? plain_from1 : plain_from0;
-  if (r > 13) return m % 2 == 0 ? pair_from0 : plain_from0;
-  if (m % 2 == 0) return pair_from1;
-  if (ZEB_BUILD_CLASS != 4 && (r == 3 || r == 5) && !real_odd) return odd_pair;
-  return plain_from1;
-}
+using layout = zeb_passes_layout;
 
 // Fills r m complex slots with the powers w(k j) = table[k j l e] of the
 // stage's columns j < m in the given layout.
 void fill_stage(double* out, layout lay, int r, long m, const double* table, long step) {
   auto w = [&](long t, int part) { return table[2 * (t * step) + part]; };
   switch (lay) {
-    case pair_from1:
-    case pair_from0: {
-      int k0 = lay == pair_from1 ? 1 : 0;
+    case layout::pair_from1:
+    case layout::pair_from0: {
+      int k0 = lay == layout::pair_from1 ? 1 : 0;
       for (long a = 0; a < m; a += 2)
         for (int k = k0; k < r; ++k) {
           double* q = out + 4 * ((a / 2) * (r - k0) + (k - k0));
@@ -73,7 +66,7 @@ void fill_stage(double* out, layout lay, int r, long m, const double* table, lon
         }
       break;
     }
-    case odd_pair:
+    case layout::odd_pair:
       // column 0 is never twiddled; its slots stay zero
       memset(out, 0, 16 * (size_t)(r - 1));
       for (long a = 1; a + 1 < m; a += 2)
@@ -85,9 +78,9 @@ void fill_stage(double* out, layout lay, int r, long m, const double* table, lon
           q[3] = w(k * (a + 1), 1);
         }
       break;
-    case plain_from1:
-    case plain_from0: {
-      int k0 = lay == plain_from1 ? 1 : 0;
+    case layout::plain_from1:
+    case layout::plain_from0: {
+      int k0 = lay == layout::plain_from1 ? 1 : 0;
       for (long j = 0; j < m; ++j)
         for (int k = k0; k < r; ++k) {
           double* q = out + 2 * (j * (r - k0) + (k - k0));
@@ -132,7 +125,7 @@ int long_path(zeb_dft_prim_spec* p, int32_t n, const double* table, long e, int3
     long m = s[i].remaining;
     long step = (long)s[i].stride * e;
     double* tw = (double*)s[i].twiddles;
-    int k0 = r <= kGenericAbove ? 1 : 0;
+    int k0 = r <= kPasses.generic_above ? 1 : 0;
     for (long j = 0; j < m; ++j)
       for (int k = k0; k < r; ++k) {
         long t = (long)k * list[j] * step;
@@ -147,7 +140,7 @@ int long_path(zeb_dft_prim_spec* p, int32_t n, const double* table, long e, int3
   long x = n / s[u].remaining, f = 1;
   for (int i = u; i >= 0; --i) {
     s[i].groups = (int32_t)f;
-    if (x <= 500 || i == 1) f *= s[i].radix;
+    if (x <= zeb_passes_block_points || i == 1) f *= s[i].radix;
     x /= s[i].radix;
   }
   p->work_bytes = g == 0 ? 0 : 16 * g + 64;
@@ -201,14 +194,14 @@ int plan_stages(zeb_dft_prim_spec* p, int32_t n, const double* table, int32_t a,
   for (int i = 0; i <= u; ++i) {
     int32_t r = s[i].radix, mi = s[i].remaining;
     s[i].groups = f;
-    f = ((int64_t)r * mi > 500) ? 1 : f * r;
-    if (r % 2 == 1 && r > kGenericAbove) {
+    f = ((int64_t)r * mi > zeb_passes_block_points) ? 1 : f * r;
+    if (r % 2 == 1 && r > kPasses.generic_above) {
       void* t = odd_table_for(r, true);
       if (!t) return -9;
       s[i].odd_table = t;
       if (r > g) g = r;
     }
-    if (i == u && mi % 2 == 1 && mi > kGenericAbove) {
+    if (i == u && mi % 2 == 1 && mi > kPasses.generic_above) {
       void* t = odd_table_for(mi, false);
       if (!t) return -9;
       s[u + 1].odd_table = t;
@@ -217,8 +210,10 @@ int plan_stages(zeb_dft_prim_spec* p, int32_t n, const double* table, int32_t a,
     double* tw = (double*)mem.get(16L * r * mi);
     if (!tw) return -9;
     if (standard) {
-      fill_stage(tw, stage_layout(r, mi, p->real_odd != 0), r, mi, table, (long)s[i].stride * e);
-      if (kSimd && r > 13 && mi % 2 == 0 && 2 * r > g) g = 2 * r;
+      const layout lay = zeb_passes_stage_layout(kPasses, r, mi, p->real_odd != 0);
+      fill_stage(tw, lay, r, mi, table, (long)s[i].stride * e);
+      // the generic passes over point pairs keep 2r points of scratch
+      if (lay == layout::pair_from0 && 2 * r > g) g = 2 * r;
     }
     s[i].twiddles = tw;
   }
@@ -251,7 +246,7 @@ extern "C" int ZEB_SFX(zeb_dft_prim_factor_plan)(zeb_dft_prim_spec* p, int32_t n
   using namespace ZEB_BUILD_NS;
   if (n <= 5000) p->keep_order = 0;
   bool standard = p->keep_order == 0;
-  if (standard && kSimd) reorder(p);
+  if (standard && kPrim.even_radix_first) reorder(p);
   return plan_stages(p, n, (const double*)tab, a, standard, plan_memory{nullptr});
 }
 

@@ -5,17 +5,17 @@
 #include "dfti/builds.h"  // declares the lists extern: a const array is otherwise local
 #include "dfti/descriptor.h"
 #include "dft/real1d/d1d.h"
+#include "dft/real1d/real1d_params.h"
 
 namespace {
-const zeb_dft_commit_candidate kGenericAvx2 = {zeb_dft_d1d_generic_candidate_avx2, nullptr};
-const zeb_dft_commit_candidate kGenericSse42 = {zeb_dft_d1d_generic_candidate_sse42, nullptr};
+// One record per generic candidate, shared by the lists that hold it.
+template <int32_t (*try_commit)(const zeb_dft_commit_candidate*, dfti_descriptor*)>
+const zeb_dft_commit_candidate kGeneric = {try_commit, nullptr};
 }  // namespace
 
-extern "C" {
-const zeb_dft_commit_candidate* const zeb_dft_d1d_candidate_list_avx2[] = {&kGenericAvx2, nullptr};
-const zeb_dft_commit_candidate* const zeb_dft_d1d_candidate_list_avx[] = {&kGenericAvx2, nullptr};
-const zeb_dft_commit_candidate* const zeb_dft_d1d_candidate_list_sse42[] = {&kGenericSse42, nullptr};
-const zeb_dft_commit_candidate* const zeb_dft_d1d_candidate_list_ssse3[] = {&kGenericSse42, nullptr};
-const zeb_dft_commit_candidate* const zeb_dft_d1d_candidate_list_sse3[] = {&kGenericSse42, nullptr};
-const zeb_dft_commit_candidate* const zeb_dft_d1d_candidate_list_sse2[] = {&kGenericSse42, nullptr};
-}
+// Each build's list holds the generic candidate that its map names.
+#define ZEB_D1D_LIST(k, ...)                                                                                  \
+  extern "C" const zeb_dft_commit_candidate* const ZEB_MAP_MEMBER(k, zeb_dft_d1d_candidate_list,              \
+                                                                  ZEB_BUILD_SUFFIXES)[] = {                   \
+      &kGeneric<ZEB_MAP_MEMBER(k, zeb_dft_d1d_generic_candidate, ZEB_REAL_GENERIC_CANDIDATE_BUILDS)>, nullptr};
+ZEB_FOR_EACH_CLASS(ZEB_D1D_LIST, _)

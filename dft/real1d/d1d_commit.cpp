@@ -6,16 +6,15 @@
 // and installs the compute entries.
 #include <cstdint>
 
+#include "dft/complex1d/complex1d_params.h"
 #include "dft/complex1d/z1d.h"
-#include "dft/real1d/callees.h"
+#include "dft/real1d/real1d_params.h"
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/real1d.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
-
-constexpr bool kDirectPow2 = ZEB_BUILD_CLASS <= 3;
 
 bool ratio_two(int64_t a, int64_t b) { return b == 2 * a || a == 2 * b; }
 
@@ -55,14 +54,14 @@ bool install_wrappers(dfti_descriptor* node, const dfti_descriptor* d) {
   zeb_dft_real_wrapper pack, unpack;
   int32_t f = d->packing_format;
   if (d->conjugate_even_storage == DFTI_COMPLEX_COMPLEX || f == DFTI_PACKING_HALF_SPECTRUM) {
-    pack = ZEB_PRIM_SFX(zeb_dft_d1d_halfspec_fwd);
-    unpack = ZEB_PRIM_SFX(zeb_dft_d1d_halfspec_bwd);
+    pack = ZEB_REAL_PRIM(zeb_dft_d1d_halfspec_fwd);
+    unpack = ZEB_REAL_PRIM(zeb_dft_d1d_halfspec_bwd);
   } else if (f == DFTI_PACKING_REAL_PAIRS) {
-    pack = ZEB_PRIM_SFX(zeb_dft_d1d_realpairs_fwd);
-    unpack = ZEB_PRIM_SFX(zeb_dft_d1d_realpairs_bwd);
+    pack = ZEB_REAL_PRIM(zeb_dft_d1d_realpairs_fwd);
+    unpack = ZEB_REAL_PRIM(zeb_dft_d1d_realpairs_bwd);
   } else if (f == DFTI_PACKING_NYQUIST_SECOND) {
-    pack = ZEB_PRIM_SFX(zeb_dft_prim_real_fwd);
-    unpack = ZEB_PRIM_SFX(zeb_dft_prim_real_bwd);
+    pack = ZEB_REAL_PRIM(zeb_dft_prim_real_fwd);
+    unpack = ZEB_REAL_PRIM(zeb_dft_prim_real_bwd);
   } else {
     return false;
   }
@@ -80,9 +79,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_generic_plan)(dfti_descriptor* node, dfti
   const int64_t n = node->length;
   const int64_t limit = (n & (n - 1)) == 0 ? (int64_t(1) << 26) : (int64_t(1) << 24);
   if (n > limit) return ZEB_DFT_DIMENSION_TOO_LARGE;
-  int s = ZEB_PRIM_SFX(zeb_dft_prim_real_create)(&node->real_plan, (int32_t)n, ZEB_SCALE_NONE, 0);
+  int s = ZEB_REAL_PRIM(zeb_dft_prim_real_create)(&node->real_plan, (int32_t)n, ZEB_SCALE_NONE, 0);
   int32_t bytes = 0;
-  if (s == 0) s = ZEB_SHARED_BARE(zeb_dft_prim_real_work_size)(node->real_plan, &bytes);
+  if (s == 0) s = ZEB_REAL_SHARED(zeb_dft_prim_real_work_size)(node->real_plan, &bytes);
   if (s != 0) {
     // The release frees the whole chain, this node and those behind it.
     d->release(d);
@@ -107,25 +106,21 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
       return ZEB_DFT_NOT_IMPLEMENTED;
     }
     const int64_t n = node->length;
-    const bool pow2 = (n & (n - 1)) == 0;
-    if (kDirectPow2 && pow2 && n >= 2 && n <= 64 && d->input_stride == 1 && d->output_stride == 1) {
-#if ZEB_BUILD_CLASS <= 3
+#if ZEB_BUILD_HAS(ZEB_REAL_DIRECT_POW2_BUILDS)
+    if ((n & (n - 1)) == 0 && n >= 2 && n <= 64 && d->input_stride == 1 && d->output_stride == 1) {
       node->not_power_of_two = 0;
-      ZEB_SFX(zeb_dft_d1d_pow2_fwd_select)(node);
-      ZEB_SFX(zeb_dft_d1d_pow2_bwd_select)(node);
+      ZEB_MEMBER(zeb_dft_d1d_pow2_fwd_select, ZEB_REAL_DIRECT_POW2_BUILDS)(node);
+      ZEB_MEMBER(zeb_dft_d1d_pow2_bwd_select, ZEB_REAL_DIRECT_POW2_BUILDS)(node);
+    } else
 #endif
-    } else {
+    {
       node->not_power_of_two = 1;
       if (int32_t s = ZEB_SFX(zeb_dft_d1d_generic_plan)(node, d, i)) return s;
     }
     node->commit_state = DFTI_STATE_COMMITTED;
     if ((uint64_t)node->work_size > (uint64_t)d->thread_work_size) d->thread_work_size = node->work_size;
   }
-#if ZEB_BUILD_CLASS == 5
-  if (int32_t s = zeb_dft_z1d_workspace_alloc_avx2(d)) return s;
-#else
-  if (int32_t s = zeb_dft_z1d_workspace_alloc_avx(d)) return s;
-#endif
+  if (int32_t s = ZEB_MEMBER(zeb_dft_z1d_workspace_alloc, ZEB_Z1D_WORKSPACE_BUILDS)(d)) return s;
   if (d->placement == DFTI_IN_PLACE_MODE) {
     d->compute_forward = ZEB_SFX(zeb_dft_d1d_compute_fwd_in);
     d->compute_backward = ZEB_SFX(zeb_dft_d1d_compute_bwd_in);

@@ -9,29 +9,17 @@
 #include "dft/real1d/d1d.h"
 #include "dft/complex1d/z1d.h"
 #include "dft/real1d/d1d_par.h"
+#include "dft/real1d/real1d_params.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-// The serial drivers of this build; the SSE3 and SSE2 classes share one
-// member of each packed-format role.
-#if ZEB_BUILD_CLASS == 1
-#define ZEB_PACKED_FWD_OUT zeb_dft_compute_forward_d_out_sse3
-#define ZEB_PACKED_BWD_OUT zeb_dft_compute_backward_d_out_sse2
-#define ZEB_PACKED_FWD_IN zeb_dft_compute_forward_d_sse2
-#define ZEB_PACKED_BWD_IN zeb_dft_compute_backward_d_sse3
-#elif ZEB_BUILD_CLASS == 0
-#define ZEB_PACKED_FWD_OUT zeb_dft_compute_forward_d_out_sse3
-#define ZEB_PACKED_BWD_OUT zeb_dft_compute_backward_d_out_sse2
-#define ZEB_PACKED_FWD_IN zeb_dft_compute_forward_d_sse2
-#define ZEB_PACKED_BWD_IN zeb_dft_compute_backward_d_sse3
-#else
-#define ZEB_PACKED_FWD_OUT ZEB_SFX(zeb_dft_compute_forward_d_out)
-#define ZEB_PACKED_BWD_OUT ZEB_SFX(zeb_dft_compute_backward_d_out)
-#define ZEB_PACKED_FWD_IN ZEB_SFX(zeb_dft_compute_forward_d)
-#define ZEB_PACKED_BWD_IN ZEB_SFX(zeb_dft_compute_backward_d)
-#endif
+// The serial drivers of the packed formats serving this build.
+#define ZEB_PACKED_FWD_OUT ZEB_MEMBER(zeb_dft_compute_forward_d_out, ZEB_REAL_PACKED_FWD_OUT_BUILDS)
+#define ZEB_PACKED_BWD_OUT ZEB_MEMBER(zeb_dft_compute_backward_d_out, ZEB_REAL_PACKED_BWD_OUT_BUILDS)
+#define ZEB_PACKED_FWD_IN ZEB_MEMBER(zeb_dft_compute_forward_d, ZEB_REAL_PACKED_FWD_IN_BUILDS)
+#define ZEB_PACKED_BWD_IN ZEB_MEMBER(zeb_dft_compute_backward_d, ZEB_REAL_PACKED_BWD_IN_BUILDS)
 
 using serial_fn = int32_t (*)(dfti_descriptor*, double*, double*, int64_t, void*);
 using serial_in_fn = int32_t (*)(dfti_descriptor*, double*, int64_t, void*);

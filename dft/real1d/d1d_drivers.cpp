@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "dft/real1d/d1d.h"
+#include "dft/real1d/real1d_params.h"
 #include "service/build/build.h"
 #include "service/service.h"
 
@@ -251,23 +252,26 @@ extern "C" int32_t ZEB_SFX(zeb_dft_compute_backward_zd)(dfti_descriptor* d, doub
   return backward_cce_in(d, in, out, count, work);
 }
 
-// The SSE3 and SSE2 classes share one member of each packed role: the SSE3
-// build defines two of them, the SSE2 build the other two.
-#if ZEB_BUILD_CLASS != 0
-#define ZEB_FWD_OUT_NAME ZEB_SFX(zeb_dft_compute_forward_d_out)
-#define ZEB_BWD_IN_NAME ZEB_SFX(zeb_dft_compute_backward_d)
-extern "C" int32_t ZEB_FWD_OUT_NAME(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
+// Each packed role's member exists in the builds its map names.
+#if ZEB_BUILD_DEFINES(ZEB_REAL_PACKED_FWD_OUT_BUILDS)
+extern "C" int32_t ZEB_SFX(zeb_dft_compute_forward_d_out)(dfti_descriptor* d, double* in, double* out,
+                                                          int64_t count, void* work) {
   return packed_out(d, in, out, count, work, true);
 }
-extern "C" int32_t ZEB_BWD_IN_NAME(dfti_descriptor* d, double* data, int64_t count, void* work) {
+#endif
+#if ZEB_BUILD_DEFINES(ZEB_REAL_PACKED_BWD_IN_BUILDS)
+extern "C" int32_t ZEB_SFX(zeb_dft_compute_backward_d)(dfti_descriptor* d, double* data, int64_t count,
+                                                       void* work) {
   return packed_in(d, data, count, work, false);
 }
 #endif
-#if ZEB_BUILD_CLASS != 1
+#if ZEB_BUILD_DEFINES(ZEB_REAL_PACKED_BWD_OUT_BUILDS)
 extern "C" int32_t ZEB_SFX(zeb_dft_compute_backward_d_out)(dfti_descriptor* d, double* in, double* out,
                                                            int64_t count, void* work) {
   return packed_out(d, in, out, count, work, false);
 }
+#endif
+#if ZEB_BUILD_DEFINES(ZEB_REAL_PACKED_FWD_IN_BUILDS)
 extern "C" int32_t ZEB_SFX(zeb_dft_compute_forward_d)(dfti_descriptor* d, double* data, int64_t count,
                                                       void* work) {
   return packed_in(d, data, count, work, true);

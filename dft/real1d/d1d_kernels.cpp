@@ -3,7 +3,7 @@
 // object, then the node's scale.
 #include <cstdint>
 
-#include "dft/real1d/callees.h"
+#include "dft/real1d/real1d_params.h"
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/real1d.h"
 
@@ -41,7 +41,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_generic_bwd)(void* in, void* out, dfti_de
   int s;
   if (node->normalised_rank >= 2 && node->placement == DFTI_NOT_INPLACE && complex_pairs) {
     // Rows of a multi-dimensional transform arrive in the drivers' own order.
-    s = ZEB_PRIM_SFX(zeb_dft_prim_real_bwd)(in, out, node->real_plan, work);
+    s = ZEB_REAL_PRIM(zeb_dft_prim_real_bwd)(in, out, node->real_plan, work);
   } else {
     s = node->real_unpack(in, out, node->real_plan, work);
     if (node->packing_format == DFTI_PACKING_HALF_SPECTRUM && node->placement == DFTI_IN_PLACE_MODE)

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "dft/real1d/d1d.h"
+#include "dft/real1d/real1d_params.h"
 #include "service/dispatch.h"
 #include "service/service.h"
 
@@ -15,50 +16,26 @@ using serial_fn = int32_t (*)(dfti_descriptor*, double*, double*, int64_t, void*
 using serial_in_fn = int32_t (*)(dfti_descriptor*, double*, int64_t, void*);
 
 // The per-build serial drivers behind one call each.
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_compute_forward_dz_out_dispatch,
-                   (dfti_descriptor * d, double* in, double* out, int64_t count, void* work),
-                   (d, in, out, count, work), zeb_dft_compute_forward_dz_out_sse2,
-                   zeb_dft_compute_forward_dz_out_sse3, zeb_dft_compute_forward_dz_out_ssse3,
-                   zeb_dft_compute_forward_dz_out_sse42, zeb_dft_compute_forward_dz_out_avx,
-                   zeb_dft_compute_forward_dz_out_avx2)
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_compute_forward_dz_dispatch,
-                   (dfti_descriptor * d, double* in, double* out, int64_t count, void* work),
-                   (d, in, out, count, work), zeb_dft_compute_forward_dz_sse2, zeb_dft_compute_forward_dz_sse3,
-                   zeb_dft_compute_forward_dz_ssse3, zeb_dft_compute_forward_dz_sse42,
-                   zeb_dft_compute_forward_dz_avx, zeb_dft_compute_forward_dz_avx2)
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_compute_backward_zd_out_dispatch,
-                   (dfti_descriptor * d, double* in, double* out, int64_t count, void* work),
-                   (d, in, out, count, work), zeb_dft_compute_backward_zd_out_sse2,
-                   zeb_dft_compute_backward_zd_out_sse3, zeb_dft_compute_backward_zd_out_ssse3,
-                   zeb_dft_compute_backward_zd_out_sse42, zeb_dft_compute_backward_zd_out_avx,
-                   zeb_dft_compute_backward_zd_out_avx2)
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_compute_backward_zd_dispatch,
-                   (dfti_descriptor * d, double* in, double* out, int64_t count, void* work),
-                   (d, in, out, count, work), zeb_dft_compute_backward_zd_sse2, zeb_dft_compute_backward_zd_sse3,
-                   zeb_dft_compute_backward_zd_ssse3, zeb_dft_compute_backward_zd_sse42,
-                   zeb_dft_compute_backward_zd_avx, zeb_dft_compute_backward_zd_avx2)
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_compute_forward_d_out_dispatch,
-                   (dfti_descriptor * d, double* in, double* out, int64_t count, void* work),
-                   (d, in, out, count, work), zeb_dft_compute_forward_d_out_sse3,
-                   zeb_dft_compute_forward_d_out_sse3, zeb_dft_compute_forward_d_out_ssse3,
-                   zeb_dft_compute_forward_d_out_sse42, zeb_dft_compute_forward_d_out_avx,
-                   zeb_dft_compute_forward_d_out_avx2)
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_compute_backward_d_out_dispatch,
-                   (dfti_descriptor * d, double* in, double* out, int64_t count, void* work),
-                   (d, in, out, count, work), zeb_dft_compute_backward_d_out_sse2,
-                   zeb_dft_compute_backward_d_out_sse2, zeb_dft_compute_backward_d_out_ssse3,
-                   zeb_dft_compute_backward_d_out_sse42, zeb_dft_compute_backward_d_out_avx,
-                   zeb_dft_compute_backward_d_out_avx2)
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_compute_forward_d_dispatch,
-                   (dfti_descriptor * d, double* data, int64_t count, void* work), (d, data, count, work),
-                   zeb_dft_compute_forward_d_sse2, zeb_dft_compute_forward_d_sse2, zeb_dft_compute_forward_d_ssse3,
-                   zeb_dft_compute_forward_d_sse42, zeb_dft_compute_forward_d_avx,
-                   zeb_dft_compute_forward_d_avx2)
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_compute_backward_d_dispatch,
-                   (dfti_descriptor * d, double* data, int64_t count, void* work), (d, data, count, work),
-                   zeb_dft_compute_backward_d_sse3, zeb_dft_compute_backward_d_sse3,
-                   zeb_dft_compute_backward_d_ssse3, zeb_dft_compute_backward_d_sse42,
-                   zeb_dft_compute_backward_d_avx, zeb_dft_compute_backward_d_avx2)
+ZEB_DISPATCH_POINT(int32_t, zeb_dft_compute_forward_dz_out,
+                   (dfti_descriptor * d, double* in, double* out, int64_t count, void* work), (d, in, out, count, work))
+ZEB_DISPATCH_POINT(int32_t, zeb_dft_compute_forward_dz,
+                   (dfti_descriptor * d, double* in, double* out, int64_t count, void* work), (d, in, out, count, work))
+ZEB_DISPATCH_POINT(int32_t, zeb_dft_compute_backward_zd_out,
+                   (dfti_descriptor * d, double* in, double* out, int64_t count, void* work), (d, in, out, count, work))
+ZEB_DISPATCH_POINT(int32_t, zeb_dft_compute_backward_zd,
+                   (dfti_descriptor * d, double* in, double* out, int64_t count, void* work), (d, in, out, count, work))
+ZEB_DISPATCH_POINT_MAP(int32_t, zeb_dft_compute_forward_d_out,
+                       (dfti_descriptor * d, double* in, double* out, int64_t count, void* work),
+                       (d, in, out, count, work), ZEB_REAL_PACKED_FWD_OUT_BUILDS)
+ZEB_DISPATCH_POINT_MAP(int32_t, zeb_dft_compute_backward_d_out,
+                       (dfti_descriptor * d, double* in, double* out, int64_t count, void* work),
+                       (d, in, out, count, work), ZEB_REAL_PACKED_BWD_OUT_BUILDS)
+ZEB_DISPATCH_POINT_MAP(int32_t, zeb_dft_compute_forward_d,
+                       (dfti_descriptor * d, double* data, int64_t count, void* work), (d, data, count, work),
+                       ZEB_REAL_PACKED_FWD_IN_BUILDS)
+ZEB_DISPATCH_POINT_MAP(int32_t, zeb_dft_compute_backward_d,
+                       (dfti_descriptor * d, double* data, int64_t count, void* work), (d, data, count, work),
+                       ZEB_REAL_PACKED_BWD_IN_BUILDS)
 
 namespace {
 

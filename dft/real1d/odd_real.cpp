@@ -5,7 +5,7 @@
 // input = output: each reads its whole input before writing.
 #include <cstdint>
 
-#include "dft/real1d/callees.h"
+#include "dft/real1d/real1d_params.h"
 #include "dft/real1d/real1d.h"
 
 using spec_t = zeb_dft_prim_spec;
@@ -110,10 +110,10 @@ extern "C" void ZEB_SFX(zeb_dft_rdft_mixed_bwd)(const spec_t* p, const double* i
   for (int32_t j = 0; j < n; ++j) out[j] = u[2 * j];
 }
 
-#if ZEB_BUILD_CLASS == 0
+#if ZEB_BUILD_DEFINES(ZEB_REAL_DIRECT_BUILDS)
 // Direct evaluation: each pair j, N - j folds into one sum and one
 // difference; the twiddle index jk mod N is stepped without division.
-extern "C" void zeb_dft_rdft_direct_fwd_sse2(const double* in, double* out, int32_t n, const void* table,
+extern "C" void ZEB_SFX(zeb_dft_rdft_direct_fwd)(const double* in, double* out, int32_t n, const void* table,
                                              void* work) {
   const double* w = static_cast<const double*>(table);
   double* sd = static_cast<double*>(work);
@@ -140,7 +140,7 @@ extern "C" void zeb_dft_rdft_direct_fwd_sse2(const double* in, double* out, int3
   }
 }
 
-extern "C" void zeb_dft_rdft_direct_bwd_sse2(const double* in, double* out, int32_t n, const void* table,
+extern "C" void ZEB_SFX(zeb_dft_rdft_direct_bwd)(const double* in, double* out, int32_t n, const void* table,
                                              void* work) {
   const double* w = static_cast<const double*>(table);
   double* xy = static_cast<double*>(work);

@@ -42,19 +42,21 @@ extern "C" {
   int zeb_dft_rdft_pow2_create_##b(void** out, int32_t order, int32_t scale_type, int32_t user_value); \
   int zeb_dft_rdft_pow2_fwd_##b(const double* in, double* out, const void* sub, void* work);         \
   int zeb_dft_rdft_pow2_bwd_##b(const double* in, double* out, const void* sub, void* work);
-ZEB_PRIM_FOR_BUILDS(ZEB_REAL_DECLARE_PRIM)
+ZEB_FOR_EACH_BUILD(ZEB_REAL_DECLARE_PRIM)
 
-/* One instance serves the avx, sse42, ssse3 and sse3 builds, one sse2. */
+/* Instances without suffix serving several builds, and the builds' own
+ * (ZEB_REAL_SHARED_BUILDS); direct evaluation of odd lengths by the real
+ * family's own routine (ZEB_REAL_DIRECT_BUILDS). */
 int zeb_dft_prim_real_work_size(const zeb_dft_prim_spec* p, int32_t* bytes);
-int zeb_dft_prim_real_work_size_sse2(const zeb_dft_prim_spec* p, int32_t* bytes);
 double* zeb_dft_rdft_compact_twiddles(int32_t n, const double* twiddles);
-double* zeb_dft_rdft_compact_twiddles_sse2(int32_t n, const double* twiddles);
 int zeb_dft_rdft_pow2_work_size(const void* sub, int32_t* bytes);
-int zeb_dft_rdft_pow2_work_size_sse2(const void* sub, int32_t* bytes);
-
-/* Direct evaluation of odd lengths in the SSE2 build. */
-void zeb_dft_rdft_direct_fwd_sse2(const double* in, double* out, int32_t n, const void* table, void* work);
-void zeb_dft_rdft_direct_bwd_sse2(const double* in, double* out, int32_t n, const void* table, void* work);
+#define ZEB_REAL_DECLARE_OWN(b)                                                                     \
+  int zeb_dft_prim_real_work_size_##b(const zeb_dft_prim_spec* p, int32_t* bytes);                  \
+  double* zeb_dft_rdft_compact_twiddles_##b(int32_t n, const double* twiddles);                     \
+  int zeb_dft_rdft_pow2_work_size_##b(const void* sub, int32_t* bytes);                              \
+  void zeb_dft_rdft_direct_fwd_##b(const double* in, double* out, int32_t n, const void* table, void* work); \
+  void zeb_dft_rdft_direct_bwd_##b(const double* in, double* out, int32_t n, const void* table, void* work);
+ZEB_FOR_EACH_BUILD(ZEB_REAL_DECLARE_OWN)
 
 #ifdef __cplusplus
 }

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "dft/real1d/callees.h"
+#include "dft/real1d/real1d_params.h"
 #include "dft/real1d/real1d.h"
 #include "dft/realkernels/rkern_pow2.h"
 
@@ -42,10 +42,10 @@ bool factor_search(zeb_dft_prim_spec* p, int32_t n) {
       rest /= d;
     } else {
       d += 2;
-      if (d > ZEB_REAL_MAX_DIVISOR) return false;
+      if (d > kPrim.odd_limit) return false;
     }
   }
-  int32_t cofactor_limit = (n % 2 == 0) ? ZEB_REAL_COFACTOR_EVEN : ZEB_REAL_COFACTOR_ODD;
+  int32_t cofactor_limit = (n % 2 == 0) ? kPrim.even_cofactor : kPrim.odd_limit;
   if (count == 0 || rest > cofactor_limit) return false;
   if (!put(rest)) return false;
   p->last_stage = count - 2;
@@ -60,7 +60,7 @@ int attach_complex_plan(zeb_dft_prim_spec* p, int32_t n) {
   int s = ZEB_SFX(zeb_dft_prim_cplx_create)(&p->inner_spec, n, ZEB_SCALE_NONE, 0);
   if (s != 0) return s;
   int32_t inner = 0;
-  s = ZEB_SHARED_AVX(zeb_dft_prim_cplx_work_size)(p->inner_spec, &inner);
+  s = ZEB_PRIM_SHARED(zeb_dft_prim_cplx_work_size)(p->inner_spec, &inner);
   if (s != 0) return s;
   int64_t need = 16 * (int64_t)n + inner + 32;
   if (need > INT32_MAX) return ZEB_PRIM_BAD_LENGTH;
@@ -76,9 +76,9 @@ int plan_odd(zeb_dft_prim_spec* p, int32_t n, const double* tw, int32_t table_le
     if (s != 0) return s;
     return whole ? attach_complex_plan(p, n) : 0;
   }
-  int32_t direct_limit = whole ? ZEB_REAL_DIRECT_ODD : ZEB_REAL_DIRECT_HALF;
+  int32_t direct_limit = whole ? kReal1d.direct_odd : kPrim.odd_limit;
   if (n <= direct_limit) {
-    p->direct_table = ZEB_DIRECT_TABLE(n, tw, table_len);
+    p->direct_table = ZEB_PRIM_DIRECT_TABLE(n, tw, table_len);
     if (!p->direct_table) return ZEB_PRIM_NO_MEMORY;
     p->work_bytes = whole ? 8 * n + 32 : 16 * n + 32;
     return 0;
@@ -97,7 +97,7 @@ int plan(zeb_dft_prim_spec* p, int32_t n, int32_t scale_type, int32_t user_value
     if (s != 0) return s;
     zeb_dft_rpow2_hand_over(p->pow2_sub, p);
     int32_t bytes = 0;
-    s = ZEB_SHARED_BARE(zeb_dft_rdft_pow2_work_size)(p->pow2_sub, &bytes);
+    s = ZEB_REAL_SHARED(zeb_dft_rdft_pow2_work_size)(p->pow2_sub, &bytes);
     if (s != 0) return s;
     p->work_bytes = bytes;
     return 0;
@@ -110,7 +110,7 @@ int plan(zeb_dft_prim_spec* p, int32_t n, int32_t scale_type, int32_t user_value
     s = plan_odd(p, n, tw, n, true);
   } else {
     p->real_twiddles = ZEB_SFX(zeb_dft_rdft_half_twiddles)(n, tw);
-    p->real_twiddles2 = ZEB_SHARED_BARE(zeb_dft_rdft_compact_twiddles)(n, tw);
+    p->real_twiddles2 = ZEB_REAL_SHARED(zeb_dft_rdft_compact_twiddles)(n, tw);
     if (!p->real_twiddles || !p->real_twiddles2) {
       s = ZEB_PRIM_NO_MEMORY;
     } else {
@@ -118,7 +118,7 @@ int plan(zeb_dft_prim_spec* p, int32_t n, int32_t scale_type, int32_t user_value
       s = h <= 16 ? 0 : plan_odd(p, h, tw, n, false);
     }
   }
-  ZEB_SHARED_AVX(zeb_dft_prim_dealloc)(tw);
+  ZEB_PRIM_SHARED(zeb_dft_prim_dealloc)(tw);
   return s;
 }
 
@@ -132,7 +132,7 @@ extern "C" int ZEB_SFX(zeb_dft_prim_real_create)(zeb_dft_prim_spec** out, int32_
   if (!out) return ZEB_PRIM_NULL;
   if (n <= 0) return ZEB_PRIM_BAD_LENGTH;
   zeb_dft_prim_spec* p =
-      static_cast<zeb_dft_prim_spec*>(ZEB_SHARED_AVX(zeb_dft_prim_alloc)((int32_t)sizeof(zeb_dft_prim_spec)));
+      static_cast<zeb_dft_prim_spec*>(ZEB_PRIM_SHARED(zeb_dft_prim_alloc)((int32_t)sizeof(zeb_dft_prim_spec)));
   if (!p) return ZEB_PRIM_NO_MEMORY;
   ZEB_SFX(zeb_dft_prim_zero_fill)(p, (int32_t)sizeof(zeb_dft_prim_spec));
   p->kind = ZEB_KIND_REAL;
@@ -148,16 +148,16 @@ extern "C" int ZEB_SFX(zeb_dft_prim_real_create)(zeb_dft_prim_spec** out, int32_
   }
   if (s == 0) s = plan(p, n, scale_type, user_value);
   if (s != 0) {
-    ZEB_SHARED_AVX(zeb_dft_prim_real_free)(p);
+    ZEB_PRIM_SHARED(zeb_dft_prim_real_free)(p);
     return s;
   }
   *out = p;
   return 0;
 }
 
-#if ZEB_BUILD_CLASS == 0
-// The SSE2 build's work-size query; the other builds share real_shared.cpp's.
-extern "C" int zeb_dft_prim_real_work_size_sse2(const zeb_dft_prim_spec* p, int32_t* bytes) {
+#if ZEB_BUILD_DEFINES(ZEB_REAL_SHARED_BUILDS)
+// This build's own work-size query; the others share real_shared.cpp's.
+extern "C" int ZEB_SFX(zeb_dft_prim_real_work_size)(const zeb_dft_prim_spec* p, int32_t* bytes) {
   return zeb_dft_prim_real_work_size(p, bytes);
 }
 #endif

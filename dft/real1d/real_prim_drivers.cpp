@@ -5,7 +5,7 @@
 // the same array.
 #include <cstdint>
 
-#include "dft/real1d/callees.h"
+#include "dft/real1d/real1d_params.h"
 #include "dft/real1d/rcodelet_slots.h"
 #include "dft/real1d/real1d.h"
 
@@ -27,10 +27,10 @@ template <class Body>
 int with_work(const spec_t* p, void* work, Body body) {
   if (p->work_bytes <= 0) return body(nullptr);
   if (work) return body(reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(work) + 31) & ~uintptr_t(31)));
-  char* own = static_cast<char*>(ZEB_SHARED_AVX(zeb_dft_prim_alloc)(p->work_bytes));
+  char* own = static_cast<char*>(ZEB_PRIM_SHARED(zeb_dft_prim_alloc)(p->work_bytes));
   if (!own) return ZEB_PRIM_NO_MEMORY;
   int s = body(own);
-  ZEB_SHARED_AVX(zeb_dft_prim_dealloc)(own);
+  ZEB_PRIM_SHARED(zeb_dft_prim_dealloc)(own);
   return s;
 }
 
@@ -44,10 +44,10 @@ int forward_long(const double* in, double* out, spec_t* p, char* w) {
   if (n % 2 == 1) {
     if (p->is_mixed) {
       ZEB_SFX(zeb_dft_rdft_mixed_fwd)(p, in, out, w);
-    } else if (n > ZEB_REAL_DIRECT_ODD) {
+    } else if (n > kReal1d.direct_odd) {
       s = ZEB_SFX(zeb_dft_rdft_chirp_fwd)(p, in, out, w);
     } else {
-      ZEB_REAL_DIRECT_FWD(in, out, n, p->direct_table, w);
+      ZEB_REAL_DIRECT(fwd)(in, out, n, p->direct_table, w);
     }
   } else {
     int32_t h = n / 2;
@@ -55,7 +55,7 @@ int forward_long(const double* in, double* out, spec_t* p, char* w) {
       zeb_half_cplx_fwd(in, out, h, p, w);
     } else if (p->is_mixed) {
       ZEB_SFX(zeb_dft_prim_mixed_cplx_fwd)(p, in, out, w);
-    } else if (h > ZEB_REAL_DIRECT_HALF) {
+    } else if (h > kPrim.odd_limit) {
       s = ZEB_SFX(zeb_dft_prim_bluestein_cplx)(p, in, out, h, 1, w);
     } else {
       ZEB_SFX(zeb_dft_prim_direct_cplx)(in, out, h, 1, p->direct_table, w);
@@ -74,10 +74,10 @@ int backward_long(const double* in, double* out, spec_t* p, char* w) {
   if (n % 2 == 1) {
     if (p->is_mixed) {
       ZEB_SFX(zeb_dft_rdft_mixed_bwd)(p, in, out, w);
-    } else if (n > ZEB_REAL_DIRECT_ODD) {
+    } else if (n > kReal1d.direct_odd) {
       s = ZEB_SFX(zeb_dft_rdft_chirp_bwd)(p, in, out, w);
     } else {
-      ZEB_REAL_DIRECT_BWD(in, out, n, p->direct_table, w);
+      ZEB_REAL_DIRECT(bwd)(in, out, n, p->direct_table, w);
     }
   } else {
     int32_t h = n / 2;
@@ -86,7 +86,7 @@ int backward_long(const double* in, double* out, spec_t* p, char* w) {
       zeb_half_cplx_bwd(out, h);
     } else if (p->is_mixed) {
       ZEB_SFX(zeb_dft_prim_mixed_cplx_bwd)(p, out, out, w);
-    } else if (h > ZEB_REAL_DIRECT_HALF) {
+    } else if (h > kPrim.odd_limit) {
       s = ZEB_SFX(zeb_dft_prim_bluestein_cplx)(p, out, out, h, -1, w);
     } else {
       ZEB_SFX(zeb_dft_prim_direct_cplx)(out, out, h, -1, p->direct_table, w);

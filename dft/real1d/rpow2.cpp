@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dft/real1d/callees.h"
+#include "dft/pow2/pow2_params.h"
+#include "dft/real1d/real1d_params.h"
 #include "dft/real1d/rcodelet_slots.h"
 #include "dft/real1d/real1d.h"
 #include "dft/realkernels/rkern_pow2.h"
@@ -16,10 +17,10 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 void release_parts(obj_t* o) {
-  if (o->half_plan) ZEB_SHARED_AVX(zeb_dft_prim_cplx_free)(o->half_plan);
-  ZEB_SHARED_AVX(zeb_dft_prim_dealloc)(o->fwd_split);
-  ZEB_SHARED_AVX(zeb_dft_prim_dealloc)(o->bwd_split);
-  ZEB_SHARED_AVX(zeb_dft_prim_dealloc)(o);
+  if (o->half_plan) ZEB_PRIM_SHARED(zeb_dft_prim_cplx_free)(o->half_plan);
+  ZEB_PRIM_SHARED(zeb_dft_prim_dealloc)(o->fwd_split);
+  ZEB_PRIM_SHARED(zeb_dft_prim_dealloc)(o->bwd_split);
+  ZEB_PRIM_SHARED(zeb_dft_prim_dealloc)(o);
 }
 
 // Work area of a call: the caller's buffer from its next 32-byte boundary, or
@@ -28,7 +29,7 @@ char* work_area(const obj_t* o, void* work, void** own) {
   *own = nullptr;
   if (o->work_bytes <= 0) return nullptr;
   if (work) return reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(work) + 31) & ~uintptr_t(31));
-  *own = ZEB_SHARED_AVX(zeb_dft_prim_alloc)(o->work_bytes + 32);
+  *own = ZEB_PRIM_SHARED(zeb_dft_prim_alloc)(o->work_bytes + 32);
   return static_cast<char*>(*own);
 }
 
@@ -61,7 +62,7 @@ int transform(const double* in, double* out, const void* sub, void* work) {
     s = ZEB_SFX(zeb_dft_prim_cplx_bwd)(out, out, o->half_plan, w);
   }
   if (s == 0 && scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(o->scale, out, n);
-  ZEB_SHARED_AVX(zeb_dft_prim_dealloc)(own);
+  ZEB_PRIM_SHARED(zeb_dft_prim_dealloc)(own);
   return s;
 }
 
@@ -73,9 +74,10 @@ using namespace ZEB_BUILD_NS;
 extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_create)(void** out, int32_t order, int32_t scale_type,
                                                   int32_t user_value) {
   if (!out) return ZEB_PRIM_NULL;
-  if (order < 0 || order > (ZEB_BUILD_CLASS == 0 ? 27 : 28)) return ZEB_PRIM_BAD_ORDER;
+  // the complex transform of half the length takes orders up to the engine's largest
+  if (order < 0 || order > kPow2.max_order + 1) return ZEB_PRIM_BAD_ORDER;
   if (scale_type != 1 && scale_type != 2 && scale_type != 4 && scale_type != 8) return ZEB_PRIM_BAD_SCALE;
-  obj_t* o = static_cast<obj_t*>(ZEB_SHARED_AVX(zeb_dft_prim_alloc)((int32_t)sizeof(obj_t)));
+  obj_t* o = static_cast<obj_t*>(ZEB_PRIM_SHARED(zeb_dft_prim_alloc)((int32_t)sizeof(obj_t)));
   if (!o) return ZEB_PRIM_NO_MEMORY;
   std::memset(o, 0, sizeof *o);
   int32_t n = int32_t(1) << order;
@@ -89,14 +91,14 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_create)(void** out, int32_t order, int3
   o->owns_memory = 1;
   if (order > 4) {
     int s = ZEB_SFX(zeb_dft_prim_cplx_create)(&o->half_plan, n / 2, ZEB_SCALE_NONE, 0);
-    if (s == 0) s = ZEB_SHARED_AVX(zeb_dft_prim_cplx_work_size)(o->half_plan, &o->work_bytes);
+    if (s == 0) s = ZEB_PRIM_SHARED(zeb_dft_prim_cplx_work_size)(o->half_plan, &o->work_bytes);
     double* tw = s == 0 ? static_cast<double*>(ZEB_SFX(zeb_dft_prim_twiddles)(n)) : nullptr;
     if (s == 0 && !tw) s = ZEB_PRIM_NO_MEMORY;
     if (tw) {
       o->fwd_split = ZEB_SFX(zeb_dft_rdft_half_twiddles)(n, tw);
-      o->bwd_split = ZEB_SHARED_BARE(zeb_dft_rdft_compact_twiddles)(n, tw);
+      o->bwd_split = ZEB_REAL_SHARED(zeb_dft_rdft_compact_twiddles)(n, tw);
       if (!o->fwd_split || !o->bwd_split) s = ZEB_PRIM_NO_MEMORY;
-      ZEB_SHARED_AVX(zeb_dft_prim_dealloc)(tw);
+      ZEB_PRIM_SHARED(zeb_dft_prim_dealloc)(tw);
     }
     if (s != 0) {
       release_parts(o);
@@ -107,9 +109,9 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_create)(void** out, int32_t order, int3
   return 0;
 }
 
-#if ZEB_BUILD_CLASS == 0
-// The SSE2 build's work-size query; the other builds share real_shared.cpp's.
-extern "C" int zeb_dft_rdft_pow2_work_size_sse2(const void* sub, int32_t* bytes) {
+#if ZEB_BUILD_DEFINES(ZEB_REAL_SHARED_BUILDS)
+// This build's own work-size query; the others share real_shared.cpp's.
+extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_work_size)(const void* sub, int32_t* bytes) {
   return zeb_dft_rdft_pow2_work_size(sub, bytes);
 }
 #endif

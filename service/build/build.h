@@ -1,49 +1,43 @@
 /* Per-build naming.  A per-build source is compiled once per processor class
- * with -DZEB_BUILD_CLASS=k; this header is the one place that spells the six
- * suffixes and namespaces.  Names the library exports get the suffix through
- * ZEB_SFX; everything else a per-build file defines lives inside
- * ZEB_BUILD_NS_BEGIN / ZEB_BUILD_NS_END, so no inline function or template
- * instance compiled for one class can be picked by the linker for another. */
+ * with -DZEB_BUILD_CLASS=k; the suffix, namespace and name of build k come
+ * from the build list (service/build/builds.txt, through build_list.h).
+ * Names the library exports get the suffix through ZEB_SFX; everything else a
+ * per-build file defines lives inside ZEB_BUILD_NS_BEGIN / ZEB_BUILD_NS_END,
+ * so no inline function or template instance compiled for one class can be
+ * picked by the linker for another. */
 #ifndef ZEB_SERVICE_BUILD_BUILD_H
 #define ZEB_SERVICE_BUILD_BUILD_H
+
+#include "service/build/build_map.h"
 
 #ifndef ZEB_BUILD_CLASS
 #error "per-build source compiled without ZEB_BUILD_CLASS"
 #endif
-
-#define ZEB_CAT_(a, b) a##b
-#define ZEB_CAT(a, b) ZEB_CAT_(a, b)
-
-#if ZEB_BUILD_CLASS == 0
-#define ZEB_BUILD_SUFFIX _sse2
-#define ZEB_BUILD_NS zeb_sse2
-#define ZEB_BUILD_NAME "sse2"
-#elif ZEB_BUILD_CLASS == 1
-#define ZEB_BUILD_SUFFIX _sse3
-#define ZEB_BUILD_NS zeb_sse3
-#define ZEB_BUILD_NAME "sse3"
-#elif ZEB_BUILD_CLASS == 2
-#define ZEB_BUILD_SUFFIX _ssse3
-#define ZEB_BUILD_NS zeb_ssse3
-#define ZEB_BUILD_NAME "ssse3"
-#elif ZEB_BUILD_CLASS == 3
-#define ZEB_BUILD_SUFFIX _sse42
-#define ZEB_BUILD_NS zeb_sse42
-#define ZEB_BUILD_NAME "sse42"
-#elif ZEB_BUILD_CLASS == 4
-#define ZEB_BUILD_SUFFIX _avx
-#define ZEB_BUILD_NS zeb_avx
-#define ZEB_BUILD_NAME "avx"
-#elif ZEB_BUILD_CLASS == 5
-#define ZEB_BUILD_SUFFIX _avx2
-#define ZEB_BUILD_NS zeb_avx2
-#define ZEB_BUILD_NAME "avx2"
-#else
-#error "ZEB_BUILD_CLASS must be 0 to 5"
+#if ZEB_BUILD_CLASS < 0 || ZEB_BUILD_CLASS >= ZEB_BUILD_COUNT
+#error "ZEB_BUILD_CLASS names no build of the list"
 #endif
+
+#define ZEB_STR_(x) #x
+#define ZEB_STR(x) ZEB_STR_(x)
+
+/* This build's suffix without and with its underscore, namespace and name. */
+#define ZEB_BUILD_SUFFIX_NAME ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_BUILD_SUFFIXES)
+#define ZEB_BUILD_SUFFIX ZEB_CAT(ZEB_SUFFIX_OF_, ZEB_BUILD_SUFFIX_NAME)
+#define ZEB_BUILD_NS ZEB_CAT(ZEB_NS_OF_, ZEB_BUILD_SUFFIX_NAME)
+#define ZEB_BUILD_NAME ZEB_STR(ZEB_BUILD_SUFFIX_NAME)
 
 /* name -> name_<suffix> */
 #define ZEB_SFX(name) ZEB_CAT(name, ZEB_BUILD_SUFFIX)
+
+/* Through a map (service/build/build_map.h): the member serving this build,
+ * and in #if, whether this build defines that member, whether it has one
+ * at all, and whether this is the build of a given suffix. */
+#define ZEB_MEMBER(name, ...) ZEB_MAP_MEMBER(ZEB_BUILD_CLASS, name, __VA_ARGS__)
+#define ZEB_BUILD_DEFINES(...) \
+  (ZEB_CAT(ZEB_CLASS_OF_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, __VA_ARGS__)) == ZEB_BUILD_CLASS)
+#define ZEB_BUILD_HAS(...) \
+  (ZEB_CAT(ZEB_CLASS_OF_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, __VA_ARGS__)) != ZEB_CLASS_OF_none)
+#define ZEB_BUILD_IS(suffix) (ZEB_CAT(ZEB_CLASS_OF_, suffix) == ZEB_BUILD_CLASS)
 
 #ifdef __cplusplus
 #define ZEB_BUILD_NS_BEGIN namespace ZEB_BUILD_NS {

@@ -229,30 +229,25 @@ TEST(CpuType, ConcurrentFirstCallsAgree) {
 
 }  // namespace
 
-// A dispatch point whose targets report which class they serve.
-#define TARGET(k) \
-  extern "C" int zeb_test_target_##k(int x) { return 10 * x + k; }
-TARGET(0)
-TARGET(1)
-TARGET(2)
-TARGET(3)
-TARGET(4)
-TARGET(5)
+// A dispatch point whose targets, one per build of the list, report which
+// class they serve.
+#define TARGET(k, ...) \
+  extern "C" int ZEB_MAP_MEMBER(k, zeb_test_target, ZEB_BUILD_SUFFIXES)(int x) { return 10 * x + k; }
+ZEB_FOR_EACH_CLASS(TARGET, _)
 #undef TARGET
-ZEB_DISPATCH_POINT(int, zeb_test_dispatch, (int x), (x), zeb_test_target_0, zeb_test_target_1,
-                   zeb_test_target_2, zeb_test_target_3, zeb_test_target_4, zeb_test_target_5)
+ZEB_DISPATCH_POINT(int, zeb_test_target, (int x), (x))
 
 namespace {
 
 TEST(Dispatch, CallsTheBuildOfTheClassAndDecidesOnce) {
-  for (int k = 0; k <= 5; ++k) {
+  for (int k = 0; k < ZEB_BUILD_COUNT; ++k) {
     const int code = run_in_child([k] {
       static const FakeCpu sse3 = sse3_cpu();
       setenv("ZEB_DEBUG_CPU_TYPE", std::to_string(k).c_str(), 1);
       install_fake_cpu(&sse3);
-      const int first = zeb_test_dispatch(7);
+      const int first = zeb_test_target_dispatch(7);
       const int calls = fake_cpuid_calls;
-      const int second = zeb_test_dispatch(8);
+      const int second = zeb_test_target_dispatch(8);
       return first == 70 + k && second == 80 + k && calls > 0 && fake_cpuid_calls == calls ? 0 : 1;
     }).exit_code;
     EXPECT_EQ(code, 0) << "class " << k;

@@ -1,0 +1,67 @@
+/* The per-build parameters of the complex descriptor family: which build's
+ * member serves each processor class (maps, see service/build/build_map.h)
+ * and one record per build.  The primitive's maps and record are in
+ * dft/primitive/prim_params.h. */
+#ifndef ZEB_DFT_COMPLEX1D_COMPLEX1D_PARAMS_H
+#define ZEB_DFT_COMPLEX1D_COMPLEX1D_PARAMS_H
+
+#include "dft/primitive/prim_params.h"
+#include "service/build/build_map.h"
+
+/* Members by processor class:             0     1        2        3        4     5 */
+/* The general plan object, in the primitive's builds. */
+#define ZEB_KAMC_BUILDS                    ZEB_PRIM_BUILDS
+/* Its work-size query: an SSE2 instance and the one without suffix. */
+#define ZEB_KAMC_WORK_SIZE_BUILDS          sse2, baseline, baseline, baseline, baseline, baseline
+/* The single-transform candidate's compute entries, in the builds of the
+ * primitive they call. */
+#define ZEB_Z1D_PLAN_ENTRY_BUILDS          ZEB_PRIM_BUILDS
+/* The release of the single-transform candidate (baseline code). */
+#define ZEB_Z1D_PLAN_RELEASE_BUILDS        sse2, sse42,    sse42,    sse42,    avx,  avx
+/* The generic candidate of the candidate lists (baseline code). */
+#define ZEB_Z1D_GENERIC_CANDIDATE_BUILDS   sse42, sse42,   sse42,    sse42,    avx2, avx2
+/* The workspace allocation of a committed descriptor (baseline code). */
+#define ZEB_Z1D_WORKSPACE_BUILDS           avx,  avx,      avx,      avx,      avx,  avx2
+/* Whole-transform power-of-two kernels and their selectors. */
+#define ZEB_Z1D_POW2_SELECT_BUILDS         sse2, sse3,     ssse3,    sse42,    none, none
+/* The complex and real strided scales. */
+#define ZEB_SCALE_BUILDS                   sse2, sse2,     sse2,     sse42,    avx,  avx
+/* The strided double copy, gather and scatter. */
+#define ZEB_DSTRIDED_BUILDS                sse2, sse2,     sse2,     sse42,    avx,  avx2
+
+#ifdef __cplusplus
+
+struct zeb_complex1d_params {
+  /* Alignment in bytes of the split-batch candidate's staging buffers. */
+  int split_align;
+  /* The column passes of multi-dimensional batches take blocks of 4 vectors
+   * for the shapes where those stay in cache (else always 8). */
+  bool small_column_blocks;
+  /* Non-power-of-two nodes first try the kernel-object engine's batch plans. */
+  bool engine_step;
+};
+
+constexpr zeb_complex1d_params zeb_complex1d_params_sse2 = {
+    .split_align = 16, .small_column_blocks = true, .engine_step = false};
+constexpr zeb_complex1d_params zeb_complex1d_params_sse3 = zeb_complex1d_params_sse2;
+constexpr zeb_complex1d_params zeb_complex1d_params_ssse3 = zeb_complex1d_params_sse2;
+constexpr zeb_complex1d_params zeb_complex1d_params_sse42 = {
+    .split_align = 16, .small_column_blocks = true, .engine_step = true};
+constexpr zeb_complex1d_params zeb_complex1d_params_avx = {
+    .split_align = 32, .small_column_blocks = false, .engine_step = false};
+constexpr zeb_complex1d_params zeb_complex1d_params_avx2 = zeb_complex1d_params_avx;
+
+#ifdef ZEB_BUILD_CLASS
+#include "service/build/build.h"
+ZEB_BUILD_NS_BEGIN
+constexpr zeb_complex1d_params kComplex1d = ZEB_SFX(zeb_complex1d_params);
+ZEB_BUILD_NS_END
+#define ZEB_KAMC(name) ZEB_MEMBER(name, ZEB_KAMC_BUILDS)
+#define ZEB_KAMC_WORK_SIZE ZEB_MEMBER(zeb_dft_kamc_work_size, ZEB_KAMC_WORK_SIZE_BUILDS)
+#define ZEB_SCALE(name) ZEB_MEMBER(name, ZEB_SCALE_BUILDS)
+#define ZEB_DSTRIDED(name) ZEB_MEMBER(name, ZEB_DSTRIDED_BUILDS)
+#endif
+
+#endif
+
+#endif

@@ -1,0 +1,85 @@
+/* The per-build parameters of the mixed-radix passes and array utilities:
+ * which build's member serves each processor class (maps, see
+ * service/build/build_map.h), one record of layout rules per build, and the
+ * twiddle-table layout that the planner writes and the passes read.  C++. */
+#ifndef ZEB_DFT_PASSES_PASSES_PARAMS_H
+#define ZEB_DFT_PASSES_PASSES_PARAMS_H
+
+#include "service/build/build_map.h"
+
+/* Members by processor class:             0     1      2      3      4     5 */
+/* The passes; the AVX build serves AVX2. */
+#define ZEB_PASSES_BUILDS                  sse2, sse3,  ssse3, sse42, avx,  avx
+/* The radices with their own passes (ZEB_CMIX_*_RADICES_<set>). */
+#define ZEB_PASSES_RADIX_SET               SSE2, SIMD,  SIMD,  SIMD,  SIMD, SIMD
+/* Radix-2 first passes, one member per direction... */
+#define ZEB_PASSES_FIRST_R2                none, sse3,  ssse3, sse42, none, none
+/* ...or one member for both directions. */
+#define ZEB_PASSES_FIRST_R2_ONE            none, none,  none,  none,  avx,  avx
+/* Point pairs back to plain points after the last pass. */
+#define ZEB_PASSES_LANE_SWAP               none, sse3,  sse3,  sse3,  avx,  avx
+/* Pointwise complex products. */
+#define ZEB_UTIL_MUL_Z_BUILDS              sse2, sse3,  sse3,  sse3,  avx,  avx
+/* The zero fill of a fresh plan record. */
+#define ZEB_UTIL_ZERO_FILL_BUILDS          sse2, sse3,  sse3,  sse3,  sse3, sse3
+/* Scaling of a double array out of line (the others scale inline). */
+#define ZEB_UTIL_SCALE_D_BUILDS            none, sse3,  sse3,  sse3,  none, none
+
+#ifdef __cplusplus
+
+struct zeb_passes_params {
+  /* Sub-transforms of even length keep each pair of points 2q, 2q + 1 as
+   * (re 2q, re 2q + 1, im 2q, im 2q + 1); otherwise plain (re, im) points. */
+  bool paired;
+  /* Odd radices above this run through the generic passes, from a direct
+   * table, and their stage twiddles start at power 0 (else at power 1). */
+  int generic_above;
+  /* Radix 3 and 5 stages over odd lengths read a table of column pairs that
+   * skips column 0. */
+  bool odd_pair_tables;
+};
+
+constexpr zeb_passes_params zeb_passes_params_sse2 = {
+    .paired = false, .generic_above = 5, .odd_pair_tables = false};
+constexpr zeb_passes_params zeb_passes_params_sse3 = {
+    .paired = true, .generic_above = 13, .odd_pair_tables = true};
+constexpr zeb_passes_params zeb_passes_params_ssse3 = zeb_passes_params_sse3;
+constexpr zeb_passes_params zeb_passes_params_sse42 = zeb_passes_params_sse3;
+constexpr zeb_passes_params zeb_passes_params_avx = {
+    .paired = true, .generic_above = 13, .odd_pair_tables = false};
+
+/* Sub-transforms of at most this many points run all their stages in one
+ * sweep; larger ones are split and computed depth first.  The planner counts
+ * the groups of each stage by the same bound. */
+constexpr long zeb_passes_block_points = 500;
+
+/* The layout of a stage's twiddle table: pairs of columns
+ * (re a, re a+1, im a, im a+1) or plain (re, im) entries, from power 1 or 0
+ * of each column; odd_pair: pairs from column 1 on, column 0 left zero. */
+enum class zeb_passes_layout { pair_from1, pair_from0, odd_pair, plain_from1, plain_from0 };
+
+/* The layout of a radix-r stage over m-point sub-transforms; real_odd marks
+ * the planner's odd real lengths, which keep plain tables. */
+constexpr zeb_passes_layout zeb_passes_stage_layout(const zeb_passes_params& p, int r, long m, bool real_odd) {
+  using L = zeb_passes_layout;
+  const bool from0 = r > p.generic_above;
+  if (p.paired && m % 2 == 0) return from0 ? L::pair_from0 : L::pair_from1;
+  if (p.odd_pair_tables && (r == 3 || r == 5) && !real_odd) return L::odd_pair;
+  return from0 ? L::plain_from0 : L::plain_from1;
+}
+
+#ifdef ZEB_BUILD_CLASS
+#include "service/build/build.h"
+ZEB_BUILD_NS_BEGIN
+constexpr zeb_passes_params kPasses = ZEB_MEMBER(zeb_passes_params, ZEB_PASSES_BUILDS);
+ZEB_BUILD_NS_END
+/* The radix lists of this build's own passes. */
+#define ZEB_CMIX_FIRST_RADICES(X, a) \
+  ZEB_CAT(ZEB_CMIX_FIRST_RADICES_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
+#define ZEB_CMIX_TWIDDLE_RADICES(X, a) \
+  ZEB_CAT(ZEB_CMIX_TWIDDLE_RADICES_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
+#endif
+
+#endif
+
+#endif

@@ -1,0 +1,48 @@
+/* The per-build parameters of the power-of-two engine: which build's member
+ * serves each processor class (maps, see service/build/build_map.h) and one
+ * record of order limits per build. */
+#ifndef ZEB_DFT_POW2_POW2_PARAMS_H
+#define ZEB_DFT_POW2_POW2_PARAMS_H
+
+#include "service/build/build_map.h"
+
+/* Members by processor class:             0     1      2      3      4     5 */
+/* The engine; the AVX build serves AVX2. */
+#define ZEB_POW2_BUILDS                    sse2, sse3,  ssse3, sse42, avx,  avx
+/* The 64-point codelets. */
+#define ZEB_POW2_N64_BUILDS                none, none,  none,  none,  avx,  avx
+/* Middle orders as a bit reversal and butterfly passes in place... */
+#define ZEB_POW2_BITREV_BUILDS             sse2, none,  none,  none,  none, none
+/* ...or as one call through the stage plan. */
+#define ZEB_POW2_KERNEL_BUILDS             none, sse3,  ssse3, sse42, avx,  avx
+
+#ifdef __cplusplus
+
+struct zeb_pow2_params {
+  /* Largest order the engine plans. */
+  int max_order;
+  /* Orders up to this run as codelets (6 with the 64-point codelets). */
+  int codelet_orders;
+  /* Orders above the codelets and up to this run as one call (the middle
+   * orders); larger ones through the blocked drivers. */
+  int one_call_to;
+};
+
+constexpr zeb_pow2_params zeb_pow2_params_sse2 = {.max_order = 26, .codelet_orders = 5, .one_call_to = 10};
+constexpr zeb_pow2_params zeb_pow2_params_sse3 = {.max_order = 27, .codelet_orders = 5, .one_call_to = 14};
+constexpr zeb_pow2_params zeb_pow2_params_ssse3 = {.max_order = 27, .codelet_orders = 5, .one_call_to = 16};
+constexpr zeb_pow2_params zeb_pow2_params_sse42 = zeb_pow2_params_ssse3;
+constexpr zeb_pow2_params zeb_pow2_params_avx = {.max_order = 27, .codelet_orders = 6, .one_call_to = 17};
+
+#ifdef ZEB_BUILD_CLASS
+#include "service/build/build.h"
+ZEB_BUILD_NS_BEGIN
+constexpr zeb_pow2_params kPow2 = ZEB_MEMBER(zeb_pow2_params, ZEB_POW2_BUILDS);
+static_assert(kPow2.codelet_orders == (ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS) ? 6 : 5),
+              "the codelet orders end at 64 points exactly where the 64-point codelets exist");
+ZEB_BUILD_NS_END
+#endif
+
+#endif
+
+#endif

@@ -1,0 +1,61 @@
+/* The per-build parameters of the complex transform primitive: which build's
+ * member serves each processor class (maps, see service/build/build_map.h)
+ * and one record of limits and layout rules per build.  The layout of the
+ * stage twiddles, shared with the passes, is in dft/passes/passes_params.h. */
+#ifndef ZEB_DFT_PRIMITIVE_PRIM_PARAMS_H
+#define ZEB_DFT_PRIMITIVE_PRIM_PARAMS_H
+
+#include "service/build/build_map.h"
+
+/* Members by processor class:             0     1      2      3      4     5 */
+/* The primitive; the AVX build serves AVX2. */
+#define ZEB_PRIM_BUILDS                    sse2, sse3,  ssse3, sse42, avx,  avx
+/* Allocation, releases and work-size queries: one instance for the SSE2
+ * build, one for the SIMD builds (both compiled with the baseline code). */
+#define ZEB_PRIM_SHARED_BUILDS             sse2, avx,   avx,   avx,   avx,  avx
+/* Those two instances. */
+#define ZEB_PRIM_SHARED_INSTANCES(X)       X(sse2) X(avx)
+/* The direct-evaluation table (baseline code). */
+#define ZEB_PRIM_DIRECT_TABLE_BUILDS       sse2, sse42, sse42, sse42, avx,  avx
+/* Direct evaluation of odd real lengths. */
+#define ZEB_PRIM_DIRECT_REAL_BUILDS        none, sse3,  ssse3, sse42, avx,  avx
+
+#ifdef __cplusplus
+
+struct zeb_prim_params {
+  /* Last odd trial divisor of the factor search, largest accepted odd
+   * cofactor and largest length evaluated directly. */
+  int odd_limit;
+  /* Largest accepted cofactor of even lengths. */
+  int even_cofactor;
+  /* The planner merges a radix-4 stage 1 into stage 0 and moves an even
+   * radix of stage 0 to the first pass. */
+  bool even_radix_first;
+  /* Record k of the direct evaluation's work holds (Re s, Re d, Im s, Im d);
+   * otherwise (Re s, Im s, Re d, Im d). */
+  bool direct_record_by_part;
+};
+
+constexpr zeb_prim_params zeb_prim_params_sse2 = {
+    .odd_limit = 75, .even_cofactor = 75, .even_radix_first = false, .direct_record_by_part = false};
+constexpr zeb_prim_params zeb_prim_params_sse3 = {
+    .odd_limit = 90, .even_cofactor = 150, .even_radix_first = true, .direct_record_by_part = true};
+constexpr zeb_prim_params zeb_prim_params_ssse3 = zeb_prim_params_sse3;
+constexpr zeb_prim_params zeb_prim_params_sse42 = zeb_prim_params_sse3;
+constexpr zeb_prim_params zeb_prim_params_avx = zeb_prim_params_sse3;
+
+#ifdef ZEB_BUILD_CLASS
+#include "service/build/build.h"
+ZEB_BUILD_NS_BEGIN
+constexpr zeb_prim_params kPrim = ZEB_MEMBER(zeb_prim_params, ZEB_PRIM_BUILDS);
+ZEB_BUILD_NS_END
+/* name_<suffix> of the primitive's member, or its shared instance, serving
+ * this build. */
+#define ZEB_PRIM(name) ZEB_MEMBER(name, ZEB_PRIM_BUILDS)
+#define ZEB_PRIM_SHARED(name) ZEB_MEMBER(name, ZEB_PRIM_SHARED_BUILDS)
+#define ZEB_PRIM_DIRECT_TABLE ZEB_MEMBER(zeb_dft_prim_direct_table, ZEB_PRIM_DIRECT_TABLE_BUILDS)
+#endif
+
+#endif
+
+#endif

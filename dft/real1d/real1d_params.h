@@ -1,0 +1,66 @@
+/* The per-build parameters of the real family: which build's member serves
+ * each processor class (maps, see service/build/build_map.h) and one record
+ * per build of the real plan object.  The real plan object factors and
+ * evaluates half lengths by the primitive's limits (dft/primitive/
+ * prim_params.h). */
+#ifndef ZEB_DFT_REAL1D_REAL1D_PARAMS_H
+#define ZEB_DFT_REAL1D_REAL1D_PARAMS_H
+
+#include "dft/primitive/prim_params.h"
+#include "service/build/build_map.h"
+
+/* Members by processor class:             0     1         2         3         4         5 */
+/* The real plan object and its drivers; the AVX build serves AVX2. */
+#define ZEB_REAL_PRIM_BUILDS               sse2, sse3,     ssse3,    sse42,    avx,      avx
+/* Work-size queries and the compact split-step table: an SSE2 instance and
+ * the one without suffix. */
+#define ZEB_REAL_SHARED_BUILDS             sse2, baseline, baseline, baseline, baseline, baseline
+/* Direct evaluation of odd lengths by the real family's own routine (the
+ * others use the primitive's, ZEB_PRIM_DIRECT_REAL_BUILDS). */
+#define ZEB_REAL_DIRECT_BUILDS             sse2, none,     none,     none,     none,     none
+/* Direct power-of-two node kernels for N = 2 to 64 at unit strides. */
+#define ZEB_REAL_DIRECT_POW2_BUILDS        sse2, sse3,     ssse3,    sse42,    none,     none
+/* The generic candidate of the candidate lists (baseline code). */
+#define ZEB_REAL_GENERIC_CANDIDATE_BUILDS  sse42, sse42,   sse42,    sse42,    avx2,     avx2
+/* The serial drivers of the packed formats, out of place and in place. */
+#define ZEB_REAL_PACKED_FWD_OUT_BUILDS     sse3, sse3,     ssse3,    sse42,    avx,      avx2
+#define ZEB_REAL_PACKED_BWD_OUT_BUILDS     sse2, sse2,     ssse3,    sse42,    avx,      avx2
+#define ZEB_REAL_PACKED_FWD_IN_BUILDS      sse2, sse2,     ssse3,    sse42,    avx,      avx2
+#define ZEB_REAL_PACKED_BWD_IN_BUILDS      sse3, sse3,     ssse3,    sse42,    avx,      avx2
+
+#ifdef __cplusplus
+
+struct zeb_real1d_params {
+  /* Odd lengths up to this are evaluated directly. */
+  int direct_odd;
+  /* The split-step tables hold the values of k = 2t+1 and 2t+2 in block t
+   * (first values of both, then second values); otherwise one entry per k. */
+  bool paired_split_tables;
+};
+
+constexpr zeb_real1d_params zeb_real1d_params_sse2 = {.direct_odd = 100, .paired_split_tables = false};
+constexpr zeb_real1d_params zeb_real1d_params_sse3 = {.direct_odd = 90, .paired_split_tables = true};
+constexpr zeb_real1d_params zeb_real1d_params_ssse3 = zeb_real1d_params_sse3;
+constexpr zeb_real1d_params zeb_real1d_params_sse42 = zeb_real1d_params_sse3;
+constexpr zeb_real1d_params zeb_real1d_params_avx = zeb_real1d_params_sse3;
+
+#ifdef ZEB_BUILD_CLASS
+#include "service/build/build.h"
+ZEB_BUILD_NS_BEGIN
+constexpr zeb_real1d_params kReal1d = ZEB_MEMBER(zeb_real1d_params, ZEB_REAL_PRIM_BUILDS);
+ZEB_BUILD_NS_END
+/* name_<suffix> of the real plan object's member, or of the shared
+ * instance, serving this build. */
+#define ZEB_REAL_PRIM(name) ZEB_MEMBER(name, ZEB_REAL_PRIM_BUILDS)
+#define ZEB_REAL_SHARED(name) ZEB_MEMBER(name, ZEB_REAL_SHARED_BUILDS)
+/* Direct evaluation of odd lengths, dir fwd or bwd. */
+#if ZEB_BUILD_HAS(ZEB_REAL_DIRECT_BUILDS)
+#define ZEB_REAL_DIRECT(dir) ZEB_MEMBER(zeb_dft_rdft_direct_##dir, ZEB_REAL_DIRECT_BUILDS)
+#else
+#define ZEB_REAL_DIRECT(dir) ZEB_MEMBER(zeb_dft_prim_direct_real_##dir, ZEB_PRIM_DIRECT_REAL_BUILDS)
+#endif
+#endif
+
+#endif
+
+#endif

@@ -1,0 +1,28 @@
+/* The build list as the preprocessor sees it, and maps from processor class
+ * to the build whose member serves that class.  Baseline and per-build code.
+ *
+ * A map is a macro holding one entry per class, in class order, each the
+ * suffix of the build whose member serves that class (sse2, ..., avx2),
+ * `baseline` for the one instance compiled with the baseline code (no
+ * suffix), or `none` where the class has no member.  A family writes each of
+ * its maps once, in its parameter header; the dispatch rows, the callers and
+ * the defining build all read that one row. */
+#ifndef ZEB_SERVICE_BUILD_BUILD_MAP_H
+#define ZEB_SERVICE_BUILD_BUILD_MAP_H
+
+#include "service/build/build_list.h"
+
+#define ZEB_CAT_(a, b) a##b
+#define ZEB_CAT(a, b) ZEB_CAT_(a, b)
+
+#define ZEB_CLASS_OF_baseline (-1)
+#define ZEB_SUFFIX_OF_baseline
+#define ZEB_CLASS_OF_none (-2)
+
+/* The entry of class k in a map. */
+#define ZEB_MAP_ENTRY(k, ...) ZEB_CAT(ZEB_MAP_ENTRY_, k)(__VA_ARGS__)
+/* name + suffix of the member serving class k, e.g.
+ * ZEB_MAP_MEMBER(4, zeb_dft_release_committed, ZEB_DFT_RELEASE_BUILDS). */
+#define ZEB_MAP_MEMBER(k, name, ...) ZEB_CAT(name, ZEB_CAT(ZEB_SUFFIX_OF_, ZEB_MAP_ENTRY(k, __VA_ARGS__)))
+
+#endif
