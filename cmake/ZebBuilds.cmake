@@ -77,6 +77,47 @@ ${lookups}
 endfunction()
 _zeb_write_build_list_header()
 
+# The families' maps: "#define ZEB_<...>_BUILDS e0, e1, ..." in the parameter
+# headers dft/*/*_params.h name, per class, the build whose member serves it
+# (service/build/build_map.h).  zeb_map_builds(<out-classes> <out-suffixes>
+# <map>) gives the builds a map names, which are the builds that compile the
+# family's per-build sources.
+file(GLOB ZEB_PARAM_HEADERS ${PROJECT_SOURCE_DIR}/dft/*/*_params.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZEB_PARAM_HEADERS})
+foreach(header IN LISTS ZEB_PARAM_HEADERS)
+  file(STRINGS ${header} rows REGEX "^#define ZEB_[A-Z0-9_]+_BUILDS[ \t]")
+  foreach(row IN LISTS rows)
+    string(REGEX REPLACE "^#define (ZEB_[A-Z0-9_]+_BUILDS)[ \t]+(.*)$" "\\1" name "${row}")
+    string(REGEX REPLACE "^#define (ZEB_[A-Z0-9_]+_BUILDS)[ \t]+(.*)$" "\\2" value "${row}")
+    string(REGEX REPLACE "[ \t]" "" value "${value}")
+    string(REPLACE "," ";" value "${value}")
+    set(_ZEB_MAP_${name} "${value}")
+  endforeach()
+endforeach()
+
+function(zeb_map_builds out_classes out_suffixes map)
+  set(entries "${_ZEB_MAP_${map}}")
+  while(entries MATCHES "^ZEB_[A-Z0-9_]+_BUILDS$")  # a map defined as another
+    set(entries "${_ZEB_MAP_${entries}}")
+  endwhile()
+  list(LENGTH entries count)
+  list(LENGTH ZEB_BUILD_CLASSES builds)
+  if(NOT count EQUAL builds)
+    message(FATAL_ERROR "map ${map} has ${count} entries, not one per build (${builds})")
+  endif()
+  set(classes "")
+  set(suffixes "")
+  foreach(k IN LISTS ZEB_BUILD_CLASSES)
+    list(GET entries ${k} entry)
+    if(entry STREQUAL ZEB_BUILD_SUFFIX_${k})
+      list(APPEND classes ${k})
+      list(APPEND suffixes ${entry})
+    endif()
+  endforeach()
+  set(${out_classes} ${classes} PARENT_SCOPE)
+  set(${out_suffixes} ${suffixes} PARENT_SCOPE)
+endfunction()
+
 set_property(GLOBAL PROPERTY ZEB_OBJECT_LIBS "")
 
 function(_zeb_object_lib name)
@@ -115,18 +156,21 @@ function(zeb_perbuild_objects out prefix)
   set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
-# zeb_perbuild_sources(<group> <sources>... [CLASSES k...]): one source per
-# function family, compiled once per processor class into the library.
-# CLASSES limits the builds made (default: every build of the list).
+# zeb_perbuild_sources(<group> <sources>... [CLASSES k... | SERVING <map>]):
+# one source per function family, compiled once per processor class into the
+# library.  CLASSES limits the builds made (default: every build of the
+# list); SERVING makes those a family map names (zeb_map_builds).
 function(zeb_perbuild_sources group)
   set(classes "")
   set(sources "")
-  set(in_classes OFF)
+  set(mode "")
   foreach(arg IN LISTS ARGN)
-    if(arg STREQUAL "CLASSES")
-      set(in_classes ON)
-    elseif(in_classes AND arg IN_LIST ZEB_BUILD_CLASSES)
+    if(arg STREQUAL "CLASSES" OR arg STREQUAL "SERVING")
+      set(mode ${arg})
+    elseif(mode STREQUAL "CLASSES" AND arg IN_LIST ZEB_BUILD_CLASSES)
       list(APPEND classes ${arg})
+    elseif(mode STREQUAL "SERVING")
+      zeb_map_builds(classes unused ${arg})
     else()
       list(APPEND sources ${arg})
     endif()

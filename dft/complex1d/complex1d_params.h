@@ -8,7 +8,7 @@
 #include "dft/primitive/prim_params.h"
 #include "service/build/build_map.h"
 
-/* Members by processor class:             0     1        2        3        4     5 */
+/* Maps, one entry per processor class, in class order. */
 /* The general plan object, in the primitive's builds. */
 #define ZEB_KAMC_BUILDS                    ZEB_PRIM_BUILDS
 /* Its work-size query: an SSE2 instance and the one without suffix. */

@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "dft/primitive/prim.h"
+#include "service/build/build_list.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -19,11 +20,7 @@ extern "C" {
   int zeb_dft_kamc_create_##b(zeb_dft_prim_spec** slot, int32_t n, int32_t scale_type, int32_t option);    \
   int zeb_dft_kamc_compute_fwd_##b(const void* in, void* out, const zeb_dft_prim_spec* plan, void* work);  \
   int zeb_dft_kamc_compute_bwd_##b(const void* in, void* out, const zeb_dft_prim_spec* plan, void* work);
-ZEB_KAMC_DECLARE(avx)
-ZEB_KAMC_DECLARE(sse42)
-ZEB_KAMC_DECLARE(ssse3)
-ZEB_KAMC_DECLARE(sse3)
-ZEB_KAMC_DECLARE(sse2)
+ZEB_FOR_EACH_BUILD(ZEB_KAMC_DECLARE)
 
 /* Stores the work size in bytes: -8 for a null argument, -17 for another tag. */
 int zeb_dft_kamc_work_size(const zeb_dft_prim_spec* plan, int32_t* bytes);

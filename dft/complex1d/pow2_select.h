@@ -5,6 +5,7 @@
 #define ZEB_DFT_COMPLEX1D_POW2_SELECT_H
 
 #include "dfti/descriptor.h"
+#include "service/build/build_list.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -13,10 +14,7 @@ extern "C" {
 #define ZEB_POW2_SELECT_DECLARE(b)                               \
   int zeb_dft_z1d_pow2_fwd_select_##b(dfti_descriptor* node);    \
   int zeb_dft_z1d_pow2_bwd_select_##b(dfti_descriptor* node);
-ZEB_POW2_SELECT_DECLARE(sse42)
-ZEB_POW2_SELECT_DECLARE(ssse3)
-ZEB_POW2_SELECT_DECLARE(sse3)
-ZEB_POW2_SELECT_DECLARE(sse2)
+ZEB_FOR_EACH_BUILD(ZEB_POW2_SELECT_DECLARE)
 
 #ifdef __cplusplus
 }

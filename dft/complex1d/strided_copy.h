@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "service/build/build_list.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -12,19 +14,14 @@ extern "C" {
 /* y[i * incy] = x[i * incx] for i < n, bit for bit. */
 #define ZEB_DECLARE_DCOPY(b) \
   void zeb_dft_dcopy_strided_##b(const int64_t* n, const double* x, const int64_t* incx, double* y, const int64_t* incy);
-ZEB_DECLARE_DCOPY(sse2)
-ZEB_DECLARE_DCOPY(sse42)
-ZEB_DECLARE_DCOPY(avx)
-ZEB_DECLARE_DCOPY(avx2)
+ZEB_FOR_EACH_BUILD(ZEB_DECLARE_DCOPY)
 void zeb_dft_dcopy_strided_dispatch(const int64_t* n, const double* x, const int64_t* incx, double* y,
                                     const int64_t* incy);
 
 /* x[k * inc] *= *a for k < n. */
 #define ZEB_DECLARE_DSCALE(b) \
   void zeb_dft_dscale_strided_##b(const int64_t* n, const double* a, double* x, const int64_t* inc);
-ZEB_DECLARE_DSCALE(sse2)
-ZEB_DECLARE_DSCALE(sse42)
-ZEB_DECLARE_DSCALE(avx)
+ZEB_FOR_EACH_BUILD(ZEB_DECLARE_DSCALE)
 
 #ifdef __cplusplus
 }

@@ -5,6 +5,7 @@
 #define ZEB_DFT_FIXED_C2C_CODELETS_H
 
 #include "dfti/descriptor.h"
+#include "service/build/build_list.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -24,12 +25,7 @@ typedef struct zeb_dft_c2c_codelet_table {
   extern const zeb_dft_c2c_codelet_table zeb_dft_c2c_codelet_table_bwd_##b;                      \
   int zeb_dft_z1d_generic_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);       \
   int zeb_dft_z1d_generic_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);
-ZEB_C2C_DECLARE(sse2)
-ZEB_C2C_DECLARE(sse3)
-ZEB_C2C_DECLARE(ssse3)
-ZEB_C2C_DECLARE(sse42)
-ZEB_C2C_DECLARE(avx)
-ZEB_C2C_DECLARE(avx2)
+ZEB_FOR_EACH_BUILD(ZEB_C2C_DECLARE)
 
 #ifdef __cplusplus
 }

@@ -6,6 +6,7 @@
 #define ZEB_DFT_LARGE_BIG2F_H
 
 #include "dfti/descriptor.h"
+#include "service/build/build_list.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -16,12 +17,7 @@ extern "C" {
   int32_t zeb_dft_big2f_plan_##b(dfti_descriptor* node, dfti_descriptor* root);            \
   int32_t zeb_dft_big2f_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);   \
   int32_t zeb_dft_big2f_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);
-ZEB_BIG2F_DECLARE(sse2)
-ZEB_BIG2F_DECLARE(sse3)
-ZEB_BIG2F_DECLARE(ssse3)
-ZEB_BIG2F_DECLARE(sse42)
-ZEB_BIG2F_DECLARE(avx)
-ZEB_BIG2F_DECLARE(avx2)
+ZEB_FOR_EACH_BUILD(ZEB_BIG2F_DECLARE)
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,7 @@
 // place and scattered back; unit-stride data is transformed where it lies.
 #include "dft/parallel/z_blocks.h"
 
+#include "dft/parallel/parallel_params.h"
 #include "dft/support/block_copy.h"
 #include "service/build/build.h"
 #include "service/service.h"
@@ -46,13 +47,7 @@ int blocked(const void* src, int64_t ss, int64_t sd, void* dst, int64_t ds, int6
 }
 
 int64_t batch_block_size(const dfti_descriptor* node, int64_t count) {
-#if ZEB_BUILD_CLASS >= 4
-  (void)node;
-  (void)count;
-  return 8;
-#else
-  return (count > 16384 || node->length > 32) ? 8 : 4;
-#endif
+  return (!kParallel.small_batch_blocks || count > 16384 || node->length > 32) ? 8 : 4;
 }
 
 }  // namespace
@@ -93,7 +88,7 @@ extern "C" int ZEB_SFX(zeb_dft_z_slab2d)(void* data, const int64_t* s0, const in
   }
   if (status != 0 || n1 < 2) return status;
   return ZEB_SFX(zeb_dft_z_columns_block)(data, *s1, k1, next, head->length, *s0, nullptr,
-                                          ZEB_BUILD_CLASS >= 4 ? 3 : 2, workspace);
+                                          kParallel.column_exponent, workspace);
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z_slab2d_out)(void* in, void* out, const int64_t* is0, const int64_t* is1,
@@ -108,6 +103,6 @@ extern "C" int ZEB_SFX(zeb_dft_z_slab2d_out)(void* in, void* out, const int64_t*
     status = blocked(in, *is0, *is1, out, *os0, *os1, n1, 1, k0, head, workspace);
   }
   if (status != 0 || n1 < 2) return status;
-  const int64_t e = (ZEB_BUILD_CLASS >= 4 || *os0 != 1) ? 3 : 2;
+  const int64_t e = *os0 != 1 ? 3 : kParallel.column_exponent;
   return ZEB_SFX(zeb_dft_z_columns_block)(out, *os1, k1, next, head->length, *os0, nullptr, e, workspace);
 }

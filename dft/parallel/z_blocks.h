@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "dfti/descriptor.h"
+#include "service/build/build_list.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -28,23 +29,16 @@ extern "C" {
   int zeb_dft_z_slab2d_out_##b(void* in, void* out, const int64_t* is0, const int64_t* is1,   \
                                const int64_t* os0, const int64_t* os1, zeb_dft_kernel k0,           \
                                zeb_dft_kernel k1, dfti_descriptor* head, void* workspace);
-ZEB_DECLARE_Z_BLOCKS(sse2)
-ZEB_DECLARE_Z_BLOCKS(sse3)
-ZEB_DECLARE_Z_BLOCKS(ssse3)
-ZEB_DECLARE_Z_BLOCKS(sse42)
-ZEB_DECLARE_Z_BLOCKS(avx)
-ZEB_DECLARE_Z_BLOCKS(avx2)
+ZEB_FOR_EACH_BUILD(ZEB_DECLARE_Z_BLOCKS)
 
-/* block[i * ld + j] = src[i * distance + j * stride] on doubles, and back. */
+/* block[i * ld + j] = src[i * distance + j * stride] on doubles, and back
+ * (ZEB_DSTRIDED_BUILDS). */
 #define ZEB_DECLARE_D_STRIDED(b)                                                                   \
   void zeb_dft_d_strided_gather_##b(int64_t m, int64_t v, double* block, int64_t ld,              \
                                     const double* src, int64_t stride, int64_t distance);         \
   void zeb_dft_d_strided_scatter_##b(int64_t m, int64_t v, const double* block, int64_t ld,       \
                                      double* dst, int64_t stride, int64_t distance);
-ZEB_DECLARE_D_STRIDED(sse2)
-ZEB_DECLARE_D_STRIDED(sse42)
-ZEB_DECLARE_D_STRIDED(avx)
-ZEB_DECLARE_D_STRIDED(avx2)
+ZEB_FOR_EACH_BUILD(ZEB_DECLARE_D_STRIDED)
 
 #ifdef __cplusplus
 }

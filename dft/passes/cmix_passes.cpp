@@ -392,7 +392,7 @@ ZEB_DEF_GENERIC_DIR(bwd, false)
 
 ZEB_CMIX_FIRST_RADICES(ZEB_DEF_FIRST, _)
 ZEB_CMIX_TWIDDLE_RADICES(ZEB_DEF_TWIDDLE, _)
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_ONE)
+#if ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_ONE_BUILDS)
 // Radix 2 needs no direction.
 extern "C" void ZEB_SFX(zeb_dft_cmix_first_r2)(const double* in, int32_t s, double* w, int32_t c,
                                                int32_t g, const int32_t* list) {
@@ -403,11 +403,11 @@ extern "C" void ZEB_SFX(zeb_dft_csplit_first_r2)(const double* re, const double*
                                                  const int32_t* list) {
   first_pass<2, true>(split_in{re, im}, s, w, c, g, list);
 }
-#elif ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2)
+#elif ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_BUILDS)
 ZEB_DEF_FIRST(2, _)
 #endif
 
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANE_SWAP)
+#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANE_SWAP_BUILDS)
 // Turns point pairs (re, re, im, im) into plain points.
 extern "C" void ZEB_SFX(zeb_dft_cmix_lane_swap)(double* a, int32_t n) {
   long groups = n <= 0 ? 0 : ((long)n + 1) / 2;

@@ -3,27 +3,25 @@
  * service/build/build_map.h), one record of layout rules per build, and the
  * twiddle-table layout that the planner writes and the passes read.  C++. */
 #ifndef ZEB_DFT_PASSES_PASSES_PARAMS_H
-#define ZEB_DFT_PASSES_PASSES_PARAMS_H
+#define ZEB_DFT_PASSES_PASSES_PARAMS_H  #include "service/build/build_map.h"
 
-#include "service/build/build_map.h"
-
-/* Members by processor class:             0     1      2      3      4     5 */
+/* Maps, one entry per processor class, in class order. */
 /* The passes; the AVX build serves AVX2. */
-#define ZEB_PASSES_BUILDS                  sse2, sse3,  ssse3, sse42, avx,  avx
+#define ZEB_PASSES_BUILDS               sse2, sse3,  ssse3, sse42, avx,  avx
 /* The radices with their own passes (ZEB_CMIX_*_RADICES_<set>). */
-#define ZEB_PASSES_RADIX_SET               SSE2, SIMD,  SIMD,  SIMD,  SIMD, SIMD
+#define ZEB_PASSES_RADIX_SET            SSE2, SIMD,  SIMD,  SIMD,  SIMD, SIMD
 /* Radix-2 first passes, one member per direction... */
-#define ZEB_PASSES_FIRST_R2                none, sse3,  ssse3, sse42, none, none
+#define ZEB_PASSES_FIRST_R2_BUILDS      none, sse3,  ssse3, sse42, none, none
 /* ...or one member for both directions. */
-#define ZEB_PASSES_FIRST_R2_ONE            none, none,  none,  none,  avx,  avx
+#define ZEB_PASSES_FIRST_R2_ONE_BUILDS  none, none,  none,  none,  avx,  avx
 /* Point pairs back to plain points after the last pass. */
-#define ZEB_PASSES_LANE_SWAP               none, sse3,  sse3,  sse3,  avx,  avx
+#define ZEB_PASSES_LANE_SWAP_BUILDS     none, sse3,  sse3,  sse3,  avx,  avx
 /* Pointwise complex products. */
-#define ZEB_UTIL_MUL_Z_BUILDS              sse2, sse3,  sse3,  sse3,  avx,  avx
+#define ZEB_UTIL_MUL_Z_BUILDS           sse2, sse3,  sse3,  sse3,  avx,  avx
 /* The zero fill of a fresh plan record. */
-#define ZEB_UTIL_ZERO_FILL_BUILDS          sse2, sse3,  sse3,  sse3,  sse3, sse3
+#define ZEB_UTIL_ZERO_FILL_BUILDS       sse2, sse3,  sse3,  sse3,  sse3, sse3
 /* Scaling of a double array out of line (the others scale inline). */
-#define ZEB_UTIL_SCALE_D_BUILDS            none, sse3,  sse3,  sse3,  none, none
+#define ZEB_UTIL_SCALE_D_BUILDS         none, sse3,  sse3,  sse3,  none, none
 
 #ifdef __cplusplus
 

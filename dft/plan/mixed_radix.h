@@ -8,6 +8,7 @@
 #define ZEB_DFT_PLAN_MIXED_RADIX_H
 
 #include "dft/primitive/prim.h"
+#include "service/build/build_list.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -16,11 +17,7 @@ extern "C" {
 #define ZEB_MIXED_RADIX_DECLARE(b)                                                                    \
   int zeb_dft_mixed_radix_fwd_##b(const zeb_dft_prim_spec* plan, const void* in, void* out, void* work); \
   int zeb_dft_mixed_radix_bwd_##b(const zeb_dft_prim_spec* plan, const void* in, void* out, void* work);
-ZEB_MIXED_RADIX_DECLARE(avx)
-ZEB_MIXED_RADIX_DECLARE(sse42)
-ZEB_MIXED_RADIX_DECLARE(ssse3)
-ZEB_MIXED_RADIX_DECLARE(sse3)
-ZEB_MIXED_RADIX_DECLARE(sse2)
+ZEB_FOR_EACH_BUILD(ZEB_MIXED_RADIX_DECLARE)
 
 #ifdef __cplusplus
 }

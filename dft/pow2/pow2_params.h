@@ -6,7 +6,7 @@
 
 #include "service/build/build_map.h"
 
-/* Members by processor class:             0     1      2      3      4     5 */
+/* Maps, one entry per processor class, in class order. */
 /* The engine; the AVX build serves AVX2. */
 #define ZEB_POW2_BUILDS                    sse2, sse3,  ssse3, sse42, avx,  avx
 /* The 64-point codelets. */

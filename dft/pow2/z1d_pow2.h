@@ -6,6 +6,7 @@
 #define ZEB_DFT_POW2_Z1D_POW2_H
 
 #include "dfti/descriptor.h"
+#include "service/build/build_list.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -21,10 +22,7 @@ extern "C" {
   int zeb_dft_z1d_pow2_twiddles_n256_##b(dfti_descriptor* node);                                     \
   int zeb_dft_z1d_pow2_twiddles_n512_##b(dfti_descriptor* node);                                     \
   int zeb_dft_z1d_pow2_twiddles_n1024_##b(dfti_descriptor* node);
-ZEB_POW2_DECLARE(sse42)
-ZEB_POW2_DECLARE(ssse3)
-ZEB_POW2_DECLARE(sse3)
-ZEB_POW2_DECLARE(sse2)
+ZEB_FOR_EACH_BUILD(ZEB_POW2_DECLARE)
 
 #ifdef __cplusplus
 }

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "service/build/build_list.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -18,10 +20,7 @@ extern "C" {
   void zeb_dft_batch_scatter_##b(int64_t n, int64_t k, const double* c_re, const double* c_im,      \
                                  int64_t a, double* s_re, double* s_im, int64_t stride, int64_t dist); \
   void zeb_dft_batch_scale_##b(int64_t n, double x, double* re, double* im);
-ZEB_BATCH_DECLARE(avx)
-ZEB_BATCH_DECLARE(sse42)
-ZEB_BATCH_DECLARE(ssse3)
-ZEB_BATCH_DECLARE(sse2)
+ZEB_FOR_EACH_BUILD(ZEB_BATCH_DECLARE)
 
 #ifdef __cplusplus
 }

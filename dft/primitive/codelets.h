@@ -27,6 +27,8 @@
 #ifndef ZEB_DFT_PRIMITIVE_CODELETS_H
 #define ZEB_DFT_PRIMITIVE_CODELETS_H
 
+#include "service/build/build_list.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -105,11 +107,7 @@ extern const zeb_dft_small_codelet_table* const zeb_dft_small_split_tables[6];
   ZEB_SMALL_FOR_LENGTHS(ZEB_SMALL_CPLX_DECLARE_LENGTH, b) \
   ZEB_SMALL_CPLX_DECLARE_LENGTH(4, b)                     \
   ZEB_SMALL_FOR_LENGTHS(ZEB_SMALL_SPLIT_DECLARE_LENGTH, b)
-ZEB_SMALL_DECLARE_BUILD(avx)
-ZEB_SMALL_DECLARE_BUILD(sse42)
-ZEB_SMALL_DECLARE_BUILD(ssse3)
-ZEB_SMALL_DECLARE_BUILD(sse3)
-ZEB_SMALL_DECLARE_BUILD(sse2)
+ZEB_FOR_EACH_BUILD(ZEB_SMALL_DECLARE_BUILD)
 ZEB_SMALL_SPLIT_DECLARE_LENGTH(4, avx)
 ZEB_SMALL_SPLIT_DECLARE_LENGTH(4, sse42)
 void zeb_dft_small_split_n4_fwd_sse2(const double*, const double*, double*, double*);
@@ -131,8 +129,7 @@ void zeb_dft_small_cplx_n2_scaled_sse42(const double*, double*, double, void*);
   void zeb_dft_small_split_n2_##b(const double*, const double*, double*, double*);             \
   void zeb_dft_small_split_n1_scaled_##b(const double*, const double*, double*, double*, double); \
   void zeb_dft_small_split_n2_scaled_##b(const double*, const double*, double*, double*, double);
-ZEB_SMALL_SPLIT_DECLARE_SHORT(avx)
-ZEB_SMALL_SPLIT_DECLARE_SHORT(sse2)
+ZEB_FOR_EACH_BUILD(ZEB_SMALL_SPLIT_DECLARE_SHORT)
 void zeb_dft_small_split_n1_scaled_sse42(const double*, const double*, double*, double*, double);
 void zeb_dft_small_split_n2_sse42(const double*, const double*, double*, double*);
 void zeb_dft_small_split_n2_scaled_sse42(const double*, const double*, double*, double*, double);

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "dfti/descriptor.h"
+#include "service/build/build_list.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -15,11 +16,7 @@ extern "C" {
  * stride.  0, or 1 when memory runs out (destination unchanged). */
 #define ZEB_DIMS_DECLARE_COPY(b) \
   int32_t zeb_dft_dims_copy_##b(zeb_dft_dims* destination, const zeb_dft_dims* source, int32_t mode);
-ZEB_DIMS_DECLARE_COPY(avx)
-ZEB_DIMS_DECLARE_COPY(sse42)
-ZEB_DIMS_DECLARE_COPY(ssse3)
-ZEB_DIMS_DECLARE_COPY(sse3)
-ZEB_DIMS_DECLARE_COPY(sse2)
+ZEB_FOR_EACH_BUILD(ZEB_DIMS_DECLARE_COPY)
 
 /* Removes the triples of length 1, never the last remaining one (SSE4.2,
  * SSSE3, SSE3 and SSE2 builds). */

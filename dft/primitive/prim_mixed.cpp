@@ -23,10 +23,10 @@ template <bool fwd>
 zeb_dft_cmix_first_fn first_for(int m) {
   switch (m) {
     ZEB_CMIX_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_first)
-#if ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2_ONE)
+#if ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2_ONE_BUILDS)
     case 2:
-      return ZEB_MEMBER(zeb_dft_cmix_first_r2, ZEB_PASSES_FIRST_R2_ONE);
-#elif ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2)
+      return ZEB_MEMBER(zeb_dft_cmix_first_r2, ZEB_PASSES_FIRST_R2_ONE_BUILDS);
+#elif ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2_BUILDS)
     ZEB_PICK_CASE(2, zeb_dft_cmix_first)
 #endif
     default:
@@ -37,10 +37,10 @@ template <bool fwd>
 zeb_dft_csplit_first_fn split_first_for(int m) {
   switch (m) {
     ZEB_CMIX_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_csplit_first)
-#if ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2_ONE)
+#if ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2_ONE_BUILDS)
     case 2:
-      return ZEB_MEMBER(zeb_dft_csplit_first_r2, ZEB_PASSES_FIRST_R2_ONE);
-#elif ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2)
+      return ZEB_MEMBER(zeb_dft_csplit_first_r2, ZEB_PASSES_FIRST_R2_ONE_BUILDS);
+#elif ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2_BUILDS)
     ZEB_PICK_CASE(2, zeb_dft_csplit_first)
 #endif
     default:
@@ -170,8 +170,8 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
     below_stage0<fwd>(p, cplx_input{x}, w0, scratch);
     twiddle_all<fwd>(s0, w0, y, 1, scratch);
   }
-#if ZEB_BUILD_HAS(ZEB_PASSES_LANE_SWAP)
-  if (n % 2 == 0) ZEB_MEMBER(zeb_dft_cmix_lane_swap, ZEB_PASSES_LANE_SWAP)(y, (int32_t)n);
+#if ZEB_BUILD_HAS(ZEB_PASSES_LANE_SWAP_BUILDS)
+  if (n % 2 == 0) ZEB_MEMBER(zeb_dft_cmix_lane_swap, ZEB_PASSES_LANE_SWAP_BUILDS)(y, (int32_t)n);
 #endif
 }
 

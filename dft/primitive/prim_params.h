@@ -7,7 +7,7 @@
 
 #include "service/build/build_map.h"
 
-/* Members by processor class:             0     1      2      3      4     5 */
+/* Maps, one entry per processor class, in class order. */
 /* The primitive; the AVX build serves AVX2. */
 #define ZEB_PRIM_BUILDS                    sse2, sse3,  ssse3, sse42, avx,  avx
 /* Allocation, releases and work-size queries: one instance for the SSE2

@@ -105,8 +105,8 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
       d->release(d);
       return ZEB_DFT_NOT_IMPLEMENTED;
     }
-    const int64_t n = node->length;
 #if ZEB_BUILD_HAS(ZEB_REAL_DIRECT_POW2_BUILDS)
+    const int64_t n = node->length;
     if ((n & (n - 1)) == 0 && n >= 2 && n <= 64 && d->input_stride == 1 && d->output_stride == 1) {
       node->not_power_of_two = 0;
       ZEB_MEMBER(zeb_dft_d1d_pow2_fwd_select, ZEB_REAL_DIRECT_POW2_BUILDS)(node);

@@ -29,10 +29,13 @@
  * build's small complex codelet table (dft/primitive/codelets.h).  Lengths 1
  * and 2 are one routine for both directions.
  *
- * Builds: avx (also serving AVX2 descriptors), sse42, ssse3, sse3, sse2;
+ * The builds with tables and the one serving each class are in
+ * dft/real1d/real1d_params.h (ZEB_RCODELET_BUILDS);
  * zeb_dft_rdft_codelet_tables[k] is the table serving processor class k. */
 #ifndef ZEB_DFT_REAL1D_RCODELETS_H
 #define ZEB_DFT_REAL1D_RCODELETS_H
+
+#include "service/build/build_list.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -50,14 +53,11 @@ typedef struct zeb_dft_rdft_codelet_table {
   zeb_dft_rdft_codelet_fn cplx_bwd[16];
 } zeb_dft_rdft_codelet_table;
 
-extern const zeb_dft_rdft_codelet_table zeb_dft_rdft_codelet_table_avx;
-extern const zeb_dft_rdft_codelet_table zeb_dft_rdft_codelet_table_sse42;
-extern const zeb_dft_rdft_codelet_table zeb_dft_rdft_codelet_table_ssse3;
-extern const zeb_dft_rdft_codelet_table zeb_dft_rdft_codelet_table_sse3;
-extern const zeb_dft_rdft_codelet_table zeb_dft_rdft_codelet_table_sse2;
+#define ZEB_RDFT_DECLARE_TABLE(b) extern const zeb_dft_rdft_codelet_table zeb_dft_rdft_codelet_table_##b;
+ZEB_FOR_EACH_BUILD(ZEB_RDFT_DECLARE_TABLE)
 
-/* The table serving processor class k, 0 to 5 (class 5 uses the AVX build's). */
-extern const zeb_dft_rdft_codelet_table* const zeb_dft_rdft_codelet_tables[6];
+/* The table serving processor class k (ZEB_RCODELET_BUILDS). */
+extern const zeb_dft_rdft_codelet_table* const zeb_dft_rdft_codelet_tables[ZEB_BUILD_COUNT];
 
 /* Members.  Lengths 3 and 5 to 16 exist in every build under the build
  * suffix; lengths 1, 2 and 4 have the instances below, each serving the
@@ -69,11 +69,8 @@ extern const zeb_dft_rdft_codelet_table* const zeb_dft_rdft_codelet_tables[6];
   void zeb_dft_rdft_bwd_n##n##_scaled_##b(const double*, double*, double, void*);
 #define ZEB_RDFT_FOR_LENGTHS(X, b) \
   X(3, b) X(5, b) X(6, b) X(7, b) X(8, b) X(9, b) X(10, b) X(11, b) X(12, b) X(13, b) X(14, b) X(15, b) X(16, b)
-ZEB_RDFT_FOR_LENGTHS(ZEB_RDFT_DECLARE_LENGTH, avx)
-ZEB_RDFT_FOR_LENGTHS(ZEB_RDFT_DECLARE_LENGTH, sse42)
-ZEB_RDFT_FOR_LENGTHS(ZEB_RDFT_DECLARE_LENGTH, ssse3)
-ZEB_RDFT_FOR_LENGTHS(ZEB_RDFT_DECLARE_LENGTH, sse3)
-ZEB_RDFT_FOR_LENGTHS(ZEB_RDFT_DECLARE_LENGTH, sse2)
+#define ZEB_RDFT_DECLARE_LENGTHS(b) ZEB_RDFT_FOR_LENGTHS(ZEB_RDFT_DECLARE_LENGTH, b)
+ZEB_FOR_EACH_BUILD(ZEB_RDFT_DECLARE_LENGTHS)
 
 /* Length 1 (both directions): avx, sse42, ssse3, sse3 share zeb_dft_rdft_n1_copy;
  * sse42, ssse3, sse3 share zeb_dft_rdft_n1_scaled. */

@@ -9,9 +9,11 @@
 #include "dft/primitive/prim_params.h"
 #include "service/build/build_map.h"
 
-/* Members by processor class:             0     1         2         3         4         5 */
+/* Maps, one entry per processor class, in class order. */
 /* The real plan object and its drivers; the AVX build serves AVX2. */
 #define ZEB_REAL_PRIM_BUILDS               sse2, sse3,     ssse3,    sse42,    avx,      avx
+/* The real codelet table (generated). */
+#define ZEB_RCODELET_BUILDS                sse2, sse3,     ssse3,    sse42,    avx,      avx
 /* Work-size queries and the compact split-step table: an SSE2 instance and
  * the one without suffix. */
 #define ZEB_REAL_SHARED_BUILDS             sse2, baseline, baseline, baseline, baseline, baseline

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "service/build/build_list.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -16,19 +18,12 @@ extern "C" {
                                 int64_t stride, int64_t distance);                             \
   void zeb_dft_block_scatter_##b(int64_t m, int64_t v, const void* block, int64_t ld, void* dst, \
                                  int64_t stride, int64_t distance);
-ZEB_DECLARE_BLOCK_COPY(sse2)
-ZEB_DECLARE_BLOCK_COPY(sse3)
-ZEB_DECLARE_BLOCK_COPY(ssse3)
-ZEB_DECLARE_BLOCK_COPY(sse42)
-ZEB_DECLARE_BLOCK_COPY(avx)
-ZEB_DECLARE_BLOCK_COPY(avx2)
+ZEB_FOR_EACH_BUILD(ZEB_DECLARE_BLOCK_COPY)
 
 /* Multiplies *n complex values at stride *inc by the real *factor, in place. */
 #define ZEB_DECLARE_SCALE_Z(b) \
   void zeb_dft_scale_z_strided_##b(const int64_t* n, const double* factor, void* x, const int64_t* inc);
-ZEB_DECLARE_SCALE_Z(sse2)
-ZEB_DECLARE_SCALE_Z(sse42)
-ZEB_DECLARE_SCALE_Z(avx)
+ZEB_FOR_EACH_BUILD(ZEB_DECLARE_SCALE_Z)
 
 #ifdef __cplusplus
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "service/build/build_list.h"
 #include "tests/support/reference_dft.h"
 
 #define ZEB_PROBE(sfx)                                  \
@@ -11,7 +12,7 @@
   extern "C" const char* zeb_test_build_name_##sfx(void); \
   extern "C" int zeb_test_build_width_##sfx(void);      \
   extern "C" int zeb_test_build_has_fma_##sfx(void);
-ZEB_PROBE(sse2) ZEB_PROBE(sse3) ZEB_PROBE(ssse3) ZEB_PROBE(sse42) ZEB_PROBE(avx) ZEB_PROBE(avx2)
+ZEB_FOR_EACH_BUILD(ZEB_PROBE)
 
 namespace {
 struct Probe {

@@ -35,10 +35,11 @@ struct Build {
    zeb_dft_descriptor_ctor_##b, zeb_dft_z1d_thread_setup_##b, zeb_dft_z1d_thread_estimate_##b,  \
    zeb_dft_z1d_candidate_list_##b}
 
+#define Z1D_TEST_ROW(b) Z1D_TEST_BUILD(b),
+
 // The build that serves this process's processor class.
 inline const Build& build() {
-  static const Build builds[6] = {Z1D_TEST_BUILD(sse2), Z1D_TEST_BUILD(sse3), Z1D_TEST_BUILD(ssse3),
-                                  Z1D_TEST_BUILD(sse42), Z1D_TEST_BUILD(avx), Z1D_TEST_BUILD(avx2)};
+  static const Build builds[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_BUILD(Z1D_TEST_ROW)};
   return builds[zeb_serv_cpu_type()];
 }
 

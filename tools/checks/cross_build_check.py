@@ -3,8 +3,8 @@
 
 Usage: cross_build_check.py <list-dir>
        cross_build_check.py --self-test
-<list-dir> holds baseline.txt and class_<k>.txt (k = 0..5), one object file per
-line.  Fails (exit 1) when
+<list-dir> holds baseline.txt and class_<k>.txt (k a class of the build list,
+service/build/builds.txt), one object file per line.  Fails (exit 1) when
   * a per-build object defines an external symbol that is neither an extern "C"
     name carrying its build's suffix nor a name inside its build's namespace
     (a weak template or inline instance there could be taken by another build);
@@ -26,7 +26,12 @@ import subprocess
 import sys
 import tempfile
 
-SUFFIXES = ["sse2", "sse3", "ssse3", "sse42", "avx", "avx2"]
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from build_list import read_builds  # noqa: E402
+
+BUILDS = read_builds()
+SUFFIXES = [b.suffix for b in BUILDS]
+NAMESPACES = {b.suffix: b.namespace for b in BUILDS}
 
 # --- instruction sets ----------------------------------------------------------
 # Class k's code may use the instructions of classes 0..k; each class adds the
@@ -202,7 +207,7 @@ def run(cmd):
 def symbol_belongs_to(sym, sfx):
     if sym.endswith("_" + sfx):
         return True  # extern "C" name of this build
-    ns = "zeb_" + sfx
+    ns = NAMESPACES[sfx]
     return (str(len(ns)) + ns) in sym  # mangled name inside the build namespace
 
 

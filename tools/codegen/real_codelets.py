@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Emits the real codelets of lengths 1 to 16 and the five real codelet tables.
 
-Usage: real_codelets.py <output-directory>
+Usage: real_codelets.py <output-directory> <build suffix>...
+The builds are those that compile rcodelets_all.cpp, in class order, as the
+build (cmake/ZebBuilds.cmake, from service/build/builds.txt) gives them; each
+gets a table.
 
 Every codelet is one straight-line routine built from a recipe below: the
 recipe is written once as operations on named values, and this script prints
@@ -17,7 +20,9 @@ Files written:
   rcodelets_avx.cpp     members only the AVX build has (lengths 1, 2 and 4)
   rcodelets_sse2.cpp    members only the SSE2 build has (length 1, 2 scaled)
   rcodelets_shared.cpp  members one instance of which serves several builds
-  rcodelets_table.cpp   the 96-slot table of each build
+  rcodelets_table.cpp   the 96-slot table of each build, and the table serving
+                        each processor class (ZEB_RCODELET_BUILDS in
+                        dft/real1d/real1d_params.h)
 """
 import os
 import sys
@@ -531,9 +536,6 @@ BUDGET = {
             11: (70, 50), 12: (48, 8), 13: (96, 72), 14: (74, 36), 15: (78, 34), 16: (70, 12)},
 }
 
-BUILDS = ["avx", "sse42", "ssse3", "sse3", "sse2"]
-
-
 def build(direction, n, scaled):
     """The graph of one routine, its outputs stored in order, and its counts
     held to the budget."""
@@ -613,7 +615,7 @@ def cplx_member(build_name, direction, n):
 
 # ------------------------------------------------------------------ output
 
-COMMAND = "python3 tools/codegen/real_codelets.py <output-directory>"
+COMMAND = "python3 tools/codegen/real_codelets.py <output-directory> <build suffix>..."
 
 
 def routine(name_expr, direction, n, scaled):
@@ -649,11 +651,12 @@ def members_file(where):
     return "".join(parts)
 
 
-def table_file():
+def table_file(builds):
     subs = [("fwd", 0), ("fwd_scaled", 1), ("cplx_fwd", 2), ("bwd", 3), ("bwd_scaled", 4), ("cplx_bwd", 5)]
     summary = ["the real codelet table of each build: six sub-tables of 16 slots"]
-    parts = [generated_header(COMMAND, summary), '#include "dft/real1d/rcodelets.h"\n#include "dft/primitive/codelets.h"\n']
-    for b in BUILDS:
+    parts = [generated_header(COMMAND, summary), '#include "dft/real1d/rcodelets.h"\n#include "dft/primitive/codelets.h"\n'
+             '#include "dft/real1d/real1d_params.h"\n']
+    for b in builds:
         parts.append("\nextern \"C\" const zeb_dft_rdft_codelet_table zeb_dft_rdft_codelet_table_%s = {\n" % b)
         for field, sub in subs:
             if sub in (2, 5):
@@ -664,22 +667,21 @@ def table_file():
             parts += ["        %s,\n" % s for s in names]
             parts.append("    },\n")
         parts.append("};\n")
-    parts.append("\nextern \"C\" const zeb_dft_rdft_codelet_table* const zeb_dft_rdft_codelet_tables[6] = {\n"
-                 "    &zeb_dft_rdft_codelet_table_sse2, &zeb_dft_rdft_codelet_table_sse3,\n"
-                 "    &zeb_dft_rdft_codelet_table_ssse3, &zeb_dft_rdft_codelet_table_sse42,\n"
-                 "    &zeb_dft_rdft_codelet_table_avx, &zeb_dft_rdft_codelet_table_avx};\n")
+    parts.append("\n#define ZEB_RCODELET_TABLE(k, ...) &ZEB_MAP_MEMBER(k, zeb_dft_rdft_codelet_table, ZEB_RCODELET_BUILDS),\n"
+                 "extern \"C\" const zeb_dft_rdft_codelet_table* const zeb_dft_rdft_codelet_tables[ZEB_BUILD_COUNT] = {\n"
+                 "    ZEB_FOR_EACH_CLASS(ZEB_RCODELET_TABLE, _)};\n")
     return "".join(parts)
 
 
 def main():
-    outdir = sys.argv[1]
+    outdir, builds = sys.argv[1], sys.argv[2:]
     os.makedirs(outdir, exist_ok=True)
     files = {
         "rcodelets_all.cpp": members_file("all"),
         "rcodelets_avx.cpp": members_file("avx"),
         "rcodelets_sse2.cpp": members_file("sse2"),
         "rcodelets_shared.cpp": members_file("shared"),
-        "rcodelets_table.cpp": table_file(),
+        "rcodelets_table.cpp": table_file(builds),
     }
     for name, text in files.items():
         path = os.path.join(outdir, name)

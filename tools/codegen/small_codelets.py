@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Writes the small-length complex codelets (lengths 1 to 16) of one data
-layout and their 64-slot tables for the five builds.
+layout and their 64-slot tables for the builds that compile them.
 
-usage: small_codelets.py {cplx|split} <output.cpp> <shared.cpp>
+usage: small_codelets.py {cplx|split} <output.cpp> <shared.cpp> <build suffix>...
 
-The output is one per-build source: compiled with ZEB_BUILD_CLASS = k it
-defines build k's members (the ZEB_SFX names) and its table.  A member that
-the table of a class below its own build names runs on that class's
-processors, so it goes to the shared source instead: baseline code, in the
-scalar form, under the name the tables give it.  What a member
+The builds are those that compile the output, in class order, as the build
+(cmake/ZebBuilds.cmake, from service/build/builds.txt) gives them.  The
+output is one per-build source: compiled for build b it defines b's members
+(the ZEB_SFX names) and its table.  A member that the table of a class below
+its own build names runs on that class's processors, so it goes to the
+shared source instead: baseline code, in the scalar form, under the name the
+tables give it.  What a member
 computes comes from the recipe table below: for each build, layout and length
 the recipe (the order and grouping of every operation), where the scale
 enters, and the form of the code (one complex value per 128-bit register, or
@@ -45,7 +47,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import ComplexGraph, PairGraph, QuadGraph, generated_header  # noqa: E402
 
-BUILDS = ["sse2", "sse3", "ssse3", "sse42", "avx"]  # index = processor class
+BUILDS = []  # the builds compiling the output, in class order (from the command line)
 SUBS = ["fwd", "scaled_fwd", "bwd", "scaled_bwd"]
 
 # Stored constants.  Several are the double cosine or sine of the double angle
@@ -584,7 +586,7 @@ def body_text(layout, n, sub, rec, form, fname):
 def class_guard(builds):
     if len(builds) == len(BUILDS):
         return None
-    return " || ".join("ZEB_BUILD_CLASS == %d" % BUILDS.index(b) for b in sorted(builds, key=BUILDS.index))
+    return " || ".join("ZEB_BUILD_IS(%s)" % b for b in sorted(builds, key=BUILDS.index))
 
 
 def guarded(guard, text):
@@ -614,7 +616,7 @@ def table_parameters(layout):
 def generate_shared(layout):
     members = shared_down(layout)
     out = [generated_header(
-        "tools/codegen/small_codelets.py %s" % layout,
+        "tools/codegen/small_codelets.py %s <output.cpp> <shared.cpp> %s" % (layout, " ".join(BUILDS)),
         ["The %s small-length codelets that classes below their own build run;" % (
             "interleaved" if layout == "cplx" else "split"),
          "baseline code in the scalar form, which gives the bits of every other form."])]
@@ -676,10 +678,10 @@ def generate(layout):
 
     out = []
     out.append(generated_header(
-        "tools/codegen/small_codelets.py %s" % layout,
+        "tools/codegen/small_codelets.py %s <output.cpp> <shared.cpp> %s" % (layout, " ".join(BUILDS)),
         ["The %s small-length codelets of lengths 1 to 16 and their 64-slot tables;" % (
             "interleaved" if layout == "cplx" else "split"),
-         "compiled once per build (ZEB_BUILD_CLASS 0 to 4).  Recipes and forms: see the generator."]))
+         "compiled once per build (%s).  Recipes and forms: see the generator." % ", ".join(BUILDS)]))
     out.append('#include <stdint.h>\n\n#include "dft/primitive/codelets.h"\n'
                '#include "service/build/build.h"\n#include "service/build/vec128.h"\n'
                '#include "service/build/vec256.h"\n\n')
@@ -714,7 +716,7 @@ def generate(layout):
     for k, build in enumerate(BUILDS):
         names = [member_name(layout, build, n, sub) for sub in range(4) for n in range(1, 17)]
         rows = "".join("    %s,\n" % nm for nm in names)
-        out.append("#%s ZEB_BUILD_CLASS == %d\n" % ("if" if k == 0 else "elif", k))
+        out.append("#%s ZEB_BUILD_IS(%s)\n" % ("if" if k == 0 else "elif", build))
         out.append('extern "C" const zeb_dft_small_codelet_table %s_%s = {{\n%s}};\n' % (table, build, rows))
     out.append("#endif\n")
     return "".join(out)
@@ -722,6 +724,7 @@ def generate(layout):
 
 def main():
     layout = sys.argv[1]
+    BUILDS.extend(sys.argv[4:])
     for path, text in ((sys.argv[2], generate(layout)), (sys.argv[3], generate_shared(layout))):
         os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
         with open(path, "w") as f:

@@ -1,0 +1,34 @@
+/* The per-build parameters of the serial block operations: one record per
+ * build.  (The strided double gather and scatter serve classes as the
+ * complex family's ZEB_DSTRIDED_BUILDS map says.) */
+#ifndef ZEB_DFT_PARALLEL_PARALLEL_PARAMS_H
+#define ZEB_DFT_PARALLEL_PARALLEL_PARAMS_H
+
+#ifdef __cplusplus
+
+struct zeb_parallel_params {
+  /* Batches of at most 16384 transforms of at most 32 points go in blocks of
+   * 4 vectors (else always 8). */
+  bool small_batch_blocks;
+  /* Block exponent of the column pass of a 2-D plane (out of place: when
+   * the output's first dimension has unit stride; 3 otherwise). */
+  int column_exponent;
+};
+
+constexpr zeb_parallel_params zeb_parallel_params_sse2 = {.small_batch_blocks = true, .column_exponent = 2};
+constexpr zeb_parallel_params zeb_parallel_params_sse3 = zeb_parallel_params_sse2;
+constexpr zeb_parallel_params zeb_parallel_params_ssse3 = zeb_parallel_params_sse2;
+constexpr zeb_parallel_params zeb_parallel_params_sse42 = zeb_parallel_params_sse2;
+constexpr zeb_parallel_params zeb_parallel_params_avx = {.small_batch_blocks = false, .column_exponent = 3};
+constexpr zeb_parallel_params zeb_parallel_params_avx2 = zeb_parallel_params_avx;
+
+#ifdef ZEB_BUILD_CLASS
+#include "service/build/build.h"
+ZEB_BUILD_NS_BEGIN
+constexpr zeb_parallel_params kParallel = ZEB_SFX(zeb_parallel_params);
+ZEB_BUILD_NS_END
+#endif
+
+#endif
+
+#endif

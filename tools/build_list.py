@@ -1,0 +1,27 @@
+"""The processor builds as service/build/builds.txt lists them (the one list
+of them), for the generators and checks under tools/.
+
+read_builds(path=None) -> [Build], in class order
+    Build.cls, .suffix, .namespace, .name, .flags (a list of compiler flags).
+"""
+import collections
+import os
+
+Build = collections.namedtuple("Build", "cls suffix namespace name flags")
+
+LIST = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "service", "build", "builds.txt")
+
+
+def read_builds(path=None):
+    builds = []
+    with open(path or LIST) as f:
+        for line in f:
+            fields = line.split()
+            if not fields or not fields[0].isdigit():
+                continue  # comment or blank line
+            cls, suffix, namespace, name, *flags = fields
+            if int(cls) != len(builds) or not flags:
+                raise ValueError("%s: row %r must be class %d with a suffix, namespace, name and flags"
+                                 % (path or LIST, line.strip(), len(builds)))
+            builds.append(Build(int(cls), suffix, namespace, name, flags))
+    return builds
