@@ -21,9 +21,9 @@
  * nothing and cannot fail.  In place is allowed (out == in; for split data
  * out_re == in_re and out_im == in_im); other overlaps are not.
  *
- * Builds: avx (also serving AVX2 processors), sse42, ssse3, sse3, sse2.
+ * Builds: those of the primitive (ZEB_PRIM_BUILDS in prim_params.h).
  * zeb_dft_small_cplx_tables[k] / zeb_dft_small_split_tables[k] give the table
- * serving processor class k (0 SSE2 ... 5 AVX2). */
+ * serving processor class k. */
 #ifndef ZEB_DFT_PRIMITIVE_CODELETS_H
 #define ZEB_DFT_PRIMITIVE_CODELETS_H
 
@@ -70,20 +70,14 @@ enum {
 };
 #define ZEB_SMALL_SLOT(sub, n) (16 * (sub) + (n) - 1)
 
-extern const zeb_dft_small_codelet_table zeb_dft_small_cplx_table_avx;
-extern const zeb_dft_small_codelet_table zeb_dft_small_cplx_table_sse42;
-extern const zeb_dft_small_codelet_table zeb_dft_small_cplx_table_ssse3;
-extern const zeb_dft_small_codelet_table zeb_dft_small_cplx_table_sse3;
-extern const zeb_dft_small_codelet_table zeb_dft_small_cplx_table_sse2;
-extern const zeb_dft_small_codelet_table zeb_dft_small_split_table_avx;
-extern const zeb_dft_small_codelet_table zeb_dft_small_split_table_sse42;
-extern const zeb_dft_small_codelet_table zeb_dft_small_split_table_ssse3;
-extern const zeb_dft_small_codelet_table zeb_dft_small_split_table_sse3;
-extern const zeb_dft_small_codelet_table zeb_dft_small_split_table_sse2;
+#define ZEB_SMALL_DECLARE_TABLES(b)                                       \
+  extern const zeb_dft_small_codelet_table zeb_dft_small_cplx_table_##b; \
+  extern const zeb_dft_small_codelet_table zeb_dft_small_split_table_##b;
+ZEB_FOR_EACH_BUILD(ZEB_SMALL_DECLARE_TABLES)
 
-/* The table serving processor class k, 0 to 5 (class 5 uses the AVX build's). */
-extern const zeb_dft_small_codelet_table* const zeb_dft_small_cplx_tables[6];
-extern const zeb_dft_small_codelet_table* const zeb_dft_small_split_tables[6];
+/* The table serving processor class k (the primitive's build, ZEB_PRIM_BUILDS). */
+extern const zeb_dft_small_codelet_table* const zeb_dft_small_cplx_tables[ZEB_BUILD_COUNT];
+extern const zeb_dft_small_codelet_table* const zeb_dft_small_split_tables[ZEB_BUILD_COUNT];
 
 /* Members, by the names other tables (power-of-two, real, general plan) put
  * in their slots.  Lengths 3 to 16 of the interleaved layout and lengths 3

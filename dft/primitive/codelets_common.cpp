@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "dft/primitive/codelets.h"
+#include "dft/primitive/prim_params.h"
 
 // Both directions: the value's 16 bytes unchanged (signed zeros and NaN
 // payloads kept); read completely before the write, so out may equal in.
@@ -12,10 +13,9 @@ extern "C" void zeb_dft_small_cplx_n1(const double* in, double* out, const void*
   memcpy(out, value, sizeof value);
 }
 
-// Class 5 (AVX2) is served by the AVX build's tables.
-extern "C" const zeb_dft_small_codelet_table* const zeb_dft_small_cplx_tables[6] = {
-    &zeb_dft_small_cplx_table_sse2,  &zeb_dft_small_cplx_table_sse3, &zeb_dft_small_cplx_table_ssse3,
-    &zeb_dft_small_cplx_table_sse42, &zeb_dft_small_cplx_table_avx,  &zeb_dft_small_cplx_table_avx};
-extern "C" const zeb_dft_small_codelet_table* const zeb_dft_small_split_tables[6] = {
-    &zeb_dft_small_split_table_sse2,  &zeb_dft_small_split_table_sse3, &zeb_dft_small_split_table_ssse3,
-    &zeb_dft_small_split_table_sse42, &zeb_dft_small_split_table_avx,  &zeb_dft_small_split_table_avx};
+// Each class gets the tables of the primitive's build serving it.
+#define ZEB_SMALL_TABLE_OF(k, layout) &ZEB_MAP_MEMBER(k, zeb_dft_small_##layout##_table, ZEB_PRIM_BUILDS),
+extern "C" const zeb_dft_small_codelet_table* const zeb_dft_small_cplx_tables[ZEB_BUILD_COUNT] = {
+    ZEB_FOR_EACH_CLASS(ZEB_SMALL_TABLE_OF, cplx)};
+extern "C" const zeb_dft_small_codelet_table* const zeb_dft_small_split_tables[ZEB_BUILD_COUNT] = {
+    ZEB_FOR_EACH_CLASS(ZEB_SMALL_TABLE_OF, split)};

@@ -1,5 +1,5 @@
-// The routines that one instance serves for the four SIMD builds (_avx) and
-// one for the SSE2 build (_sse2): allocation wrappers, releases of every
+// The routines one instance of which serves several builds
+// (ZEB_PRIM_SHARED_BUILDS, ZEB_PRIM_DIRECT_TABLE_BUILDS): allocation wrappers, releases of every
 // plan-object kind, work-size queries and the direct-evaluation table.  They
 // are build-independent code, compiled once with baseline flags, so an
 // instance named for one build can run on the processors of every build it

@@ -3,9 +3,9 @@
  * the direct power-of-two node kernels and the real descriptor's plan step,
  * kernels and compute entries.
  *
- * The plan object and its routines exist in five builds (avx also serves
- * AVX2 descriptors; sse42, ssse3, sse3, sse2); the descriptor-side routines
- * in all six.  Spectral layouts, as arrays of doubles, m = N/2 (even N) or
+ * The plan object and its routines exist in the builds that
+ * dft/real1d/real1d_params.h names; the descriptor-side routines in every
+ * build.  Spectral layouts, as arrays of doubles, m = N/2 (even N) or
  * (N-1)/2 (odd N):
  *   Nyquist-second (the drivers' own order): R0, R(N/2), R1, I1, ... (even),
  *                                            R0, R1, I1, ..., Rm, Im (odd)

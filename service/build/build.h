@@ -20,7 +20,8 @@
 #define ZEB_STR_(x) #x
 #define ZEB_STR(x) ZEB_STR_(x)
 
-/* This build's suffix without and with its underscore, namespace and name. */
+/* This build's suffix without and with its underscore, its namespace, and
+ * its suffix as a string (the list's name for it is ZEB_NAME_OF_<suffix>). */
 #define ZEB_BUILD_SUFFIX_NAME ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_BUILD_SUFFIXES)
 #define ZEB_BUILD_SUFFIX ZEB_CAT(ZEB_SUFFIX_OF_, ZEB_BUILD_SUFFIX_NAME)
 #define ZEB_BUILD_NS ZEB_CAT(ZEB_NS_OF_, ZEB_BUILD_SUFFIX_NAME)
