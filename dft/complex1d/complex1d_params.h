@@ -1,11 +1,16 @@
 /* The per-build parameters of the complex descriptor family: which build's
  * member serves each processor class (maps, see service/build/build_map.h)
- * and one record per build.  The primitive's maps and record are in
- * dft/primitive/prim_params.h. */
+ * and one record per build.  The maps it shares with lower layers are theirs:
+ * the primitive's (dft/primitive/prim_params.h), the whole-transform
+ * power-of-two kernels (ZEB_POW2_WHOLE_BUILDS), the strided scales
+ * (ZEB_SCALE_BUILDS) and the strided double moves (ZEB_DSTRIDED_BUILDS). */
 #ifndef ZEB_DFT_COMPLEX1D_COMPLEX1D_PARAMS_H
 #define ZEB_DFT_COMPLEX1D_COMPLEX1D_PARAMS_H
 
+#include "dft/parallel/parallel_params.h"
+#include "dft/pow2/pow2_params.h"
 #include "dft/primitive/prim_params.h"
+#include "dft/support/support_params.h"
 #include "service/build/build_map.h"
 
 /* Maps, one entry per processor class, in class order. */
@@ -22,12 +27,6 @@
 #define ZEB_Z1D_GENERIC_CANDIDATE_BUILDS   sse42, sse42,   sse42,    sse42,    avx2, avx2
 /* The workspace allocation of a committed descriptor (baseline code). */
 #define ZEB_Z1D_WORKSPACE_BUILDS           avx,  avx,      avx,      avx,      avx,  avx2
-/* Whole-transform power-of-two kernels and their selectors. */
-#define ZEB_Z1D_POW2_SELECT_BUILDS         sse2, sse3,     ssse3,    sse42,    none, none
-/* The complex and real strided scales. */
-#define ZEB_SCALE_BUILDS                   sse2, sse2,     sse2,     sse42,    avx,  avx
-/* The strided double copy, gather and scatter. */
-#define ZEB_DSTRIDED_BUILDS                sse2, sse2,     sse2,     sse42,    avx,  avx2
 
 #ifdef __cplusplus
 

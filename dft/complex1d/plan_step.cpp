@@ -57,7 +57,7 @@ int generic(dfti_descriptor* q, dfti_descriptor* r) {
 
 // Whole-transform power-of-two kernels of the SSE builds up to a limit that
 // falls when several threads share the work.
-#if ZEB_BUILD_HAS(ZEB_Z1D_POW2_SELECT_BUILDS)
+#if ZEB_BUILD_HAS(ZEB_POW2_WHOLE_BUILDS)
 int64_t pow2_limit(const dfti_descriptor* q, const dfti_descriptor* r) {
   const bool several = r->thread_count > 1 || r->user_threads > 1;
   if (!several) return 1024;
@@ -99,11 +99,11 @@ int plan_node(dfti_descriptor* q, dfti_descriptor* r, int64_t index) {
       install_default(q);
     return ZEB_SFX(zeb_dft_z1d_generic_plan)(q, r);
   }
-#if ZEB_BUILD_HAS(ZEB_Z1D_POW2_SELECT_BUILDS)
+#if ZEB_BUILD_HAS(ZEB_POW2_WHOLE_BUILDS)
   if (n >= 2 && n <= pow2_limit(q, r) && unit) {
-    const int st = ZEB_MEMBER(zeb_dft_z1d_pow2_fwd_select, ZEB_Z1D_POW2_SELECT_BUILDS)(q);
+    const int st = ZEB_MEMBER(zeb_dft_z1d_pow2_fwd_select, ZEB_POW2_WHOLE_BUILDS)(q);
     if (st != 0) return st;
-    return ZEB_MEMBER(zeb_dft_z1d_pow2_bwd_select, ZEB_Z1D_POW2_SELECT_BUILDS)(q);
+    return ZEB_MEMBER(zeb_dft_z1d_pow2_bwd_select, ZEB_POW2_WHOLE_BUILDS)(q);
   }
 #endif
   return generic(q, r);

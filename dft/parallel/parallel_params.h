@@ -1,8 +1,15 @@
-/* The per-build parameters of the serial block operations: one record per
- * build.  (The strided double gather and scatter serve classes as the
- * complex family's ZEB_DSTRIDED_BUILDS map says.) */
+/* The per-build parameters of the serial block operations: which build's
+ * member serves each processor class (a map, see service/build/build_map.h)
+ * and one record per build. */
 #ifndef ZEB_DFT_PARALLEL_PARALLEL_PARAMS_H
 #define ZEB_DFT_PARALLEL_PARALLEL_PARAMS_H
+
+#include "service/build/build_map.h"
+
+/* Maps, one entry per processor class, in class order. */
+/* The strided double gather and scatter, and the complex family's strided
+ * double copy. */
+#define ZEB_DSTRIDED_BUILDS                sse2, sse2,  sse2,  sse42, avx,  avx2
 
 #ifdef __cplusplus
 

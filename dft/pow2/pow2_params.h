@@ -15,6 +15,9 @@
 #define ZEB_POW2_BITREV_BUILDS             sse2, none,  none,  none,  none, none
 /* ...or as one call through the stage plan. */
 #define ZEB_POW2_KERNEL_BUILDS             none, sse3,  ssse3, sse42, avx,  avx
+/* Whole-transform kernels of lengths 2 to 1024 for the complex plan step,
+ * and their selectors (dft/complex1d/pow2_select.cpp). */
+#define ZEB_POW2_WHOLE_BUILDS              sse2, sse3,  ssse3, sse42, none, none
 
 #ifdef __cplusplus
 

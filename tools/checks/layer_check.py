@@ -21,6 +21,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from build_list import read_builds  # noqa: E402
+
 # The layers, lowest first.  A source may include and call its own folder
 # and the folders listed before it, nothing after.  The order is the one in
 # which the parts of the library build on each other:
@@ -50,7 +53,7 @@ LAYERS = [
 PUBLIC_HEADER_DIR = "dfti"
 
 SOURCE_SUFFIXES = (".c", ".cpp", ".h")
-BUILD_SUFFIXES = ("sse2", "sse3", "ssse3", "sse42", "avx", "avx2")
+BUILD_SUFFIXES = tuple(b.suffix for b in read_builds())
 
 # References from a lower layer to a symbol of a higher one that are the
 # design, not an accident.  Each row: referring layer, defining layer (a
