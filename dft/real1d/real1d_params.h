@@ -10,10 +10,10 @@
 #include "service/build/build_map.h"
 
 /* Maps, one entry per processor class, in class order. */
-/* The real plan object and its drivers; the AVX build serves AVX2. */
-#define ZEB_REAL_PRIM_BUILDS               sse2, sse3,     ssse3,    sse42,    avx,      avx
-/* The real codelet table (generated). */
-#define ZEB_RCODELET_BUILDS                sse2, sse3,     ssse3,    sse42,    avx,      avx
+/* The real plan object (the primitive's kind 18) and its drivers. */
+#define ZEB_REAL_PRIM_BUILDS               ZEB_PRIM_BUILDS
+/* The real codelet tables (generated), one per build of the plan object. */
+#define ZEB_RCODELET_BUILDS                ZEB_REAL_PRIM_BUILDS
 /* Work-size queries and the compact split-step table: an SSE2 instance and
  * the one without suffix. */
 #define ZEB_REAL_SHARED_BUILDS             sse2, baseline, baseline, baseline, baseline, baseline
