@@ -82,7 +82,7 @@ _zeb_write_build_list_header()
 # (service/build/build_map.h).  zeb_map_builds(<out-classes> <out-suffixes>
 # <map>) gives the builds a map names, which are the builds that compile the
 # family's per-build sources.
-file(GLOB ZEB_PARAM_HEADERS ${PROJECT_SOURCE_DIR}/dft/*/*_params.h)
+file(GLOB ZEB_PARAM_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/dft/*/*_params.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZEB_PARAM_HEADERS})
 foreach(header IN LISTS ZEB_PARAM_HEADERS)
   file(STRINGS ${header} rows REGEX "^#define ZEB_[A-Z0-9_]+_BUILDS[ \t]")
