@@ -25,7 +25,7 @@ void add_plan(const zeb_dft_prim_spec* plan, const zeb_dft_z1d_plan_names* names
 // The names of the build a descriptor of either domain belongs to.
 const zeb_dft_z1d_plan_names* names_of(const dfti_descriptor* d) {
 #define ZEB_PLAN_NAMES_ROW(b) &zeb_dft_z1d_plan_names_##b,
-  static const zeb_dft_z1d_plan_names* const all[] = {ZEB_Z1D_FOR_BUILDS(ZEB_PLAN_NAMES_ROW)};
+  static const zeb_dft_z1d_plan_names* const all[] = {ZEB_FOR_EACH_BUILD(ZEB_PLAN_NAMES_ROW)};
 #undef ZEB_PLAN_NAMES_ROW
   for (const zeb_dft_z1d_plan_names* names : all)
     if (names->methods == d->methods) return names;

@@ -53,8 +53,7 @@ typedef struct zeb_dft_z1d_plan_names {
 } zeb_dft_z1d_plan_names;
 
 #define ZEB_Z1D_DECLARE_PLAN_NAMES(b) extern const zeb_dft_z1d_plan_names zeb_dft_z1d_plan_names_##b;
-ZEB_Z1D_FOR_BUILDS(ZEB_Z1D_DECLARE_PLAN_NAMES)
-
+ZEB_FOR_EACH_BUILD(ZEB_Z1D_DECLARE_PLAN_NAMES)
 
 #ifdef __cplusplus
 }

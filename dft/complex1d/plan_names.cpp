@@ -3,7 +3,7 @@
 // build's kernels and which build's primitive a descriptor runs.
 #include "dft/complex1d/candidates.h"
 #include "dft/complex1d/plan_describe.h"
-#include "dft/complex1d/prim_member.h"
+#include "dft/complex1d/complex1d_params.h"
 #include "dft/fixed/c2c_codelets.h"
 #include "dft/large/big2f.h"
 #include "dfti/builds.h"

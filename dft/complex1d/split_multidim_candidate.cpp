@@ -8,15 +8,15 @@
 #include "service/build/build.h"
 #include "dft/complex1d/split_compose.h"
 #include "dft/primitive/dims_ops.h"
+#include "dft/primitive/prim_params.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-// The dimension-record operations that serve this build: one concatenation
-// for classes 3 to 5 and one for 0 to 2; the SSE builds' own unit drop.
-constexpr auto kConcat = ZEB_BUILD_CLASS >= 3 ? zeb_dft_dims_concat_avx : zeb_dft_dims_concat_ssse3;
-constexpr auto kDropUnit = ZEB_BUILD_CLASS >= 4 ? zeb_dft_dims_drop_unit : zeb_dft_dims_drop_unit_sse42;
+// The dimension-record operations that serve this build.
+constexpr auto kConcat = ZEB_MEMBER(zeb_dft_dims_concat, ZEB_DIMS_CONCAT_BUILDS);
+constexpr auto kDropUnit = ZEB_MEMBER(zeb_dft_dims_drop_unit, ZEB_DIMS_DROP_UNIT_BUILDS);
 
 int32_t prepare(dfti_descriptor* d, dfti_descriptor* sub, int32_t i) {
   sub->candidate_list = d->candidate_list;

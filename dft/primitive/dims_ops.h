@@ -18,13 +18,13 @@ extern "C" {
   int32_t zeb_dft_dims_copy_##b(zeb_dft_dims* destination, const zeb_dft_dims* source, int32_t mode);
 ZEB_FOR_EACH_BUILD(ZEB_DIMS_DECLARE_COPY)
 
-/* Removes the triples of length 1, never the last remaining one (SSE4.2,
- * SSSE3, SSE3 and SSE2 builds). */
+/* Removes the triples of length 1, never the last remaining one
+ * (ZEB_DIMS_DROP_UNIT_BUILDS). */
 void zeb_dft_dims_drop_unit_sse42(zeb_dft_dims* record);
 
 /* destination = first's triples then second's; 0, or 1 when memory runs out
- * (destination unchanged).  The _avx instance serves AVX2, AVX and SSE4.2,
- * the _ssse3 instance SSSE3, SSE3 and SSE2. */
+ * (destination unchanged).  ZEB_DIMS_CONCAT_BUILDS says which instance
+ * serves each class. */
 int32_t zeb_dft_dims_concat_avx(zeb_dft_dims* destination, const zeb_dft_dims* first,
                                 const zeb_dft_dims* second);
 int32_t zeb_dft_dims_concat_ssse3(zeb_dft_dims* destination, const zeb_dft_dims* first,

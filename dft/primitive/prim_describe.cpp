@@ -5,6 +5,7 @@
 #include "dft/primitive/prim_describe.h"
 
 #include "dft/pow2/cpow2.h"
+#include "dft/primitive/prim_params.h"
 
 namespace {
 
@@ -105,8 +106,9 @@ extern "C" const char* zeb_dft_prim_build_of(zeb_dft_prim_cplx_entry entry) {
     zeb_dft_prim_cplx_entry entry;
     const char* name;
   };
-#define ZEB_PRIM_BUILD_ROW(b) {zeb_dft_prim_cplx_fwd_##b, #b},
-  static const Row rows[] = {ZEB_PRIM_FOR_BUILDS(ZEB_PRIM_BUILD_ROW)};
+#define ZEB_PRIM_BUILD_ROW(k, ...) \
+  {ZEB_MAP_MEMBER(k, zeb_dft_prim_cplx_fwd, ZEB_PRIM_BUILDS), ZEB_STR(ZEB_MAP_ENTRY(k, ZEB_PRIM_BUILDS))},
+  static const Row rows[] = {ZEB_FOR_EACH_CLASS(ZEB_PRIM_BUILD_ROW, _)};
 #undef ZEB_PRIM_BUILD_ROW
   for (const Row& r : rows)
     if (r.entry == entry) return r.name;

@@ -17,6 +17,9 @@
 #define ZEB_PRIM_SHARED_INSTANCES(X)       X(sse2) X(avx)
 /* The direct-evaluation table (baseline code). */
 #define ZEB_PRIM_DIRECT_TABLE_BUILDS       sse2, sse42, sse42, sse42, avx,  avx
+/* The dimension-record concatenation and unit drop (baseline code). */
+#define ZEB_DIMS_CONCAT_BUILDS             ssse3, ssse3, ssse3, avx,   avx,      avx
+#define ZEB_DIMS_DROP_UNIT_BUILDS          sse42, sse42, sse42, sse42, baseline, baseline
 /* Direct evaluation of odd real lengths. */
 #define ZEB_PRIM_DIRECT_REAL_BUILDS        none, sse3,  ssse3, sse42, avx,  avx
 

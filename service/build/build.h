@@ -17,9 +17,6 @@
 #error "ZEB_BUILD_CLASS names no build of the list"
 #endif
 
-#define ZEB_STR_(x) #x
-#define ZEB_STR(x) ZEB_STR_(x)
-
 /* This build's suffix without and with its underscore, its namespace, and
  * its suffix as a string (the list's name for it is ZEB_NAME_OF_<suffix>). */
 #define ZEB_BUILD_SUFFIX_NAME ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_BUILD_SUFFIXES)

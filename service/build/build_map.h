@@ -14,6 +14,8 @@
 
 #define ZEB_CAT_(a, b) a##b
 #define ZEB_CAT(a, b) ZEB_CAT_(a, b)
+#define ZEB_STR_(x) #x
+#define ZEB_STR(x) ZEB_STR_(x)
 
 #define ZEB_CLASS_OF_baseline (-1)
 #define ZEB_SUFFIX_OF_baseline
