@@ -6,17 +6,10 @@
 namespace zeb_test {
 namespace {
 
-// exp(sign * 2 pi i m / n) for m = 0..n-1, each angle reduced to its octant
-// so that every entry is as accurate as long double allows.
+// exp(sign * 2 pi i m / n) for m = 0..n-1.
 std::vector<cld> exact_roots(size_t n, int sign) {
   std::vector<cld> w(n);
-  const long double two_pi = 6.283185307179586476925286766559005768L;
-  for (size_t m = 0; m < n; ++m) {
-    // Use the symmetric angle in (-pi, pi] for accuracy.
-    long double mm = (2 * m <= n) ? (long double)m : (long double)m - (long double)n;
-    long double a = two_pi * mm / (long double)n;
-    w[m] = cld(std::cos(a), sign * std::sin(a));
-  }
+  for (size_t m = 0; m < n; ++m) w[m] = unit_root(m, n, sign);
   return w;
 }
 
@@ -52,6 +45,14 @@ void recurse(const cld* x, size_t s, size_t n, cld* out, const std::vector<cld>&
 }
 
 }  // namespace
+
+cld unit_root(uint64_t m, uint64_t n, int sign) {
+  const long double two_pi = 6.283185307179586476925286766559005768L;
+  m %= n;
+  const long double mm = (2 * m <= n) ? (long double)m : (long double)m - (long double)n;
+  const long double a = two_pi * mm / (long double)n;
+  return cld(std::cos(a), sign * std::sin(a));
+}
 
 std::vector<cld> ref_dft(const cd* x, size_t n, int sign) {
   std::vector<cld> in(x, x + n), out(n);

@@ -29,6 +29,10 @@ std::vector<cld> ref_dft_nd(const std::vector<cd>& x, const std::vector<int64_t>
 // Real input: the full complex spectrum of n real values.
 std::vector<cld> ref_dft_real(const double* x, size_t n, int sign);
 
+// exp(sign * 2 pi i m / n), m reduced modulo n first and the angle taken in
+// (-pi, pi], as accurate as long double allows.
+cld unit_root(uint64_t m, uint64_t n, int sign);
+
 // max_k |got_k - ref_k|
 double max_abs_error(const cd* got, const std::vector<cld>& ref);
 // sqrt(sum |got - ref|^2 / sum |ref|^2); 0 when ref is all zero and got matches.

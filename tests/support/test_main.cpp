@@ -1,9 +1,10 @@
 // Test main: a process forced onto a processor class this machine cannot run
 // is skipped (exit 77) rather than failed; failed checks print the plans of
-// the test's descriptors.
+// the test's descriptors; freed memory is kept mapped.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <malloc.h>
 
 #include "tests/support/plan_trace.h"
 #include "tests/support/reference_dft.h"
@@ -14,6 +15,11 @@ int main(int argc, char** argv) {
     std::printf("processor class %d is not supported on this machine: skipped\n", cls);
     return 77;
   }
+  // Freed memory stays with the process: the large transforms and their
+  // checks would otherwise spend most of their time faulting in fresh pages
+  // for arrays of a size they freed a moment before.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, -1);
   ::testing::InitGoogleTest(&argc, argv);
   zeb_test::print_plans_on_failure();
   return RUN_ALL_TESTS();
