@@ -6,10 +6,12 @@
 // that refused or failed while staying named in the descriptor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
+#include "tests/support/self_check.h"
 
 using namespace z1d_test;
 
@@ -38,7 +40,7 @@ TEST(ComplexCandidates, SingleTransformTakesPlansWithinItsStackWorkArea) {
   EXPECT_EQ(d->committed_candidate, build().single);
   int32_t bytes = -1;
   const auto* s = static_cast<const zeb_dft_z1d_plan_state*>(d->candidate_state);
-  (zeb_serv_cpu_type() == 0 ? zeb_dft_prim_cplx_work_size_sse2 : zeb_dft_prim_cplx_work_size_avx)(s->plan, &bytes);
+  EXPECT_EQ((zeb_serv_cpu_type() == 0 ? zeb_dft_prim_cplx_work_size_sse2 : zeb_dft_prim_cplx_work_size_avx)(s->plan, &bytes), 0);
   EXPECT_EQ(bytes, 2048);
   expect_forward(d, 93, 1);
   dfti_free_descriptor(&d);
@@ -135,7 +137,9 @@ TEST(ComplexFaults, SplitLengthBeyond32BitsIsRefused) {
   dfti_descriptor* d = nullptr;
   ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, (int64_t{1} << 32) + 5), 0);
   ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0);
-  EXPECT_NE(dfti_commit_descriptor(d), 0);
+  // The generic set-up refuses more than 2^24 points (9) and the Bluestein
+  // candidate, asked last, takes no split storage: the commit reports 3.
+  EXPECT_EQ(dfti_commit_descriptor(d), 3);
   dfti_free_descriptor(&d);
 }
 
@@ -245,6 +249,7 @@ TEST(ComplexFaults, UnorderedComputeThatCannotStageReportsIt) {
     const int64_t st = dfti_compute_forward(d, const_cast<zeb_test::cd*>(x.data()), y.data());
     a.fail_at(0);
     if (st != 0) {
+      EXPECT_EQ(st, 1) << "failing allocation " << k << ": not enough memory";
       ++failures;
       continue;
     }
@@ -358,13 +363,56 @@ TEST(ComplexFaults, ACandidateThatFailsLeavesNothingRecorded) {
       // descriptor does.
       ASSERT_EQ(d->methods->commit(d), 0) << "failing allocation " << k;
       EXPECT_EQ(d->committed_candidate, c.taker) << "failing allocation " << k;
-      if (c.n)
+      if (c.n) {
         expect_forward(d, c.n, 7);
-      else
+      } else {
         EXPECT_EQ(split_3d_forward(d), fresh) << "failing allocation " << k;
+      }
       d->destroy(d);
       EXPECT_EQ(a.blocks(), before) << "failing allocation " << k << ", commit answered " << st;
     }
     EXPECT_TRUE(every_allocation_ran);
   }
+}
+
+TEST(ComplexUnordered, BothDirectionsPassTheSelfCheckInTheirOwnOrder) {
+  // Above 5000 points the unordered forward transform leaves its result in
+  // the order of its passes, and the backward transform takes its input in
+  // that order.  The forward transform of an impulse at 1 holds
+  // exp(-2 pi i m / N) at the place of natural index m, which names every
+  // place; through that order each direction must pass the self-check.
+  const int64_t n = 6000;
+  const size_t un = static_cast<size_t>(n);
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_ORDERING, DFTI_ORDER_UNORDERED), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  ASSERT_NE(d->general_plan, nullptr);
+  std::vector<cd> impulse(un), ramp(un), staged(un);
+  impulse[1] = 1;
+  ASSERT_EQ(dfti_compute_forward(d, impulse.data(), ramp.data()), 0);
+  std::vector<size_t> natural(un);
+  std::vector<int> seen(un, 0);
+  for (size_t i = 0; i < un; ++i) {
+    const double m = std::round(-std::arg(ramp[i]) * n / (2 * M_PI));
+    natural[i] = static_cast<size_t>(m < 0 ? m + n : m) % un;
+    ++seen[natural[i]];
+  }
+  ASSERT_EQ(std::count(seen.begin(), seen.end(), 1), n) << "the order is no permutation";
+  const double bound_n = bound(un);
+  auto forward = zeb_test::self_check({un, -1, 1.0, bound_n}, [&](cd* in, cd* out) {
+    const int64_t st = dfti_compute_forward(d, in, staged.data());
+    for (size_t i = 0; i < un; ++i) out[natural[i]] = staged[i];
+    return st;
+  });
+  EXPECT_TRUE(forward.ok()) << "forward: " << forward;
+  auto backward = zeb_test::self_check({un, +1, 1.0, bound_n}, [&](cd* in, cd* out) {
+    for (size_t i = 0; i < un; ++i) staged[i] = in[natural[i]];
+    const int64_t st = dfti_compute_backward(d, staged.data(), out);
+    for (size_t i = 0; i < un; ++i) in[natural[i]] = staged[i];  // what the call left in its input
+    return st;
+  });
+  EXPECT_TRUE(backward.ok()) << "backward: " << backward;
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }

@@ -1,6 +1,7 @@
 // The real plan object of every build this machine runs, called by name:
-// all lengths up to 2050 and a few large ones against the long-double
-// reference, the three layouts, the planner's choice of method, its failures.
+// all lengths up to 2050 against the long-double reference and a few large
+// ones through the self-check, the three layouts, the planner's choice of
+// method, its failures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,41 +9,96 @@
 #include <vector>
 
 #include "tests/real1d/real_builds.h"
+#include "tests/support/self_check.h"
 
 using namespace real_test;
 using zeb_test::cd;
 
 namespace {
 
-// Forward and backward of one length through one build, with the caller's
-// work buffer at an address 8 past a multiple of 32 (or none), in and out of
-// place.
+// One build's plan of length n and the caller's work buffer it computes
+// with: at an address 8 past a multiple of 32, or none (the plan's own).
+struct Plan {
+  zeb_dft_prim_spec* p = nullptr;
+  std::vector<char> block;
+  char* work = nullptr;
+};
+void open(const PrimBuild& b, int32_t n, bool own_work, Plan& plan) {
+  ASSERT_EQ(b.create(&plan.p, n, ZEB_SCALE_NONE, 0), 0);
+  int32_t bytes = -1;
+  ASSERT_EQ(b.work_size(plan.p, &bytes), 0);
+  plan.block.assign(bytes + 64, 0x5a);
+  if (!own_work && bytes > 0)
+    plan.work = plan.block.data() + (32 - reinterpret_cast<uintptr_t>(plan.block.data()) % 32) % 32 + 8;
+}
+
+// Forward of x and backward of its result out of place, into y and z,
+// keeping the input and writing nothing past N doubles; in place each gives
+// the same bits.
+void both_placements(const PrimBuild& b, const Plan& plan, int32_t n, const std::vector<double>& x,
+                     std::vector<double>& y, std::vector<double>& z) {
+  std::vector<double> in(x);
+  y.assign(n + 2, -7.0);
+  z.assign(n, 0.0);
+  ASSERT_EQ(b.fwd(in.data(), y.data(), plan.p, plan.work), 0);
+  EXPECT_EQ(in, x) << "input changed";
+  EXPECT_EQ(y[n], -7.0) << "wrote past N doubles";
+  ASSERT_EQ(b.fwd(in.data(), in.data(), plan.p, plan.work), 0);
+  EXPECT_EQ(0, std::memcmp(in.data(), y.data(), n * sizeof(double))) << "in place differs";
+  ASSERT_EQ(b.bwd(y.data(), z.data(), plan.p, plan.work), 0);
+  ASSERT_EQ(b.bwd(in.data(), in.data(), plan.p, plan.work), 0);
+  EXPECT_EQ(0, std::memcmp(z.data(), in.data(), n * sizeof(double))) << "backward in place differs";
+}
+
+// One length through one build against the reference.
 void check_length(const PrimBuild& b, int32_t n, const std::vector<double>& x,
                   const std::vector<zeb_test::cld>& ref, bool own_work) {
   SCOPED_TRACE(testing::Message() << b.name << " N=" << n);
-  zeb_dft_prim_spec* p = nullptr;
-  ASSERT_EQ(b.create(&p, n, ZEB_SCALE_NONE, 0), 0);
-  int32_t bytes = -1;
-  ASSERT_EQ(b.work_size(p, &bytes), 0);
-  std::vector<char> work_block(bytes + 64);
-  char* work = nullptr;
-  if (!own_work && bytes > 0) {
-    work = work_block.data() + (32 - reinterpret_cast<uintptr_t>(work_block.data()) % 32) % 32 + 8;
-    std::memset(work_block.data(), 0x5a, work_block.size());
-  }
-  std::vector<double> in(x), y(n + 2, -7.0), z(n);
-  ASSERT_EQ(b.fwd(in.data(), y.data(), p, work), 0);
-  EXPECT_EQ(in, x) << "input changed";
-  EXPECT_EQ(y[n], -7.0) << "wrote past N doubles";
+  Plan plan;
+  ASSERT_NO_FATAL_FAILURE(open(b, n, own_work, plan));
+  std::vector<double> y, z;
+  ASSERT_NO_FATAL_FAILURE(both_placements(b, plan, n, x, y, z));
   EXPECT_LE(half_error(from_nyquist_second(y.data(), n), ref), zeb_test::log2_bound(n, 4.0));
-  std::vector<double> inplace(x);
-  ASSERT_EQ(b.fwd(inplace.data(), inplace.data(), p, work), 0);
-  EXPECT_EQ(0, std::memcmp(inplace.data(), y.data(), n * sizeof(double))) << "in place differs";
-  ASSERT_EQ(b.bwd(y.data(), z.data(), p, work), 0);
   EXPECT_LE(real_error(z.data(), x.data(), n, (double)n), zeb_test::log2_bound(n, 4.0));
-  ASSERT_EQ(b.bwd(y.data(), y.data(), p, work), 0);
-  EXPECT_EQ(0, std::memcmp(z.data(), y.data(), n * sizeof(double))) << "backward in place differs";
-  b.release(p);
+  b.release(plan.p);
+}
+
+// X_0 .. X_N/2 in the Nyquist-second order of the drivers.
+void to_nyquist_second(const cd* x, size_t n, double* y) {
+  y[0] = x[0].real();
+  if (n % 2 == 0 && n > 1) y[1] = x[n / 2].real();
+  for (size_t k = 1; 2 * k < n; ++k) {
+    y[2 * k - (n % 2)] = x[k].real();
+    y[2 * k + 1 - (n % 2)] = x[k].imag();
+  }
+}
+
+// A large length through one build: each direction through the self-check.
+void self_check_length(const PrimBuild& b, int32_t n, bool own_work) {
+  SCOPED_TRACE(testing::Message() << b.name << " N=" << n);
+  Plan plan;
+  ASSERT_NO_FATAL_FAILURE(open(b, n, own_work, plan));
+  const size_t un = static_cast<size_t>(n);
+  const double bound = zeb_test::log2_bound(un, 4.0);
+  std::vector<double> packed(un);
+  const auto forward = zeb_test::self_check_real_forward({un, -1, 1.0, bound}, [&](double* in, cd* out) {
+    const int32_t st = b.fwd(in, packed.data(), plan.p, plan.work);
+    const std::vector<cd> half = from_nyquist_second(packed.data(), un);
+    std::copy(half.begin(), half.end(), out);
+    return st;
+  });
+  EXPECT_TRUE(forward.ok()) << "forward: " << forward;
+  const auto backward = zeb_test::self_check_real_backward({un, +1, 1.0, bound}, [&](cd* in, double* out) {
+    to_nyquist_second(in, un, packed.data());
+    const int32_t st = b.bwd(packed.data(), out, plan.p, plan.work);
+    const std::vector<cd> kept = from_nyquist_second(packed.data(), un);
+    std::copy(kept.begin(), kept.end(), in);  // what the call left in its input
+    return st;
+  });
+  EXPECT_TRUE(backward.ok()) << "backward: " << backward;
+  std::vector<double> y, z;
+  both_placements(b, plan, n, zeb_test::random_real(un, 1000 + un), y, z);
+  b.release(plan.p);
 }
 
 bool runs(const PrimBuild& b) { return zeb_test::machine_supports_class(b.cls); }
@@ -77,10 +133,10 @@ TEST(RealPlanObject, EveryLengthUpTo2050MatchesTheReference) {
   }
 }
 
-TEST(RealPlanObject, LargeLengthsMatchTheReference) {
-  for (const Case& c : cases_for({6000, 10007, 65536, 100000, 1 << 20}))
+TEST(RealPlanObject, LargeLengthsPassTheSelfCheck) {
+  for (int32_t n : {6000, 10007, 65536, 100000, 1 << 20})
     for (const PrimBuild& b : prim_builds())
-      if (runs(b)) check_length(b, c.n, c.x, c.ref, c.n == 65536);
+      if (runs(b)) self_check_length(b, n, n == 65536);
 }
 
 // Values from a hand computation: x = 1..6 and x = 1..5.
@@ -178,10 +234,10 @@ TEST(RealPlanObject, ScaleTypesScaleTheirDirections) {
     EXPECT_TRUE(both->fwd_scaled && both->bwd_scaled);
     EXPECT_EQ(both->scale, 0.2);
     std::vector<double> y(n), ys(n), z(n);
-    b.fwd(x.data(), y.data(), plain, nullptr);
-    b.fwd(x.data(), ys.data(), both, nullptr);
+    ASSERT_EQ(b.fwd(x.data(), y.data(), plain, nullptr), 0);
+    ASSERT_EQ(b.fwd(x.data(), ys.data(), both, nullptr), 0);
     for (int j = 0; j < n; ++j) EXPECT_NEAR(ys[j], 0.2 * y[j], 1e-15 * std::fabs(y[j]) + 1e-16);
-    b.bwd(ys.data(), z.data(), both, nullptr);
+    ASSERT_EQ(b.bwd(ys.data(), z.data(), both, nullptr), 0);
     EXPECT_LE(real_error(z.data(), x.data(), n, 1.0), zeb_test::log2_bound(n, 4.0));
     b.release(plain);
     b.release(both);
