@@ -90,6 +90,12 @@ void round_trip(int64_t n, void (*configure)(dfti_descriptor*)) {
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }
 
+// One value of a scenario's configuration, which the descriptor must accept.
+template <class T>
+void set(dfti_descriptor* d, int32_t param, T value) {
+  EXPECT_EQ(dfti_set_value(d, param, value), 0) << "parameter " << param;
+}
+
 const zeb_dft_commit_candidate* g_only[2];
 
 struct Scenario {
@@ -100,12 +106,12 @@ struct Scenario {
 
 const Scenario kScenarios[] = {
     {"single transform", 93, [](dfti_descriptor*) {}},
-    {"generic, offset", 1024, [](dfti_descriptor* d) { const int64_t s[2] = {1, 1}; dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, s); }},
-    {"generic batch", 100, [](dfti_descriptor* d) { dfti_set_value(d, DFTI_TRANSFORM_COUNT, int64_t{3}); dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, int64_t{100}); dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, int64_t{100}); }},
-    {"generic, unordered", 6000, [](dfti_descriptor* d) { dfti_set_value(d, DFTI_OUTPUT_ORDERING, DFTI_ORDER_UNORDERED); dfti_set_value(d, DFTI_TRANSFORM_COUNT, int64_t{1}); }},
-    {"user threads", 1000, [](dfti_descriptor* d) { dfti_set_value(d, DFTI_NUMBER_OF_USER_THREADS, int64_t{3}); dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE); const int64_t s[2] = {2, 1}; dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, s); }},
+    {"generic, offset", 1024, [](dfti_descriptor* d) { const int64_t s[2] = {1, 1}; set(d, DFTI_INPUT_STRIDE_ARRAY, s); }},
+    {"generic batch", 100, [](dfti_descriptor* d) { set(d, DFTI_TRANSFORM_COUNT, int64_t{3}); set(d, DFTI_INPUT_TRANSFORM_DISTANCE, int64_t{100}); set(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, int64_t{100}); }},
+    {"generic, unordered", 6000, [](dfti_descriptor* d) { set(d, DFTI_OUTPUT_ORDERING, DFTI_ORDER_UNORDERED); set(d, DFTI_TRANSFORM_COUNT, int64_t{1}); }},
+    {"user threads", 1000, [](dfti_descriptor* d) { set(d, DFTI_NUMBER_OF_USER_THREADS, int64_t{3}); set(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE); const int64_t s[2] = {2, 1}; set(d, DFTI_INPUT_STRIDE_ARRAY, s); }},
     {"Bluestein", 5000, [](dfti_descriptor* d) { g_only[0] = build().bluestein; d->candidate_list = g_only; }},
-    {"split batch", 30, [](dfti_descriptor* d) { dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT); dfti_set_value(d, DFTI_TRANSFORM_COUNT, int64_t{3}); dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, int64_t{31}); dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE); dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, int64_t{30}); }},
+    {"split batch", 30, [](dfti_descriptor* d) { set(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT); set(d, DFTI_TRANSFORM_COUNT, int64_t{3}); set(d, DFTI_INPUT_TRANSFORM_DISTANCE, int64_t{31}); set(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE); set(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, int64_t{30}); }},
 };
 
 }  // namespace

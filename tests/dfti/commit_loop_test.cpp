@@ -38,7 +38,7 @@ TEST(CommitLoop, AsksInOrderUntilOneAcceptsAndReportsOnlyTheLastAnswer) {
     EXPECT_EQ(dfti_commit_descriptor(d), c.status) << c.asked;
     EXPECT_EQ(asked(), c.asked);
     int32_t state = 0;
-    dfti_get_value(d, DFTI_COMMIT_STATE, &state);
+    ASSERT_EQ(dfti_get_value(d, DFTI_COMMIT_STATE, &state), 0);
     EXPECT_EQ(state, c.status == 0 ? DFTI_STATE_COMMITTED : DFTI_STATE_UNCOMMITTED);
     if (c.status == 0) {
       EXPECT_EQ(d->committed_candidate, &c.candidates[c.asked.size() - 1].record);

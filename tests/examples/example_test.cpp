@@ -35,7 +35,7 @@ Output run(const char* program) {
 
 std::string version() {
   char v[256] = {0};
-  dfti_get_value(nullptr, DFTI_LIBRARY_VERSION, v);
+  EXPECT_EQ(dfti_get_value(nullptr, DFTI_LIBRARY_VERSION, v), 0);
   return v;
 }
 

@@ -46,7 +46,9 @@ TEST(PrimPlanner, ChoosesOneAlgorithmByLength) {
     plan_holder h(c.n);
     ASSERT_EQ(h.status, 0) << c.n;
     EXPECT_EQ(algorithm_of(h.p), sse2 ? c.expected_sse2 : c.expected) << "N=" << c.n;
-    if (c.work_bytes >= 0) EXPECT_EQ(h.p->work_bytes, c.work_bytes) << c.n;
+    if (c.work_bytes >= 0) {
+      EXPECT_EQ(h.p->work_bytes, c.work_bytes) << c.n;
+    }
     int32_t w = -1;
     EXPECT_EQ(h.api.work_size(h.p, &w), 0);
     EXPECT_EQ(w, h.p->work_bytes);
@@ -71,9 +73,8 @@ TEST(PrimPlanner, BluesteinPadsToSmoothLengths) {
   for (auto& c : cases) {
     plan_holder h(c.n);
     ASSERT_EQ(h.status, 0);
-    if (h.p->inner_spec) {
-      EXPECT_EQ(h.p->chirp_length, c.m) << c.n;
-    }
+    ASSERT_NE(h.p->inner_spec, nullptr) << c.n << " is not planned by Bluestein";
+    EXPECT_EQ(h.p->chirp_length, c.m) << c.n;
   }
 }
 

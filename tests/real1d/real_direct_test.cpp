@@ -102,8 +102,8 @@ TEST(DirectPow2Kernels, AllBuildsGiveTheSameBits) {
       if (!zeb_test::machine_supports_class(b.cls)) continue;
       dfti_descriptor node = node_for(DFTI_PACKING_HALF_SPECTRUM, DFTI_NOT_INPLACE);
       node.node_forward_scale = 0.25;
-      b.fwd[l](x.data(), y.data(), &node, nullptr);
-      b.bwd[l](y.data(), z.data(), &node, nullptr);
+      ASSERT_EQ(b.fwd[l](x.data(), y.data(), &node, nullptr), 0);
+      ASSERT_EQ(b.bwd[l](y.data(), z.data(), &node, nullptr), 0);
       std::vector<double> both(y);
       both.insert(both.end(), z.begin(), z.begin() + n);
       if (first.empty())
@@ -124,29 +124,29 @@ TEST(DirectPow2Kernels, ScalesAndTheNyquistSecondInputFlag) {
     scaled.node_forward_scale = 1.0 / n;
     scaled.node_backward_scale = 0.5;
     std::vector<double> y(n + 2), ys(n + 2);
-    b.fwd[l](x.data(), y.data(), &plain, nullptr);
-    b.fwd[l](x.data(), ys.data(), &scaled, nullptr);
+    ASSERT_EQ(b.fwd[l](x.data(), y.data(), &plain, nullptr), 0);
+    ASSERT_EQ(b.fwd[l](x.data(), ys.data(), &scaled, nullptr), 0);
     for (int j = 0; j < n + 2; ++j) EXPECT_EQ(ys[j], y[j] * (1.0 / n));
     // In place with a complex-pair format the two doubles behind the result
     // are scaled with it.
     std::vector<double> row(ys);
-    b.bwd[l](row.data(), row.data(), &scaled, nullptr);
+    ASSERT_EQ(b.bwd[l](row.data(), row.data(), &scaled, nullptr), 0);
     for (int j = 0; j < n; ++j) EXPECT_NEAR(row[j], 0.5 * x[j], 1e-15);
     EXPECT_EQ(row[n], 0.5 * ys[n]);
     EXPECT_EQ(row[n + 1], 0.0);
     dfti_descriptor out_of_place = scaled;
     out_of_place.placement = DFTI_NOT_INPLACE;
     std::vector<double> z(ys);
-    b.bwd[l](ys.data(), z.data(), &out_of_place, nullptr);
+    ASSERT_EQ(b.bwd[l](ys.data(), z.data(), &out_of_place, nullptr), 0);
     EXPECT_EQ(z[n], ys[n]) << "out of place only N outputs are scaled";
     // The flag makes the backward kernel read the Nyquist-second order.
     dfti_descriptor flagged = node_for(DFTI_PACKING_HALF_SPECTRUM, DFTI_NOT_INPLACE);
     flagged.real_direct_packed = 1;
     dfti_descriptor nyquist = node_for(DFTI_PACKING_NYQUIST_SECOND, DFTI_NOT_INPLACE);
     std::vector<double> ny(n), z1(n), z2(n);
-    b.fwd[l](x.data(), ny.data(), &nyquist, nullptr);
-    b.bwd[l](ny.data(), z1.data(), &flagged, nullptr);
-    b.bwd[l](ny.data(), z2.data(), &nyquist, nullptr);
+    ASSERT_EQ(b.fwd[l](x.data(), ny.data(), &nyquist, nullptr), 0);
+    ASSERT_EQ(b.bwd[l](ny.data(), z1.data(), &flagged, nullptr), 0);
+    ASSERT_EQ(b.bwd[l](ny.data(), z2.data(), &nyquist, nullptr), 0);
     EXPECT_EQ(z1, z2);
   }
 }

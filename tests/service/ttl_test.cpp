@@ -57,7 +57,9 @@ struct Seen {
 
 int64_t plain_body(int64_t ithr, int64_t nthr, void* arg) { return ((Seen*)arg)->note(nullptr, ithr, nthr); }
 int64_t syncable_body(void* cells, int64_t ithr, int64_t nthr, void* arg) {
-  return ((Seen*)arg)->note(cells, ithr, nthr);
+  Seen& seen = *(Seen*)arg;
+  if (!cells) seen.cells_bad = true;  // a team of several threads has cells to synchronise on
+  return seen.note(cells, ithr, nthr);
 }
 
 enum Op { kTeam, kSyncable, kSyncableDynamic };
