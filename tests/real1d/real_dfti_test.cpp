@@ -12,6 +12,7 @@
 
 #include "dfti/dfti.h"
 #include "tests/support/reference_dft.h"
+#include "tests/support/self_check.h"
 
 namespace {
 
@@ -169,16 +170,19 @@ void run_config(const Config& c, int64_t n) {
       SpectralPos p = spectral_pos(c, ss, n, t, k);
       got[k] = {out[p.re], p.im >= 0 ? out[p.im] : 0.0};
       want[k] = ref[k] * (long double)c.forward_scale;
-      if (p.im >= 0 && (k == 0 || 2 * k == n)) EXPECT_EQ(out[p.im], 0.0) << "imaginary part of X_" << k;
+      if (p.im >= 0 && (k == 0 || 2 * k == n)) {
+        EXPECT_EQ(out[p.im], 0.0) << "imaginary part of X_" << k;
+      }
     }
     EXPECT_LE(zeb_test::rel_rms_error(got.data(), want), zeb_test::log2_bound(n, 4.0)) << "transform " << t;
   }
   for (int64_t j = 0; j < size; ++j)
     if (!spectral_slot[j]) {
-      if (c.in_place)
+      if (c.in_place) {
         EXPECT_EQ(out[j], before[j]) << "forward wrote position " << j;
-      else
+      } else {
         EXPECT_EQ(out[j], kGuard) << "forward wrote position " << j;
+      }
     }
 
   // Backward from the forward result, scaled by 1/N: the input again (times
@@ -205,10 +209,11 @@ void run_config(const Config& c, int64_t n) {
   }
   for (int64_t j = 0; j < size; ++j) {
     if (real_slot[j]) continue;
-    if (!c.in_place)
+    if (!c.in_place) {
       EXPECT_EQ(result[j], kGuard) << "backward wrote position " << j;
-    else if (!spectral_slot[j])
+    } else if (!spectral_slot[j]) {
       EXPECT_EQ(result[j], spectrum[j]) << "backward wrote position " << j;
+    }
   }
 }
 
@@ -235,6 +240,29 @@ TEST(RealDescriptor, LargeBatchesMatchTheReference) {
        [](int64_t, int64_t h, int64_t) { return Side{0, 1, h}; }, 1.0},
   };
   for (const Config& c : batch) run_config(c, 1000);
+}
+
+// Long single transforms in conjugate-even storage, out of place, even and
+// odd: each direction through the self-check.
+TEST(RealDescriptor, LongLengthsPassTheSelfCheck) {
+  for (int64_t n : {16384, 100000, 65537, 1 << 20}) {
+    SCOPED_TRACE(testing::Message() << "N=" << n);
+    Descriptor h;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, n), 0);
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX), 0);
+    ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
+    const size_t un = static_cast<size_t>(n);
+    const double bound = zeb_test::log2_bound(un, 4.0);
+    const auto forward = zeb_test::self_check_real_forward({un, -1, 1.0, bound}, [&](double* in, cd* out) {
+      return dfti_compute_forward(h.d, in, reinterpret_cast<double*>(out));
+    });
+    EXPECT_TRUE(forward.ok()) << "forward: " << forward;
+    const auto backward = zeb_test::self_check_real_backward({un, +1, 1.0, bound}, [&](cd* in, double* out) {
+      return dfti_compute_backward(h.d, reinterpret_cast<double*>(in), out);
+    });
+    EXPECT_TRUE(backward.ok()) << "backward: " << backward;
+  }
 }
 
 TEST(RealDescriptor, CommitRefusesLayoutsItCannotServe) {
