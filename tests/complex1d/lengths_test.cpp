@@ -17,12 +17,14 @@ namespace {
 enum class Scale { kUnit, kInverse, kSqrt };
 
 // An offset makes the single-transform candidate step aside, so the same
-// lengths also run through the plan step's kernels.
+// lengths also run through the plan step's kernels; preferring the two-factor
+// split hands long lengths from 65536 points to the two-factor planner.
 struct Config {
   bool in_place;
   bool split;
   Scale scale;
   int64_t offset = 0;
+  bool two_factor = false;
 };
 
 const Config kConfigs[] = {
@@ -81,6 +83,9 @@ void commit(dfti_descriptor** d, int64_t n, const Config& c) {
   if (c.split) {
     ASSERT_EQ(dfti_set_value(*d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0);
   }
+  if (c.two_factor) {
+    ASSERT_EQ(dfti_set_value(*d, DFTI_TWO_FACTOR_SELECT, DFTI_TWO_FACTOR_PREFERRED), 0);
+  }
   const int64_t strides[2] = {c.offset, 1};
   ASSERT_EQ(dfti_set_value(*d, DFTI_INPUT_STRIDE_ARRAY, strides), 0);
   ASSERT_EQ(dfti_set_value(*d, DFTI_OUTPUT_STRIDE_ARRAY, strides), 0);
@@ -90,7 +95,7 @@ void commit(dfti_descriptor** d, int64_t n, const Config& c) {
 testing::Message describe(int64_t n, const Config& c) {
   return testing::Message() << "N=" << n << (c.in_place ? " in place" : " out of place")
                             << (c.split ? " split" : " interleaved") << " scale " << static_cast<int>(c.scale)
-                            << " offset " << c.offset;
+                            << " offset " << c.offset << (c.two_factor ? " two-factor" : "");
 }
 
 // Forward then backward through one descriptor, each from x, against the
@@ -165,7 +170,8 @@ const Config kLongConfigs[] = {{true, false, Scale::kUnit},
                                {false, false, Scale::kInverse},
                                {true, true, Scale::kSqrt},
                                {false, true, Scale::kUnit},
-                               {false, false, Scale::kSqrt, 5}};
+                               {false, false, Scale::kSqrt, 5},
+                               {false, false, Scale::kUnit, 0, true}};
 
 TEST(ComplexLengths, LongLengths) {
   for (int64_t n : {4096, 4099, 10007, 65536, 100000}) self_check(n, std::begin(kLongConfigs), std::end(kLongConfigs));
