@@ -36,6 +36,8 @@ TEST(PerBuild, EachClassGetsItsOwnFlagsSuffixAndInlineCopies) {
     EXPECT_EQ(kProbes[k].cls(), k);
     EXPECT_EQ(std::string(kProbes[k].name()), kProbes[k].expected_name);
     EXPECT_EQ(kProbes[k].fma(), kProbes[k].expected_fma);
-    if (zeb_test::machine_supports_class(k)) EXPECT_EQ(kProbes[k].width(), kProbes[k].expected_width);
+    if (zeb_test::machine_supports_class(k)) {
+      EXPECT_EQ(kProbes[k].width(), kProbes[k].expected_width);
+    }
   }
 }
