@@ -12,6 +12,9 @@
 ZEB_BUILD_NS_BEGIN
 namespace {
 
+// The longest power-of-two length the complex plan set-ups take.
+constexpr int64_t kLongestPadded = int64_t{1} << 26;
+
 struct cplx {
   double re, im;
 };
@@ -158,6 +161,10 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_bluestein_commit)(const zeb_dft_commit_ca
   if (!accepts(d)) return ZEB_DFT_NOT_APPLICABLE;
   if (!(d->committed_candidate == self && !d->candidate_state)) d->release(d);
   d->committed_candidate = self;
+  // The padded length exceeds the longest power of two a sub-descriptor can
+  // plan: the length is too large.  Testing N itself, before 2N - 1 is formed,
+  // keeps the arithmetic inside 64 bits for every length a caller can give.
+  if (d->length > kLongestPadded / 2) return ZEB_DFT_DIMENSION_TOO_LARGE;
   zeb_dft_bluestein_state* s = static_cast<zeb_dft_bluestein_state*>(zeb_serv_calloc(1, sizeof(zeb_dft_bluestein_state), 64));
   if (!s) return 1;
   d->candidate_state = s;

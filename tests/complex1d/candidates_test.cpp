@@ -2,8 +2,9 @@
 // leaves behind, and the faults this family mends: an overwritten twiddle
 // buffer, thread counts that could turn negative, a split length beyond 32
 // bits, a normalised batch lost on the generic path, split storage with
-// unordered output, a failing plan set-up that cut the chain, and candidates
-// that refused or failed while staying named in the descriptor.
+// unordered output, a failing plan set-up that cut the chain, candidates
+// that refused or failed while staying named in the descriptor, and lengths
+// too large for any candidate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,6 +142,22 @@ TEST(ComplexFaults, SplitLengthBeyond32BitsIsRefused) {
   // candidate, asked last, takes no split storage: the commit reports 3.
   EXPECT_EQ(dfti_commit_descriptor(d), 3);
   dfti_free_descriptor(&d);
+}
+
+// Lengths no candidate can take: Bluestein's padded length would pass the
+// longest power of two a sub-descriptor plans, or not fit 64 bits at all.
+// Commit answers 9 at once, as the real domain does for the same lengths.
+TEST(ComplexFaults, LengthsNoCandidateTakesAreTooLarge) {
+  const int64_t lengths[] = {(int64_t{1} << 25) + 1, (int64_t{1} << 25) + 3, (int64_t{1} << 32) + 1,
+                             0x2000000000000001, 0x4000000000000003, INT64_MAX};
+  for (int64_t n : lengths) {
+    for (int32_t domain : {DFTI_COMPLEX_DOMAIN, DFTI_REAL}) {
+      dfti_descriptor* d = nullptr;
+      ASSERT_EQ(dfti_create_descriptor_1d_double(&d, domain, n), 0);
+      EXPECT_EQ(dfti_commit_descriptor(d), 9) << "N=" << n << " domain " << domain;
+      dfti_free_descriptor(&d);
+    }
+  }
 }
 
 namespace {
