@@ -24,12 +24,18 @@ Layout layout_of(int32_t format, int N) {
   }
 }
 
+// With complex storage the spectrum is N/2 + 1 complex values whatever
+// packing format was set: the format orders packed real storage only.
+int32_t format_of(const dfti_descriptor* node) {
+  return node->conjugate_even_storage == DFTI_COMPLEX_COMPLEX ? DFTI_PACKING_HALF_SPECTRUM : node->packing_format;
+}
+
 template <int N>
 int32_t forward(void* in, void* out, dfti_descriptor* node) {
   double r[N / 2 + 1], im[N / 2 + 1];
   pow2_small::forward<N>(static_cast<const double*>(in), r, im);
   double* y = static_cast<double*>(out);
-  Layout l = layout_of(node->packing_format, N);
+  Layout l = layout_of(format_of(node), N);
   y[0] = r[0];
   for (int k = 1; k < N / 2; ++k) {
     y[l.pairs + 2 * k - 2] = r[k];
@@ -51,7 +57,7 @@ int32_t forward(void* in, void* out, dfti_descriptor* node) {
 template <int N>
 int32_t backward(void* in, void* out, dfti_descriptor* node) {
   const double* x = static_cast<const double*>(in);
-  int32_t format = node->real_direct_packed ? DFTI_PACKING_NYQUIST_SECOND : node->packing_format;
+  int32_t format = node->real_direct_packed ? DFTI_PACKING_NYQUIST_SECOND : format_of(node);
   Layout l = layout_of(format, N);
   double r[N / 2 + 1], im[N / 2 + 1];
   r[0] = x[0];
@@ -120,7 +126,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_pow2_fwd_select)(dfti_descriptor* node) {
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_pow2_bwd_select)(dfti_descriptor* node) {
   if (const DirectPair* p = find(node->length)) {
     node->not_power_of_two = 0;
-    int32_t f = node->packing_format;
+    int32_t f = format_of(node);
     node->real_direct_packed = node->placement != DFTI_IN_PLACE_MODE && node->normalised_rank > 1 &&
                                (f == DFTI_PACKING_CONJUGATE_EVEN || f == DFTI_PACKING_HALF_SPECTRUM);
     node->real_node_backward = p->bwd;

@@ -29,7 +29,7 @@ struct Side {
 
 struct Config {
   const char* name;
-  int storage, format;  // format 57 goes with storage 39
+  int storage, format;  // storage 39 takes any format and ignores it
   bool in_place;
   int64_t count;
   // Real and conjugate-even layouts as functions of N, h = N/2 + 1 and the
@@ -114,7 +114,7 @@ int64_t configure(Descriptor& h, const Config& c, int64_t n, const Side& in, con
   const int64_t in_strides[2] = {in.offset, in.stride}, out_strides[2] = {out.offset, out.stride};
   if ((s = dfti_set_value(h.d, DFTI_PLACEMENT, c.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE))) return s;
   if ((s = dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, c.storage))) return s;
-  if (c.storage == 40 && (s = dfti_set_value(h.d, DFTI_PACKING_FORMAT, c.format))) return s;
+  if ((s = dfti_set_value(h.d, DFTI_PACKING_FORMAT, c.format))) return s;
   if ((s = dfti_set_value(h.d, DFTI_TRANSFORM_COUNT, (int64_t)c.count))) return s;
   if ((s = dfti_set_value(h.d, DFTI_INPUT_STRIDE_ARRAY, in_strides))) return s;
   if ((s = dfti_set_value(h.d, DFTI_OUTPUT_STRIDE_ARRAY, out_strides))) return s;
@@ -263,6 +263,24 @@ TEST(RealDescriptor, LongLengthsPassTheSelfCheck) {
     });
     EXPECT_TRUE(backward.ok()) << "backward: " << backward;
   }
+}
+
+// With complex storage every packing format gives N/2 + 1 complex values.
+// The small powers of two, which the SSE classes compute with direct
+// kernels, once followed the format instead; 12 is the contrast.
+TEST(RealDescriptor, ComplexStorageIgnoresThePackingFormat) {
+  for (int format : {54, 55, 56, 57})
+    for (bool in_place : {false, true}) {
+      const Config c = {"cce any format", 39, format, in_place, 2,
+                        in_place ? +[](int64_t, int64_t h, int64_t) { return Side{0, 1, 2 * h}; }
+                                 : +[](int64_t n, int64_t, int64_t) { return Side{0, 1, n}; },
+                        [](int64_t, int64_t h, int64_t) { return Side{0, 1, h}; }, 1.0};
+      SCOPED_TRACE(testing::Message() << "format " << format << (in_place ? " in place" : " out of place"));
+      for (int64_t n : {2, 4, 8, 12, 16, 32, 64}) {
+        run_config(c, n);
+        if (HasFailure()) return;
+      }
+    }
 }
 
 TEST(RealDescriptor, CommitRefusesLayoutsItCannotServe) {
