@@ -9,6 +9,7 @@
 
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/real1d_params.h"
+#include "dft/real1d/row_overlap.h"
 #include "service/build/build.h"
 #include "service/service.h"
 
@@ -17,11 +18,14 @@ namespace {
 
 int32_t staging_alignment() { return zeb_serv_cpu_type() == 4 ? 4096 : 256; }
 
-// An aligned staging buffer of the calling thread, taken on first need.
+// An aligned staging buffer of the calling thread, taken on first need, of
+// `rows` rows of `doubles`; a size beyond 64 bits is memory there is not.
 struct Buffer {
   double* p = nullptr;
-  bool take(int64_t doubles) {
-    if (!p) p = static_cast<double*>(zeb_serv_thread_buffer_alloc((uint64_t)doubles * 8, staging_alignment()));
+  bool take(int64_t doubles, int64_t rows = 1) {
+    int64_t bytes;
+    if (__builtin_mul_overflow(doubles, rows, &bytes) || __builtin_mul_overflow(bytes, int64_t{8}, &bytes)) return false;
+    if (!p) p = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(bytes), staging_alignment()));
     return p != nullptr;
   }
 };
@@ -55,6 +59,12 @@ void scatter_complex(double* dst, const double* src, int64_t n, int64_t stride) 
 }
 
 int64_t half(const dfti_descriptor* d) { return d->length / 2 + 1; }
+
+// Rows of both sides start at the same doubles: each row's kernel then
+// works in place on the caller's array.
+bool same_rows(const zeb_dft_row_side& a, const zeb_dft_row_side& b) {
+  return static_cast<__int128>(a.distance) * a.width == static_cast<__int128>(b.distance) * b.width;
+}
 
 // Doubles of one packed row: the half spectrum holds floor(N/2) + 1 complex
 // values, the other formats N doubles.
@@ -125,13 +135,14 @@ int32_t forward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t coun
   if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
   const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
   const int64_t id = d->input_distance, od = d->output_distance;
-  const bool staged = id == 1 || od == 1 || (uintptr_t)(in + id) < (uintptr_t)(out + 2 * od) || id < 2 * od;
-  if (!staged && in == out && is == 1 && os == 1 && id == 2 * od)
+  const zeb_dft_row_side reals = {id, is, n, 1}, values = {od, os, h, 2};
+  const bool staged = zeb_dft_rows_reach_later(in - out, reals, values, count);
+  if (!staged && in == out && is == 1 && os == 1 && same_rows(reals, values))
     return forward_cce_out(d, in, out, count, work);
   if (count <= 0) return 0;
   return with_buffer([&](Buffer& buf) -> int32_t {
   if (staged) {
-    if (!buf.take(count * 2 * h)) return ZEB_DFT_NO_MEMORY;
+    if (!buf.take(2 * h, count)) return ZEB_DFT_NO_MEMORY;
     for (int64_t t = 0; t < count; ++t) gather(buf.p + t * 2 * h, in + t * id, n, is);
   } else if (!buf.take(2 * h)) {
     return ZEB_DFT_NO_MEMORY;
@@ -151,12 +162,13 @@ int32_t backward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t cou
   if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
   const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
   const int64_t id = d->input_distance, od = d->output_distance;
-  const bool staged = id == 1 || od == 1 || (uintptr_t)(in + 2 * id) < (uintptr_t)(out + od) || od > 2 * id;
-  if (!staged && in == out && is == 1 && os == 1 && od == 2 * id)
+  const zeb_dft_row_side values = {id, is, h, 2}, reals = {od, os, n, 1};
+  const bool staged = zeb_dft_rows_reach_later(in - out, values, reals, count);
+  if (!staged && in == out && is == 1 && os == 1 && same_rows(values, reals))
     return backward_cce_out(d, in, out, count, work);
   return with_buffer([&](Buffer& buf) -> int32_t {
   if (staged) {
-    if (!buf.take((count > 0 ? count : 1) * 2 * h)) return ZEB_DFT_NO_MEMORY;
+    if (!buf.take(2 * h, count > 0 ? count : 1)) return ZEB_DFT_NO_MEMORY;
     for (int64_t t = 0; t < count; ++t) gather_complex(buf.p + t * 2 * h, in + 2 * t * id, h, is);
   } else if (count <= 0) {
     return 0;

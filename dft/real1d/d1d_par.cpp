@@ -9,6 +9,7 @@
 
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/real1d_params.h"
+#include "dft/real1d/row_overlap.h"
 #include "service/dispatch.h"
 #include "service/service.h"
 
@@ -85,6 +86,15 @@ int32_t par_in(dfti_descriptor* d, double* data, serial_in_fn serial) {
   });
 }
 
+// In place, shares of transforms are independent only when no row's output
+// can reach another row's input; otherwise one call takes the whole batch.
+bool rows_independent(const dfti_descriptor* d, double* in, double* out, bool forward) {
+  const int64_t n = d->length, h = n / 2 + 1;
+  const zeb_dft_row_side in_side = {d->input_distance, d->input_stride, forward ? n : h, forward ? 1 : 2};
+  const zeb_dft_row_side out_side = {d->output_distance, d->output_stride, forward ? h : n, forward ? 2 : 1};
+  return !zeb_dft_rows_reach_other(in - out, in_side, out_side, d->transform_count);
+}
+
 }  // namespace
 
 extern "C" int32_t zeb_dft_compute_forward_dz_out_par(dfti_descriptor** d, double* in, double* out) {
@@ -95,13 +105,10 @@ extern "C" int32_t zeb_dft_compute_backward_zd_out_par(dfti_descriptor** d, doub
   return par_out(*d, in, out, true, false, zeb_dft_compute_backward_zd_out_dispatch);
 }
 
-// In place, shares of transforms are independent only when every output
-// lies over its own input (the standard padded layout); otherwise one call
-// takes the whole batch.
 extern "C" int32_t zeb_dft_compute_forward_dz_par(dfti_descriptor** dp, double* in, double* out) {
   dfti_descriptor* d = *dp;
   if (!in || !out) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  if (in != out || d->input_distance != 2 * d->output_distance)
+  if (!rows_independent(d, in, out, true))
     return zeb_dft_compute_forward_dz_dispatch(d, in, out, d->transform_count, d->workspace);
   return par_out(d, in, out, false, true, zeb_dft_compute_forward_dz_dispatch);
 }
@@ -109,7 +116,7 @@ extern "C" int32_t zeb_dft_compute_forward_dz_par(dfti_descriptor** dp, double* 
 extern "C" int32_t zeb_dft_compute_backward_zd_par(dfti_descriptor** dp, double* in, double* out) {
   dfti_descriptor* d = *dp;
   if (!in || !out) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  if (in != out || d->output_distance != 2 * d->input_distance)
+  if (!rows_independent(d, in, out, false))
     return zeb_dft_compute_backward_zd_dispatch(d, in, out, d->transform_count, d->workspace);
   return par_out(d, in, out, true, false, zeb_dft_compute_backward_zd_dispatch);
 }

@@ -125,9 +125,11 @@ int64_t configure(Descriptor& h, const Config& c, int64_t n, const Side& in, con
   return dfti_commit_descriptor(h.d);
 }
 
-// Doubles an array must hold for a side of the batch.
+// Doubles an array must hold for a side of the batch (strides and distances
+// of either sign).
 int64_t extent(const Side& s, int64_t count, int64_t elements, int unit) {
-  return unit * (s.offset + (count - 1) * s.distance + (elements - 1) * s.stride + 1) + 1;
+  const int64_t rows = std::max<int64_t>(0, (count - 1) * s.distance);
+  return unit * (s.offset + rows + std::max<int64_t>(0, (elements - 1) * s.stride) + 1) + 1;
 }
 
 void run_config(const Config& c, int64_t n) {
@@ -281,6 +283,30 @@ TEST(RealDescriptor, ComplexStorageIgnoresThePackingFormat) {
         if (HasFailure()) return;
       }
     }
+}
+
+// In place, a row's output that reaches the input of a later row, through
+// strides or distances of either sign, must not be read as that input.
+TEST(RealDescriptor, InPlaceOutputsReachingLaterInputs) {
+  struct Case {
+    int64_t n, count;
+    Side real, spectral;
+  } cases[] = {
+      {20, 3, {0, 3, 61}, {0, 3, 25}},    // row 0's last value lands on row 1's first
+      {8, 5, {14, -1, 12}, {7, 1, 6}},    // reversed input rows
+      {12, 3, {0, 1, 14}, {0, 2, 7}},     // rows over their own input, strided output
+      {16, 4, {54, 1, -18}, {27, 1, -9}}, // the padded layout stored backwards
+      {10, 4, {60, 2, -11}, {30, 1, -7}}, // backwards, each output over the next input
+      {10, 4, {0, 2, 11}, {0, 1, 6}},     // interleaved real rows
+  };
+  for (const Case& k : cases) {
+    static const Case* current;
+    current = &k;
+    const Config c = {"in place reaching", 39, 57, true, k.count,
+                      [](int64_t, int64_t, int64_t) { return current->real; },
+                      [](int64_t, int64_t, int64_t) { return current->spectral; }, 1.0};
+    run_config(c, k.n);
+  }
 }
 
 TEST(RealDescriptor, CommitRefusesLayoutsItCannotServe) {
