@@ -209,6 +209,10 @@ int32_t zeb_dft_dims_copy(zeb_dft_dims* destination, const zeb_dft_dims* source,
 void zeb_dft_dims_drop_unit(zeb_dft_dims* record);
 void zeb_dft_dims_merge(zeb_dft_dims* record);
 void zeb_dft_dims_sort_by_input_stride(zeb_dft_dims* record);
+/* 0 when both sides' extents (offset, strides x lengths, distances x counts,
+ * in bytes of a complex double) fit a signed 64-bit integer; 9 when a length
+ * alone does not, 3 when the layout does not. */
+int32_t zeb_dft_layout_check(const dfti_descriptor* d);
 
 /* Internal plan-object status to public status: 0 -> 0, -9 -> 1, else 7. */
 int32_t zeb_dft_prim_status_to_dfti(int32_t status);

@@ -29,6 +29,8 @@ float to_single(double x) { return static_cast<float>(x); }
 }  // namespace
 
 extern "C" int32_t zeb_dft_commit_loop(dfti_descriptor* d) {
+  // A layout beyond 64 bits is refused before any candidate computes with it.
+  if (const int32_t refused = zeb_dft_layout_check(d)) return refused;
   const int32_t status = normalise(d);
   if (status != ZEB_DFT_SUCCESS) return status;
   return zeb_dft_commit_refresh(d);

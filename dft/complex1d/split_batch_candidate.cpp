@@ -50,7 +50,10 @@ void scale(int64_t n, double s, double* re, double* im) {
   }
 }
 
+// Rows of a staging block: as many as 8 doubles of distance hold, at least
+// one (a distance beyond 8 either way, whatever its size, gives one).
 int64_t rows_for(int64_t distance) {
+  if (distance < -8 || distance > 8) return 1;
   const int64_t a = distance < 0 ? -distance : distance;
   const int64_t r = 8 / (a > 1 ? a : 1);
   return r > 1 ? r : 1;

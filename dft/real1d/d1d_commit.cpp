@@ -16,7 +16,13 @@
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-bool ratio_two(int64_t a, int64_t b) { return b == 2 * a || a == 2 * b; }
+// b is twice a; a doubling that leaves 64 bits equals no 64-bit value.
+bool twice(int64_t a, int64_t b) {
+  int64_t t;
+  return !__builtin_mul_overflow(a, int64_t{2}, &t) && t == b;
+}
+
+bool ratio_two(int64_t a, int64_t b) { return twice(a, b) || twice(b, a); }
 
 // In place with complex values, input and output offsets and the strides of
 // every dimension after the first must differ by a factor 2 one way or the

@@ -67,22 +67,23 @@ int32_t split_batch(const dfti_descriptor* d, Body body) {
   return status.load();
 }
 
-// Spacing of consecutive transforms in doubles on each side.
-int64_t doubles(int64_t distance, bool complex_side) { return complex_side ? 2 * distance : distance; }
+// Doubles from the first transform to transform t on one side.  Formed only
+// for a transform that exists, so within the extent that commit checked
+// (the distance of a single transform may be anything).
+int64_t doubles_to(int64_t t, int64_t distance, bool complex_side) { return t * (complex_side ? 2 : 1) * distance; }
 
 int32_t par_out(dfti_descriptor* d, double* in, double* out, bool in_cplx, bool out_cplx, serial_fn serial) {
   if (!in || !out) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  const int64_t id = doubles(d->input_distance, in_cplx), od = doubles(d->output_distance, out_cplx);
   return split_batch(d, [&](int64_t first, int64_t n, void* share) {
-    return serial(d, in + first * id, out + first * od, n, share);
+    return serial(d, in + doubles_to(first, d->input_distance, in_cplx),
+                  out + doubles_to(first, d->output_distance, out_cplx), n, share);
   });
 }
 
 int32_t par_in(dfti_descriptor* d, double* data, serial_in_fn serial) {
   if (!data) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  const int64_t id = d->input_distance;
   return split_batch(d, [&](int64_t first, int64_t n, void* share) {
-    return serial(d, data + first * id, n, share);
+    return serial(d, data + doubles_to(first, d->input_distance, false), n, share);
   });
 }
 

@@ -160,6 +160,46 @@ TEST(ComplexFaults, LengthsNoCandidateTakesAreTooLarge) {
   }
 }
 
+// Layouts whose extent leaves 64 bits are refused at commit in both domains,
+// before any candidate computes with them.
+TEST(ComplexFaults, LayoutsBeyond64BitsAreRefused) {
+  constexpr int64_t kMin = INT64_MIN, kMax = INT64_MAX, k62 = int64_t{1} << 62;
+  struct Case {
+    const char* name;
+    int64_t n, offset, stride, count, distance;
+  } cases[] = {
+      {"offset 2^62", 8, k62, 1, 1, 8},
+      {"offset -2^62", 8, -k62, 1, 1, 8},
+      {"offset INT64_MIN", 8, kMin, 1, 1, 8},
+      {"offset 2^59, in bytes 2^63", 8, int64_t{1} << 59, 1, 1, 8},
+      {"stride 2^62", 4, 0, k62, 1, 8},
+      {"stride INT64_MIN", 2, 0, kMin, 1, 8},
+      {"stride INT64_MAX", 2, 0, kMax, 1, 8},
+      {"distance INT64_MAX", 8, 0, 1, 2, kMax},
+      {"distance INT64_MIN", 8, 0, 1, 3, kMin},
+      {"count INT64_MAX", 8, 0, 1, kMax, 8},
+      {"count 2^62, distance 4", 8, 0, 1, k62, 4},
+  };
+  for (const Case& c : cases)
+    for (int32_t domain : {DFTI_COMPLEX_DOMAIN, DFTI_REAL})
+      for (int32_t storage : {DFTI_COMPLEX_COMPLEX, DFTI_REAL_REAL_SPLIT}) {
+        if (domain == DFTI_REAL && storage == DFTI_REAL_REAL_SPLIT) continue;
+        SCOPED_TRACE(testing::Message() << c.name << " domain " << domain << " storage " << storage);
+        dfti_descriptor* d = nullptr;
+        ASSERT_EQ(dfti_create_descriptor_1d_double(&d, domain, c.n), 0);
+        const int64_t strides[2] = {c.offset, c.stride};
+        if (storage == DFTI_REAL_REAL_SPLIT) {
+          ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, storage), 0);
+        }
+        ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+        ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, strides), 0);
+        ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, c.count), 0);
+        ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, c.distance), 0);
+        EXPECT_EQ(dfti_commit_descriptor(d), 3);
+        dfti_free_descriptor(&d);
+      }
+}
+
 namespace {
 // A split descriptor committed by the generic candidate alone, as a
 // sub-descriptor that no earlier candidate took would be.
@@ -432,4 +472,20 @@ TEST(ComplexUnordered, BothDirectionsPassTheSelfCheckInTheirOwnOrder) {
   });
   EXPECT_TRUE(backward.ok()) << "backward: " << backward;
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
+}
+
+// The distance of a single transform is never used: even INT64_MIN (whose
+// negation leaves 64 bits) commits, and the transform, staged for its
+// stride, is right.
+TEST(ComplexFaults, SplitSingleTransformTakesAnyDistance) {
+  dfti_descriptor* d = generic_split(20, build().list);
+  const int64_t strides[2] = {0, 2};
+  ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, strides), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_STRIDE_ARRAY, strides), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, int64_t{INT64_MIN}), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, int64_t{INT64_MIN}), 0);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  EXPECT_EQ(d->committed_candidate, build().split_batch);
+  expect_split_forward(d, 20, 1, 20, 2);
+  dfti_free_descriptor(&d);
 }

@@ -339,6 +339,30 @@ TEST(RealDescriptor, CommitRefusesLayoutsItCannotServe) {
   }
 }
 
+// Caller-given values whose doubling leaves 64 bits: in place with complex
+// values, offsets of magnitude 2^62 are refused (their extent does not fit);
+// the output distance of a single transform is never used, so INT64_MAX
+// commits and computes.
+TEST(RealDescriptor, ExtremeInPlaceValues) {
+  const int64_t k62 = int64_t{1} << 62;
+  const int64_t offsets[][2] = {{k62, k62 / 2}, {k62 / 2, k62}, {-k62, -k62 / 2}, {INT64_MIN, INT64_MIN / 2}};
+  for (const auto& o : offsets) {
+    Descriptor h;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, (int64_t)12), 0);
+    const int64_t in_strides[2] = {o[0], 1}, out_strides[2] = {o[1], 1};
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX), 0);
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_INPUT_STRIDE_ARRAY, in_strides), 0);
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_STRIDE_ARRAY, out_strides), 0);
+    EXPECT_EQ(dfti_commit_descriptor(h.d), 3) << o[0] << " " << o[1];
+  }
+  for (int64_t n : {8, 12}) {
+    const Config c = {"single transform, any distance", 39, 57, true, 1,
+                      [](int64_t, int64_t, int64_t) { return Side{0, 1, INT64_MAX}; },
+                      [](int64_t, int64_t, int64_t) { return Side{0, 1, INT64_MAX}; }, 1.0};
+    run_config(c, n);
+  }
+}
+
 TEST(RealDescriptor, LengthsAboveThePlannerLimitAreRefused) {
   Descriptor h;
   ASSERT_EQ(dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, (int64_t)(1 << 24) + 1), 0);
