@@ -55,6 +55,30 @@ void for_each_position(const Side& s, int64_t row_doubles, const Arrays& arrays,
     }
 }
 
+// In place: whether an output of one transform lies on an input of a later
+// one, and whether a transform's output starts elsewhere on its own input.
+void find_in_place_overlaps(const CallLayout& l, const Arrays& data, CallOutcome& r) {
+  const int64_t in_doubles = l.in.row_doubles(), out_doubles = l.out.row_doubles();
+  std::vector<int32_t> last_reader(data[0]->size(), -1);
+  for_each_position(l.in, in_doubles, data, [&](int64_t t, int64_t, int a, int64_t p) {
+    if (a == 0 && t > last_reader[p]) last_reader[p] = (int32_t)t;
+  });
+  for_each_position(l.out, out_doubles, data, [&](int64_t t, int64_t, int a, int64_t p) {
+    if (a == 0 && last_reader[p] > t) r.reaches_later_inputs = true;
+  });
+  for (int64_t t = 0; t < l.in.count && !l.split; ++t) {
+    int a;
+    int64_t in_first, out_first, in_last, out_last;
+    l.in.locate(t, 0, a, in_first);
+    l.out.locate(t, 0, a, out_first);
+    l.in.locate(t, in_doubles - 1, a, in_last);
+    l.out.locate(t, out_doubles - 1, a, out_last);
+    const int64_t in_lo = std::min(in_first, in_last), in_hi = std::max(in_first, in_last);
+    const int64_t out_lo = std::min(out_first, out_last), out_hi = std::max(out_first, out_last);
+    if (in_first != out_first && in_lo <= out_hi && out_lo <= in_hi) r.shifted_onto_itself = true;
+  }
+}
+
 std::string pointer_text(const char* name, const GuardedArray* a, bool null) {
   if (null) return "NULL";
   return std::string(name) + " + " + std::to_string(a->base());
@@ -108,27 +132,7 @@ CallOutcome compute_call(dfti_descriptor* h, const CallLayout& l, const CallOpti
   for_each_position(l.out, out_doubles, out, [&](int64_t, int64_t, int a, int64_t p) {
     if (writes.mark(a, p)) r.outputs_distinct = false;
   });
-  if (l.in_place) {
-    // The last transform that reads each position.
-    std::vector<int32_t> last_reader(in[0]->size(), -1);
-    for_each_position(l.in, in_doubles, in, [&](int64_t t, int64_t, int a, int64_t p) {
-      if (a == 0 && t > last_reader[p]) last_reader[p] = (int32_t)t;
-    });
-    for_each_position(l.out, out_doubles, out, [&](int64_t t, int64_t, int a, int64_t p) {
-      if (a == 0 && last_reader[p] > t) r.reaches_later_inputs = true;
-    });
-    for (int64_t t = 0; t < l.in.count && !l.split; ++t) {
-      int a;
-      int64_t in_first, out_first, in_last, out_last;
-      l.in.locate(t, 0, a, in_first);
-      l.out.locate(t, 0, a, out_first);
-      l.in.locate(t, in_doubles - 1, a, in_last);
-      l.out.locate(t, out_doubles - 1, a, out_last);
-      const int64_t in_lo = std::min(in_first, in_last), in_hi = std::max(in_first, in_last);
-      const int64_t out_lo = std::min(out_first, out_last), out_hi = std::max(out_first, out_last);
-      if (in_first != out_first && in_lo <= out_hi && out_lo <= in_hi) r.shifted_onto_itself = true;
-    }
-  }
+  if (l.in_place) find_in_place_overlaps(l, in, r);
 
   void* p[4] = {nullptr, nullptr, nullptr, nullptr};
   int np = 0;
@@ -174,15 +178,15 @@ CallOutcome compute_call(dfti_descriptor* h, const CallLayout& l, const CallOpti
   }
   if (r.status == 8 && o.slot_may_lack) return r;
   if (r.status != 0) fail("compute answered " + std::to_string(r.status) + " on a committed descriptor");
-  // Out of place the input arrays stay as they were; in place every input
-  // position that is no output keeps its input; every other double keeps
-  // the gap value.
-  for_each_position(l.in, in_doubles, in, [&](int64_t t, int64_t i, int a, int64_t p) {
-    if (l.in_place && writes.hits[a][p]) return;
-    if (std::memcmp(&in[a]->data()[p], &r.in_rows[t * in_doubles + i], 8) != 0)
-      fail("changed input double " + std::to_string(p - in[a]->base()) + " (from the pointer) of input array " +
-           std::to_string(a) + ", which is no output position");
-  });
+  // Out of place the input arrays stay as they were.  In place the input is
+  // consumed (its positions may serve as scratch); every double that is
+  // neither input nor output keeps the gap value.
+  if (!l.in_place)
+    for_each_position(l.in, in_doubles, in, [&](int64_t t, int64_t i, int a, int64_t p) {
+      if (std::memcmp(&in[a]->data()[p], &r.in_rows[t * in_doubles + i], 8) != 0)
+        fail("an out-of-place call changed input double " + std::to_string(p - in[a]->base()) +
+             " (from the pointer) of input array " + std::to_string(a));
+    });
   auto check_gaps = [&](const Arrays& arrays, const Marks& m1, const Marks* m2, const char* what) {
     for (size_t k = 0; k < arrays.size(); ++k) {
       const double* now = arrays[k]->data();

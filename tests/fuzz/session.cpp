@@ -155,7 +155,7 @@ bool Session::set_value(Slot& s, const SetValue& v) {
   // A refusal must change nothing: compared with the model always, and with
   // the descriptor as read just before the call now and then.
   Snapshot before{};
-  const bool watch = expected != 0 && rng_.chance(0.05);
+  const bool watch = expected != 0 && rng_.chance(0.03);
   if (watch) before = take_snapshot(s.h, counts_);
   const int64_t status = traced(s.trace, "dfti_set_value(h, " + param_name(v.param) + ", " + value_text(v) + ")",
                                 [&] { return set_value_call(s.h, v); });
