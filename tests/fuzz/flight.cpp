@@ -28,20 +28,45 @@ struct Flight {
   std::atomic<int64_t> since{0};  // steady-clock nanoseconds
   std::atomic<size_t> lines{0};   // lines of the trace up to the call in flight
   std::string where;
+  bool taken = false;
 };
 
-std::mutex g_flights_lock;
-std::vector<Flight*> g_flights;
+// The flights of all threads, reused as threads come and go.  Never
+// destroyed: the watchdog runs until the process ends.
+std::mutex& flights_lock() {
+  static std::mutex* m = new std::mutex;
+  return *m;
+}
+std::vector<Flight*>& flights() {
+  static std::vector<Flight*>* v = new std::vector<Flight*>;
+  return *v;
+}
 std::atomic<bool> g_printed{false};
 
+// This thread's flight, given back when the thread ends.
+struct Owner {
+  Flight* f = nullptr;
+  Owner() {
+    std::lock_guard<std::mutex> lock(flights_lock());
+    for (Flight* x : flights())
+      if (!x->taken) f = x;
+    if (!f) {
+      f = new Flight;
+      flights().push_back(f);
+    }
+    f->taken = true;
+  }
+  ~Owner() {
+    std::lock_guard<std::mutex> lock(flights_lock());
+    f->trace = nullptr;
+    f->where.clear();
+    f->taken = false;
+  }
+};
+
 Flight& mine() {
-  thread_local Flight* f = [] {
-    Flight* x = new Flight;  // lives as long as the process: the watchdog may read it
-    std::lock_guard<std::mutex> lock(g_flights_lock);
-    g_flights.push_back(x);
-    return x;
-  }();
-  return *f;
+  thread_local Owner owner;
+  return *owner.f;
 }
 
 int64_t now_ns() {
@@ -60,7 +85,7 @@ void print_flight(const Flight& f, const char* why) {
 // Prints every stream with a call in flight, once.
 void print_all(const char* why) {
   if (g_printed.exchange(true)) return;
-  for (Flight* f : g_flights) print_flight(*f, why);
+  for (Flight* f : flights()) print_flight(*f, why);
 }
 
 void on_death() { print_all("the process died"); }
@@ -83,7 +108,11 @@ void note(std::vector<std::string>& trace, const std::string& line) {
 
 void landed() { mine().trace = nullptr; }
 
-void name_stream(const std::string& where) { mine().where = where; }
+void name_stream(const std::string& where) {
+  Flight& f = mine();
+  std::lock_guard<std::mutex> lock(flights_lock());
+  f.where = where;
+}
 
 void install_crash_report(double limit_seconds) {
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, on_signal);
@@ -95,8 +124,8 @@ void install_crash_report(double limit_seconds) {
     const int64_t limit = (int64_t)(limit_seconds * 1e9);
     for (;;) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
-      std::lock_guard<std::mutex> lock(g_flights_lock);
-      for (Flight* f : g_flights)
+      std::lock_guard<std::mutex> lock(flights_lock());
+      for (Flight* f : flights())
         if (f->trace.load() && now_ns() - f->since.load() > limit) {
           print_all("a call did not return within the time limit");
           std::_Exit(1);

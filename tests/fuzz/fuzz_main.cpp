@@ -26,11 +26,15 @@
 #include "tests/fuzz/shared_round.h"
 #include "tests/support/reference_dft.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+// Hooks read by the sanitizer runtimes when the test is built with them
+// (exported: the runtimes are shared libraries that look them up).
 // Huge lengths make the library ask for more memory than exists; it must
 // answer 1, which needs the allocator to return null instead of aborting.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
-#endif
+#define ZEB_FUZZ_HOOK extern "C" __attribute__((visibility("default"))) const char*
+ZEB_FUZZ_HOOK __asan_default_options() { return "allocator_may_return_null=1"; }
+// An undefined-behaviour report ends in abort(), whose handler prints the
+// calls that led to it (the runtime's own exit calls no hook).
+ZEB_FUZZ_HOOK __ubsan_default_options() { return "abort_on_error=1:print_stacktrace=1"; }
 
 namespace {
 

@@ -32,6 +32,10 @@ const int64_t kWild[] = {0,           1,          -1,         2,          3,    
 
 int64_t wild(Rng& rng) { return rng.pick(kWild); }
 
+// Layout arithmetic on lengths that no plan takes would overflow: such
+// descriptors get the layouts of a length of 2^32.
+int64_t layout_length(int64_t n) { return n < (int64_t{1} << 32) ? n : int64_t{1} << 32; }
+
 double generate_scale(Rng& rng, int64_t n) {
   switch (rng.below(14)) {
     case 0: case 1: case 2: return 1.0;
@@ -53,11 +57,13 @@ void generate_strides(Rng& rng, int64_t n, int64_t s[2]) {
   static const int64_t kStrides[] = {1, 1, 1, 2, 3, -1, -2, 0, 4, 5, -3};
   s[0] = rng.chance(0.15) ? wild(rng) : rng.pick(kOffsets);
   s[1] = rng.chance(0.15) ? wild(rng) : rng.chance(0.1) ? n + 1 : rng.pick(kStrides);
-  if (s[1] < 0 && s[0] >= 0 && rng.chance(0.7)) s[0] = (n - 1) * -s[1];  // keep the row from the pointer up
+  // Keep a row with a small negative stride from the pointer up.
+  if (s[1] < 0 && s[1] > -16 && s[0] >= 0 && rng.chance(0.7)) s[0] = (layout_length(n) - 1) * -s[1];
 }
 
-int64_t generate_distance(Rng& rng, int64_t n) {
+int64_t generate_distance(Rng& rng, int64_t length) {
   if (rng.chance(0.15)) return wild(rng);
+  const int64_t n = layout_length(length);
   const int64_t h = half_length(n);
   const int64_t choices[] = {n, n + 1, n + 3, 2 * n, h, 2 * h, 2 * h + 2, 1, 0, -n, -2 * h, 3 * n + 1};
   return rng.pick(choices);
@@ -136,7 +142,7 @@ SetValue generate_set_value(Rng& rng, const Config& c) {
     case SetValue::kDouble: v.real = generate_scale(rng, n); break;
     case SetValue::kStrides:
       v.null_pointer = rng.chance(0.05);
-      generate_strides(rng, n, v.strides);
+      generate_strides(rng, layout_length(n), v.strides);
       break;
     case SetValue::kLabel:
       v.null_pointer = rng.chance(0.1);
@@ -162,7 +168,7 @@ SetValue generate_set_value(Rng& rng, const Config& c) {
 
 std::vector<SetValue> generate_layout(Rng& rng, const Config& c) {
   std::vector<SetValue> sets;
-  const int64_t n = c.length;
+  const int64_t n = layout_length(c.length);
   const bool in_place = rng.chance(0.5);
   sets.push_back(make_int_value(DFTI_PLACEMENT, in_place ? 43 : 44));
   int32_t storage = 39, format = 54;

@@ -87,39 +87,71 @@ Config real_cce_in_place(int64_t n, int64_t count, int64_t in_offset, int64_t in
 }
 
 // Commits c, computes once in the given direction and compares every
-// transform with the reference.
-void expect_right_results(const Config& c, bool forward) {
+// transform with the reference: empty when all is right, else what is wrong.
+std::string wrong_results(const Config& c, bool forward) {
   Handle d;
-  ASSERT_EQ(configure(d, c), 0);
-  ASSERT_EQ(dfti_commit_descriptor(d.h), 0);
+  if (int64_t s = configure(d, c)) return "set value answered " + std::to_string(s);
+  if (int64_t s = dfti_commit_descriptor(d.h)) return "commit answered " + std::to_string(s);
   const CallLayout l = zeb_fuzz::call_layout(c, forward);
   zeb_fuzz::Counts counts;
   std::vector<std::string> trace;
   zeb_fuzz::CallOptions o;
   o.data_seed = 12345;
   const zeb_fuzz::CallOutcome r = zeb_fuzz::compute_call(d.h, l, o, counts, trace);
-  ASSERT_EQ(r.failure, "");
-  ASSERT_TRUE(r.outputs_distinct);
+  if (!r.failure.empty()) return r.failure;
+  if (!r.outputs_distinct) return "the case's outputs overlap";
   const int64_t in_d = l.in.row_doubles(), out_d = l.out.row_doubles();
   for (int64_t t = 0; t < l.in.count; ++t) {
     const zeb_fuzz::ExpectedRow e = zeb_fuzz::expected_row(l, c.length, 1.0L, &r.in_rows[t * in_d]);
-    EXPECT_LE(zeb_fuzz::relative_error(&r.out_rows[t * out_d], e.values), zeb_fuzz::error_bound(c.length, false))
-        << "transform " << t;
+    const double err = zeb_fuzz::relative_error(&r.out_rows[t * out_d], e.values);
+    if (!(err <= zeb_fuzz::error_bound(c.length, false)))
+      return "transform " + std::to_string(t) + ": relative error " + std::to_string(err);
   }
+  return "";
 }
 
-// Runs `call` in a child process that may take `seconds` at most; the child
-// passes when `call` answers a status from 1 to 10.
-void expect_refusal_in_child(const std::function<int64_t()>& call, unsigned seconds) {
+// Runs `passes` in a child process that may take `seconds` at most: a crash,
+// a hang or a sanitizer report ends only the child.
+void expect_in_child(const std::function<bool()>& passes, unsigned seconds) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         alarm(seconds);
-        const int64_t s = call();
-        std::fprintf(stderr, "answered %lld\n", (long long)s);
-        std::_Exit(s >= 1 && s <= 10 ? 0 : 1);
+        std::_Exit(passes() ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+// The child passes when `call` answers a status from 1 to 10.
+void expect_refusal_in_child(const std::function<int64_t()>& call, unsigned seconds) {
+  expect_in_child(
+      [&] {
+        const int64_t s = call();
+        std::fprintf(stderr, "answered %lld\n", (long long)s);
+        return s >= 1 && s <= 10;
+      },
+      seconds);
+}
+
+void expect_commit_answer_in_child(const Config& c, int64_t expected) {
+  expect_in_child(
+      [&] {
+        Handle d;
+        const int64_t s = configure(d, c) != 0 ? -1 : dfti_commit_descriptor(d.h);
+        std::fprintf(stderr, "commit answered %lld\n", (long long)s);
+        return s == expected;
+      },
+      60);
+}
+
+void expect_right_results_in_child(const Config& c, bool forward) {
+  expect_in_child(
+      [&] {
+        const std::string wrong = wrong_results(c, forward);
+        std::fprintf(stderr, "%s\n", wrong.c_str());
+        return wrong.empty();
+      },
+      60);
 }
 
 // 1. Lengths no candidate can take answer a status at commit, in time.
@@ -127,7 +159,7 @@ TEST(FuzzRegressions, HugeComplexLengthsAnswerAtCommit) {
   for (int64_t n : {int64_t{0x2000000000000001}, int64_t{0x4000000000000003}, INT64_MAX}) {
     SCOPED_TRACE(testing::Message() << "N = " << n);
     expect_refusal_in_child(
-        [n] {
+        [n]() -> int64_t {
           Handle d;
           if (int64_t s = dfti_create_descriptor_1d_double(&d.h, DFTI_COMPLEX_DOMAIN, n)) return s;
           return dfti_commit_descriptor(d.h);
@@ -146,14 +178,14 @@ TEST(FuzzRegressions, ComplexStorageIgnoresThePackingFormat) {
         c.placement = DFTI_NOT_INPLACE;
         c.conjugate_even_storage = 39;
         c.packing_format = format;
-        expect_right_results(c, forward);
+        EXPECT_EQ(wrong_results(c, forward), "");
       }
 }
 
 // 3. In place, outputs of a transform that reach inputs of later ones.
 TEST(FuzzRegressions, InPlaceRealBatchesReadEveryInputBeforeItIsOverwritten) {
-  expect_right_results(real_cce_in_place(20, 3, 0, 3, 0, 3, 61, 25), true);
-  expect_right_results(real_cce_in_place(8, 5, 8, -1, 4, 1, 12, 6), true);
+  EXPECT_EQ(wrong_results(real_cce_in_place(20, 3, 0, 3, 0, 3, 61, 25), true), "");
+  EXPECT_EQ(wrong_results(real_cce_in_place(8, 5, 8, -1, 4, 1, 12, 6), true), "");
 }
 
 // 4. Split storage at N = 2^24 + 1 commits as interleaved storage does, and
@@ -176,16 +208,13 @@ TEST(FuzzRegressionsLong, SplitBluesteinAtTwoToTheTwentyFourPlusOne) {
   }
 }
 
-// 5. Caller-given values whose products or negations overflow: a layout
-// that does not fit 64 bits is refused at commit; a single transform's
-// distance is never used.
+// 5. Caller-given values whose products or negations overflow (undefined
+// behaviour, reported by the sanitizers): a layout that does not fit 64 bits
+// is refused at commit; a single transform's distances are never used.
 TEST(FuzzRegressions, OverflowingLayoutsAreRefusedAtCommit) {
   {
     SCOPED_TRACE("in place real, offsets 2^62 and INT64_MIN");
-    Config c = real_cce_in_place(16, 1, kP62, 1, INT64_MIN, 1, 0, 0);
-    Handle d;
-    ASSERT_EQ(configure(d, c), 0);
-    EXPECT_EQ(dfti_commit_descriptor(d.h), 3);
+    expect_commit_answer_in_child(real_cce_in_place(16, 1, kP62, 1, INT64_MIN, 1, 0, 0), 3);
   }
   {
     SCOPED_TRACE("split batch, input distance INT64_MIN");
@@ -196,15 +225,14 @@ TEST(FuzzRegressions, OverflowingLayoutsAreRefusedAtCommit) {
     c.count = 2;
     c.input_distance = INT64_MIN;
     c.output_distance = 16;
-    Handle d;
-    ASSERT_EQ(configure(d, c), 0);
-    EXPECT_EQ(dfti_commit_descriptor(d.h), 3);
+    expect_commit_answer_in_child(c, 3);
   }
 }
 
 TEST(FuzzRegressions, SingleTransformIgnoresItsDistances) {
-  expect_right_results(real_cce_in_place(16, 1, 0, 1, 0, 1, 0, INT64_MAX), true);
-  expect_right_results(real_cce_in_place(16, 1, 0, 1, 0, 1, INT64_MAX, 0), false);
+  // Real values at stride 2, so that the batch driver runs.
+  expect_right_results_in_child(real_cce_in_place(16, 1, 0, 2, 0, 1, 0, INT64_MAX), true);
+  expect_right_results_in_child(real_cce_in_place(16, 1, 0, 1, 0, 2, INT64_MAX, 0), false);
 }
 
 // Found by the randomized test: complex compute calls dereference a null
@@ -244,7 +272,7 @@ TEST(FuzzRegressions, NullDataPointersAreRefused) {
 // transform whose output starts past its input on the same array (offsets
 // 1 and 2, in the ratio the commit asks for).
 TEST(FuzzRegressions, InPlaceRealOutputShiftedOntoItsInput) {
-  expect_right_results(real_cce_in_place(72, 1, 1, 1, 2, 1, 0, 0), true);
+  EXPECT_EQ(wrong_results(real_cce_in_place(72, 1, 1, 1, 2, 1, 0, 0), true), "");
 }
 
 }  // namespace
