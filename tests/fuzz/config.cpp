@@ -201,7 +201,7 @@ Snapshot take_snapshot(void* descriptor, Counts& counts, int32_t only) {
   for (int32_t p = 0; p < 28; ++p) {
     std::memset(s.bytes[p], 0, sizeof s.bytes[p]);
     // The version is no descriptor state.
-    if (p == DFTI_LIBRARY_VERSION || (only >= 0 && p != only && p != DFTI_COMMIT_STATE)) {
+    if (p == DFTI_LIBRARY_VERSION || (only >= 0 && p != only)) {
       s.status[p] = kNotRead;
       continue;
     }

@@ -68,7 +68,7 @@ struct Snapshot {
   int64_t status[28];
   unsigned char bytes[28][16];
 };
-// Reads every parameter, or only `only` and the commit state.
+// Reads every parameter, or only `only`.
 Snapshot take_snapshot(void* descriptor, Counts& counts, int32_t only = -1);
 // Empty when the library holds the model's values; else what differs.
 std::string compare_with_model(const Snapshot& s, const Config& c);

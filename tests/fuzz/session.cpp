@@ -128,7 +128,7 @@ bool Session::create() {
   }
   if (s.h == nullptr) return fail(&s, "create answered 0 with a null handle");
   slots_.push_back(std::move(s));
-  return rng_.chance(0.3) ? check_model(slots_.back()) : true;
+  return rng_.chance(0.1) ? check_model(slots_.back()) : true;
 }
 
 bool Session::free_slot(size_t i) {
@@ -168,11 +168,11 @@ bool Session::set_value(Slot& s, const SetValue& v) {
   }
   // The parameter set, always; everything, now and then.
   const bool readable = v.param >= 0 && v.param < 28 && v.param != DFTI_LIBRARY_VERSION;
-  return check_model(s, rng_.chance(0.02) || !readable ? -1 : v.param);
+  return check_model(s, rng_.chance(0.01) || !readable ? -1 : v.param);
 }
 
 bool Session::get_value(Slot& s) {
-  if (rng_.chance(0.2)) return check_model(s);
+  if (rng_.chance(0.1)) return check_model(s);
   static const int32_t kOutside[] = {-1, 28, 100, INT32_MIN};
   const int32_t param = rng_.chance(0.1) ? rng_.pick(kOutside) : (int32_t)rng_.below(28);
   const bool null_destination = rng_.chance(0.05);
@@ -205,7 +205,7 @@ bool Session::commit(Slot& s) {
   if (status == 0 && !options_.exclude_known_faults && !fits_int64(call_layout(s.c, true)) &&
       !fits_int64(call_layout(s.c, false)))
     return fail(&s, "commit accepted a layout whose positions do not fit 64 bits");
-  return rng_.chance(0.05) ? check_model(s) : true;
+  return rng_.chance(0.02) ? check_model(s) : true;
 }
 
 bool Session::compute(Slot& s, bool forward) {

@@ -54,8 +54,8 @@ class Session {
   bool commit(Slot& s);
   bool compute(Slot& s, bool forward);
   bool bad_handles();
-  // Compares what get value reads (every parameter, or `only` and the
-  // commit state) with the model.
+  // Compares what get value reads (every parameter, or only `only`) with
+  // the model.
   bool check_model(Slot& s, int32_t only = -1);
   bool fail(const Slot* s, const std::string& what);
 
