@@ -3,9 +3,9 @@
 //   fuzz_interface [--seed X] [--calls N] [--seconds S] [--threads T]
 //                  [--known-faults-excluded 0|1] [--big] [--max-mib M]
 //
-// Runs a seeded stream of calls (--calls, default 20000; --seconds bounds the
-// time as well, and alone runs until it ends) and prints the calls made by
-// entry point.  With --threads T, T streams run at once on their own
+// Runs a seeded stream of calls (--calls, default 20000 or ZEB_FUZZ_CALLS;
+// --seconds bounds the time as well, and alone runs until it ends) and
+// prints the calls made by entry point.  With --threads T, T streams run at once on their own
 // descriptors for half of the budget, then rounds of T callers share one
 // committed descriptor.  --big adds lengths whose commit takes gigabytes;
 // layouts whose arrays exceed --max-mib (default 16) are not computed.
@@ -42,6 +42,7 @@ using Clock = std::chrono::steady_clock;
 
 bool parse(int argc, char** argv, zeb_fuzz::Options& o) {
   bool calls_given = false;
+  if (const char* budget = std::getenv("ZEB_FUZZ_CALLS")) o.calls = std::strtoull(budget, nullptr, 0);
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;

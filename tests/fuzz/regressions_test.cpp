@@ -192,9 +192,13 @@ TEST(FuzzRegressions, InPlaceRealBatchesReadEveryInputBeforeItIsOverwritten) {
 // computes: the transform of an impulse is all ones.
 TEST(FuzzRegressionsLong, SplitBluesteinAtTwoToTheTwentyFourPlusOne) {
   const int64_t n = (int64_t{1} << 24) + 1;
-  Handle interleaved, split;
-  ASSERT_EQ(dfti_create_descriptor_1d_double(&interleaved.h, DFTI_COMPLEX_DOMAIN, n), 0);
-  const int64_t expected = dfti_commit_descriptor(interleaved.h);
+  int64_t expected;
+  {
+    Handle interleaved;  // gone before the split one takes its gigabytes
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&interleaved.h, DFTI_COMPLEX_DOMAIN, n), 0);
+    expected = dfti_commit_descriptor(interleaved.h);
+  }
+  Handle split;
   ASSERT_EQ(dfti_create_descriptor_1d_double(&split.h, DFTI_COMPLEX_DOMAIN, n), 0);
   ASSERT_EQ(dfti_set_value(split.h, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0);
   ASSERT_EQ(dfti_commit_descriptor(split.h), expected);
