@@ -221,12 +221,13 @@ TEST(FuzzRegressions, OverflowingLayoutsAreRefusedAtCommit) {
     expect_commit_answer_in_child(real_cce_in_place(16, 1, kP62, 1, INT64_MIN, 1, 0, 0), 3);
   }
   {
-    SCOPED_TRACE("split batch, input distance INT64_MIN");
+    SCOPED_TRACE("split batch at input stride 2, input distance INT64_MIN");
     Config c;
     c.length = 16;
     c.placement = DFTI_NOT_INPLACE;
     c.complex_storage = 42;
     c.count = 2;
+    c.input_strides[1] = 2;  // staged through the row blocks
     c.input_distance = INT64_MIN;
     c.output_distance = 16;
     expect_commit_answer_in_child(c, 3);
