@@ -286,8 +286,9 @@ TEST(RealDescriptor, ComplexStorageIgnoresThePackingFormat) {
 }
 
 // In place, a row's output that reaches the input of a later row, through
-// strides or distances of either sign, must not be read as that input.
-TEST(RealDescriptor, InPlaceOutputsReachingLaterInputs) {
+// strides or distances of either sign, or its own input from another start,
+// must not be read as that input.
+TEST(RealDescriptor, InPlaceOutputsReachingUnreadInputs) {
   struct Case {
     int64_t n, count;
     Side real, spectral;
@@ -298,6 +299,8 @@ TEST(RealDescriptor, InPlaceOutputsReachingLaterInputs) {
       {16, 4, {54, 1, -18}, {27, 1, -9}}, // the padded layout stored backwards
       {10, 4, {60, 2, -11}, {30, 1, -7}}, // backwards, each output over the next input
       {10, 4, {0, 2, 11}, {0, 1, 6}},     // interleaved real rows
+      {72, 1, {1, 1, 80}, {2, 1, 40}},    // one transform, output past its input
+      {72, 1, {2, 1, 80}, {1, 1, 40}},    // one transform, backward output before its input
   };
   for (const Case& k : cases) {
     static const Case* current;
