@@ -1,0 +1,178 @@
+// Blocked radix-8 and radix-4 passes over the blocked split layout, one
+// source for the AVX build (four points per vector) and the SSE builds (two).
+// Every point goes through the same operations in the same order whatever the
+// lane width, so all builds give bit-identical results.
+#include <string.h>
+
+#include "dft/support/blocked_passes.h"
+#include "dft/support/support_params.h"
+#include "service/build/build.h"
+
+#if ZEB_BUILD_DEFINES(ZEB_SUP_BLOCK_PASS_BUILDS)
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+template <int L>
+struct Lanes;
+template <>
+struct Lanes<2> {
+  typedef double v __attribute__((vector_size(16)));
+};
+#ifdef __AVX__
+template <>
+struct Lanes<4> {
+  typedef double v __attribute__((vector_size(32)));
+};
+#endif
+
+constexpr double K = 0.7071067811865476;
+
+// L points of one block: their real parts and their imaginary parts.
+template <int L>
+struct Z {
+  typedef typename Lanes<L>::v V;
+  V re, im;
+
+  static Z load(const double* p) {
+    Z z;
+    memcpy(&z.re, p, sizeof(V));
+    memcpy(&z.im, p + L, sizeof(V));
+    return z;
+  }
+  void store(double* p) const {
+    memcpy(p, &re, sizeof(V));
+    memcpy(p + L, &im, sizeof(V));
+  }
+  Z operator+(Z b) const { return {re + b.re, im + b.im}; }
+  Z operator-(Z b) const { return {re - b.re, im - b.im}; }
+  // -i z and +i z: exact, no arithmetic.
+  Z minus_i() const { return {im, -re}; }
+  Z plus_i() const { return {-im, re}; }
+};
+
+// x times the factor t, or times its conjugate in the backward passes.
+template <bool fwd, int L>
+inline Z<L> mul(Z<L> x, Z<L> t) {
+  if (fwd) return {x.re * t.re - x.im * t.im, x.im * t.re + x.re * t.im};
+  return {x.re * t.re + x.im * t.im, x.im * t.re - x.re * t.im};
+}
+
+// The rotation by -i forward, +i backward, and its opposite.
+template <bool fwd, int L>
+inline Z<L> rot(Z<L> z) { return fwd ? z.minus_i() : z.plus_i(); }
+template <bool fwd, int L>
+inline Z<L> unrot(Z<L> z) { return fwd ? z.plus_i() : z.minus_i(); }
+
+// One block of a radix-8 group: rows at stride rs doubles from p.
+template <bool fwd, int L>
+inline void radix8(double* p, long rs, const double* t) {
+  typedef Z<L> C;
+  // Row r holds transform rev(r) and takes that slot's factor.
+  static constexpr int slot[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  C y[8];
+  y[0] = C::load(p);
+  for (int r = 1; r < 8; ++r) y[r] = mul<fwd>(C::load(p + r * rs), C::load(t + (slot[r] - 1) * 2 * L));
+  const C a = y[0] + y[1], b = y[0] - y[1], c = y[2] + y[3], d = y[2] - y[3];
+  const C e = y[4] + y[5], f = y[4] - y[5], g = y[6] + y[7], h = y[6] - y[7];
+  const C A0 = a + c, A2 = a - c, A1 = b + rot<fwd>(d), A3 = b + unrot<fwd>(d);
+  const C E0 = e + g, E2 = e - g, E1 = f + rot<fwd>(h), E3 = f + unrot<fwd>(h);
+  C P, Q;  // E1 times w, E3 times w^3, w = exp(-+ i pi/4)
+  if (fwd) {
+    P = {(E1.re + E1.im) * K, (E1.im - E1.re) * K};
+    Q = {(E3.re - E3.im) * -K, (E3.re + E3.im) * -K};
+  } else {
+    P = {(E1.re - E1.im) * K, (E1.re + E1.im) * K};
+    Q = {(E3.re + E3.im) * -K, (E3.im - E3.re) * -K};
+  }
+  (A0 + E0).store(p);
+  (A1 + P).store(p + rs);
+  (A2 + rot<fwd>(E2)).store(p + 2 * rs);
+  (A3 + Q).store(p + 3 * rs);
+  (A0 - E0).store(p + 4 * rs);
+  (A1 - P).store(p + 5 * rs);
+  (A2 + unrot<fwd>(E2)).store(p + 6 * rs);
+  (A3 - Q).store(p + 7 * rs);
+}
+
+// One block of a radix-4 group with the full three-slot table.
+template <bool fwd, int L>
+inline void radix4(double* p, long rs, const double* t) {
+  typedef Z<L> C;
+  const C y0 = C::load(p);
+  const C y1 = mul<fwd>(C::load(p + rs), C::load(t + 2 * L));
+  const C y2 = mul<fwd>(C::load(p + 2 * rs), C::load(t));
+  const C y3 = mul<fwd>(C::load(p + 3 * rs), C::load(t + 4 * L));
+  const C a = y0 + y1, b = y0 - y1, c = y2 + y3, d = y2 - y3;
+  (a + c).store(p);
+  (b + rot<fwd>(d)).store(p + rs);
+  (a - c).store(p + 2 * rs);
+  (b + unrot<fwd>(d)).store(p + 3 * rs);
+}
+
+// One block of the final radix-4 pass, as two radix-2 levels.  In the second
+// half of the row the factors follow from those of the first half:
+// T1(j) = T1(j - m/2) (1 - i)/sqrt(2) and T2(j) = -i T2(j - m/2).
+template <bool fwd, bool second_half, int L>
+inline void radix4_final(double* p, long rs, const double* t) {
+  typedef Z<L> C;
+  C U = C::load(t);
+  const C V = C::load(t + 2 * L);
+  if (second_half) U = {(U.re + U.im) * K, (U.im - U.re) * K};
+  // V z; in the second half -i (V0 z), used conjugated backward.
+  auto times_v = [&](C z) {
+    const C w = mul<fwd>(z, V);
+    return second_half ? rot<fwd>(w) : w;
+  };
+  const C r0 = C::load(p), r1 = times_v(C::load(p + rs));
+  const C r2 = C::load(p + 2 * rs), r3 = times_v(C::load(p + 3 * rs));
+  const C ps = r0 + r1, pd = r0 - r1, qs = r2 + r3, qd = r2 - r3;
+  const C uq = mul<fwd>(qs, U), uqd = mul<fwd>(qd, U);
+  (ps + uq).store(p);
+  (pd + rot<fwd>(uqd)).store(p + rs);
+  (ps - uq).store(p + 2 * rs);
+  (pd + unrot<fwd>(uqd)).store(p + 3 * rs);
+}
+
+template <int R, bool fwd>
+void pass(double* data, int32_t m, int32_t count, const double* table) {
+  constexpr int L = kSupport.block_lanes;
+  const long rs = 2L * m, blocks = m / L;
+  for (long g = 0; g < count; ++g) {
+    double* group = data + g * R * rs;
+    const double* t = table;
+    if (R == 4 && count == 1) {
+      for (long b = 0; b < blocks / 2; ++b, t += 4 * L) radix4_final<fwd, false, L>(group + b * 2 * L, rs, t);
+      t = table;
+      for (long b = blocks / 2; b < blocks; ++b, t += 4 * L) radix4_final<fwd, true, L>(group + b * 2 * L, rs, t);
+    } else if (R == 4) {
+      for (long b = 0; b < blocks; ++b, t += 6 * L) radix4<fwd, L>(group + b * 2 * L, rs, t);
+    } else {
+      for (long b = 0; b < blocks; ++b, t += 14 * L) radix8<fwd, L>(group + b * 2 * L, rs, t);
+    }
+  }
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" void ZEB_SFX(zeb_dft_sup_block_r8_fwd)(double* data, const void*, int32_t m, int32_t count,
+                                                  const double* table) {
+  pass<8, true>(data, m, count, table);
+}
+extern "C" void ZEB_SFX(zeb_dft_sup_block_r4_fwd)(double* data, const void*, int32_t m, int32_t count,
+                                                  const double* table) {
+  pass<4, true>(data, m, count, table);
+}
+extern "C" void ZEB_SFX(zeb_dft_sup_block_r8_bwd)(double* data, const void*, int32_t m, int32_t count,
+                                                  const double* table) {
+  pass<8, false>(data, m, count, table);
+}
+extern "C" void ZEB_SFX(zeb_dft_sup_block_r4_bwd)(double* data, const void*, int32_t m, int32_t count,
+                                                  const double* table) {
+  pass<4, false>(data, m, count, table);
+}
+
+#endif
