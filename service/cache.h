@@ -28,6 +28,10 @@ int32_t zeb_serv_leaf2_large_cache_size(void);
  * pointer (nothing written). */
 int32_t zeb_dft_sup_cache_size(int32_t* size);
 
+/* regs = EAX, EBX, ECX, EDX of CPUID(leaf, subleaf), through the platform
+ * seam: the one instruction the query executes. */
+void zeb_dft_sup_cpuid(uint32_t regs[4], int32_t leaf, int32_t subleaf);
+
 #ifdef __cplusplus
 }
 #endif

@@ -37,7 +37,7 @@ int32_t largest_leaf4_cache() {
   uint32_t best = 0;
   for (uint32_t sub = 0; sub < 32; ++sub) {
     uint32_t r[4];
-    zeb_serv_platform_cpuid(4, sub, r);
+    zeb_dft_sup_cpuid(r, 4, (int32_t)sub);
     const uint32_t type = r[0] & 31;
     if (type == 0) break;
     if (type == 2) continue;  // instruction cache
@@ -62,6 +62,10 @@ void determine() {
 }
 
 }  // namespace
+
+extern "C" void zeb_dft_sup_cpuid(uint32_t regs[4], int32_t leaf, int32_t subleaf) {
+  zeb_serv_platform_cpuid((uint32_t)leaf, (uint32_t)subleaf, regs);
+}
 
 extern "C" int32_t zeb_dft_sup_cache_size(int32_t* size) {
   if (!size) return -8;

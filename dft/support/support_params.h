@@ -22,13 +22,18 @@
 #ifdef __cplusplus
 #include <stdint.h>
 
+/* The three designs of the large copy's body. */
+enum class zeb_copy_body { none, sse3, sse42, avx };
+
 struct zeb_support_params {
   /* Points per group of the blocked split layout: L real parts, then L
    * imaginary parts (0 where the build has no blocked passes). */
   int block_lanes;
-  /* The large copy: the smallest byte count that may stream, whether the
-   * leaf-2 cache size is shared out among the package's cores, and the
-   * distance between the source bytes read ahead of each streamed chunk. */
+  /* The large copy: its design, the smallest byte count that may stream,
+   * whether the leaf-2 cache size is shared out among the package's cores,
+   * and the distance between the source bytes read ahead of each streamed
+   * chunk. */
+  zeb_copy_body copy_body;
   int64_t stream_from;
   bool cache_per_core;
   int touch_stride;
@@ -41,20 +46,25 @@ struct zeb_support_params {
 };
 
 constexpr zeb_support_params zeb_support_params_sse2 = {
-    .block_lanes = 0, .stream_from = 0, .cache_per_core = false, .touch_stride = 0, .conj_block = 0,
+    .block_lanes = 0, .copy_body = zeb_copy_body::none,
+    .stream_from = 0, .cache_per_core = false, .touch_stride = 0, .conj_block = 0,
     .real_two_level_order = 18, .real_paired = false};
 constexpr zeb_support_params zeb_support_params_sse3 = {
-    .block_lanes = 2, .stream_from = 0x80000, .cache_per_core = true, .touch_stride = 128, .conj_block = 4,
+    .block_lanes = 2, .copy_body = zeb_copy_body::sse3,
+    .stream_from = 0x80000, .cache_per_core = true, .touch_stride = 128, .conj_block = 4,
     .real_two_level_order = 18, .real_paired = true};
 constexpr zeb_support_params zeb_support_params_ssse3 = {
-    .block_lanes = 2, .stream_from = 0x100000, .cache_per_core = false, .touch_stride = 64, .conj_block = 4,
+    .block_lanes = 2, .copy_body = zeb_copy_body::sse42,
+    .stream_from = 0x100000, .cache_per_core = false, .touch_stride = 64, .conj_block = 4,
     .real_two_level_order = 17, .real_paired = true};
 constexpr zeb_support_params zeb_support_params_sse42 = {
-    .block_lanes = 2, .stream_from = 0x100000, .cache_per_core = false, .touch_stride = 64, .conj_block = 8,
+    .block_lanes = 2, .copy_body = zeb_copy_body::sse42,
+    .stream_from = 0x100000, .cache_per_core = false, .touch_stride = 64, .conj_block = 8,
     .real_two_level_order = 19, .real_paired = true};
 /* AVX streams only above 1 MiB (and above the largest cache). */
 constexpr zeb_support_params zeb_support_params_avx = {
-    .block_lanes = 4, .stream_from = 0x100001, .cache_per_core = false, .touch_stride = 0, .conj_block = 8,
+    .block_lanes = 4, .copy_body = zeb_copy_body::avx,
+    .stream_from = 0x100001, .cache_per_core = false, .touch_stride = 0, .conj_block = 8,
     .real_two_level_order = 17, .real_paired = true};
 constexpr zeb_support_params zeb_support_params_avx2 = zeb_support_params_avx;
 
