@@ -4,6 +4,8 @@
 
 #include "dft/passes/array_utils.h"
 #include "dft/passes/passes_params.h"
+#include "dft/support/complex_loops.h"
+#include "dft/support/support_params.h"
 #include "service/build/build.h"
 
 extern "C" int ZEB_SFX(zeb_dft_util_zero_d)(double* data, int32_t count) {
@@ -25,11 +27,18 @@ extern "C" int ZEB_SFX(zeb_dft_util_zero_z)(double* data, int32_t n) {
 static int mul_z(const double* x, const double* y, double* z, int32_t n) {
   if (!x || !y || !z) return -8;
   if (n <= 0) return -6;
+#if ZEB_BUILD_HAS(ZEB_SUP_MUL_Z_BODY_BUILDS)  // the support layer's SSE3 loops
+  if (z == y)
+    ZEB_MEMBER(zeb_dft_util_mul_z_inplace_body, ZEB_SUP_MUL_Z_BODY_BUILDS)(x, z, n);
+  else
+    ZEB_MEMBER(zeb_dft_util_mul_z_body, ZEB_SUP_MUL_Z_BODY_BUILDS)(x, y, z, n);
+#else
   for (long i = 0; i < n; ++i) {
     double xr = x[2 * i], xi = x[2 * i + 1], yr = y[2 * i], yi = y[2 * i + 1];
     z[2 * i] = xr * yr - xi * yi;
     z[2 * i + 1] = xr * yi + xi * yr;
   }
+#endif
   return 0;
 }
 

@@ -1,0 +1,66 @@
+// The conjugating copy: 16-byte units XORed with a sign mask and stored
+// aligned.  A destination 8 bytes off a 16-byte boundary is shifted by one
+// double (the first real part copied, the last imaginary part negated apart),
+// so that each unit holds one element's imaginary part and the next one's
+// real part and the mask moves to the unit's first half.
+#include <type_traits>
+
+#include "dft/support/complex_loops.h"
+#include "dft/support/support_params.h"
+#include "service/build/build.h"
+#include "service/build/vec128.h"
+
+#if ZEB_BUILD_DEFINES(ZEB_SUP_COPY_BUILDS)
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+using namespace vec;
+
+// Unaligned sources: one 16-byte load on the builds with 8-unit blocks, two
+// 8-byte loads on the others.
+typedef std::conditional_t<kSupport.conj_block == 8, UnalignedPairs, HalfPairs> UnalignedSource;
+
+void one_at_a_time(const double* s, double* d, uint64_t n, pd mask) {
+  for (uint64_t i = 0; i < n; ++i) UnalignedPairs::st(d + 2 * i, _mm_xor_pd(UnalignedPairs::ld(s + 2 * i), mask));
+}
+
+// d 16-byte aligned.
+template <class Source>
+void units(const double* s, double* d, uint64_t n, pd mask) {
+  constexpr uint64_t B = kSupport.conj_block;
+  uint64_t i = 0;
+  for (; i + B <= n; i += B) {
+    pd v[B];
+    for (uint64_t k = 0; k < B; ++k) v[k] = _mm_xor_pd(Source::ld(s + 2 * (i + k)), mask);
+    for (uint64_t k = 0; k < B; ++k) AlignedPairs::st(d + 2 * (i + k), v[k]);
+  }
+  one_at_a_time(s + 2 * i, d + 2 * i, n - i, mask);
+}
+
+void aligned_units(const double* s, double* d, uint64_t n, pd mask) {
+  if (((uintptr_t)s & 15) == 0)
+    units<AlignedPairs>(s, d, n, mask);
+  else
+    units<UnalignedSource>(s, d, n, mask);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" void ZEB_SFX(zeb_dft_sup_conj_copy_body)(const double* source, double* destination, uint32_t n) {
+  const pd imaginary = vec::set(0.0, -0.0);
+  const uintptr_t place = (uintptr_t)destination & 15;
+  if (place == 0) return aligned_units(source, destination, n, imaginary);
+  if (place == 8) {
+    const uint64_t last = 2 * (uint64_t)n - 1;
+    destination[0] = source[0];
+    destination[last] = -source[last];  // the sign bit alone, as the XOR
+    return aligned_units(source + 1, destination + 1, n - 1, vec::set(-0.0, 0.0));
+  }
+  one_at_a_time(source, destination, n, imaginary);
+}
+
+#endif

@@ -1,0 +1,146 @@
+// The conjugating copy of the class this process runs as, and the complex
+// multiply loops of the SSE builds: exact bits at every destination
+// alignment, special values included, nothing written outside the outputs,
+// odd counts, and the streamed outputs of long multiplies.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "dft/support/complex_loops.h"
+#include "tests/support/reference_dft.h"
+
+namespace {
+
+int this_class() { return zeb_test::forced_class() < 0 ? 0 : zeb_test::forced_class(); }
+
+typedef void (*ConjCopy)(const double*, double*, uint32_t);
+ConjCopy conj_copy_of_this_class() {
+  static const ConjCopy members[] = {nullptr,
+                                     zeb_dft_sup_conj_copy_body_sse3,
+                                     zeb_dft_sup_conj_copy_body_ssse3,
+                                     zeb_dft_sup_conj_copy_body_sse42,
+                                     zeb_dft_sup_conj_copy_body_avx,
+                                     zeb_dft_sup_conj_copy_body_avx};
+  return members[this_class()];
+}
+
+uint64_t bits(double x) {
+  uint64_t b;
+  std::memcpy(&b, &x, 8);
+  return b;
+}
+
+// Doubles at a byte offset of a guarded buffer.
+struct Guarded {
+  Guarded(size_t doubles, size_t offset) : raw(8 * doubles + 64, 0xA5), offset(offset) {
+    const uintptr_t base = ((uintptr_t)raw.data() + 31) & ~(uintptr_t)31;
+    at = (double*)(base + offset);
+  }
+  bool guards_intact(size_t doubles) const {
+    const unsigned char* first = (const unsigned char*)at;
+    const unsigned char* end = first + 8 * doubles;
+    for (const unsigned char* p = raw.data(); p < raw.data() + raw.size(); ++p)
+      if ((p < first || p >= end) && *p != 0xA5) return false;
+    return true;
+  }
+  std::vector<unsigned char> raw;
+  size_t offset;
+  double* at;
+};
+
+// With NaNs, the bits of a product depend on which operand the processor
+// takes its NaN from: the multiply tests leave them out.
+std::vector<double> values(size_t n, uint64_t seed, bool nans = true) {
+  std::vector<double> v(2 * n);
+  const std::vector<zeb_test::cd> c = zeb_test::random_complex(n, seed);
+  for (size_t i = 0; i < n; ++i) v[2 * i] = c[i].real(), v[2 * i + 1] = c[i].imag();
+  // Zeros, infinities and NaNs of both signs among them.
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const double special[] = {0.0, -0.0, inf, -inf, nan, -nan};
+  for (size_t i = 0; i < v.size() && i < 12; ++i) v[i] = special[i % (nans ? 6 : 4)];
+  return v;
+}
+
+TEST(ConjugatingCopy, FlipsOnlyTheImaginarySignsAtEveryAlignment) {
+  const ConjCopy copy = conj_copy_of_this_class();
+  if (!copy) GTEST_SKIP() << "the SSE2 build's conjugating copy belongs to its power-of-two family";
+  for (uint32_t n : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 16u, 17u, 31u, 1000u})
+    for (size_t s_off : {0, 8, 3})
+      for (size_t d_off : {0, 8, 4, 1}) {
+        const std::vector<double> v = values(n, n);
+        Guarded src(2 * n, s_off), dst(2 * n, d_off);
+        std::memcpy(src.at, v.data(), 16 * n);
+        copy(src.at, dst.at, n);
+        for (size_t i = 0; i < 2 * n; ++i) {
+          const uint64_t want = bits(v[i]) ^ (i % 2 ? UINT64_C(0x8000000000000000) : 0);
+          ASSERT_EQ(bits(dst.at[i]), want) << "n " << n << " source +" << s_off << " destination +" << d_off
+                                           << " double " << i;
+        }
+        ASSERT_TRUE(dst.guards_intact(2 * n)) << "n " << n << " destination +" << d_off;
+        ASSERT_EQ(std::memcmp(src.at, v.data(), 16 * n), 0) << "the source is only read";
+      }
+}
+
+// The product as its definition gives it, for x = a + ib, y = c + id.
+void expected_product(const double* x, const double* y, double* z) {
+  const double a = x[0], b = x[1], c = y[0], d = y[1];
+  const double ac = a * c, bd = b * d, bc = b * c, ad = a * d;
+  z[0] = ac - bd;
+  z[1] = bc + ad;
+}
+
+class MultiplyLoops : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const int k = this_class();
+    if (k < 1 || k > 3) GTEST_SKIP() << "the SSE3 loops serve the SSE3, SSSE3 and SSE4.2 classes";
+  }
+};
+
+// Short counts at every alignment path; long ones that stream (more than
+// 16384 pairs in place, 10922 into a third array) and one just below.
+const uint32_t kCounts[] = {1, 2, 3, 17, 2 * 10922 + 1, 2 * 10923, 2 * 16384 + 1, 2 * 16385 + 1};
+
+TEST_F(MultiplyLoops, InPlaceWritesTheProductIntoTheSecondArray) {
+  for (int32_t n : kCounts)
+    for (size_t x_off : {0, 8, 4})
+      for (size_t y_off : {0, 8}) {
+        const std::vector<double> xv = values(n, 1, false), yv = values(n, 2, false);
+        Guarded x(2 * n, x_off), y(2 * n, y_off);
+        std::memcpy(x.at, xv.data(), 16 * n);
+        std::memcpy(y.at, yv.data(), 16 * n);
+        zeb_dft_util_mul_z_inplace_body_sse3(x.at, y.at, n);
+        for (int32_t i = 0; i < n; ++i) {
+          double want[2];
+          expected_product(&xv[2 * i], &yv[2 * i], want);
+          ASSERT_EQ(std::memcmp(want, y.at + 2 * i, 16), 0) << "n " << n << " element " << i;
+        }
+        ASSERT_EQ(std::memcmp(x.at, xv.data(), 16 * n), 0) << "the first array is only read";
+        ASSERT_TRUE(y.guards_intact(2 * n)) << "n " << n;
+      }
+}
+
+TEST_F(MultiplyLoops, ThreeArraysWriteTheThird) {
+  for (int32_t n : kCounts)
+    for (size_t x_off : {0, 8})
+      for (size_t z_off : {0, 8}) {
+        const std::vector<double> xv = values(n, 3, false), yv = values(n, 4, false);
+        Guarded x(2 * n, x_off), y(2 * n, 8), z(2 * n, z_off);
+        std::memcpy(x.at, xv.data(), 16 * n);
+        std::memcpy(y.at, yv.data(), 16 * n);
+        zeb_dft_util_mul_z_body_sse3(x.at, y.at, z.at, n);
+        for (int32_t i = 0; i < n; ++i) {
+          double want[2];
+          expected_product(&xv[2 * i], &yv[2 * i], want);
+          ASSERT_EQ(std::memcmp(want, z.at + 2 * i, 16), 0) << "n " << n << " element " << i;
+        }
+        ASSERT_EQ(std::memcmp(y.at, yv.data(), 16 * n), 0);
+        ASSERT_TRUE(z.guards_intact(2 * n)) << "n " << n;
+      }
+}
+
+}  // namespace
