@@ -1,0 +1,83 @@
+// The real power-of-two sub-object's factor tables.  Every value is one
+// quarter-wave entry, at most scaled by 0.5, so a factor has the same bits
+// in every table and every build.
+#include "dft/support/real_twiddles.h"
+#include "dft/support/support_params.h"
+#include "service/build/build.h"
+
+#if ZEB_BUILD_DEFINES(ZEB_SUP_REAL_TWIDDLE_BUILDS)
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+// The two rows of a factor as stored: (cos, -sin), or scaled (0.5 cos,
+// 0.5 - 0.5 sin).
+struct Factor {
+  double re, im;
+};
+
+struct Reader {
+  const double* quarter;
+  int64_t quarter_point;  // 2^qa / 4
+  int shift;              // qa - a
+
+  // t <= N/4: the first quadrant, cos = Q[T/4 - y] and sin = Q[y].
+  Factor at(int64_t t, bool scaled) const {
+    const int64_t y = t << shift;
+    const double c = quarter[quarter_point - y], s = quarter[y];
+    if (scaled) return {0.5 * c, 0.5 - 0.5 * s};
+    return {c, 0.0 - s};
+  }
+};
+
+// Blocks of two consecutive indices t, t + 1: cosines, then sines.
+double* paired(const Reader& r, int64_t first, int64_t count, bool scaled, double* p) {
+  for (int64_t t = first; t < first + count; t += 2, p += 4) {
+    const Factor u = r.at(t, scaled), v = r.at(t + 1, scaled);
+    p[0] = u.re, p[1] = v.re, p[2] = u.im, p[3] = v.im;
+  }
+  return p;
+}
+
+// Pairs (re, im) for t = first, first + step, ...
+double* interleaved(const Reader& r, int64_t first, int64_t count, int64_t step, bool scaled, double* p) {
+  for (int64_t i = 0; i < count; ++i, p += 2) {
+    const Factor f = r.at(first + i * step, scaled);
+    p[0] = f.re, p[1] = f.im;
+  }
+  return p;
+}
+
+double* build(int32_t a, const double* quarter, int32_t qa, double* dst, bool forward) {
+  const Reader r{quarter, INT64_C(1) << (qa - 2), qa - a};
+  const int64_t n = INT64_C(1) << a;
+  int64_t reserve;  // complex values
+  if (a >= kSupport.real_two_level_order) {
+    constexpr int64_t fine = 512;
+    double* coarse = kSupport.real_paired ? paired(r, 1, fine, false, dst) : interleaved(r, 0, fine, 1, false, dst);
+    interleaved(r, 0, n / 2048, fine, false, coarse);
+    reserve = fine + n / 2048;
+  } else if (kSupport.real_paired && n >= 16) {
+    paired(r, 1, n / 4, forward, dst);
+    reserve = n / 4;
+  } else {
+    interleaved(r, 0, n / 4, 1, forward, dst);
+    reserve = kSupport.real_paired ? 2 : (n / 4 > 1 ? n / 4 : 1);
+  }
+  return (double*)(((uintptr_t)(dst + 2 * reserve) + 31) & ~(uintptr_t)31);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" double* ZEB_SFX(zeb_dft_sup_real_fwd_twiddle)(int32_t a, const double* quarter, int32_t qa, double* dst) {
+  return build(a, quarter, qa, dst, true);
+}
+
+extern "C" double* ZEB_SFX(zeb_dft_sup_real_bwd_twiddle)(int32_t a, const double* quarter, int32_t qa, double* dst) {
+  return build(a, quarter, qa, dst, false);
+}
+
+#endif
