@@ -158,21 +158,14 @@ ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
 
-extern "C" void ZEB_SFX(zeb_dft_sup_block_r8_fwd)(double* data, const void*, int32_t m, int32_t count,
-                                                  const double* table) {
-  pass<8, true>(data, m, count, table);
-}
-extern "C" void ZEB_SFX(zeb_dft_sup_block_r4_fwd)(double* data, const void*, int32_t m, int32_t count,
-                                                  const double* table) {
-  pass<4, true>(data, m, count, table);
-}
-extern "C" void ZEB_SFX(zeb_dft_sup_block_r8_bwd)(double* data, const void*, int32_t m, int32_t count,
-                                                  const double* table) {
-  pass<8, false>(data, m, count, table);
-}
-extern "C" void ZEB_SFX(zeb_dft_sup_block_r4_bwd)(double* data, const void*, int32_t m, int32_t count,
-                                                  const double* table) {
-  pass<4, false>(data, m, count, table);
-}
+#define ZEB_BLOCK_PASS(radix, dir, fwd)                                                                    \
+  extern "C" void ZEB_SFX(zeb_dft_sup_block_r##radix##_##dir)(double* data, const void*, int32_t m, int32_t count, \
+                                                              const double* table) {                              \
+    pass<radix, fwd>(data, m, count, table);                                                                     \
+  }
+ZEB_BLOCK_PASS(8, fwd, true)
+ZEB_BLOCK_PASS(4, fwd, true)
+ZEB_BLOCK_PASS(8, bwd, false)
+ZEB_BLOCK_PASS(4, bwd, false)
 
 #endif
