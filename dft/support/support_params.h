@@ -1,6 +1,7 @@
 /* Which build's member of the support routines serves each processor class
- * (a map, see service/build/build_map.h), and the per-build record of the
- * movers' shapes and thresholds.  C and C++; the record is C++ only. */
+ * (a map, see service/build/build_map.h), the per-build record of the
+ * movers' shapes and thresholds, and the records of the power-of-two plan
+ * tables.  C and C++; the records are C++ only. */
 #ifndef ZEB_DFT_SUPPORT_SUPPORT_PARAMS_H
 #define ZEB_DFT_SUPPORT_SUPPORT_PARAMS_H
 
@@ -18,6 +19,16 @@
 #define ZEB_SUP_MUL_Z_BODY_BUILDS          none, sse3,  sse3,  sse3,  none, none
 /* The real-domain twiddle tables of the real power-of-two sub-object. */
 #define ZEB_SUP_REAL_TWIDDLE_BUILDS        sse2, sse3,  ssse3, sse42, avx,  avx
+/* The block gather and scatter with their reorder kernels: every build. */
+#define ZEB_BLOCK_MOVER_BUILDS             sse2, sse3,  ssse3, sse42, avx,  avx2
+/* The bit-reversal permutations and the row gathers and scatters of the
+ * builds with blocked passes. */
+#define ZEB_SUP_BITREV_BUILDS              ZEB_SUP_BLOCK_PASS_BUILDS
+#define ZEB_SUP_ROWS_BUILDS                ZEB_SUP_BLOCK_PASS_BUILDS
+/* The quarter-wave table; the SSE2 build's own plan tables. */
+#define ZEB_SUP_POW2_TABLE_BUILDS          sse2, sse3,  ssse3, sse42, avx,  avx
+/* The whole-transform planner: SSSE3 uses the SSE4.2 member. */
+#define ZEB_SUP_TWIDDLE_PLAN_BUILDS        sse2, sse3,  sse42, sse42, avx,  avx
 
 #ifdef __cplusplus
 #include <stdint.h>
@@ -68,10 +79,144 @@ constexpr zeb_support_params zeb_support_params_avx = {
     .real_two_level_order = 17, .real_paired = true};
 constexpr zeb_support_params zeb_support_params_avx2 = zeb_support_params_avx;
 
+/* How the whole-transform planner picks its first stage and its radices. */
+enum class zeb_sup_stage_rule { avx, sse42, sse3 };
+
+/* Orders of the large power-of-two transforms, indexed by order k. */
+static constexpr int zeb_sup_max_table_order = 30;
+
+struct zeb_sup_pow2_params {
+  /* Largest order computed in one call (the whole-transform planner). */
+  int one_call_limit;
+  /* 16 x 2^one_call_limit: the work of one whole transform at the limit. */
+  int single_level_work;
+  /* From this order on the bit reversal runs block by block with the large
+   * index table of this block order... */
+  int large_bitrev_from;
+  int block_order;
+  /* ...and needs at least this work: two scratch blocks. */
+  int work_floor;
+  zeb_sup_stage_rule rule;
+  /* Radix-2 stages combined by the blocked passes at order k (0: none), and
+   * the order of one column block. */
+  signed char split_order[zeb_sup_max_table_order + 1];
+  signed char column_order[zeb_sup_max_table_order + 1];
+};
+
+/* The SSE2 build has no blocked passes; it keeps only the split orders. */
+struct zeb_sup_pow2_params_sse2_t {
+  signed char split_order[zeb_sup_max_table_order + 1];
+};
+
+namespace zeb_sup_detail {
+struct orders {
+  signed char v[zeb_sup_max_table_order + 1];
+};
+/* v[k] = value for from <= k <= to, over a copy of base. */
+constexpr orders fill(orders base, int from, int to, int value) {
+  for (int k = from; k <= to; ++k) base.v[k] = static_cast<signed char>(value);
+  return base;
+}
+template <int N>
+constexpr void copy(signed char (&to)[N], const orders& from) {
+  for (int k = 0; k < N; ++k) to[k] = from.v[k];
+}
+constexpr zeb_sup_pow2_params make(int limit, int kt, int h, int floor, zeb_sup_stage_rule rule,
+                                   orders split, orders column) {
+  zeb_sup_pow2_params p{limit, 16 << limit, kt, h, floor, rule, {}, {}};
+  copy(p.split_order, split);
+  copy(p.column_order, column);
+  return p;
+}
+}  // namespace zeb_sup_detail
+
+constexpr zeb_sup_pow2_params zeb_sup_pow2_params_avx = zeb_sup_detail::make(
+    17, 18, 5, 0x8000, zeb_sup_stage_rule::avx,
+    zeb_sup_detail::fill(zeb_sup_detail::fill({}, 18, 21, 4), 22, 30, 8),
+    zeb_sup_detail::fill(zeb_sup_detail::fill({}, 18, 21, 9), 22, 30, 13));
+constexpr zeb_sup_pow2_params zeb_sup_pow2_params_sse42 = zeb_sup_detail::make(
+    16, 18, 5, 0x8000, zeb_sup_stage_rule::sse42,
+    zeb_sup_detail::fill(zeb_sup_detail::fill({}, 17, 18, 6), 19, 30, 8),
+    zeb_sup_detail::fill(zeb_sup_detail::fill({}, 17, 18, 10), 19, 30, 13));
+constexpr zeb_sup_pow2_params zeb_sup_pow2_params_ssse3 = zeb_sup_detail::make(
+    16, 18, 5, 0x8000, zeb_sup_stage_rule::sse42,
+    zeb_sup_detail::fill(zeb_sup_detail::fill(zeb_sup_detail::fill({}, 17, 19, 6), 20, 20, 7), 21, 30, 8),
+    zeb_sup_detail::fill(zeb_sup_detail::fill(zeb_sup_detail::fill({}, 17, 19, 10), 20, 20, 11), 21, 30, 13));
+constexpr zeb_sup_pow2_params zeb_sup_pow2_params_sse3 = zeb_sup_detail::make(
+    14, 19, 6, 0x20000, zeb_sup_stage_rule::sse3,
+    zeb_sup_detail::fill(zeb_sup_detail::fill(zeb_sup_detail::fill({}, 15, 18, 4), 19, 20, 6), 21, 30, 8),
+    zeb_sup_detail::fill(
+        zeb_sup_detail::fill(zeb_sup_detail::fill(zeb_sup_detail::fill({}, 15, 15, 8), 16, 18, 10), 19, 20, 13),
+        21, 30, 14));
+constexpr zeb_sup_pow2_params_sse2_t zeb_sup_pow2_params_sse2 = [] {
+  zeb_sup_pow2_params_sse2_t p{};
+  zeb_sup_detail::copy(
+      p.split_order,
+      zeb_sup_detail::fill(
+          zeb_sup_detail::fill(
+              zeb_sup_detail::fill(
+                  zeb_sup_detail::fill(
+                      zeb_sup_detail::fill(
+                          zeb_sup_detail::fill(zeb_sup_detail::fill(zeb_sup_detail::fill({}, 12, 12, 4), 13, 13, 5),
+                                               14, 14, 6),
+                          15, 16, 7),
+                      17, 17, 8),
+                  18, 20, 9),
+              21, 22, 8),
+          23, 30, 9));
+  return p;
+}();
+/* The SSE2 build's one-call limit: above it the split planner. */
+static constexpr int zeb_sup_pow2_sse2_one_call_limit = 10;
+
+/* First-stage order of the whole transform of order k (2 or 3). */
+static constexpr int zeb_sup_first_stage_order(zeb_sup_stage_rule rule, int k) {
+  switch (rule) {
+    case zeb_sup_stage_rule::avx:
+      return (k == 4 || k > 10) ? 2 : 3;
+    case zeb_sup_stage_rule::sse42:
+      return (k == 4 || k == 5 || k == 7 || k == 8 || k == 10) ? 2 : 3;
+    case zeb_sup_stage_rule::sse3:
+      return (k == 4 || k == 6) ? 2 : 3;
+  }
+  return 3;
+}
+
+/* Radix (4 or 8) of the stage that starts at order off of a whole transform
+ * of order k. */
+static constexpr int zeb_sup_stage_radix(zeb_sup_stage_rule rule, int k, int off) {
+  const int rem = k - off;
+  switch (rule) {
+    case zeb_sup_stage_rule::avx: {
+      if (rem == 2 || rem == 4) return 4;
+      if (k < 11) return 8;
+      if (k % 2 == 0) return 4;
+      const bool eight = k == 11 ? off < 5 : k == 13 ? true : k >= 15 ? off != 8 : false;
+      return eight ? 8 : 4;
+    }
+    case zeb_sup_stage_rule::sse42:
+      return (rem == 2 || rem == 4 || rem == 5 || rem == 7) ? 4 : 8;
+    case zeb_sup_stage_rule::sse3:
+      return (rem == 2 || rem == 4) ? 4 : 8;
+  }
+  return 4;
+}
+
+/* Radix of a level's pass with rem radix-2 stages still to combine. */
+static constexpr int zeb_sup_level_radix(int rem) { return (rem == 2 || rem == 4 || rem == 6) ? 4 : 8; }
+
 #ifdef ZEB_BUILD_CLASS
 #include "service/build/build.h"
 ZEB_BUILD_NS_BEGIN
 constexpr zeb_support_params kSupport = ZEB_SFX(zeb_support_params);
+#if ZEB_BUILD_IS(sse2)
+constexpr zeb_sup_pow2_params_sse2_t kSupPow2 = zeb_sup_pow2_params_sse2;
+#else
+constexpr zeb_sup_pow2_params kSupPow2 = ZEB_MEMBER(zeb_sup_pow2_params, ZEB_SUP_POW2_TABLE_BUILDS);
+static_assert(kSupPow2.single_level_work == 16 << kSupPow2.one_call_limit, "W is one whole transform");
+static_assert(kSupPow2.work_floor == 2 * 16 << (2 * kSupPow2.block_order),
+              "the floor is two scratch blocks of the blocked bit reversal");
+#endif
 ZEB_BUILD_NS_END
 #endif
 
