@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "dft/support/bitrev.h"
+#include "dft/support/rows.h"
 #include "tests/support/reference_dft.h"
-#include "tests/support_tables/class_under_test.h"
+#include "tests/support_layer/class_under_test.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ struct Members {
   inplace_fn block_z, block_split, block_c, block_s, pairwise_s_in, pairwise_c_in;
   outplace_fn pairwise_s_out, pairwise_c_out;
   int large_from, block_order;
+  void (*gather_rows)(const double*, double*, int32_t, int32_t, int32_t);
+  void (*scatter_rows)(double*, const double*, int32_t, int32_t, int32_t, int32_t);
 };
 
 #define MEMBERS(b, kt, h)                                                                                 \
@@ -34,7 +37,8 @@ struct Members {
         reinterpret_cast<inplace_fn>(zeb_dft_sup_bitrev_block_split_##b), zeb_dft_sup_bitrev_block_c_##b, \
         zeb_dft_sup_bitrev_block_s_##b, zeb_dft_sup_bitrev_pairwise_s_inplace_##b,                        \
         zeb_dft_sup_bitrev_pairwise_c_inplace_##b, zeb_dft_sup_bitrev_pairwise_s_outplace_##b,            \
-        zeb_dft_sup_bitrev_pairwise_c_outplace_##b, kt, h                                                 \
+        zeb_dft_sup_bitrev_pairwise_c_outplace_##b, kt, h, zeb_dft_sup_gather_rows_##b,                   \
+        zeb_dft_sup_scatter_rows_##b                                                                      \
   }
 
 // The members that serve a class; SSE2 has none.
@@ -180,33 +184,31 @@ TEST(BitrevPermute, PairDrivenOutOfPlace) {
 }
 
 // The large drivers' procedure: B x B blocks (rows 2^(k-h) elements apart)
-// gathered into scratch, permuted by the block routine with the swap-pair
-// table at entry 2^(k-2h) of the large table, scattered to the partner's
-// place.
-void blocked_inplace(const Members& m, unsigned char* data, int k, const std::vector<int32_t>& large) {
+// gathered into scratch by the row gather, permuted by the block routine
+// with the swap-pair table at entry 2^(k-2h) of the large table, and
+// scattered to the partner's place.
+void blocked_inplace(const Members& m, unsigned char* bytes, int k, const std::vector<int32_t>& large) {
   const int h = m.block_order;
-  const int64_t b = int64_t{1} << h, blocks = int64_t{1} << (k - 2 * h), row = int64_t{1} << (k - h);
+  const int32_t b = 1 << h, row = 1 << (k - h);
+  const int64_t blocks = int64_t{1} << (k - 2 * h);
   const int32_t* pairs = large.data() + blocks;
-  std::vector<unsigned char> s1(static_cast<size_t>(16 * b * b)), s2(s1.size());
-  auto gather = [&](int64_t col, unsigned char* s) {
-    for (int64_t r = 0; r < b; ++r) std::memcpy(s + 16 * r * b, data + 16 * (r * row + col), static_cast<size_t>(16 * b));
-  };
-  auto scatter = [&](int64_t col, const unsigned char* s) {
-    for (int64_t r = 0; r < b; ++r) std::memcpy(data + 16 * (r * row + col), s + 16 * r * b, static_cast<size_t>(16 * b));
-  };
+  double* data = reinterpret_cast<double*>(bytes);
+  Array s1(int64_t{b} * b, 16, 0), s2(int64_t{b} * b, 16, 0);
+  double* one = reinterpret_cast<double*>(s1.at);
+  double* two = reinterpret_cast<double*>(s2.at);
   for (int64_t i = 0; i < blocks; ++i) {
     const int64_t own = i * b, source = large[static_cast<size_t>(i)];
     if (source < own) continue;
-    gather(own, s1.data());
-    m.block_z(s1.data(), b * b, pairs);
+    m.gather_rows(data + 2 * own, one, row, b, b);
+    m.block_z(one, int64_t{b} * b, pairs);
     if (source == own) {
-      scatter(own, s1.data());
+      m.scatter_rows(data + 2 * own, one, row, b, b, 0);
       continue;
     }
-    gather(source, s2.data());
-    m.block_z(s2.data(), b * b, pairs);
-    scatter(source, s1.data());
-    scatter(own, s2.data());
+    m.gather_rows(data + 2 * source, two, row, b, b);
+    m.block_z(two, int64_t{b} * b, pairs);
+    m.scatter_rows(data + 2 * source, one, row, b, b, 0);
+    m.scatter_rows(data + 2 * own, two, row, b, b, 0);
   }
 }
 
