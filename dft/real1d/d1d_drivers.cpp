@@ -10,6 +10,7 @@
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/row_overlap.h"
+#include "dft/support/block_copy.h"
 #include "service/build/build.h"
 #include "service/service.h"
 
@@ -45,17 +46,12 @@ void gather(double* dst, const double* src, int64_t n, int64_t stride) {
 void scatter(double* dst, const double* src, int64_t n, int64_t stride) {
   for (int64_t j = 0; j < n; ++j) dst[j * stride] = src[j];
 }
+// One strided vector of complex values, through the block movers.
 void gather_complex(double* dst, const double* src, int64_t n, int64_t stride) {
-  for (int64_t j = 0; j < n; ++j) {
-    dst[2 * j] = src[2 * j * stride];
-    dst[2 * j + 1] = src[2 * j * stride + 1];
-  }
+  ZEB_SFX(zeb_dft_block_gather)(n, 1, dst, 0, src, stride, 0);
 }
 void scatter_complex(double* dst, const double* src, int64_t n, int64_t stride) {
-  for (int64_t j = 0; j < n; ++j) {
-    dst[2 * j * stride] = src[2 * j];
-    dst[2 * j * stride + 1] = src[2 * j + 1];
-  }
+  ZEB_SFX(zeb_dft_block_scatter)(n, 1, src, 0, dst, stride, 0);
 }
 
 int64_t half(const dfti_descriptor* d) { return d->length / 2 + 1; }

@@ -12,12 +12,29 @@
 extern "C" {
 #endif
 
-/* block[i * ld + j] = src[i * distance + j * stride], i < v, j < m. */
-#define ZEB_DECLARE_BLOCK_COPY(b)                                                              \
-  void zeb_dft_block_gather_##b(int64_t m, int64_t v, void* block, int64_t ld, const void* src, \
-                                int64_t stride, int64_t distance);                             \
-  void zeb_dft_block_scatter_##b(int64_t m, int64_t v, const void* block, int64_t ld, void* dst, \
-                                 int64_t stride, int64_t distance);
+/* The vector block: n vectors of m elements, element i of vector j at
+ * block[j ld + i]; in the strided array at [j distance + i stride].
+ * Gather: block[j ld + i] = src[j distance + i stride] for j < n, i < m;
+ * scatter: the inverse with the same seven arguments.  Nothing outside those
+ * elements is read or written.
+ * The reorder kernels are the packed case n = 4 or 8, ld = m, distance 1,
+ * with the stride and m passed by address: gather kernels take (src,
+ * &stride, &m, block), block 16-byte aligned and src 16-byte aligned or 8
+ * bytes past; scatter bodies take (dst, &stride, &m, block), both 16-byte
+ * aligned. */
+#define ZEB_DECLARE_BLOCK_COPY(b)                                                                       \
+  void zeb_dft_block_gather_##b(int64_t m, int64_t n, void* block, int64_t ld, const void* src,         \
+                                int64_t stride, int64_t distance);                                      \
+  void zeb_dft_block_scatter_##b(int64_t m, int64_t n, const void* block, int64_t ld, void* dst,        \
+                                 int64_t stride, int64_t distance);                                     \
+  void zeb_dft_block_gather4_body_##b(const void* src, const int64_t* stride, const int64_t* m,         \
+                                      void* block);                                                     \
+  void zeb_dft_block_gather8_body_##b(const void* src, const int64_t* stride, const int64_t* m,         \
+                                      void* block);                                                     \
+  void zeb_dft_block_scatter4_body_##b(void* dst, const int64_t* stride, const int64_t* m,              \
+                                       const void* block);                                              \
+  void zeb_dft_block_scatter8_body_##b(void* dst, const int64_t* stride, const int64_t* m,              \
+                                       const void* block);
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_BLOCK_COPY)
 
 /* Multiplies *n complex values at stride *inc by the real *factor, in place. */

@@ -1,7 +1,7 @@
 /* Which build's member of the support routines serves each processor class
  * (a map, see service/build/build_map.h), the per-build record of the
  * movers' shapes and thresholds, and the records of the power-of-two plan
- * tables.  C and C++; the records are C++ only. */
+ * tables and of the block movers.  C and C++; the records are C++ only. */
 #ifndef ZEB_DFT_SUPPORT_SUPPORT_PARAMS_H
 #define ZEB_DFT_SUPPORT_SUPPORT_PARAMS_H
 
@@ -102,6 +102,31 @@ struct zeb_sup_pow2_params {
   signed char split_order[zeb_sup_max_table_order + 1];
   signed char column_order[zeb_sup_max_table_order + 1];
 };
+
+/* The fast paths of a build's block gather and scatter (the general loop and
+ * the reorder kernels are in every build). */
+struct zeb_block_mover_params {
+  /* 256-bit transpositions when both pointers are 32-byte aligned (gather
+   * and scatter). */
+  bool wide_aligned_paths;
+  /* The 8-vector gather in 256-bit stores built by 128-bit inserts, at any
+   * alignment. */
+  bool wide_insert_gather;
+  /* The row groups move an element in one 16-byte move, else in two 8-byte
+   * moves. */
+  bool vector_element_moves;
+};
+
+constexpr zeb_block_mover_params zeb_block_mover_params_avx2 = {
+    .wide_aligned_paths = true, .wide_insert_gather = false, .vector_element_moves = true};
+constexpr zeb_block_mover_params zeb_block_mover_params_avx = {
+    .wide_aligned_paths = false, .wide_insert_gather = true, .vector_element_moves = true};
+constexpr zeb_block_mover_params zeb_block_mover_params_sse42 = {
+    .wide_aligned_paths = false, .wide_insert_gather = false, .vector_element_moves = true};
+constexpr zeb_block_mover_params zeb_block_mover_params_ssse3 = {
+    .wide_aligned_paths = false, .wide_insert_gather = false, .vector_element_moves = false};
+constexpr zeb_block_mover_params zeb_block_mover_params_sse3 = zeb_block_mover_params_ssse3;
+constexpr zeb_block_mover_params zeb_block_mover_params_sse2 = zeb_block_mover_params_ssse3;
 
 /* The SSE2 build has no blocked passes; it keeps only the split orders. */
 struct zeb_sup_pow2_params_sse2_t {
@@ -209,6 +234,7 @@ static constexpr int zeb_sup_level_radix(int rem) { return (rem == 2 || rem == 4
 #include "service/build/build.h"
 ZEB_BUILD_NS_BEGIN
 constexpr zeb_support_params kSupport = ZEB_SFX(zeb_support_params);
+constexpr zeb_block_mover_params kBlockMovers = ZEB_MEMBER(zeb_block_mover_params, ZEB_BLOCK_MOVER_BUILDS);
 #if ZEB_BUILD_IS(sse2)
 constexpr zeb_sup_pow2_params_sse2_t kSupPow2 = zeb_sup_pow2_params_sse2;
 #else
