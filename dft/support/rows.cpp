@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include "dft/support/rows.h"
+#include "dft/support/support_params.h"
 #include "service/build/vec128.h"
 #include "service/build/vec256.h"
 
@@ -54,6 +55,7 @@ inline bool aligned(const void* a, const void* b) { return vec::aligned16(a, b);
 
 constexpr int L = Lanes::L;
 typedef Lanes::V V;
+static_assert(L == kSupport.block_lanes, "the buffer's groups are the blocked passes' groups");
 
 // Every row is copied a register at a time; doubles past the last whole
 // group, which no driver passes, go one by one.
