@@ -1,7 +1,7 @@
 // The processor class whose members a per-class test exercises: the class
 // forced on the process, else the highest this machine runs.
-#ifndef ZEB_TESTS_SUPPORT_LAYER_CLASS_UNDER_TEST_H
-#define ZEB_TESTS_SUPPORT_LAYER_CLASS_UNDER_TEST_H
+#ifndef ZEB_TESTS_DFT_SUPPORT_CLASS_UNDER_TEST_H
+#define ZEB_TESTS_DFT_SUPPORT_CLASS_UNDER_TEST_H
 
 #include "tests/support/reference_dft.h"
 

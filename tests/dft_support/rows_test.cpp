@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dft/support/rows.h"
-#include "tests/support_layer/class_under_test.h"
+#include "tests/dft_support/class_under_test.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dft/support/block_copy.h"
-#include "tests/support_layer/class_under_test.h"
+#include "tests/dft_support/class_under_test.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "dft/support/bitrev.h"
 #include "dft/support/pow2_tables.h"
 #include "tests/support/reference_dft.h"
-#include "tests/support_layer/class_under_test.h"
+#include "tests/dft_support/class_under_test.h"
 
 namespace {
 
