@@ -32,11 +32,6 @@ const char* compute_fault(const Config& c) {
   return nullptr;
 }
 
-const char* null_pointer_fault(const Config& c) {
-  if (!c.real()) return "complex compute dereferences a null data pointer (strides, batches, offsets)";
-  return nullptr;
-}
-
 const char* value_fault(const Config& c, const CallOutcome& call) {
   const int64_t n = c.length;
   if (c.real() && c.conjugate_even_storage == 39 && (c.packing_format == 55 || c.packing_format == 56) &&

@@ -18,9 +18,6 @@ const char* commit_fault(const Config& c);
 // A compute call with undefined behaviour, or null.
 const char* compute_fault(const Config& c);
 
-// A compute call with a null data pointer that crashes, or null.
-const char* null_pointer_fault(const Config& c);
-
 // A compute call whose results are known to be wrong, or null.
 const char* value_fault(const Config& c, const CallOutcome& call);
 

@@ -240,8 +240,8 @@ TEST(FuzzRegressions, SingleTransformIgnoresItsDistances) {
   expect_right_results_in_child(real_cce_in_place(16, 1, 0, 1, 0, 2, INT64_MAX, 0), false);
 }
 
-// Found by the randomized test: complex compute calls dereference a null
-// data pointer (once an offset, a stride or a batch moves it off null).
+// Found by the randomized test: complex compute calls dereferenced a null
+// data pointer once an offset, a stride or a batch moved it off null.
 TEST(FuzzRegressions, NullDataPointersAreRefused) {
   struct Case {
     const char* name;

@@ -238,10 +238,6 @@ bool Session::compute(Slot& s, bool forward) {
   }
   CallOptions o;
   o.null_pointer = rng_.chance(0.03) ? (int)rng_.below(l.in_place ? (l.split ? 2 : 1) : (l.split ? 4 : 2)) : -1;
-  if (o.null_pointer >= 0 && options_.exclude_known_faults && null_pointer_fault(c)) {
-    ++counts_.excluded;
-    return true;
-  }
   o.misalign = rng_.chance(0.3);
   o.data_seed = rng_.next();
   const CallOutcome first = compute_call(s.h, l, o, counts_, s.trace);
