@@ -85,7 +85,12 @@ extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_init)(zeb_dft_prim_spec* p, int32_
   ZEB_SFX(zeb_dft_prim_scale_vector)(1.0 / m, h, 2 * m);
   int32_t inner = 0;
   ZEB_PRIM_SHARED(zeb_dft_prim_cplx_work_size)(p->inner_spec, &inner);
-  p->work_bytes = 16 * m + inner + 32;
+  // The work size is a 32-bit count: at the longest padded lengths the
+  // convolution area and the inner plan's own work can exceed it, and a
+  // wrapped size would let the plan commit and then fail every call.
+  const int64_t bytes = 16 * (int64_t)m + inner + 32;
+  if (bytes > INT32_MAX) return ZEB_PRIM_BAD_LENGTH;
+  p->work_bytes = (int32_t)bytes;
   return 0;
 }
 

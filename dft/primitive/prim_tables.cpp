@@ -217,7 +217,10 @@ int plan_stages(zeb_dft_prim_spec* p, int32_t n, const double* table, int32_t a,
     }
     s[i].twiddles = tw;
   }
-  p->work_bytes = 16 * (n + g) + 64;
+  // A 32-bit work size: from 2^27 points on the working copy alone exceeds it.
+  const int64_t work = 16 * ((int64_t)n + g) + 64;
+  if (work > INT32_MAX) return ZEB_PRIM_BAD_LENGTH;
+  p->work_bytes = (int32_t)work;
   if (!standard) return long_path(p, n, table, e, g);
   int32_t c = s[u].groups;
   int32_t* list = (int32_t*)mem.get(4L * c);

@@ -188,21 +188,29 @@ TEST(FuzzRegressions, InPlaceRealBatchesReadEveryInputBeforeItIsOverwritten) {
   EXPECT_EQ(wrong_results(real_cce_in_place(8, 5, 8, -1, 4, 1, 12, 6), true), "");
 }
 
-// 4. Split storage at N = 2^24 + 1 commits as interleaved storage does, and
-// computes: the transform of an impulse is all ones.
+// 4. Split storage at N = 2^24 + 1: the split plan's 32-bit work size
+// wrapped, so the commit answered 0 and every compute 1.  Now the commit
+// answers as interleaved storage does and the transform of an impulse is all
+// ones, or, when the split plan's work does not fit 32 bits, the commit
+// refuses with a status: never a commit whose computes all fail.
 TEST(FuzzRegressionsLong, SplitBluesteinAtTwoToTheTwentyFourPlusOne) {
   const int64_t n = (int64_t{1} << 24) + 1;
-  int64_t expected;
+  int64_t interleaved_answer;
   {
     Handle interleaved;  // gone before the split one takes its gigabytes
     ASSERT_EQ(dfti_create_descriptor_1d_double(&interleaved.h, DFTI_COMPLEX_DOMAIN, n), 0);
-    expected = dfti_commit_descriptor(interleaved.h);
+    interleaved_answer = dfti_commit_descriptor(interleaved.h);
   }
   Handle split;
   ASSERT_EQ(dfti_create_descriptor_1d_double(&split.h, DFTI_COMPLEX_DOMAIN, n), 0);
   ASSERT_EQ(dfti_set_value(split.h, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0);
-  ASSERT_EQ(dfti_commit_descriptor(split.h), expected);
-  if (expected != 0) return;
+  const int64_t answer = dfti_commit_descriptor(split.h);
+  if (answer != 0) {
+    EXPECT_GE(answer, 1);
+    EXPECT_LE(answer, 10);
+    return;
+  }
+  EXPECT_EQ(answer, interleaved_answer);
   std::vector<double> re(n, 0.0), im(n, 0.0);
   re[0] = 1;
   ASSERT_EQ(dfti_compute_forward(split.h, re.data(), im.data()), 0);
