@@ -114,8 +114,13 @@ ZEB_BUILD_NS_END
 
 extern "C" int ZEB_SFX(zeb_dft_plan_par)(dfti_descriptor* r) {
   using namespace ZEB_BUILD_NS;
-  // The batch drivers walk at most seven dimensions and one batch entry.
+  // The batch drivers walk at most seven dimensions and one batch entry, and
+  // on split storage one dimension: a split multi-dimensional descriptor is
+  // the split candidates' (reached here only when one of them failed, for
+  // instance on an allocation), and committing it here would only defer the
+  // refusal to every compute.
   if (r->normalised_rank > 7 || r->normalised_batch.count > 1) return 6;
+  if (r->complex_storage == DFTI_REAL_REAL_SPLIT && r->normalised_rank > 1) return 6;
   // The chain carries the batch as configured; a descriptor whose batch was
   // set up in normalised form (a sub-descriptor of a composite candidate)
   // must compute that batch, not a single transform.

@@ -416,6 +416,10 @@ TEST(ComplexFaults, ACandidateThatFailsLeavesNothingRecorded) {
       every_allocation_ran = Allocations::countdown().load() > 0;
       a.fail_at(0);
       expect_consistent_record(d, st);
+      // A commit that answered 0 computes, whichever candidate took it.
+      if (st == 0 && !c.n) {
+        EXPECT_EQ(split_3d_forward(d), fresh) << "failing allocation " << k;
+      }
       // A plain recommit takes the usual candidate and computes as a fresh
       // descriptor does.
       ASSERT_EQ(d->methods->commit(d), 0) << "failing allocation " << k;
