@@ -55,30 +55,6 @@ void for_each_position(const Side& s, int64_t row_doubles, const Arrays& arrays,
     }
 }
 
-// In place: whether an output of one transform lies on an input of a later
-// one, and whether a transform's output starts elsewhere on its own input.
-void find_in_place_overlaps(const CallLayout& l, const Arrays& data, CallOutcome& r) {
-  const int64_t in_doubles = l.in.row_doubles(), out_doubles = l.out.row_doubles();
-  std::vector<int32_t> last_reader(data[0]->size(), -1);
-  for_each_position(l.in, in_doubles, data, [&](int64_t t, int64_t, int a, int64_t p) {
-    if (a == 0 && t > last_reader[p]) last_reader[p] = (int32_t)t;
-  });
-  for_each_position(l.out, out_doubles, data, [&](int64_t t, int64_t, int a, int64_t p) {
-    if (a == 0 && last_reader[p] > t) r.reaches_later_inputs = true;
-  });
-  for (int64_t t = 0; t < l.in.count && !l.split; ++t) {
-    int a;
-    int64_t in_first, out_first, in_last, out_last;
-    l.in.locate(t, 0, a, in_first);
-    l.out.locate(t, 0, a, out_first);
-    l.in.locate(t, in_doubles - 1, a, in_last);
-    l.out.locate(t, out_doubles - 1, a, out_last);
-    const int64_t in_lo = std::min(in_first, in_last), in_hi = std::max(in_first, in_last);
-    const int64_t out_lo = std::min(out_first, out_last), out_hi = std::max(out_first, out_last);
-    if (in_first != out_first && in_lo <= out_hi && out_lo <= in_hi) r.shifted_onto_itself = true;
-  }
-}
-
 std::string pointer_text(const char* name, const GuardedArray* a, bool null) {
   if (null) return "NULL";
   return std::string(name) + " + " + std::to_string(a->base());
@@ -132,7 +108,6 @@ CallOutcome compute_call(dfti_descriptor* h, const CallLayout& l, const CallOpti
   for_each_position(l.out, out_doubles, out, [&](int64_t, int64_t, int a, int64_t p) {
     if (writes.mark(a, p)) r.outputs_distinct = false;
   });
-  if (l.in_place) find_in_place_overlaps(l, in, r);
 
   void* p[4] = {nullptr, nullptr, nullptr, nullptr};
   int np = 0;

@@ -33,11 +33,6 @@ struct CallOutcome {
   std::string failure;  // empty when every check passed
   bool outputs_distinct = false;  // no two output doubles share a position
   bool inputs_placed = true;      // the given input rows could be laid out (distinct positions)
-  // In place: an output of one transform lies on an input of a later one.
-  bool reaches_later_inputs = false;
-  // In place: the output of a transform overlaps its own input but starts
-  // at another double.
-  bool shifted_onto_itself = false;
   std::vector<double> in_rows, out_rows;  // row doubles of every transform, in row order
 };
 

@@ -12,7 +12,7 @@ enum Entry { kCreate, kSetValue, kGetValue, kCommit, kForward, kBackward, kFree,
 struct Counts {
   uint64_t calls[kEntries] = {};
   // What the generator left out, and why, and which checks ran.
-  uint64_t committed = 0, too_large = 0, excluded = 0, reference_checks = 0, round_trips = 0, unchecked_values = 0;
+  uint64_t committed = 0, too_large = 0, reference_checks = 0, round_trips = 0, unchecked_values = 0;
   uint64_t total() const {
     uint64_t t = 0;
     for (uint64_t c : calls) t += c;
@@ -22,7 +22,6 @@ struct Counts {
     for (int i = 0; i < kEntries; ++i) calls[i] += o.calls[i];
     committed += o.committed;
     too_large += o.too_large;
-    excluded += o.excluded;
     reference_checks += o.reference_checks;
     round_trips += o.round_trips;
     unchecked_values += o.unchecked_values;

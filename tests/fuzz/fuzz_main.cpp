@@ -1,7 +1,7 @@
 // The randomized test of the public interface.
 //
 //   fuzz_interface [--seed X] [--calls N] [--seconds S] [--threads T]
-//                  [--known-faults-excluded 0|1] [--big] [--max-mib M]
+//                  [--big] [--max-mib M]
 //
 // Runs a seeded stream of calls (--calls, default 20000 or ZEB_FUZZ_CALLS;
 // --seconds bounds the time as well, and alone runs until it ends) and
@@ -56,7 +56,6 @@ bool parse(int argc, char** argv, zeb_fuzz::Options& o) {
     else if (a == "--calls") o.calls = std::strtoull(v, nullptr, 0), calls_given = true;
     else if (a == "--seconds") o.seconds = std::strtod(v, nullptr);
     else if (a == "--threads") o.threads = std::atoi(v);
-    else if (a == "--known-faults-excluded") o.exclude_known_faults = std::atoi(v) != 0;
     else if (a == "--max-mib") o.max_array_bytes = std::strtoll(v, nullptr, 0) << 20;
     else return false;
   }
@@ -96,12 +95,11 @@ int main(int argc, char** argv) {
   zeb_fuzz::Options o;
   if (!parse(argc, argv, o)) {
     std::fprintf(stderr, "usage: %s [--seed X] [--calls N] [--seconds S] [--threads T] "
-                 "[--known-faults-excluded 0|1] [--big] [--max-mib M]\n", argv[0]);
+                 "[--big] [--max-mib M]\n", argv[0]);
     return 2;
   }
   zeb_fuzz::install_crash_report(120);
-  std::printf("fuzz_interface: seed 0x%" PRIx64 ", known faults %s, %d threads\n", o.seed,
-              o.exclude_known_faults ? "excluded" : "included", o.threads);
+  std::printf("fuzz_interface: seed 0x%" PRIx64 ", %d threads\n", o.seed, o.threads);
   std::fflush(stdout);
   const Clock::time_point start = Clock::now();
   const Clock::duration limit = o.seconds > 0 ? std::chrono::duration_cast<Clock::duration>(

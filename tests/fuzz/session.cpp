@@ -13,7 +13,6 @@
 #include "tests/fuzz/compute_call.h"
 #include "tests/fuzz/flight.h"
 #include "tests/fuzz/generator.h"
-#include "tests/fuzz/known_faults.h"
 #include "tests/fuzz/layout.h"
 #include "tests/fuzz/oracle.h"
 
@@ -67,8 +66,8 @@ bool failed() {
 Session::Session(const Options& o, uint64_t seed, const std::string& name, Counts& counts)
     : options_(o), counts_(counts), rng_(seed) {
   char where[200];
-  std::snprintf(where, sizeof where, "%s, seed 0x%" PRIx64 "; run again with --seed 0x%" PRIx64 "%s", name.c_str(),
-                seed, seed, o.exclude_known_faults ? "" : " --known-faults-excluded 0");
+  std::snprintf(where, sizeof where, "%s, seed 0x%" PRIx64 "; run again with --seed 0x%" PRIx64, name.c_str(), seed,
+                seed);
   where_ = where;
   name_stream(where_);
 }
@@ -192,18 +191,13 @@ bool Session::get_value(Slot& s) {
 }
 
 bool Session::commit(Slot& s) {
-  if (options_.exclude_known_faults && commit_fault(s.c)) {
-    ++counts_.excluded;
-    return true;
-  }
   const int64_t status =
       traced(s.trace, "dfti_commit_descriptor(h)", [&] { return dfti_commit_descriptor(s.h); });
   ++counts_.calls[kCommit];
   if (!status_in_range(status)) return fail(&s, "commit answered " + int64_text(status));
   s.c.committed = status == 0;
   if (status == 0) ++counts_.committed;
-  if (status == 0 && !options_.exclude_known_faults && !fits_int64(call_layout(s.c, true)) &&
-      !fits_int64(call_layout(s.c, false)))
+  if (status == 0 && !fits_int64(call_layout(s.c, true)) && !fits_int64(call_layout(s.c, false)))
     return fail(&s, "commit accepted a layout whose positions do not fit 64 bits");
   return rng_.chance(0.02) ? check_model(s) : true;
 }
@@ -223,10 +217,6 @@ bool Session::compute(Slot& s, bool forward) {
       if (!x->guard_damage().empty()) return fail(&s, "compute on an uncommitted descriptor wrote");
     return true;
   }
-  if (options_.exclude_known_faults && compute_fault(s.c)) {
-    ++counts_.excluded;
-    return true;
-  }
   const Config& c = s.c;
   const int64_t n = c.length;
   const bool round_trip = c.ordering == 49 || !reference_affordable(n);
@@ -244,11 +234,9 @@ bool Session::compute(Slot& s, bool forward) {
   if (!first.failure.empty()) return fail(&s, first.failure);
   if (o.null_pointer >= 0) return true;
 
-  const char* wrong = options_.exclude_known_faults ? value_fault(c, first) : nullptr;
   const double scale = forward ? c.forward_scale : c.backward_scale;
   if (!round_trip) {
-    if (wrong) ++counts_.excluded;
-    if (wrong || !first.outputs_distinct || !sane(scale)) {
+    if (!first.outputs_distinct || !sane(scale)) {
       ++counts_.unchecked_values;
       return true;
     }
@@ -281,10 +269,8 @@ bool Session::compute(Slot& s, bool forward) {
   ob.input_rows = &first.out_rows;
   const CallOutcome second = compute_call(s.h, back, ob, counts_, s.trace);
   if (!second.failure.empty()) return fail(&s, second.failure);
-  const char* wrong_back = options_.exclude_known_faults ? value_fault(c, second) : nullptr;
   const double product = c.forward_scale * c.backward_scale * (double)n;
-  if (wrong || wrong_back) ++counts_.excluded;
-  if (wrong || wrong_back || !first.outputs_distinct || !second.outputs_distinct || !second.inputs_placed ||
+  if (!first.outputs_distinct || !second.outputs_distinct || !second.inputs_placed ||
       !sane(c.forward_scale) || !sane(c.backward_scale) || !sane(product)) {
     ++counts_.unchecked_values;
     return true;

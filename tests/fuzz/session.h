@@ -23,7 +23,6 @@ struct Options {
   uint64_t calls = 20000;
   double seconds = 0;  // 0: no time limit
   int threads = 0;     // 0: one stream on the calling thread
-  bool exclude_known_faults = true;
   bool big = false;
   int64_t max_array_bytes = int64_t{16} << 20;  // larger layouts are not computed
 };

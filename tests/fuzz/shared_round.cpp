@@ -10,7 +10,6 @@
 #include "tests/fuzz/flight.h"
 #include "tests/fuzz/config.h"
 #include "tests/fuzz/generator.h"
-#include "tests/fuzz/known_faults.h"
 #include "tests/fuzz/layout.h"
 #include "tests/fuzz/session.h"
 
@@ -57,61 +56,57 @@ bool shared_round(Rng& rng, int callers, Counts& counts) {
     apply_set(c, v, status);
   }
   bool ok = true;
-  if (!commit_fault(c) && !compute_fault(c)) {
-    note(trace, "dfti_commit_descriptor(h);");
-    status = dfti_commit_descriptor(h);
-    ++counts.calls[kCommit];
-    trace.back() += "  /* -> " + int64_text(status) + " */";
-    landed();
-    if (status == 0) {
-      ++counts.committed;
-      Direction dirs[2];
-      for (int d = 0; d < 2; ++d) {
-        Direction& dir = dirs[d];
-        dir.layout = call_layout(c, d == 0);
-        if (too_large(dir.layout, int64_t{16} << 20)) continue;
-        dir.options.misalign = rng.chance(0.3);
-        dir.options.data_seed = rng.next();
-        dir.alone = compute_call(h, dir.layout, dir.options, counts, trace);
-        if (!dir.alone.failure.empty()) {
-          report_failure("shared descriptor, one caller", trace, dir.alone.failure);
-          dfti_free_descriptor(&h);
-          return false;
-        }
-        dir.usable = dir.alone.outputs_distinct;
-        dir.options.slot_may_lack = c.user_threads < callers;
+  note(trace, "dfti_commit_descriptor(h);");
+  status = dfti_commit_descriptor(h);
+  ++counts.calls[kCommit];
+  trace.back() += "  /* -> " + int64_text(status) + " */";
+  landed();
+  if (status == 0) {
+    ++counts.committed;
+    Direction dirs[2];
+    for (int d = 0; d < 2; ++d) {
+      Direction& dir = dirs[d];
+      dir.layout = call_layout(c, d == 0);
+      if (too_large(dir.layout, int64_t{16} << 20)) continue;
+      dir.options.misalign = rng.chance(0.3);
+      dir.options.data_seed = rng.next();
+      dir.alone = compute_call(h, dir.layout, dir.options, counts, trace);
+      if (!dir.alone.failure.empty()) {
+        report_failure("shared descriptor, one caller", trace, dir.alone.failure);
+        dfti_free_descriptor(&h);
+        return false;
       }
-      std::vector<const Direction*> usable;
-      for (const Direction& dir : dirs)
-        if (dir.usable) usable.push_back(&dir);
-      if (!usable.empty()) {
-        std::vector<Counts> their(callers);
-        std::atomic<bool> bad{false};
-        std::vector<std::thread> team;
-        for (int k = 0; k < callers; ++k)
-          team.emplace_back([&, k, choice = rng.next()] {
-            name_stream("shared descriptor, caller " + std::to_string(k));
-            std::vector<std::string> mine = trace;
-            for (int r = 0; r < 8 && !bad; ++r) {
-              const Direction& dir = *usable[(choice >> r) % usable.size()];
-              const CallOutcome o = compute_call(h, dir.layout, dir.options, their[k], mine);
-              std::string what = o.failure;
-              if (what.empty() && o.status == 0 && o.out_rows.size() == dir.alone.out_rows.size() &&
-                  std::memcmp(o.out_rows.data(), dir.alone.out_rows.data(), 8 * o.out_rows.size()) != 0)
-                what = "a result computed next to other callers differs from the one computed alone";
-              if (!what.empty()) {
-                bad = true;
-                report_failure("shared descriptor, caller " + std::to_string(k), mine, what);
-              }
-            }
-          });
-        for (std::thread& t : team) t.join();
-        for (const Counts& n : their) counts.add(n);
-        ok = !bad;
-      }
+      dir.usable = dir.alone.outputs_distinct;
+      dir.options.slot_may_lack = c.user_threads < callers;
     }
-  } else {
-    ++counts.excluded;
+    std::vector<const Direction*> usable;
+    for (const Direction& dir : dirs)
+      if (dir.usable) usable.push_back(&dir);
+    if (!usable.empty()) {
+      std::vector<Counts> their(callers);
+      std::atomic<bool> bad{false};
+      std::vector<std::thread> team;
+      for (int k = 0; k < callers; ++k)
+        team.emplace_back([&, k, choice = rng.next()] {
+          name_stream("shared descriptor, caller " + std::to_string(k));
+          std::vector<std::string> mine = trace;
+          for (int r = 0; r < 8 && !bad; ++r) {
+            const Direction& dir = *usable[(choice >> r) % usable.size()];
+            const CallOutcome o = compute_call(h, dir.layout, dir.options, their[k], mine);
+            std::string what = o.failure;
+            if (what.empty() && o.status == 0 && o.out_rows.size() == dir.alone.out_rows.size() &&
+                std::memcmp(o.out_rows.data(), dir.alone.out_rows.data(), 8 * o.out_rows.size()) != 0)
+              what = "a result computed next to other callers differs from the one computed alone";
+            if (!what.empty()) {
+              bad = true;
+              report_failure("shared descriptor, caller " + std::to_string(k), mine, what);
+            }
+          }
+        });
+      for (std::thread& t : team) t.join();
+      for (const Counts& n : their) counts.add(n);
+      ok = !bad;
+    }
   }
   note(trace, "dfti_free_descriptor(&h);");
   dfti_free_descriptor(&h);
