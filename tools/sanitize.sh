@@ -9,4 +9,4 @@ jobs=${ZEB_JOBS:-$(nproc)}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEB_SANITIZE=address,undefined -DZEB_BUILD_BENCH=OFF
 cmake --build "$dir" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$dir" -j "$jobs" --output-on-failure \
-  -E cross_build_check -LE 'no_sanitize|inner_class'
+  -E cross_build_check -LE 'no_sanitize|inner_class|long'

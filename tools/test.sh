@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the library and runs the whole test suite (every processor class the
-# machine supports).  Usage: tools/test.sh [build-dir]
+# machine supports) but those labelled long, which take gigabytes or minutes
+# (`ctest --test-dir build -L long` runs them).  Usage: tools/test.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
 jobs=${ZEB_JOBS:-$(nproc)}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$dir" -j "$jobs"
-ctest --test-dir "$dir" -j "$jobs" --output-on-failure
+ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE long
