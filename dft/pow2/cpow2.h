@@ -15,22 +15,26 @@ extern "C" {
 #endif
 
 typedef struct zeb_dft_cpow2_plan {
-  int32_t kind;
+  int32_t magic; /* 7; 8 once relabelled for split data; 0 until a successful init and after free */
   int32_t order;
-  int32_t fwd_scaled;
-  int32_t bwd_scaled;
+  int32_t forward_scaled;
+  int32_t backward_scaled;
   double scale;
   int32_t user_value;
   int32_t work_bytes;
   int32_t owns_memory;
-  int32_t reserved;
+  /* Twelve table slots; a build leaves the ones it does not use null. */
   int32_t* bitrev_table;
-  /* Handed to the one-call transforms; what it points to is the engine's:
-   * the stage plan of the transform, or for the SSE2 radix-4 orders the
-   * N-point twiddle table. */
-  void* pow2_twiddles;
-  /* The engine's stage plan, in the record's block. */
-  zeb_dft_prim_spec stage_plan;
+  void* twiddle_table;
+  void* block_twiddles;
+  void* span_twiddles;
+  /* Slot 4 is the interim stage plan of the builds that still run their
+   * middle and large orders as mixed-radix passes; slot 5 belongs to the
+   * real power-of-two object. */
+  zeb_dft_prim_spec* stage_plan;
+  void* real_slot;
+  void* column_twiddles[3];
+  void* level_twiddles[3];
 } zeb_dft_cpow2_plan;
 
 /* Unscaled and scaled codelets, with the small-codelet contract. */
@@ -64,13 +68,13 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
   void zeb_dft_csplit_pow2_n32_bwd_##b(const double*, const double*, double*, double*);             \
   void zeb_dft_csplit_pow2_n32_scaled_fwd_##b(const double*, const double*, double*, double*, double); \
   void zeb_dft_csplit_pow2_n32_scaled_bwd_##b(const double*, const double*, double*, double*, double); \
-  int zeb_dft_cpow2_conj_copy_##b(const double* src, double* dst, int32_t n);
+  int zeb_dft_conj_copy_##b(const double* src, double* dst, int32_t n);
 
 /* One-call transforms of the middle orders. */
 #define ZEB_CPOW2_DECLARE_KERNELS(b)                                                                  \
-  void zeb_dft_cpow2_kernel_fwd_##b(const double* in, double* out, int32_t n, const void* twiddles, \
+  void zeb_dft_cpow2_kernel_fwd_##b(const double* in, double* out, int64_t n, const void* twiddles, \
                                     const int32_t* bitrev, void* work);                             \
-  void zeb_dft_cpow2_kernel_bwd_##b(const double* in, double* out, int32_t n, const void* twiddles, \
+  void zeb_dft_cpow2_kernel_bwd_##b(const double* in, double* out, int64_t n, const void* twiddles, \
                                     const int32_t* bitrev, void* work);                             \
   void zeb_dft_cpow2_split_kernel_fwd_##b(const double* in_re, const double* in_im, double* out_re, \
                                           double* out_im, int32_t n, const void* twiddles,          \

@@ -1,8 +1,9 @@
-// The power-of-two engine: plan records with their tables in one block, the
-// 32- and 64-point codelets, one-call transforms and blocked drivers.  Middle
-// and large orders run as a mixed-radix plan of radix 8 and 4 stages over a
-// 16-point first pass, through the portable passes; the SSE2 build's middle
-// orders run as a bit reversal followed by in-place butterfly passes.
+// The interim power-of-two engine, for what the quad-split transforms do not
+// cover yet: large orders of every build, and middle orders of the SSE
+// builds, run as a mixed-radix stage plan of radix 8 and 4 stages over a
+// 16-point first pass through the portable passes (the SSE2 build's middle
+// orders as a bit reversal followed by in-place radix-2 passes); the SSE
+// builds' 32-point codelets and every build's split-data codelets.
 #include <math.h>
 #include <immintrin.h>
 #include <stdint.h>
@@ -10,6 +11,7 @@
 
 #include "dft/passes/passes_params.h"
 #include "dft/pow2/cpow2.h"
+#include "dft/pow2/interim_engine.h"
 #include "dft/pow2/pow2_params.h"
 #include "service/build/build.h"
 
@@ -55,11 +57,9 @@ long stage_plan_bytes(int k) {
   return bytes + round32(4 * groups);
 }
 
-int check_scale(int32_t st) { return st == 1 || st == 2 || st == 4 || st == 8 ? 0 : -16; }
-
 template <bool fwd>
 inline void scale_out(const zeb_dft_cpow2_plan* p, double* data, long count) {
-  if (fwd ? p->fwd_scaled : p->bwd_scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, data, (int32_t)count);
+  if (fwd ? p->forward_scaled : p->backward_scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, data, (int32_t)count);
 }
 
 template <int N, bool fwd>
@@ -105,99 +105,63 @@ void butterfly_passes(long n, const double* tw, At at) {
 }
 
 }  // namespace
-ZEB_BUILD_NS_END
 
-using namespace ZEB_BUILD_NS;
-
-extern "C" int ZEB_SFX(zeb_dft_cpow2_get_size)(int32_t order, int32_t st, int32_t uv, int32_t* rec,
-                                               int32_t* scratch, int32_t* work) {
-  if (order < 0 || order > 30) return -15;
-  if (!rec || !scratch || !work) return -8;
-  if (check_scale(st)) return -16;
-  if (order > kPow2.max_order) return -15;
-  long header = round32(sizeof(zeb_dft_cpow2_plan)) + 32;
-  long n = 1L << order;
-  *scratch = 0;
-  *work = 0;
-  if (order <= kPow2.codelet_orders) {
-    *rec = (int32_t)header;
-  } else if (bitrev_order(order)) {
-    *rec = (int32_t)(header + round32(4 * n) + 16 * n);
-  } else {
-    long bytes = header + stage_plan_bytes(order);
-    if (bytes > 0x7fffffffL || 16 * n > 0x7fffffffL) return -9;
-    *rec = (int32_t)bytes;
-    *scratch = (int32_t)(16 * n);
-    *work = (int32_t)(16 * n + 64);
-  }
-  return 0;
+// Interim tables behind a record: the reversal permutation and N-point table
+// of the bit-reversal orders, or the stage plan and its tables.
+long interim_table_bytes(int k) {
+  long n = 1L << k;
+  if (bitrev_order(k)) return round32(4 * n) + 16 * n;
+  return round32(sizeof(zeb_dft_prim_spec)) + stage_plan_bytes(k);
 }
 
-extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t order, int32_t st,
-                                           int32_t uv, void* block, void* scratch) {
-  if (!handle || !block) return -8;
-  if (order < 0 || order > kPow2.max_order) return -15;
-  if (check_scale(st)) return -16;
-  char* base = (char*)(((uintptr_t)block + 31) & ~(uintptr_t)31);
-  zeb_dft_cpow2_plan* p = (zeb_dft_cpow2_plan*)base;
-  memset(p, 0, sizeof *p);
-  long n = 1L << order;
-  p->kind = ZEB_KIND_POW2;
-  p->order = order;
-  p->user_value = uv;
-  p->fwd_scaled = st == 1 || st == 4;
-  p->bwd_scaled = st == 2 || st == 4;
-  if (st == 1 || st == 2) p->scale = 1.0 / (double)n;
-  if (st == 4) p->scale = 1.0 / sqrt((double)n);
-  char* tables = base + round32(sizeof(zeb_dft_cpow2_plan));
-  if (order <= kPow2.codelet_orders) {
-    *handle = p;  // the codelets need no tables
-    return 0;
-  }
-  if (bitrev_order(order)) {
+int interim_init(zeb_dft_cpow2_plan* p, int k, char* tables, void* scratch) {
+  long n = 1L << k;
+  if (bitrev_order(k)) {
     int32_t* rev = (int32_t*)tables;
     for (long i = 0; i < n; ++i) {
       long r = 0;
-      for (int b = 0; b < order; ++b) r |= ((i >> b) & 1) << (order - 1 - b);
+      for (int b = 0; b < k; ++b) r |= ((i >> b) & 1) << (k - 1 - b);
       rev[i] = (int32_t)r;
     }
     double* tw = (double*)(tables + round32(4 * n));
     ZEB_SFX(zeb_dft_prim_twiddles_fill)(tw, (int32_t)n);
     p->bitrev_table = rev;
-    p->pow2_twiddles = tw;
-  } else {
-    if (!scratch) return -8;
-    zeb_dft_prim_spec* sp = &p->stage_plan;
-    int32_t r[ZEB_PRIM_STAGES];
-    int count = stage_radices(order, r);
-    for (int i = 0; i < count; ++i) sp->stages[i].radix = r[i];
-    sp->stages[count].radix = 16;
-    sp->last_stage = count - 1;
-    sp->is_mixed = 1;
-    sp->length = (int32_t)n;
-    ZEB_SFX(zeb_dft_prim_twiddles_fill)((double*)scratch, (int32_t)n);
-    zeb_dft_prim_arena arena{tables, base + round32(sizeof(zeb_dft_cpow2_plan)) + stage_plan_bytes(order)};
-    int s = ZEB_SFX(zeb_dft_prim_stage_plan)(sp, (int32_t)n, (const double*)scratch, &arena);
-    if (s != 0) {
-      p->kind = 0;
-      return s;
-    }
-    p->work_bytes = sp->work_bytes;
-    p->bitrev_table = sp->digit_reversal;
-    p->pow2_twiddles = sp;
+    p->twiddle_table = tw;
+    return 0;
   }
-  *handle = p;
+  if (!scratch) return -8;
+  zeb_dft_prim_spec* sp = (zeb_dft_prim_spec*)tables;
+  memset(sp, 0, sizeof *sp);
+  int32_t r[ZEB_PRIM_STAGES];
+  int count = stage_radices(k, r);
+  for (int i = 0; i < count; ++i) sp->stages[i].radix = r[i];
+  sp->stages[count].radix = 16;
+  sp->last_stage = count - 1;
+  sp->is_mixed = 1;
+  sp->length = (int32_t)n;
+  ZEB_SFX(zeb_dft_prim_twiddles_fill)((double*)scratch, (int32_t)n);
+  char* first = tables + round32(sizeof(zeb_dft_prim_spec));
+  zeb_dft_prim_arena arena{first, first + stage_plan_bytes(k)};
+  int s = ZEB_SFX(zeb_dft_prim_stage_plan)(sp, (int32_t)n, (const double*)scratch, &arena);
+  if (s != 0) return s;
+  p->work_bytes = sp->work_bytes;
+  p->bitrev_table = sp->digit_reversal;
+  p->twiddle_table = sp;
+  p->stage_plan = sp;
   return 0;
 }
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
 
 // One-call transforms and blocked drivers: the stage plan through the
 // mixed-radix drivers; the drivers apply the record's scale.
 #if ZEB_BUILD_DEFINES(ZEB_POW2_KERNEL_BUILDS)
-extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_fwd)(const double* in, double* out, int32_t n,
+extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_fwd)(const double* in, double* out, int64_t n,
                                                   const void* tw, const int32_t* rev, void* work) {
   ZEB_SFX(zeb_dft_prim_mixed_cplx_fwd)((const zeb_dft_prim_spec*)tw, in, out, work);
 }
-extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_bwd)(const double* in, double* out, int32_t n,
+extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_bwd)(const double* in, double* out, int64_t n,
                                                   const void* tw, const int32_t* rev, void* work) {
   ZEB_SFX(zeb_dft_prim_mixed_cplx_bwd)((const zeb_dft_prim_spec*)tw, in, out, work);
 }
@@ -216,14 +180,14 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd)(const double* ir, const 
 #define ZEB_CPOW2_DRIVERS(dir, fwd)                                                                 \
   extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_##dir)(const zeb_dft_cpow2_plan* p, const double* in, \
                                                        double* out, int32_t k, void* work) {         \
-    ZEB_SFX(zeb_dft_prim_mixed_cplx_##dir)(&p->stage_plan, in, out, work);                          \
+    ZEB_SFX(zeb_dft_prim_mixed_cplx_##dir)(p->stage_plan, in, out, work);                          \
     scale_out<fwd>(p, out, 2L << k);                                                                 \
   }                                                                                                  \
   extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_##dir)(const zeb_dft_cpow2_plan* p,             \
                                                              const double* ir, const double* ii,     \
                                                              double* or_, double* oi, int32_t k,     \
                                                              void* work) {                           \
-    ZEB_SFX(zeb_dft_prim_mixed_split_##dir)(&p->stage_plan, ir, ii, or_, oi, work);                 \
+    ZEB_SFX(zeb_dft_prim_mixed_split_##dir)(p->stage_plan, ir, ii, or_, oi, work);                 \
     scale_out<fwd>(p, or_, 1L << k);                                                                 \
     scale_out<fwd>(p, oi, 1L << k);                                                                  \
   }
@@ -231,14 +195,6 @@ ZEB_CPOW2_DRIVERS(fwd, true)
 ZEB_CPOW2_DRIVERS(bwd, false)
 
 #define ZEB_CPOW2_CODELETS(n, dir, fwd)                                                              \
-  extern "C" void ZEB_SFX(zeb_dft_cpow2_n##n##_##dir)(const double* in, double* out, const void*,   \
-                                                       void*) {                                      \
-    codelet<n, fwd>(in, out, 1.0, false);                                                           \
-  }                                                                                                  \
-  extern "C" void ZEB_SFX(zeb_dft_cpow2_n##n##_scaled_##dir)(const double* in, double* out,          \
-                                                              double s, void*) {                     \
-    codelet<n, fwd>(in, out, s, true);                                                              \
-  }                                                                                                  \
   extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_n##n##_##dir)(const double* ir, const double* ii,      \
                                                              double* or_, double* oi) {              \
     split_codelet<n, fwd>(ir, ii, or_, oi, 1.0, false);                                             \
@@ -249,24 +205,24 @@ ZEB_CPOW2_DRIVERS(bwd, false)
   }
 ZEB_CPOW2_CODELETS(32, fwd, true)
 ZEB_CPOW2_CODELETS(32, bwd, false)
+#if !ZEB_BUILD_HAS(ZEB_POW2_QUAD_BUILDS)
+extern "C" void ZEB_SFX(zeb_dft_cpow2_n32_fwd)(const double* in, double* out, const void*, void*) {
+  codelet<32, true>(in, out, 1.0, false);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_n32_scaled_fwd)(const double* in, double* out, double s, void*) {
+  codelet<32, true>(in, out, s, true);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_n32_bwd)(const double* in, double* out, const void*, void*) {
+  codelet<32, false>(in, out, 1.0, false);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_n32_scaled_bwd)(const double* in, double* out, double s, void*) {
+  codelet<32, false>(in, out, s, true);
+}
+#endif
 #if ZEB_BUILD_DEFINES(ZEB_POW2_N64_BUILDS)
 ZEB_CPOW2_CODELETS(64, fwd, true)
 ZEB_CPOW2_CODELETS(64, bwd, false)
 #endif
-
-// dst = conj(src): the sign bit of every imaginary part flipped.
-extern "C" int ZEB_SFX(zeb_dft_cpow2_conj_copy)(const double* src, double* dst, int32_t n) {
-  if (!src || !dst) return -8;
-  if (n <= 0) return -6;
-  for (long i = 0; i < n; ++i) {
-    uint64_t bits;
-    memcpy(&bits, src + 2 * i + 1, 8);
-    bits ^= 0x8000000000000000ULL;
-    dst[2 * i] = src[2 * i];
-    memcpy(dst + 2 * i + 1, &bits, 8);
-  }
-  return 0;
-}
 
 #if ZEB_BUILD_DEFINES(ZEB_POW2_BITREV_BUILDS)
 extern "C" void ZEB_SFX(zeb_dft_cpow2_bitrev_outplace)(const double* in, double* out, int32_t n,

@@ -7,14 +7,22 @@
 #include "service/build/build_map.h"
 
 /* Maps, one entry per processor class, in class order. */
-/* The engine; the AVX build serves AVX2. */
+/* The plan record and its entries; the AVX build serves AVX2. */
 #define ZEB_POW2_BUILDS                    sse2, sse3,  ssse3, sse42, avx,  avx
 /* The 64-point codelets. */
 #define ZEB_POW2_N64_BUILDS                none, none,  none,  none,  avx,  avx
+/* One-call transforms on the quad-split layout (groups of four real parts,
+ * then their four imaginary parts) with 256-bit vectors, and the 32- and
+ * 64-point codelets written for the same registers. */
+#define ZEB_POW2_QUAD_BUILDS               none, none,  none,  none,  avx,  avx
+/* The interim engine: builds whose middle orders still run as a mixed-radix
+ * stage plan (the SSE builds) or as a bit reversal and radix-2 passes (SSE2),
+ * and whose large orders still run as a stage plan (all builds). */
+#define ZEB_POW2_INTERIM_BUILDS            sse2, sse3,  ssse3, sse42, avx,  avx
 /* Middle orders as a bit reversal and butterfly passes in place... */
 #define ZEB_POW2_BITREV_BUILDS             sse2, none,  none,  none,  none, none
 /* ...or as one call through the stage plan. */
-#define ZEB_POW2_KERNEL_BUILDS             none, sse3,  ssse3, sse42, avx,  avx
+#define ZEB_POW2_KERNEL_BUILDS             none, sse3,  ssse3, sse42, none, none
 /* Whole-transform kernels of lengths 2 to 1024 for the complex plan step,
  * and their selectors (dft/complex1d/pow2_select.cpp). */
 #define ZEB_POW2_WHOLE_BUILDS              sse2, sse3,  ssse3, sse42, none, none
@@ -29,13 +37,23 @@ struct zeb_pow2_params {
   /* Orders above the codelets and up to this run as one call (the middle
    * orders); larger ones through the blocked drivers. */
   int one_call_to;
+  /* The middle orders run the quad-split one-call transform, whose tables
+   * are a bit-reversal index table and the pass twiddles in order of use. */
+  bool quad_one_call;
+  /* The conjugating copy forms -im as 0 - im (a zero comes out +0.0) rather
+   * than by flipping the sign bit. */
+  bool conj_subtracts;
 };
 
-constexpr zeb_pow2_params zeb_pow2_params_sse2 = {.max_order = 26, .codelet_orders = 5, .one_call_to = 10};
-constexpr zeb_pow2_params zeb_pow2_params_sse3 = {.max_order = 27, .codelet_orders = 5, .one_call_to = 14};
-constexpr zeb_pow2_params zeb_pow2_params_ssse3 = {.max_order = 27, .codelet_orders = 5, .one_call_to = 16};
+constexpr zeb_pow2_params zeb_pow2_params_sse2 = {
+    .max_order = 26, .codelet_orders = 5, .one_call_to = 10, .quad_one_call = false, .conj_subtracts = true};
+constexpr zeb_pow2_params zeb_pow2_params_sse3 = {
+    .max_order = 27, .codelet_orders = 5, .one_call_to = 14, .quad_one_call = false, .conj_subtracts = false};
+constexpr zeb_pow2_params zeb_pow2_params_ssse3 = {
+    .max_order = 27, .codelet_orders = 5, .one_call_to = 16, .quad_one_call = false, .conj_subtracts = false};
 constexpr zeb_pow2_params zeb_pow2_params_sse42 = zeb_pow2_params_ssse3;
-constexpr zeb_pow2_params zeb_pow2_params_avx = {.max_order = 27, .codelet_orders = 6, .one_call_to = 17};
+constexpr zeb_pow2_params zeb_pow2_params_avx = {
+    .max_order = 27, .codelet_orders = 6, .one_call_to = 17, .quad_one_call = true, .conj_subtracts = false};
 
 #ifdef ZEB_BUILD_CLASS
 #include "service/build/build.h"
@@ -43,6 +61,8 @@ ZEB_BUILD_NS_BEGIN
 constexpr zeb_pow2_params kPow2 = ZEB_MEMBER(zeb_pow2_params, ZEB_POW2_BUILDS);
 static_assert(kPow2.codelet_orders == (ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS) ? 6 : 5),
               "the codelet orders end at 64 points exactly where the 64-point codelets exist");
+static_assert(kPow2.quad_one_call == ZEB_BUILD_HAS(ZEB_POW2_QUAD_BUILDS),
+              "the quad-split transforms exist exactly where the record plans for them");
 ZEB_BUILD_NS_END
 #endif
 

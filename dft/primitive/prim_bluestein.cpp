@@ -72,7 +72,7 @@ extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_init)(zeb_dft_prim_spec* p, int32_
     if (q >= 2 * (int64_t)l) q -= 2 * (int64_t)l;
   }
   if (own) dealloc(own);
-  ZEB_SFX(zeb_dft_cpow2_conj_copy)(chirp, h, l);
+  ZEB_SFX(zeb_dft_conj_copy)(chirp, h, l);
   ZEB_SFX(zeb_dft_util_zero_z)(h + 2L * l, m - l);
   for (int64_t n = 1; n < l; ++n) {
     h[2 * (m - n)] = h[2 * n];

@@ -5,6 +5,7 @@
 #include "dft/primitive/prim_describe.h"
 
 #include "dft/pow2/cpow2.h"
+#include "dft/pow2/quad_plan.h"
 #include "dft/primitive/prim_params.h"
 
 namespace {
@@ -24,12 +25,17 @@ void add_pow2(const void* sub, zeb_dft_text* t) {
     zeb_dft_text_add(t, "pow2 missing");
     return;
   }
-  zeb_dft_text_add(t, "%s k=%d -> ", p->kind == ZEB_KIND_POW2_SPLIT ? "pow2-split" : "pow2", p->order);
-  if (p->pow2_twiddles == &p->stage_plan) {
+  zeb_dft_text_add(t, "%s k=%d -> ", p->magic == ZEB_KIND_POW2_SPLIT ? "pow2-split" : "pow2", p->order);
+  if (p->stage_plan != nullptr) {
     zeb_dft_text_add(t, "passes ");
-    add_passes(&p->stage_plan, t);
-  } else if (p->bitrev_table != nullptr) {
+    add_passes(p->stage_plan, t);
+  } else if (p->work_bytes == 0 && p->bitrev_table != nullptr) {
     zeb_dft_text_add(t, "bit reversal + radix-4 passes");
+  } else if (p->bitrev_table != nullptr) {
+    // the quad-split transform: its first pass, then the twiddle passes
+    const zeb_quad_passes q = zeb_quad_pass_plan(p->order);
+    zeb_dft_text_add(t, "one-call %d", q.first);
+    for (int i = 0; i < q.count; ++i) zeb_dft_text_add(t, "*%d", q.radix[i]);
   } else {
     zeb_dft_text_add(t, "codelet");
   }

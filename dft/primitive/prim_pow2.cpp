@@ -45,7 +45,7 @@ extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_create)(void** handle, int32_t or
   void* h = nullptr;
   int s = ZEB_SFX(zeb_dft_prim_pow2_create)(&h, order, st, uv);
   if (s == 0) {
-    ((zeb_dft_cpow2_plan*)h)->kind = ZEB_KIND_POW2_SPLIT;
+    ((zeb_dft_cpow2_plan*)h)->magic = ZEB_KIND_POW2_SPLIT;
     *handle = h;
   }
   return s;
@@ -77,12 +77,12 @@ template <bool fwd>
 int cplx(const void* in, void* out, const void* sub, void* work) {
   const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
   if (!p) return -8;
-  if (p->kind != ZEB_KIND_POW2) return -17;
+  if (p->magic != ZEB_KIND_POW2) return -17;
   if (!in || !out) return -8;
   const double* x = (const double*)in;
   double* y = (double*)out;
   int k = p->order;
-  bool scaled = fwd ? p->fwd_scaled : p->bwd_scaled;
+  bool scaled = fwd ? p->forward_scaled : p->backward_scaled;
   long n = 1L << k;
   if (k <= kPow2.codelet_orders) {
     if (k <= 4) {
@@ -116,10 +116,10 @@ int cplx(const void* in, void* out, const void* sub, void* work) {
     else
       ZEB_SFX(zeb_dft_cpow2_bitrev_outplace)(x, y, (int32_t)n, p->bitrev_table);
     (fwd ? ZEB_SFX(zeb_dft_cpow2_radix4_passes_fwd) : ZEB_SFX(zeb_dft_cpow2_radix4_passes_bwd))(
-        y, (int32_t)n, p->pow2_twiddles);
+        y, (int32_t)n, p->twiddle_table);
 #else
     (fwd ? ZEB_SFX(zeb_dft_cpow2_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_kernel_bwd))(
-        x, y, (int32_t)n, p->pow2_twiddles, p->bitrev_table, b.use);
+        x, y, (int32_t)n, p->twiddle_table, p->bitrev_table, b.use);
 #endif
     if (scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, y, (int32_t)(2 * n));
   } else {
@@ -132,10 +132,10 @@ template <bool fwd>
 int split(const double* ir, const double* ii, double* or_, double* oi, const void* sub, void* work) {
   const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
   if (!p) return -8;
-  if (p->kind != ZEB_KIND_POW2_SPLIT) return -17;
+  if (p->magic != ZEB_KIND_POW2_SPLIT) return -17;
   if (!ir || !ii || !or_ || !oi) return -8;
   int k = p->order;
-  bool scaled = fwd ? p->fwd_scaled : p->bwd_scaled;
+  bool scaled = fwd ? p->forward_scaled : p->backward_scaled;
   long n = 1L << k;
   if (k <= kPow2.codelet_orders) {
     if (k <= 4) {
@@ -175,10 +175,30 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
         ZEB_SFX(zeb_dft_csplit_bitrev_outplace)(src[a], dst[a], (int32_t)n, p->bitrev_table);
     }
     (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_radix_passes_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_radix_passes_bwd))(
-        or_, oi, (int32_t)n, p->pow2_twiddles);
+        or_, oi, (int32_t)n, p->twiddle_table);
+#elif ZEB_BUILD_HAS(ZEB_POW2_QUAD_BUILDS)
+    // Until split-data kernels exist: the interleaved transform from an
+    // interleaved copy into the work area, then split again.
+    double* z = (double*)alloc((int32_t)(16 * n));
+    if (!z) {
+      b.release();
+      return -9;
+    }
+    for (long i = 0; i < n; ++i) {
+      z[2 * i] = ir[i];
+      z[2 * i + 1] = ii[i];
+    }
+    double* w = (double*)b.use;
+    (fwd ? ZEB_SFX(zeb_dft_cpow2_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_kernel_bwd))(
+        z, w, n, p->twiddle_table, p->bitrev_table, w);
+    for (long i = 0; i < n; ++i) {
+      or_[i] = w[2 * i];
+      oi[i] = w[2 * i + 1];
+    }
+    dealloc(z);
 #else
     (fwd ? ZEB_SFX(zeb_dft_cpow2_split_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd))(
-        ir, ii, or_, oi, (int32_t)n, p->pow2_twiddles, p->bitrev_table, b.use);
+        ir, ii, or_, oi, (int32_t)n, p->twiddle_table, p->bitrev_table, b.use);
 #endif
     if (scaled) {
       ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, or_, (int32_t)n);

@@ -46,8 +46,9 @@ template <class Rec>
 int free_sub(void* p, int32_t kind, dealloc_fn dealloc) {
   if (!p) return -8;
   Rec* r = (Rec*)p;
-  if (r->kind != kind) return -17;
-  r->kind = 0;
+  int32_t* word = (int32_t*)p;  // every sub-object starts with its kind word
+  if (*word != kind) return -17;
+  *word = 0;
   if (r->owns_memory == 1) dealloc(p);
   return 0;
 }
@@ -158,7 +159,7 @@ template <int32_t Kind>
 int pow2_work_size(const void* v, int32_t* bytes) {
   if (!bytes || !v) return -8;
   const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)v;
-  if (p->kind != Kind) return -17;
+  if (p->magic != Kind) return -17;
   *bytes = p->work_bytes > 0 ? p->work_bytes + 32 : 0;
   return 0;
 }

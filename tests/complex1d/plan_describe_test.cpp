@@ -56,7 +56,7 @@ struct Case {
 const Case kCases[] = {
     // An offset keeps the single-transform candidate out: the plan step's
     // own choice, whole-transform kernels on the SSE builds.
-    {DFTI_COMPLEX_DOMAIN, 1024, unit_offset, "generic -> ", "pow2 kernel(1024)", "prim16(1024) -> pow2 k=10 -> passes "},
+    {DFTI_COMPLEX_DOMAIN, 1024, unit_offset, "generic -> ", "pow2 kernel(1024)", "prim16(1024) -> pow2 k=10 -> one-call 8*8*4*4"},
     {DFTI_COMPLEX_DOMAIN, 1000, nullptr, "generic -> prim16(1000) -> mixed ", nullptr, nullptr, 1000},
     {DFTI_COMPLEX_DOMAIN, 5040, out_of_place, "generic -> prim16(5040) -> mixed ", nullptr, nullptr, 5040},
     {DFTI_COMPLEX_DOMAIN, 1009, nullptr, "prim16(1009) -> bluestein m=2048 -> prim16(2048) -> pow2 k=11", nullptr, nullptr},

@@ -52,13 +52,13 @@ TEST(PrimReleases, GeneralPlanObjectReleasesItsBluesteinPlan) {
 TEST(PrimReleases, SubObjectKeepsABlockItDoesNotOwn) {
   alignas(32) static zeb_dft_cpow2_plan sub;
   std::memset(&sub, 0, sizeof sub);
-  sub.kind = ZEB_KIND_POW2;
+  sub.magic = ZEB_KIND_POW2;
   EXPECT_EQ(zeb_dft_prim_pow2_split_free_avx(&sub), -17);
   EXPECT_EQ(zeb_dft_prim_pow2_free_avx(&sub), 0);
-  EXPECT_EQ(sub.kind, 0);
-  sub.kind = ZEB_KIND_RPOW2;
+  EXPECT_EQ(sub.magic, 0);
+  sub.magic = ZEB_KIND_RPOW2;
   EXPECT_EQ(zeb_dft_prim_rpow2_free_sse2(&sub), 0);
-  EXPECT_EQ(sub.kind, 0);
+  EXPECT_EQ(sub.magic, 0);
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+// The power-of-two plan record: its size query and its init, which lays the
+// record and its tables out in one caller block, and the conjugating copy
+// of the same family.  Orders up to the codelets need no tables; the middle
+// orders of the quad-split builds get the bit-reversal index table and the
+// one-call twiddles; the rest is planned by the interim engine.
+#include <math.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "dft/pow2/cpow2.h"
+#include "dft/pow2/interim_engine.h"
+#include "dft/pow2/pow2_params.h"
+#include "service/build/build.h"
+
+static_assert(sizeof(zeb_dft_cpow2_plan) == 136 && offsetof(zeb_dft_cpow2_plan, bitrev_table) == 40 &&
+                  offsetof(zeb_dft_cpow2_plan, level_twiddles) == 112,
+              "the record: eight header words, then twelve table slots");
+
+ZEB_BUILD_NS_BEGIN
+#include "dft/pow2/pow2_tables.h"
+
+namespace {
+
+enum class method { codelet, quad_one_call, interim };
+
+method method_of(int k) {
+  if (k <= kPow2.codelet_orders) return method::codelet;
+  if (k <= kPow2.one_call_to && kPow2.quad_one_call) return method::quad_one_call;
+  return method::interim;
+}
+
+// The record and the slack that aligns it to 32 bytes in any block.
+constexpr long kRecordBytes = 168;
+// With the alignment of the first table after it.
+constexpr long kRecordAndTableSlack = 192;
+
+bool valid_scale(int32_t st) { return st == 8 || st == 4 || st == 1 || st == 2; }
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" int ZEB_SFX(zeb_dft_cpow2_get_size)(int32_t order, int32_t st, int32_t uv, int32_t* rec,
+                                               int32_t* init, int32_t* work) {
+  if (order < 0 || order > 30) return -15;
+  if (!rec || !init || !work) return -8;
+  if (!valid_scale(st)) return -16;
+  if (order > kPow2.max_order) return -15;
+  const long n = 1L << order;
+  long r = kRecordBytes, i = 0, w = 0;
+  switch (method_of(order)) {
+    case method::codelet: break;
+    case method::quad_one_call:
+      r = 17 * n + 256;  // record, index table (N + 32), twiddles (16N + 32)
+      i = order > 10 ? 2 * n + 64 : 0;  // the quarter-wave table of order k
+      w = 16 * n + 32;
+      break;
+    case method::interim:
+      r = kRecordAndTableSlack + interim_table_bytes(order);
+      i = 16 * n;
+      w = 16 * n + 64;
+      if (r > 0x7fffffffL || w > 0x7fffffffL) return -9;
+      break;
+  }
+  *rec = (int32_t)r;
+  *init = (int32_t)i;
+  *work = (int32_t)w;
+  return 0;
+}
+
+// The record is written whole before its magic: a failed init leaves magic 0.
+extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t order, int32_t st,
+                                           int32_t uv, void* block, void* init) {
+  if (!handle) return -8;
+  if (order < 0 || order > 30 || order > kPow2.max_order) return -15;
+  if (!block) return -8;
+  zeb_dft_cpow2_plan* p = (zeb_dft_cpow2_plan*)pow2_next32(block);
+  memset(p, 0, sizeof *p);
+  p->user_value = uv;
+  p->order = order;
+  if (!valid_scale(st)) return -16;
+  const int32_t n = int32_t(1) << order;
+  p->forward_scaled = st == 1 || st == 4;
+  p->backward_scaled = st == 2 || st == 4;
+  if (st == 1 || st == 2) p->scale = 1.0 / (double)n;
+  if (st == 4) p->scale = 1.0 / sqrt((double)n);
+  char* tables = (char*)(p + 1);
+  switch (method_of(order)) {
+    case method::codelet: break;
+    case method::quad_one_call: {
+      double builtin[257];
+      const double* q = builtin;
+      int t = 10;
+      if (order <= 10) {
+        pow2_quarter_table(10, builtin);
+      } else {
+        if (!init) return -8;
+        q = (const double*)pow2_next32(init);
+        pow2_quarter_table(order, (double*)q);
+        t = order;
+      }
+      p->bitrev_table = (int32_t*)tables;
+      p->twiddle_table = pow2_index_table(order, p->bitrev_table);
+      pow2_quad_twiddles(order, q, t, (double*)p->twiddle_table);
+      p->work_bytes = 16 * n;
+      break;
+    }
+    case method::interim:
+      if (int s = interim_init(p, order, pow2_next32(tables), init)) return s;
+      break;
+  }
+  p->magic = ZEB_KIND_POW2;
+  *handle = p;
+  return 0;
+}
+
+// dst = conj(src), in place when they are the same array.
+extern "C" int ZEB_SFX(zeb_dft_conj_copy)(const double* src, double* dst, int32_t n) {
+  if (!src || !dst) return -8;
+  if (n <= 0) return -6;
+  for (long i = 0; i < n; ++i) {
+    const double re = src[2 * i], im = src[2 * i + 1];
+    dst[2 * i] = re;
+    if (kPow2.conj_subtracts) {
+      dst[2 * i + 1] = 0.0 - im;
+    } else {
+      uint64_t bits;
+      memcpy(&bits, &im, 8);
+      bits ^= 0x8000000000000000ULL;
+      memcpy(dst + 2 * i + 1, &bits, 8);
+    }
+  }
+  return 0;
+}

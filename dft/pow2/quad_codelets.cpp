@@ -1,0 +1,140 @@
+// The 32- and 64-point codelets: one decimation-in-frequency step N = R x 8
+// (R = 4 or 8).  A first pass of radix-R butterflies over x[j + 8m] for the
+// pairs of columns (j, j + 1), the twiddles, an exchange of register halves
+// that puts branches k and k + 1 side by side, and eight-point transforms
+// whose result registers hold X[k + R m] and X[k + 1 + R m], adjacent in the
+// output.  Every input is read before the first output is written, so the
+// output may be the input.
+#include <immintrin.h>
+#include <stdint.h>
+
+#include "dft/pow2/cpow2.h"
+#include "dft/pow2/pow2_params.h"
+#include "service/build/build.h"
+
+ZEB_BUILD_NS_BEGIN
+#include "dft/pow2/quad_butterflies.h"
+
+namespace {
+
+// cos and sin of a turns / 64 for a = 0 .. 8, the stored constants.
+constexpr double kCos[9] = {1.0,
+                            0.9951847266721969,
+                            0.9807852804032304,
+                            0.9569403357322088,
+                            0.9238795325112867,
+                            0.881921264348355,
+                            0.8314696123025452,
+                            0.773010453362737,
+                            0.7071067811865476};
+constexpr double kSin[9] = {0.0,
+                            0.0980171403295606,
+                            0.19509032201612825,
+                            0.29028467725446233,
+                            0.3826834323650898,
+                            0.47139673682599764,
+                            0.5555702330196022,
+                            0.6343932841636455,
+                            0.7071067811865476};
+
+struct root {
+  double c, s;
+};
+// The root of a / 64 turns from the first octant by symmetry.
+constexpr root root64(int a) {
+  const int quadrant = (a / 16) % 4, r = a % 16;
+  const root f = r <= 8 ? root{kCos[r], kSin[r]} : root{kSin[16 - r], kCos[16 - r]};
+  switch (quadrant) {
+    case 1: return {0.0 - f.s, f.c};
+    case 2: return {0.0 - f.c, 0.0 - f.s};
+    case 3: return {f.s, 0.0 - f.c};
+    default: return f;
+  }
+}
+
+// Twiddle registers (cos a, cos a, cos b, cos b) and (sin a, -sin a, sin b,
+// -sin b) for the two values of a register, angles in 1/64 turns.
+struct tw_regs {
+  alignas(32) double c[4] = {};
+  alignas(32) double s[4] = {};
+};
+constexpr tw_regs tw_pair(int a, int b) {
+  const root x = root64(a), y = root64(b);
+  return {{x.c, x.c, y.c, y.c}, {x.s, 0.0 - x.s, y.s, 0.0 - y.s}};
+}
+
+// t (cos, cos) + swap(t) (sin, -sin) forward, minus backward.
+template <bool fwd>
+inline Pair twiddle(Pair t, const tw_regs& w) {
+  const v4d a = _mm256_mul_pd(t.v, _mm256_load_pd(w.c));
+  const v4d b = _mm256_mul_pd(_mm256_permute_pd(t.v, 0x5), _mm256_load_pd(w.s));
+  return {fwd ? _mm256_add_pd(a, b) : _mm256_sub_pd(a, b)};
+}
+
+template <int N>
+struct codelet_roots {
+  static constexpr int R = N / 8, unit = 64 / N;
+  // column pairs (j, j + 1) of branch k, j = 2 .. 6, before the exchange
+  tw_regs cols[4][R];
+  // (y_k(1), y_k+1(1)) after the exchange, k even
+  tw_regs first[R / 2];
+  constexpr codelet_roots() : cols(), first() {
+    for (int jp = 1; jp < 4; ++jp)
+      for (int k = 1; k < R; ++k) cols[jp][k] = tw_pair(2 * jp * k * unit, (2 * jp + 1) * k * unit);
+    for (int k = 0; k < R; k += 2) first[k / 2] = tw_pair(k * unit, (k + 1) * unit);
+  }
+};
+
+template <int N, bool fwd, bool scaled>
+__attribute__((always_inline)) inline void codelet(const double* in, double* out, double f) {
+  constexpr int R = N / 8;
+  static constexpr codelet_roots<N> roots{};
+  const v4d factor = _mm256_set1_pd(f), half_root = _mm256_set1_pd(0.7071067811865476);
+  Pair y[R][4];
+  for (int jp = 0; jp < 4; ++jp) {
+    Pair a[R], b[R];
+    for (int m = 0; m < R; ++m) {
+      a[m] = Pair{_mm256_loadu_pd(in + 2 * (2 * jp + 8 * m))};
+      if (scaled) a[m] = times(a[m], factor);
+    }
+    if (R == 4)
+      dft4<fwd>(a[0], a[1], a[2], a[3], b);
+    else
+      dft8<fwd>(a, b, half_root);
+    for (int k = 0; k < R; ++k) y[k][jp] = b[k];
+  }
+  for (int kk = 0; kk < R / 2; ++kk) {
+    const int k = 2 * kk;
+    Pair z[8];
+    z[0] = Pair{_mm256_permute2f128_pd(y[k][0].v, y[k + 1][0].v, 0x20)};
+    z[1] = twiddle<fwd>(Pair{_mm256_permute2f128_pd(y[k][0].v, y[k + 1][0].v, 0x31)}, roots.first[kk]);
+    for (int jp = 1; jp < 4; ++jp) {
+      const Pair lo = k == 0 ? y[0][jp] : twiddle<fwd>(y[k][jp], roots.cols[jp][k]);
+      const Pair hi = twiddle<fwd>(y[k + 1][jp], roots.cols[jp][k + 1]);
+      z[2 * jp] = Pair{_mm256_permute2f128_pd(lo.v, hi.v, 0x20)};
+      z[2 * jp + 1] = Pair{_mm256_permute2f128_pd(lo.v, hi.v, 0x31)};
+    }
+    Pair x[8];
+    dft8<fwd>(z, x, half_root);
+    for (int m = 0; m < 8; ++m) _mm256_storeu_pd(out + 2 * (k + R * m), x[m].v);
+  }
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+#define ZEB_QUAD_CODELETS(n, dir, fwd)                                                               \
+  extern "C" void ZEB_SFX(zeb_dft_cpow2_n##n##_##dir)(const double* in, double* out, const void*,   \
+                                                       void*) {                                      \
+    codelet<n, fwd, false>(in, out, 1.0);                                                           \
+  }                                                                                                  \
+  extern "C" void ZEB_SFX(zeb_dft_cpow2_n##n##_scaled_##dir)(const double* in, double* out,          \
+                                                              double s, void*) {                     \
+    codelet<n, fwd, true>(in, out, s);                                                              \
+  }
+ZEB_QUAD_CODELETS(32, fwd, true)
+ZEB_QUAD_CODELETS(32, bwd, false)
+ZEB_QUAD_CODELETS(64, fwd, true)
+ZEB_QUAD_CODELETS(64, bwd, false)

@@ -1,0 +1,187 @@
+// The one-call power-of-two transform on the quad-split layout: a first pass
+// that gathers the input through the bit-reversal index table, radix-8 and
+// radix-4 decimation-in-time twiddle passes in place in the work area (those
+// of sub-transforms up to 1024 points block by block while the block stays
+// in the first-level cache), and a last pass that writes interleaved pairs.
+// Both directions read the same table of forward roots.
+#include <immintrin.h>
+#include <stdint.h>
+
+#include "dft/pow2/cpow2.h"
+#include "dft/pow2/pow2_params.h"
+#include "dft/pow2/quad_plan.h"
+#include "service/build/build.h"
+#include "service/build/vec256.h"
+
+ZEB_BUILD_NS_BEGIN
+#include "dft/pow2/quad_butterflies.h"
+
+namespace {
+
+// One unit in the last place below sqrt(1/2): the value the passes' eighth
+// turns are made with.
+const double kEighth = 0.7071067811865475;
+
+constexpr int rev3(int p) { return ((p & 1) << 2) | (p & 2) | ((p >> 2) & 1); }
+constexpr int rev_bits(int p, int bits) { return bits == 2 ? ((p & 1) << 1) | (p >> 1) : rev3(p); }
+
+// Complex position p (a multiple of 4) of the quad-split area.
+inline Quad load_quad(const double* w, int64_t p) {
+  return {_mm256_load_pd(w + 2 * p), _mm256_load_pd(w + 2 * p + 4)};
+}
+inline void store_quad(double* w, int64_t p, Quad q) {
+  _mm256_store_pd(w + 2 * p, q.re);
+  _mm256_store_pd(w + 2 * p + 4, q.im);
+}
+// Four interleaved values at any double address and back.
+inline Quad load_pairs(const double* x) {
+  const v4d a = _mm256_loadu_pd(x), b = _mm256_loadu_pd(x + 4);
+  const v4d lo = _mm256_permute2f128_pd(a, b, 0x20), hi = _mm256_permute2f128_pd(a, b, 0x31);
+  return {_mm256_unpacklo_pd(lo, hi), _mm256_unpackhi_pd(lo, hi)};
+}
+inline void store_pairs(double* x, Quad q) {
+  const v4d lo = _mm256_unpacklo_pd(q.re, q.im), hi = _mm256_unpackhi_pd(q.re, q.im);
+  _mm256_storeu_pd(x, _mm256_permute2f128_pd(lo, hi, 0x20));
+  _mm256_storeu_pd(x + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+}
+
+// a times the stored root (cos, -sin) forward, times its conjugate backward.
+template <bool fwd>
+inline Quad twiddle(Quad a, const double* t) {
+  const v4d c = _mm256_load_pd(t), s = _mm256_load_pd(t + 4);
+  if (fwd)
+    return {_mm256_sub_pd(_mm256_mul_pd(a.re, c), _mm256_mul_pd(a.im, s)),
+            _mm256_add_pd(_mm256_mul_pd(a.re, s), _mm256_mul_pd(a.im, c))};
+  return {_mm256_add_pd(_mm256_mul_pd(a.re, c), _mm256_mul_pd(a.im, s)),
+          _mm256_sub_pd(_mm256_mul_pd(a.im, c), _mm256_mul_pd(a.re, s))};
+}
+
+template <int R, bool fwd>
+inline void butterfly(const Quad* a, Quad* y) {
+  if (R == 4)
+    dft4<fwd>(a[0], a[1], a[2], a[3], y);
+  else
+    dft8<fwd>(a, y, _mm256_set1_pd(kEighth));
+}
+
+// A twiddle pass of radix R producing sub-transforms of length len over the
+// points [0, n) of the area w: leg p of each butterfly sits p len/R further
+// on and holds phase bitrev(p), so it is multiplied by the root of exponent
+// bitrev(p); output t goes to leg t.  The last pass writes interleaved pairs
+// to out.  Returns the twiddles after the pass's block.
+template <int R, bool fwd, bool last>
+const double* pass(double* w, double* out, int64_t n, int64_t len, const double* tw) {
+  constexpr int bits = R == 4 ? 2 : 3;
+  const int64_t q = len / R;
+  for (int64_t base = 0; base < n; base += len) {
+    const double* t = tw;
+    for (int64_t m = base; m < base + q; m += 4, t += 8 * (R - 1)) {
+      Quad a[R], y[R];
+      a[0] = load_quad(w, m);
+      for (int p = 1; p < R; ++p) {
+        const int j = rev_bits(p, bits);
+        a[j] = twiddle<fwd>(load_quad(w, m + p * q), t + 8 * (j - 1));
+      }
+      butterfly<R, fwd>(a, y);
+      for (int o = 0; o < R; ++o) {
+        if (last)
+          store_pairs(out + 2 * (m + o * q), y[o]);
+        else
+          store_quad(w, m + o * q, y[o]);
+      }
+    }
+  }
+  return tw + (q / 4) * 8 * (R - 1);
+}
+
+template <bool fwd, bool last = false>
+const double* run_pass(int r, double* w, double* out, int64_t n, int64_t len, const double* tw) {
+  return r == 4 ? pass<4, fwd, last>(w, out, n, len, tw) : pass<8, fwd, last>(w, out, n, len, tw);
+}
+
+// First pass, radix 4: four columns b .. b + 3 at once, one per lane; the
+// column's four outputs become one quad-split group (a 4 x 4 transposition).
+template <bool fwd>
+void first_radix4(const double* in, double* w, int64_t n, const int32_t* e) {
+  const int64_t h = n / 2, qt = n / 4;
+  for (int64_t j = 0; j < n / 16; ++j) {
+    const int64_t b = j == 0 ? 0 : 2 * (int64_t)e[4 * j];
+    Quad y[4];
+    dft4<fwd>(load_pairs(in + 2 * b), load_pairs(in + 2 * (b + qt)), load_pairs(in + 2 * (b + h)),
+              load_pairs(in + 2 * (b + h + qt)), y);
+    Quad g[4];
+    vec4::transpose(y[0].re, y[1].re, y[2].re, y[3].re, g[0].re, g[1].re, g[2].re, g[3].re);
+    vec4::transpose(y[0].im, y[1].im, y[2].im, y[3].im, g[0].im, g[1].im, g[2].im, g[3].im);
+    store_quad(w, 4 * j, g[0]);
+    store_quad(w, 4 * j + h, g[1]);
+    store_quad(w, 4 * j + qt, g[2]);
+    store_quad(w, 4 * j + h + qt, g[3]);
+  }
+}
+
+// First pass, radix 8: columns b and b + 1 side by side as interleaved
+// pairs; each column's eight outputs become two quad-split groups.
+template <bool fwd>
+void first_radix8(const double* in, double* w, int64_t n, const int32_t* e) {
+  const int64_t e8 = n / 8;
+  const v4d c = _mm256_set1_pd(kEighth);
+  for (int64_t j = 0; j < n / 16; ++j) {
+    const int64_t b = j == 0 ? 0 : (int64_t)e[4 * j];
+    Pair a[8], y[8];
+    for (int u = 0; u < 8; ++u) a[u] = Pair{_mm256_loadu_pd(in + 2 * (b + u * e8))};
+    dft8<fwd>(a, y, c);
+    for (int half = 0; half < 2; ++half) {
+      const Pair* z = y + 4 * half;
+      const v4d r01 = _mm256_unpacklo_pd(z[0].v, z[1].v), r23 = _mm256_unpacklo_pd(z[2].v, z[3].v);
+      const v4d i01 = _mm256_unpackhi_pd(z[0].v, z[1].v), i23 = _mm256_unpackhi_pd(z[2].v, z[3].v);
+      store_quad(w, 8 * j + 4 * half,
+                 {_mm256_permute2f128_pd(r01, r23, 0x20), _mm256_permute2f128_pd(i01, i23, 0x20)});
+      store_quad(w, n / 2 + 8 * j + 4 * half,
+                 {_mm256_permute2f128_pd(r01, r23, 0x31), _mm256_permute2f128_pd(i01, i23, 0x31)});
+    }
+  }
+}
+
+template <bool fwd>
+void kernel(const double* in, double* out, int64_t n, const double* tw, const int32_t* e, double* work) {
+  const int k = 63 - __builtin_clzll((unsigned long long)n);
+  const zeb_quad_passes plan = zeb_quad_pass_plan(k);
+  double* w = (in != out && ((uintptr_t)out & 31) == 0) ? out : work;
+  if (plan.first == 8)
+    first_radix8<fwd>(in, w, n, e);
+  else
+    first_radix4<fwd>(in, w, n, e);
+  int64_t len = plan.first;
+  int i = 0;
+  if (plan.in_block > 0) {
+    const double* block_tw = tw;
+    for (int64_t b = 0; b < n; b += 1024) {
+      len = plan.first;
+      block_tw = tw;
+      for (i = 0; i < plan.in_block; ++i) {
+        len *= plan.radix[i];
+        block_tw = run_pass<fwd>(plan.radix[i], w + 2 * b, nullptr, 1024, len, block_tw);
+      }
+    }
+    tw = block_tw;
+  }
+  for (; i < plan.count - 1; ++i) {
+    len *= plan.radix[i];
+    tw = run_pass<fwd>(plan.radix[i], w, nullptr, n, len, tw);
+  }
+  run_pass<fwd, true>(plan.radix[i], w, out, n, len * plan.radix[i], tw);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_fwd)(const double* in, double* out, int64_t n, const void* tw,
+                                                  const int32_t* bitrev, void* work) {
+  kernel<true>(in, out, n, (const double*)tw, bitrev, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_bwd)(const double* in, double* out, int64_t n, const void* tw,
+                                                  const int32_t* bitrev, void* work) {
+  kernel<false>(in, out, n, (const double*)tw, bitrev, (double*)work);
+}

@@ -1,0 +1,47 @@
+// The power-of-two record operations and compute entries of the build that
+// serves the processor class this test process runs as.
+#ifndef ZEB_TESTS_POW2_CPOW2_API_H
+#define ZEB_TESTS_POW2_CPOW2_API_H
+
+#include <cstdint>
+
+#include "dft/pow2/cpow2.h"
+#include "dft/primitive/prim.h"
+#include "tests/support/reference_dft.h"
+
+namespace zeb_test {
+
+struct cpow2_api {
+  const char* name;
+  int max_order;
+  int (*get_size)(int32_t, int32_t, int32_t, int32_t*, int32_t*, int32_t*);
+  int (*init)(zeb_dft_cpow2_plan**, int32_t, int32_t, int32_t, void*, void*);
+  int (*create)(void**, int32_t, int32_t, int32_t);
+  int (*fwd)(const void*, void*, const void*, void*);
+  int (*bwd)(const void*, void*, const void*, void*);
+  int (*work_size)(const void*, int32_t*);
+  int (*free)(void*);
+};
+
+#define ZEB_CPOW2_TEST_API(b, shared, top)                                                        \
+  cpow2_api {                                                                                     \
+    #b, top, zeb_dft_cpow2_get_size_##b, zeb_dft_cpow2_init_##b, zeb_dft_prim_pow2_create_##b,    \
+        zeb_dft_prim_pow2_cplx_fwd_##b, zeb_dft_prim_pow2_cplx_bwd_##b,                           \
+        zeb_dft_prim_pow2_work_size_##shared, zeb_dft_prim_pow2_free_##shared                     \
+  }
+
+inline cpow2_api cpow2_build(int k) {
+  switch (k) {
+    case 1: return ZEB_CPOW2_TEST_API(sse3, avx, 27);
+    case 2: return ZEB_CPOW2_TEST_API(ssse3, avx, 27);
+    case 3: return ZEB_CPOW2_TEST_API(sse42, avx, 27);
+    case 4:
+    case 5: return ZEB_CPOW2_TEST_API(avx, avx, 27);
+    default: return ZEB_CPOW2_TEST_API(sse2, sse2, 26);
+  }
+}
+inline cpow2_api cpow2_this_build() { return cpow2_build(forced_class() < 0 ? 0 : forced_class()); }
+
+}  // namespace zeb_test
+
+#endif

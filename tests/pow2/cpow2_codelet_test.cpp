@@ -1,0 +1,76 @@
+// The 32- and 64-point codelets of the quad-split build, called directly:
+// the reference result, and the bit-level equalities their callers rely on
+// (scaled against prescaled input, in place, any alignment, and backward as
+// the conjugate of forward on conjugated input).
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <cstring>
+#include <vector>
+
+#include "dft/pow2/cpow2.h"
+#include "tests/support/reference_dft.h"
+
+using namespace zeb_test;
+
+namespace {
+
+struct Codelet {
+  int n;
+  void (*fwd)(const double*, double*, const void*, void*);
+  void (*bwd)(const double*, double*, const void*, void*);
+  void (*fwd_scaled)(const double*, double*, double, void*);
+  void (*bwd_scaled)(const double*, double*, double, void*);
+};
+const Codelet kCodelets[] = {
+    {32, zeb_dft_cpow2_n32_fwd_avx, zeb_dft_cpow2_n32_bwd_avx, zeb_dft_cpow2_n32_scaled_fwd_avx,
+     zeb_dft_cpow2_n32_scaled_bwd_avx},
+    {64, zeb_dft_cpow2_n64_fwd_avx, zeb_dft_cpow2_n64_bwd_avx, zeb_dft_cpow2_n64_scaled_fwd_avx,
+     zeb_dft_cpow2_n64_scaled_bwd_avx},
+};
+
+std::vector<double> flat(const std::vector<cd>& x) {
+  return std::vector<double>(reinterpret_cast<const double*>(x.data()),
+                             reinterpret_cast<const double*>(x.data()) + 2 * x.size());
+}
+
+TEST(Cpow2Codelets, MatchTheReferenceAndTheirBitLevelEqualities) {
+  if (!machine_supports_class(4)) GTEST_SKIP() << "no AVX";
+  for (const Codelet& c : kCodelets) {
+    SCOPED_TRACE(testing::Message() << c.n << " points");
+    const int n = c.n;
+    const std::vector<cd> xs = random_complex(n, n);
+    const std::vector<double> x = flat(xs);
+    std::vector<double> y(2 * n), z(2 * n);
+    for (int fwd = 0; fwd < 2; ++fwd) {
+      auto plain = fwd ? c.fwd : c.bwd;
+      auto scaled = fwd ? c.fwd_scaled : c.bwd_scaled;
+      plain(x.data(), y.data(), nullptr, nullptr);
+      EXPECT_LE(rel_rms_error(reinterpret_cast<cd*>(y.data()), ref_dft(xs, fwd ? -1 : 1)), log2_bound(n, 2.0));
+      scaled(x.data(), z.data(), 1.0, nullptr);
+      EXPECT_EQ(0, std::memcmp(y.data(), z.data(), 16 * n)) << "factor 1";
+      std::vector<double> pre(x);
+      for (double& v : pre) v *= 0.375;
+      plain(pre.data(), y.data(), nullptr, nullptr);
+      scaled(x.data(), z.data(), 0.375, nullptr);
+      EXPECT_EQ(0, std::memcmp(y.data(), z.data(), 16 * n)) << "prescaled input";
+      // in place, and off a 32-byte boundary by 8 and 16 bytes
+      plain(x.data(), y.data(), nullptr, nullptr);
+      for (int shift : {0, 1, 2}) {
+        std::vector<double> buf(2 * n + 8);
+        double* p = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(buf.data()) + 31) & ~uintptr_t(31)) + shift;
+        std::memcpy(p, x.data(), 16 * n);
+        plain(p, p, nullptr, nullptr);
+        EXPECT_EQ(0, std::memcmp(y.data(), p, 16 * n)) << "in place, shift " << 8 * shift;
+      }
+    }
+    // backward(x) = conj(forward(conj x)), up to the sign of zeros
+    std::vector<double> cx(x);
+    for (int i = 1; i < 2 * n; i += 2) cx[i] = -cx[i];
+    c.fwd(cx.data(), y.data(), nullptr, nullptr);
+    c.bwd(x.data(), z.data(), nullptr, nullptr);
+    for (int i = 0; i < 2 * n; ++i) EXPECT_EQ(z[i], i % 2 ? -y[i] : y[i]) << "element " << i / 2;
+  }
+}
+
+}  // namespace

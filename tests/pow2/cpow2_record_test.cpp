@@ -1,0 +1,115 @@
+// The power-of-two plan record: the sizes its query reports, the order in
+// which the query refuses bad arguments, where the init places the record
+// and what a failed init leaves behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "tests/pow2/cpow2_api.h"
+
+using namespace zeb_test;
+
+namespace {
+
+struct Sizes {
+  int order;
+  int32_t record, init, work;
+};
+
+// Orders whose sizes follow from the record's layout: 168 bytes without
+// tables; 17N + 256 with the index table and the one-call twiddles, plus the
+// quarter-wave table's 2N + 64 of init buffer from order 11, and 16N + 32 of
+// work area.  The quad-split builds only, until the others lay out the same.
+const Sizes kQuadSizes[] = {
+    {0, 168, 0, 0},          {6, 168, 0, 0},       {7, 2432, 0, 2080},
+    {10, 17664, 0, 16416},   {11, 35072, 4160, 32800},
+    {17, 2228480, 262208, 2097184},
+};
+
+bool quad_build() { return forced_class() >= 4; }
+
+TEST(Cpow2Record, SizeTriplesOfTheQuadSplitBuild) {
+  if (!quad_build()) GTEST_SKIP() << "interim tables on this build";
+  cpow2_api api = cpow2_this_build();
+  for (const Sizes& s : kQuadSizes) {
+    int32_t r = -1, i = -1, w = -1;
+    ASSERT_EQ(api.get_size(s.order, 8, 0, &r, &i, &w), 0) << s.order;
+    EXPECT_EQ(r, s.record) << "order " << s.order;
+    EXPECT_EQ(i, s.init) << "order " << s.order;
+    EXPECT_EQ(w, s.work) << "order " << s.order;
+  }
+}
+
+TEST(Cpow2Record, StatusPrecedenceOfTheSizeQuery) {
+  cpow2_api api = cpow2_this_build();
+  int32_t r, i, w;
+  EXPECT_EQ(api.get_size(28, 8, 0, &r, &i, &w), -15);
+  EXPECT_EQ(api.get_size(28, 3, 0, &r, &i, &w), -16);  // scale type before the build's limit
+  EXPECT_EQ(api.get_size(28, 8, 0, &r, &i, nullptr), -8);
+  EXPECT_EQ(api.get_size(31, 3, 0, nullptr, nullptr, nullptr), -15);
+  EXPECT_EQ(api.get_size(-1, 8, 0, &r, &i, &w), -15);
+  EXPECT_EQ(api.get_size(27, 8, 0, &r, &i, &w) == -15, api.max_order == 26);
+}
+
+TEST(Cpow2Record, ScaleTypesSetFlagsAndFactor) {
+  cpow2_api api = cpow2_this_build();
+  struct {
+    int32_t type, fwd, bwd;
+    double scale;
+  } cases[] = {{8, 0, 0, 0.0}, {1, 1, 0, 0.25}, {2, 0, 1, 0.25}, {4, 1, 1, 0.5}};
+  for (auto c : cases) {
+    alignas(32) static char block[256];
+    zeb_dft_cpow2_plan* p = nullptr;
+    ASSERT_EQ(api.init(&p, 2, c.type, 0, block, nullptr), 0);
+    EXPECT_EQ(p->magic, 7);
+    EXPECT_EQ(p->forward_scaled, c.fwd);
+    EXPECT_EQ(p->backward_scaled, c.bwd);
+    EXPECT_EQ(p->scale, c.scale) << "scale type " << c.type;
+  }
+}
+
+TEST(Cpow2Record, RecordStartsAtTheNext32ByteBoundary) {
+  cpow2_api api = cpow2_this_build();
+  int32_t r, i, w;
+  ASSERT_EQ(api.get_size(3, 8, 0, &r, &i, &w), 0);
+  std::vector<char> raw(r + 64);
+  char* block = raw.data() + ((40 - reinterpret_cast<uintptr_t>(raw.data()) % 32) % 32);  // 8 mod 32
+  ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % 32, 8u);
+  zeb_dft_cpow2_plan* p = nullptr;
+  ASSERT_EQ(api.init(&p, 3, 8, 0, block, nullptr), 0);
+  EXPECT_EQ(reinterpret_cast<char*>(p), block + 24);
+}
+
+// The magic word is written last: an init that fails leaves none.
+TEST(Cpow2Record, FailedInitLeavesNoValidRecord) {
+  cpow2_api api = cpow2_this_build();
+  int32_t r, i, w;
+  ASSERT_EQ(api.get_size(11, 8, 0, &r, &i, &w), 0);
+  ASSERT_GT(i, 0);
+  std::vector<char> raw(r + 32, 0x5a);
+  zeb_dft_cpow2_plan* p = nullptr;
+  EXPECT_EQ(api.init(&p, 11, 8, 0, raw.data(), nullptr), -8);
+  EXPECT_EQ(p, nullptr);
+  const zeb_dft_cpow2_plan* rec =
+      reinterpret_cast<const zeb_dft_cpow2_plan*>((reinterpret_cast<uintptr_t>(raw.data()) + 31) & ~uintptr_t(31));
+  EXPECT_EQ(rec->magic, 0);
+  EXPECT_EQ(api.init(&p, 11, 3, 0, raw.data(), nullptr), -16);
+  EXPECT_EQ(rec->magic, 0);
+  EXPECT_EQ(p, nullptr);
+}
+
+TEST(Cpow2Record, CreateWorkSizeAndFree) {
+  cpow2_api api = cpow2_this_build();
+  void* h = nullptr;
+  ASSERT_EQ(api.create(&h, 12, 8, 0), 0);
+  int32_t bytes = -1, r, i, w;
+  ASSERT_EQ(api.work_size(h, &bytes), 0);
+  ASSERT_EQ(api.get_size(12, 8, 0, &r, &i, &w), 0);
+  if (quad_build()) EXPECT_EQ(bytes, w);
+  EXPECT_EQ(api.free(h), 0);
+  EXPECT_EQ(api.create(nullptr, 12, 8, 0), -8);
+}
+
+}  // namespace
