@@ -11,6 +11,8 @@
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/interim_engine.h"
 #include "dft/pow2/pow2_params.h"
+#include "dft/support/complex_loops.h"
+#include "dft/support/support_params.h"
 #include "service/build/build.h"
 
 static_assert(sizeof(zeb_dft_cpow2_plan) == 136 && offsetof(zeb_dft_cpow2_plan, bitrev_table) == 40 &&
@@ -116,21 +118,20 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
   return 0;
 }
 
-// dst = conj(src), in place when they are the same array.
+// dst = conj(src), in place when they are the same array: the support
+// layer's loop, or in the build that forms -im as 0 - im its own.
 extern "C" int ZEB_SFX(zeb_dft_conj_copy)(const double* src, double* dst, int32_t n) {
   if (!src || !dst) return -8;
   if (n <= 0) return -6;
+#if ZEB_BUILD_HAS(ZEB_SUP_COPY_BUILDS)
+  static_assert(!kPow2.conj_subtracts, "the support loop flips sign bits");
+  ZEB_SFX(zeb_dft_sup_conj_copy_body)(src, dst, (uint32_t)n);
+#else
+  static_assert(kPow2.conj_subtracts, "a build without the support loop subtracts");
   for (long i = 0; i < n; ++i) {
-    const double re = src[2 * i], im = src[2 * i + 1];
-    dst[2 * i] = re;
-    if (kPow2.conj_subtracts) {
-      dst[2 * i + 1] = 0.0 - im;
-    } else {
-      uint64_t bits;
-      memcpy(&bits, &im, 8);
-      bits ^= 0x8000000000000000ULL;
-      memcpy(dst + 2 * i + 1, &bits, 8);
-    }
+    dst[2 * i] = src[2 * i];
+    dst[2 * i + 1] = 0.0 - src[2 * i + 1];
   }
+#endif
   return 0;
 }

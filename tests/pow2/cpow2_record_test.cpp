@@ -113,3 +113,31 @@ TEST(Cpow2Record, CreateWorkSizeAndFree) {
 }
 
 }  // namespace
+
+namespace {
+
+int conj_copy(int cls, const double* s, double* d, int32_t n) {
+  switch (cls) {
+    case 0: return zeb_dft_conj_copy_sse2(s, d, n);
+    case 1: return zeb_dft_conj_copy_sse3(s, d, n);
+    case 2: return zeb_dft_conj_copy_ssse3(s, d, n);
+    case 3: return zeb_dft_conj_copy_sse42(s, d, n);
+    default: return zeb_dft_conj_copy_avx(s, d, n);
+  }
+}
+
+TEST(Cpow2ConjCopy, StatusesAndInPlace) {
+  const int cls = forced_class() < 0 ? 0 : forced_class();
+  double a[6] = {1, 2, 3, -4, 5, 0.0}, keep[6];
+  std::memcpy(keep, a, sizeof a);
+  EXPECT_EQ(conj_copy(cls, a, a, 0), -6);
+  EXPECT_EQ(0, std::memcmp(a, keep, sizeof a));
+  EXPECT_EQ(conj_copy(cls, nullptr, a, 3), -8);
+  ASSERT_EQ(conj_copy(cls, a, a, 3), 0);
+  const double want[6] = {1, -2, 3, 4, 5, 0.0};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(a[i], want[i]) << i;
+  // a zero imaginary part: +0.0 where the build subtracts, -0.0 where it flips the sign bit
+  EXPECT_EQ(std::signbit(a[5]), cls != 0);
+}
+
+}  // namespace
