@@ -75,13 +75,18 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
   void zeb_dft_cpow2_kernel_fwd_##b(const double* in, double* out, int64_t n, const void* twiddles, \
                                     const int32_t* bitrev, void* work);                             \
   void zeb_dft_cpow2_kernel_bwd_##b(const double* in, double* out, int64_t n, const void* twiddles, \
-                                    const int32_t* bitrev, void* work);                             \
-  void zeb_dft_cpow2_split_kernel_fwd_##b(const double* in_re, const double* in_im, double* out_re, \
-                                          double* out_im, int32_t n, const void* twiddles,          \
-                                          const int32_t* bitrev, void* work);                       \
-  void zeb_dft_cpow2_split_kernel_bwd_##b(const double* in_re, const double* in_im, double* out_re, \
-                                          double* out_im, int32_t n, const void* twiddles,          \
-                                          const int32_t* bitrev, void* work);
+                                    const int32_t* bitrev, void* work);
+
+/* The sub-transform kernels and the blocked driver's recursive step of the
+ * quad-split builds: data already in bit-reversed order, transformed in
+ * place into the quad-split layout. */
+#define ZEB_CPOW2_DECLARE_BLOCKED(b)                                                                  \
+  void zeb_dft_cpow2_subkernel_fwd_##b(double* data, int64_t n, const void* twiddles, void* work);   \
+  void zeb_dft_cpow2_subkernel_bwd_##b(double* data, int64_t n, const void* twiddles, void* work);   \
+  void zeb_dft_cpow2_driver_rec_fwd_##b(const zeb_dft_cpow2_plan* plan, double* data, int32_t order, \
+                                        int32_t depth, void* work);                                  \
+  void zeb_dft_cpow2_driver_rec_bwd_##b(const zeb_dft_cpow2_plan* plan, double* data, int32_t order, \
+                                        int32_t depth, void* work);
 
 /* The 64-point codelets. */
 #define ZEB_CPOW2_DECLARE_N64(b)                                                                     \
@@ -108,7 +113,8 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
 
 /* Declared for every build; dft/pow2/pow2_params.h says which exist. */
 #define ZEB_CPOW2_DECLARE_ALL(b) \
-  ZEB_CPOW2_DECLARE(b) ZEB_CPOW2_DECLARE_KERNELS(b) ZEB_CPOW2_DECLARE_N64(b) ZEB_CPOW2_DECLARE_BITREV(b)
+  ZEB_CPOW2_DECLARE(b)                                                                               \
+  ZEB_CPOW2_DECLARE_KERNELS(b) ZEB_CPOW2_DECLARE_BLOCKED(b) ZEB_CPOW2_DECLARE_N64(b) ZEB_CPOW2_DECLARE_BITREV(b)
 ZEB_FOR_EACH_BUILD(ZEB_CPOW2_DECLARE_ALL)
 
 #ifdef __cplusplus

@@ -154,29 +154,8 @@ ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
 
-// One-call transforms and blocked drivers: the stage plan through the
-// mixed-radix drivers; the drivers apply the record's scale.
-#if ZEB_BUILD_DEFINES(ZEB_POW2_KERNEL_BUILDS)
-extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_fwd)(const double* in, double* out, int64_t n,
-                                                  const void* tw, const int32_t* rev, void* work) {
-  ZEB_SFX(zeb_dft_prim_mixed_cplx_fwd)((const zeb_dft_prim_spec*)tw, in, out, work);
-}
-extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_bwd)(const double* in, double* out, int64_t n,
-                                                  const void* tw, const int32_t* rev, void* work) {
-  ZEB_SFX(zeb_dft_prim_mixed_cplx_bwd)((const zeb_dft_prim_spec*)tw, in, out, work);
-}
-extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_fwd)(const double* ir, const double* ii, double* or_,
-                                                        double* oi, int32_t n, const void* tw,
-                                                        const int32_t* rev, void* work) {
-  ZEB_SFX(zeb_dft_prim_mixed_split_fwd)((const zeb_dft_prim_spec*)tw, ir, ii, or_, oi, work);
-}
-extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd)(const double* ir, const double* ii, double* or_,
-                                                        double* oi, int32_t n, const void* tw,
-                                                        const int32_t* rev, void* work) {
-  ZEB_SFX(zeb_dft_prim_mixed_split_bwd)((const zeb_dft_prim_spec*)tw, ir, ii, or_, oi, work);
-}
-#endif
-
+// Large orders: the stage plan through the mixed-radix drivers, which
+// apply the record's scale.
 #define ZEB_CPOW2_DRIVERS(dir, fwd)                                                                 \
   extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_##dir)(const zeb_dft_cpow2_plan* p, const double* in, \
                                                        double* out, int32_t k, void* work) {         \
@@ -205,7 +184,7 @@ ZEB_CPOW2_DRIVERS(bwd, false)
   }
 ZEB_CPOW2_CODELETS(32, fwd, true)
 ZEB_CPOW2_CODELETS(32, bwd, false)
-#if !ZEB_BUILD_HAS(ZEB_POW2_QUAD_BUILDS)
+#if ZEB_BUILD_HAS(ZEB_POW2_BITREV_BUILDS)
 extern "C" void ZEB_SFX(zeb_dft_cpow2_n32_fwd)(const double* in, double* out, const void*, void*) {
   codelet<32, true>(in, out, 1.0, false);
 }

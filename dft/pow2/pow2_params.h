@@ -12,17 +12,16 @@
 /* The 64-point codelets. */
 #define ZEB_POW2_N64_BUILDS                none, none,  none,  none,  avx,  avx
 /* One-call transforms on the quad-split layout (groups of four real parts,
- * then their four imaginary parts) with 256-bit vectors, and the 32- and
- * 64-point codelets written for the same registers. */
-#define ZEB_POW2_QUAD_BUILDS               none, none,  none,  none,  avx,  avx
-/* The interim engine: builds whose middle orders still run as a mixed-radix
- * stage plan (the SSE builds) or as a bit reversal and radix-2 passes (SSE2),
- * and whose large orders still run as a stage plan (all builds). */
+ * then their four imaginary parts) with vectors of four doubles (one AVX
+ * register or two SSE registers), and the 32- and 64-point codelets written
+ * for the same vectors. */
+#define ZEB_POW2_QUAD_BUILDS               none, sse3,  ssse3, sse42, avx,  avx
+/* The interim engine: the SSE2 build's middle orders as a bit reversal and
+ * radix-2 passes, large orders as a mixed-radix stage plan where the blocked
+ * driver is missing, and the split-data codelets. */
 #define ZEB_POW2_INTERIM_BUILDS            sse2, sse3,  ssse3, sse42, avx,  avx
-/* Middle orders as a bit reversal and butterfly passes in place... */
+/* Middle orders as a bit reversal and butterfly passes in place. */
 #define ZEB_POW2_BITREV_BUILDS             sse2, none,  none,  none,  none, none
-/* ...or as one call through the stage plan. */
-#define ZEB_POW2_KERNEL_BUILDS             none, sse3,  ssse3, sse42, none, none
 /* Whole-transform kernels of lengths 2 to 1024 for the complex plan step,
  * and their selectors (dft/complex1d/pow2_select.cpp). */
 #define ZEB_POW2_WHOLE_BUILDS              sse2, sse3,  ssse3, sse42, none, none
@@ -48,9 +47,9 @@ struct zeb_pow2_params {
 constexpr zeb_pow2_params zeb_pow2_params_sse2 = {
     .max_order = 26, .codelet_orders = 5, .one_call_to = 10, .quad_one_call = false, .conj_subtracts = true};
 constexpr zeb_pow2_params zeb_pow2_params_sse3 = {
-    .max_order = 27, .codelet_orders = 5, .one_call_to = 14, .quad_one_call = false, .conj_subtracts = false};
+    .max_order = 27, .codelet_orders = 5, .one_call_to = 14, .quad_one_call = true, .conj_subtracts = false};
 constexpr zeb_pow2_params zeb_pow2_params_ssse3 = {
-    .max_order = 27, .codelet_orders = 5, .one_call_to = 16, .quad_one_call = false, .conj_subtracts = false};
+    .max_order = 27, .codelet_orders = 5, .one_call_to = 16, .quad_one_call = true, .conj_subtracts = false};
 constexpr zeb_pow2_params zeb_pow2_params_sse42 = zeb_pow2_params_ssse3;
 constexpr zeb_pow2_params zeb_pow2_params_avx = {
     .max_order = 27, .codelet_orders = 6, .one_call_to = 17, .quad_one_call = true, .conj_subtracts = false};
@@ -63,6 +62,8 @@ static_assert(kPow2.codelet_orders == (ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS) ? 6 : 
               "the codelet orders end at 64 points exactly where the 64-point codelets exist");
 static_assert(kPow2.quad_one_call == ZEB_BUILD_HAS(ZEB_POW2_QUAD_BUILDS),
               "the quad-split transforms exist exactly where the record plans for them");
+static_assert(ZEB_BUILD_HAS(ZEB_POW2_QUAD_BUILDS) != ZEB_BUILD_HAS(ZEB_POW2_BITREV_BUILDS),
+              "the middle orders run one way or the other");
 ZEB_BUILD_NS_END
 #endif
 

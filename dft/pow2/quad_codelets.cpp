@@ -66,9 +66,9 @@ constexpr tw_regs tw_pair(int a, int b) {
 // t (cos, cos) + swap(t) (sin, -sin) forward, minus backward.
 template <bool fwd>
 inline Pair twiddle(Pair t, const tw_regs& w) {
-  const v4d a = _mm256_mul_pd(t.v, _mm256_load_pd(w.c));
-  const v4d b = _mm256_mul_pd(_mm256_permute_pd(t.v, 0x5), _mm256_load_pd(w.s));
-  return {fwd ? _mm256_add_pd(a, b) : _mm256_sub_pd(a, b)};
+  const v4d a = q4::mul(t.v, q4::ld(w.c));
+  const v4d b = q4::mul(q4::swap(t.v), q4::ld(w.s));
+  return {fwd ? q4::add(a, b) : q4::sub(a, b)};
 }
 
 template <int N>
@@ -89,12 +89,12 @@ template <int N, bool fwd, bool scaled>
 __attribute__((always_inline)) inline void codelet(const double* in, double* out, double f) {
   constexpr int R = N / 8;
   static constexpr codelet_roots<N> roots{};
-  const v4d factor = _mm256_set1_pd(f), half_root = _mm256_set1_pd(0.7071067811865476);
+  const v4d factor = q4::dup(f), half_root = q4::dup(0.7071067811865476);
   Pair y[R][4];
   for (int jp = 0; jp < 4; ++jp) {
     Pair a[R], b[R];
     for (int m = 0; m < R; ++m) {
-      a[m] = Pair{_mm256_loadu_pd(in + 2 * (2 * jp + 8 * m))};
+      a[m] = Pair{q4::ldu(in + 2 * (2 * jp + 8 * m))};
       if (scaled) a[m] = times(a[m], factor);
     }
     if (R == 4)
@@ -106,17 +106,17 @@ __attribute__((always_inline)) inline void codelet(const double* in, double* out
   for (int kk = 0; kk < R / 2; ++kk) {
     const int k = 2 * kk;
     Pair z[8];
-    z[0] = Pair{_mm256_permute2f128_pd(y[k][0].v, y[k + 1][0].v, 0x20)};
-    z[1] = twiddle<fwd>(Pair{_mm256_permute2f128_pd(y[k][0].v, y[k + 1][0].v, 0x31)}, roots.first[kk]);
+    z[0] = Pair{q4::lows(y[k][0].v, y[k + 1][0].v)};
+    z[1] = twiddle<fwd>(Pair{q4::highs(y[k][0].v, y[k + 1][0].v)}, roots.first[kk]);
     for (int jp = 1; jp < 4; ++jp) {
       const Pair lo = k == 0 ? y[0][jp] : twiddle<fwd>(y[k][jp], roots.cols[jp][k]);
       const Pair hi = twiddle<fwd>(y[k + 1][jp], roots.cols[jp][k + 1]);
-      z[2 * jp] = Pair{_mm256_permute2f128_pd(lo.v, hi.v, 0x20)};
-      z[2 * jp + 1] = Pair{_mm256_permute2f128_pd(lo.v, hi.v, 0x31)};
+      z[2 * jp] = Pair{q4::lows(lo.v, hi.v)};
+      z[2 * jp + 1] = Pair{q4::highs(lo.v, hi.v)};
     }
     Pair x[8];
     dft8<fwd>(z, x, half_root);
-    for (int m = 0; m < 8; ++m) _mm256_storeu_pd(out + 2 * (k + R * m), x[m].v);
+    for (int m = 0; m < 8; ++m) q4::stu(out + 2 * (k + R * m), x[m].v);
   }
 }
 
@@ -136,5 +136,7 @@ using namespace ZEB_BUILD_NS;
   }
 ZEB_QUAD_CODELETS(32, fwd, true)
 ZEB_QUAD_CODELETS(32, bwd, false)
+#if ZEB_BUILD_DEFINES(ZEB_POW2_N64_BUILDS)
 ZEB_QUAD_CODELETS(64, fwd, true)
 ZEB_QUAD_CODELETS(64, bwd, false)
+#endif

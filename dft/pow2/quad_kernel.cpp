@@ -11,7 +11,6 @@
 #include "dft/pow2/pow2_params.h"
 #include "dft/pow2/quad_plan.h"
 #include "service/build/build.h"
-#include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/quad_butterflies.h"
@@ -27,33 +26,37 @@ constexpr int rev_bits(int p, int bits) { return bits == 2 ? ((p & 1) << 1) | (p
 
 // Complex position p (a multiple of 4) of the quad-split area.
 inline Quad load_quad(const double* w, int64_t p) {
-  return {_mm256_load_pd(w + 2 * p), _mm256_load_pd(w + 2 * p + 4)};
+  return {q4::ld(w + 2 * p), q4::ld(w + 2 * p + 4)};
 }
 inline void store_quad(double* w, int64_t p, Quad q) {
-  _mm256_store_pd(w + 2 * p, q.re);
-  _mm256_store_pd(w + 2 * p + 4, q.im);
+  q4::st(w + 2 * p, q.re);
+  q4::st(w + 2 * p + 4, q.im);
+}
+inline void store_quad_any(double* w, int64_t p, Quad q) {
+  q4::stu(w + 2 * p, q.re);
+  q4::stu(w + 2 * p + 4, q.im);
 }
 // Four interleaved values at any double address and back.
 inline Quad load_pairs(const double* x) {
-  const v4d a = _mm256_loadu_pd(x), b = _mm256_loadu_pd(x + 4);
-  const v4d lo = _mm256_permute2f128_pd(a, b, 0x20), hi = _mm256_permute2f128_pd(a, b, 0x31);
-  return {_mm256_unpacklo_pd(lo, hi), _mm256_unpackhi_pd(lo, hi)};
+  const v4d a = q4::ldu(x), b = q4::ldu(x + 4);
+  const v4d lo = q4::lows(a, b), hi = q4::highs(a, b);
+  return {q4::evens(lo, hi), q4::odds(lo, hi)};
 }
 inline void store_pairs(double* x, Quad q) {
-  const v4d lo = _mm256_unpacklo_pd(q.re, q.im), hi = _mm256_unpackhi_pd(q.re, q.im);
-  _mm256_storeu_pd(x, _mm256_permute2f128_pd(lo, hi, 0x20));
-  _mm256_storeu_pd(x + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+  const v4d lo = q4::evens(q.re, q.im), hi = q4::odds(q.re, q.im);
+  q4::stu(x, q4::lows(lo, hi));
+  q4::stu(x + 4, q4::highs(lo, hi));
 }
 
 // a times the stored root (cos, -sin) forward, times its conjugate backward.
 template <bool fwd>
 inline Quad twiddle(Quad a, const double* t) {
-  const v4d c = _mm256_load_pd(t), s = _mm256_load_pd(t + 4);
+  const v4d c = q4::ld(t), s = q4::ld(t + 4);
   if (fwd)
-    return {_mm256_sub_pd(_mm256_mul_pd(a.re, c), _mm256_mul_pd(a.im, s)),
-            _mm256_add_pd(_mm256_mul_pd(a.re, s), _mm256_mul_pd(a.im, c))};
-  return {_mm256_add_pd(_mm256_mul_pd(a.re, c), _mm256_mul_pd(a.im, s)),
-          _mm256_sub_pd(_mm256_mul_pd(a.im, c), _mm256_mul_pd(a.re, s))};
+    return {q4::sub(q4::mul(a.re, c), q4::mul(a.im, s)),
+            q4::add(q4::mul(a.re, s), q4::mul(a.im, c))};
+  return {q4::add(q4::mul(a.re, c), q4::mul(a.im, s)),
+          q4::sub(q4::mul(a.im, c), q4::mul(a.re, s))};
 }
 
 template <int R, bool fwd>
@@ -61,15 +64,19 @@ inline void butterfly(const Quad* a, Quad* y) {
   if (R == 4)
     dft4<fwd>(a[0], a[1], a[2], a[3], y);
   else
-    dft8<fwd>(a, y, _mm256_set1_pd(kEighth));
+    dft8<fwd>(a, y, q4::dup(kEighth));
 }
+
+// Where a pass writes: back into the area, or (the last pass) to the output
+// as interleaved pairs or in the quad-split layout.
+enum class to { area, pairs, quads };
 
 // A twiddle pass of radix R producing sub-transforms of length len over the
 // points [0, n) of the area w: leg p of each butterfly sits p len/R further
 // on and holds phase bitrev(p), so it is multiplied by the root of exponent
-// bitrev(p); output t goes to leg t.  The last pass writes interleaved pairs
-// to out.  Returns the twiddles after the pass's block.
-template <int R, bool fwd, bool last>
+// bitrev(p); output t goes to leg t.  Returns the twiddles after the pass's
+// block.
+template <int R, bool fwd, to dst>
 const double* pass(double* w, double* out, int64_t n, int64_t len, const double* tw) {
   constexpr int bits = R == 4 ? 2 : 3;
   const int64_t q = len / R;
@@ -84,8 +91,10 @@ const double* pass(double* w, double* out, int64_t n, int64_t len, const double*
       }
       butterfly<R, fwd>(a, y);
       for (int o = 0; o < R; ++o) {
-        if (last)
+        if (dst == to::pairs)
           store_pairs(out + 2 * (m + o * q), y[o]);
+        else if (dst == to::quads)  // data of any alignment
+          store_quad_any(out, m + o * q, y[o]);
         else
           store_quad(w, m + o * q, y[o]);
       }
@@ -94,9 +103,9 @@ const double* pass(double* w, double* out, int64_t n, int64_t len, const double*
   return tw + (q / 4) * 8 * (R - 1);
 }
 
-template <bool fwd, bool last = false>
+template <bool fwd, to dst = to::area>
 const double* run_pass(int r, double* w, double* out, int64_t n, int64_t len, const double* tw) {
-  return r == 4 ? pass<4, fwd, last>(w, out, n, len, tw) : pass<8, fwd, last>(w, out, n, len, tw);
+  return r == 4 ? pass<4, fwd, dst>(w, out, n, len, tw) : pass<8, fwd, dst>(w, out, n, len, tw);
 }
 
 // First pass, radix 4: four columns b .. b + 3 at once, one per lane; the
@@ -110,8 +119,8 @@ void first_radix4(const double* in, double* w, int64_t n, const int32_t* e) {
     dft4<fwd>(load_pairs(in + 2 * b), load_pairs(in + 2 * (b + qt)), load_pairs(in + 2 * (b + h)),
               load_pairs(in + 2 * (b + h + qt)), y);
     Quad g[4];
-    vec4::transpose(y[0].re, y[1].re, y[2].re, y[3].re, g[0].re, g[1].re, g[2].re, g[3].re);
-    vec4::transpose(y[0].im, y[1].im, y[2].im, y[3].im, g[0].im, g[1].im, g[2].im, g[3].im);
+    q4::transpose(y[0].re, y[1].re, y[2].re, y[3].re, g[0].re, g[1].re, g[2].re, g[3].re);
+    q4::transpose(y[0].im, y[1].im, y[2].im, y[3].im, g[0].im, g[1].im, g[2].im, g[3].im);
     store_quad(w, 4 * j, g[0]);
     store_quad(w, 4 * j + h, g[1]);
     store_quad(w, 4 * j + qt, g[2]);
@@ -124,52 +133,91 @@ void first_radix4(const double* in, double* w, int64_t n, const int32_t* e) {
 template <bool fwd>
 void first_radix8(const double* in, double* w, int64_t n, const int32_t* e) {
   const int64_t e8 = n / 8;
-  const v4d c = _mm256_set1_pd(kEighth);
+  const v4d c = q4::dup(kEighth);
   for (int64_t j = 0; j < n / 16; ++j) {
     const int64_t b = j == 0 ? 0 : (int64_t)e[4 * j];
     Pair a[8], y[8];
-    for (int u = 0; u < 8; ++u) a[u] = Pair{_mm256_loadu_pd(in + 2 * (b + u * e8))};
+    for (int u = 0; u < 8; ++u) a[u] = Pair{q4::ldu(in + 2 * (b + u * e8))};
     dft8<fwd>(a, y, c);
     for (int half = 0; half < 2; ++half) {
       const Pair* z = y + 4 * half;
-      const v4d r01 = _mm256_unpacklo_pd(z[0].v, z[1].v), r23 = _mm256_unpacklo_pd(z[2].v, z[3].v);
-      const v4d i01 = _mm256_unpackhi_pd(z[0].v, z[1].v), i23 = _mm256_unpackhi_pd(z[2].v, z[3].v);
+      const v4d r01 = q4::evens(z[0].v, z[1].v), r23 = q4::evens(z[2].v, z[3].v);
+      const v4d i01 = q4::odds(z[0].v, z[1].v), i23 = q4::odds(z[2].v, z[3].v);
       store_quad(w, 8 * j + 4 * half,
-                 {_mm256_permute2f128_pd(r01, r23, 0x20), _mm256_permute2f128_pd(i01, i23, 0x20)});
+                 {q4::lows(r01, r23), q4::lows(i01, i23)});
       store_quad(w, n / 2 + 8 * j + 4 * half,
-                 {_mm256_permute2f128_pd(r01, r23, 0x31), _mm256_permute2f128_pd(i01, i23, 0x31)});
+                 {q4::highs(r01, r23), q4::highs(i01, i23)});
     }
   }
 }
 
+// The passes of one 1024-point block from sub-transforms of the first pass's
+// length up; the twiddles after them.
+template <bool fwd>
+const double* block_passes(const zeb_quad_passes& plan, double* block, const double* tw) {
+  int64_t len = plan.first;
+  for (int i = 0; i < plan.in_block; ++i) {
+    len *= plan.radix[i];
+    tw = run_pass<fwd>(plan.radix[i], block, nullptr, 1024, len, tw);
+  }
+  return tw;
+}
+
+// The passes over the whole area after the in-block ones, and the last pass.
+template <bool fwd, to last>
+void whole_passes(const zeb_quad_passes& plan, double* w, double* out, int64_t n, const double* tw) {
+  int64_t len = plan.first;
+  int i = 0;
+  for (; i < plan.in_block; ++i) len *= plan.radix[i];
+  for (; i < plan.count - 1; ++i) {
+    len *= plan.radix[i];
+    tw = run_pass<fwd>(plan.radix[i], w, nullptr, n, len, tw);
+  }
+  run_pass<fwd, last>(plan.radix[i], w, out, n, len * plan.radix[i], tw);
+}
+
+inline int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
+
 template <bool fwd>
 void kernel(const double* in, double* out, int64_t n, const double* tw, const int32_t* e, double* work) {
-  const int k = 63 - __builtin_clzll((unsigned long long)n);
-  const zeb_quad_passes plan = zeb_quad_pass_plan(k);
+  const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
   double* w = (in != out && ((uintptr_t)out & 31) == 0) ? out : work;
   if (plan.first == 8)
     first_radix8<fwd>(in, w, n, e);
   else
     first_radix4<fwd>(in, w, n, e);
-  int64_t len = plan.first;
-  int i = 0;
-  if (plan.in_block > 0) {
-    const double* block_tw = tw;
-    for (int64_t b = 0; b < n; b += 1024) {
-      len = plan.first;
-      block_tw = tw;
-      for (i = 0; i < plan.in_block; ++i) {
-        len *= plan.radix[i];
-        block_tw = run_pass<fwd>(plan.radix[i], w + 2 * b, nullptr, 1024, len, block_tw);
-      }
-    }
-    tw = block_tw;
+  const double* after = tw;
+  for (int64_t b = 0; b < n && plan.in_block > 0; b += 1024) after = block_passes<fwd>(plan, w + 2 * b, tw);
+  whole_passes<fwd, to::pairs>(plan, w, out, n, after);
+}
+
+// First pass of the sub-transform kernel over one 1024-point block of data
+// already in bit-reversed order: four butterflies of four consecutive points
+// at a time, their legs brought into lanes by a 4 x 4 transposition.
+template <bool fwd>
+void first_radix4_natural(const double* data, double* w) {
+  for (int64_t m = 0; m < 1024; m += 16) {
+    Quad g[4], l[4], y[4];
+    for (int j = 0; j < 4; ++j) g[j] = load_pairs(data + 2 * (m + 4 * j));
+    q4::transpose(g[0].re, g[1].re, g[2].re, g[3].re, l[0].re, l[1].re, l[2].re, l[3].re);
+    q4::transpose(g[0].im, g[1].im, g[2].im, g[3].im, l[0].im, l[1].im, l[2].im, l[3].im);
+    dft4<fwd>(l[0], l[2], l[1], l[3], y);  // positions 1 and 2 hold phases 2 and 1
+    q4::transpose(y[0].re, y[1].re, y[2].re, y[3].re, g[0].re, g[1].re, g[2].re, g[3].re);
+    q4::transpose(y[0].im, y[1].im, y[2].im, y[3].im, g[0].im, g[1].im, g[2].im, g[3].im);
+    for (int j = 0; j < 4; ++j) store_quad(w, m + 4 * j, g[j]);
   }
-  for (; i < plan.count - 1; ++i) {
-    len *= plan.radix[i];
-    tw = run_pass<fwd>(plan.radix[i], w, nullptr, n, len, tw);
+}
+
+template <bool fwd>
+void subkernel(double* data, int64_t n, const double* tw, double* work) {
+  const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
+  double* w = ((uintptr_t)data & 31) == 0 ? data : work;
+  const double* after = tw;
+  for (int64_t b = 0; b < n; b += 1024) {
+    first_radix4_natural<fwd>(data + 2 * b, w + 2 * b);
+    after = block_passes<fwd>(plan, w + 2 * b, tw);
   }
-  run_pass<fwd, true>(plan.radix[i], w, out, n, len * plan.radix[i], tw);
+  whole_passes<fwd, to::quads>(plan, w, data, n, after);
 }
 
 }  // namespace
@@ -184,4 +232,10 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_fwd)(const double* in, double* out,
 extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_bwd)(const double* in, double* out, int64_t n, const void* tw,
                                                   const int32_t* bitrev, void* work) {
   kernel<false>(in, out, n, (const double*)tw, bitrev, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_subkernel_fwd)(double* data, int64_t n, const void* tw, void* work) {
+  subkernel<true>(data, n, (const double*)tw, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_subkernel_bwd)(double* data, int64_t n, const void* tw, void* work) {
+  subkernel<false>(data, n, (const double*)tw, (double*)work);
 }

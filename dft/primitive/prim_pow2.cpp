@@ -196,9 +196,6 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
       oi[i] = w[2 * i + 1];
     }
     dealloc(z);
-#else
-    (fwd ? ZEB_SFX(zeb_dft_cpow2_split_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd))(
-        ir, ii, or_, oi, (int32_t)n, p->twiddle_table, p->bitrev_table, b.use);
 #endif
     if (scaled) {
       ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, or_, (int32_t)n);

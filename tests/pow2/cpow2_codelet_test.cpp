@@ -73,4 +73,17 @@ TEST(Cpow2Codelets, MatchTheReferenceAndTheirBitLevelEqualities) {
   }
 }
 
+// The SSE builds' 32-point codelets run the same operations on half-width
+// registers: the same bits as the AVX build's.
+TEST(Cpow2Codelets, SseBuildsGiveTheAvxBits) {
+  if (!machine_supports_class(4)) GTEST_SKIP() << "no AVX";
+  const std::vector<double> x = flat(random_complex(32, 5));
+  std::vector<double> want(64), got(64);
+  zeb_dft_cpow2_n32_fwd_avx(x.data(), want.data(), nullptr, nullptr);
+  for (auto f : {zeb_dft_cpow2_n32_fwd_sse3, zeb_dft_cpow2_n32_fwd_ssse3, zeb_dft_cpow2_n32_fwd_sse42}) {
+    f(x.data(), got.data(), nullptr, nullptr);
+    EXPECT_EQ(0, std::memcmp(want.data(), got.data(), sizeof(double) * 64));
+  }
+}
+
 }  // namespace

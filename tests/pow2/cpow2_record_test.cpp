@@ -16,30 +16,38 @@ namespace {
 struct Sizes {
   int order;
   int32_t record, init, work;
+  bool avx_only;
 };
 
 // Orders whose sizes follow from the record's layout: 168 bytes without
 // tables; 17N + 256 with the index table and the one-call twiddles, plus the
 // quarter-wave table's 2N + 64 of init buffer from order 11, and 16N + 32 of
-// work area.  The quad-split builds only, until the others lay out the same.
+// work area.  The AVX build's codelets reach order 6, its one-call orders 17.
 const Sizes kQuadSizes[] = {
-    {0, 168, 0, 0},          {6, 168, 0, 0},       {7, 2432, 0, 2080},
-    {10, 17664, 0, 16416},   {11, 35072, 4160, 32800},
-    {17, 2228480, 262208, 2097184},
+    {0, 168, 0, 0, false},         {5, 168, 0, 0, false},         {7, 2432, 0, 2080, false},
+    {10, 17664, 0, 16416, false},  {11, 35072, 4160, 32800, false}, {14, 278784, 32832, 262176, false},
+    {6, 168, 0, 0, true},          {17, 2228480, 262208, 2097184, true},
 };
 
-bool quad_build() { return forced_class() >= 4; }
+bool quad_build() { return forced_class() >= 1; }
+bool avx_build() { return forced_class() >= 4; }
 
-TEST(Cpow2Record, SizeTriplesOfTheQuadSplitBuild) {
+TEST(Cpow2Record, SizeTriplesOfTheQuadSplitBuilds) {
   if (!quad_build()) GTEST_SKIP() << "interim tables on this build";
   cpow2_api api = cpow2_this_build();
   for (const Sizes& s : kQuadSizes) {
+    if (s.avx_only && !avx_build()) continue;
     int32_t r = -1, i = -1, w = -1;
     ASSERT_EQ(api.get_size(s.order, 8, 0, &r, &i, &w), 0) << s.order;
     EXPECT_EQ(r, s.record) << "order " << s.order;
     EXPECT_EQ(i, s.init) << "order " << s.order;
     EXPECT_EQ(w, s.work) << "order " << s.order;
   }
+  if (avx_build()) return;
+  int32_t r, i, w;
+  ASSERT_EQ(api.get_size(6, 8, 0, &r, &i, &w), 0);  // a one-call order below the AVX codelets
+  EXPECT_EQ(r, 17 * 64 + 256);
+  EXPECT_EQ(w, 16 * 64 + 32);
 }
 
 TEST(Cpow2Record, StatusPrecedenceOfTheSizeQuery) {
@@ -107,7 +115,9 @@ TEST(Cpow2Record, CreateWorkSizeAndFree) {
   int32_t bytes = -1, r, i, w;
   ASSERT_EQ(api.work_size(h, &bytes), 0);
   ASSERT_EQ(api.get_size(12, 8, 0, &r, &i, &w), 0);
-  if (quad_build()) EXPECT_EQ(bytes, w);
+  if (quad_build()) {
+    EXPECT_EQ(bytes, w);
+  }
   EXPECT_EQ(api.free(h), 0);
   EXPECT_EQ(api.create(nullptr, 12, 8, 0), -8);
 }

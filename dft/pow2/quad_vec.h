@@ -1,0 +1,71 @@
+/* Four doubles as one value for the quad-split transforms: a 256-bit
+ * register in the AVX build, two 128-bit registers in the SSE builds, so
+ * the passes and codelets are written once and every build computes each
+ * double by the same operations.  Plain rounded arithmetic, no fused
+ * multiply-add.  Included inside a build namespace. */
+#ifndef ZEB_DFT_POW2_QUAD_VEC_H
+#define ZEB_DFT_POW2_QUAD_VEC_H
+
+#include <immintrin.h>
+
+namespace q4 {
+
+#ifdef __AVX__
+typedef __m256d v;
+inline v add(v a, v b) { return _mm256_add_pd(a, b); }
+inline v sub(v a, v b) { return _mm256_sub_pd(a, b); }
+inline v mul(v a, v b) { return _mm256_mul_pd(a, b); }
+inline v flip(v a, v m) { return _mm256_xor_pd(a, m); }
+inline v dup(double x) { return _mm256_set1_pd(x); }
+inline v setr(double a, double b, double c, double d) { return _mm256_setr_pd(a, b, c, d); }
+inline v ld(const double* p) { return _mm256_load_pd(p); }  // 32-byte aligned
+inline v ldu(const double* p) { return _mm256_loadu_pd(p); }
+inline void st(double* p, v a) { _mm256_store_pd(p, a); }
+inline void stu(double* p, v a) { _mm256_storeu_pd(p, a); }
+/* (re, im) of each complex value exchanged. */
+inline v swap(v a) { return _mm256_permute_pd(a, 0x5); }
+/* (low halves of a and b), (high halves of a and b); a half is two doubles. */
+inline v lows(v a, v b) { return _mm256_permute2f128_pd(a, b, 0x20); }
+inline v highs(v a, v b) { return _mm256_permute2f128_pd(a, b, 0x31); }
+/* (a0, b0, a2, b2) and (a1, b1, a3, b3). */
+inline v evens(v a, v b) { return _mm256_unpacklo_pd(a, b); }
+inline v odds(v a, v b) { return _mm256_unpackhi_pd(a, b); }
+#else
+struct v {
+  __m128d lo, hi;
+};
+inline v add(v a, v b) { return {_mm_add_pd(a.lo, b.lo), _mm_add_pd(a.hi, b.hi)}; }
+inline v sub(v a, v b) { return {_mm_sub_pd(a.lo, b.lo), _mm_sub_pd(a.hi, b.hi)}; }
+inline v mul(v a, v b) { return {_mm_mul_pd(a.lo, b.lo), _mm_mul_pd(a.hi, b.hi)}; }
+inline v flip(v a, v m) { return {_mm_xor_pd(a.lo, m.lo), _mm_xor_pd(a.hi, m.hi)}; }
+inline v dup(double x) { return {_mm_set1_pd(x), _mm_set1_pd(x)}; }
+inline v setr(double a, double b, double c, double d) { return {_mm_setr_pd(a, b), _mm_setr_pd(c, d)}; }
+inline v ld(const double* p) { return {_mm_load_pd(p), _mm_load_pd(p + 2)}; }
+inline v ldu(const double* p) { return {_mm_loadu_pd(p), _mm_loadu_pd(p + 2)}; }
+inline void st(double* p, v a) {
+  _mm_store_pd(p, a.lo);
+  _mm_store_pd(p + 2, a.hi);
+}
+inline void stu(double* p, v a) {
+  _mm_storeu_pd(p, a.lo);
+  _mm_storeu_pd(p + 2, a.hi);
+}
+inline v swap(v a) { return {_mm_shuffle_pd(a.lo, a.lo, 1), _mm_shuffle_pd(a.hi, a.hi, 1)}; }
+inline v lows(v a, v b) { return {a.lo, b.lo}; }
+inline v highs(v a, v b) { return {a.hi, b.hi}; }
+inline v evens(v a, v b) { return {_mm_unpacklo_pd(a.lo, b.lo), _mm_unpacklo_pd(a.hi, b.hi)}; }
+inline v odds(v a, v b) { return {_mm_unpackhi_pd(a.lo, b.lo), _mm_unpackhi_pd(a.hi, b.hi)}; }
+#endif
+
+/* 4 x 4 transposition: lane l of output i is lane i of input l. */
+inline void transpose(v a, v b, v c, v d, v& r0, v& r1, v& r2, v& r3) {
+  const v t0 = evens(a, b), t1 = odds(a, b), t2 = evens(c, d), t3 = odds(c, d);
+  r0 = lows(t0, t2);
+  r1 = lows(t1, t3);
+  r2 = highs(t0, t2);
+  r3 = highs(t1, t3);
+}
+
+}  // namespace q4
+
+#endif
