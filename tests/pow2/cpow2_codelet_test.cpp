@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dft/pow2/cpow2.h"
+#include "dft/primitive/prim.h"
 #include "tests/support/reference_dft.h"
 
 using namespace zeb_test;
@@ -70,6 +71,48 @@ TEST(Cpow2Codelets, MatchTheReferenceAndTheirBitLevelEqualities) {
     c.fwd(cx.data(), y.data(), nullptr, nullptr);
     c.bwd(x.data(), z.data(), nullptr, nullptr);
     for (int i = 0; i < 2 * n; ++i) EXPECT_EQ(z[i], i % 2 ? -y[i] : y[i]) << "element " << i / 2;
+  }
+}
+
+// The sub-transform kernel on data already in bit-reversed order gives the
+// one-call transform's bits, left in the quad-split layout.
+TEST(Cpow2SubKernel, MatchesTheOneCallTransformOnBitReversedData) {
+  struct Build {
+    int cls;
+    int (*create)(void**, int32_t, int32_t, int32_t);
+    void (*kernel)(const double*, double*, int64_t, const void*, const int32_t*, void*);
+    void (*sub)(double*, int64_t, const void*, void*);
+  } builds[] = {
+      {1, zeb_dft_prim_pow2_create_sse3, zeb_dft_cpow2_kernel_bwd_sse3, zeb_dft_cpow2_subkernel_bwd_sse3},
+      {4, zeb_dft_prim_pow2_create_avx, zeb_dft_cpow2_kernel_fwd_avx, zeb_dft_cpow2_subkernel_fwd_avx},
+      {4, zeb_dft_prim_pow2_create_avx, zeb_dft_cpow2_kernel_bwd_avx, zeb_dft_cpow2_subkernel_bwd_avx},
+  };
+  for (const Build& b : builds) {
+    if (!machine_supports_class(b.cls)) continue;
+    for (int k : {11, 12, 13}) {
+      const int64_t n = int64_t(1) << k;
+      void* h = nullptr;
+      ASSERT_EQ(b.create(&h, k, 8, 0), 0);
+      const zeb_dft_cpow2_plan* p = static_cast<const zeb_dft_cpow2_plan*>(h);
+      const std::vector<double> x = flat(random_complex(n, k));
+      std::vector<double> want(2 * n), work(2 * n + 4), rev(2 * n + 4);  // work: 16N bytes from a 32-byte boundary
+      double* w = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(work.data()) + 31) & ~uintptr_t(31));
+      b.kernel(x.data(), want.data(), n, p->twiddle_table, p->bitrev_table, w);
+      double* r = rev.data() + 1;  // off a 16-byte boundary: through the work area
+      for (int64_t j = 0; j < n; ++j) {
+        int64_t t = 0;
+        for (int bit = 0; bit < k; ++bit) t |= ((j >> bit) & 1) << (k - 1 - bit);
+        r[2 * j] = x[2 * t];
+        r[2 * j + 1] = x[2 * t + 1];
+      }
+      b.sub(r, n, p->twiddle_table, w);
+      for (int64_t g = 0; g < n; g += 4)  // group: four real parts, four imaginary parts
+        for (int l = 0; l < 4; ++l) {
+          ASSERT_EQ(r[2 * g + l], want[2 * (g + l)]) << "order " << k << " element " << g + l;
+          ASSERT_EQ(r[2 * g + 4 + l], want[2 * (g + l) + 1]) << "order " << k << " element " << g + l;
+        }
+      zeb_dft_prim_pow2_free_avx(h);
+    }
   }
 }
 
