@@ -99,22 +99,10 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
   void zeb_dft_csplit_pow2_n64_scaled_fwd_##b(const double*, const double*, double*, double*, double); \
   void zeb_dft_csplit_pow2_n64_scaled_bwd_##b(const double*, const double*, double*, double*, double);
 
-/* Middle orders by bit reversal, then radix-4 passes in place on the
- * bit-reversed data (a radix-2 pass first for odd orders). */
-#define ZEB_CPOW2_DECLARE_BITREV(b)                                                                      \
-  void zeb_dft_cpow2_bitrev_outplace_##b(const double* in, double* out, int32_t n, const int32_t* table); \
-  void zeb_dft_cpow2_bitrev_inplace_##b(double* data, int32_t n, const int32_t* table);                  \
-  void zeb_dft_cpow2_radix4_passes_fwd_##b(double* data, int32_t n, const void* twiddles);                \
-  void zeb_dft_cpow2_radix4_passes_bwd_##b(double* data, int32_t n, const void* twiddles);                \
-  void zeb_dft_csplit_bitrev_outplace_##b(const double* in, double* out, int32_t n, const int32_t* table); \
-  void zeb_dft_csplit_bitrev_inplace_##b(double* data, int32_t n, const int32_t* table);                  \
-  void zeb_dft_csplit_pow2_radix_passes_fwd_##b(double* re, double* im, int32_t n, const void* twiddles); \
-  void zeb_dft_csplit_pow2_radix_passes_bwd_##b(double* re, double* im, int32_t n, const void* twiddles);
-
 /* Declared for every build; dft/pow2/pow2_params.h says which exist. */
 #define ZEB_CPOW2_DECLARE_ALL(b) \
   ZEB_CPOW2_DECLARE(b)                                                                               \
-  ZEB_CPOW2_DECLARE_KERNELS(b) ZEB_CPOW2_DECLARE_BLOCKED(b) ZEB_CPOW2_DECLARE_N64(b) ZEB_CPOW2_DECLARE_BITREV(b)
+  ZEB_CPOW2_DECLARE_KERNELS(b) ZEB_CPOW2_DECLARE_BLOCKED(b) ZEB_CPOW2_DECLARE_N64(b)
 ZEB_FOR_EACH_BUILD(ZEB_CPOW2_DECLARE_ALL)
 
 #ifdef __cplusplus

@@ -1,9 +1,7 @@
 // The interim power-of-two engine, for what the quad-split transforms do not
-// cover yet: large orders of every build, and middle orders of the SSE
-// builds, run as a mixed-radix stage plan of radix 8 and 4 stages over a
-// 16-point first pass through the portable passes (the SSE2 build's middle
-// orders as a bit reversal followed by in-place radix-2 passes); the SSE
-// builds' 32-point codelets and every build's split-data codelets.
+// cover yet: large orders run as a mixed-radix stage plan of radix 8 and 4
+// stages over a 16-point first pass through the portable passes, and the
+// split-data codelets.
 #include <math.h>
 #include <immintrin.h>
 #include <stdint.h>
@@ -20,10 +18,6 @@ ZEB_BUILD_NS_BEGIN
 
 namespace {
 
-// The middle orders of a build that runs them by bit reversal.
-inline bool bitrev_order(int k) {
-  return ZEB_BUILD_HAS(ZEB_POW2_BITREV_BUILDS) && k > kPow2.codelet_orders && k <= kPow2.one_call_to;
-}
 inline long round32(long b) { return (b + 31) & ~31L; }
 
 // Radices of the stage plan, stage 0 first; the first pass is 16 points.
@@ -63,13 +57,6 @@ inline void scale_out(const zeb_dft_cpow2_plan* p, double* data, long count) {
 }
 
 template <int N, bool fwd>
-void codelet(const double* in, double* out, double s, bool scaled) {
-  C1 a[N], y[N];
-  for (int k = 0; k < N; ++k) a[k] = C1{v2_load(in + 2 * k)};
-  dft_small<N, fwd, C1>::run(a, y);
-  for (int k = 0; k < N; ++k) v2_store(out + 2 * k, scaled ? scale_by(y[k], s).v : y[k].v);
-}
-template <int N, bool fwd>
 void split_codelet(const double* ir, const double* ii, double* or_, double* oi, double s, bool scaled) {
   C1 a[N], y[N];
   for (int k = 0; k < N; ++k) a[k] = C1{v2d{ir[k], ii[k]}};
@@ -81,54 +68,13 @@ void split_codelet(const double* ir, const double* ii, double* or_, double* oi, 
   }
 }
 
-// Radix-2 decimation-in-time stages over bit-reversed data with the N-point
-// table; get/put address element i.
-template <bool fwd, class At>
-void butterfly_passes(long n, const double* tw, At at) {
-  for (long len = 2; len <= n; len *= 2) {
-    long half = len / 2, step = n / len;
-    for (long s = 0; s < n; s += len)
-      for (long j = 0; j < half; ++j) {
-        double wr = tw[2 * j * step], wi = tw[2 * j * step + 1];
-        if (!fwd) wi = 0.0 - wi;
-        double *ur, *ui, *vr, *vi;
-        at(s + j, ur, ui);
-        at(s + j + half, vr, vi);
-        double tr = *vr * wr - *vi * wi, ti = *vr * wi + *vi * wr;
-        double xr = *ur, xi = *ui;
-        *ur = xr + tr;
-        *ui = xi + ti;
-        *vr = xr - tr;
-        *vi = xi - ti;
-      }
-  }
-}
-
 }  // namespace
 
-// Interim tables behind a record: the reversal permutation and N-point table
-// of the bit-reversal orders, or the stage plan and its tables.
-long interim_table_bytes(int k) {
-  long n = 1L << k;
-  if (bitrev_order(k)) return round32(4 * n) + 16 * n;
-  return round32(sizeof(zeb_dft_prim_spec)) + stage_plan_bytes(k);
-}
+// Interim tables behind a record: the stage plan and its tables.
+long interim_table_bytes(int k) { return round32(sizeof(zeb_dft_prim_spec)) + stage_plan_bytes(k); }
 
 int interim_init(zeb_dft_cpow2_plan* p, int k, char* tables, void* scratch) {
   long n = 1L << k;
-  if (bitrev_order(k)) {
-    int32_t* rev = (int32_t*)tables;
-    for (long i = 0; i < n; ++i) {
-      long r = 0;
-      for (int b = 0; b < k; ++b) r |= ((i >> b) & 1) << (k - 1 - b);
-      rev[i] = (int32_t)r;
-    }
-    double* tw = (double*)(tables + round32(4 * n));
-    ZEB_SFX(zeb_dft_prim_twiddles_fill)(tw, (int32_t)n);
-    p->bitrev_table = rev;
-    p->twiddle_table = tw;
-    return 0;
-  }
   if (!scratch) return -8;
   zeb_dft_prim_spec* sp = (zeb_dft_prim_spec*)tables;
   memset(sp, 0, sizeof *sp);
@@ -184,69 +130,7 @@ ZEB_CPOW2_DRIVERS(bwd, false)
   }
 ZEB_CPOW2_CODELETS(32, fwd, true)
 ZEB_CPOW2_CODELETS(32, bwd, false)
-#if ZEB_BUILD_HAS(ZEB_POW2_BITREV_BUILDS)
-extern "C" void ZEB_SFX(zeb_dft_cpow2_n32_fwd)(const double* in, double* out, const void*, void*) {
-  codelet<32, true>(in, out, 1.0, false);
-}
-extern "C" void ZEB_SFX(zeb_dft_cpow2_n32_scaled_fwd)(const double* in, double* out, double s, void*) {
-  codelet<32, true>(in, out, s, true);
-}
-extern "C" void ZEB_SFX(zeb_dft_cpow2_n32_bwd)(const double* in, double* out, const void*, void*) {
-  codelet<32, false>(in, out, 1.0, false);
-}
-extern "C" void ZEB_SFX(zeb_dft_cpow2_n32_scaled_bwd)(const double* in, double* out, double s, void*) {
-  codelet<32, false>(in, out, s, true);
-}
-#endif
 #if ZEB_BUILD_DEFINES(ZEB_POW2_N64_BUILDS)
 ZEB_CPOW2_CODELETS(64, fwd, true)
 ZEB_CPOW2_CODELETS(64, bwd, false)
-#endif
-
-#if ZEB_BUILD_DEFINES(ZEB_POW2_BITREV_BUILDS)
-extern "C" void ZEB_SFX(zeb_dft_cpow2_bitrev_outplace)(const double* in, double* out, int32_t n,
-                                                   const int32_t* rev) {
-  for (long i = 0; i < n; ++i) {
-    out[2 * i] = in[2 * rev[i]];
-    out[2 * i + 1] = in[2 * rev[i] + 1];
-  }
-}
-extern "C" void ZEB_SFX(zeb_dft_cpow2_bitrev_inplace)(double* a, int32_t n, const int32_t* rev) {
-  for (long i = 0; i < n; ++i)
-    if (i < rev[i]) {
-      double r = a[2 * i], m = a[2 * i + 1];
-      a[2 * i] = a[2 * rev[i]];
-      a[2 * i + 1] = a[2 * rev[i] + 1];
-      a[2 * rev[i]] = r;
-      a[2 * rev[i] + 1] = m;
-    }
-}
-extern "C" void ZEB_SFX(zeb_dft_csplit_bitrev_outplace)(const double* in, double* out, int32_t n,
-                                                    const int32_t* rev) {
-  for (long i = 0; i < n; ++i) out[i] = in[rev[i]];
-}
-extern "C" void ZEB_SFX(zeb_dft_csplit_bitrev_inplace)(double* a, int32_t n, const int32_t* rev) {
-  for (long i = 0; i < n; ++i)
-    if (i < rev[i]) {
-      double t = a[i];
-      a[i] = a[rev[i]];
-      a[rev[i]] = t;
-    }
-}
-#define ZEB_CPOW2_PASSES(dir, fwd)                                                                   \
-  extern "C" void ZEB_SFX(zeb_dft_cpow2_radix4_passes_##dir)(double* a, int32_t n, const void* tw) { \
-    butterfly_passes<fwd>(n, (const double*)tw, [a](long i, double*& r, double*& m) {               \
-      r = a + 2 * i;                                                                                 \
-      m = a + 2 * i + 1;                                                                             \
-    });                                                                                              \
-  }                                                                                                  \
-  extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_radix_passes_##dir)(double* re, double* im, int32_t n, \
-                                                                const void* tw) {                    \
-    butterfly_passes<fwd>(n, (const double*)tw, [re, im](long i, double*& r, double*& m) {          \
-      r = re + i;                                                                                    \
-      m = im + i;                                                                                    \
-    });                                                                                              \
-  }
-ZEB_CPOW2_PASSES(fwd, true)
-ZEB_CPOW2_PASSES(bwd, false)
 #endif

@@ -15,13 +15,10 @@
  * then their four imaginary parts) with vectors of four doubles (one AVX
  * register or two SSE registers), and the 32- and 64-point codelets written
  * for the same vectors. */
-#define ZEB_POW2_QUAD_BUILDS               none, sse3,  ssse3, sse42, avx,  avx
-/* The interim engine: the SSE2 build's middle orders as a bit reversal and
- * radix-2 passes, large orders as a mixed-radix stage plan where the blocked
- * driver is missing, and the split-data codelets. */
+#define ZEB_POW2_QUAD_BUILDS               sse2, sse3,  ssse3, sse42, avx,  avx
+/* The interim engine: large orders as a mixed-radix stage plan where the
+ * blocked driver is missing, and the split-data codelets. */
 #define ZEB_POW2_INTERIM_BUILDS            sse2, sse3,  ssse3, sse42, avx,  avx
-/* Middle orders as a bit reversal and butterfly passes in place. */
-#define ZEB_POW2_BITREV_BUILDS             sse2, none,  none,  none,  none, none
 /* Whole-transform kernels of lengths 2 to 1024 for the complex plan step,
  * and their selectors (dft/complex1d/pow2_select.cpp). */
 #define ZEB_POW2_WHOLE_BUILDS              sse2, sse3,  ssse3, sse42, none, none
@@ -45,7 +42,7 @@ struct zeb_pow2_params {
 };
 
 constexpr zeb_pow2_params zeb_pow2_params_sse2 = {
-    .max_order = 26, .codelet_orders = 5, .one_call_to = 10, .quad_one_call = false, .conj_subtracts = true};
+    .max_order = 26, .codelet_orders = 5, .one_call_to = 10, .quad_one_call = true, .conj_subtracts = true};
 constexpr zeb_pow2_params zeb_pow2_params_sse3 = {
     .max_order = 27, .codelet_orders = 5, .one_call_to = 14, .quad_one_call = true, .conj_subtracts = false};
 constexpr zeb_pow2_params zeb_pow2_params_ssse3 = {
@@ -62,8 +59,6 @@ static_assert(kPow2.codelet_orders == (ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS) ? 6 : 
               "the codelet orders end at 64 points exactly where the 64-point codelets exist");
 static_assert(kPow2.quad_one_call == ZEB_BUILD_HAS(ZEB_POW2_QUAD_BUILDS),
               "the quad-split transforms exist exactly where the record plans for them");
-static_assert(ZEB_BUILD_HAS(ZEB_POW2_QUAD_BUILDS) != ZEB_BUILD_HAS(ZEB_POW2_BITREV_BUILDS),
-              "the middle orders run one way or the other");
 ZEB_BUILD_NS_END
 #endif
 

@@ -29,8 +29,6 @@ void add_pow2(const void* sub, zeb_dft_text* t) {
   if (p->stage_plan != nullptr) {
     zeb_dft_text_add(t, "passes ");
     add_passes(p->stage_plan, t);
-  } else if (p->work_bytes == 0 && p->bitrev_table != nullptr) {
-    zeb_dft_text_add(t, "bit reversal + radix-4 passes");
   } else if (p->bitrev_table != nullptr) {
     // the quad-split transform: its first pass, then the twiddle passes
     const zeb_quad_passes q = zeb_quad_pass_plan(p->order);

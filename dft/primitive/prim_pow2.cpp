@@ -110,17 +110,8 @@ int cplx(const void* in, void* out, const void* sub, void* work) {
   buffer b;
   if (int s = setup(p, work, b)) return s;
   if (k <= kPow2.one_call_to) {
-#if ZEB_BUILD_HAS(ZEB_POW2_BITREV_BUILDS)
-    if (x == y)
-      ZEB_SFX(zeb_dft_cpow2_bitrev_inplace)(y, (int32_t)n, p->bitrev_table);
-    else
-      ZEB_SFX(zeb_dft_cpow2_bitrev_outplace)(x, y, (int32_t)n, p->bitrev_table);
-    (fwd ? ZEB_SFX(zeb_dft_cpow2_radix4_passes_fwd) : ZEB_SFX(zeb_dft_cpow2_radix4_passes_bwd))(
-        y, (int32_t)n, p->twiddle_table);
-#else
     (fwd ? ZEB_SFX(zeb_dft_cpow2_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_kernel_bwd))(
         x, y, (int32_t)n, p->twiddle_table, p->bitrev_table, b.use);
-#endif
     if (scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, y, (int32_t)(2 * n));
   } else {
     (fwd ? ZEB_SFX(zeb_dft_cpow2_driver_fwd) : ZEB_SFX(zeb_dft_cpow2_driver_bwd))(p, x, y, k, b.use);
@@ -165,18 +156,6 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
   buffer b;
   if (int s = setup(p, work, b)) return s;
   if (k <= kPow2.one_call_to) {
-#if ZEB_BUILD_HAS(ZEB_POW2_BITREV_BUILDS)
-    const double* src[2] = {ir, ii};
-    double* dst[2] = {or_, oi};
-    for (int a = 0; a < 2; ++a) {
-      if (src[a] == dst[a])
-        ZEB_SFX(zeb_dft_csplit_bitrev_inplace)(dst[a], (int32_t)n, p->bitrev_table);
-      else
-        ZEB_SFX(zeb_dft_csplit_bitrev_outplace)(src[a], dst[a], (int32_t)n, p->bitrev_table);
-    }
-    (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_radix_passes_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_radix_passes_bwd))(
-        or_, oi, (int32_t)n, p->twiddle_table);
-#elif ZEB_BUILD_HAS(ZEB_POW2_QUAD_BUILDS)
     // Until split-data kernels exist: the interleaved transform from an
     // interleaved copy into the work area, then split again.
     double* z = (double*)alloc((int32_t)(16 * n));
@@ -196,7 +175,6 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
       oi[i] = w[2 * i + 1];
     }
     dealloc(z);
-#endif
     if (scaled) {
       ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, or_, (int32_t)n);
       ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, oi, (int32_t)n);

@@ -123,7 +123,7 @@ TEST(Cpow2Codelets, SseBuildsGiveTheAvxBits) {
   const std::vector<double> x = flat(random_complex(32, 5));
   std::vector<double> want(64), got(64);
   zeb_dft_cpow2_n32_fwd_avx(x.data(), want.data(), nullptr, nullptr);
-  for (auto f : {zeb_dft_cpow2_n32_fwd_sse3, zeb_dft_cpow2_n32_fwd_ssse3, zeb_dft_cpow2_n32_fwd_sse42}) {
+  for (auto f : {zeb_dft_cpow2_n32_fwd_sse2, zeb_dft_cpow2_n32_fwd_sse3, zeb_dft_cpow2_n32_fwd_ssse3, zeb_dft_cpow2_n32_fwd_sse42}) {
     f(x.data(), got.data(), nullptr, nullptr);
     EXPECT_EQ(0, std::memcmp(want.data(), got.data(), sizeof(double) * 64));
   }

@@ -29,14 +29,17 @@ const Sizes kQuadSizes[] = {
     {6, 168, 0, 0, true},          {17, 2228480, 262208, 2097184, true},
 };
 
-bool quad_build() { return forced_class() >= 1; }
 bool avx_build() { return forced_class() >= 4; }
+// The last one-call order of the class's build.
+int one_call_to() {
+  const int last[] = {10, 14, 16, 16, 17, 17};
+  return last[forced_class() < 0 ? 0 : forced_class()];
+}
 
 TEST(Cpow2Record, SizeTriplesOfTheQuadSplitBuilds) {
-  if (!quad_build()) GTEST_SKIP() << "interim tables on this build";
   cpow2_api api = cpow2_this_build();
   for (const Sizes& s : kQuadSizes) {
-    if (s.avx_only && !avx_build()) continue;
+    if ((s.avx_only && !avx_build()) || s.order > one_call_to()) continue;
     int32_t r = -1, i = -1, w = -1;
     ASSERT_EQ(api.get_size(s.order, 8, 0, &r, &i, &w), 0) << s.order;
     EXPECT_EQ(r, s.record) << "order " << s.order;
@@ -111,13 +114,11 @@ TEST(Cpow2Record, FailedInitLeavesNoValidRecord) {
 TEST(Cpow2Record, CreateWorkSizeAndFree) {
   cpow2_api api = cpow2_this_build();
   void* h = nullptr;
-  ASSERT_EQ(api.create(&h, 12, 8, 0), 0);
+  ASSERT_EQ(api.create(&h, 9, 8, 0), 0);
   int32_t bytes = -1, r, i, w;
   ASSERT_EQ(api.work_size(h, &bytes), 0);
-  ASSERT_EQ(api.get_size(12, 8, 0, &r, &i, &w), 0);
-  if (quad_build()) {
-    EXPECT_EQ(bytes, w);
-  }
+  ASSERT_EQ(api.get_size(9, 8, 0, &r, &i, &w), 0);
+  EXPECT_EQ(bytes, w);
   EXPECT_EQ(api.free(h), 0);
   EXPECT_EQ(api.create(nullptr, 12, 8, 0), -8);
 }
