@@ -116,8 +116,10 @@ using namespace ZEB_BUILD_NS;
     scale_out<fwd>(p, or_, 1L << k);                                                                 \
     scale_out<fwd>(p, oi, 1L << k);                                                                  \
   }
+#if !ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS)
 ZEB_CPOW2_DRIVERS(fwd, true)
 ZEB_CPOW2_DRIVERS(bwd, false)
+#endif
 
 #define ZEB_CPOW2_CODELETS(n, dir, fwd)                                                              \
   extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_n##n##_##dir)(const double* ir, const double* ii,      \

@@ -1,8 +1,10 @@
 // The power-of-two plan record: its size query and its init, which lays the
 // record and its tables out in one caller block, and the conjugating copy
 // of the same family.  Orders up to the codelets need no tables; the middle
-// orders of the quad-split builds get the bit-reversal index table and the
-// one-call twiddles; the rest is planned by the interim engine.
+// orders get the bit-reversal index table and the one-call twiddles; the
+// large orders the blocked driver's tables from the support layer's
+// planners, or where the build has no blocked driver yet the interim
+// engine's stage plan.
 #include <math.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -11,7 +13,10 @@
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/interim_engine.h"
 #include "dft/pow2/pow2_params.h"
+#include "dft/pow2/quad_twiddles.h"
+#include "dft/support/bitrev.h"
 #include "dft/support/complex_loops.h"
+#include "dft/support/pow2_tables.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
 
@@ -20,16 +25,14 @@ static_assert(sizeof(zeb_dft_cpow2_plan) == 136 && offsetof(zeb_dft_cpow2_plan, 
               "the record: eight header words, then twelve table slots");
 
 ZEB_BUILD_NS_BEGIN
-#include "dft/pow2/pow2_tables.h"
-
 namespace {
 
-enum class method { codelet, quad_one_call, interim };
+enum class method { codelet, one_call, blocked, interim };
 
 method method_of(int k) {
   if (k <= kPow2.codelet_orders) return method::codelet;
-  if (k <= kPow2.one_call_to && kPow2.quad_one_call) return method::quad_one_call;
-  return method::interim;
+  if (k <= kPow2.one_call_to) return method::one_call;
+  return kPow2.blocked_driver ? method::blocked : method::interim;
 }
 
 // The record and the slack that aligns it to 32 bytes in any block.
@@ -37,7 +40,19 @@ constexpr long kRecordBytes = 168;
 // With the alignment of the first table after it.
 constexpr long kRecordAndTableSlack = 192;
 
+inline char* next32(const void* end) { return (char*)(((uintptr_t)end + 31) & ~(uintptr_t)31); }
+
 bool valid_scale(int32_t st) { return st == 8 || st == 4 || st == 1 || st == 2; }
+
+// The blocked driver's tables come from the build's support planners; the
+// builds without the driver never reach them.
+#if ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS)
+constexpr auto split_sizes = ZEB_SFX(zeb_dft_sup_get_size_split);
+constexpr auto split_plan = ZEB_SFX(zeb_dft_sup_twiddle_plan_split);
+#else
+constexpr decltype(&zeb_dft_sup_get_size_split_avx) split_sizes = nullptr;
+constexpr decltype(&zeb_dft_sup_twiddle_plan_split_avx) split_plan = nullptr;
+#endif
 
 }  // namespace
 ZEB_BUILD_NS_END
@@ -54,11 +69,19 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_get_size)(int32_t order, int32_t st, int32_
   long r = kRecordBytes, i = 0, w = 0;
   switch (method_of(order)) {
     case method::codelet: break;
-    case method::quad_one_call:
+    case method::one_call:
       r = 17 * n + 256;  // record, index table (N + 32), twiddles (16N + 32)
       i = order > 10 ? 2 * n + 64 : 0;  // the quarter-wave table of order k
       w = 16 * n + 32;
       break;
+    case method::blocked: {
+      int32_t tables, extra, bytes;
+      split_sizes(order, &tables, &extra, &bytes);
+      r = kRecordAndTableSlack + tables;
+      i = 2 * n + 64 + extra;
+      w = bytes + 32;
+      break;
+    }
     case method::interim:
       r = kRecordAndTableSlack + interim_table_bytes(order);
       i = 16 * n;
@@ -78,7 +101,7 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
   if (!handle) return -8;
   if (order < 0 || order > 30 || order > kPow2.max_order) return -15;
   if (!block) return -8;
-  zeb_dft_cpow2_plan* p = (zeb_dft_cpow2_plan*)pow2_next32(block);
+  zeb_dft_cpow2_plan* p = (zeb_dft_cpow2_plan*)next32(block);
   memset(p, 0, sizeof *p);
   p->user_value = uv;
   p->order = order;
@@ -89,28 +112,34 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
   if (st == 1 || st == 2) p->scale = 1.0 / (double)n;
   if (st == 4) p->scale = 1.0 / sqrt((double)n);
   char* tables = (char*)(p + 1);
-  switch (method_of(order)) {
+  const method m = method_of(order);
+  // The twiddles of the one-call orders up to 10 come from the built-in
+  // table of order 10, all others from a table of the plan's order.
+  twiddle::Quarter w{zeb_dft_sup_sine_table_1024, 10};
+  if ((m == method::one_call && order > 10) || m == method::blocked) {
+    if (!init) return -8;
+    w = {(const double*)next32(init), order};
+    ZEB_SFX(zeb_dft_sup_twiddle_quarter)(order, (double*)w.q);
+  }
+  switch (m) {
     case method::codelet: break;
-    case method::quad_one_call: {
-      double builtin[257];
-      const double* q = builtin;
-      int t = 10;
-      if (order <= 10) {
-        pow2_quarter_table(10, builtin);
-      } else {
-        if (!init) return -8;
-        q = (const double*)pow2_next32(init);
-        pow2_quarter_table(order, (double*)q);
-        t = order;
-      }
+    case method::one_call:
       p->bitrev_table = (int32_t*)tables;
-      p->twiddle_table = pow2_index_table(order, p->bitrev_table);
-      pow2_quad_twiddles(order, q, t, (double*)p->twiddle_table);
+      p->twiddle_table = zeb_dft_sup_bitrev_index_table(order, p->bitrev_table);
+      quad_twiddles(order, w, (double*)p->twiddle_table);
       p->work_bytes = 16 * n;
+      break;
+    case method::blocked: {
+      zeb_dft_sup_pow2_fields f{};
+      split_plan(&f, order, w.q, order, (int32_t*)tables, nullptr);
+      p->bitrev_table = (int32_t*)tables;
+      p->twiddle_table = f.twiddles;
+      for (int d = 0; d < 3; ++d) p->level_twiddles[d] = f.level_tables[d];
+      p->work_bytes = f.work_bytes;
       break;
     }
     case method::interim:
-      if (int s = interim_init(p, order, pow2_next32(tables), init)) return s;
+      if (int s = interim_init(p, order, next32(tables), init)) return s;
       break;
   }
   p->magic = ZEB_KIND_POW2;

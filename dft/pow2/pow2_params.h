@@ -16,6 +16,8 @@
  * register or two SSE registers), and the 32- and 64-point codelets written
  * for the same vectors. */
 #define ZEB_POW2_QUAD_BUILDS               sse2, sse3,  ssse3, sse42, avx,  avx
+/* The blocked driver of the large orders, on the quad-split layout. */
+#define ZEB_POW2_DRIVER_BUILDS             none, none,  none,  none,  avx,  avx
 /* The interim engine: large orders as a mixed-radix stage plan where the
  * blocked driver is missing, and the split-data codelets. */
 #define ZEB_POW2_INTERIM_BUILDS            sse2, sse3,  ssse3, sse42, avx,  avx
@@ -33,23 +35,31 @@ struct zeb_pow2_params {
   /* Orders above the codelets and up to this run as one call (the middle
    * orders); larger ones through the blocked drivers. */
   int one_call_to;
-  /* The middle orders run the quad-split one-call transform, whose tables
-   * are a bit-reversal index table and the pass twiddles in order of use. */
-  bool quad_one_call;
+  /* Orders above the one-call ones run the blocked driver (else the interim
+   * stage plan). */
+  bool blocked_driver;
   /* The conjugating copy forms -im as 0 - im (a zero comes out +0.0) rather
    * than by flipping the sign bit. */
   bool conj_subtracts;
 };
 
 constexpr zeb_pow2_params zeb_pow2_params_sse2 = {
-    .max_order = 26, .codelet_orders = 5, .one_call_to = 10, .quad_one_call = true, .conj_subtracts = true};
+    .max_order = 26, .codelet_orders = 5, .one_call_to = 10, .blocked_driver = false,
+    .conj_subtracts = true};
 constexpr zeb_pow2_params zeb_pow2_params_sse3 = {
-    .max_order = 27, .codelet_orders = 5, .one_call_to = 14, .quad_one_call = true, .conj_subtracts = false};
+    .max_order = 27, .codelet_orders = 5, .one_call_to = 14, .blocked_driver = false,
+    .conj_subtracts = false};
 constexpr zeb_pow2_params zeb_pow2_params_ssse3 = {
-    .max_order = 27, .codelet_orders = 5, .one_call_to = 16, .quad_one_call = true, .conj_subtracts = false};
+    .max_order = 27, .codelet_orders = 5, .one_call_to = 16, .blocked_driver = false,
+    .conj_subtracts = false};
 constexpr zeb_pow2_params zeb_pow2_params_sse42 = zeb_pow2_params_ssse3;
 constexpr zeb_pow2_params zeb_pow2_params_avx = {
-    .max_order = 27, .codelet_orders = 6, .one_call_to = 17, .quad_one_call = true, .conj_subtracts = false};
+    .max_order = 27, .codelet_orders = 6, .one_call_to = 17, .blocked_driver = true,
+    .conj_subtracts = false};
+
+/* The large orders of the blocked driver: 2^k1 sub-transforms (the rows of
+ * the level's blocks), k1 = 4 up to order 21 and 8 above. */
+constexpr int zeb_pow2_split_rows(int k) { return k <= 21 ? 4 : 8; }
 
 #ifdef ZEB_BUILD_CLASS
 #include "service/build/build.h"
@@ -57,8 +67,8 @@ ZEB_BUILD_NS_BEGIN
 constexpr zeb_pow2_params kPow2 = ZEB_MEMBER(zeb_pow2_params, ZEB_POW2_BUILDS);
 static_assert(kPow2.codelet_orders == (ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS) ? 6 : 5),
               "the codelet orders end at 64 points exactly where the 64-point codelets exist");
-static_assert(kPow2.quad_one_call == ZEB_BUILD_HAS(ZEB_POW2_QUAD_BUILDS),
-              "the quad-split transforms exist exactly where the record plans for them");
+static_assert(kPow2.blocked_driver == ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS),
+              "the blocked driver exists exactly where the record plans for it");
 ZEB_BUILD_NS_END
 #endif
 

@@ -5,6 +5,7 @@
 #include "dft/primitive/prim_describe.h"
 
 #include "dft/pow2/cpow2.h"
+#include "dft/pow2/pow2_params.h"
 #include "dft/pow2/quad_plan.h"
 #include "dft/primitive/prim_params.h"
 
@@ -29,6 +30,10 @@ void add_pow2(const void* sub, zeb_dft_text* t) {
   if (p->stage_plan != nullptr) {
     zeb_dft_text_add(t, "passes ");
     add_passes(p->stage_plan, t);
+  } else if (p->level_twiddles[0] != nullptr) {
+    // the blocked driver: sub-transforms of the outermost level, then its passes
+    const int rows = zeb_pow2_split_rows(p->order);
+    zeb_dft_text_add(t, "blocked %d x 2^%d", 1 << rows, p->order - rows);
   } else if (p->bitrev_table != nullptr) {
     // the quad-split transform: its first pass, then the twiddle passes
     const zeb_quad_passes q = zeb_quad_pass_plan(p->order);

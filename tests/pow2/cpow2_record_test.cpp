@@ -27,6 +27,10 @@ const Sizes kQuadSizes[] = {
     {0, 168, 0, 0, false},         {5, 168, 0, 0, false},         {7, 2432, 0, 2080, false},
     {10, 17664, 0, 16416, false},  {11, 35072, 4160, 32800, false}, {14, 278784, 32832, 262176, false},
     {6, 168, 0, 0, true},          {17, 2228480, 262208, 2097184, true},
+    // the blocked driver's orders: level tables and the large index table
+    {18, 2361600, 524352, 262176, true},    {21, 18883840, 4194368, 2097184, true},
+    {22, 33834240, 8388672, 262176, true},  {26, 539493632, 134217792, 262176, true},
+    {27, 1078985984, 268435520, 524320, true},
 };
 
 bool avx_build() { return forced_class() >= 4; }
@@ -39,7 +43,7 @@ int one_call_to() {
 TEST(Cpow2Record, SizeTriplesOfTheQuadSplitBuilds) {
   cpow2_api api = cpow2_this_build();
   for (const Sizes& s : kQuadSizes) {
-    if ((s.avx_only && !avx_build()) || s.order > one_call_to()) continue;
+    if (s.avx_only ? !avx_build() : s.order > one_call_to()) continue;
     int32_t r = -1, i = -1, w = -1;
     ASSERT_EQ(api.get_size(s.order, 8, 0, &r, &i, &w), 0) << s.order;
     EXPECT_EQ(r, s.record) << "order " << s.order;
