@@ -29,8 +29,8 @@ typedef struct zeb_dft_cpow2_plan {
   void* block_twiddles;
   void* span_twiddles;
   /* Slot 4 is the interim stage plan of the builds that still run their
-   * middle and large orders as mixed-radix passes; slot 5 belongs to the
-   * real power-of-two object. */
+   * large orders as mixed-radix passes; slot 5 belongs to the real
+   * power-of-two object. */
   zeb_dft_prim_spec* stage_plan;
   void* real_slot;
   void* column_twiddles[3];
