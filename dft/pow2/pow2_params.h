@@ -43,14 +43,17 @@ struct zeb_pow2_params {
   bool conj_subtracts;
 };
 
+/* The SSE builds take the one-call transform up to order 17, like AVX, until
+ * blocked drivers of their own serve the orders above their one-call limits
+ * (10, 14 and 16): it is faster than the interim stage plan there. */
 constexpr zeb_pow2_params zeb_pow2_params_sse2 = {
-    .max_order = 26, .codelet_orders = 5, .one_call_to = 10, .blocked_driver = false,
+    .max_order = 26, .codelet_orders = 5, .one_call_to = 17, .blocked_driver = false,
     .conj_subtracts = true};
 constexpr zeb_pow2_params zeb_pow2_params_sse3 = {
-    .max_order = 27, .codelet_orders = 5, .one_call_to = 14, .blocked_driver = false,
+    .max_order = 27, .codelet_orders = 5, .one_call_to = 17, .blocked_driver = false,
     .conj_subtracts = false};
 constexpr zeb_pow2_params zeb_pow2_params_ssse3 = {
-    .max_order = 27, .codelet_orders = 5, .one_call_to = 16, .blocked_driver = false,
+    .max_order = 27, .codelet_orders = 5, .one_call_to = 17, .blocked_driver = false,
     .conj_subtracts = false};
 constexpr zeb_pow2_params zeb_pow2_params_sse42 = zeb_pow2_params_ssse3;
 constexpr zeb_pow2_params zeb_pow2_params_avx = {

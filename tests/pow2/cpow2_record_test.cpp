@@ -26,7 +26,7 @@ struct Sizes {
 const Sizes kQuadSizes[] = {
     {0, 168, 0, 0, false},         {5, 168, 0, 0, false},         {7, 2432, 0, 2080, false},
     {10, 17664, 0, 16416, false},  {11, 35072, 4160, 32800, false}, {14, 278784, 32832, 262176, false},
-    {6, 168, 0, 0, true},          {17, 2228480, 262208, 2097184, true},
+    {6, 168, 0, 0, true},          {17, 2228480, 262208, 2097184, false},
     // the blocked driver's orders: level tables and the large index table
     {18, 2361600, 524352, 262176, true},    {21, 18883840, 4194368, 2097184, true},
     {22, 33834240, 8388672, 262176, true},  {26, 539493632, 134217792, 262176, true},
@@ -34,11 +34,9 @@ const Sizes kQuadSizes[] = {
 };
 
 bool avx_build() { return forced_class() >= 4; }
-// The last one-call order of the class's build.
-int one_call_to() {
-  const int last[] = {10, 14, 16, 16, 17, 17};
-  return last[forced_class() < 0 ? 0 : forced_class()];
-}
+// The last one-call order of every build, until the SSE builds have
+// blocked drivers of their own.
+int one_call_to() { return 17; }
 
 TEST(Cpow2Record, SizeTriplesOfTheQuadSplitBuilds) {
   cpow2_api api = cpow2_this_build();
