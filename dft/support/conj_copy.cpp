@@ -51,6 +51,7 @@ ZEB_BUILD_NS_END
 using namespace ZEB_BUILD_NS;
 
 extern "C" void ZEB_SFX(zeb_dft_sup_conj_copy_body)(const double* source, double* destination, uint32_t n) {
+  if (n == 0) return;
   const pd imaginary = vec::set(0.0, -0.0);
   const uintptr_t place = (uintptr_t)destination & 15;
   if (place == 0) return aligned_units(source, destination, n, imaginary);

@@ -40,6 +40,7 @@ void products(const double* x, const double* y, double* z, int32_t n) {
 
 // Ordinary or streaming stores into z.
 void multiply(const double* x, const double* y, double* z, int32_t n, bool stream) {
+  if (n < 1) return;
   if (stream) {
     products<StreamPairs>(x, y, z, n);
     _mm_sfence();
