@@ -3,6 +3,8 @@
 // double (the first real part copied, the last imaginary part negated apart),
 // so that each unit holds one element's imaginary part and the next one's
 // real part and the mask moves to the unit's first half.
+#include <string.h>
+
 #include <type_traits>
 
 #include "dft/support/complex_loops.h"
@@ -57,8 +59,11 @@ extern "C" void ZEB_SFX(zeb_dft_sup_conj_copy_body)(const double* source, double
   if (place == 0) return aligned_units(source, destination, n, imaginary);
   if (place == 8) {
     const uint64_t last = 2 * (uint64_t)n - 1;
-    destination[0] = source[0];
-    destination[last] = -source[last];  // the sign bit alone, as the XOR
+    double first, im;  // the source need not be 8-byte aligned
+    memcpy(&first, source, 8);
+    memcpy(&im, source + last, 8);
+    destination[0] = first;
+    destination[last] = -im;  // the sign bit alone, as the XOR
     return aligned_units(source + 1, destination + 1, n - 1, vec::set(-0.0, 0.0));
   }
   one_at_a_time(source, destination, n, imaginary);

@@ -22,8 +22,8 @@ struct StreamPairs {  // 16-byte aligned addresses
 
 // (a + ib)(c + id) = (a c - b d, b c + a d)
 inline pd product(const double* x, const double* y) {
-  const pd a_b = UnalignedPairs::ld(x);
-  return _mm_addsub_pd(mul(a_b, dup(y[0])), mul(swap(a_b), dup(y[1])));
+  const pd a_b = UnalignedPairs::ld(x), c_d = UnalignedPairs::ld(y);
+  return _mm_addsub_pd(mul(a_b, _mm_movedup_pd(c_d)), mul(swap(a_b), _mm_unpackhi_pd(c_d, c_d)));
 }
 
 // Pairs of elements, then the last one when n is odd.
