@@ -5,8 +5,6 @@
 // real part and the mask moves to the unit's first half.
 #include <string.h>
 
-#include <type_traits>
-
 #include "dft/support/complex_loops.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
@@ -18,10 +16,6 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 using namespace vec;
-
-// Unaligned sources: one 16-byte load on the builds with 8-unit blocks, two
-// 8-byte loads on the others.
-typedef std::conditional_t<kSupport.conj_block == 8, UnalignedPairs, HalfPairs> UnalignedSource;
 
 void one_at_a_time(const double* s, double* d, uint64_t n, pd mask) {
   for (uint64_t i = 0; i < n; ++i) UnalignedPairs::st(d + 2 * i, _mm_xor_pd(UnalignedPairs::ld(s + 2 * i), mask));
@@ -40,11 +34,17 @@ void units(const double* s, double* d, uint64_t n, pd mask) {
   one_at_a_time(s + 2 * i, d + 2 * i, n - i, mask);
 }
 
+// Sources off a 16-byte boundary: two 8-byte loads per unit on the builds
+// with 4-unit blocks, one 16-byte load on the others and wherever the source
+// is not even 8-byte aligned.
 void aligned_units(const double* s, double* d, uint64_t n, pd mask) {
-  if (((uintptr_t)s & 15) == 0)
+  const uintptr_t place = (uintptr_t)s & 15;
+  if (place == 0)
     units<AlignedPairs>(s, d, n, mask);
+  else if (place == 8 && kSupport.conj_block == 4)
+    units<HalfPairs>(s, d, n, mask);
   else
-    units<UnalignedSource>(s, d, n, mask);
+    units<UnalignedPairs>(s, d, n, mask);
 }
 
 }  // namespace

@@ -46,8 +46,10 @@ void multiply(const double* x, const double* y, double* z, int32_t n, bool strea
     _mm_sfence();
   } else if (((uintptr_t)z & 15) == 0) {
     products<AlignedPairs>(x, y, z, n);
-  } else {
+  } else if (((uintptr_t)z & 7) == 0) {
     products<HalfPairs>(x, y, z, n);
+  } else {
+    products<UnalignedPairs>(x, y, z, n);
   }
 }
 

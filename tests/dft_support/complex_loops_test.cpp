@@ -129,7 +129,7 @@ TEST_F(MultiplyLoops, InPlaceWritesTheProductIntoTheSecondArray) {
 TEST_F(MultiplyLoops, ThreeArraysWriteTheThird) {
   for (int32_t n : kCounts)
     for (size_t x_off : {0, 8})
-      for (size_t z_off : {0, 8}) {
+      for (size_t z_off : {0, 8, 4}) {
         const std::vector<double> xv = values(n, 3, false), yv = values(n, 4, false);
         Guarded x(2 * n, x_off), y(2 * n, 8), z(2 * n, z_off);
         std::memcpy(x.at, xv.data(), 16 * n);
