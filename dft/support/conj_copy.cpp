@@ -3,7 +3,7 @@
 // double (the first real part copied, the last imaginary part negated apart),
 // so that each unit holds one element's imaginary part and the next one's
 // real part and the mask moves to the unit's first half.
-#include <type_traits>
+#include <string.h>
 
 #include "dft/support/complex_loops.h"
 #include "dft/support/support_params.h"
@@ -16,10 +16,6 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 using namespace vec;
-
-// Unaligned sources: one 16-byte load on the builds with 8-unit blocks, two
-// 8-byte loads on the others.
-typedef std::conditional_t<kSupport.conj_block == 8, UnalignedPairs, HalfPairs> UnalignedSource;
 
 void one_at_a_time(const double* s, double* d, uint64_t n, pd mask) {
   for (uint64_t i = 0; i < n; ++i) UnalignedPairs::st(d + 2 * i, _mm_xor_pd(UnalignedPairs::ld(s + 2 * i), mask));
@@ -38,11 +34,17 @@ void units(const double* s, double* d, uint64_t n, pd mask) {
   one_at_a_time(s + 2 * i, d + 2 * i, n - i, mask);
 }
 
+// Sources off a 16-byte boundary: two 8-byte loads per unit on the builds
+// with 4-unit blocks, one 16-byte load on the others and wherever the source
+// is not even 8-byte aligned.
 void aligned_units(const double* s, double* d, uint64_t n, pd mask) {
-  if (((uintptr_t)s & 15) == 0)
+  const uintptr_t place = (uintptr_t)s & 15;
+  if (place == 0)
     units<AlignedPairs>(s, d, n, mask);
+  else if (place == 8 && kSupport.conj_block == 4)
+    units<HalfPairs>(s, d, n, mask);
   else
-    units<UnalignedSource>(s, d, n, mask);
+    units<UnalignedPairs>(s, d, n, mask);
 }
 
 }  // namespace
@@ -51,13 +53,17 @@ ZEB_BUILD_NS_END
 using namespace ZEB_BUILD_NS;
 
 extern "C" void ZEB_SFX(zeb_dft_sup_conj_copy_body)(const double* source, double* destination, uint32_t n) {
+  if (n == 0) return;
   const pd imaginary = vec::set(0.0, -0.0);
   const uintptr_t place = (uintptr_t)destination & 15;
   if (place == 0) return aligned_units(source, destination, n, imaginary);
   if (place == 8) {
     const uint64_t last = 2 * (uint64_t)n - 1;
-    destination[0] = source[0];
-    destination[last] = -source[last];  // the sign bit alone, as the XOR
+    double first, im;  // the source need not be 8-byte aligned
+    memcpy(&first, source, 8);
+    memcpy(&im, source + last, 8);
+    destination[0] = first;
+    destination[last] = -im;  // the sign bit alone, as the XOR
     return aligned_units(source + 1, destination + 1, n - 1, vec::set(-0.0, 0.0));
   }
   one_at_a_time(source, destination, n, imaginary);

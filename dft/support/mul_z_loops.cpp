@@ -22,8 +22,8 @@ struct StreamPairs {  // 16-byte aligned addresses
 
 // (a + ib)(c + id) = (a c - b d, b c + a d)
 inline pd product(const double* x, const double* y) {
-  const pd a_b = UnalignedPairs::ld(x);
-  return _mm_addsub_pd(mul(a_b, dup(y[0])), mul(swap(a_b), dup(y[1])));
+  const pd a_b = UnalignedPairs::ld(x), c_d = UnalignedPairs::ld(y);
+  return _mm_addsub_pd(mul(a_b, _mm_movedup_pd(c_d)), mul(swap(a_b), _mm_unpackhi_pd(c_d, c_d)));
 }
 
 // Pairs of elements, then the last one when n is odd.
@@ -40,13 +40,16 @@ void products(const double* x, const double* y, double* z, int32_t n) {
 
 // Ordinary or streaming stores into z.
 void multiply(const double* x, const double* y, double* z, int32_t n, bool stream) {
+  if (n < 1) return;
   if (stream) {
     products<StreamPairs>(x, y, z, n);
     _mm_sfence();
   } else if (((uintptr_t)z & 15) == 0) {
     products<AlignedPairs>(x, y, z, n);
-  } else {
+  } else if (((uintptr_t)z & 7) == 0) {
     products<HalfPairs>(x, y, z, n);
+  } else {
+    products<UnalignedPairs>(x, y, z, n);
   }
 }
 

@@ -3,6 +3,8 @@
 // in every table and every build.
 #include "dft/support/real_twiddles.h"
 #include "dft/support/support_params.h"
+#include "dft/support/table_align.h"
+#include "dft/support/twiddle_read.h"
 #include "service/build/build.h"
 
 #if ZEB_BUILD_DEFINES(ZEB_SUP_REAL_TWIDDLE_BUILDS)
@@ -17,16 +19,17 @@ struct Factor {
 };
 
 struct Reader {
-  const double* quarter;
-  int64_t quarter_point;  // 2^qa / 4
-  int shift;              // qa - a
+  twiddle::Quarter w;
+  int64_t n;
 
-  // t <= N/4: the first quadrant, cos = Q[T/4 - y] and sin = Q[y].
   Factor at(int64_t t, bool scaled) const {
-    const int64_t y = t << shift;
-    const double c = quarter[quarter_point - y], s = quarter[y];
-    if (scaled) return {0.5 * c, 0.5 - 0.5 * s};
-    return {c, 0.0 - s};
+    Factor f;
+    twiddle::factor(w, t, n, &f.re, &f.im);
+    if (scaled) {
+      const double sine = -f.im;
+      return {0.5 * f.re, 0.5 - 0.5 * sine};
+    }
+    return f;
   }
 };
 
@@ -49,8 +52,8 @@ double* interleaved(const Reader& r, int64_t first, int64_t count, int64_t step,
 }
 
 double* build(int32_t a, const double* quarter, int32_t qa, double* dst, bool forward) {
-  const Reader r{quarter, INT64_C(1) << (qa - 2), qa - a};
   const int64_t n = INT64_C(1) << a;
+  const Reader r{{quarter, qa}, n};
   int64_t reserve;  // complex values
   if (a >= kSupport.real_two_level_order) {
     constexpr int64_t fine = 512;
@@ -64,7 +67,7 @@ double* build(int32_t a, const double* quarter, int32_t qa, double* dst, bool fo
     interleaved(r, 0, n / 4, 1, forward, dst);
     reserve = kSupport.real_paired ? 2 : (n / 4 > 1 ? n / 4 : 1);
   }
-  return (double*)(((uintptr_t)(dst + 2 * reserve) + 31) & ~(uintptr_t)31);
+  return zeb_sup_round32(dst + 2 * reserve);
 }
 
 }  // namespace

@@ -77,7 +77,9 @@ TEST(ConjugatingCopy, FlipsOnlyTheImaginarySignsAtEveryAlignment) {
         copy(src.at, dst.at, n);
         for (size_t i = 0; i < 2 * n; ++i) {
           const uint64_t want = bits(v[i]) ^ (i % 2 ? UINT64_C(0x8000000000000000) : 0);
-          ASSERT_EQ(bits(dst.at[i]), want) << "n " << n << " source +" << s_off << " destination +" << d_off
+          uint64_t got;
+          std::memcpy(&got, (const char*)dst.at + 8 * i, 8);
+          ASSERT_EQ(got, want) << "n " << n << " source +" << s_off << " destination +" << d_off
                                            << " double " << i;
         }
         ASSERT_TRUE(dst.guards_intact(2 * n)) << "n " << n << " destination +" << d_off;
@@ -127,7 +129,7 @@ TEST_F(MultiplyLoops, InPlaceWritesTheProductIntoTheSecondArray) {
 TEST_F(MultiplyLoops, ThreeArraysWriteTheThird) {
   for (int32_t n : kCounts)
     for (size_t x_off : {0, 8})
-      for (size_t z_off : {0, 8}) {
+      for (size_t z_off : {0, 8, 4}) {
         const std::vector<double> xv = values(n, 3, false), yv = values(n, 4, false);
         Guarded x(2 * n, x_off), y(2 * n, 8), z(2 * n, z_off);
         std::memcpy(x.at, xv.data(), 16 * n);
