@@ -16,12 +16,53 @@ ZEB_BUILD_NS_BEGIN
 
 namespace {
 
+/* Outputs k0..k0+K-1 and their mirrors r - k of one butterfly from the pair
+ * sums and differences in the work area: A = x_0 + sum c_t s_j and B = sum
+ * sigma_t d_j over the pairs j in increasing order, t = j k mod r kept by
+ * addition.  K outputs at once give K independent chains of sums (the
+ * order within each stays as above), so that their latencies overlap. */
+template <bool Fwd, int K>
+__attribute__((always_inline)) inline void generic_outputs(double* dst, ptrdiff_t at, ptrdiff_t step, int32_t r,
+                                                           int32_t k0, cplx x0, const double* table,
+                                                           const double* row, const double* work) {
+  const int32_t h = (r - 1) / 2;
+  cplx a[K], b[K];
+  int32_t t[K];
+  for (int q = 0; q < K; ++q) {
+    a[q] = x0;
+    b[q] = {0.0, 0.0};
+    t[q] = k0 + q;
+  }
+  for (int32_t j = 1; j <= h; ++j) {
+    const double* p = work + 4 * (j - 1);
+    for (int q = 0; q < K; ++q) {
+      const double c = table[2 * t[q]], s = table[2 * t[q] + 1];
+      a[q] = {a[q].re + c * p[0], a[q].im + c * p[1]};
+      b[q] = {b[q].re + s * p[2], b[q].im + s * p[3]};
+      t[q] += k0 + q;
+      if (t[q] >= r) t[q] -= r;
+    }
+  }
+  for (int q = 0; q < K; ++q) {
+    const int32_t k = k0 + q;
+    const cplx minus = {a[q].re - b[q].im, a[q].im + b[q].re}, plus = {a[q].re + b[q].im, a[q].im - b[q].re};
+    cplx yk = Fwd ? minus : plus, yr = Fwd ? plus : minus;
+    if (!Fwd && row) {
+      yk = times_conj(yk, load(row, k));
+      yr = times_conj(yr, load(row, r - k));
+    }
+    store(dst, at + k * step, yk);
+    store(dst, at + (r - k) * step, yr);
+  }
+}
+
 /* One butterfly: points at, at + step, ..., at + (r - 1) step.  With row
  * (the group's r twiddles, power 0 first) the forward butterfly twiddles
  * its inputs and the backward one its outputs 1..r-1, conjugated; without
  * row neither does.  The roots table[t] = exp(-2 pi i t/r) are indexed by
- * j k mod r, kept by addition.  The accumulation order (pairs in increasing
- * j, A from x_0, B from zero) is fixed, so all builds give the same bits. */
+ * j k mod r.  The accumulation order (pairs in increasing j, A from x_0, B
+ * from zero) is fixed, so all builds give the same bits.  Every input is
+ * read before the first output is written. */
 template <bool Fwd>
 void generic_butterfly(const double* src, double* dst, ptrdiff_t at, ptrdiff_t step, int32_t r, const double* table,
                        const double* row, double* work) {
@@ -42,26 +83,9 @@ void generic_butterfly(const double* src, double* dst, ptrdiff_t at, ptrdiff_t s
     sum = {sum.re + p[0], sum.im + p[1]};
   }
   store(dst, at, sum);
-  for (int32_t k = 1; k <= h; ++k) {
-    cplx a = x0, b = {0.0, 0.0};
-    int32_t t = k;
-    for (int32_t j = 1; j <= h; ++j) {
-      const double* p = work + 4 * (j - 1);
-      const double c = table[2 * t], s = table[2 * t + 1];
-      a = {a.re + c * p[0], a.im + c * p[1]};
-      b = {b.re + s * p[2], b.im + s * p[3]};
-      t += k;
-      if (t >= r) t -= r;
-    }
-    const cplx minus = {a.re - b.im, a.im + b.re}, plus = {a.re + b.im, a.im - b.re};
-    cplx yk = Fwd ? minus : plus, yr = Fwd ? plus : minus;
-    if (!Fwd && row) {
-      yk = times_conj(yk, load(row, k));
-      yr = times_conj(yr, load(row, r - k));
-    }
-    store(dst, at + k * step, yk);
-    store(dst, at + (r - k) * step, yr);
-  }
+  int32_t k = 1;
+  for (; k + 3 <= h; k += 4) generic_outputs<Fwd, 4>(dst, at, step, r, k, x0, table, row, work);
+  for (; k <= h; ++k) generic_outputs<Fwd, 1>(dst, at, step, r, k, x0, table, row, work);
 }
 
 template <bool Fwd>
