@@ -106,29 +106,27 @@ void generic_twiddle(const double* src, double* dst, int32_t r, int32_t l, int32
 }  // namespace
 ZEB_BUILD_NS_END
 
+#define ZEB_MR_GENERIC_FIRST(dir, fwd)                                                                     \
+  extern "C" void ZEB_SFX(zeb_dft_mixed_radix_first_gen_##dir)(const double* src, double* dst, int32_t r,     \
+                                                               int32_t a, const double* table, double* work) { \
+    ZEB_BUILD_NS::generic_first<fwd>(src, dst, r, a, table, work);                                          \
+  }
+#define ZEB_MR_GENERIC_TWIDDLE(dir, fwd)                                                                     \
+  extern "C" void ZEB_SFX(zeb_dft_mixed_radix_twiddle_gen_##dir)(const double* src, double* dst, int32_t r,     \
+                                                                 int32_t l, int32_t g, const double* table,     \
+                                                                 const double* tw, double* work) {              \
+    ZEB_BUILD_NS::generic_twiddle<fwd>(src, dst, r, l, g, table, tw, work);                                   \
+  }
+
 #if ZEB_BUILD_DEFINES(ZEB_MR_GEN_FIRST_FWD_BUILDS)
-extern "C" void ZEB_SFX(zeb_dft_mixed_radix_first_gen_fwd)(const double* src, double* dst, int32_t r, int32_t a,
-                                                           const double* table, double* work) {
-  ZEB_BUILD_NS::generic_first<true>(src, dst, r, a, table, work);
-}
+ZEB_MR_GENERIC_FIRST(fwd, true)
 #endif
 #if ZEB_BUILD_DEFINES(ZEB_MR_GEN_FIRST_BWD_BUILDS)
-extern "C" void ZEB_SFX(zeb_dft_mixed_radix_first_gen_bwd)(const double* src, double* dst, int32_t r, int32_t a,
-                                                           const double* table, double* work) {
-  ZEB_BUILD_NS::generic_first<false>(src, dst, r, a, table, work);
-}
+ZEB_MR_GENERIC_FIRST(bwd, false)
 #endif
 #if ZEB_BUILD_DEFINES(ZEB_MR_GEN_TWIDDLE_FWD_BUILDS)
-extern "C" void ZEB_SFX(zeb_dft_mixed_radix_twiddle_gen_fwd)(const double* src, double* dst, int32_t r, int32_t l,
-                                                             int32_t g, const double* table, const double* tw,
-                                                             double* work) {
-  ZEB_BUILD_NS::generic_twiddle<true>(src, dst, r, l, g, table, tw, work);
-}
+ZEB_MR_GENERIC_TWIDDLE(fwd, true)
 #endif
 #if ZEB_BUILD_DEFINES(ZEB_MR_GEN_TWIDDLE_BWD_BUILDS)
-extern "C" void ZEB_SFX(zeb_dft_mixed_radix_twiddle_gen_bwd)(const double* src, double* dst, int32_t r, int32_t l,
-                                                             int32_t g, const double* table, const double* tw,
-                                                             double* work) {
-  ZEB_BUILD_NS::generic_twiddle<false>(src, dst, r, l, g, table, tw, work);
-}
+ZEB_MR_GENERIC_TWIDDLE(bwd, false)
 #endif

@@ -29,6 +29,15 @@
 extern "C" {
 #endif
 
+/* The kernels' types, as the drivers' radix tables hold them. */
+typedef void (*zeb_dft_mr_first)(const double* src, double* dst, int32_t a);
+typedef void (*zeb_dft_mr_twiddle)(const double* src, double* dst, int32_t l, int32_t g0, int32_t n,
+                                   const double* tw);
+typedef void (*zeb_dft_mr_generic_first)(const double* src, double* dst, int32_t r, int32_t a, const double* table,
+                                         double* work);
+typedef void (*zeb_dft_mr_generic_twiddle)(const double* src, double* dst, int32_t r, int32_t l, int32_t g,
+                                           const double* table, const double* tw, double* work);
+
 #define ZEB_MR_DECLARE_FIRST(r, dir, b) \
   void zeb_dft_mixed_radix_first_r##r##_##dir##_##b(const double* src, double* dst, int32_t a);
 #define ZEB_MR_DECLARE_TWIDDLE(r, dir, b)                                                                \

@@ -16,19 +16,13 @@
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-using first_fn = void (*)(const double*, double*, int32_t);
-using twiddle_fn = void (*)(const double*, double*, int32_t, int32_t, int32_t, const double*);
-using generic_first_fn = void (*)(const double*, double*, int32_t, int32_t, const double*, double*);
-using generic_twiddle_fn = void (*)(const double*, double*, int32_t, int32_t, int32_t, const double*, const double*,
-                                    double*);
-
 // The kernels of one direction by radix; radices without an entry go to the
 // generic kernels, which are exactly those the plan gave generic tables.
 struct direction_kernels {
-  first_fn first[14];
-  twiddle_fn twiddle[14];
-  generic_first_fn generic_first;
-  generic_twiddle_fn generic_twiddle;
+  zeb_dft_mr_first first[14];
+  zeb_dft_mr_twiddle twiddle[14];
+  zeb_dft_mr_generic_first generic_first;
+  zeb_dft_mr_generic_twiddle generic_twiddle;
 };
 
 #define ZEB_MR_DIRECTION_KERNELS(dir, DIR)                                                             \
@@ -70,7 +64,7 @@ struct passes {
   void first(const double* src, double* dst) const {
     const int u = plan->last_stage;
     const int32_t r = record(u).remaining;
-    if (first_fn f = r < 14 ? k.first[r] : nullptr)
+    if (zeb_dft_mr_first f = r < 14 ? k.first[r] : nullptr)
       f(src, dst, plan->length / r);
     else
       k.generic_first(src, dst, r, plan->length / r, static_cast<const double*>(record(u + 1).odd_table), work);
@@ -80,7 +74,7 @@ struct passes {
   void twiddled(int i, const double* src, double* dst, int32_t l, int32_t g0, int32_t n) const {
     const zeb_dft_factor_record& rec = record(i);
     const double* tw = static_cast<const double*>(rec.twiddles);
-    if (twiddle_fn f = rec.radix < 14 ? k.twiddle[rec.radix] : nullptr) {
+    if (zeb_dft_mr_twiddle f = rec.radix < 14 ? k.twiddle[rec.radix] : nullptr) {
       f(src, dst, l, g0, n, tw);
       return;
     }

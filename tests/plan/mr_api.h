@@ -12,19 +12,13 @@
 
 namespace zeb_test {
 
-using mr_first = void (*)(const double*, double*, int32_t);
-using mr_twiddle = void (*)(const double*, double*, int32_t, int32_t, int32_t, const double*);
-using mr_generic_first = void (*)(const double*, double*, int32_t, int32_t, const double*, double*);
-using mr_generic_twiddle = void (*)(const double*, double*, int32_t, int32_t, int32_t, const double*, const double*,
-                                    double*);
-
 struct mr_api {
   const char* name;
   // [0] forward, [1] backward; by radix, null where the build has no kernel.
-  mr_first first[2][14];
-  mr_twiddle twiddle[2][14];
-  mr_generic_first generic_first[2];
-  mr_generic_twiddle generic_twiddle[2];
+  zeb_dft_mr_first first[2][14];
+  zeb_dft_mr_twiddle twiddle[2][14];
+  zeb_dft_mr_generic_first generic_first[2];
+  zeb_dft_mr_generic_twiddle generic_twiddle[2];
   int (*create)(zeb_dft_prim_spec**, int32_t, int32_t, int32_t);
   int (*fwd)(const void*, void*, const zeb_dft_prim_spec*, void*);
   int (*bwd)(const void*, void*, const zeb_dft_prim_spec*, void*);
@@ -56,6 +50,16 @@ struct mr_api {
   a.work_size = zeb_dft_kamc_work_size##size; \
   a.free = zeb_dft_prim_free_kamc_##shared;
 
+// SSE3, SSSE3 and SSE4.2: their own odd radices, the others' radix-2 and
+// radix-4 kernels and generic first passes.
+#define ZEB_MR_SSE(b, generic_twiddle_fwd, generic_twiddle_bwd)                     \
+  ZEB_MR_PLAN(b, avx, )                                                            \
+  ZEB_MR_ODD(b)                                                                    \
+  ZEB_MR_LARGE_ODD(b)                                                              \
+  ZEB_MR_TWIDDLE(2, ssse3, ssse3)                                                  \
+  ZEB_MR_TWIDDLE(4, sse42, sse3)                                                   \
+  ZEB_MR_GENERIC(sse42, ssse3, generic_twiddle_fwd, generic_twiddle_bwd)
+
 // The build serving class k (0..5; class 5 runs the AVX build).
 inline mr_api mr_build(int k) {
   mr_api a{};
@@ -67,30 +71,9 @@ inline mr_api mr_build(int k) {
       ZEB_MR_TWIDDLE(4, sse2, sse2)
       ZEB_MR_GENERIC(sse2, sse2, sse2, sse2)
       break;
-    case 1:
-      ZEB_MR_PLAN(sse3, avx, )
-      ZEB_MR_ODD(sse3)
-      ZEB_MR_LARGE_ODD(sse3)
-      ZEB_MR_TWIDDLE(2, ssse3, ssse3)
-      ZEB_MR_TWIDDLE(4, sse42, sse3)
-      ZEB_MR_GENERIC(sse42, ssse3, sse3, sse3)
-      break;
-    case 2:
-      ZEB_MR_PLAN(ssse3, avx, )
-      ZEB_MR_ODD(ssse3)
-      ZEB_MR_LARGE_ODD(ssse3)
-      ZEB_MR_TWIDDLE(2, ssse3, ssse3)
-      ZEB_MR_TWIDDLE(4, sse42, sse3)
-      ZEB_MR_GENERIC(sse42, ssse3, ssse3, sse42)
-      break;
-    case 3:
-      ZEB_MR_PLAN(sse42, avx, )
-      ZEB_MR_ODD(sse42)
-      ZEB_MR_LARGE_ODD(sse42)
-      ZEB_MR_TWIDDLE(2, ssse3, ssse3)
-      ZEB_MR_TWIDDLE(4, sse42, sse3)
-      ZEB_MR_GENERIC(sse42, ssse3, ssse3, sse42)
-      break;
+    case 1: ZEB_MR_SSE(sse3, sse3, sse3) break;
+    case 2: ZEB_MR_SSE(ssse3, ssse3, sse42) break;
+    case 3: ZEB_MR_SSE(sse42, ssse3, sse42) break;
     default:
       ZEB_MR_PLAN(avx, avx, )
       ZEB_MR_ODD(avx)
@@ -103,6 +86,7 @@ inline mr_api mr_build(int k) {
   return a;
 }
 
+#undef ZEB_MR_SSE
 #undef ZEB_MR_PLAN
 #undef ZEB_MR_GENERIC
 #undef ZEB_MR_LARGE_ODD

@@ -72,7 +72,7 @@ TEST(PassKernels, ImpulseGivesTheStoredConstantsBitForBit) {
   const mr_api api = mr_this_build();
   for (const ImpulseCase& c : kImpulses) {
     for (int dir = 0; dir < 2; ++dir) {
-      mr_first f = api.first[dir][c.radix];
+      zeb_dft_mr_first f = api.first[dir][c.radix];
       if (!f) continue;  // the SSE2 build sends 7, 11 and 13 to the generic kernels
       std::vector<double> x(2 * c.radix, 0.0), y(2 * c.radix, -1.0);
       x[2 * c.input] = 1.0;
@@ -93,7 +93,7 @@ TEST(PassKernels, AllOnesLeaveTheRoundingResidueOfTheirSumOrder) {
     double residue;
   };
   for (Case c : {Case{5, 2.220446049250313e-16}, Case{7, 4.440892098500626e-16}}) {
-    mr_first f = api.first[0][c.radix];
+    zeb_dft_mr_first f = api.first[0][c.radix];
     if (!f) continue;
     std::vector<double> x(2 * c.radix), y(2 * c.radix);
     for (int j = 0; j < c.radix; ++j) x[2 * j] = 1.0, x[2 * j + 1] = 0.0;
