@@ -4,8 +4,10 @@
 // with it, their ratio, our Mflop/s (5 N log2 N per complex transform, 2.5
 // per real one, over our minimum), our relative error against the
 // long-double reference, and our plan.  It asserts nothing.
-//   zeb_bench [--threads N] [--all-classes] [problem ...]
+//   zeb_bench [--threads N] [--all-classes] [--unordered] [problem ...]
 // --threads N   both libraries' thread counts (default 1)
+// --unordered   our complex transforms with DFTI_ORDER_UNORDERED output (the
+//               error column then shows "-": the output is permuted)
 // --all-classes the table at every processor class this machine has, each in
 //               a process of its own: the class is fixed once per process
 #include <malloc.h>
@@ -36,6 +38,7 @@ using namespace zeb_bench;
 struct Options {
   int threads = 1;
   bool all_classes = false;
+  bool unordered = false;
   std::vector<std::string> problems;
 };
 
@@ -44,6 +47,8 @@ bool parse_options(int argc, char** argv, Options* o) {
     const std::string a = argv[i];
     if (a == "--all-classes") {
       o->all_classes = true;
+    } else if (a == "--unordered") {
+      o->unordered = true;
     } else if (a == "--threads" && i + 1 < argc) {
       o->threads = std::atoi(argv[++i]);
       if (o->threads < 1) return false;
@@ -94,14 +99,15 @@ void run_problem(const std::string& text, const Options& o) {
   const std::vector<double> input = random_input(p);
   auto load = [&] { std::memcpy(in.data, input.data(), input.size() * sizeof(double)); };
 
-  ZebRun zeb(p, o.threads);
+  const bool unordered = o.unordered && !p.real;
+  ZebRun zeb(p, o.threads, unordered);
   if (zeb.status() != 0) {
     std::printf("%-14s our set-up or commit answered %lld\n", text.c_str(), static_cast<long long>(zeb.status()));
     return;
   }
   load();
   const int64_t status = zeb.run(in.data, out.data);
-  const double error = status == 0 ? relative_error(p, input, p.in_place ? in.data : out.data) : NAN;
+  const double error = status == 0 && !unordered ? relative_error(p, input, p.in_place ? in.data : out.data) : NAN;
   load();
   const CallTimes ours = ns_per_call([&] { zeb.run(in.data, out.data); });
 
@@ -152,7 +158,7 @@ int run_every_class(int argc, char** argv) {
 int main(int argc, char** argv) {
   Options o;
   if (!parse_options(argc, argv, &o)) {
-    std::fprintf(stderr, "usage: %s [--threads N] [--all-classes] [problem ...]\n"
+    std::fprintf(stderr, "usage: %s [--threads N] [--all-classes] [--unordered] [problem ...]\n"
                          "  problem: [i|o][c|r][f|b]<length>[x<length>...][*<count>], e.g. icf1024 ocb64*10000 orf65536\n",
                  argv[0]);
     return 2;

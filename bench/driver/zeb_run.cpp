@@ -26,15 +26,15 @@ int64_t create_multidimensional(const Problem& p, dfti_descriptor** d) {
 
 }  // namespace
 
-ZebRun::ZebRun(const Problem& p, int threads) : in_place_(p.in_place), forward_(p.forward) {
-  status_ = configure(p, threads);
+ZebRun::ZebRun(const Problem& p, int threads, bool unordered) : in_place_(p.in_place), forward_(p.forward) {
+  status_ = configure(p, threads, unordered);
 }
 
 ZebRun::~ZebRun() {
   if (d_ != nullptr) dfti_free_descriptor(&d_);
 }
 
-int64_t ZebRun::configure(const Problem& p, int threads) {
+int64_t ZebRun::configure(const Problem& p, int threads, bool unordered) {
   int64_t s = p.lengths.size() > 1 ? create_multidimensional(p, &d_)
                                    : dfti_create_descriptor_1d_double(&d_, p.real ? DFTI_REAL : DFTI_COMPLEX_DOMAIN,
                                                                       p.lengths[0]);
@@ -51,6 +51,7 @@ int64_t ZebRun::configure(const Problem& p, int threads) {
   if ((s = dfti_set_value(d_, DFTI_INPUT_TRANSFORM_DISTANCE, in_distance))) return s;
   if ((s = dfti_set_value(d_, DFTI_OUTPUT_TRANSFORM_DISTANCE, out_distance))) return s;
   if (threads > 0 && (s = dfti_set_value(d_, DFTI_THREAD_CAP, int64_t{threads}))) return s;
+  if (unordered && (s = dfti_set_value(d_, DFTI_OUTPUT_ORDERING, DFTI_ORDER_UNORDERED))) return s;
   return dfti_commit_descriptor(d_);
 }
 

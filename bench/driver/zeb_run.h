@@ -13,8 +13,9 @@ namespace zeb_bench {
 
 class ZebRun {
  public:
-  // threads 0 leaves the count to the library.
-  ZebRun(const Problem& p, int threads);
+  // threads 0 leaves the count to the library; unordered sets
+  // DFTI_ORDER_UNORDERED output.
+  ZebRun(const Problem& p, int threads, bool unordered = false);
   ~ZebRun();
   ZebRun(const ZebRun&) = delete;
   ZebRun& operator=(const ZebRun&) = delete;
@@ -25,7 +26,7 @@ class ZebRun {
   int64_t run(double* in, double* out) const;
 
  private:
-  int64_t configure(const Problem& p, int threads);
+  int64_t configure(const Problem& p, int threads, bool unordered);
   bool in_place_;
   bool forward_;
   dfti_descriptor* d_ = nullptr;

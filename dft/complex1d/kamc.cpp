@@ -1,12 +1,14 @@
 // The general plan object: created like the primitive's interleaved plan with
-// the tag "KAMC" and the blocked flag set before factor planning, so that
-// long factorised lengths run the blocked drivers (unordered output).
+// the tag "KAMC" and the unordered flag set before factor planning, so that
+// long factorised lengths run the scalar mixed-radix drivers (unordered
+// output).
 #include <cmath>
 #include <cstring>
 
 #include "dft/complex1d/kamc.h"
 #include "dft/complex1d/complex1d_params.h"
 #include "dft/plan/mixed_radix.h"
+#include "dft/plan/plan_params.h"
 #include "dft/primitive/codelets.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -103,8 +105,10 @@ int compute(const void* in, void* out, const zeb_dft_prim_spec* p, void* work, b
   }
   if (p->is_mixed) {
     if (p->keep_order) {
-      status = forward ? ZEB_PRIM(zeb_dft_mixed_radix_fwd)(p, in, out, scratch)
-                       : ZEB_PRIM(zeb_dft_mixed_radix_bwd)(p, in, out, scratch);
+      if (forward)
+        ZEB_MEMBER(zeb_dft_mixed_radix_fwd, ZEB_MR_BUILDS)(p, in, out, scratch);
+      else
+        ZEB_MEMBER(zeb_dft_mixed_radix_bwd, ZEB_MR_BUILDS)(p, in, out, scratch);
     } else {
       if (forward)
         ZEB_PRIM(zeb_dft_prim_mixed_cplx_fwd)(p, in, out, scratch);

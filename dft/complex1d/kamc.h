@@ -1,8 +1,8 @@
 /* The general plan object: a planned complex 1-D transform on interleaved
  * data with the primitive's plan layout and the tag "KAMC".  Lengths above
- * 5000 that factorise are run by the blocked mixed-radix drivers and leave
- * their result in the order of those passes (unordered output); every other
- * length computes in natural order.  It has the primitive's plan layout with
+ * 5000 that factorise are run by the scalar mixed-radix drivers and leave
+ * the forward result in digit-reversed order, which the backward transform
+ * takes (unordered output); every other length computes in natural order.  It has the primitive's plan layout with
  * the tag "KAMC" in the kind word. */
 #ifndef ZEB_DFT_COMPLEX1D_KAMC_H
 #define ZEB_DFT_COMPLEX1D_KAMC_H

@@ -1,6 +1,8 @@
 // Node kernels: one 1-D transform of a chain node's length through its plan
 // object, then the node's scale when that is not exactly 1.0.  Plans are made
 // unscaled, so one plan serves every scale and only the scale node multiplies.
+#include <assert.h>
+
 #include "dft/complex1d/kamc.h"
 #include "service/build/build.h"
 #include "dft/complex1d/complex1d_params.h"
@@ -17,6 +19,20 @@ namespace {
 const zeb_dft_prim_spec* general(const dfti_descriptor* node) {
   return reinterpret_cast<const zeb_dft_prim_spec*>(node->general_plan);
 }
+
+// The general plan uses the caller's work area without asking its size; the
+// descriptor hands every call a slice of its root's workspace, sized at
+// commit by the plan's work-size query.  Debug builds hold it to that.
+#ifndef NDEBUG
+bool general_work_fits(const dfti_descriptor* node, const void* work) {
+  if (!work) return true;  // the plan then takes its own
+  int32_t bytes = 0;
+  if (ZEB_KAMC_WORK_SIZE(general(node), &bytes) != 0) return false;
+  const dfti_descriptor* root = node;
+  while (root->parent) root = root->parent;
+  return bytes <= root->thread_work_size;
+}
+#endif
 
 int finish(int status, void* out, dfti_descriptor* node, double scale) {
   // A NaN scale is not 1.0 and is applied; the output is scaled whatever the status.
@@ -50,11 +66,13 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_generic_bwd)(void* in, void* out, dfti_descri
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_generic_fwd_unordered)(void* in, void* out, dfti_descriptor* node, void* work) {
+  assert(general_work_fits(node, work));
   return finish(ZEB_KAMC(zeb_dft_kamc_compute_fwd)(in, out, general(node), work), out, node,
                 node->node_forward_scale);
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_generic_bwd_unordered)(void* in, void* out, dfti_descriptor* node, void* work) {
+  assert(general_work_fits(node, work));
   return finish(ZEB_KAMC(zeb_dft_kamc_compute_bwd)(in, out, general(node), work), out, node,
                 node->node_backward_scale);
 }

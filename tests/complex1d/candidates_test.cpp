@@ -284,11 +284,12 @@ TEST(ComplexFaults, FailingPlanSetUpLeaksNoChainNode) {
   }
 }
 
-TEST(ComplexFaults, UnorderedComputeThatCannotStageReportsIt) {
-  // Unordered output takes the general plan object, whose drivers stage the
-  // data in memory of their own: when that memory cannot be had the compute
-  // must say so, not answer 0 over an unwritten output.
-  const int64_t n = 6000;
+TEST(ComplexFaults, UnorderedComputeRunsInTheWorkspaceItWasSized) {
+  // Unordered output takes the general plan object; 5004 = 4 * 3 * 3 * 139
+  // runs a generic radix, whose kernels need the plan's work area.  The
+  // commit sizes the descriptor's workspace by the plan's work-size query,
+  // so a compute call allocates nothing and cannot fail for memory.
+  const int64_t n = 5004;
   dfti_descriptor* d = nullptr;
   ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
   ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_ORDERING, DFTI_ORDER_UNORDERED), 0);
@@ -296,26 +297,16 @@ TEST(ComplexFaults, UnorderedComputeThatCannotStageReportsIt) {
   const zeb_dft_commit_candidate* only[] = {build().generic, nullptr};
   d->candidate_list = only;
   ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  EXPECT_GE(d->thread_work_size, 2288);
   const auto x = zeb_test::random_complex(static_cast<size_t>(n), 5);
-  std::vector<zeb_test::cd> y(static_cast<size_t>(n));
+  std::vector<zeb_test::cd> y(static_cast<size_t>(n), zeb_test::cd(7.0, 7.0));
   Allocations a;
-  int failures = 0;
-  for (int64_t k = 1; k <= 4; ++k) {
-    std::fill(y.begin(), y.end(), zeb_test::cd(7.0, 7.0));
-    a.fail_at(k);
-    const int64_t st = dfti_compute_forward(d, const_cast<zeb_test::cd*>(x.data()), y.data());
-    a.fail_at(0);
-    if (st != 0) {
-      EXPECT_EQ(st, 1) << "failing allocation " << k << ": not enough memory";
-      ++failures;
-      continue;
-    }
-    // Whatever order the output is in, an answer of 0 means it was written.
-    int untouched = 0;
-    for (const auto& v : y) untouched += v == zeb_test::cd(7.0, 7.0);
-    EXPECT_EQ(untouched, 0) << "failing allocation " << k;
-  }
-  EXPECT_GT(failures, 0);
+  a.fail_at(1);
+  EXPECT_EQ(dfti_compute_forward(d, const_cast<zeb_test::cd*>(x.data()), y.data()), 0);
+  a.fail_at(0);
+  int untouched = 0;
+  for (const auto& v : y) untouched += v == zeb_test::cd(7.0, 7.0);
+  EXPECT_EQ(untouched, 0);
   dfti_free_descriptor(&d);
 }
 
