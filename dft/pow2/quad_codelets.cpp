@@ -8,6 +8,7 @@
 #include <immintrin.h>
 #include <stdint.h>
 
+#include "dft/pow2/cos_pi32.h"
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/pow2_params.h"
 #include "service/build/build.h"
@@ -17,33 +18,13 @@ ZEB_BUILD_NS_BEGIN
 
 namespace {
 
-// cos and sin of a turns / 64 for a = 0 .. 8, the stored constants.
-constexpr double kCos[9] = {1.0,
-                            0.9951847266721969,
-                            0.9807852804032304,
-                            0.9569403357322088,
-                            0.9238795325112867,
-                            0.881921264348355,
-                            0.8314696123025452,
-                            0.773010453362737,
-                            0.7071067811865476};
-constexpr double kSin[9] = {0.0,
-                            0.0980171403295606,
-                            0.19509032201612825,
-                            0.29028467725446233,
-                            0.3826834323650898,
-                            0.47139673682599764,
-                            0.5555702330196022,
-                            0.6343932841636455,
-                            0.7071067811865476};
-
 struct root {
   double c, s;
 };
 // The root of a / 64 turns from the first octant by symmetry.
 constexpr root root64(int a) {
   const int quadrant = (a / 16) % 4, r = a % 16;
-  const root f = r <= 8 ? root{kCos[r], kSin[r]} : root{kSin[16 - r], kCos[16 - r]};
+  const root f = {zeb_cos_pi32[r], zeb_cos_pi32[16 - r]};
   switch (quadrant) {
     case 1: return {0.0 - f.s, f.c};
     case 2: return {0.0 - f.c, 0.0 - f.s};

@@ -4,6 +4,7 @@
 // no tables; input and output may be the same array.
 #include <cstdint>
 
+#include "dft/pow2/cos_pi32.h"
 #include "dft/real1d/d1d.h"
 #include "service/build/build.h"
 

@@ -1,6 +1,7 @@
 // Straight-line real transforms of the power-of-two lengths 2 to 64, shared by
 // the direct node kernels.  Include inside a build namespace: every instance
-// is compiled for the including build only.
+// is compiled for the including build only, after dft/pow2/cos_pi32.h (the
+// constants) at file scope.
 //
 // The transform of length N reads its N inputs as N/2 complex values
 // z_j = x_2j + i x_2j+1, transforms them by a radix-2 recursion whose length
@@ -11,24 +12,7 @@
 
 namespace pow2_small {
 
-// cos(pi j / 32); sin(pi j / 32) = kCos[16 - j].
-constexpr double kCos[17] = {1.0,
-                             0.9951847266721969,
-                             0.9807852804032304,
-                             0.9569403357322088,
-                             0.9238795325112867,
-                             0.881921264348355,
-                             0.8314696123025452,
-                             0.773010453362737,
-                             0.7071067811865476,
-                             0.6343932841636455,
-                             0.5555702330196022,
-                             0.47139673682599764,
-                             0.3826834323650898,
-                             0.29028467725446233,
-                             0.19509032201612825,
-                             0.0980171403295606,
-                             0.0};
+constexpr const double (&kCos)[17] = ::zeb_cos_pi32;
 
 // cos and sin of pi j / 32 for 0 <= j <= 32, by symmetry around pi/2.
 constexpr double cos32(int j) { return j <= 16 ? kCos[j] : -kCos[32 - j]; }
