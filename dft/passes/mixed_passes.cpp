@@ -21,9 +21,9 @@ ZEB_BUILD_NS_BEGIN
 // In cmix_passes.cpp: the generic passes' radices without a table of roots
 // (8 and 16 on the levels of power-of-two plans).
 void cmix_generic_untabled_first(bool fwd, const double* in, long s, double* w, int r, int c,
-                             const void* gtab, void* scratch);
+                                 const void* gtab, void* scratch);
 void cmix_generic_untabled_twiddle(bool fwd, const double* src, double* dst, int r, long m,
-                               const void* gtab, const double* tw, void* scratch);
+                                   const void* gtab, const double* tw, void* scratch);
 
 namespace {
 
@@ -32,10 +32,12 @@ constexpr bool kWide = true;
 #else
 constexpr bool kWide = false;
 #endif
+// Pair blocks for even sub-lengths (else plain values throughout).
+constexpr bool kPaired = kPasses.paired;
 
 // The butterfly of radix R over lanes L.  Radix 5 adds x0 first in the
-// 128-bit builds' first passes and in their column 0 of odd sub-lengths,
-// last everywhere else.
+// 128-bit builds' first passes and in their column 0 of odd sub-lengths, and
+// everywhere in the build without pair blocks; last everywhere else.
 template <int R, bool fwd, bool x0_first, class L>
 ZEB_LANE_INLINE void butterfly(const L* x, L* y) {
   if constexpr (R == 2) bfly_r2<fwd>(x, y);
@@ -133,7 +135,7 @@ void twiddle_group_even(const double* src, double* dst, long m, const double* tw
 // unused slots; every other case reads R - 1 values (re, im) per column.
 template <int R, bool fwd>
 void twiddle_group_odd(const double* src, double* dst, long m, const double* tw) {
-  constexpr bool pair_rows = !kWide && (R == 3 || R == 5);
+  constexpr bool pair_rows = kPaired && !kWide && (R == 3 || R == 5);
   {
     C1 a[R], y[R];
     for (int q = 0; q < R; ++q) a[q] = c1_load(src + 2 * q * m);
@@ -177,7 +179,7 @@ void twiddle_group_odd(const double* src, double* dst, long m, const double* tw)
     a[0] = c1_load(src + 2 * k);
     for (int q = 1; q < R; ++q)
       a[q] = c1_twiddle<fwd>(c1_load(src + 2 * (q * m + k)), t[2 * (q - 1)], t[2 * (q - 1) + 1]);
-    butterfly<R, fwd, false>(a, y);
+    butterfly<R, fwd, !kPaired>(a, y);
     for (int p = 0; p < R; ++p) c1_store(dst + 2 * (p * m + k), y[p]);
   }
 }
@@ -186,7 +188,7 @@ template <int R, bool fwd>
 void twiddle_pass(const double* src, double* dst, long m, long count, const double* tw) {
   const long span = 2 * R * m;
   for (long g = 0; g < count; ++g) {
-    if (m % 2 == 0)
+    if (kPaired && m % 2 == 0)
       twiddle_group_even<R, fwd>(src + g * span, dst + g * span, m, tw);
     else
       twiddle_group_odd<R, fwd>(src + g * span, dst + g * span, m, tw);
@@ -249,7 +251,7 @@ template <bool fwd>
 void generic_twiddle(const double* src, double* dst, int r, long m, const double* table,
                      const double* tw, void* work) {
   if (table == nullptr) return cmix_generic_untabled_twiddle(fwd, src, dst, r, m, table, tw, work);
-  if (m % 2 == 0) {
+  if (kPaired && m % 2 == 0) {
     for (long k = 0; k < m; k += 2) {
       const double* t = tw + 2 * r * k;
       generic_dft<fwd, false>(
@@ -312,7 +314,7 @@ using namespace ZEB_BUILD_NS;
   }
 
 ZEB_CMIX_MIXED_FIRST_RADICES(ZEB_MIXED_FIRST, _)
-ZEB_CMIX_TWIDDLE_RADICES_SIMD(ZEB_MIXED_TWIDDLE, _)
+ZEB_CMIX_TWIDDLE_RADICES(ZEB_MIXED_TWIDDLE, _)
 ZEB_MIXED_GENERIC_DIR(fwd, true)
 ZEB_MIXED_GENERIC_DIR(bwd, false)
 
@@ -322,7 +324,7 @@ extern "C" void ZEB_SFX(zeb_dft_cmix_first_r2)(const double* in, int32_t s, doub
                                                int32_t nlist, const int32_t* list) {
   first_pass<2, true>(in, s, out, count, nlist, list);
 }
-#else
+#elif ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_BUILDS)
 ZEB_MIXED_FIRST(2, _)
 #endif
 
