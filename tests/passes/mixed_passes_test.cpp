@@ -39,7 +39,15 @@ struct build_passes {
   }
 
 std::vector<build_passes> builds() {
+  build_passes sse2{"sse2", 0, {}, {}, nullptr};
+  sse2.first[3][0] = zeb_dft_cmix_first_r3_fwd_sse2, sse2.first[3][1] = zeb_dft_cmix_first_r3_bwd_sse2;
+  sse2.first[5][0] = zeb_dft_cmix_first_r5_fwd_sse2, sse2.first[5][1] = zeb_dft_cmix_first_r5_bwd_sse2;
+  sse2.twiddle[2][0] = zeb_dft_cmix_twiddle_r2_fwd_sse2, sse2.twiddle[2][1] = zeb_dft_cmix_twiddle_r2_bwd_sse2;
+  sse2.twiddle[3][0] = zeb_dft_cmix_twiddle_r3_fwd_sse2, sse2.twiddle[3][1] = zeb_dft_cmix_twiddle_r3_bwd_sse2;
+  sse2.twiddle[4][0] = zeb_dft_cmix_twiddle_r4_fwd_sse2, sse2.twiddle[4][1] = zeb_dft_cmix_twiddle_r4_bwd_sse2;
+  sse2.twiddle[5][0] = zeb_dft_cmix_twiddle_r5_fwd_sse2, sse2.twiddle[5][1] = zeb_dft_cmix_twiddle_r5_bwd_sse2;
   std::vector<build_passes> all{
+      sse2,
       ZEB_T_BUILD(sse3, 1, zeb_dft_cmix_first_r2_fwd_sse3, zeb_dft_cmix_first_r2_bwd_sse3,
                   zeb_dft_cmix_lane_swap_sse3),
       ZEB_T_BUILD(ssse3, 2, zeb_dft_cmix_first_r2_fwd_ssse3, zeb_dft_cmix_first_r2_bwd_ssse3,
@@ -93,7 +101,7 @@ struct guarded {
 TEST(MixedButterflies, ImpulsesGiveTheStoredConstantsAndRoundTripsScaleByP) {
   for (const auto& b : builds())
     for (int p : kOdd)
-      for (int dir = 0; dir < 2; ++dir) {
+      for (int dir = 0; dir < 2 && b.first[p][dir]; ++dir) {
         std::vector<double> x(2 * p, 0.0);
         x[2] = 1.0;  // x1 = 1
         std::vector<double> y = one_butterfly(b.first[p][dir], x, p);
@@ -112,6 +120,7 @@ TEST(MixedButterflies, ImpulsesGiveTheStoredConstantsAndRoundTripsScaleByP) {
       }
   for (const auto& b : builds())
     for (int p : kOdd) {
+      if (!b.first[p][0]) continue;
       std::vector<cd> x = random_complex(p, 40 + p);
       std::vector<double> in(2 * p);
       std::memcpy(in.data(), x.data(), 16 * p);
@@ -131,7 +140,7 @@ TEST(MixedPasses, FirstPassesStayInsideTheirArraysForEveryCount) {
   for (const auto& b : bs)
     for (int p : {2, 3, 4, 5, 7, 11, 13})
       for (int count = 1; count <= 6; ++count)
-        for (int dir = 0; dir < 2; ++dir) {
+        for (int dir = 0; dir < 2 && b.first[p][dir]; ++dir) {
           const int32_t list[2] = {0, 0};
           const long n = (long)p * count;  // stride 1: inputs 0 .. n - 1
           guarded gin(16 * n), gout(16 * 2 * n);
@@ -155,6 +164,7 @@ TEST(MixedPasses, FirstPassesStayInsideTheirArraysForEveryCount) {
 TEST(MixedPasses, LaneSwapOfOddLengthsStaysInside) {
   for (const auto& b : builds())
     for (int n : {1, 2, 3, 5, 8, 17, 18}) {
+      if (!b.lane_swap) continue;
       guarded g(16 * n);
       double* a = g.tail(2 * n);
       for (int i = 0; i < 2 * n; ++i) a[i] = i;
@@ -167,9 +177,10 @@ TEST(MixedPasses, LaneSwapOfOddLengthsStaysInside) {
     }
 }
 
-// The twiddle passes of the 128-bit builds are one code; the AVX ones agree
-// with them bit for bit on pair blocks (every radix) and on plain values
-// (radices 3, 7, 11, 13).  Inputs and outputs 8 bytes off 16 change nothing.
+// The twiddle passes of the 128-bit builds with pair blocks are one code; the
+// AVX ones agree with them bit for bit on pair blocks (every radix) and on
+// plain values (radices 7, 11, 13).  Inputs and outputs 8 bytes off 16 change
+// nothing, in any build.
 TEST(MixedPasses, TwiddlePassesAgreeAcrossBuildsAndOffsets) {
   std::vector<build_passes> bs = builds();
   if (bs.empty()) GTEST_SKIP();
@@ -188,6 +199,7 @@ TEST(MixedPasses, TwiddlePassesAgreeAcrossBuildsAndOffsets) {
       for (int dir = 0; dir < 2; ++dir) {
         std::vector<std::vector<double>> outs;
         for (const auto& b : bs) {
+          if (!b.twiddle[r][dir]) continue;
           std::vector<double> buf(2 * n + 1);
           double* d = buf.data() + 1;  // 8 bytes off
           std::memcpy(d, x.data(), 16 * n);
@@ -196,7 +208,7 @@ TEST(MixedPasses, TwiddlePassesAgreeAcrossBuildsAndOffsets) {
           b.twiddle[r][dir]((const double*)x.data(), aligned.data(), m, count, tw.data());
           EXPECT_EQ(0, std::memcmp(d, aligned.data(), 16 * n)) << b.name << " r " << r << " m " << m;
           bool plain_odd_table = m % 2 && (r == 3 || r == 5);  // rows laid out per build
-          if (b.cls == 4 && (plain_odd_table || (r == 5 && m % 2))) continue;
+          if (b.cls == 0 || (b.cls == 4 && plain_odd_table)) continue;
           outs.push_back(aligned);
         }
         for (size_t i = 1; i < outs.size(); ++i)
