@@ -1,7 +1,6 @@
 // Portable mixed-radix passes, one template per role with the radix as a
-// parameter: the split-data first and last passes, the interleaved first
-// passes of radices 8 and 16, and the generic radices that have no table of
-// roots.  Compiled once per build of the primitive; the SIMD builds work on
+// parameter: the split-data first and last passes, and the generic radices
+// without a table of roots on interleaved data.  Compiled once per build of the primitive; the SIMD builds work on
 // point pairs for even lengths.
 #include <immintrin.h>
 #include <stdint.h>
@@ -352,19 +351,12 @@ ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
 
-#define ZEB_DEF_CMIX_FIRST_DIR(r, dir, fwd)                                                         \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_first_r##r##_##dir)(const double* in, int32_t s, double* w,  \
-                                                            int32_t c, int32_t g,                    \
-                                                            const int32_t* list) {                   \
-    first_pass<r, fwd>(interleaved_in{in}, s, w, c, g, list);                                      \
-  }
 #define ZEB_DEF_CSPLIT_FIRST_DIR(r, dir, fwd)                                                       \
   extern "C" void ZEB_SFX(zeb_dft_csplit_first_r##r##_##dir)(const double* re, const double* im,    \
                                                               int32_t s, double* w, int32_t c,       \
                                                               int32_t g, const int32_t* list) {      \
     first_pass<r, fwd>(split_in{re, im}, s, w, c, g, list);                                        \
   }
-#define ZEB_DEF_CMIX_FIRST(r, unused) ZEB_DEF_CMIX_FIRST_DIR(r, fwd, true) ZEB_DEF_CMIX_FIRST_DIR(r, bwd, false)
 #define ZEB_DEF_CSPLIT_FIRST(r, unused) \
   ZEB_DEF_CSPLIT_FIRST_DIR(r, fwd, true) ZEB_DEF_CSPLIT_FIRST_DIR(r, bwd, false)
 
@@ -402,10 +394,4 @@ extern "C" void ZEB_SFX(zeb_dft_csplit_first_r2)(const double* re, const double*
 }
 #elif ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_BUILDS)
 ZEB_DEF_CSPLIT_FIRST(2, _)
-#endif
-
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_PORTABLE_R8_BUILDS)
-// Interleaved data: mixed_passes.cpp has every other pass.
-ZEB_DEF_CMIX_FIRST(8, _)
-ZEB_DEF_CMIX_FIRST(16, _)
 #endif

@@ -38,9 +38,6 @@ typedef void (*zeb_dft_csplit_last_gen_fn)(const double* work, double* out_re, d
  * passes, in the two sets of dft/passes/passes_params.h. */
 #define ZEB_CMIX_FIRST_RADICES_SIMD(X, a) X(3, a) X(4, a) X(5, a) X(7, a) X(8, a) X(11, a) X(13, a) X(16, a)
 #define ZEB_CMIX_TWIDDLE_RADICES_SIMD(X, a) X(2, a) X(3, a) X(4, a) X(5, a) X(7, a) X(11, a) X(13, a)
-/* The first passes of each set that mixed_passes.cpp writes. */
-#define ZEB_CMIX_MIXED_FIRST_RADICES_SIMD(X, a) X(3, a) X(4, a) X(5, a) X(7, a) X(11, a) X(13, a)
-#define ZEB_CMIX_MIXED_FIRST_RADICES_SSE2(X, a) X(3, a) X(5, a)
 #define ZEB_CMIX_FIRST_RADICES_SSE2(X, a) X(3, a) X(5, a)
 #define ZEB_CMIX_TWIDDLE_RADICES_SSE2(X, a) X(2, a) X(3, a) X(4, a) X(5, a)
 

@@ -28,6 +28,10 @@ ZEB_LANE_INLINE C1 bf_mi(C1 a) {
 ZEB_LANE_INLINE C1 bf_xmul(C1 a, double p, double q) {
   return C1{_mm_mul_pd(_mm_shuffle_pd(a.v, a.v, 1), _mm_set_pd(q, p))};
 }
+ZEB_LANE_INLINE C1 bf_rot(C1 a, double k0, double k1, double k2, double k3) {
+  return C1{_mm_add_pd(_mm_mul_pd(a.v, _mm_set_pd(k2, k0)),
+                       _mm_mul_pd(_mm_shuffle_pd(a.v, a.v, 1), _mm_set_pd(k3, k1)))};
+}
 ZEB_LANE_INLINE C1 bf_pi(C1 a) {
   return C1{_mm_xor_pd(_mm_shuffle_pd(a.v, a.v, 1), _mm_set_pd(0.0, -0.0))};
 }
@@ -71,6 +75,10 @@ template <class V>
 ZEB_LANE_INLINE PS<V> bf_mulc(PS<V> a, double c) { return PS<V>{v_mulc(a.re, c), v_mulc(a.im, c)}; }
 template <class V>
 ZEB_LANE_INLINE PS<V> bf_mi(PS<V> a) { return PS<V>{a.im, v_neg(a.re)}; }
+template <class V>
+ZEB_LANE_INLINE PS<V> bf_rot(PS<V> a, double k0, double k1, double k2, double k3) {
+  return PS<V>{v_add(v_mulc(a.re, k0), v_mulc(a.im, k1)), v_add(v_mulc(a.im, k2), v_mulc(a.re, k3))};
+}
 template <class V>
 ZEB_LANE_INLINE PS<V> bf_pi(PS<V> a) { return PS<V>{v_neg(a.im), a.re}; }
 template <class V>
@@ -122,6 +130,10 @@ ZEB_LANE_INLINE C2 bf_mi(C2 a) {
 }
 ZEB_LANE_INLINE C2 bf_xmul(C2 a, double p, double q) {
   return C2{_mm256_mul_pd(_mm256_permute_pd(a.v, 5), _mm256_set_pd(q, p, q, p))};
+}
+ZEB_LANE_INLINE C2 bf_rot(C2 a, double k0, double k1, double k2, double k3) {
+  return C2{_mm256_add_pd(_mm256_mul_pd(a.v, _mm256_set_pd(k2, k0, k2, k0)),
+                          _mm256_mul_pd(_mm256_permute_pd(a.v, 5), _mm256_set_pd(k3, k1, k3, k1)))};
 }
 /* Values at p (low half) and q (high half). */
 ZEB_LANE_INLINE C2 c2_load(const double* p, const double* q) {

@@ -37,9 +37,15 @@ constexpr bool kPaired = kPasses.paired;
 
 // The butterfly of radix R over lanes L.  Radix 5 adds x0 first in the
 // 128-bit builds' first passes and in their column 0 of odd sub-lengths, and
-// everywhere in the build without pair blocks; last everywhere else.
-template <int R, bool fwd, bool x0_first, class L>
+// everywhere in the build without pair blocks; last everywhere else.  Radices
+// 8 and 16 split by decimation in time for a lone position of the AVX build.
+template <int R, bool fwd, bool x0_first, bool lone = false, class L>
 ZEB_LANE_INLINE void butterfly(const L* x, L* y) {
+  constexpr bool dit = lone && kWide;
+  if constexpr (R == 8 && !dit) bfly_r8<fwd>(x, y);
+  if constexpr (R == 8 && dit) bfly_r8_dit<fwd>(x, y);
+  if constexpr (R == 16 && !dit) bfly_r16<fwd>(x, y);
+  if constexpr (R == 16 && dit) bfly_r16_dit<fwd>(x, y);
   if constexpr (R == 2) bfly_r2<fwd>(x, y);
   if constexpr (R == 3) bfly_r3<fwd>(x, y);
   if constexpr (R == 4) bfly_r4<fwd>(x, y);
@@ -79,7 +85,7 @@ void first_pass(const double* in, long s, double* out, long count, long nlist, c
     for (; k < count; ++k) {
       C1 a[R], y[R];
       for (int j = 0; j < R; ++j) a[j] = c1_load(x + 2 * (k * s + j * cs));
-      butterfly<R, fwd, x0_first>(a, y);
+      butterfly<R, fwd, x0_first, true>(a, y);
       double* w = o + 2 * R * k;
       if constexpr (blocks)
         for (int p = 0; p < R; p += 2) c1_store_block(w + 2 * p, y[p], y[p + 1]);
@@ -313,7 +319,7 @@ using namespace ZEB_BUILD_NS;
     generic_twiddle<fwd>(src, dst, r, m, (const double*)tab, tw, work);                            \
   }
 
-ZEB_CMIX_MIXED_FIRST_RADICES(ZEB_MIXED_FIRST, _)
+ZEB_CMIX_FIRST_RADICES(ZEB_MIXED_FIRST, _)
 ZEB_CMIX_TWIDDLE_RADICES(ZEB_MIXED_TWIDDLE, _)
 ZEB_MIXED_GENERIC_DIR(fwd, true)
 ZEB_MIXED_GENERIC_DIR(bwd, false)

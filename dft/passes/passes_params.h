@@ -8,12 +8,8 @@
 /* Maps, one entry per processor class, in class order. */
 /* The passes; the AVX build serves AVX2. */
 #define ZEB_PASSES_BUILDS               sse2, sse3,  ssse3, sse42, avx,  avx
-/* The interleaved passes written over the generated butterflies
- * (mixed_passes.cpp)... */
+/* The interleaved passes over the generated butterflies (mixed_passes.cpp). */
 #define ZEB_PASSES_MIXED_BUILDS         sse2, sse3,  ssse3, sse42, avx,  avx
-/* ...but for the first passes of radices 8 and 16, which the portable
- * templates (cmix_passes.cpp) still serve. */
-#define ZEB_PASSES_PORTABLE_R8_BUILDS   none, sse3,  ssse3, sse42, avx,  avx
 /* The radices with their own passes (ZEB_CMIX_*_RADICES_<set>). */
 #define ZEB_PASSES_RADIX_SET            SSE2, SIMD,  SIMD,  SIMD,  SIMD, SIMD
 /* Radix-2 first passes, one member per direction... */
@@ -80,8 +76,6 @@ ZEB_BUILD_NS_END
 /* The radix lists of this build's own passes. */
 #define ZEB_CMIX_FIRST_RADICES(X, a) \
   ZEB_CAT(ZEB_CMIX_FIRST_RADICES_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
-#define ZEB_CMIX_MIXED_FIRST_RADICES(X, a) \
-  ZEB_CAT(ZEB_CMIX_MIXED_FIRST_RADICES_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
 #define ZEB_CMIX_TWIDDLE_RADICES(X, a) \
   ZEB_CAT(ZEB_CMIX_TWIDDLE_RADICES_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
 #endif

@@ -21,7 +21,7 @@ typedef void (*twiddle_fn)(const double*, double*, int32_t, int32_t, const doubl
 struct build_passes {
   const char* name;
   int cls;
-  first_fn first[14][2];    // [radix][fwd, bwd]
+  first_fn first[17][2];  // [radix][fwd, bwd]
   twiddle_fn twiddle[14][2];
   void (*lane_swap)(double*, int32_t);
 };
@@ -32,7 +32,8 @@ struct build_passes {
   build_passes{                                                                                  \
     #b, k,                                                                                       \
         {{}, {}, {r2f, r2b}, ZEB_T_FIRST(3, b), ZEB_T_FIRST(4, b), ZEB_T_FIRST(5, b), {},                 \
-         ZEB_T_FIRST(7, b), {}, {}, {}, ZEB_T_FIRST(11, b), {}, ZEB_T_FIRST(13, b)},             \
+         ZEB_T_FIRST(7, b), ZEB_T_FIRST(8, b), {}, {}, ZEB_T_FIRST(11, b), {}, ZEB_T_FIRST(13, b),  \
+         {}, {}, ZEB_T_FIRST(16, b)},                                                              \
         {{}, {}, ZEB_T_TW(2, b), ZEB_T_TW(3, b), ZEB_T_TW(4, b), ZEB_T_TW(5, b), {},            \
          ZEB_T_TW(7, b), {}, {}, {}, ZEB_T_TW(11, b), {}, ZEB_T_TW(13, b)},                     \
         swap                                                                                     \
@@ -76,6 +77,11 @@ const std::vector<double> kSin[14] = {{}, {}, {}, {0.8660254037844386}, {}, {0.9
     {0.4647231720437685, 0.8229838658936564, 0.992708874098054, 0.9350162426854148, 0.6631226582407952,
      0.23931566428755768}};
 
+// cos(2 pi t / 16), t = 0 .. 15: c8 = cos(pi/4), C16 = cos(pi/8), S16 = sin(pi/8).
+const double kC8 = 0.7071067811865476, kC16 = 0.9238795325112867, kS16 = 0.3826834323650898;
+const double kCos16[16] = {1.0,  kC16,  kC8,  kS16,  0.0, -kS16, -kC8, -kC16,
+                           -1.0, -kC16, -kC8, -kS16, 0.0, kS16,  kC8,  kC16};
+
 std::vector<double> one_butterfly(first_fn f, const std::vector<double>& x, int p) {
   std::vector<double> y(2 * p, -1.0);
   const int32_t list[1] = {0};
@@ -118,6 +124,25 @@ TEST(MixedButterflies, ImpulsesGiveTheStoredConstantsAndRoundTripsScaleByP) {
         y = one_butterfly(b.first[p][dir], x, p);
         for (int k = 0; k < p; ++k) EXPECT_TRUE(y[2 * k] == 0.375 && y[2 * k + 1] == -1.25) << b.name << " " << p;
       }
+  // Radices 8 and 16: the roots of unity, on the AVX build's pair steps
+  // (count 2) and lone positions (count 1) alike.
+  for (const auto& b : builds())
+    for (int p : {8, 16})
+      for (int count : {1, 2})
+        for (int dir = 0; dir < 2 && b.first[p][dir]; ++dir) {
+          std::vector<double> x(2 * p * count, 0.0), y(2 * p * count);
+          for (int c = 0; c < count; ++c) x[2 * (count + c)] = 1.0;  // z1 of each position
+          const int32_t list[1] = {0};
+          b.first[p][dir](x.data(), 1, y.data(), count, 1, list);
+          for (int c = 0; c < count; ++c)
+            for (int k = 0; k < p; ++k) {
+              int t = k * 16 / p;
+              double re = kCos16[t], im = kCos16[(t + 12) % 16] * (dir ? 1.0 : -1.0);
+              const double* blk = y.data() + 2 * p * c + 4 * (k / 2);
+              EXPECT_EQ(blk[k % 2], re) << b.name << " radix " << p << " count " << count << " Y" << k;
+              EXPECT_EQ(blk[2 + k % 2], im) << b.name << " radix " << p << " count " << count << " Y" << k;
+            }
+        }
   for (const auto& b : builds())
     for (int p : kOdd) {
       if (!b.first[p][0]) continue;
@@ -138,7 +163,7 @@ TEST(MixedPasses, FirstPassesStayInsideTheirArraysForEveryCount) {
   for (auto& b : bs)
     if (b.cls == 3) ref = &b;
   for (const auto& b : bs)
-    for (int p : {2, 3, 4, 5, 7, 11, 13})
+    for (int p : {2, 3, 4, 5, 7, 8, 11, 13, 16})
       for (int count = 1; count <= 6; ++count)
         for (int dir = 0; dir < 2 && b.first[p][dir]; ++dir) {
           const int32_t list[2] = {0, 0};
@@ -152,9 +177,12 @@ TEST(MixedPasses, FirstPassesStayInsideTheirArraysForEveryCount) {
           if (!ref) continue;
           std::vector<double> want(4 * n);
           ref->first[p][dir](in, 1, want.data(), count, 2, list);
+          // Radix 5 adds x0 elsewhere on AVX, and its lone positions of
+          // radices 8 and 16 split the other way: equal to rounding.
+          bool rounding = p == 5 || ((p == 8 || p == 16) && count % 2);
           for (long i = 0; i < 4 * n; ++i) {
-            if (p == 5)
-              EXPECT_NEAR(out[i], want[i], 1e-14) << b.name << " radix 5 count " << count;
+            if (rounding)
+              EXPECT_NEAR(out[i], want[i], 1e-14) << b.name << " radix " << p << " count " << count;
             else
               EXPECT_EQ(out[i], want[i]) << b.name << " radix " << p << " count " << count << " at " << i;
           }

@@ -15,6 +15,9 @@ decides the result bits.  A lane type supplies
     bf_mulc(a, c)                (c re, c im), c a stored constant
     bf_mi(a)                     (im, -re) = -i a, exact
     bf_xmul(a, p, q)             (p im, q re): with (S, -S) the product -i S a
+    bf_rot(a, k0, k1, k2, k3)    (k0 re + k1 im, k2 im + k3 re): a complex
+                                 product by constants, trivial factors
+                                 multiplied like any other
 
 Backward butterflies are the forward recipe with outputs p and R - p
 exchanged (the template's fwd parameter); every recipe below has that
@@ -31,6 +34,11 @@ Recipes
   r5_first       X0 = (x0 + a1) + a2, A1 = (x0 + C1 a1) + C2 a2, ..; B1 =
                  S1 b1 + S2 b2, B2 = S2 b1 - S1 b2 turned by -i.
   r5_last        the same with x0 added last: X0 = (a1 + a2) + x0, ..
+  r8, r16        decimation in frequency, 2 x 4 and 2 x (2 x 4), the odd half
+                 rotated by real products with c8, C16 and S16.
+  r8_dit,        decimation in time, 4 x 2 and 4 x 4: radix-4 butterflies,
+  r16_dit        explicit rotations by the roots, radix-2 or radix-4
+                 butterflies; the AVX build's lone last position.
 """
 
 import cmath
@@ -76,6 +84,93 @@ def r5(x0_last):
     return build
 
 
+C8 = 0.7071067811865476  # cos(pi/4)
+C16 = 0.9238795325112867  # cos(pi/8)
+S16 = 0.3826834323650898  # sin(pi/8)
+# cos(2 pi t / 16), t = 0 .. 15, from the stored constants
+COS16 = [1.0, C16, C8, S16, 0.0, -S16, -C8, -C16, -1.0, -C16, -C8, -S16, 0.0, S16, C8, C16]
+
+
+def root(radix, k):
+    """(cos, -sin) of 2 pi k / radix, radix 8 or 16, from the stored constants."""
+    t = k * 16 // radix % 16
+    return COS16[t], -COS16[(t - 4) % 16]
+
+
+def r8(g, z):
+    a = [g.add(z[j], z[j + 4]) for j in range(4)]
+    b = [g.sub(z[j], z[j + 4]) for j in range(4)]
+    e, f, gg, h = g.add(a[0], a[2]), g.sub(a[0], a[2]), g.add(a[1], a[3]), g.sub(a[1], a[3])
+    big_a, big_b = g.mulc(b[1], C8), g.mulc(b[3], C8)
+    p, q = g.sub(big_a, big_b), g.add(big_a, big_b)
+    y = [None] * 8
+    y[0], y[4] = g.add(e, gg), g.sub(e, gg)
+    y[2], y[6] = g.add(f, g.J(h)), g.sub(f, g.J(h))  # F -+ i H
+    u, v = g.add(b[0], p), g.J(g.add(b[2], q))
+    y[1], y[7] = g.add(u, v), g.sub(u, v)
+    u, v = g.sub(b[0], p), g.J(g.sub(b[2], q))
+    y[3], y[5] = g.sub(u, v), g.add(u, v)  # (b0 - P) +- i (b2 - Q)
+    return y
+
+
+def r16(g, z):
+    a = [g.add(z[j], z[j + 8]) for j in range(8)]
+    b = [g.sub(z[j], z[j + 8]) for j in range(8)]
+    e0, e1, f0, f1 = g.add(a[0], a[4]), g.sub(a[0], a[4]), g.add(a[2], a[6]), g.sub(a[2], a[6])
+    g0, g1, h0, h1 = g.add(a[1], a[5]), g.sub(a[1], a[5]), g.add(a[3], a[7]), g.sub(a[3], a[7])
+    lo, mo = g.mulc(g1, C8), g.mulc(h1, C8)
+    s, t = g.sub(lo, mo), g.add(lo, mo)
+    y = [None] * 16
+    ef, gh = g.add(e0, f0), g.add(g0, h0)
+    y[0], y[8] = g.add(ef, gh), g.sub(ef, gh)
+    u, v = g.sub(e0, f0), g.J(g.sub(g0, h0))
+    y[4], y[12] = g.add(u, v), g.sub(u, v)
+    u, v = g.add(e1, s), g.J(g.add(f1, t))
+    y[2], y[14] = g.add(u, v), g.sub(u, v)
+    u, v = g.sub(e1, s), g.J(g.sub(f1, t))
+    y[6], y[10] = g.sub(u, v), g.add(u, v)
+    c2, c6 = g.mulc(b[2], C8), g.mulc(b[6], C8)
+    p, q = g.sub(c2, c6), g.add(c2, c6)
+    u1 = g.sub(g.mulc(b[1], C16), g.mulc(b[5], S16))
+    u2 = g.add(g.mulc(b[1], S16), g.mulc(b[5], C16))
+    v1 = g.sub(g.mulc(b[3], S16), g.mulc(b[7], C16))
+    v2 = g.add(g.mulc(b[3], C16), g.mulc(b[7], S16))
+    bp, bq, bm, bn = g.add(b[0], p), g.add(b[4], q), g.sub(b[0], p), g.sub(b[4], q)
+    u, v = g.add(bp, g.add(u1, v1)), g.J(g.add(bq, g.add(u2, v2)))
+    y[1], y[15] = g.add(u, v), g.sub(u, v)
+    u, v = g.sub(bp, g.add(u1, v1)), g.J(g.sub(bq, g.add(u2, v2)))
+    y[7], y[9] = g.sub(u, v), g.add(u, v)
+    vu = g.sub(v1, u1)
+    u, v = g.add(bm, g.sub(u2, v2)), g.J(g.add(vu, bn))
+    y[3], y[13] = g.sub(u, v), g.add(u, v)
+    u, v = g.sub(bm, g.sub(u2, v2)), g.J(g.sub(vu, bn))
+    y[5], y[11] = g.sub(u, v), g.add(u, v)
+    return y
+
+
+def rotate(g, x, c, s):
+    """(c + i s) x with all four products: (c re - s im, c im + s re)."""
+    return g.rot(x, c, -s, c, s)
+
+
+def r8_dit(g, z):
+    e = r4(g, [z[0], z[2], z[4], z[6]])
+    o = r4(g, [z[1], z[3], z[5], z[7]])
+    t = [rotate(g, o[k], *root(8, k)) for k in range(4)]
+    return [g.add(e[k], t[k]) for k in range(4)] + [g.sub(e[k], t[k]) for k in range(4)]
+
+
+def r16_dit(g, z):
+    zq = [r4(g, [z[q], z[q + 4], z[q + 8], z[q + 12]]) for q in range(4)]
+    t = [zq[0]] + [[rotate(g, zq[q][k], *root(16, q * k)) for k in range(4)] for q in range(1, 4)]
+    y = [None] * 16
+    for k in range(4):
+        out = r4(g, [t[0][k], t[1][k], t[2][k], t[3][k]])
+        for j in range(4):
+            y[k + 4 * j] = out[j]
+    return y
+
+
 # name: (radix, recipe)
 RECIPES = [
     ("r2", 2, r2),
@@ -86,6 +181,10 @@ RECIPES = [
     ("r7", 7, odd_last),
     ("r11", 11, odd_last),
     ("r13", 13, odd_last),
+    ("r8", 8, r8),
+    ("r8_dit", 8, r8_dit),
+    ("r16", 16, r16),
+    ("r16_dit", 16, r16_dit),
 ]
 
 
@@ -132,11 +231,16 @@ def register_form(g, x, exchanged):
         elif kind == "mulc":
             val.append((a[0] * op[2], a[1] * op[2]))
         elif kind == "J":
-            sw = (a[1], a[0]) if exchanged else None
-            val.append((sw[0], -sw[1]) if exchanged else (a[1], -a[0]))
+            val.append((a[1], -a[0]))
         elif kind == "xmul":
-            sw = (a[1], a[0]) if exchanged else (a[1], a[0])
-            val.append((sw[0] * op[2], sw[1] * op[3]))
+            val.append((a[1] * op[2], a[0] * op[3]))
+        elif kind == "rot" and exchanged:  # (re, im) k_lo + (im, re) k_hi
+            k0, k1, k2, k3 = op[2:]
+            lo, hi = (a[0] * k0, a[1] * k2), (a[1] * k1, a[0] * k3)
+            val.append((lo[0] + hi[0], lo[1] + hi[1]))
+        elif kind == "rot":
+            k0, k1, k2, k3 = op[2:]
+            val.append((k0 * a[0] + k1 * a[1], k2 * a[1] + k3 * a[0]))
         else:
             raise SystemExit("operation %s has no lane form" % kind)
     out = [None] * len(x)
@@ -166,13 +270,12 @@ def check(name, radix, g):
         impulse1 = single_form(g, [0j, 1 + 0j] + [0j] * (radix - 2))
         h = radix // 2
         for k in range(1, radix):
-            j = min(k, radix - k)
-            c = COS[radix][j - 1] if radix != 4 else [0.0, -1.0][j - 1]
-            s = SIN[radix][j - 1] if radix != 4 else [1.0, 0.0][j - 1]
-            want1 = (c, -s if k <= h else s)
-            if bits(impulse1[k][0]) != bits(want1[0]) and not (want1[0] == 0 == impulse1[k][0]):
-                raise SystemExit("%s: impulse at x1 gives %r at y%d" % (name, impulse1[k], k))
-            if impulse1[k][1] != want1[1]:
+            if radix in (4, 8, 16):
+                want1 = root(radix, k)
+            else:
+                j = min(k, radix - k)
+                want1 = (COS[radix][j - 1], -SIN[radix][j - 1] if k <= h else SIN[radix][j - 1])
+            if impulse1[k] != want1:  # == ignores the sign of zero
                 raise SystemExit("%s: impulse at x1 gives %r at y%d" % (name, impulse1[k], k))
 
 
@@ -196,6 +299,8 @@ def emit(name, radix, g):
             return "bf_mi(%s)" % a
         if kind == "xmul":
             return "bf_xmul(%s, %s, %s)" % (a, c_double(op[2]), c_double(op[3]))
+        if kind == "rot":
+            return "bf_rot(%s, %s)" % (a, ", ".join(c_double(v) for v in op[2:]))
         raise SystemExit("operation %s has no lane form" % kind)
 
     loads, body = g._declare("L", vname, lambda j: "x[%d]" % j, expr)
