@@ -143,13 +143,21 @@ ZEB_LANE_INLINE void c2_store(double* p, double* q, C2 a) {
   _mm_storeu_pd(p, _mm256_castpd256_pd128(a.v));
   _mm_storeu_pd(q, _mm256_extractf128_pd(a.v, 1));
 }
-/* Per half, a w or a conj(w) with the halves' twiddles (wr0, wi0), (wr1, wi1). */
+/* Twiddles of two columns, one per half: real parts and imaginary parts,
+ * each duplicated inside its half. */
+struct W2 {
+  __m256d re, im;
+};
+ZEB_LANE_INLINE W2 w2_load(const double* w0, const double* w1) {
+  __m256d w = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(w0)), _mm_loadu_pd(w1), 1);
+  return W2{_mm256_movedup_pd(w), _mm256_permute_pd(w, 15)};
+}
+/* Per half, a w or a conj(w): (wr re - wi im, wr im + wi re) or
+ * (wr re + wi im, wr im - wi re). */
 template <bool fwd>
-ZEB_LANE_INLINE C2 c2_twiddle(C2 a, const double* w0, const double* w1) {
-  __m256d wr = _mm256_set_pd(w1[0], w1[0], w0[0], w0[0]);
-  __m256d wi = _mm256_set_pd(w1[1], w1[1], w0[1], w0[1]);
-  __m256d p = _mm256_mul_pd(a.v, wr);
-  __m256d q = _mm256_mul_pd(_mm256_permute_pd(a.v, 5), wi);
+ZEB_LANE_INLINE C2 c2_twiddle(C2 a, W2 w) {
+  __m256d p = _mm256_mul_pd(a.v, w.re);
+  __m256d q = _mm256_mul_pd(_mm256_permute_pd(a.v, 5), w.im);
   const __m256d sign = fwd ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
   return C2{_mm256_add_pd(p, _mm256_xor_pd(q, sign))};
 }

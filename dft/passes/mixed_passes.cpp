@@ -96,109 +96,131 @@ void first_pass(const double* in, long s, double* out, long count, long nlist, c
 }
 
 // ---- twiddle passes ----
-// One group of R rows of m columns: y_q = row q times w_q(k) (row 0 as it
-// is), the butterfly over q, result p to row p.  Every step loads all its
-// columns before it stores, so src may equal dst.
+// Groups of R rows of m columns: y_q = row q times w_q(k) (row 0 as it is),
+// the butterfly over q, result p to row p.  Every group uses the same
+// twiddles, so each step loads those of its columns once and runs them over
+// all groups.  A step loads all its values before it stores, so src may
+// equal dst.
 
 // Even m, pair blocks; the rows of a column pair are (R - 1) blocks
 // (Re w_q(k), Re w_q(k+1), Im w_q(k), Im w_q(k+1)), q = 1 .. R - 1.
 template <int R, bool fwd>
-void twiddle_group_even(const double* src, double* dst, long m, const double* tw) {
+void twiddle_even(const double* src, double* dst, long m, long count, const double* tw) {
   constexpr long row = 4 * (R - 1);  // doubles per column pair of twiddles
+  const long span = 2 * R * m;
   long k = 0;
 #ifdef __AVX__
   for (; k + 4 <= m; k += 4) {
     const double* t = tw + row * (k / 2);
-    P4 a[R], y[R];
-    a[0] = p4_load(src + 2 * k, src + 2 * k + 4);
-    for (int q = 1; q < R; ++q) {
-      const double* x = src + 2 * (q * m + k);
-      P4 w = p4_load(t + 4 * (q - 1), t + row + 4 * (q - 1));
-      a[q] = ps_twiddle<fwd>(p4_load(x, x + 4), w.re, w.im);
-    }
-    butterfly<R, fwd, false>(a, y);
-    for (int p = 0; p < R; ++p) {
-      double* d = dst + 2 * (p * m + k);
-      p4_store(d, d + 4, y[p]);
+    P4 w[R];
+    for (int q = 1; q < R; ++q) w[q] = p4_load(t + 4 * (q - 1), t + row + 4 * (q - 1));
+    for (long g = 0; g < count; ++g) {
+      const double* s = src + g * span + 2 * k;
+      double* d = dst + g * span + 2 * k;
+      P4 a[R], y[R];
+      a[0] = p4_load(s, s + 4);
+      for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p4_load(s + 2 * q * m, s + 2 * q * m + 4), w[q].re, w[q].im);
+      butterfly<R, fwd, false>(a, y);
+      for (int p = 0; p < R; ++p) p4_store(d + 2 * p * m, d + 2 * p * m + 4, y[p]);
     }
   }
 #endif
   for (; k < m; k += 2) {
     const double* t = tw + row * (k / 2);
-    P2 a[R], y[R];
-    a[0] = p2_load(src + 2 * k);
-    for (int q = 1; q < R; ++q) {
-      P2 w = p2_load(t + 4 * (q - 1));
-      a[q] = ps_twiddle<fwd>(p2_load(src + 2 * (q * m + k)), w.re, w.im);
+    P2 w[R];
+    for (int q = 1; q < R; ++q) w[q] = p2_load(t + 4 * (q - 1));
+    for (long g = 0; g < count; ++g) {
+      const double* s = src + g * span + 2 * k;
+      double* d = dst + g * span + 2 * k;
+      P2 a[R], y[R];
+      a[0] = p2_load(s);
+      for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p2_load(s + 2 * q * m), w[q].re, w[q].im);
+      butterfly<R, fwd, false>(a, y);
+      for (int p = 0; p < R; ++p) p2_store(d + 2 * p * m, y[p]);
     }
-    butterfly<R, fwd, false>(a, y);
-    for (int p = 0; p < R; ++p) p2_store(dst + 2 * (p * m + k), y[p]);
   }
 }
 
-// Odd m, plain values.  Column 0 is not multiplied.  The 128-bit builds read
+// Odd m (and every m of the build without pair blocks), plain values.
+// Column 0 is not multiplied.  The 128-bit builds with pair blocks read
 // radices 3 and 5 from rows of column pairs (1, 2), (3, 4), .. after R - 1
 // unused slots; every other case reads R - 1 values (re, im) per column.
 template <int R, bool fwd>
-void twiddle_group_odd(const double* src, double* dst, long m, const double* tw) {
+void twiddle_plain(const double* src, double* dst, long m, long count, const double* tw) {
   constexpr bool pair_rows = kPaired && !kWide && (R == 3 || R == 5);
-  {
-    C1 a[R], y[R];
-    for (int q = 0; q < R; ++q) a[q] = c1_load(src + 2 * q * m);
+  const long span = 2 * R * m;
+  long g = 0;
+#ifdef __AVX__
+  for (; g + 1 < count; g += 2) {  // column 0 of two groups
+    const double* s = src + g * span;
+    double* d = dst + g * span;
+    C2 a[R], y[R];
+    for (int q = 0; q < R; ++q) a[q] = c2_load(s + 2 * q * m, s + span + 2 * q * m);
     butterfly<R, fwd, !kWide>(a, y);
-    for (int p = 0; p < R; ++p) c1_store(dst + 2 * p * m, y[p]);
+    for (int p = 0; p < R; ++p) c2_store(d + 2 * p * m, d + span + 2 * p * m, y[p]);
+  }
+#endif
+  for (; g < count; ++g) {
+    const double* s = src + g * span;
+    double* d = dst + g * span;
+    C1 a[R], y[R];
+    for (int q = 0; q < R; ++q) a[q] = c1_load(s + 2 * q * m);
+    butterfly<R, fwd, !kWide>(a, y);
+    for (int p = 0; p < R; ++p) c1_store(d + 2 * p * m, y[p]);
   }
   long k = 1;
   if constexpr (pair_rows) {
     for (; k + 1 < m; k += 2) {
       const double* t = tw + 2 * (R - 1) + 4 * (R - 1) * ((k - 1) / 2);
-      P2 a[R], y[R];
-      a[0] = p2_gather(src + 2 * k, src + 2 * k + 2);
-      for (int q = 1; q < R; ++q) {
-        const double* x = src + 2 * (q * m + k);
-        P2 w = p2_load(t + 4 * (q - 1));
-        a[q] = ps_twiddle<fwd>(p2_gather(x, x + 2), w.re, w.im);
+      P2 w[R];
+      for (int q = 1; q < R; ++q) w[q] = p2_load(t + 4 * (q - 1));
+      for (g = 0; g < count; ++g) {
+        const double* s = src + g * span + 2 * k;
+        double* d = dst + g * span + 2 * k;
+        P2 a[R], y[R];
+        a[0] = p2_gather(s, s + 2);
+        for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p2_gather(s + 2 * q * m, s + 2 * q * m + 2), w[q].re, w[q].im);
+        butterfly<R, fwd, false>(a, y);
+        for (int p = 0; p < R; ++p) p2_scatter(d + 2 * p * m, d + 2 * p * m + 2, y[p]);
       }
-      butterfly<R, fwd, false>(a, y);
-      for (int p = 0; p < R; ++p) p2_scatter(dst + 2 * (p * m + k), dst + 2 * (p * m + k + 1), y[p]);
     }
   }
 #ifdef __AVX__
   for (; k + 1 < m; k += 2) {
     const double* t = tw + 2 * (R - 1) * k;
-    C2 a[R], y[R];
-    a[0] = c2_load(src + 2 * k, src + 2 * k + 2);
-    for (int q = 1; q < R; ++q) {
-      const double* x = src + 2 * (q * m + k);
-      a[q] = c2_twiddle<fwd>(c2_load(x, x + 2), t + 2 * (q - 1), t + 2 * (R - 1) + 2 * (q - 1));
-    }
-    butterfly<R, fwd, false>(a, y);
-    for (int p = 0; p < R; ++p) {
-      double* d = dst + 2 * (p * m + k);
-      c2_store(d, d + 2, y[p]);
+    W2 w[R];
+    for (int q = 1; q < R; ++q) w[q] = w2_load(t + 2 * (q - 1), t + 2 * (R - 1) + 2 * (q - 1));
+    for (g = 0; g < count; ++g) {
+      const double* s = src + g * span + 2 * k;
+      double* d = dst + g * span + 2 * k;
+      C2 a[R], y[R];
+      a[0] = c2_load(s, s + 2);
+      for (int q = 1; q < R; ++q) a[q] = c2_twiddle<fwd>(c2_load(s + 2 * q * m, s + 2 * q * m + 2), w[q]);
+      butterfly<R, fwd, false>(a, y);
+      for (int p = 0; p < R; ++p) c2_store(d + 2 * p * m, d + 2 * p * m + 2, y[p]);
     }
   }
 #endif
   for (; k < m; ++k) {
     const double* t = tw + 2 * (R - 1) * k;
-    C1 a[R], y[R];
-    a[0] = c1_load(src + 2 * k);
-    for (int q = 1; q < R; ++q)
-      a[q] = c1_twiddle<fwd>(c1_load(src + 2 * (q * m + k)), t[2 * (q - 1)], t[2 * (q - 1) + 1]);
-    butterfly<R, fwd, !kPaired>(a, y);
-    for (int p = 0; p < R; ++p) c1_store(dst + 2 * (p * m + k), y[p]);
+    for (g = 0; g < count; ++g) {
+      const double* s = src + g * span + 2 * k;
+      double* d = dst + g * span + 2 * k;
+      C1 a[R], y[R];
+      a[0] = c1_load(s);
+      for (int q = 1; q < R; ++q) a[q] = c1_twiddle<fwd>(c1_load(s + 2 * q * m), t[2 * (q - 1)], t[2 * (q - 1) + 1]);
+      butterfly<R, fwd, !kPaired>(a, y);
+      for (int p = 0; p < R; ++p) c1_store(d + 2 * p * m, y[p]);
+    }
   }
 }
 
 template <int R, bool fwd>
 void twiddle_pass(const double* src, double* dst, long m, long count, const double* tw) {
-  const long span = 2 * R * m;
-  for (long g = 0; g < count; ++g) {
-    if (kPaired && m % 2 == 0)
-      twiddle_group_even<R, fwd>(src + g * span, dst + g * span, m, tw);
-    else
-      twiddle_group_odd<R, fwd>(src + g * span, dst + g * span, m, tw);
-  }
+  if (kPaired && m % 2 == 0)
+    twiddle_even<R, fwd>(src, dst, m, count, tw);
+  else
+    twiddle_plain<R, fwd>(src, dst, m, count, tw);
 }
 
 // ---- generic radix ----
