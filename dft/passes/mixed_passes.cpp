@@ -4,8 +4,7 @@
 // only move data between the memory layouts and the lane types.  The AVX
 // build runs two positions or four columns per 256-bit step and finishes any
 // count with 128-bit steps, so no count makes a pass touch memory outside
-// its arrays.  Compiled once per build that the map ZEB_PASSES_MIXED_BUILDS
-// names.
+// its arrays.  Compiled once per build of the passes (ZEB_PASSES_BUILDS).
 #include <immintrin.h>
 #include <stdint.h>
 

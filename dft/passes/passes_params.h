@@ -8,8 +8,6 @@
 /* Maps, one entry per processor class, in class order. */
 /* The passes; the AVX build serves AVX2. */
 #define ZEB_PASSES_BUILDS               sse2, sse3,  ssse3, sse42, avx,  avx
-/* The interleaved passes over the generated butterflies (mixed_passes.cpp). */
-#define ZEB_PASSES_MIXED_BUILDS         sse2, sse3,  ssse3, sse42, avx,  avx
 /* The radices with their own passes (ZEB_CMIX_*_RADICES_<set>). */
 #define ZEB_PASSES_RADIX_SET            SSE2, SIMD,  SIMD,  SIMD,  SIMD, SIMD
 /* Radix-2 first passes, one member per direction... */
