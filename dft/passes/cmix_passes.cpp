@@ -1,7 +1,7 @@
-// Portable mixed-radix passes: first passes through the digit-reversal list,
-// twiddle passes, and the split-data first and last passes, one template per
-// role with the radix as a parameter.  Compiled once per build of the
-// primitive; the SIMD builds work on point pairs for even lengths.
+// Portable mixed-radix passes, one template per role with the radix as a
+// parameter: the split-data first and last passes, and the generic radices
+// without a table of roots on interleaved data.  Compiled once per build of the primitive; the SIMD builds work on
+// point pairs for even lengths.
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -327,59 +327,52 @@ inline void twiddle_generic(const double* src, int r, long m, const void* gtab, 
   }
 }
 
-template <int R, bool fwd>
-inline void twiddle_pass(const double* src, double* dst, int m, int g, const double* tw) {
-  long span = 2L * R * m;
-  for (int j = 0; j < g; ++j) twiddle_group<R, fwd>(src + j * span, m, tw, work_sink{dst + j * span, m});
-}
-
 }  // namespace
+
+// The generic passes of mixed_passes.cpp hand over the radices without a
+// table of roots (8 and 16 on the levels of power-of-two plans), which have
+// no generated butterflies yet.
+void cmix_generic_untabled_first(bool fwd, const double* in, long s, double* w, int r, int c,
+                                 const void* gtab, void* scratch) {
+  if (fwd)
+    first_generic<true>(interleaved_in{in}, s, w, r, c, gtab, scratch);
+  else
+    first_generic<false>(interleaved_in{in}, s, w, r, c, gtab, scratch);
+}
+void cmix_generic_untabled_twiddle(bool fwd, const double* src, double* dst, int r, long m,
+                                   const void* gtab, const double* tw, void* scratch) {
+  if (fwd)
+    twiddle_generic<true>(src, r, m, gtab, tw, scratch, work_sink{dst, m});
+  else
+    twiddle_generic<false>(src, r, m, gtab, tw, scratch, work_sink{dst, m});
+}
 
 ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
 
-#define ZEB_DEF_FIRST_DIR(r, dir, fwd)                                                              \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_first_r##r##_##dir)(const double* in, int32_t s, double* w,  \
-                                                            int32_t c, int32_t g,                    \
-                                                            const int32_t* list) {                   \
-    first_pass<r, fwd>(interleaved_in{in}, s, w, c, g, list);                                      \
-  }                                                                                                 \
+#define ZEB_DEF_CSPLIT_FIRST_DIR(r, dir, fwd)                                                       \
   extern "C" void ZEB_SFX(zeb_dft_csplit_first_r##r##_##dir)(const double* re, const double* im,    \
                                                               int32_t s, double* w, int32_t c,       \
                                                               int32_t g, const int32_t* list) {      \
     first_pass<r, fwd>(split_in{re, im}, s, w, c, g, list);                                        \
   }
-#define ZEB_DEF_FIRST(r, unused) ZEB_DEF_FIRST_DIR(r, fwd, true) ZEB_DEF_FIRST_DIR(r, bwd, false)
+#define ZEB_DEF_CSPLIT_FIRST(r, unused) \
+  ZEB_DEF_CSPLIT_FIRST_DIR(r, fwd, true) ZEB_DEF_CSPLIT_FIRST_DIR(r, bwd, false)
 
-#define ZEB_DEF_TWIDDLE_DIR(r, dir, fwd)                                                              \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_twiddle_r##r##_##dir)(const double* src, double* dst,         \
-                                                              int32_t m, int32_t g,                   \
-                                                              const double* tw) {                     \
-    twiddle_pass<r, fwd>(src, dst, m, g, tw);                                                        \
-  }                                                                                                   \
+#define ZEB_DEF_CSPLIT_LAST_DIR(r, dir, fwd)                                                          \
   extern "C" void ZEB_SFX(zeb_dft_csplit_last_r##r##_##dir)(const double* w, double* re, double* im, \
                                                              int32_t m, const double* tw) {          \
     twiddle_group<r, fwd>(w, m, tw, split_sink{re, im, m});                                          \
   }
-#define ZEB_DEF_TWIDDLE(r, unused) ZEB_DEF_TWIDDLE_DIR(r, fwd, true) ZEB_DEF_TWIDDLE_DIR(r, bwd, false)
+#define ZEB_DEF_CSPLIT_LAST(r, unused) ZEB_DEF_CSPLIT_LAST_DIR(r, fwd, true) ZEB_DEF_CSPLIT_LAST_DIR(r, bwd, false)
 
-#define ZEB_DEF_GENERIC_DIR(dir, fwd)                                                                 \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_first_gen_##dir)(const double* in, int32_t s, double* w,      \
-                                                         int32_t m, int32_t c, const void* gtab,     \
-                                                         void* scratch) {                            \
-    first_generic<fwd>(interleaved_in{in}, s, w, m, c, gtab, scratch);                               \
-  }                                                                                                   \
+#define ZEB_DEF_CSPLIT_GENERIC_DIR(dir, fwd)                                                          \
   extern "C" void ZEB_SFX(zeb_dft_csplit_first_gen_##dir)(const double* re, const double* im,        \
                                                            int32_t s, double* w, int32_t m,          \
                                                            int32_t c, const void* gtab,              \
                                                            void* scratch) {                          \
     first_generic<fwd>(split_in{re, im}, s, w, m, c, gtab, scratch);                                 \
-  }                                                                                                   \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_twiddle_gen_##dir)(const double* src, double* dst, int32_t r, \
-                                                           int32_t m, const void* gtab,              \
-                                                           const double* tw, void* scratch) {        \
-    twiddle_generic<fwd>(src, r, m, gtab, tw, scratch, work_sink{dst, m});                           \
   }                                                                                                   \
   extern "C" void ZEB_SFX(zeb_dft_csplit_last_gen_##dir)(const double* w, double* re, double* im,    \
                                                           int32_t r, int32_t m, const void* gtab,    \
@@ -387,34 +380,18 @@ using namespace ZEB_BUILD_NS;
     twiddle_generic<fwd>(w, r, m, gtab, tw, scratch, split_sink{re, im, m});                         \
   }
 
-ZEB_DEF_GENERIC_DIR(fwd, true)
-ZEB_DEF_GENERIC_DIR(bwd, false)
-
-ZEB_CMIX_FIRST_RADICES(ZEB_DEF_FIRST, _)
-ZEB_CMIX_TWIDDLE_RADICES(ZEB_DEF_TWIDDLE, _)
+// Split data, every build.
+ZEB_DEF_CSPLIT_GENERIC_DIR(fwd, true)
+ZEB_DEF_CSPLIT_GENERIC_DIR(bwd, false)
+ZEB_CMIX_FIRST_RADICES(ZEB_DEF_CSPLIT_FIRST, _)
+ZEB_CMIX_TWIDDLE_RADICES(ZEB_DEF_CSPLIT_LAST, _)
 #if ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_ONE_BUILDS)
 // Radix 2 needs no direction.
-extern "C" void ZEB_SFX(zeb_dft_cmix_first_r2)(const double* in, int32_t s, double* w, int32_t c,
-                                               int32_t g, const int32_t* list) {
-  first_pass<2, true>(interleaved_in{in}, s, w, c, g, list);
-}
 extern "C" void ZEB_SFX(zeb_dft_csplit_first_r2)(const double* re, const double* im, int32_t s,
                                                  double* w, int32_t c, int32_t g,
                                                  const int32_t* list) {
   first_pass<2, true>(split_in{re, im}, s, w, c, g, list);
 }
 #elif ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_BUILDS)
-ZEB_DEF_FIRST(2, _)
-#endif
-
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANE_SWAP_BUILDS)
-// Turns point pairs (re, re, im, im) into plain points.
-extern "C" void ZEB_SFX(zeb_dft_cmix_lane_swap)(double* a, int32_t n) {
-  long groups = n <= 0 ? 0 : ((long)n + 1) / 2;
-  for (long i = 0; i < groups; ++i) {
-    double b = a[4 * i + 1];
-    a[4 * i + 1] = a[4 * i + 2];
-    a[4 * i + 2] = b;
-  }
-}
+ZEB_DEF_CSPLIT_FIRST(2, _)
 #endif

@@ -1,0 +1,184 @@
+/* Lane types of the mixed-radix passes, the vocabulary the generated
+ * butterflies (mixed_butterflies.h) are written in, and the adapters between
+ * the passes' memory layouts and the lanes:
+ *   C1        one complex value (re, im) in a 128-bit register;
+ *   C2        (AVX) two complex values, one per 128-bit half;
+ *   PS<V>     the real parts of two (V = __m128d) or four (V = __m256d)
+ *             values in one register and their imaginary parts in another,
+ *             which is how pair-blocked data (re e, re e+1, im e, im e+1) and
+ *             split data load.
+ * Every operation acts part by part with one rounding, so a butterfly gives
+ * the same bits in every lane type.  Included inside a build namespace by
+ * per-build sources only, after <immintrin.h>. */
+#ifndef ZEB_DFT_PASSES_MIXED_LANES_H
+#define ZEB_DFT_PASSES_MIXED_LANES_H
+
+#define ZEB_LANE_INLINE static inline __attribute__((always_inline))
+
+// ---- one complex value per 128-bit register ----
+struct C1 {
+  __m128d v;
+};
+ZEB_LANE_INLINE C1 bf_add(C1 a, C1 b) { return C1{_mm_add_pd(a.v, b.v)}; }
+ZEB_LANE_INLINE C1 bf_sub(C1 a, C1 b) { return C1{_mm_sub_pd(a.v, b.v)}; }
+ZEB_LANE_INLINE C1 bf_mulc(C1 a, double c) { return C1{_mm_mul_pd(a.v, _mm_set1_pd(c))}; }
+ZEB_LANE_INLINE C1 bf_mi(C1 a) {
+  return C1{_mm_xor_pd(_mm_shuffle_pd(a.v, a.v, 1), _mm_set_pd(-0.0, 0.0))};
+}
+ZEB_LANE_INLINE C1 bf_xmul(C1 a, double p, double q) {
+  return C1{_mm_mul_pd(_mm_shuffle_pd(a.v, a.v, 1), _mm_set_pd(q, p))};
+}
+ZEB_LANE_INLINE C1 bf_rot(C1 a, double k0, double k1, double k2, double k3) {
+  return C1{_mm_add_pd(_mm_mul_pd(a.v, _mm_set_pd(k2, k0)),
+                       _mm_mul_pd(_mm_shuffle_pd(a.v, a.v, 1), _mm_set_pd(k3, k1)))};
+}
+ZEB_LANE_INLINE C1 bf_pi(C1 a) {
+  return C1{_mm_xor_pd(_mm_shuffle_pd(a.v, a.v, 1), _mm_set_pd(0.0, -0.0))};
+}
+ZEB_LANE_INLINE void bf_zero(C1& a) { a.v = _mm_setzero_pd(); }
+ZEB_LANE_INLINE C1 c1_load(const double* p) { return C1{_mm_loadu_pd(p)}; }
+ZEB_LANE_INLINE void c1_store(double* p, C1 a) { _mm_storeu_pd(p, a.v); }
+/* a w (fwd) or a conj(w) for w = (wr, wi):
+ * (wr re - wi im, wr im + wi re) or (wr re + wi im, wr im - wi re). */
+template <bool fwd>
+ZEB_LANE_INLINE C1 c1_twiddle(C1 a, double wr, double wi) {
+  __m128d p = _mm_mul_pd(a.v, _mm_set1_pd(wr));
+  __m128d q = _mm_mul_pd(_mm_shuffle_pd(a.v, a.v, 1), _mm_set1_pd(wi));
+  return C1{_mm_add_pd(p, _mm_xor_pd(q, fwd ? _mm_set_pd(0.0, -0.0) : _mm_set_pd(-0.0, 0.0)))};
+}
+
+// ---- real and imaginary parts in separate registers ----
+ZEB_LANE_INLINE __m128d v_add(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
+ZEB_LANE_INLINE __m128d v_sub(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
+ZEB_LANE_INLINE __m128d v_mul(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
+ZEB_LANE_INLINE __m128d v_mulc(__m128d a, double c) { return _mm_mul_pd(a, _mm_set1_pd(c)); }
+ZEB_LANE_INLINE __m128d v_neg(__m128d a) { return _mm_xor_pd(a, _mm_set1_pd(-0.0)); }
+ZEB_LANE_INLINE void v_zero(__m128d& a) { a = _mm_setzero_pd(); }
+#ifdef __AVX__
+ZEB_LANE_INLINE __m256d v_add(__m256d a, __m256d b) { return _mm256_add_pd(a, b); }
+ZEB_LANE_INLINE __m256d v_sub(__m256d a, __m256d b) { return _mm256_sub_pd(a, b); }
+ZEB_LANE_INLINE __m256d v_mul(__m256d a, __m256d b) { return _mm256_mul_pd(a, b); }
+ZEB_LANE_INLINE __m256d v_mulc(__m256d a, double c) { return _mm256_mul_pd(a, _mm256_set1_pd(c)); }
+ZEB_LANE_INLINE __m256d v_neg(__m256d a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
+ZEB_LANE_INLINE void v_zero(__m256d& a) { a = _mm256_setzero_pd(); }
+#endif
+
+template <class V>
+struct PS {
+  V re, im;
+};
+template <class V>
+ZEB_LANE_INLINE PS<V> bf_add(PS<V> a, PS<V> b) { return PS<V>{v_add(a.re, b.re), v_add(a.im, b.im)}; }
+template <class V>
+ZEB_LANE_INLINE PS<V> bf_sub(PS<V> a, PS<V> b) { return PS<V>{v_sub(a.re, b.re), v_sub(a.im, b.im)}; }
+template <class V>
+ZEB_LANE_INLINE PS<V> bf_mulc(PS<V> a, double c) { return PS<V>{v_mulc(a.re, c), v_mulc(a.im, c)}; }
+template <class V>
+ZEB_LANE_INLINE PS<V> bf_mi(PS<V> a) { return PS<V>{a.im, v_neg(a.re)}; }
+template <class V>
+ZEB_LANE_INLINE PS<V> bf_rot(PS<V> a, double k0, double k1, double k2, double k3) {
+  return PS<V>{v_add(v_mulc(a.re, k0), v_mulc(a.im, k1)), v_add(v_mulc(a.im, k2), v_mulc(a.re, k3))};
+}
+template <class V>
+ZEB_LANE_INLINE PS<V> bf_pi(PS<V> a) { return PS<V>{v_neg(a.im), a.re}; }
+template <class V>
+ZEB_LANE_INLINE void bf_zero(PS<V>& a) {
+  v_zero(a.re);
+  v_zero(a.im);
+}
+template <class V>
+ZEB_LANE_INLINE PS<V> bf_xmul(PS<V> a, double p, double q) { return PS<V>{v_mulc(a.im, p), v_mulc(a.re, q)}; }
+/* a w (fwd) or a conj(w), w given by its real and imaginary parts:
+ * (wr re - wi im, im wr + re wi) or (wr re + wi im, im wr - re wi). */
+template <bool fwd, class V>
+ZEB_LANE_INLINE PS<V> ps_twiddle(PS<V> a, V wr, V wi) {
+  if (fwd) return PS<V>{v_sub(v_mul(wr, a.re), v_mul(wi, a.im)), v_add(v_mul(a.im, wr), v_mul(a.re, wi))};
+  return PS<V>{v_add(v_mul(wr, a.re), v_mul(wi, a.im)), v_sub(v_mul(a.im, wr), v_mul(a.re, wi))};
+}
+typedef PS<__m128d> P2;
+/* One pair block (re e, re e+1, im e, im e+1). */
+ZEB_LANE_INLINE P2 p2_load(const double* p) { return P2{_mm_loadu_pd(p), _mm_loadu_pd(p + 2)}; }
+ZEB_LANE_INLINE void p2_store(double* p, P2 a) {
+  _mm_storeu_pd(p, a.re);
+  _mm_storeu_pd(p + 2, a.im);
+}
+/* Two plain values at p and q as one pair (odd-length columns k, k + 1). */
+ZEB_LANE_INLINE P2 p2_gather(const double* p, const double* q) {
+  __m128d a = _mm_loadu_pd(p), b = _mm_loadu_pd(q);
+  return P2{_mm_unpacklo_pd(a, b), _mm_unpackhi_pd(a, b)};
+}
+ZEB_LANE_INLINE void p2_scatter(double* p, double* q, P2 a) {
+  _mm_storeu_pd(p, _mm_unpacklo_pd(a.re, a.im));
+  _mm_storeu_pd(q, _mm_unpackhi_pd(a.re, a.im));
+}
+/* Two single values y0, y1 as one pair block. */
+ZEB_LANE_INLINE void c1_store_block(double* p, C1 y0, C1 y1) {
+  _mm_storeu_pd(p, _mm_unpacklo_pd(y0.v, y1.v));
+  _mm_storeu_pd(p + 2, _mm_unpackhi_pd(y0.v, y1.v));
+}
+
+#ifdef __AVX__
+// ---- two complex values per 256-bit register ----
+struct C2 {
+  __m256d v;
+};
+ZEB_LANE_INLINE C2 bf_add(C2 a, C2 b) { return C2{_mm256_add_pd(a.v, b.v)}; }
+ZEB_LANE_INLINE C2 bf_sub(C2 a, C2 b) { return C2{_mm256_sub_pd(a.v, b.v)}; }
+ZEB_LANE_INLINE C2 bf_mulc(C2 a, double c) { return C2{_mm256_mul_pd(a.v, _mm256_set1_pd(c))}; }
+ZEB_LANE_INLINE C2 bf_mi(C2 a) {
+  return C2{_mm256_xor_pd(_mm256_permute_pd(a.v, 5), _mm256_set_pd(-0.0, 0.0, -0.0, 0.0))};
+}
+ZEB_LANE_INLINE C2 bf_xmul(C2 a, double p, double q) {
+  return C2{_mm256_mul_pd(_mm256_permute_pd(a.v, 5), _mm256_set_pd(q, p, q, p))};
+}
+ZEB_LANE_INLINE C2 bf_rot(C2 a, double k0, double k1, double k2, double k3) {
+  return C2{_mm256_add_pd(_mm256_mul_pd(a.v, _mm256_set_pd(k2, k0, k2, k0)),
+                          _mm256_mul_pd(_mm256_permute_pd(a.v, 5), _mm256_set_pd(k3, k1, k3, k1)))};
+}
+/* Values at p (low half) and q (high half). */
+ZEB_LANE_INLINE C2 c2_load(const double* p, const double* q) {
+  return C2{_mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(q), 1)};
+}
+ZEB_LANE_INLINE void c2_store(double* p, double* q, C2 a) {
+  _mm_storeu_pd(p, _mm256_castpd256_pd128(a.v));
+  _mm_storeu_pd(q, _mm256_extractf128_pd(a.v, 1));
+}
+/* Twiddles of two columns, one per half: real parts and imaginary parts,
+ * each duplicated inside its half. */
+struct W2 {
+  __m256d re, im;
+};
+ZEB_LANE_INLINE W2 w2_load(const double* w0, const double* w1) {
+  __m256d w = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(w0)), _mm_loadu_pd(w1), 1);
+  return W2{_mm256_movedup_pd(w), _mm256_permute_pd(w, 15)};
+}
+/* Per half, a w or a conj(w): (wr re - wi im, wr im + wi re) or
+ * (wr re + wi im, wr im - wi re). */
+template <bool fwd>
+ZEB_LANE_INLINE C2 c2_twiddle(C2 a, W2 w) {
+  __m256d p = _mm256_mul_pd(a.v, w.re);
+  __m256d q = _mm256_mul_pd(_mm256_permute_pd(a.v, 5), w.im);
+  const __m256d sign = fwd ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
+  return C2{_mm256_add_pd(p, _mm256_xor_pd(q, sign))};
+}
+/* Two 16-byte halves y0 = (a, b) and y1 = (c, d) of a C2 pair at each
+ * position as the pair blocks (re y0, re y1, im y0, im y1) of the low and the
+ * high position. */
+ZEB_LANE_INLINE void c2_store_blocks(double* lo, double* hi, C2 y0, C2 y1) {
+  __m256d re = _mm256_unpacklo_pd(y0.v, y1.v), im = _mm256_unpackhi_pd(y0.v, y1.v);
+  _mm256_storeu_pd(lo, _mm256_permute2f128_pd(re, im, 0x20));
+  _mm256_storeu_pd(hi, _mm256_permute2f128_pd(re, im, 0x31));
+}
+typedef PS<__m256d> P4;
+/* Two pair blocks (columns k, k+1 at p; k+2, k+3 at q) as four columns. */
+ZEB_LANE_INLINE P4 p4_load(const double* p, const double* q) {
+  __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(q);
+  return P4{_mm256_permute2f128_pd(a, b, 0x20), _mm256_permute2f128_pd(a, b, 0x31)};
+}
+ZEB_LANE_INLINE void p4_store(double* p, double* q, P4 a) {
+  _mm256_storeu_pd(p, _mm256_permute2f128_pd(a.re, a.im, 0x20));
+  _mm256_storeu_pd(q, _mm256_permute2f128_pd(a.re, a.im, 0x31));
+}
+#endif
+
+#endif

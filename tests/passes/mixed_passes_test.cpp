@@ -1,0 +1,246 @@
+// The mixed-radix passes called directly, in every build the machine runs:
+// the stored butterfly constants, impulses and round trips, the bit
+// identities between builds, and no access outside the arrays for any count.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+#include "dft/passes/cmix_passes.h"
+#include "tests/support/reference_dft.h"
+
+using namespace zeb_test;
+
+namespace {
+
+typedef void (*first_fn)(const double*, int32_t, double*, int32_t, int32_t, const int32_t*);
+typedef void (*twiddle_fn)(const double*, double*, int32_t, int32_t, const double*);
+
+struct build_passes {
+  const char* name;
+  int cls;
+  first_fn first[17][2];  // [radix][fwd, bwd]
+  twiddle_fn twiddle[14][2];
+  void (*lane_swap)(double*, int32_t);
+};
+
+#define ZEB_T_FIRST(r, b) {zeb_dft_cmix_first_r##r##_fwd_##b, zeb_dft_cmix_first_r##r##_bwd_##b}
+#define ZEB_T_TW(r, b) {zeb_dft_cmix_twiddle_r##r##_fwd_##b, zeb_dft_cmix_twiddle_r##r##_bwd_##b}
+#define ZEB_T_BUILD(b, k, r2f, r2b, swap)                                                              \
+  build_passes{                                                                                  \
+    #b, k,                                                                                       \
+        {{}, {}, {r2f, r2b}, ZEB_T_FIRST(3, b), ZEB_T_FIRST(4, b), ZEB_T_FIRST(5, b), {},                 \
+         ZEB_T_FIRST(7, b), ZEB_T_FIRST(8, b), {}, {}, ZEB_T_FIRST(11, b), {}, ZEB_T_FIRST(13, b),  \
+         {}, {}, ZEB_T_FIRST(16, b)},                                                              \
+        {{}, {}, ZEB_T_TW(2, b), ZEB_T_TW(3, b), ZEB_T_TW(4, b), ZEB_T_TW(5, b), {},            \
+         ZEB_T_TW(7, b), {}, {}, {}, ZEB_T_TW(11, b), {}, ZEB_T_TW(13, b)},                     \
+        swap                                                                                     \
+  }
+
+std::vector<build_passes> builds() {
+  build_passes sse2{"sse2", 0, {}, {}, nullptr};
+  sse2.first[3][0] = zeb_dft_cmix_first_r3_fwd_sse2, sse2.first[3][1] = zeb_dft_cmix_first_r3_bwd_sse2;
+  sse2.first[5][0] = zeb_dft_cmix_first_r5_fwd_sse2, sse2.first[5][1] = zeb_dft_cmix_first_r5_bwd_sse2;
+  sse2.twiddle[2][0] = zeb_dft_cmix_twiddle_r2_fwd_sse2, sse2.twiddle[2][1] = zeb_dft_cmix_twiddle_r2_bwd_sse2;
+  sse2.twiddle[3][0] = zeb_dft_cmix_twiddle_r3_fwd_sse2, sse2.twiddle[3][1] = zeb_dft_cmix_twiddle_r3_bwd_sse2;
+  sse2.twiddle[4][0] = zeb_dft_cmix_twiddle_r4_fwd_sse2, sse2.twiddle[4][1] = zeb_dft_cmix_twiddle_r4_bwd_sse2;
+  sse2.twiddle[5][0] = zeb_dft_cmix_twiddle_r5_fwd_sse2, sse2.twiddle[5][1] = zeb_dft_cmix_twiddle_r5_bwd_sse2;
+  std::vector<build_passes> all{
+      sse2,
+      ZEB_T_BUILD(sse3, 1, zeb_dft_cmix_first_r2_fwd_sse3, zeb_dft_cmix_first_r2_bwd_sse3,
+                  zeb_dft_cmix_lane_swap_sse3),
+      ZEB_T_BUILD(ssse3, 2, zeb_dft_cmix_first_r2_fwd_ssse3, zeb_dft_cmix_first_r2_bwd_ssse3,
+                  zeb_dft_cmix_lane_swap_sse3),
+      ZEB_T_BUILD(sse42, 3, zeb_dft_cmix_first_r2_fwd_sse42, zeb_dft_cmix_first_r2_bwd_sse42,
+                  zeb_dft_cmix_lane_swap_sse3),
+      ZEB_T_BUILD(avx, 4, zeb_dft_cmix_first_r2_avx, zeb_dft_cmix_first_r2_avx, zeb_dft_cmix_lane_swap_avx),
+  };
+  std::vector<build_passes> here;
+  for (auto& b : all)
+    if (machine_supports_class(b.cls)) here.push_back(b);
+  return here;
+}
+
+const int kOdd[] = {3, 5, 7, 11, 13};
+
+// cos and sin of 2 pi j / p as the butterflies store them, j = 1 .. (p-1)/2.
+const std::vector<double> kCos[14] = {{}, {}, {}, {-0.5}, {}, {0.30901699437494745, -0.8090169943749473}, {},
+    {0.6234898018587336, -0.22252093395631434, -0.900968867902419}, {}, {}, {},
+    {0.8412535328311812, 0.41541501300188644, -0.142314838273285, -0.654860733945285, -0.9594929736144974}, {},
+    {0.8854560256532099, 0.5680647467311559, 0.120536680255323, -0.35460488704253545, -0.7485107481711012,
+     -0.970941817426052}};
+const std::vector<double> kSin[14] = {{}, {}, {}, {0.8660254037844386}, {}, {0.9510565162951535, 0.5877852522924732}, {},
+    {0.7818314824680298, 0.9749279121818236, 0.43388373911755823}, {}, {}, {},
+    {0.5406408174555976, 0.9096319953545183, 0.9898214418809328, 0.7557495743542583, 0.28173255684142967}, {},
+    {0.4647231720437685, 0.8229838658936564, 0.992708874098054, 0.9350162426854148, 0.6631226582407952,
+     0.23931566428755768}};
+
+// cos(2 pi t / 16), t = 0 .. 15: c8 = cos(pi/4), C16 = cos(pi/8), S16 = sin(pi/8).
+const double kC8 = 0.7071067811865476, kC16 = 0.9238795325112867, kS16 = 0.3826834323650898;
+const double kCos16[16] = {1.0,  kC16,  kC8,  kS16,  0.0, -kS16, -kC8, -kC16,
+                           -1.0, -kC16, -kC8, -kS16, 0.0, kS16,  kC8,  kC16};
+
+std::vector<double> one_butterfly(first_fn f, const std::vector<double>& x, int p) {
+  std::vector<double> y(2 * p, -1.0);
+  const int32_t list[1] = {0};
+  f(x.data(), 1, y.data(), 1, 1, list);
+  return y;
+}
+
+// Memory that ends at an inaccessible page: an access past the end faults.
+struct guarded {
+  size_t page = (size_t)sysconf(_SC_PAGESIZE), span;
+  char* base;
+  explicit guarded(size_t bytes) {
+    span = (bytes + page - 1) / page * page + page;
+    base = (char*)mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    mprotect(base + span - page, page, PROT_NONE);
+  }
+  ~guarded() { munmap(base, span); }
+  double* tail(size_t doubles) { return (double*)(base + span - page) - doubles; }
+};
+
+}  // namespace
+
+TEST(MixedButterflies, ImpulsesGiveTheStoredConstantsAndRoundTripsScaleByP) {
+  for (const auto& b : builds())
+    for (int p : kOdd)
+      for (int dir = 0; dir < 2 && b.first[p][dir]; ++dir) {
+        std::vector<double> x(2 * p, 0.0);
+        x[2] = 1.0;  // x1 = 1
+        std::vector<double> y = one_butterfly(b.first[p][dir], x, p);
+        EXPECT_EQ(y[0], 1.0);
+        EXPECT_EQ(y[1], 0.0);
+        for (int k = 1; k < p; ++k) {
+          int j = k <= p / 2 ? k : p - k;
+          double s = kSin[p][j - 1] * (k <= p / 2 ? -1.0 : 1.0) * (dir ? -1.0 : 1.0);
+          EXPECT_EQ(y[2 * k], kCos[p][j - 1]) << b.name << " radix " << p << " X" << k;
+          EXPECT_EQ(y[2 * k + 1], s) << b.name << " radix " << p << " X" << k;
+        }
+        x.assign(2 * p, 0.0);
+        x[0] = 0.375, x[1] = -1.25;  // impulse at x0
+        y = one_butterfly(b.first[p][dir], x, p);
+        for (int k = 0; k < p; ++k) EXPECT_TRUE(y[2 * k] == 0.375 && y[2 * k + 1] == -1.25) << b.name << " " << p;
+      }
+  // Radices 8 and 16: the roots of unity, on the AVX build's pair steps
+  // (count 2) and lone positions (count 1) alike.
+  for (const auto& b : builds())
+    for (int p : {8, 16})
+      for (int count : {1, 2})
+        for (int dir = 0; dir < 2 && b.first[p][dir]; ++dir) {
+          std::vector<double> x(2 * p * count, 0.0), y(2 * p * count);
+          for (int c = 0; c < count; ++c) x[2 * (count + c)] = 1.0;  // z1 of each position
+          const int32_t list[1] = {0};
+          b.first[p][dir](x.data(), 1, y.data(), count, 1, list);
+          for (int c = 0; c < count; ++c)
+            for (int k = 0; k < p; ++k) {
+              int t = k * 16 / p;
+              double re = kCos16[t], im = kCos16[(t + 12) % 16] * (dir ? 1.0 : -1.0);
+              const double* blk = y.data() + 2 * p * c + 4 * (k / 2);
+              EXPECT_EQ(blk[k % 2], re) << b.name << " radix " << p << " count " << count << " Y" << k;
+              EXPECT_EQ(blk[2 + k % 2], im) << b.name << " radix " << p << " count " << count << " Y" << k;
+            }
+        }
+  for (const auto& b : builds())
+    for (int p : kOdd) {
+      if (!b.first[p][0]) continue;
+      std::vector<cd> x = random_complex(p, 40 + p);
+      std::vector<double> in(2 * p);
+      std::memcpy(in.data(), x.data(), 16 * p);
+      std::vector<double> back = one_butterfly(b.first[p][1], one_butterfly(b.first[p][0], in, p), p);
+      for (int k = 0; k < 2 * p; ++k) EXPECT_NEAR(back[k], p * in[k], 8 * p * 2.3e-16) << b.name << " " << p;
+    }
+}
+
+// Every count, odd or even, on arrays that end at a guard page; the results
+// equal those of the SSE4.2 passes (radix 5: to rounding, as its sums add
+// x0 in a different place).
+TEST(MixedPasses, FirstPassesStayInsideTheirArraysForEveryCount) {
+  std::vector<build_passes> bs = builds();
+  const build_passes* ref = nullptr;
+  for (auto& b : bs)
+    if (b.cls == 3) ref = &b;
+  for (const auto& b : bs)
+    for (int p : {2, 3, 4, 5, 7, 8, 11, 13, 16})
+      for (int count = 1; count <= 6; ++count)
+        for (int dir = 0; dir < 2 && b.first[p][dir]; ++dir) {
+          const int32_t list[2] = {0, 0};
+          const long n = (long)p * count;  // stride 1: inputs 0 .. n - 1
+          guarded gin(16 * n), gout(16 * 2 * n);
+          double* in = gin.tail(2 * n);
+          double* out = gout.tail(2 * 2 * n);
+          std::vector<cd> x = random_complex(n, count * 100 + p);
+          std::memcpy(in, x.data(), 16 * n);
+          b.first[p][dir](in, 1, out, count, 2, list);
+          if (!ref) continue;
+          std::vector<double> want(4 * n);
+          ref->first[p][dir](in, 1, want.data(), count, 2, list);
+          // Radix 5 adds x0 elsewhere on AVX, and its lone positions of
+          // radices 8 and 16 split the other way: equal to rounding.
+          bool rounding = p == 5 || ((p == 8 || p == 16) && count % 2);
+          for (long i = 0; i < 4 * n; ++i) {
+            if (rounding)
+              EXPECT_NEAR(out[i], want[i], 1e-14) << b.name << " radix " << p << " count " << count;
+            else
+              EXPECT_EQ(out[i], want[i]) << b.name << " radix " << p << " count " << count << " at " << i;
+          }
+        }
+}
+
+TEST(MixedPasses, LaneSwapOfOddLengthsStaysInside) {
+  for (const auto& b : builds())
+    for (int n : {1, 2, 3, 5, 8, 17, 18}) {
+      if (!b.lane_swap) continue;
+      guarded g(16 * n);
+      double* a = g.tail(2 * n);
+      for (int i = 0; i < 2 * n; ++i) a[i] = i;
+      b.lane_swap(a, n);
+      for (int e = 0; e + 1 < n; e += 2) {
+        EXPECT_EQ(a[2 * e + 1], 2 * e + 2.0) << b.name << " n " << n;
+        EXPECT_EQ(a[2 * e + 2], 2 * e + 1.0) << b.name << " n " << n;
+      }
+      if (n % 2) EXPECT_EQ(a[2 * n - 1], 2 * n - 1.0);
+    }
+}
+
+// The twiddle passes of the 128-bit builds with pair blocks are one code; the
+// AVX ones agree with them bit for bit on pair blocks (every radix) and on
+// plain values (radices 7, 11, 13).  Inputs and outputs 8 bytes off 16 change
+// nothing, in any build.
+TEST(MixedPasses, TwiddlePassesAgreeAcrossBuildsAndOffsets) {
+  std::vector<build_passes> bs = builds();
+  if (bs.empty()) GTEST_SKIP();
+  for (int r : {2, 3, 4, 5, 7, 11, 13})
+    for (int m : {2, 4, 6, 8, 10, 3, 5, 9, 15}) {
+      if (r == 2 || r == 4) {
+        if (m % 2) continue;
+      }
+      const int count = 3;
+      const long n = (long)r * m * count;
+      std::vector<cd> x = random_complex(n, r * 1000 + m);
+      // Rows of either layout: every value a unit root, so any reading of
+      // the table computes finite numbers.
+      std::vector<double> tw(2 * r * m + 64);
+      for (size_t i = 0; i + 1 < tw.size(); i += 2) tw[i] = 0.6, tw[i + 1] = -0.8;
+      for (int dir = 0; dir < 2; ++dir) {
+        std::vector<std::vector<double>> outs;
+        for (const auto& b : bs) {
+          if (!b.twiddle[r][dir]) continue;
+          std::vector<double> buf(2 * n + 1);
+          double* d = buf.data() + 1;  // 8 bytes off
+          std::memcpy(d, x.data(), 16 * n);
+          b.twiddle[r][dir](d, d, m, count, tw.data());
+          std::vector<double> aligned(2 * n);
+          b.twiddle[r][dir]((const double*)x.data(), aligned.data(), m, count, tw.data());
+          EXPECT_EQ(0, std::memcmp(d, aligned.data(), 16 * n)) << b.name << " r " << r << " m " << m;
+          bool plain_odd_table = m % 2 && (r == 3 || r == 5);  // rows laid out per build
+          if (b.cls == 0 || (b.cls == 4 && plain_odd_table)) continue;
+          outs.push_back(aligned);
+        }
+        for (size_t i = 1; i < outs.size(); ++i)
+          EXPECT_EQ(0, std::memcmp(outs[0].data(), outs[i].data(), 16 * n)) << "r " << r << " m " << m;
+      }
+    }
+}

@@ -1,0 +1,335 @@
+#!/usr/bin/env python3
+"""Writes the butterflies of the mixed-radix passes as C++ templates.
+
+usage: mixed_butterflies.py <output.h>
+
+Each butterfly is one straight-line recipe (the order and grouping of every
+operation) written as a template over a lane type L, so that one recipe
+serves every data form of the passes: one complex value per 128-bit
+register, two per 256-bit register, or the real and imaginary parts of two
+or four values in separate registers (pair-blocked and split data).  The
+passes adapt their layouts to L by loading and storing; the recipe alone
+decides the result bits.  A lane type supplies
+
+    bf_add(a, b), bf_sub(a, b)   part by part
+    bf_mulc(a, c)                (c re, c im), c a stored constant
+    bf_mi(a)                     (im, -re) = -i a, exact
+    bf_xmul(a, p, q)             (p im, q re): with (S, -S) the product -i S a
+    bf_rot(a, k0, k1, k2, k3)    (k0 re + k1 im, k2 im + k3 re): a complex
+                                 product by constants, trivial factors
+                                 multiplied like any other
+
+Backward butterflies are the forward recipe with outputs p and R - p
+exchanged (the template's fwd parameter); every recipe below has that
+symmetry.  Before writing, the generator runs each recipe in Python's
+doubles in the single-value form and in the two register forms (parts
+exchanged inside one register; parts in separate registers) and requires
+bit-identical results, checks that an impulse at x_1 yields exactly the
+stored constants and one at x_0 all-equal outputs, and checks the DFT.
+
+Recipes
+  r2, r4         y = a +- b; the 2 x 2 factorisation with -i d.
+  r3, r7, r11,   symmetric pairs, x_0 added last to every chain, the sine
+  r13            sums as -i S b terms added or subtracted in increasing n.
+  r5_first       X0 = (x0 + a1) + a2, A1 = (x0 + C1 a1) + C2 a2, ..; B1 =
+                 S1 b1 + S2 b2, B2 = S2 b1 - S1 b2 turned by -i.
+  r5_last        the same with x0 added last: X0 = (a1 + a2) + x0, ..
+  r8, r16        decimation in frequency, 2 x 4 and 2 x (2 x 4), the odd half
+                 rotated by real products with c8, C16 and S16.
+  r8_dit,        decimation in time, 4 x 2 and 4 x 4: radix-4 butterflies,
+  r16_dit        explicit rotations by the roots, radix-2 or radix-4
+                 butterflies; the AVX build's lone last position.
+"""
+
+import cmath
+import os
+import random
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from codegen_common import ComplexGraph, generated_header  # noqa: E402
+from small_codelets import COS, SIN, b4, odd  # noqa: E402
+
+
+def r2(g, x):
+    return [g.add(x[0], x[1]), g.sub(x[0], x[1])]
+
+
+def r4(g, x):
+    return b4(g, x[0], x[1], x[2], x[3], True, False)
+
+
+def odd_last(g, x):
+    return odd(g, x, True, True, False)
+
+
+def r5(x0_last):
+    c1, c2 = COS[5]
+    s1, s2 = SIN[5]
+
+    def build(g, x):
+        a1, b1, a2, b2 = g.add(x[1], x[4]), g.sub(x[1], x[4]), g.add(x[2], x[3]), g.sub(x[2], x[3])
+
+        def three(p, q):
+            return g.add(g.add(p, q), x[0]) if x0_last else g.add(g.add(x[0], p), q)
+
+        y0 = three(a1, a2)
+        big_a1 = three(g.mulc(a1, c1), g.mulc(a2, c2))
+        big_a2 = three(g.mulc(a1, c2), g.mulc(a2, c1))
+        t1 = g.J(g.add(g.mulc(b1, s1), g.mulc(b2, s2)))
+        t2 = g.J(g.sub(g.mulc(b1, s2), g.mulc(b2, s1)))
+        return [y0, g.add(big_a1, t1), g.add(big_a2, t2), g.sub(big_a2, t2), g.sub(big_a1, t1)]
+
+    return build
+
+
+C8 = 0.7071067811865476  # cos(pi/4)
+C16 = 0.9238795325112867  # cos(pi/8)
+S16 = 0.3826834323650898  # sin(pi/8)
+# cos(2 pi t / 16), t = 0 .. 15, from the stored constants
+COS16 = [1.0, C16, C8, S16, 0.0, -S16, -C8, -C16, -1.0, -C16, -C8, -S16, 0.0, S16, C8, C16]
+
+
+def root(radix, k):
+    """(cos, -sin) of 2 pi k / radix, radix 8 or 16, from the stored constants."""
+    t = k * 16 // radix % 16
+    return COS16[t], -COS16[(t - 4) % 16]
+
+
+def r8(g, z):
+    a = [g.add(z[j], z[j + 4]) for j in range(4)]
+    b = [g.sub(z[j], z[j + 4]) for j in range(4)]
+    e, f, gg, h = g.add(a[0], a[2]), g.sub(a[0], a[2]), g.add(a[1], a[3]), g.sub(a[1], a[3])
+    big_a, big_b = g.mulc(b[1], C8), g.mulc(b[3], C8)
+    p, q = g.sub(big_a, big_b), g.add(big_a, big_b)
+    y = [None] * 8
+    y[0], y[4] = g.add(e, gg), g.sub(e, gg)
+    y[2], y[6] = g.add(f, g.J(h)), g.sub(f, g.J(h))  # F -+ i H
+    u, v = g.add(b[0], p), g.J(g.add(b[2], q))
+    y[1], y[7] = g.add(u, v), g.sub(u, v)
+    u, v = g.sub(b[0], p), g.J(g.sub(b[2], q))
+    y[3], y[5] = g.sub(u, v), g.add(u, v)  # (b0 - P) +- i (b2 - Q)
+    return y
+
+
+def r16(g, z):
+    a = [g.add(z[j], z[j + 8]) for j in range(8)]
+    b = [g.sub(z[j], z[j + 8]) for j in range(8)]
+    e0, e1, f0, f1 = g.add(a[0], a[4]), g.sub(a[0], a[4]), g.add(a[2], a[6]), g.sub(a[2], a[6])
+    g0, g1, h0, h1 = g.add(a[1], a[5]), g.sub(a[1], a[5]), g.add(a[3], a[7]), g.sub(a[3], a[7])
+    lo, mo = g.mulc(g1, C8), g.mulc(h1, C8)
+    s, t = g.sub(lo, mo), g.add(lo, mo)
+    y = [None] * 16
+    ef, gh = g.add(e0, f0), g.add(g0, h0)
+    y[0], y[8] = g.add(ef, gh), g.sub(ef, gh)
+    u, v = g.sub(e0, f0), g.J(g.sub(g0, h0))
+    y[4], y[12] = g.add(u, v), g.sub(u, v)
+    u, v = g.add(e1, s), g.J(g.add(f1, t))
+    y[2], y[14] = g.add(u, v), g.sub(u, v)
+    u, v = g.sub(e1, s), g.J(g.sub(f1, t))
+    y[6], y[10] = g.sub(u, v), g.add(u, v)
+    c2, c6 = g.mulc(b[2], C8), g.mulc(b[6], C8)
+    p, q = g.sub(c2, c6), g.add(c2, c6)
+    u1 = g.sub(g.mulc(b[1], C16), g.mulc(b[5], S16))
+    u2 = g.add(g.mulc(b[1], S16), g.mulc(b[5], C16))
+    v1 = g.sub(g.mulc(b[3], S16), g.mulc(b[7], C16))
+    v2 = g.add(g.mulc(b[3], C16), g.mulc(b[7], S16))
+    bp, bq, bm, bn = g.add(b[0], p), g.add(b[4], q), g.sub(b[0], p), g.sub(b[4], q)
+    u, v = g.add(bp, g.add(u1, v1)), g.J(g.add(bq, g.add(u2, v2)))
+    y[1], y[15] = g.add(u, v), g.sub(u, v)
+    u, v = g.sub(bp, g.add(u1, v1)), g.J(g.sub(bq, g.add(u2, v2)))
+    y[7], y[9] = g.sub(u, v), g.add(u, v)
+    vu = g.sub(v1, u1)
+    u, v = g.add(bm, g.sub(u2, v2)), g.J(g.add(vu, bn))
+    y[3], y[13] = g.sub(u, v), g.add(u, v)
+    u, v = g.sub(bm, g.sub(u2, v2)), g.J(g.sub(vu, bn))
+    y[5], y[11] = g.sub(u, v), g.add(u, v)
+    return y
+
+
+def rotate(g, x, c, s):
+    """(c + i s) x with all four products: (c re - s im, c im + s re)."""
+    return g.rot(x, c, -s, c, s)
+
+
+def r8_dit(g, z):
+    e = r4(g, [z[0], z[2], z[4], z[6]])
+    o = r4(g, [z[1], z[3], z[5], z[7]])
+    t = [rotate(g, o[k], *root(8, k)) for k in range(4)]
+    return [g.add(e[k], t[k]) for k in range(4)] + [g.sub(e[k], t[k]) for k in range(4)]
+
+
+def r16_dit(g, z):
+    zq = [r4(g, [z[q], z[q + 4], z[q + 8], z[q + 12]]) for q in range(4)]
+    t = [zq[0]] + [[rotate(g, zq[q][k], *root(16, q * k)) for k in range(4)] for q in range(1, 4)]
+    y = [None] * 16
+    for k in range(4):
+        out = r4(g, [t[0][k], t[1][k], t[2][k], t[3][k]])
+        for j in range(4):
+            y[k + 4 * j] = out[j]
+    return y
+
+
+# name: (radix, recipe)
+RECIPES = [
+    ("r2", 2, r2),
+    ("r3", 3, odd_last),
+    ("r4", 4, r4),
+    ("r5_first", 5, r5(False)),
+    ("r5_last", 5, r5(True)),
+    ("r7", 7, odd_last),
+    ("r11", 11, odd_last),
+    ("r13", 13, odd_last),
+    ("r8", 8, r8),
+    ("r8_dit", 8, r8_dit),
+    ("r16", 16, r16),
+    ("r16_dit", 16, r16_dit),
+]
+
+
+def graph_of(radix, recipe):
+    g = ComplexGraph()
+    y = recipe(g, [g.load(j) for j in range(radix)])
+    for k, v in enumerate(y):
+        g.store(k, v)
+    return g
+
+
+# ---- self-checks ---------------------------------------------------------------
+
+def bits(v):
+    return struct.pack("<d", v)
+
+
+def single_form(g, x):
+    s = g.lower(lambda j: ("x%dr" % j, "x%di" % j), lambda k: ("y%dr" % k, "y%di" % k))
+    loads = {}
+    for j, z in enumerate(x):
+        loads["x%dr" % j], loads["x%di" % j] = z.real, z.imag
+    out = s.evaluate(loads)
+    return [(out["y%dr" % k], out["y%di" % k]) for k in range(len(x))]
+
+
+def register_form(g, x, exchanged):
+    """The lane types' own operations: exchanged holds (re, im) in one
+    register and exchanges its halves for bf_mi and bf_xmul; otherwise the
+    parts sit in separate registers and trade roles."""
+    val = []
+    for op in g.ops:
+        kind = op[0]
+        if kind == "load":
+            val.append((x[op[1]].real, x[op[1]].imag))
+            continue
+        a = val[op[1]]
+        if kind == "add":
+            b = val[op[2]]
+            val.append((a[0] + b[0], a[1] + b[1]))
+        elif kind == "sub":
+            b = val[op[2]]
+            val.append((a[0] - b[0], a[1] - b[1]))
+        elif kind == "mulc":
+            val.append((a[0] * op[2], a[1] * op[2]))
+        elif kind == "J":
+            val.append((a[1], -a[0]))
+        elif kind == "xmul":
+            val.append((a[1] * op[2], a[0] * op[3]))
+        elif kind == "rot" and exchanged:  # (re, im) k_lo + (im, re) k_hi
+            k0, k1, k2, k3 = op[2:]
+            lo, hi = (a[0] * k0, a[1] * k2), (a[1] * k1, a[0] * k3)
+            val.append((lo[0] + hi[0], lo[1] + hi[1]))
+        elif kind == "rot":
+            k0, k1, k2, k3 = op[2:]
+            val.append((k0 * a[0] + k1 * a[1], k2 * a[1] + k3 * a[0]))
+        else:
+            raise SystemExit("operation %s has no lane form" % kind)
+    out = [None] * len(x)
+    for k, a in g.stores:
+        out[k] = val[a]
+    return out
+
+
+def check(name, radix, g):
+    rnd = random.Random(radix * 7919 + len(name))
+    for _ in range(200):
+        x = [complex(rnd.uniform(-1, 1), rnd.uniform(-1, 1)) for _ in range(radix)]
+        want = single_form(g, x)
+        for exchanged in (True, False):
+            got = register_form(g, x, exchanged)
+            for k in range(radix):
+                if bits(got[k][0]) + bits(got[k][1]) != bits(want[k][0]) + bits(want[k][1]):
+                    raise SystemExit("%s: register form %d differs at y%d" % (name, exchanged, k))
+        for k in range(radix):
+            exact = sum(x[j] * cmath.exp(-2j * cmath.pi * j * k / radix) for j in range(radix))
+            if abs(complex(*want[k]) - exact) > 1e-14 * radix:
+                raise SystemExit("%s: y%d is not the DFT" % (name, k))
+    impulse0 = single_form(g, [complex(0.75, -1.5)] + [0j] * (radix - 1))
+    if any(v != (0.75, -1.5) for v in impulse0):
+        raise SystemExit("%s: an impulse at x0 does not give equal outputs" % name)
+    if radix > 2:
+        impulse1 = single_form(g, [0j, 1 + 0j] + [0j] * (radix - 2))
+        h = radix // 2
+        for k in range(1, radix):
+            if radix in (4, 8, 16):
+                want1 = root(radix, k)
+            else:
+                j = min(k, radix - k)
+                want1 = (COS[radix][j - 1], -SIN[radix][j - 1] if k <= h else SIN[radix][j - 1])
+            if impulse1[k] != want1:  # == ignores the sign of zero
+                raise SystemExit("%s: impulse at x1 gives %r at y%d" % (name, impulse1[k], k))
+
+
+# ---- emission ------------------------------------------------------------------
+
+def c_double(x):
+    text = repr(float(x))
+    return text if ("e" in text or "." in text) else text + ".0"
+
+
+def emit(name, radix, g):
+    vname = lambda n: "v%d" % n
+
+    def expr(op):
+        kind, a = op[0], vname(op[1])
+        if kind in ("add", "sub"):
+            return "bf_%s(%s, %s)" % (kind, a, vname(op[2]))
+        if kind == "mulc":
+            return "bf_mulc(%s, %s)" % (a, c_double(op[2]))
+        if kind == "J":
+            return "bf_mi(%s)" % a
+        if kind == "xmul":
+            return "bf_xmul(%s, %s, %s)" % (a, c_double(op[2]), c_double(op[3]))
+        if kind == "rot":
+            return "bf_rot(%s, %s)" % (a, ", ".join(c_double(v) for v in op[2:]))
+        raise SystemExit("operation %s has no lane form" % kind)
+
+    loads, body = g._declare("L", vname, lambda j: "x[%d]" % j, expr)
+    stores = ["y[fwd ? %d : %d] = %s;" % (k, (radix - k) % radix, vname(a)) for k, a in g.stores]
+    adds, muls = g.counts()
+    lines = ["// %s: %d complex additions, %d real-constant products" % (name, adds, muls),
+             "template <bool fwd, class L>",
+             "ZEB_BFLY_INLINE void bfly_%s(const L* x, L* y) {" % name]
+    lines += ["  " + s for s in loads + body + stores]
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    out = sys.argv[1]
+    parts = []
+    summary = ["Butterflies of the mixed-radix passes, one recipe per radix (see the", "generator's docstring)."]
+    for name, radix, recipe in RECIPES:
+        g = graph_of(radix, recipe)
+        check(name, radix, g)
+        parts.append(emit(name, radix, g))
+    text = generated_header("tools/codegen/mixed_butterflies.py <output.h>", summary)
+    text += "// Included inside a build namespace, after the lane types.\n"
+    text += "#define ZEB_BFLY_INLINE static inline __attribute__((always_inline))\n\n"
+    text += "\n".join(parts)
+    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
+    with open(out, "w") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()
