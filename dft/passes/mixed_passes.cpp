@@ -1,12 +1,17 @@
-// Mixed-radix passes on interleaved data: first passes through the
-// digit-reversal list, twiddle passes, the generic-radix passes and the lane
-// swap.  The butterflies are generated (mixed_butterflies.h); the loops here
-// only move data between the memory layouts and the lane types.  The AVX
+// Mixed-radix passes on interleaved and split data: first passes through
+// the digit-reversal list, twiddle passes (the last pass of split data is
+// the twiddle pass of level 0 into the two output arrays), the generic-radix
+// passes and the lane swap.  The butterflies are generated
+// (mixed_butterflies.h); the loops here only move data between the memory
+// layouts and the lane types, through the sources and sinks of pass_io.h,
+// so split and interleaved data get the same bits.  The AVX
 // build runs two positions or four columns per 256-bit step and finishes any
 // count with 128-bit steps, so no count makes a pass touch memory outside
 // its arrays.  Compiled once per build of the passes (ZEB_PASSES_BUILDS).
 #include <immintrin.h>
 #include <stdint.h>
+
+#include <type_traits>
 
 #include "dft/passes/cmix_passes.h"
 #include "dft/passes/passes_params.h"
@@ -16,13 +21,7 @@ ZEB_BUILD_NS_BEGIN
 
 #include "dft/passes/mixed_lanes.h"
 #include "dft/passes/mixed_butterflies.h"
-
-// In cmix_passes.cpp: the generic passes' radices without a table of roots
-// (8 and 16 on the levels of power-of-two plans).
-void cmix_generic_untabled_first(bool fwd, const double* in, long s, double* w, int r, int c,
-                                 const void* gtab, void* scratch);
-void cmix_generic_untabled_twiddle(bool fwd, const double* src, double* dst, int r, long m,
-                                   const void* gtab, const double* tw, void* scratch);
+#include "dft/passes/pass_io.h"
 
 namespace {
 
@@ -56,22 +55,23 @@ ZEB_LANE_INLINE void butterfly(const L* x, L* y) {
 }
 
 // ---- first passes ----
-// For list entry g and position k < count the R inputs
-// in[list[g] + k s + j count s] go to outputs (g count + k) R + p: plain for
-// odd R, pair blocks for even R.
-template <int R, bool fwd>
-void first_pass(const double* in, long s, double* out, long count, long nlist, const int32_t* list) {
+// For list entry g and position k < count the R inputs at points
+// list[g] + k s + j count s of the source go to outputs (g count + k) R + p:
+// plain for odd R (and in the build without pair blocks), pair blocks for
+// even R.
+template <int R, bool fwd, class Source>
+void first_pass(Source in, long s, double* out, long count, long nlist, const int32_t* list) {
   constexpr bool x0_first = !kWide;
-  constexpr bool blocks = R % 2 == 0;
+  constexpr bool blocks = kPaired && R % 2 == 0;
   const long cs = count * s;
   for (long g = 0; g < nlist; ++g) {
-    const double* x = in + 2 * (long)list[g];
+    const long x = list[g];
     double* o = out + 2 * R * g * count;
     long k = 0;
 #ifdef __AVX__
     for (; k + 1 < count; k += 2) {
       C2 a[R], y[R];
-      for (int j = 0; j < R; ++j) a[j] = c2_load(x + 2 * (k * s + j * cs), x + 2 * ((k + 1) * s + j * cs));
+      for (int j = 0; j < R; ++j) a[j] = in.c2(x + k * s + j * cs, x + (k + 1) * s + j * cs);
       butterfly<R, fwd, x0_first>(a, y);
       double* lo = o + 2 * R * k;
       double* hi = lo + 2 * R;
@@ -83,7 +83,7 @@ void first_pass(const double* in, long s, double* out, long count, long nlist, c
 #endif
     for (; k < count; ++k) {
       C1 a[R], y[R];
-      for (int j = 0; j < R; ++j) a[j] = c1_load(x + 2 * (k * s + j * cs));
+      for (int j = 0; j < R; ++j) a[j] = in.c1(x + k * s + j * cs);
       butterfly<R, fwd, x0_first, true>(a, y);
       double* w = o + 2 * R * k;
       if constexpr (blocks)
@@ -96,46 +96,55 @@ void first_pass(const double* in, long s, double* out, long count, long nlist, c
 
 // ---- twiddle passes ----
 // Groups of R rows of m columns: y_q = row q times w_q(k) (row 0 as it is),
-// the butterfly over q, result p to row p.  Every group uses the same
-// twiddles, so each step loads those of its columns once and runs them over
-// all groups.  A step loads all its values before it stores, so src may
-// equal dst.
+// the butterfly over q, result p to row p of the sink.  Every group uses the
+// same twiddles, so each step loads those of its columns once and runs them
+// over all groups.  A step loads all its values before it stores, so the
+// source may be the sink's array.  The twiddles of a column start at power
+// 1, or at power 0 where the planner's layout says so (the radices above the
+// build's generic limit, which reach these loops only without a table of
+// roots).
+template <int R>
+constexpr int kFrom = zeb_passes_stage_layout(kPasses, R, 2, false) == zeb_passes_layout::pair_from0 ||
+                              zeb_passes_stage_layout(kPasses, R, 1, false) == zeb_passes_layout::plain_from0
+                          ? 0
+                          : 1;
 
-// Even m, pair blocks; the rows of a column pair are (R - 1) blocks
-// (Re w_q(k), Re w_q(k+1), Im w_q(k), Im w_q(k+1)), q = 1 .. R - 1.
-template <int R, bool fwd>
-void twiddle_even(const double* src, double* dst, long m, long count, const double* tw) {
-  constexpr long row = 4 * (R - 1);  // doubles per column pair of twiddles
+// Even m, pair blocks; the rows of a column pair are (R - from) blocks
+// (Re w_q(k), Re w_q(k+1), Im w_q(k), Im w_q(k+1)), q = from .. R - 1.
+template <int R, bool fwd, class Sink>
+void twiddle_even(const double* src, Sink dst, long m, long count, const double* tw) {
+  constexpr int from = kFrom<R>;
+  constexpr long row = 4 * (R - from);  // doubles per column pair of twiddles
   const long span = 2 * R * m;
   long k = 0;
 #ifdef __AVX__
   for (; k + 4 <= m; k += 4) {
     const double* t = tw + row * (k / 2);
     P4 w[R];
-    for (int q = 1; q < R; ++q) w[q] = p4_load(t + 4 * (q - 1), t + row + 4 * (q - 1));
+    for (int q = 1; q < R; ++q) w[q] = p4_load(t + 4 * (q - from), t + row + 4 * (q - from));
     for (long g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
-      double* d = dst + g * span + 2 * k;
+      const long d = g * R * m + k;
       P4 a[R], y[R];
       a[0] = p4_load(s, s + 4);
       for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p4_load(s + 2 * q * m, s + 2 * q * m + 4), w[q].re, w[q].im);
       butterfly<R, fwd, false>(a, y);
-      for (int p = 0; p < R; ++p) p4_store(d + 2 * p * m, d + 2 * p * m + 4, y[p]);
+      for (int p = 0; p < R; ++p) dst.p4(d + p * m, y[p]);
     }
   }
 #endif
   for (; k < m; k += 2) {
     const double* t = tw + row * (k / 2);
     P2 w[R];
-    for (int q = 1; q < R; ++q) w[q] = p2_load(t + 4 * (q - 1));
+    for (int q = 1; q < R; ++q) w[q] = p2_load(t + 4 * (q - from));
     for (long g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
-      double* d = dst + g * span + 2 * k;
+      const long d = g * R * m + k;
       P2 a[R], y[R];
       a[0] = p2_load(s);
       for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p2_load(s + 2 * q * m), w[q].re, w[q].im);
       butterfly<R, fwd, false>(a, y);
-      for (int p = 0; p < R; ++p) p2_store(d + 2 * p * m, y[p]);
+      for (int p = 0; p < R; ++p) dst.p2(d + p * m, y[p]);
     }
   }
 }
@@ -143,29 +152,31 @@ void twiddle_even(const double* src, double* dst, long m, long count, const doub
 // Odd m (and every m of the build without pair blocks), plain values.
 // Column 0 is not multiplied.  The 128-bit builds with pair blocks read
 // radices 3 and 5 from rows of column pairs (1, 2), (3, 4), .. after R - 1
-// unused slots; every other case reads R - 1 values (re, im) per column.
-template <int R, bool fwd>
-void twiddle_plain(const double* src, double* dst, long m, long count, const double* tw) {
+// unused slots; every other case reads R - from values (re, im) per column.
+template <int R, bool fwd, class Sink>
+void twiddle_plain(const double* src, Sink dst, long m, long count, const double* tw) {
   constexpr bool pair_rows = kPaired && !kWide && (R == 3 || R == 5);
+  constexpr int from = kFrom<R>;
+  constexpr long row = 2 * (R - from);  // doubles per column of twiddles
   const long span = 2 * R * m;
   long g = 0;
 #ifdef __AVX__
   for (; g + 1 < count; g += 2) {  // column 0 of two groups
     const double* s = src + g * span;
-    double* d = dst + g * span;
+    const long d = g * R * m;
     C2 a[R], y[R];
     for (int q = 0; q < R; ++q) a[q] = c2_load(s + 2 * q * m, s + span + 2 * q * m);
     butterfly<R, fwd, !kWide>(a, y);
-    for (int p = 0; p < R; ++p) c2_store(d + 2 * p * m, d + span + 2 * p * m, y[p]);
+    for (int p = 0; p < R; ++p) dst.c2(d + p * m, d + R * m + p * m, y[p]);
   }
 #endif
   for (; g < count; ++g) {
     const double* s = src + g * span;
-    double* d = dst + g * span;
+    const long d = g * R * m;
     C1 a[R], y[R];
     for (int q = 0; q < R; ++q) a[q] = c1_load(s + 2 * q * m);
     butterfly<R, fwd, !kWide>(a, y);
-    for (int p = 0; p < R; ++p) c1_store(d + 2 * p * m, y[p]);
+    for (int p = 0; p < R; ++p) dst.c1(d + p * m, y[p]);
   }
   long k = 1;
   if constexpr (pair_rows) {
@@ -175,47 +186,47 @@ void twiddle_plain(const double* src, double* dst, long m, long count, const dou
       for (int q = 1; q < R; ++q) w[q] = p2_load(t + 4 * (q - 1));
       for (g = 0; g < count; ++g) {
         const double* s = src + g * span + 2 * k;
-        double* d = dst + g * span + 2 * k;
+        const long d = g * R * m + k;
         P2 a[R], y[R];
         a[0] = p2_gather(s, s + 2);
         for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p2_gather(s + 2 * q * m, s + 2 * q * m + 2), w[q].re, w[q].im);
         butterfly<R, fwd, false>(a, y);
-        for (int p = 0; p < R; ++p) p2_scatter(d + 2 * p * m, d + 2 * p * m + 2, y[p]);
+        for (int p = 0; p < R; ++p) dst.p2_plain(d + p * m, y[p]);
       }
     }
   }
 #ifdef __AVX__
   for (; k + 1 < m; k += 2) {
-    const double* t = tw + 2 * (R - 1) * k;
+    const double* t = tw + row * k;
     W2 w[R];
-    for (int q = 1; q < R; ++q) w[q] = w2_load(t + 2 * (q - 1), t + 2 * (R - 1) + 2 * (q - 1));
+    for (int q = 1; q < R; ++q) w[q] = w2_load(t + 2 * (q - from), t + row + 2 * (q - from));
     for (g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
-      double* d = dst + g * span + 2 * k;
+      const long d = g * R * m + k;
       C2 a[R], y[R];
       a[0] = c2_load(s, s + 2);
       for (int q = 1; q < R; ++q) a[q] = c2_twiddle<fwd>(c2_load(s + 2 * q * m, s + 2 * q * m + 2), w[q]);
       butterfly<R, fwd, false>(a, y);
-      for (int p = 0; p < R; ++p) c2_store(d + 2 * p * m, d + 2 * p * m + 2, y[p]);
+      for (int p = 0; p < R; ++p) dst.c2(d + p * m, d + p * m + 1, y[p]);
     }
   }
 #endif
   for (; k < m; ++k) {
-    const double* t = tw + 2 * (R - 1) * k;
+    const double* t = tw + row * k;
     for (g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
-      double* d = dst + g * span + 2 * k;
+      const long d = g * R * m + k;
       C1 a[R], y[R];
       a[0] = c1_load(s);
-      for (int q = 1; q < R; ++q) a[q] = c1_twiddle<fwd>(c1_load(s + 2 * q * m), t[2 * (q - 1)], t[2 * (q - 1) + 1]);
+      for (int q = 1; q < R; ++q) a[q] = c1_twiddle<fwd>(c1_load(s + 2 * q * m), t[2 * (q - from)], t[2 * (q - from) + 1]);
       butterfly<R, fwd, !kPaired>(a, y);
-      for (int p = 0; p < R; ++p) c1_store(d + 2 * p * m, y[p]);
+      for (int p = 0; p < R; ++p) dst.c1(d + p * m, y[p]);
     }
   }
 }
 
-template <int R, bool fwd>
-void twiddle_pass(const double* src, double* dst, long m, long count, const double* tw) {
+template <int R, bool fwd, class Sink>
+void twiddle_pass(const double* src, Sink dst, long m, long count, const double* tw) {
   if (kPaired && m % 2 == 0)
     twiddle_even<R, fwd>(src, dst, m, count, tw);
   else
@@ -260,24 +271,40 @@ ZEB_LANE_INLINE void generic_dft(int r, const double* table, L* work, Load x, St
   }
 }
 
-template <bool fwd>
-void generic_first(const double* in, long s, double* out, int r, long count, const double* table,
-                   void* work) {
-  if (table == nullptr) return cmix_generic_untabled_first(fwd, in, s, out, r, (int)count, table, work);
+// The radices a plan reaches the generic passes with but without a table
+// of roots: the even ones the build has no pass of its own for (2, 4, 8 and
+// 16 on the levels of power-of-two stage plans), through their butterflies.
+template <class F>
+ZEB_LANE_INLINE void untabled(int r, F run) {
+  switch (r) {
+    case 2: return run(std::integral_constant<int, 2>());
+    case 4: return run(std::integral_constant<int, 4>());
+    case 8: return run(std::integral_constant<int, 8>());
+    default: return run(std::integral_constant<int, 16>());
+  }
+}
+
+// One group: position k < count reads points k s + j count s of the source.
+template <bool fwd, class Source>
+void generic_first(Source in, long s, double* out, int r, long count, const double* table, void* work) {
+  if (table == nullptr) {
+    static const int32_t zero = 0;
+    return untabled(r, [&](auto R) { first_pass<R, fwd>(in, s, out, count, 1, &zero); });
+  }
   const long cs = count * s;
   for (long k = 0; k < count; ++k) {
-    const double* x = in + 2 * k * s;
     double* o = out + 2 * k * r;
     generic_dft<fwd, true>(
-        r, table, (C1*)work, [&](int j) { return c1_load(x + 2 * j * cs); },
+        r, table, (C1*)work, [&](int j) { return in.c1(k * s + j * cs); },
         [&](int p, C1 y) { c1_store(o + 2 * p, y); });
   }
 }
 
-template <bool fwd>
-void generic_twiddle(const double* src, double* dst, int r, long m, const double* table,
-                     const double* tw, void* work) {
-  if (table == nullptr) return cmix_generic_untabled_twiddle(fwd, src, dst, r, m, table, tw, work);
+// One group of r sub-transforms of m points.
+template <bool fwd, class Sink>
+void generic_twiddle(const double* src, Sink dst, int r, long m, const double* table, const double* tw,
+                     void* work) {
+  if (table == nullptr) return untabled(r, [&](auto R) { twiddle_pass<R, fwd>(src, dst, m, 1, tw); });
   if (kPaired && m % 2 == 0) {
     for (long k = 0; k < m; k += 2) {
       const double* t = tw + 2 * r * k;
@@ -289,7 +316,7 @@ void generic_twiddle(const double* src, double* dst, int r, long m, const double
             P2 w = p2_load(t + 4 * q);
             return ps_twiddle<fwd>(v, w.re, w.im);
           },
-          [&](int p, P2 y) { p2_store(dst + 2 * (p * m + k), y); });
+          [&](int p, P2 y) { dst.p2(p * m + k, y); });
     }
     return;
   }
@@ -302,8 +329,18 @@ void generic_twiddle(const double* src, double* dst, int r, long m, const double
           if (q == 0 || k == 0) return v;
           return c1_twiddle<fwd>(v, t[2 * q], t[2 * q + 1]);
         },
-        [&](int p, C1 y) { c1_store(dst + 2 * (p * m + k), y); });
+        [&](int p, C1 y) { dst.c1(p * m + k, y); });
   }
+}
+
+// The last pass of split data: the twiddle pass of one group into the two
+// output arrays, with aligned stores where both allow them.
+template <class Run>
+ZEB_LANE_INLINE void to_split(double* re, double* im, Run run) {
+  if (split_aligned(re, im))
+    run(split_sink<true>{re, im});
+  else
+    run(split_sink<false>{re, im});
 }
 
 }  // namespace
@@ -313,31 +350,53 @@ ZEB_BUILD_NS_END
 using namespace ZEB_BUILD_NS;
 
 // Counts and strides are non-negative 32-bit values; offsets are formed in
-// 64 bits.
+// 64 bits.  Each role has an interleaved member and a split one: the split
+// first pass reads the two input arrays, the split last pass is the twiddle
+// pass of level 0 writing the two output arrays.
 #define ZEB_MIXED_FIRST_DIR(r, dir, fwd)                                                            \
   extern "C" void ZEB_SFX(zeb_dft_cmix_first_r##r##_##dir)(const double* in, int32_t s, double* out, \
                                                             int32_t count, int32_t nlist,            \
                                                             const int32_t* list) {                   \
-    first_pass<r, fwd>(in, s, out, count, nlist, list);                                             \
+    first_pass<r, fwd>(cplx_source{in}, s, out, count, nlist, list);                               \
+  }                                                                                                 \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_first_r##r##_##dir)(const double* re, const double* im,    \
+                                                              int32_t s, double* out, int32_t count, \
+                                                              int32_t nlist, const int32_t* list) {  \
+    first_pass<r, fwd>(split_source{re, im}, s, out, count, nlist, list);                          \
   }
 #define ZEB_MIXED_FIRST(r, unused) ZEB_MIXED_FIRST_DIR(r, fwd, true) ZEB_MIXED_FIRST_DIR(r, bwd, false)
 #define ZEB_MIXED_TWIDDLE_DIR(r, dir, fwd)                                                          \
   extern "C" void ZEB_SFX(zeb_dft_cmix_twiddle_r##r##_##dir)(const double* src, double* dst,       \
                                                               int32_t m, int32_t count,             \
                                                               const double* tw) {                   \
-    twiddle_pass<r, fwd>(src, dst, m, count, tw);                                                  \
+    twiddle_pass<r, fwd>(src, work_sink{dst}, m, count, tw);                                       \
+  }                                                                                                 \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_last_r##r##_##dir)(const double* w, double* re, double* im, \
+                                                             int32_t m, const double* tw) {          \
+    to_split(re, im, [&](auto sink) { twiddle_pass<r, fwd>(w, sink, m, 1, tw); });                 \
   }
 #define ZEB_MIXED_TWIDDLE(r, unused) ZEB_MIXED_TWIDDLE_DIR(r, fwd, true) ZEB_MIXED_TWIDDLE_DIR(r, bwd, false)
 #define ZEB_MIXED_GENERIC_DIR(dir, fwd)                                                             \
   extern "C" void ZEB_SFX(zeb_dft_cmix_first_gen_##dir)(const double* in, int32_t s, double* out,  \
                                                          int32_t r, int32_t count, const void* tab, \
                                                          void* work) {                              \
-    generic_first<fwd>(in, s, out, r, count, (const double*)tab, work);                            \
+    generic_first<fwd>(cplx_source{in}, s, out, r, count, (const double*)tab, work);               \
   }                                                                                                 \
   extern "C" void ZEB_SFX(zeb_dft_cmix_twiddle_gen_##dir)(const double* src, double* dst, int32_t r, \
                                                            int32_t m, const void* tab,              \
                                                            const double* tw, void* work) {          \
-    generic_twiddle<fwd>(src, dst, r, m, (const double*)tab, tw, work);                            \
+    generic_twiddle<fwd>(src, work_sink{dst}, r, m, (const double*)tab, tw, work);                 \
+  }                                                                                                 \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_first_gen_##dir)(const double* re, const double* im,      \
+                                                           int32_t s, double* out, int32_t r,       \
+                                                           int32_t count, const void* tab,          \
+                                                           void* work) {                            \
+    generic_first<fwd>(split_source{re, im}, s, out, r, count, (const double*)tab, work);          \
+  }                                                                                                 \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_last_gen_##dir)(const double* w, double* re, double* im,  \
+                                                          int32_t r, int32_t m, const void* tab,    \
+                                                          const double* tw, void* work) {           \
+    to_split(re, im, [&](auto sink) { generic_twiddle<fwd>(w, sink, r, m, (const double*)tab, tw, work); }); \
   }
 
 ZEB_CMIX_FIRST_RADICES(ZEB_MIXED_FIRST, _)
@@ -349,7 +408,11 @@ ZEB_MIXED_GENERIC_DIR(bwd, false)
 #if ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_ONE_BUILDS)
 extern "C" void ZEB_SFX(zeb_dft_cmix_first_r2)(const double* in, int32_t s, double* out, int32_t count,
                                                int32_t nlist, const int32_t* list) {
-  first_pass<2, true>(in, s, out, count, nlist, list);
+  first_pass<2, true>(cplx_source{in}, s, out, count, nlist, list);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_first_r2)(const double* re, const double* im, int32_t s, double* out,
+                                                 int32_t count, int32_t nlist, const int32_t* list) {
+  first_pass<2, true>(split_source{re, im}, s, out, count, nlist, list);
 }
 #elif ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_BUILDS)
 ZEB_MIXED_FIRST(2, _)

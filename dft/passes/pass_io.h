@@ -1,0 +1,94 @@
+/* Where the mixed-radix passes read their inputs and put their results, so
+ * one loop per pass serves interleaved and split data.  Indices count
+ * complex points (16 bytes interleaved, one element of each split array).
+ *   sources (first passes):  c1(i), and c2(i, j) in the AVX build: the
+ *                            values at points i and j as lanes;
+ *   sinks (twiddle passes):  c1(i, y), c2(i, j, y), p2(i, y) (a pair block:
+ *                            points i and i + 1, i even), p2_plain(i, y)
+ *                            (points i and i + 1 stored as plain values)
+ *                            and, in the AVX build, p4(i, y) (points i to
+ *                            i + 3 in two pair blocks).
+ * The work array always holds the layout the planner chose (pair blocks for
+ * even lengths); split arrays hold plain values, so a pair or four values in
+ * separate real and imaginary registers store as whole vectors.  Included
+ * inside a build namespace after mixed_lanes.h. */
+#ifndef ZEB_DFT_PASSES_PASS_IO_H
+#define ZEB_DFT_PASSES_PASS_IO_H
+
+#define ZEB_IO_INLINE inline __attribute__((always_inline))
+
+// ---- the work array, or interleaved caller data ----
+struct cplx_source {
+  const double* x;
+  ZEB_IO_INLINE C1 c1(long i) const { return c1_load(x + 2 * i); }
+#ifdef __AVX__
+  ZEB_IO_INLINE C2 c2(long i, long j) const { return c2_load(x + 2 * i, x + 2 * j); }
+#endif
+};
+
+struct work_sink {
+  double* w;
+  ZEB_IO_INLINE void c1(long i, C1 y) const { c1_store(w + 2 * i, y); }
+  ZEB_IO_INLINE void p2(long i, P2 y) const { p2_store(w + 2 * i, y); }
+  ZEB_IO_INLINE void p2_plain(long i, P2 y) const { p2_scatter(w + 2 * i, w + 2 * i + 2, y); }
+#ifdef __AVX__
+  ZEB_IO_INLINE void c2(long i, long j, C2 y) const { c2_store(w + 2 * i, w + 2 * j, y); }
+  ZEB_IO_INLINE void p4(long i, P4 y) const { p4_store(w + 2 * i, w + 2 * i + 4, y); }
+#endif
+};
+
+// ---- split caller data ----
+struct split_source {
+  const double *re, *im;
+  ZEB_IO_INLINE C1 c1(long i) const { return C1{_mm_unpacklo_pd(_mm_load_sd(re + i), _mm_load_sd(im + i))}; }
+#ifdef __AVX__
+  ZEB_IO_INLINE C2 c2(long i, long j) const {
+    return C2{_mm256_insertf128_pd(_mm256_castpd128_pd256(c1(i).v), c1(j).v, 1)};
+  }
+#endif
+};
+
+/* Aligned: both arrays start on a 16-byte boundary, so a pair at an even
+ * point goes out with aligned stores; otherwise any alignment.  The two
+ * store the same bits. */
+template <bool aligned>
+struct split_sink {
+  double *re, *im;
+  ZEB_IO_INLINE void c1(long i, C1 y) const {
+    _mm_storel_pd(re + i, y.v);
+    _mm_storeh_pd(im + i, y.v);
+  }
+  ZEB_IO_INLINE void pair(long i, P2 y) const {
+    if (aligned && i % 2 == 0) {
+      _mm_store_pd(re + i, y.re);
+      _mm_store_pd(im + i, y.im);
+    } else {
+      _mm_storeu_pd(re + i, y.re);
+      _mm_storeu_pd(im + i, y.im);
+    }
+  }
+  ZEB_IO_INLINE void p2(long i, P2 y) const { pair(i, y); }
+  ZEB_IO_INLINE void p2_plain(long i, P2 y) const { pair(i, y); }
+#ifdef __AVX__
+  ZEB_IO_INLINE void c2(long i, long j, C2 y) const {
+    c1(i, C1{_mm256_castpd256_pd128(y.v)});
+    c1(j, C1{_mm256_extractf128_pd(y.v, 1)});
+  }
+  ZEB_IO_INLINE void p4(long i, P4 y) const {
+    if (aligned) {
+      pair(i, P2{_mm256_castpd256_pd128(y.re), _mm256_castpd256_pd128(y.im)});
+      pair(i + 2, P2{_mm256_extractf128_pd(y.re, 1), _mm256_extractf128_pd(y.im, 1)});
+    } else {
+      _mm256_storeu_pd(re + i, y.re);
+      _mm256_storeu_pd(im + i, y.im);
+    }
+  }
+#endif
+};
+
+/* Both output arrays on 16-byte boundaries. */
+static inline bool split_aligned(const double* re, const double* im) {
+  return (((uintptr_t)re | (uintptr_t)im) & 15) == 0;
+}
+
+#endif
