@@ -17,6 +17,8 @@ namespace {
 
 typedef void (*first_fn)(const double*, int32_t, double*, int32_t, int32_t, const int32_t*);
 typedef void (*twiddle_fn)(const double*, double*, int32_t, int32_t, const double*);
+typedef void (*split_first_fn)(const double*, const double*, int32_t, double*, int32_t, int32_t, const int32_t*);
+typedef void (*split_last_fn)(const double*, double*, double*, int32_t, const double*);
 
 struct build_passes {
   const char* name;
@@ -24,38 +26,52 @@ struct build_passes {
   first_fn first[17][2];  // [radix][fwd, bwd]
   twiddle_fn twiddle[14][2];
   void (*lane_swap)(double*, int32_t);
+  split_first_fn split_first[17][2];
+  split_last_fn split_last[14][2];
 };
 
 #define ZEB_T_FIRST(r, b) {zeb_dft_cmix_first_r##r##_fwd_##b, zeb_dft_cmix_first_r##r##_bwd_##b}
 #define ZEB_T_TW(r, b) {zeb_dft_cmix_twiddle_r##r##_fwd_##b, zeb_dft_cmix_twiddle_r##r##_bwd_##b}
-#define ZEB_T_BUILD(b, k, r2f, r2b, swap)                                                              \
-  build_passes{                                                                                  \
-    #b, k,                                                                                       \
-        {{}, {}, {r2f, r2b}, ZEB_T_FIRST(3, b), ZEB_T_FIRST(4, b), ZEB_T_FIRST(5, b), {},                 \
-         ZEB_T_FIRST(7, b), ZEB_T_FIRST(8, b), {}, {}, ZEB_T_FIRST(11, b), {}, ZEB_T_FIRST(13, b),  \
-         {}, {}, ZEB_T_FIRST(16, b)},                                                              \
-        {{}, {}, ZEB_T_TW(2, b), ZEB_T_TW(3, b), ZEB_T_TW(4, b), ZEB_T_TW(5, b), {},            \
-         ZEB_T_TW(7, b), {}, {}, {}, ZEB_T_TW(11, b), {}, ZEB_T_TW(13, b)},                     \
-        swap                                                                                     \
+#define ZEB_T_SFIRST(r, b) {zeb_dft_csplit_first_r##r##_fwd_##b, zeb_dft_csplit_first_r##r##_bwd_##b}
+#define ZEB_T_LAST(r, b) {zeb_dft_csplit_last_r##r##_fwd_##b, zeb_dft_csplit_last_r##r##_bwd_##b}
+#define ZEB_T_RADICES(F, b, r2)                                                                  \
+  {{}, {}, r2, F(3, b), F(4, b), F(5, b), {}, F(7, b), F(8, b), {}, {}, F(11, b), {}, F(13, b), {}, {}, F(16, b)}
+#define ZEB_T_TW_RADICES(F, b) \
+  {{}, {}, F(2, b), F(3, b), F(4, b), F(5, b), {}, F(7, b), {}, {}, {}, F(11, b), {}, F(13, b)}
+#define ZEB_T_BUILD(b, k, r2f, r2b, sr2f, sr2b, swap)                                                   \
+  build_passes {                                                                                   \
+    #b, k, ZEB_T_RADICES(ZEB_T_FIRST, b, ZEB_T_PAIR(r2f, r2b)), ZEB_T_TW_RADICES(ZEB_T_TW, b), swap, \
+        ZEB_T_RADICES(ZEB_T_SFIRST, b, ZEB_T_PAIR(sr2f, sr2b)), ZEB_T_TW_RADICES(ZEB_T_LAST, b)     \
   }
+#define ZEB_T_PAIR(f, g) {f, g}
 
 std::vector<build_passes> builds() {
-  build_passes sse2{"sse2", 0, {}, {}, nullptr};
+  build_passes sse2{"sse2", 0, {}, {}, nullptr, {}, {}};
   sse2.first[3][0] = zeb_dft_cmix_first_r3_fwd_sse2, sse2.first[3][1] = zeb_dft_cmix_first_r3_bwd_sse2;
   sse2.first[5][0] = zeb_dft_cmix_first_r5_fwd_sse2, sse2.first[5][1] = zeb_dft_cmix_first_r5_bwd_sse2;
   sse2.twiddle[2][0] = zeb_dft_cmix_twiddle_r2_fwd_sse2, sse2.twiddle[2][1] = zeb_dft_cmix_twiddle_r2_bwd_sse2;
   sse2.twiddle[3][0] = zeb_dft_cmix_twiddle_r3_fwd_sse2, sse2.twiddle[3][1] = zeb_dft_cmix_twiddle_r3_bwd_sse2;
   sse2.twiddle[4][0] = zeb_dft_cmix_twiddle_r4_fwd_sse2, sse2.twiddle[4][1] = zeb_dft_cmix_twiddle_r4_bwd_sse2;
   sse2.twiddle[5][0] = zeb_dft_cmix_twiddle_r5_fwd_sse2, sse2.twiddle[5][1] = zeb_dft_cmix_twiddle_r5_bwd_sse2;
+  for (int r : {3, 5}) {
+    sse2.split_first[r][0] = r == 3 ? zeb_dft_csplit_first_r3_fwd_sse2 : zeb_dft_csplit_first_r5_fwd_sse2;
+    sse2.split_first[r][1] = r == 3 ? zeb_dft_csplit_first_r3_bwd_sse2 : zeb_dft_csplit_first_r5_bwd_sse2;
+  }
+  const split_last_fn last2[4][2] = {{zeb_dft_csplit_last_r2_fwd_sse2, zeb_dft_csplit_last_r2_bwd_sse2},
+                                     {zeb_dft_csplit_last_r3_fwd_sse2, zeb_dft_csplit_last_r3_bwd_sse2},
+                                     {zeb_dft_csplit_last_r4_fwd_sse2, zeb_dft_csplit_last_r4_bwd_sse2},
+                                     {zeb_dft_csplit_last_r5_fwd_sse2, zeb_dft_csplit_last_r5_bwd_sse2}};
+  for (int r = 2; r <= 5; ++r) sse2.split_last[r][0] = last2[r - 2][0], sse2.split_last[r][1] = last2[r - 2][1];
   std::vector<build_passes> all{
       sse2,
       ZEB_T_BUILD(sse3, 1, zeb_dft_cmix_first_r2_fwd_sse3, zeb_dft_cmix_first_r2_bwd_sse3,
-                  zeb_dft_cmix_lane_swap_sse3),
+                  zeb_dft_csplit_first_r2_fwd_sse3, zeb_dft_csplit_first_r2_bwd_sse3, zeb_dft_cmix_lane_swap_sse3),
       ZEB_T_BUILD(ssse3, 2, zeb_dft_cmix_first_r2_fwd_ssse3, zeb_dft_cmix_first_r2_bwd_ssse3,
-                  zeb_dft_cmix_lane_swap_sse3),
+                  zeb_dft_csplit_first_r2_fwd_ssse3, zeb_dft_csplit_first_r2_bwd_ssse3, zeb_dft_cmix_lane_swap_sse3),
       ZEB_T_BUILD(sse42, 3, zeb_dft_cmix_first_r2_fwd_sse42, zeb_dft_cmix_first_r2_bwd_sse42,
-                  zeb_dft_cmix_lane_swap_sse3),
-      ZEB_T_BUILD(avx, 4, zeb_dft_cmix_first_r2_avx, zeb_dft_cmix_first_r2_avx, zeb_dft_cmix_lane_swap_avx),
+                  zeb_dft_csplit_first_r2_fwd_sse42, zeb_dft_csplit_first_r2_bwd_sse42, zeb_dft_cmix_lane_swap_sse3),
+      ZEB_T_BUILD(avx, 4, zeb_dft_cmix_first_r2_avx, zeb_dft_cmix_first_r2_avx, zeb_dft_csplit_first_r2_avx,
+                  zeb_dft_csplit_first_r2_avx, zeb_dft_cmix_lane_swap_avx),
   };
   std::vector<build_passes> here;
   for (auto& b : all)
@@ -243,4 +259,55 @@ TEST(MixedPasses, TwiddlePassesAgreeAcrossBuildsAndOffsets) {
           EXPECT_EQ(0, std::memcmp(outs[0].data(), outs[i].data(), 16 * n)) << "r " << r << " m " << m;
       }
     }
+}
+
+// Split data runs the interleaved loops through other loads and stores: a
+// split first pass equals the interleaved one on the same values, and every
+// column of a split last pass equals the twiddle pass of one group (radix 13
+// included), with output arrays on 16-byte boundaries or 8 bytes off.
+TEST(SplitPasses, FirstPassesEqualTheInterleavedOnes) {
+  for (const auto& b : builds())
+    for (int p : {2, 3, 4, 5, 7, 8, 11, 13, 16})
+      for (int count : {1, 2, 3, 5})
+        for (int dir = 0; dir < 2 && b.first[p][dir]; ++dir) {
+          const int32_t list[2] = {0, 1};
+          const long n = (long)p * count + 1;  // stride 1, entries 0 and 1
+          std::vector<cd> x = random_complex(n, 7 * p + count);
+          std::vector<double> re(n), im(n), want(4 * n), got(4 * n);
+          for (long i = 0; i < n; ++i) re[i] = x[i].real(), im[i] = x[i].imag();
+          b.first[p][dir]((const double*)x.data(), 1, want.data(), count, 2, list);
+          b.split_first[p][dir](re.data(), im.data(), 1, got.data(), count, 2, list);
+          EXPECT_EQ(0, std::memcmp(want.data(), got.data(), 16 * 2 * p * count))
+              << b.name << " radix " << p << " count " << count << " dir " << dir;
+        }
+}
+
+TEST(SplitPasses, LastPassColumnsEqualTheTwiddlePass) {
+  for (const auto& b : builds())
+    for (int r : {2, 3, 4, 5, 7, 11, 13})
+      for (int m : {1, 2, 3, 4, 6, 7, 10})
+        for (int dir = 0; dir < 2 && b.twiddle[r][dir]; ++dir) {
+          if ((r == 2 || r == 4) && m % 2) continue;
+          const long n = (long)r * m;
+          std::vector<cd> x = random_complex(n, 31 * r + m), t = random_complex(r * m + 16, r + 100 * m);
+          const double* tw = (const double*)t.data();
+          std::vector<double> inter(2 * n);
+          b.twiddle[r][dir]((const double*)x.data(), inter.data(), m, 1, tw);
+          // Point s of the interleaved result: pair blocks for even m where
+          // the build keeps them.
+          const bool blocks = b.cls != 0 && m % 2 == 0;
+          for (int off : {0, 1}) {
+            std::vector<double> buf(2 * n + 4, -7.0);
+            double* re = buf.data() + off;  // off = 1: 8 bytes off, the unaligned stores
+            double* im = re + n + 1;
+            b.split_last[r][dir]((const double*)x.data(), re, im, m, tw);
+            for (long s = 0; s < n; ++s) {
+              const double* v = blocks ? inter.data() + 4 * (s / 2) + s % 2 : inter.data() + 2 * s;
+              const double vi = blocks ? v[2] : v[1];
+              ASSERT_TRUE(std::memcmp(&re[s], v, 8) == 0 && std::memcmp(&im[s], &vi, 8) == 0)
+                  << b.name << " radix " << r << " m " << m << " dir " << dir << " point " << s << " offset " << off;
+            }
+            EXPECT_EQ(buf[off == 0 ? n : 0], -7.0);  // nothing between or before the arrays
+          }
+        }
 }
