@@ -22,7 +22,9 @@ struct zeb_trans_params {
   bool vector_element_moves;
 };
 
-constexpr zeb_trans_params zeb_trans_params_avx2 = {zeb_trans_blocking::recursion, true, true};
+/* AVX2 runs the AVX build's tiles too: at 1000 x 3000 they move complex
+ * elements about as fast as memcpy, the recursion at a quarter of that. */
+constexpr zeb_trans_params zeb_trans_params_avx2 = {zeb_trans_blocking::tiles, true, true};
 constexpr zeb_trans_params zeb_trans_params_avx = {zeb_trans_blocking::tiles, false, true};
 constexpr zeb_trans_params zeb_trans_params_sse42 = {zeb_trans_blocking::columns, false, true};
 constexpr zeb_trans_params zeb_trans_params_ssse3 = {zeb_trans_blocking::recursion, false, false};
