@@ -42,15 +42,21 @@ void band_columns(uint64_t r0, uint64_t h, uint64_t cols, const double* a, uint6
 }
 
 #ifdef __AVX__
-/* The three kinds of 32-byte store of a tile row piece. */
+/* The three kinds of 32-byte store of a tile row piece, and what ends a
+ * band of them.  Streaming stores are weakly ordered: the fence makes them
+ * visible to whoever the caller hands the destination to, as plain stores
+ * are. */
 struct UnalignedStores {
   static void st(double* p, vec4::pd v) { vec4::HalfQuads::st(p, v); }
+  static void finish() {}
 };
 struct AlignedStores {
   static void st(double* p, vec4::pd v) { _mm256_store_pd(p, v); }
+  static void finish() {}
 };
 struct StreamingStores {
   static void st(double* p, vec4::pd v) { _mm256_stream_pd(p, v); }
+  static void finish() { _mm_sfence(); }
 };
 
 /* Source rows r..r+3, columns c..c+3 to destination rows c..c+3, columns
@@ -91,6 +97,7 @@ void band_tiles(uint64_t h, uint64_t cols, const double* a, uint64_t lda, double
   for (uint64_t i = 0; i < h4; ++i)
     for (uint64_t j = c4; j < cols; ++j) move_element<W>(b + (j * ldb + i) * W, a + (i * lda + j) * W);
   band_columns<W>(h4, h, cols, a, lda, b, ldb);
+  Store::finish();
 }
 
 inline bool aligned32(const double* p) { return ((uintptr_t)p & 31) == 0; }
@@ -124,9 +131,6 @@ void transpose_bands(uint64_t rows, uint64_t cols, const double* a, uint64_t lda
       else
         band_tiles<W, AlignedStores>(h, cols, as, lda, bs, ldb);
     }
-    // Streaming stores are weakly ordered: the fence makes them visible to
-    // whoever the caller hands the destination to, as any plain store is.
-    if (bands.stream) _mm_sfence();
   }
 #endif
 }
