@@ -17,3 +17,19 @@ ZEB_DISPATCH_POINT(int32_t, zeb_dft_descriptor_ctor,
 ZEB_DISPATCH_POINT(int32_t, zeb_dft_plan_par, (dfti_descriptor * d), (d))
 
 ZEB_DISPATCH_POINT(int32_t, zeb_dft_d1d_commit, (dfti_descriptor * d), (d))
+
+// Matrix copy and transposition, out of place and in place.
+ZEB_DISPATCH_POINT(void, zeb_trans_matcopy_d,
+                   (char ordering, char op, uint64_t rows, uint64_t cols, double alpha, const double* a,
+                    uint64_t lda, double* b, uint64_t ldb),
+                   (ordering, op, rows, cols, alpha, a, lda, b, ldb))
+
+ZEB_DISPATCH_POINT(void, zeb_trans_matcopy_z,
+                   (char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha, const double* a,
+                    uint64_t lda, double* b, uint64_t ldb),
+                   (ordering, op, rows, cols, alpha, a, lda, b, ldb))
+
+ZEB_DISPATCH_POINT(void, zeb_trans_zimatcopy,
+                   (char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha, double* ab,
+                    uint64_t lda, uint64_t ldb, int64_t threads),
+                   (ordering, op, rows, cols, alpha, ab, lda, ldb, threads))

@@ -10,6 +10,8 @@
 //               error column then shows "-": the output is permuted)
 // --all-classes the table at every processor class this machine has, each in
 //               a process of its own: the class is fixed once per process
+// Problems t[c|r][i|o]<rows>x<cols> time a transposition against memcpy
+// (transpose_run.h).
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +28,7 @@
 #include "bench/driver/accuracy.h"
 #include "bench/driver/fftw_run.h"
 #include "bench/driver/problem.h"
+#include "bench/driver/transpose_run.h"
 #include "bench/driver/zeb_run.h"
 #include "bench/support/timing.h"
 #include "service/service.h"
@@ -159,7 +162,8 @@ int main(int argc, char** argv) {
   Options o;
   if (!parse_options(argc, argv, &o)) {
     std::fprintf(stderr, "usage: %s [--threads N] [--all-classes] [--unordered] [problem ...]\n"
-                         "  problem: [i|o][c|r][f|b]<length>[x<length>...][*<count>], e.g. icf1024 ocb64*10000 orf65536\n",
+                         "  problem: [i|o][c|r][f|b]<length>[x<length>...][*<count>], e.g. icf1024 ocb64*10000 orf65536\n"
+                         "           or a transposition t[c|r][i|o]<rows>x<cols>, e.g. tci4096x4096 tco1000x3000\n",
                  argv[0]);
     return 2;
   }
@@ -170,6 +174,11 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_MAX, 0);
   fftw_use_threads(o.threads);
   print_header(o);
-  for (const std::string& text : o.problems) run_problem(text, o);
+  for (const std::string& text : o.problems) {
+    if (is_transposition(text))
+      run_transposition(text, o.threads);
+    else
+      run_problem(text, o);
+  }
   return 0;
 }

@@ -63,6 +63,8 @@ SYMBOL_EXCEPTIONS = [
      "dispatch rows (service/dispatch.h) and per-build records name each build's member of a higher "
      "layer: the one way the build-independent descriptor core reaches per-build code; a "
      "build-independent name of a higher layer would be a call reaching up"),
+    ("dfti", "trans", r"zeb_trans_\w+_(%s)$" % "|".join(BUILD_SUFFIXES),
+     "the dispatch rows of the matrix copy and transposition name each build's member"),
     ("dft/pow2", "dft/primitive",
      r"zeb_dft_prim_(scale_vector|twiddles_fill|stage_plan|mixed_(cplx|split)_(fwd|bwd))_\w+",
      "the power-of-two engine runs its large orders as the primitive's stage plan; the contract "

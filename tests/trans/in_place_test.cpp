@@ -1,0 +1,149 @@
+// The in-place copy and transposition of the processor's build: the square
+// and cycle paths on a padded matrix, rows spreading out and closing up in
+// place, bit-exact moves at scale 1 on every path, and the tiled square
+// transposition on teams of any size.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <limits>
+#include <mutex>
+#include <set>
+
+#include "service/service.h"
+#include "tests/trans/trans_support.h"
+
+namespace {
+
+using namespace zeb_trans_test;
+
+const double kOne[2] = {1.0, 0.0};
+const double kAlpha[2] = {0.5, 2.0};
+
+// 'T' of a padded square matrix takes the square path, 'C' (whose square
+// case needs lda = n) the cycle path; either leaves the padding alone.
+TEST(TransInPlace, PaddedSquare) {
+  const uint64_t n = 100, ld = 128;
+  for (char op : {'T', 'C', 't', 'c'}) {
+    const std::vector<double> a = values(2 * n * ld, 3);
+    std::vector<double> got = a, want = a;
+    for (uint64_t i = 0; i < n; ++i)
+      for (uint64_t j = 0; j < n; ++j)
+        expect_element(&want[2 * (j * ld + i)], &a[2 * (i * ld + j)], kAlpha, op == 'C' || op == 'c');
+    zeb_trans_zimatcopy_dispatch('R', op, n, n, kAlpha, got.data(), ld, ld, 0);
+    EXPECT_EQ(differences(got, want), std::vector<size_t>{}) << op;
+  }
+}
+
+// Rows of 3 spread to rows of 5 over the same memory, and back.
+TEST(TransInPlace, RowsSpreadAndClose) {
+  for (const auto& [lda, ldb] : {std::pair<uint64_t, uint64_t>{3, 5}, {5, 3}}) {
+    const uint64_t rows = 4, cols = 3;
+    const std::vector<double> a = values(2 * rows * 5, 4);
+    std::vector<double> got = a, want = a;
+    for (uint64_t i = 0; i < rows; ++i)
+      for (uint64_t j = 0; j < cols; ++j) expect_element(&want[2 * (i * ldb + j)], &a[2 * (i * lda + j)], kAlpha, false);
+    zeb_trans_zimatcopy_dispatch('r', 'n', rows, cols, kAlpha, got.data(), lda, ldb, 0);
+    EXPECT_EQ(differences(got, want), std::vector<size_t>{}) << lda << " to " << ldb;
+  }
+}
+
+// Infinities, NaN payloads (a signalling one too) and zeros of both signs
+// come through scale 1 unchanged, square (serial and tiled), padded and
+// general; conjugation gives 0 - im.  A scale with a NaN makes all NaN.
+TEST(TransInPlace, SpecialValues) {
+  const double snan = std::numeric_limits<double>::signaling_NaN();
+  const double specials[] = {std::numeric_limits<double>::infinity(), -0.0, 0.0, snan, -std::nan("0x5a5"), -1.5};
+  const struct {
+    char op;
+    uint64_t rows, cols, lda, ldb;
+  } cases[] = {{'T', 60, 60, 60, 60}, {'T', 128, 128, 128, 128}, {'T', 100, 100, 101, 101},
+               {'T', 30, 20, 20, 30}, {'N', 30, 20, 20, 30},     {'C', 40, 40, 40, 40},
+               {'R', 40, 40, 40, 40}, {'C', 30, 20, 25, 31}};
+  for (const auto& c : cases) {
+    const bool t = c.op == 'T' || c.op == 'C';
+    std::vector<double> a(2 * std::max(c.rows * c.lda, (t ? c.cols : c.rows) * c.ldb));
+    for (size_t i = 0; i < a.size(); ++i) a[i] = specials[(i * 7 + i / 5) % 6];
+    std::vector<double> got = a, want = a;
+    for (uint64_t i = 0; i < c.rows; ++i)
+      for (uint64_t j = 0; j < c.cols; ++j) {
+        double* d = &want[2 * (t ? j * c.ldb + i : i * c.ldb + j)];
+        std::memcpy(d, &a[2 * (i * c.lda + j)], 16);
+        if (c.op == 'C' || c.op == 'R') d[1] = 0.0 - d[1];
+      }
+    zeb_trans_zimatcopy_dispatch('R', c.op, c.rows, c.cols, kOne, got.data(), c.lda, c.ldb, 0);
+    for (size_t i = 0; i < got.size(); ++i)
+      if (bits(got[i]) != bits(want[i])) {
+        ADD_FAILURE() << "'" << c.op << "' " << c.rows << " x " << c.cols << ": double " << i << " has bits "
+                      << std::hex << bits(got[i]) << ", not " << bits(want[i]);
+        break;
+      }
+    for (const double* nan_scale : {(const double[2]){1.0, NAN}, (const double[2]){NAN, 0.0}}) {
+      std::vector<double> m(a.size(), 1.0);
+      zeb_trans_zimatcopy_dispatch('R', c.op, c.rows, c.cols, nan_scale, m.data(), c.lda, c.ldb, 0);
+      for (uint64_t i = 0; i < c.rows; ++i)
+        for (uint64_t j = 0; j < c.cols; ++j) {
+          const double* d = &m[2 * (t ? j * c.ldb + i : i * c.ldb + j)];
+          ASSERT_TRUE(std::isnan(d[0]) && std::isnan(d[1])) << "'" << c.op << "' (" << nan_scale[0] << ", "
+                                                            << nan_scale[1] << ")";
+        }
+    }
+  }
+}
+
+// Zero sizes and leading dimensions shorter than their rows: untouched.
+TEST(TransInPlace, Refused) {
+  const struct {
+    char ordering, op;
+    uint64_t rows, cols, lda, ldb;
+  } cases[] = {{'R', 'T', 0, 5, 5, 0}, {'R', 'N', 5, 0, 0, 0}, {'R', 'T', 5, 5, 3, 3}, {'R', 'T', 4, 6, 5, 4},
+               {'R', 'T', 4, 6, 6, 3}, {'C', 'C', 4, 6, 3, 6}, {'R', 'N', 4, 6, 6, 5}, {'R', 'R', 4, 6, 0, 6},
+               {'X', 'T', 4, 6, 6, 4}, {'R', 'Q', 4, 4, 4, 4}};
+  for (const auto& c : cases) {
+    const std::vector<double> a = values(2 * 64, 5);
+    std::vector<double> got = a;
+    zeb_trans_zimatcopy_dispatch(c.ordering, c.op, c.rows, c.cols, kAlpha, got.data(), c.lda, c.ldb, 0);
+    EXPECT_EQ(differences(got, a), std::vector<size_t>{})
+        << c.ordering << c.op << " " << c.rows << " x " << c.cols << ", lda " << c.lda << ", ldb " << c.ldb;
+  }
+}
+
+// The tile body of this class, watched: which threads ran it.
+zeb_trans_square_rows_fn rows_body() {
+#define ZEB_TRANS_TEST_ROWS(b) zeb_trans_zimatcopy_square_t_rows_##b,
+  const zeb_trans_square_rows_fn bodies[] = {ZEB_FOR_EACH_BUILD(ZEB_TRANS_TEST_ROWS)};
+  return bodies[class_under_test()];
+}
+std::mutex seen_lock;
+std::set<int> seen;
+void watched(double* p, double* q, uint64_t lda, uint64_t count) {
+  {
+    std::lock_guard<std::mutex> hold(seen_lock);
+    seen.insert(omp_get_thread_num());
+  }
+  rows_body()(p, q, lda, count);
+}
+
+// Any team size transposes the whole matrix, with as many threads as the
+// budget gives (at most one per tile row), exactly as the serial swap.
+TEST(TransInPlace, TeamSizes) {
+  for (uint64_t n : {8, 12, 68, 132})
+    for (int64_t team : {1, 2, 3, 4, 8}) {
+      const uint64_t ld = n + 4;
+      const std::vector<double> a = values(2 * n * ld, n);
+      std::vector<double> serial = a, tiled = a, through = a;
+      for (uint64_t i = 0; i < n; ++i)
+        for (uint64_t j = 0; j < n; ++j) std::memcpy(&serial[2 * (j * ld + i)], &a[2 * (i * ld + j)], 16);
+      seen.clear();
+      ASSERT_EQ(zeb_trans_zeb_zimatcopy_square_t_par(n, tiled.data(), ld, watched, team), 1);
+      EXPECT_EQ(differences(tiled, serial), std::vector<size_t>{}) << n << " on " << team;
+      const int64_t threads = std::min<int64_t>({team, (int64_t)n / 4, zeb_serv_domain_max_threads(2)});
+      EXPECT_EQ(seen.size(), (size_t)threads) << n << " on " << team;
+      zeb_trans_zimatcopy_dispatch('C', 'T', n, n, kOne, through.data(), ld, ld, team);
+      EXPECT_EQ(differences(through, serial), std::vector<size_t>{}) << n << " through the dispatcher on " << team;
+    }
+  std::vector<double> m(2 * 66 * 66);
+  EXPECT_EQ(zeb_trans_zeb_zimatcopy_square_t_par(66, m.data(), 66, rows_body(), 4), 0);
+  EXPECT_EQ(zeb_trans_zeb_zimatcopy_square_t_par(64, m.data(), 60, rows_body(), 4), 0);
+}
+
+}  // namespace

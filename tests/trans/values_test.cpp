@@ -1,0 +1,95 @@
+// Out of place, at scale 1 every path moves bits (NaN payloads, a
+// signalling NaN, infinities, zeros of both signs), conjugation aside; a
+// scale with a NaN makes every result NaN; and matrices past 16 MiB, whose
+// tiles stream on the AVX build, come out whole.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+
+#include "tests/trans/trans_support.h"
+
+namespace {
+
+using namespace zeb_trans_test;
+
+const char kOps[] = {'N', 'T', 'R', 'C'};
+
+std::vector<double> specials(size_t n) {
+  const double v[] = {std::numeric_limits<double>::infinity(), -0.0, 0.0,
+                      std::numeric_limits<double>::signaling_NaN(), -std::nan("0x5a5"), -1.5, 0.25};
+  std::vector<double> a(n);
+  for (size_t i = 0; i < n; ++i) a[i] = v[(i * 5 + i / 3) % 7];
+  return a;
+}
+
+TEST(TransValues, ScaleOneMovesBits) {
+  const double one[2] = {1.0, -0.0};
+  for (uint64_t rows : {1, 3, 37})
+    for (uint64_t cols : {1, 8, 45})
+      for (char op : kOps) {
+        const bool t = op == 'T' || op == 'C', conj = op == 'R' || op == 'C';
+        const uint64_t lda = cols, ldb = t ? rows : cols;
+        const std::vector<double> a = specials(2 * rows * lda);
+        std::vector<double> want(2 * (t ? cols : rows) * ldb), got(want.size());
+        std::vector<double> real_want(want.size() / 2), real_got(want.size() / 2);
+        for (uint64_t i = 0; i < rows; ++i)
+          for (uint64_t j = 0; j < cols; ++j) {
+            const uint64_t d = t ? j * ldb + i : i * ldb + j, s = i * lda + j;
+            std::memcpy(&want[2 * d], &a[2 * s], 16);
+            if (conj) want[2 * d + 1] = 0.0 - a[2 * s + 1];
+            std::memcpy(&real_want[d], &a[s], 8);
+          }
+        zeb_trans_matcopy_z_dispatch('R', op, rows, cols, one, a.data(), lda, got.data(), ldb);
+        zeb_trans_matcopy_d_dispatch('R', op, rows, cols, 1.0, a.data(), lda, real_got.data(), ldb);
+        for (size_t i = 0; i < got.size(); ++i)
+          ASSERT_EQ(bits(got[i]), bits(want[i])) << "complex '" << op << "' " << rows << " x " << cols << " at " << i;
+        for (size_t i = 0; i < real_got.size(); ++i)
+          ASSERT_EQ(bits(real_got[i]), bits(real_want[i])) << "real '" << op << "' " << rows << " x " << cols << " at " << i;
+      }
+}
+
+TEST(TransValues, NanScaleMakesNan) {
+  const double scales[][2] = {{1.0, NAN}, {NAN, 0.0}};
+  for (const double* alpha : scales)
+    for (char op : kOps) {
+      const uint64_t ldb = op == 'T' || op == 'C' ? 9 : 6;
+      const std::vector<double> a(2 * 9 * 6, 1.0);
+      std::vector<double> b(a.size()), r(a.size() / 2);
+      zeb_trans_matcopy_z_dispatch('R', op, 9, 6, alpha, a.data(), 6, b.data(), ldb);
+      zeb_trans_matcopy_d_dispatch('R', op, 9, 6, alpha[0], a.data(), 6, r.data(), ldb);
+      for (double x : b) ASSERT_TRUE(std::isnan(x)) << "complex '" << op << "'";
+      if (std::isnan(alpha[0])) {
+        for (double x : r) ASSERT_TRUE(std::isnan(x)) << "real '" << op << "'";
+      }
+    }
+}
+
+// 32-byte aligned destinations of 1100 x 1000 complex and 1460 x 1452 real
+// elements: both footprints pass 16 MiB.
+TEST(TransValues, LargeMatrices) {
+  const double one[2] = {1.0, 0.0};
+  const struct {
+    int w;
+    uint64_t rows, cols;
+  } cases[] = {{2, 1000, 1100}, {1, 1452, 1460}};
+  for (const auto& c : cases) {
+    const size_t n = c.w * c.rows * c.cols;
+    const std::vector<double> a = values(n, 9);
+    double* b = static_cast<double*>(std::aligned_alloc(64, n * 8));
+    if (c.w == 2)
+      zeb_trans_matcopy_z_dispatch('R', 'T', c.rows, c.cols, one, a.data(), c.cols, b, c.rows);
+    else
+      zeb_trans_matcopy_d_dispatch('R', 'T', c.rows, c.cols, 1.0, a.data(), c.cols, b, c.rows);
+    for (uint64_t i = 0; i < c.rows; ++i)
+      for (uint64_t j = 0; j < c.cols; ++j)
+        for (int k = 0; k < c.w; ++k)
+          if (bits(b[c.w * (j * c.rows + i) + k]) != bits(a[c.w * (i * c.cols + j) + k])) {
+            std::free(b);
+            FAIL() << c.rows << " x " << c.cols << " at (" << i << ", " << j << ")";
+          }
+    std::free(b);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+/* What happens to one element on its way: a move of its bits, a conjugating
+ * move, or a product with the scale.  Per-build: included after build.h, so
+ * each build compiles its own copy with its own instructions.  Each
+ * operation is a functor of (destination, source) with the element's width
+ * W in doubles. */
+#ifndef ZEB_TRANS_ELEMENTS_H
+#define ZEB_TRANS_ELEMENTS_H
+
+#include <string.h>
+
+#if defined(__SSE3__)
+#include <pmmintrin.h>
+#endif
+#if defined(__FMA__)
+#include <immintrin.h>
+#endif
+
+#include "service/build/vec128.h"
+#include "trans/trans_params.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace trans {
+
+/* The value's bits, untouched by any floating-point operation (a signalling
+ * NaN stays signalling).  is_move: the operation is a plain move, which the
+ * blocked transpositions can do in wide registers. */
+template <int W>
+struct Move {
+  static constexpr int width = W;
+  static constexpr bool is_move = true;
+  void operator()(double* d, const double* s) const {
+    double t[W];  // d may be s: the in-place bodies move elements onto themselves
+    memcpy(t, s, 8 * W);
+    memcpy(d, t, 8 * W);
+  }
+};
+
+/* (re, 0 - im): a subtraction from +0, so an imaginary +0 stays +0. */
+struct ConjMove {
+  static constexpr int width = 2;
+  static constexpr bool is_move = false;
+  void operator()(double* d, const double* s) const {
+    const vec::pd x = _mm_loadu_pd(s);
+    _mm_storeu_pd(d, _mm_move_sd(_mm_sub_pd(_mm_setzero_pd(), x), x));
+  }
+};
+
+struct RealScale {
+  static constexpr int width = 1;
+  static constexpr bool is_move = false;
+  double alpha;
+  void operator()(double* d, const double* s) const { *d = alpha * *s; }
+};
+
+/* (xr ar - xi ai, xr ai + xi ar), each product rounded, or with one fused
+ * multiply-add per component where the build's record says so.  Without
+ * add-subtract the scale is prepared as (-ai, ar) and added, which gives the
+ * same bits. */
+template <bool Conj>
+struct ComplexScale {
+  static constexpr int width = 2;
+  static constexpr bool is_move = false;
+  vec::pd alpha;  // (ar, ai)
+  void operator()(double* d, const double* s) const {
+    vec::pd x = _mm_loadu_pd(s);
+    if (Conj) x = _mm_move_sd(_mm_sub_pd(_mm_setzero_pd(), x), x);
+    const vec::pd xr = _mm_unpacklo_pd(x, x), xi = _mm_unpackhi_pd(x, x);
+#if defined(__FMA__)
+    if constexpr (kTrans.fused_complex) {
+      _mm_storeu_pd(d, _mm_fmaddsub_pd(xr, alpha, vec::mul(xi, vec::swap(alpha))));
+      return;
+    }
+#endif
+#if defined(__SSE3__)
+    _mm_storeu_pd(d, _mm_addsub_pd(vec::mul(xr, alpha), vec::mul(xi, vec::swap(alpha))));
+#else
+    const vec::pd prepared = _mm_xor_pd(vec::swap(alpha), vec::set(-0.0, 0.0));
+    _mm_storeu_pd(d, vec::add(vec::mul(xr, alpha), vec::mul(xi, prepared)));
+#endif
+  }
+};
+
+/* Exactly 1 (and 1 + 0i; -0 counts as 0, NaN never matches). */
+inline bool unit(double alpha) { return alpha == 1.0; }
+inline bool unit(const double* alpha) { return alpha[0] == 1.0 && alpha[1] == 0.0; }
+
+/* Runs f with the operation a scale and a conjugation call for. */
+template <class F>
+void with_real_op(double alpha, F f) {
+  if (unit(alpha)) return f(Move<1>{});
+  f(RealScale{alpha});
+}
+template <bool Conj, class F>
+void with_complex_op(const double* alpha, F f) {
+  if (unit(alpha)) {
+    if constexpr (Conj) return f(ConjMove{});
+    else return f(Move<2>{});
+  }
+  f(ComplexScale<Conj>{_mm_loadu_pd(alpha)});
+}
+
+}  // namespace trans
+ZEB_BUILD_NS_END
+
+#endif

@@ -1,0 +1,84 @@
+/* Matrix copy and transposition of doubles and of complex doubles (two
+ * doubles, real part first).  Counts, leading dimensions and strides are in
+ * elements.  Letters are compared without regard to case.
+ *
+ * Out of place, zeb_trans_matcopy_{d,z}_<build>(ordering, op, rows, cols,
+ * alpha, a, lda, b, ldb): ordering 'R' row-major or 'C' column-major (which
+ * exchanges rows and columns); real op 'N'/'R' copy, 'T'/'C' transpose;
+ * complex op 'N' copy, 'T' transpose, 'R' conjugating copy, 'C' conjugate
+ * transpose.  The complex scale is read once from alpha[0..1].
+ *
+ * In place, zeb_trans_zimatcopy_<build>(ordering, op, rows, cols, alpha, ab,
+ * lda, ldb, threads) overwrites ab (leading dimension lda) with alpha op(A)
+ * at leading dimension ldb; threads is the caller's thread budget for the
+ * square transposition (0: the library's count for transforms).
+ *
+ * A scale of exactly 1 (complex 1 + 0i; NaN never counts) moves every value
+ * bit for bit, conjugation aside; any other scale multiplies.  An unknown
+ * letter, a zero size, a null pointer or a leading dimension shorter than
+ * the row it holds leaves every array untouched. */
+#ifndef ZEB_TRANS_TRANS_H
+#define ZEB_TRANS_TRANS_H
+
+#include <stdint.h>
+
+#include "service/build/build_list.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Exchanges count 4 x 4 tiles down from p with their mirrors right of q,
+ * transposing each; p == q starts with the diagonal tile at p. */
+typedef void (*zeb_trans_square_rows_fn)(double* p, double* q, uint64_t lda, uint64_t count);
+
+/* The kernels take (rows, cols, alpha, a, lda, stridea, b, ldb, strideb) in
+ * row-major terms, with element strides inside a row. */
+#define ZEB_TRANS_DECLARE(b)                                                                              \
+  void zeb_trans_matcopy_d_##b(char ordering, char op, uint64_t rows, uint64_t cols, double alpha,        \
+                               const double* a, uint64_t lda, double* dst, uint64_t ldb);                 \
+  void zeb_trans_matcopy_z_##b(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha, \
+                               const double* a, uint64_t lda, double* dst, uint64_t ldb);                 \
+  void zeb_trans_d_copy_##b(uint64_t rows, uint64_t cols, double alpha, const double* a, uint64_t lda,    \
+                            uint64_t stridea, double* dst, uint64_t ldb, uint64_t strideb);               \
+  void zeb_trans_d_transpose_##b(uint64_t rows, uint64_t cols, double alpha, const double* a,             \
+                                 uint64_t lda, uint64_t stridea, double* dst, uint64_t ldb,               \
+                                 uint64_t strideb);                                                       \
+  void zeb_trans_z_copy_##b(uint64_t rows, uint64_t cols, const double* alpha, const double* a,           \
+                            uint64_t lda, uint64_t stridea, double* dst, uint64_t ldb, uint64_t strideb); \
+  void zeb_trans_z_conj_copy_##b(uint64_t rows, uint64_t cols, const double* alpha, const double* a,      \
+                                 uint64_t lda, uint64_t stridea, double* dst, uint64_t ldb,               \
+                                 uint64_t strideb);                                                       \
+  void zeb_trans_z_transpose_##b(uint64_t rows, uint64_t cols, const double* alpha, const double* a,      \
+                                 uint64_t lda, uint64_t stridea, double* dst, uint64_t ldb,               \
+                                 uint64_t strideb);                                                       \
+  void zeb_trans_z_conj_transpose_##b(uint64_t rows, uint64_t cols, const double* alpha,                  \
+                                      const double* a, uint64_t lda, uint64_t stridea, double* dst,       \
+                                      uint64_t ldb, uint64_t strideb);                                    \
+  void zeb_trans_zimatcopy_##b(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha,  \
+                               double* ab, uint64_t lda, uint64_t ldb, int64_t threads);                  \
+  void zeb_trans_zimatcopy_square_t_rows_##b(double* p, double* q, uint64_t lda, uint64_t count);
+ZEB_FOR_EACH_BUILD(ZEB_TRANS_DECLARE)
+
+/* The dispatch rows of the descriptor core (dfti/dispatch_points.cpp): the
+ * member of the processor's build. */
+void zeb_trans_matcopy_d_dispatch(char ordering, char op, uint64_t rows, uint64_t cols, double alpha,
+                                  const double* a, uint64_t lda, double* b, uint64_t ldb);
+void zeb_trans_matcopy_z_dispatch(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha,
+                                  const double* a, uint64_t lda, double* b, uint64_t ldb);
+void zeb_trans_zimatcopy_dispatch(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha,
+                                  double* ab, uint64_t lda, uint64_t ldb, int64_t threads);
+
+/* Transposes the n x n matrix at ab (leading dimension lda) in place in
+ * 4 x 4 tiles, moving every value unchanged, on a team of at most `threads`
+ * threads (0: the library's count for transforms), never more than n / 4.
+ * Answers 1 when done and 0, touching nothing, unless n is a positive
+ * multiple of 4 and lda >= n. */
+int32_t zeb_trans_zeb_zimatcopy_square_t_par(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body,
+                                             int64_t threads);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
