@@ -116,7 +116,7 @@ using namespace ZEB_BUILD_NS;
     scale_out<fwd>(p, or_, 1L << k);                                                                 \
     scale_out<fwd>(p, oi, 1L << k);                                                                  \
   }
-#if !ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS)
+#if !ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS) && !ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS)
 ZEB_CPOW2_DRIVERS(fwd, true)
 ZEB_CPOW2_DRIVERS(bwd, false)
 #endif

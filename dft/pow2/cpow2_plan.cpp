@@ -40,13 +40,16 @@ constexpr long kRecordBytes = 168;
 // With the alignment of the first table after it.
 constexpr long kRecordAndTableSlack = 192;
 
+// The radix-4 family's middle orders read swap pairs and twiddle triples.
+constexpr bool kRadix4 = ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS);
+
 inline char* next32(const void* end) { return (char*)(((uintptr_t)end + 31) & ~(uintptr_t)31); }
 
 bool valid_scale(int32_t st) { return st == 8 || st == 4 || st == 1 || st == 2; }
 
-// The blocked driver's tables come from the build's support planners; the
-// builds without the driver never reach them.
-#if ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS)
+// The drivers' tables come from the build's support planners; the builds
+// without a driver never reach them.
+#if ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS) || ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS)
 constexpr auto split_sizes = ZEB_SFX(zeb_dft_sup_get_size_split);
 constexpr auto split_plan = ZEB_SFX(zeb_dft_sup_twiddle_plan_split);
 #else
@@ -72,14 +75,14 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_get_size)(int32_t order, int32_t st, int32_
     case method::one_call:
       r = 17 * n + 256;  // record, index table (N + 32), twiddles (16N + 32)
       i = order > 10 ? 2 * n + 64 : 0;  // the quarter-wave table of order k
-      w = 16 * n + 32;
+      w = kRadix4 ? 0 : 16 * n + 32;    // the radix-4 passes work in place
       break;
     case method::blocked: {
       int32_t tables, extra, bytes;
       split_sizes(order, &tables, &extra, &bytes);
       r = kRecordAndTableSlack + tables;
       i = 2 * n + 64 + extra;
-      w = bytes + 32;
+      w = bytes > 0 ? bytes + 32 : 0;
       break;
     }
     case method::interim:
@@ -125,6 +128,11 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
     case method::codelet: break;
     case method::one_call:
       p->bitrev_table = (int32_t*)tables;
+      if constexpr (kRadix4) {
+        p->twiddle_table = zeb_dft_sup_bitrev_pairs(order, p->bitrev_table);
+        ZEB_SFX(zeb_dft_sup_twiddle_plan)(order, w.q, w.a, (double*)p->twiddle_table);
+        break;
+      }
       p->twiddle_table = zeb_dft_sup_bitrev_index_table(order, p->bitrev_table);
       quad_twiddles(order, w, (double*)p->twiddle_table);
       p->work_bytes = 16 * n;
@@ -134,7 +142,11 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
       split_plan(&f, order, w.q, order, (int32_t*)tables, nullptr);
       p->bitrev_table = (int32_t*)tables;
       p->twiddle_table = f.twiddles;
-      for (int d = 0; d < 3; ++d) p->level_twiddles[d] = f.level_tables[d];
+      p->block_twiddles = f.global_factors;
+      for (int d = 0; d < 3; ++d) {
+        p->column_twiddles[d] = f.row_tables[d];
+        p->level_twiddles[d] = f.level_tables[d];
+      }
       p->work_bytes = f.work_bytes;
       break;
     }

@@ -15,7 +15,11 @@
  * then their four imaginary parts) with vectors of four doubles (one AVX
  * register or two SSE registers), and the 32- and 64-point codelets written
  * for the same vectors. */
-#define ZEB_POW2_QUAD_BUILDS               sse2, sse3,  ssse3, sse42, avx,  avx
+#define ZEB_POW2_QUAD_BUILDS               none, sse3,  ssse3, sse42, avx,  avx
+#define ZEB_POW2_QUAD_CODELET_BUILDS       sse2, sse3,  ssse3, sse42, avx,  avx
+/* The radix-4 family on interleaved data: swap-pair bit reversal, radix-4
+ * passes for the middle orders and its own driver above them. */
+#define ZEB_POW2_RADIX4_BUILDS             sse2, none,  none,  none,  none, none
 /* The blocked driver of the large orders, on the quad-split layout. */
 #define ZEB_POW2_DRIVER_BUILDS             none, none,  none,  none,  avx,  avx
 /* The interim engine: large orders as a mixed-radix stage plan where the
@@ -35,19 +39,20 @@ struct zeb_pow2_params {
   /* Orders above the codelets and up to this run as one call (the middle
    * orders); larger ones through the blocked drivers. */
   int one_call_to;
-  /* Orders above the one-call ones run the blocked driver (else the interim
-   * stage plan). */
+  /* Orders above the one-call ones run a driver of the build's own, the
+   * blocked driver or the radix-4 family's (else the interim stage plan). */
   bool blocked_driver;
   /* The conjugating copy forms -im as 0 - im (a zero comes out +0.0) rather
    * than by flipping the sign bit. */
   bool conj_subtracts;
 };
 
-/* The SSE builds take the one-call transform up to order 17, like AVX, until
- * blocked drivers of their own serve the orders above their one-call limits
- * (10, 14 and 16): it is faster than the interim stage plan there. */
+/* The SSE3, SSSE3 and SSE4.2 builds take the one-call transform up to order
+ * 17, like AVX, until blocked drivers of their own serve the orders above
+ * their one-call limits (14 and 16): it is faster than the interim stage
+ * plan there.  SSE2 runs radix-4 passes up to order 10, its driver above. */
 constexpr zeb_pow2_params zeb_pow2_params_sse2 = {
-    .max_order = 26, .codelet_orders = 5, .one_call_to = 17, .blocked_driver = false,
+    .max_order = 26, .codelet_orders = 5, .one_call_to = 10, .blocked_driver = true,
     .conj_subtracts = true};
 constexpr zeb_pow2_params zeb_pow2_params_sse3 = {
     .max_order = 27, .codelet_orders = 5, .one_call_to = 17, .blocked_driver = false,
@@ -70,8 +75,8 @@ ZEB_BUILD_NS_BEGIN
 constexpr zeb_pow2_params kPow2 = ZEB_MEMBER(zeb_pow2_params, ZEB_POW2_BUILDS);
 static_assert(kPow2.codelet_orders == (ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS) ? 6 : 5),
               "the codelet orders end at 64 points exactly where the 64-point codelets exist");
-static_assert(kPow2.blocked_driver == ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS),
-              "the blocked driver exists exactly where the record plans for it");
+static_assert(kPow2.blocked_driver == (ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS) || ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS)),
+              "a driver of the build's own exists exactly where the record plans for it");
 ZEB_BUILD_NS_END
 #endif
 

@@ -33,12 +33,39 @@ const Sizes kQuadSizes[] = {
     {27, 1078985984, 268435520, 524320, true},
 };
 
+// The radix-4 family of class 0: swap pairs and twiddle triples up to order
+// 10 with no work area, the split orders (11 blocked; 12 = 4 + 8, 20 = 9 + 11
+// with 11 blocked, 21 = 8 + (5 + 8), 26 = 9 + (8 + 9)) with the level
+// tables, and work only where a level gathers its columns (64 bytes a row,
+// plus 32 to align the caller's area).
+const Sizes kRadix4Sizes[] = {
+    {0, 168, 0, 0, false},           {5, 168, 0, 0, false},
+    {6, 1344, 0, 0, false},          {10, 17664, 0, 0, false},
+    {11, 26880, 4160, 0, false},     {12, 74272, 9312, 1056, false},
+    {20, 17858848, 2130528, 32800, false}, {21, 35791680, 4213152, 16416, false},
+    {26, 1142968640, 134267776, 32800, false},
+};
+
 bool avx_build() { return forced_class() >= 4; }
+bool radix4_build() { return forced_class() <= 0; }
 // The last one-call order of every build, until the SSE builds have
 // blocked drivers of their own.
 int one_call_to() { return 17; }
 
+TEST(Cpow2Record, SizeTriplesOfTheRadix4Build) {
+  if (!radix4_build()) GTEST_SKIP();
+  cpow2_api api = cpow2_this_build();
+  for (const Sizes& s : kRadix4Sizes) {
+    int32_t r = -1, i = -1, w = -1;
+    ASSERT_EQ(api.get_size(s.order, 8, 0, &r, &i, &w), 0) << s.order;
+    EXPECT_EQ(r, s.record) << "order " << s.order;
+    EXPECT_EQ(i, s.init) << "order " << s.order;
+    EXPECT_EQ(w, s.work) << "order " << s.order;
+  }
+}
+
 TEST(Cpow2Record, SizeTriplesOfTheQuadSplitBuilds) {
+  if (radix4_build()) GTEST_SKIP();
   cpow2_api api = cpow2_this_build();
   for (const Sizes& s : kQuadSizes) {
     if (s.avx_only ? !avx_build() : s.order > one_call_to()) continue;
