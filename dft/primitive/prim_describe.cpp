@@ -8,6 +8,7 @@
 #include "dft/pow2/pow2_params.h"
 #include "dft/pow2/quad_plan.h"
 #include "dft/primitive/prim_params.h"
+#include "dft/support/support_params.h"
 
 namespace {
 
@@ -30,6 +31,15 @@ void add_pow2(const void* sub, zeb_dft_text* t) {
   if (p->stage_plan != nullptr) {
     zeb_dft_text_add(t, "passes ");
     add_passes(p->stage_plan, t);
+  } else if (p->column_twiddles[0] != nullptr) {
+    // the radix-4 family's level step: columns of its outermost level
+    const int rows = zeb_sup_pow2_params_sse2.split_order[p->order];
+    zeb_dft_text_add(t, "radix-4 levels %d x 2^%d", 1 << rows, p->order - rows);
+  } else if (p->block_twiddles != nullptr) {
+    zeb_dft_text_add(t, "radix-4 blocked 2^%d", p->order);
+  } else if (p->bitrev_table != nullptr && p->work_bytes == 0) {
+    // only the radix-4 passes work in place
+    zeb_dft_text_add(t, "radix-4 passes");
   } else if (p->level_twiddles[0] != nullptr) {
     // the blocked driver: sub-transforms of the outermost level, then its passes
     const int rows = zeb_pow2_split_rows(p->order);

@@ -190,9 +190,8 @@ TEST(FuzzRegressions, InPlaceRealBatchesReadEveryInputBeforeItIsOverwritten) {
 
 // 4. Split storage at N = 2^24 + 1: the split plan's 32-bit work size
 // wrapped, so the commit answered 0 and every compute 1.  Now the commit
-// answers as interleaved storage does and the transform of an impulse is all
-// ones, or, when the split plan's work does not fit 32 bits, the commit
-// refuses with a status: never a commit whose computes all fail.
+// answers as interleaved storage does, and the transform of an impulse is
+// all ones: never a commit whose computes all fail.
 TEST(FuzzRegressionsLong, SplitBluesteinAtTwoToTheTwentyFourPlusOne) {
   const int64_t n = (int64_t{1} << 24) + 1;
   int64_t interleaved_answer;
@@ -204,13 +203,8 @@ TEST(FuzzRegressionsLong, SplitBluesteinAtTwoToTheTwentyFourPlusOne) {
   Handle split;
   ASSERT_EQ(dfti_create_descriptor_1d_double(&split.h, DFTI_COMPLEX_DOMAIN, n), 0);
   ASSERT_EQ(dfti_set_value(split.h, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0);
-  const int64_t answer = dfti_commit_descriptor(split.h);
-  if (answer != 0) {
-    EXPECT_GE(answer, 1);
-    EXPECT_LE(answer, 10);
-    return;
-  }
-  EXPECT_EQ(answer, interleaved_answer);
+  ASSERT_EQ(dfti_commit_descriptor(split.h), interleaved_answer);
+  if (interleaved_answer != 0) return;
   std::vector<double> re(n, 0.0), im(n, 0.0);
   re[0] = 1;
   ASSERT_EQ(dfti_compute_forward(split.h, re.data(), im.data()), 0);
