@@ -29,16 +29,42 @@ inline void butterfly(double* x, int64_t i, int64_t q, One a, One b, One c, One 
   for (int o = 0; o < 4; ++o) put(x, i + o * q, y[o]);
 }
 
-// Sub-length 8 from 4 (odd orders): t and t + 4 become E +- w O with
-// w = 1, w8, -i, w8^3, the eighths read from triple n/8.
+// The 4-point transforms of the first stage on v[0 .. 4m), in registers.
+template <bool fwd, int m>
+inline void first_stage(One* v) {
+  for (int g = 0; g < 4 * m; g += 4) dft4<fwd>(v[g], v[g + 2], v[g + 1], v[g + 3], v + g);
+}
+
+// The first stage and sub-length 8 (odd orders) in one sweep: t and t + 4
+// become E +- w O with w = 1, w8, -i, w8^3, the eighths read from triple n/8.
 template <bool fwd>
-void radix2_stage(double* x, int64_t n, const double* t8) {
+void stages_to_8(double* x, int64_t n, const double* t8) {
   for (int64_t g = 0; g < n; g += 8) {
-    const One o[4] = {at(x, g + 4), cmul<fwd>(at(x, g + 5), t8), rot<fwd>(at(x, g + 6)), cmul<fwd>(at(x, g + 7), t8 + 4)};
+    One v[8];
+    for (int t = 0; t < 8; ++t) v[t] = at(x, g + t);
+    first_stage<fwd, 2>(v);
+    const One o[4] = {v[4], cmul<fwd>(v[5], t8), rot<fwd>(v[6]), cmul<fwd>(v[7], t8 + 4)};
     for (int t = 0; t < 4; ++t) {
-      const One e = at(x, g + t);
-      put(x, g + t, e + o[t]);
-      put(x, g + t + 4, e - o[t]);
+      put(x, g + t, v[t] + o[t]);
+      put(x, g + t + 4, v[t] - o[t]);
+    }
+  }
+}
+
+// The first stage and sub-length 16 (even orders) in one sweep, the roots
+// of positions 1 to 3 from triples n/16, 2n/16 and 3n/16.
+template <bool fwd>
+void stages_to_16(double* x, int64_t n, const double* tw) {
+  const double* t[4] = {nullptr, tw + 6 * (n / 16), tw + 12 * (n / 16), tw + 18 * (n / 16)};
+  for (int64_t g = 0; g < n; g += 16) {
+    One v[16], y[4];
+    for (int i = 0; i < 16; ++i) v[i] = at(x, g + i);
+    first_stage<fwd, 4>(v);
+    dft4<fwd>(v[0], v[8], v[4], v[12], y);
+    for (int o = 0; o < 4; ++o) put(x, g + 4 * o, y[o]);
+    for (int j = 1; j < 4; ++j) {
+      dft4<fwd>(v[j], cmul<fwd>(v[j + 8], t[j]), cmul<fwd>(v[j + 4], t[j] + 2), cmul<fwd>(v[j + 12], t[j] + 4), y);
+      for (int o = 0; o < 4; ++o) put(x, g + j + 4 * o, y[o]);
     }
   }
 }
@@ -64,11 +90,17 @@ inline int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long
 
 template <bool fwd>
 void passes(double* x, int64_t n, const double* tw) {
-  for (int64_t g = 0; g < n; g += 4) butterfly<fwd>(x, g, 1, at(x, g), at(x, g + 1), at(x, g + 2), at(x, g + 3));
   int64_t len = 4;
-  if (order_of(n) % 2 != 0) {
-    radix2_stage<fwd>(x, n, tw + 6 * (n / 8));
+  if (n == 4) {
+    One v[4] = {at(x, 0), at(x, 1), at(x, 2), at(x, 3)};
+    first_stage<fwd, 1>(v);
+    for (int i = 0; i < 4; ++i) put(x, i, v[i]);
+  } else if (order_of(n) % 2 != 0) {
+    stages_to_8<fwd>(x, n, tw + 6 * (n / 8));
     len = 8;
+  } else {
+    stages_to_16<fwd>(x, n, tw);
+    len = 16;
   }
   for (len *= 4; len <= n; len *= 4) radix4_stage<fwd>(x, n, len, tw);
 }

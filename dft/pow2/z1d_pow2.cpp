@@ -1,15 +1,43 @@
 // Whole-transform power-of-two kernels: an iterative radix-2 transform after
 // a bit-reversal copy, with twiddles from a table built once per length (the
-// three longest read the node's table).
+// three longest read the node's table).  The build with the radix-4 family
+// runs its swap-pair bit reversal and radix-4 passes instead, on triple
+// tables (the node's for the three longest).
 #include <cmath>
 #include <cstring>
 
+#include "dft/pow2/cpow2.h"
+#include "dft/pow2/pow2_params.h"
 #include "dft/pow2/z1d_pow2.h"
+#include "dft/support/bitrev.h"
+#include "dft/support/pow2_tables.h"
 #include "service/build/build.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
+
+constexpr bool kRadix4 = ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS);
+
+// The triple table of order K from the built-in order-10 sines.
+void fill_triples(double* t, int k) {
+  if constexpr (kRadix4) ZEB_SFX(zeb_dft_sup_twiddle_plan)(k, zeb_dft_sup_sine_table_1024, 10, t);
+}
+
+template <int K>
+struct Radix4Tables {
+  int32_t pairs[(1 << K) / 4 + 1];
+  double triples[6 * ((1 << K) / 4 + 1)];
+  Radix4Tables() {
+    zeb_dft_sup_bitrev_pairs(K, pairs);
+    fill_triples(triples, K);
+  }
+};
+template <int K>
+const Radix4Tables<K>& radix4_tables() {
+  static const Radix4Tables<K> t;
+  return t;
+}
 
 struct cplx {
   double re, im;
@@ -36,6 +64,15 @@ template <int K, bool Forward>
 int32_t kernel(void* in, void* out, dfti_descriptor* node, void* work) {
   (void)work;
   constexpr int n = 1 << K;
+  if constexpr (kRadix4 && K >= 2) {
+    const Radix4Tables<K>& r = radix4_tables<K>();
+    const double* t = K >= 8 ? static_cast<const double*>(static_cast<void*>(node->twiddle_buffer)) : r.triples;
+    (Forward ? ZEB_SFX(zeb_dft_cpow2_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_kernel_bwd))(
+        static_cast<const double*>(in), static_cast<double*>(out), n, t, r.pairs, nullptr);
+    const double s = Forward ? node->node_forward_scale : node->node_backward_scale;
+    if (!(s == 1.0)) ZEB_SFX(zeb_dft_prim_scale_vector)(s, static_cast<double*>(out), 2 * n);
+    return 0;
+  }
   const cplx* w = K >= 8 ? static_cast<const cplx*>(static_cast<void*>(node->twiddle_buffer)) : small_table<(K < 8 ? K : 1)>();
   const cplx* x = static_cast<const cplx*>(in);
   cplx* y = static_cast<cplx*>(out);
@@ -89,7 +126,10 @@ int build_table(dfti_descriptor* node, int n, uint64_t bytes, int64_t work) {
   void* t = zeb_serv_malloc(bytes, 16);
   if (!t) return 1;
   std::memset(t, 0, bytes);
-  fill_twiddles(static_cast<cplx*>(t), n);
+  if (kRadix4)
+    fill_triples(static_cast<double*>(t), __builtin_ctz(n));
+  else
+    fill_twiddles(static_cast<cplx*>(t), n);
   node->twiddle_buffer = static_cast<zeb_dft_pow2par_twiddle_buffer*>(t);
   return 0;
 }
