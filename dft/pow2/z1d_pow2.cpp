@@ -1,16 +1,16 @@
 // Whole-transform power-of-two kernels: an iterative radix-2 transform after
 // a bit-reversal copy, with twiddles from a table built once per length (the
 // three longest read the node's table).  The build with the radix-4 family
-// runs its swap-pair bit reversal and radix-4 passes instead, on triple
-// tables (the node's for the three longest).
+// runs its radix-4 passes after the bit reversal instead, on triple tables
+// (the node's for the three longest).
 #include <cmath>
 #include <cstring>
 
-#include "dft/pow2/cpow2.h"
 #include "dft/pow2/pow2_params.h"
+#include "dft/pow2/radix4.h"
 #include "dft/pow2/z1d_pow2.h"
-#include "dft/support/bitrev.h"
 #include "dft/support/pow2_tables.h"
+#include "dft/support/twiddle_read.h"
 #include "service/build/build.h"
 #include "service/service.h"
 
@@ -19,24 +19,17 @@ namespace {
 
 constexpr bool kRadix4 = ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS);
 
-// The triple table of order K from the built-in order-10 sines.
-void fill_triples(double* t, int k) {
-  if constexpr (kRadix4) ZEB_SFX(zeb_dft_sup_twiddle_plan)(k, zeb_dft_sup_sine_table_1024, 10, t);
-}
+// The triple table of the radix-4 passes of 2^k points, from the built-in
+// order-10 sines.
+void fill_triples(double* t, int k) { twiddle::triples({zeb_dft_sup_sine_table_1024, 10}, int64_t{1} << k, t); }
 
 template <int K>
-struct Radix4Tables {
-  int32_t pairs[(1 << K) / 4 + 1];
-  double triples[6 * ((1 << K) / 4 + 1)];
-  Radix4Tables() {
-    zeb_dft_sup_bitrev_pairs(K, pairs);
-    fill_triples(triples, K);
-  }
-};
-template <int K>
-const Radix4Tables<K>& radix4_tables() {
-  static const Radix4Tables<K> t;
-  return t;
+const double* small_triples() {
+  static const struct Table {
+    double t[6 * ((1 << K) / 4 + 1)];
+    Table() { fill_triples(t, K); }
+  } table;
+  return table.t;
 }
 
 struct cplx {
@@ -60,22 +53,8 @@ const cplx* small_table() {
   return table.w;
 }
 
-template <int K, bool Forward>
-int32_t kernel(void* in, void* out, dfti_descriptor* node, void* work) {
-  (void)work;
-  constexpr int n = 1 << K;
-  if constexpr (kRadix4 && K >= 2) {
-    const Radix4Tables<K>& r = radix4_tables<K>();
-    const double* t = K >= 8 ? static_cast<const double*>(static_cast<void*>(node->twiddle_buffer)) : r.triples;
-    (Forward ? ZEB_SFX(zeb_dft_cpow2_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_kernel_bwd))(
-        static_cast<const double*>(in), static_cast<double*>(out), n, t, r.pairs, nullptr);
-    const double s = Forward ? node->node_forward_scale : node->node_backward_scale;
-    if (!(s == 1.0)) ZEB_SFX(zeb_dft_prim_scale_vector)(s, static_cast<double*>(out), 2 * n);
-    return 0;
-  }
-  const cplx* w = K >= 8 ? static_cast<const cplx*>(static_cast<void*>(node->twiddle_buffer)) : small_table<(K < 8 ? K : 1)>();
-  const cplx* x = static_cast<const cplx*>(in);
-  cplx* y = static_cast<cplx*>(out);
+// y[j] = x[bitrev(j)], in place when x is y.
+void reverse(const cplx* x, cplx* y, int n) {
   if (x == y) {
     for (int i = 0, j = 0; i < n; ++i) {
       if (i < j) {
@@ -95,6 +74,24 @@ int32_t kernel(void* in, void* out, dfti_descriptor* node, void* work) {
       j |= bit;
     }
   }
+}
+
+template <int K, bool Forward>
+int32_t kernel(void* in, void* out, dfti_descriptor* node, void* work) {
+  (void)work;
+  constexpr int n = 1 << K;
+  reverse(static_cast<const cplx*>(in), static_cast<cplx*>(out), n);
+  if constexpr (kRadix4 && K >= 2) {
+    const double* t = K >= 8 ? static_cast<const double*>(static_cast<void*>(node->twiddle_buffer))
+                             : small_triples<(K < 8 ? K : 2)>();
+    (Forward ? ZEB_SFX(zeb_dft_cpow2_radix4_passes_fwd) : ZEB_SFX(zeb_dft_cpow2_radix4_passes_bwd))(
+        static_cast<double*>(out), n, t);
+    const double s = Forward ? node->node_forward_scale : node->node_backward_scale;
+    if (!(s == 1.0)) ZEB_SFX(zeb_dft_prim_scale_vector)(s, static_cast<double*>(out), 2 * n);
+    return 0;
+  }
+  const cplx* w = K >= 8 ? static_cast<const cplx*>(static_cast<void*>(node->twiddle_buffer)) : small_table<(K < 8 ? K : 1)>();
+  cplx* y = static_cast<cplx*>(out);
   for (int len = 2; len <= n; len <<= 1) {
     const int half = len >> 1, step = n / len;
     for (int i = 0; i < n; i += len) {

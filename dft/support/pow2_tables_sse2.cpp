@@ -18,13 +18,8 @@ using ZEB_BUILD_NS::twiddle::factor;
 
 inline int64_t larger(int64_t a, int64_t b) { return a > b ? a : b; }
 
-// w^j, w^2j, w^3j for j = 0 .. N/4, w = exp(-2 pi i/N), interleaved.
 double* triple_table(int k, Quarter w, double* dst) {
-  const int64_t n = int64_t{1} << k;
-  double* p = dst;
-  for (int64_t j = 0; j <= n / 4; ++j)
-    for (int pw = 1; pw <= 3; ++pw, p += 2) factor(w, pw * j, n, p, p + 1);
-  return zeb_sup_round32(p);
+  return zeb_sup_round32(ZEB_BUILD_NS::twiddle::triples(w, int64_t{1} << k, dst));
 }
 
 // The single-level form of order k: the order-10 triple table, then N/4

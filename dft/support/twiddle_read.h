@@ -45,6 +45,14 @@ inline double* interleaved(Quarter w, int64_t count, int64_t n, double* dst) {
   return dst;
 }
 
+/* The radix-4 triples (w^j, w^2j, w^3j), w = exp(-2 pi i/n), j = 0 .. n/4,
+ * interleaved from dst; returns the end. */
+inline double* triples(Quarter w, int64_t n, double* dst) {
+  for (int64_t j = 0; j <= n / 4; ++j)
+    for (int pw = 1; pw <= 3; ++pw, dst += 2) factor(w, pw * j, n, dst, dst + 1);
+  return dst;
+}
+
 }  // namespace twiddle
 ZEB_BUILD_NS_END
 

@@ -31,7 +31,7 @@ TEST(CommitSteps, FootprintFlagComparesTheSquareWithTheCacheOfAtLeastOneMebibyte
 
 TEST(CommitSteps, SeveralUserThreadsGetOneLibraryThreadAndNoLargeDriver) {
   for (int32_t domain : {DFTI_COMPLEX_DOMAIN, DFTI_REAL}) {
-    dfti_descriptor* d = commit(domain, 1 << 12, 2);
+    dfti_descriptor* d = commit(domain, 1 << 13, 2);
     EXPECT_EQ(d->thread_count, 1) << domain;
     EXPECT_EQ(d->large_forward, nullptr);
     EXPECT_EQ(d->large_backward, nullptr);
