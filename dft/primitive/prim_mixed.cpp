@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "dft/passes/cmix_passes.h"
+#include "dft/passes/mixed_last.h"
 #include "dft/passes/passes_params.h"
 #include "dft/primitive/prim_build.h"
 
@@ -209,16 +210,22 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   double* y = (double*)out;
   double* w0 = in == out ? (double*)work : y;
   void* scratch = in == out ? scratch_after(work, n) : work;
-  if (n <= zeb_passes_block_points && p->last_stage > 0) {
+  if (n <= zeb_passes_block_points && p->last_stage > 0)
     sweep<fwd>(p, cplx_input{x}, w0, 1, scratch);
-    twiddle_all<fwd>(s0, w0, y, 1, scratch);
-  } else {
+  else
     below_stage0<fwd>(p, cplx_input{x}, w0, scratch);
-    twiddle_all<fwd>(s0, w0, y, 1, scratch);
-  }
 #if ZEB_BUILD_HAS(ZEB_PASSES_LANE_SWAP_BUILDS)
-  if (n % 2 == 0) ZEB_MEMBER(zeb_dft_cmix_lane_swap, ZEB_PASSES_LANE_SWAP_BUILDS)(y, (int32_t)n);
+  if (n % 2 == 0) {
+    // Pair blocks turn back into plain values in the stores of the last
+    // pass where it can, saving a sweep over the output.
+    if (s0.remaining % 2 == 0)
+      if (zeb_dft_cmix_twiddle_fn f = cmix_twiddle_plain_out(s0.radix, fwd))
+        return f(w0, y, s0.remaining, 1, (const double*)s0.twiddles);
+    twiddle_all<fwd>(s0, w0, y, 1, scratch);
+    return ZEB_MEMBER(zeb_dft_cmix_lane_swap, ZEB_PASSES_LANE_SWAP_BUILDS)(y, (int32_t)n);
+  }
 #endif
+  twiddle_all<fwd>(s0, w0, y, 1, scratch);
 }
 
 template <bool fwd>
