@@ -179,6 +179,12 @@ ZEB_LANE_INLINE void p4_store(double* p, double* q, P4 a) {
   _mm256_storeu_pd(p, _mm256_permute2f128_pd(a.re, a.im, 0x20));
   _mm256_storeu_pd(q, _mm256_permute2f128_pd(a.re, a.im, 0x31));
 }
+/* Four consecutive values as plain (re, im) values at p. */
+ZEB_LANE_INLINE void p4_store_plain(double* p, P4 a) {
+  __m256d lo = _mm256_unpacklo_pd(a.re, a.im), hi = _mm256_unpackhi_pd(a.re, a.im);
+  _mm256_storeu_pd(p, _mm256_permute2f128_pd(lo, hi, 0x20));
+  _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+}
 #endif
 
 #endif

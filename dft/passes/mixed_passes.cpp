@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "dft/passes/cmix_passes.h"
+#include "dft/passes/mixed_last.h"
 #include "dft/passes/passes_params.h"
 #include "service/build/build.h"
 
@@ -118,19 +119,29 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   const long span = 2 * R * m;
   long k = 0;
 #ifdef __AVX__
+  // Four columns of group g, the twiddle block of row q from w(q).
+  auto step = [&](long g, auto w) __attribute__((always_inline)) {
+    const double* s = src + g * span + 2 * k;
+    const long d = g * R * m + k;
+    P4 a[R], y[R];
+    a[0] = p4_load(s, s + 4);
+    for (int q = 1; q < R; ++q) {
+      const P4 wq = w(q);
+      a[q] = ps_twiddle<fwd>(p4_load(s + 2 * q * m, s + 2 * q * m + 4), wq.re, wq.im);
+    }
+    butterfly<R, fwd, false>(a, y);
+    for (int p = 0; p < R; ++p) dst.p4(d + p * m, y[p]);
+  };
   for (; k + 4 <= m; k += 4) {
     const double* t = tw + row * (k / 2);
-    P4 w[R];
-    for (int q = 1; q < R; ++q) w[q] = p4_load(t + 4 * (q - from), t + row + 4 * (q - from));
-    for (long g = 0; g < count; ++g) {
-      const double* s = src + g * span + 2 * k;
-      const long d = g * R * m + k;
-      P4 a[R], y[R];
-      a[0] = p4_load(s, s + 4);
-      for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p4_load(s + 2 * q * m, s + 2 * q * m + 4), w[q].re, w[q].im);
-      butterfly<R, fwd, false>(a, y);
-      for (int p = 0; p < R; ++p) dst.p4(d + p * m, y[p]);
+    auto load = [t](int q) { return p4_load(t + 4 * (q - from), t + row + 4 * (q - from)); };
+    if (count == 1) {  // each block used once: loaded where it is used
+      step(0, load);
+      continue;
     }
+    P4 w[R];
+    for (int q = 1; q < R; ++q) w[q] = load(q);
+    for (long g = 0; g < count; ++g) step(g, [&w](int q) { return w[q]; });
   }
 #endif
   for (; k < m; k += 2) {
@@ -343,7 +354,25 @@ ZEB_LANE_INLINE void to_split(double* re, double* im, Run run) {
     run(split_sink<false>{re, im});
 }
 
+template <int R, bool fwd>
+void twiddle_plain_out(const double* src, double* dst, int32_t m, int32_t count, const double* tw) {
+  twiddle_pass<R, fwd>(src, plain_sink{{dst}}, m, count, tw);
+}
+
 }  // namespace
+
+zeb_dft_cmix_twiddle_fn cmix_twiddle_plain_out(int r, bool fwd) {
+  if (!kPaired) return nullptr;
+  switch (r) {
+#define ZEB_PLAIN_OUT_CASE(R, unused) \
+  case R:                             \
+    return fwd ? twiddle_plain_out<R, true> : twiddle_plain_out<R, false>;
+    ZEB_CMIX_TWIDDLE_RADICES(ZEB_PLAIN_OUT_CASE, _)
+#undef ZEB_PLAIN_OUT_CASE
+    default:
+      return nullptr;
+  }
+}
 
 ZEB_BUILD_NS_END
 

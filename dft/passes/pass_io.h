@@ -7,7 +7,8 @@
  *                            points i and i + 1, i even), p2_plain(i, y)
  *                            (points i and i + 1 stored as plain values)
  *                            and, in the AVX build, p4(i, y) (points i to
- *                            i + 3 in two pair blocks).
+ *                            i + 3 in two pair blocks; plain_sink stores
+ *                            them as plain values).
  * The work array always holds the layout the planner chose (pair blocks for
  * even lengths); split arrays hold plain values, so a pair or four values in
  * separate real and imaginary registers store as whole vectors.  Included
@@ -34,6 +35,16 @@ struct work_sink {
 #ifdef __AVX__
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const { c2_store(w + 2 * i, w + 2 * j, y); }
   ZEB_IO_INLINE void p4(long i, P4 y) const { p4_store(w + 2 * i, w + 2 * i + 4, y); }
+#endif
+};
+
+/* The work array's points, pair blocks stored as plain values in the same
+ * bytes: the last level of an interleaved transform of even length, which
+ * so needs no lane swap after it. */
+struct plain_sink : work_sink {
+  ZEB_IO_INLINE void p2(long i, P2 y) const { p2_plain(i, y); }
+#ifdef __AVX__
+  ZEB_IO_INLINE void p4(long i, P4 y) const { p4_store_plain(w + 2 * i, y); }
 #endif
 };
 

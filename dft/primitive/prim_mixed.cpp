@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "dft/passes/cmix_passes.h"
+#include "dft/passes/mixed_last.h"
 #include "dft/passes/passes_params.h"
 #include "dft/primitive/prim_build.h"
 
@@ -139,12 +140,58 @@ void block(const zeb_dft_prim_spec* p, In in, double* w, int d, void* scratch) {
   }
 }
 
+// The first pass of the whole transform, one list entry per input offset e
+// < s_u in increasing e: the R x r_u inputs of consecutive entries share
+// their cache lines, which the depth-first order would fetch once per
+// stage-0 sub-transform.  Entry e = q_0 s_0 + .. + q_(u-1) s_(u-1) lands
+// where the depth-first order puts it, at q_0 m_0 + .. + q_(u-1) m_(u-1).
+// Each entry runs the same butterflies on the same positions as there.
+template <bool fwd, class In>
+void first_in_input_order(const zeb_dft_prim_spec* p, In in, double* w, void* scratch) {
+  static const int32_t zero = 0;
+  const rec* s = p->stages;
+  const int u = p->last_stage;
+  int32_t digit[ZEB_PRIM_STAGES] = {0};
+  long at = 0;
+  for (long e = 0; e < s[u].stride; ++e) {
+    first_all<fwd>(in.at(e), s[u].stride, w + 2 * at, s[u].radix, 1, s[u + 1].radix, &zero,
+                   s[u + 1].odd_table, scratch);
+    for (int i = 0; i < u; ++i) {
+      at += s[i].remaining;
+      if (++digit[i] < s[i].radix) break;
+      at -= (long)s[i].radix * s[i].remaining;
+      digit[i] = 0;
+    }
+  }
+}
+
+// The twiddle passes of the stage-d sub-transform at w, its first pass done.
+template <bool fwd>
+void twiddles_of(const zeb_dft_prim_spec* p, double* w, int d, void* scratch) {
+  const rec& st = p->stages[d];
+  int u = p->last_stage;
+  if ((int64_t)st.radix * st.remaining > zeb_passes_block_points) {
+    if (d < u)
+      for (int32_t k = 0; k < st.radix; ++k) twiddles_of<fwd>(p, w + 2L * k * st.remaining, d + 1, scratch);
+    twiddle_all<fwd>(st, w, w, 1, scratch);
+  } else {
+    for (int i = u; i >= d; --i) twiddle_all<fwd>(p->stages[i], w, w, p->stages[i].groups, scratch);
+  }
+}
+
+// From this many points on (inputs beyond L2) the first pass runs in input
+// order; below, the entries' calls cost more than the fetches they save.
+constexpr long kInputOrderPoints = 1L << 15;
+
 // Everything up to the stage-0 pass, left in w0.
 template <bool fwd, class In>
 void below_stage0(const zeb_dft_prim_spec* p, In in, double* w0, void* scratch) {
   const rec& s0 = p->stages[0];
   if (p->last_stage == 0) {
     first_one<fwd>(p, in, w0, 0, scratch);
+  } else if ((long)s0.radix * s0.remaining > kInputOrderPoints) {
+    first_in_input_order<fwd>(p, in, w0, scratch);
+    for (int32_t k = 0; k < s0.radix; ++k) twiddles_of<fwd>(p, w0 + 2L * k * s0.remaining, 1, scratch);
   } else {
     for (int32_t k = 0; k < s0.radix; ++k)
       block<fwd>(p, in.at((long)k * s0.stride), w0 + 2L * k * s0.remaining, 1, scratch);
@@ -163,16 +210,22 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   double* y = (double*)out;
   double* w0 = in == out ? (double*)work : y;
   void* scratch = in == out ? scratch_after(work, n) : work;
-  if (n <= zeb_passes_block_points && p->last_stage > 0) {
+  if (n <= zeb_passes_block_points && p->last_stage > 0)
     sweep<fwd>(p, cplx_input{x}, w0, 1, scratch);
-    twiddle_all<fwd>(s0, w0, y, 1, scratch);
-  } else {
+  else
     below_stage0<fwd>(p, cplx_input{x}, w0, scratch);
-    twiddle_all<fwd>(s0, w0, y, 1, scratch);
-  }
 #if ZEB_BUILD_HAS(ZEB_PASSES_LANE_SWAP_BUILDS)
-  if (n % 2 == 0) ZEB_MEMBER(zeb_dft_cmix_lane_swap, ZEB_PASSES_LANE_SWAP_BUILDS)(y, (int32_t)n);
+  if (n % 2 == 0) {
+    // Pair blocks turn back into plain values in the stores of the last
+    // pass where it can, saving a sweep over the output.
+    if (s0.remaining % 2 == 0)
+      if (zeb_dft_cmix_twiddle_fn f = cmix_twiddle_plain_out(s0.radix, fwd))
+        return f(w0, y, s0.remaining, 1, (const double*)s0.twiddles);
+    twiddle_all<fwd>(s0, w0, y, 1, scratch);
+    return ZEB_MEMBER(zeb_dft_cmix_lane_swap, ZEB_PASSES_LANE_SWAP_BUILDS)(y, (int32_t)n);
+  }
 #endif
+  twiddle_all<fwd>(s0, w0, y, 1, scratch);
 }
 
 template <bool fwd>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/primitive/prim_api.h"
+#include "tests/support/self_check.h"
 
 using namespace zeb_test;
 
@@ -47,6 +48,32 @@ TEST(MixedLengths, AgainstReferenceInAndOutOfPlace) {
       std::memcpy(a.data() + 1, x.data(), 16 * n);
       pl.run(fwd, a.data() + 1, b.data() + 1);
       EXPECT_EQ(0, std::memcmp(b.data() + 1, out.data(), 16 * n)) << "offset arrays, N=" << n;
+    }
+  }
+}
+
+// Lengths whose first pass runs over the whole input in input order before
+// the blocks' twiddle passes (a wrong place for an entry's output fails the
+// self-check); the 8-byte offset and in-place calls give the same bits.
+TEST(MixedLengths, LargeLengthsFirstPassInInputOrder) {
+  for (int32_t n : {100000, 99225, 37791}) {  // 2^5 5^5; 3^4 5^2 7^2; 3^2 13 17 19
+    plan pl(n);
+    if (!pl.p) continue;
+    for (bool fwd : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "N=" << n << (fwd ? " forward " : " backward ") << pl.api.name);
+      Problem pr{size_t(n), fwd ? -1 : 1, 1.0, log2_bound(n, 4.0)};
+      EXPECT_TRUE(self_check(pr, [&](cd* in, cd* out) {
+                    pl.run(fwd, (const double*)in, (double*)out);
+                    return int64_t{0};
+                  }).ok());
+      std::vector<cd> x = random_complex(n, n), out(n), inplace = x;
+      pl.run(fwd, (const double*)x.data(), (double*)out.data());
+      pl.run(fwd, (const double*)inplace.data(), (double*)inplace.data());
+      EXPECT_EQ(0, std::memcmp(out.data(), inplace.data(), 16 * size_t(n)));
+      std::vector<double> a(2 * size_t(n) + 1), b(2 * size_t(n) + 1);
+      std::memcpy(a.data() + 1, x.data(), 16 * size_t(n));
+      pl.run(fwd, a.data() + 1, b.data() + 1);
+      EXPECT_EQ(0, std::memcmp(b.data() + 1, out.data(), 16 * size_t(n)));
     }
   }
 }
