@@ -8,6 +8,7 @@
 #include "dft/pow2/pow2_params.h"
 #include "dft/pow2/quad_plan.h"
 #include "dft/primitive/prim_params.h"
+#include "dft/realkernels/rpow2_obj.h"
 
 namespace {
 
@@ -67,11 +68,13 @@ void add_real(const zeb_dft_prim_spec* p, zeb_dft_text* t) {
   if (n <= 16) {
     zeb_dft_text_add(t, "real codelet");
   } else if (p->is_pow2) {
-    // The kind-9 sub-object runs the half-length complex plan it handed over.
-    int k = 0;
-    while ((int32_t{1} << k) < n) ++k;
-    zeb_dft_text_add(t, "rpow2 k=%d -> ", k);
-    zeb_dft_prim_describe(p->inner_spec, t);
+    // The kind-9 sub-object runs a real codelet or its half-length record.
+    const zeb_dft_rkern_pow2_obj* o = static_cast<const zeb_dft_rkern_pow2_obj*>(p->pow2_sub);
+    zeb_dft_text_add(t, "rpow2 k=%d -> ", o->order);
+    if (o->half)
+      add_pow2(o->half, t);
+    else
+      zeb_dft_text_add(t, "real codelet");
   } else if (n % 2 == 1) {
     // Odd factor plans run through a complex plan of the whole length.
     if (p->is_mixed) {

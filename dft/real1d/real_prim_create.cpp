@@ -10,7 +10,6 @@
 
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/real1d.h"
-#include "dft/realkernels/rkern_pow2.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
@@ -95,7 +94,6 @@ int plan(zeb_dft_prim_spec* p, int32_t n, int32_t scale_type, int32_t user_value
     while ((int32_t(1) << k) < n) ++k;
     int s = ZEB_SFX(zeb_dft_rdft_pow2_create)(&p->pow2_sub, k, scale_type, user_value);
     if (s != 0) return s;
-    zeb_dft_rpow2_hand_over(p->pow2_sub, p);
     int32_t bytes = 0;
     s = ZEB_REAL_SHARED(zeb_dft_rdft_pow2_work_size)(p->pow2_sub, &bytes);
     if (s != 0) return s;
