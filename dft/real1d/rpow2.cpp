@@ -8,6 +8,7 @@
 #include "dft/real1d/rcodelet_slots.h"
 #include "dft/real1d/real1d.h"
 #include "dft/realkernels/rkern_params.h"
+#include "dft/realkernels/real32.h"
 #include "dft/realkernels/rpow2_obj.h"
 
 using obj_t = zeb_dft_rkern_pow2_obj;
@@ -26,11 +27,21 @@ int transform(const double* in, double* out, const void* sub, void* work) {
   if (o->kind != ZEB_KIND_RPOW2) return ZEB_PRIM_BAD_KIND;
   if (!in || !out) return ZEB_PRIM_NULL;
   const int32_t n = int32_t(1) << o->order;
+  const double sc = o->scale;
+  if (o->order == 5 && kRkern.codelet_to == 5) {
+    if (Fwd)
+      o->fwd_scaled ? ZEB_SFX(zeb_dft_rkern_real32_scaled_fwd)(in, out, sc, work)
+                    : ZEB_SFX(zeb_dft_rkern_real32_fwd)(in, out, sub, work);
+    else
+      o->bwd_scaled ? ZEB_SFX(zeb_dft_rkern_real32_scaled_bwd)(in, out, sc, work)
+                    : ZEB_SFX(zeb_dft_rkern_real32_bwd)(in, out, sub, work);
+    return 0;
+  }
   if (o->order <= kRkern.codelet_to) {
     if (Fwd)
-      zeb_real_codelet_fwd(in, out, n, o->fwd_scaled, o->scale, sub, work);
+      zeb_real_codelet_fwd(in, out, n, o->fwd_scaled, sc, sub, work);
     else
-      zeb_real_codelet_bwd(in, out, n, o->bwd_scaled, o->scale, sub, work);
+      zeb_real_codelet_bwd(in, out, n, o->bwd_scaled, sc, sub, work);
     return 0;
   }
   const int32_t m = n / 2;
