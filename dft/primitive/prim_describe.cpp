@@ -76,13 +76,7 @@ void add_real(const zeb_dft_prim_spec* p, zeb_dft_text* t) {
     else
       zeb_dft_text_add(t, "real codelet");
   } else if (n % 2 == 1) {
-    // Odd factor plans run through a complex plan of the whole length.
-    if (p->is_mixed) {
-      zeb_dft_text_add(t, "complex -> ");
-      zeb_dft_prim_describe(p->inner_spec, t);
-    } else {
-      add_method(p, t);
-    }
+    add_method(p, t);
   } else {
     zeb_dft_text_add(t, "half(%d) -> ", n / 2);
     if (n / 2 <= 16)

@@ -69,7 +69,7 @@ const Case kCases[] = {
     {DFTI_REAL, 1024, complex_pairs, "generic -> prim18(1024) -> rpow2 k=10 -> pow2 k=9", nullptr, nullptr},
     {DFTI_REAL, 32, complex_pairs, "generic -> ", "real kernel(32)", "prim18(32) -> rpow2 k=5 -> pow2 k=4 -> codelet"},
     {DFTI_REAL, 1000, complex_pairs, "generic -> prim18(1000) -> half(500) -> mixed ", nullptr, nullptr, 500},
-    {DFTI_REAL, 1001, complex_pairs, "generic -> prim18(1001) -> complex -> prim16(1001) -> mixed ", nullptr, nullptr, 1001},
+    {DFTI_REAL, 1001, complex_pairs, "generic -> prim18(1001) -> mixed ", nullptr, nullptr, 1001},
     {DFTI_REAL, 1009, complex_pairs, "generic -> prim18(1009) -> bluestein m=2048 -> prim16(2048)", nullptr, nullptr},
 };
 
