@@ -8,7 +8,6 @@
 #include "dft/pow2/pow2_params.h"
 #include "dft/pow2/quad_plan.h"
 #include "dft/primitive/prim_params.h"
-#include "dft/realkernels/rpow2_obj.h"
 
 namespace {
 
@@ -68,11 +67,12 @@ void add_real(const zeb_dft_prim_spec* p, zeb_dft_text* t) {
   if (n <= 16) {
     zeb_dft_text_add(t, "real codelet");
   } else if (p->is_pow2) {
-    // The kind-9 sub-object runs a real codelet or its half-length record.
-    const zeb_dft_rkern_pow2_obj* o = static_cast<const zeb_dft_rkern_pow2_obj*>(p->pow2_sub);
+    // The kind-9 sub-object, laid out as a complex record, runs a real
+    // codelet or the half-length record it keeps in its fourth table slot.
+    const zeb_dft_cpow2_plan* o = static_cast<const zeb_dft_cpow2_plan*>(p->pow2_sub);
     zeb_dft_text_add(t, "rpow2 k=%d -> ", o->order);
-    if (o->half)
-      add_pow2(o->half, t);
+    if (o->span_twiddles)
+      add_pow2(o->span_twiddles, t);
     else
       zeb_dft_text_add(t, "real codelet");
   } else if (n % 2 == 1) {

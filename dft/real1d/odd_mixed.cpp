@@ -28,25 +28,15 @@ constexpr long kBlockPoints = zeb_passes_block_points;
 // tables without entry 0).
 bool fixed(int32_t r) { return r <= kPasses.generic_above; }
 
-zeb_dft_rkern_first_fn first_of(int32_t r, bool fwd) {
-#define ZEB_FIRST_CASE(n) \
-  case n: return fwd ? ZEB_SFX(zeb_dft_rkern_first_r##n##_fwd) : ZEB_SFX(zeb_dft_rkern_first_r##n##_bwd);
-  switch (r) {
-    ZEB_FIRST_CASE(3) ZEB_FIRST_CASE(5) ZEB_FIRST_CASE(7) ZEB_FIRST_CASE(11) ZEB_FIRST_CASE(13)
-  }
-#undef ZEB_FIRST_CASE
-  return nullptr;
-}
+// The fixed passes by direction (forward first) and radix 3, 5, 7, 11, 13.
+#define ZEB_RODD_MEMBER(kind, r, dir) ZEB_SFX(zeb_dft_rkern_##kind##_r##r##_##dir)
+#define ZEB_RODD_DIR(kind, dir)                                                                      \
+  {ZEB_RODD_MEMBER(kind, 3, dir), ZEB_RODD_MEMBER(kind, 5, dir), ZEB_RODD_MEMBER(kind, 7, dir),       \
+   ZEB_RODD_MEMBER(kind, 11, dir), ZEB_RODD_MEMBER(kind, 13, dir)}
+const zeb_dft_rkern_first_fn kFirst[2][5] = {ZEB_RODD_DIR(first, fwd), ZEB_RODD_DIR(first, bwd)};
+const zeb_dft_rkern_twiddle_fn kTwiddle[2][5] = {ZEB_RODD_DIR(twiddle, fwd), ZEB_RODD_DIR(twiddle, bwd)};
 
-zeb_dft_rkern_twiddle_fn twiddle_of(int32_t r, bool fwd) {
-#define ZEB_TWIDDLE_CASE(n) \
-  case n: return fwd ? ZEB_SFX(zeb_dft_rkern_twiddle_r##n##_fwd) : ZEB_SFX(zeb_dft_rkern_twiddle_r##n##_bwd);
-  switch (r) {
-    ZEB_TWIDDLE_CASE(3) ZEB_TWIDDLE_CASE(5) ZEB_TWIDDLE_CASE(7) ZEB_TWIDDLE_CASE(11) ZEB_TWIDDLE_CASE(13)
-  }
-#undef ZEB_TWIDDLE_CASE
-  return nullptr;
-}
+int slot(int32_t r) { return r == 3 ? 0 : r == 5 ? 1 : r == 7 ? 2 : r == 11 ? 3 : 4; }
 
 struct Driver {
   const spec_t* p;
@@ -62,7 +52,7 @@ struct Driver {
     const int32_t R = r.remaining, a = r.stride, b = r.radix;
     const int32_t* list = p->digit_reversal;
     if (fixed(R)) {
-      first_of(R, fwd)(in, a, out, b, count, list);
+      kFirst[fwd ? 0 : 1][slot(R)](in, a, out, b, count, list);
       return;
     }
     const double* roots = static_cast<const double*>(rec(F + 1).odd_table);
@@ -79,7 +69,7 @@ struct Driver {
     const zeb_dft_factor_record& r = rec(i);
     const double* tw = static_cast<const double*>(r.twiddles);
     if (fixed(r.radix)) {
-      twiddle_of(r.radix, fwd)(in, out, r.remaining, count, tw);
+      kTwiddle[fwd ? 0 : 1][slot(r.radix)](in, out, r.remaining, count, tw);
       return;
     }
     const double* roots = static_cast<const double*>(r.odd_table);

@@ -76,6 +76,17 @@ struct Rule {
   }
 };
 
+// The general members' root walk: f(q, e) for q = 1 .. h with e = q k mod r,
+// stepped by k and reduced by one subtraction, without a division.
+template <class F>
+inline void walk_roots(int h, int k, int r, F f) {
+  for (int q = 1, e = k; q <= h; ++q) {
+    f(q, e);
+    e += k;
+    if (e >= r) e -= r;
+  }
+}
+
 }  // namespace rodd
 ZEB_BUILD_NS_END
 

@@ -85,8 +85,8 @@ ZEB_RODD_FIRST(7)
 ZEB_RODD_FIRST(11)
 ZEB_RODD_FIRST(13)
 
-// The general members: the pairs in the scratch, the root index j = m k mod
-// p stepped by m and reduced by one subtraction.
+// The general members: the pairs in the scratch, the roots w(m k mod p)
+// walked by index steps.
 extern "C" void ZEB_SFX(zeb_dft_rkern_first_gen_fwd)(const double* in, int32_t a, double* out, int32_t p,
                                                      int32_t b, const double* w, double* sc) {
   const int32_t h = (p - 1) / 2;
@@ -104,12 +104,10 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_first_gen_fwd)(const double* in, int32_t a
     out[0] = r0;
     for (int32_t m = 1; m <= h; ++m) {
       double re = x0, im = 0.0;
-      for (int32_t k = 1, j = m; k <= h; ++k) {
+      walk_roots(h, m, p, [&](int k, int j) {
         re = re + sc[2 * (k - 1)] * w[2 * j];
         im = im + sc[2 * (k - 1) + 1] * w[2 * j + 1];
-        j += m;
-        if (j >= p) j -= p;
-      }
+      });
       out[2 * m - 1] = re;
       out[2 * m] = im;
     }
@@ -132,12 +130,10 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_first_gen_bwd)(const double* in, int32_t a
     x[0] = x0;
     for (int32_t m = 1; m <= h; ++m) {
       double A = r0, B = 0.0;
-      for (int32_t k = 1, j = m; k <= h; ++k) {
+      walk_roots(h, m, p, [&](int k, int j) {
         A = A + sc[2 * (k - 1)] * w[2 * j];
         B = B + sc[2 * (k - 1) + 1] * w[2 * j + 1];
-        j += m;
-        if (j >= p) j -= p;
-      }
+      });
       x[m * step] = A + B;
       x[(p - m) * step] = A - B;
     }

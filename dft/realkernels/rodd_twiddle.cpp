@@ -154,12 +154,10 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_fwd)(const double* in, double*
   out[0] = r0;
   for (int32_t k = 1; k <= h; ++k) {
     double re = x0, im = 0.0;
-    for (int32_t q = 1, e = k; q <= h; ++q) {
+    walk_roots(h, k, r, [&](int q, int e) {
       re = re + sc[2 * q - 2] * w[2 * e];
       im = im + sc[2 * q - 1] * w[2 * e + 1];
-      e += k;
-      if (e >= r) e -= r;
-    }
+    });
     out[2 * (int64_t)k * m - 1] = re;
     out[2 * (int64_t)k * m] = im;
   }
@@ -179,15 +177,13 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_fwd)(const double* in, double*
     out[2 * j] = bi;
     for (int32_t k = 1; k <= h; ++k) {
       double alpha = zr, beta = zi, gamma = 0.0, delta = 0.0;
-      for (int32_t q = 1, e = k; q <= h; ++q) {
+      walk_roots(h, k, r, [&](int q, int e) {
         const double* s = sc + 4 * (q - 1);
         alpha = alpha + w[2 * e] * s[0];
         beta = beta + w[2 * e] * s[1];
         gamma = gamma + w[2 * e + 1] * s[2];
         delta = delta + w[2 * e + 1] * s[3];
-        e += k;
-        if (e >= r) e -= r;
-      }
+      });
       const int64_t up = 2 * (int64_t)k * m + 2 * j, down = 2 * (int64_t)k * m - 2 * j;
       out[up - 1] = alpha - delta, out[up] = gamma + beta;
       out[down - 1] = alpha + delta, out[down] = gamma - beta;
@@ -208,12 +204,10 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_bwd)(const double* in, double*
   out[0] = r0;
   for (int32_t k = 1; k <= h; ++k) {
     double A = x0, B = 0.0;
-    for (int32_t q = 1, e = k; q <= h; ++q) {
+    walk_roots(h, k, r, [&](int q, int e) {
       A = A + sc[2 * q - 2] * w[2 * e];
       B = B + sc[2 * q - 1] * w[2 * e + 1];
-      e += k;
-      if (e >= r) e -= r;
-    }
+    });
     out[(int64_t)k * m] = A + B;
     out[(int64_t)(r - k) * m] = A - B;
   }
@@ -232,15 +226,13 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_bwd)(const double* in, double*
     const double* t = tw + 2 * (int64_t)r * j;
     for (int32_t k = 1; k <= h; ++k) {
       double A = zr, G = zi, U = 0.0, V = 0.0;
-      for (int32_t q = 1, e = k; q <= h; ++q) {
+      walk_roots(h, k, r, [&](int q, int e) {
         const double* s = sc + 4 * (q - 1);
         A = A + w[2 * e] * s[0];
         G = G + w[2 * e] * s[1];
         U = U + w[2 * e + 1] * s[3];
         V = V + w[2 * e + 1] * s[2];
-        e += k;
-        if (e >= r) e -= r;
-      }
+      });
       const double yr[2] = {A + U, A - U}, yi[2] = {G - V, G + V};
       const int32_t legs[2] = {k, r - k};
       for (int i = 0; i < 2; ++i) {

@@ -18,9 +18,11 @@
 
 using obj_t = zeb_dft_rkern_pow2_obj;
 
-static_assert(sizeof(obj_t) == sizeof(zeb_dft_cpow2_plan) && offsetof(obj_t, owns_block) ==
-                  offsetof(zeb_dft_cpow2_plan, owns_memory) && offsetof(obj_t, fwd_split) == 72,
-              "the header has the complex record's layout, which the release reads");
+static_assert(sizeof(obj_t) == sizeof(zeb_dft_cpow2_plan) &&
+                  offsetof(obj_t, owns_block) == offsetof(zeb_dft_cpow2_plan, owns_memory) &&
+                  offsetof(obj_t, half) == offsetof(zeb_dft_cpow2_plan, span_twiddles) &&
+                  offsetof(obj_t, fwd_split) == 72,
+              "the header has the complex record's layout, which the release and the plan description read");
 
 ZEB_BUILD_NS_BEGIN
 namespace {
