@@ -51,11 +51,19 @@ void walk_paired(const double* t, int64_t m, bool two_level, Visit visit) {
   }
 }
 
-// The interleaved walk of the SSE2 build: one j per step up to M/2 - 1.
-template <class Visit>
-void walk_interleaved(const double* t, int64_t m, bool two_level, Visit visit) {
+// The interleaved walk of the SSE2 build up to j = M/2 - 1.  The single
+// level takes two j per `pair` visit while their four indices differ, the
+// table entries regathered into lanes (the same operations as one j at a
+// time), and the rest one j per `visit`.
+template <class Pair, class Visit>
+void walk_interleaved(const double* t, int64_t m, bool two_level, Pair pair, Visit visit) {
   if (!two_level) {
-    for (int64_t j = 1; 2 * j < m; ++j) visit(j, t[2 * j], t[2 * j + 1]);
+    int64_t j = 1;
+    for (; 2 * j + 2 < m; j += 2) {
+      const v2 e0 = _mm_loadu_pd(t + 2 * j), e1 = _mm_loadu_pd(t + 2 * j + 2);
+      pair(j, _mm_unpacklo_pd(e0, e1), _mm_unpackhi_pd(e0, e1));
+    }
+    for (; 2 * j < m; ++j) visit(j, t[2 * j], t[2 * j + 1]);
     return;
   }
   const double* coarse = t + 2 * 512;
@@ -85,7 +93,9 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_post_fwd)(double* z, int32_t m, int32_t, c
     return;
   }
   if (m < 2) return;
-  walk_interleaved(t, m, two, [&](int64_t j, double c, double s) {
+  walk_interleaved(
+      t, m, two, [&](int64_t j, v2 c, v2 s) { fwd_single(z, j, m, c, s); },
+      [&](int64_t j, double c, double s) {
     const double a = z[2 * j], b = z[2 * j + 1], p = z[2 * (m - j)], q = z[2 * (m - j) + 1];
     if (two) {
       const double ha = 0.5 * a, hb = 0.5 * b, hp = 0.5 * p, hq = 0.5 * q;
@@ -109,7 +119,9 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_pre_bwd)(const double* in, double* out, in
     return;
   }
   if (m < 2) return;
-  walk_interleaved(t, m, two_level_for(m), [&](int64_t j, double c, double s) {
+  walk_interleaved(
+      t, m, two_level_for(m), [&](int64_t j, v2 c, v2 s) { bwd_visit(in, out, j, m, c, s); },
+      [&](int64_t j, double c, double s) {
     const double a = in[2 * j], b = in[2 * j + 1], p = in[2 * (m - j)], q = in[2 * (m - j) + 1];
     const double e = a + p, d = a - p, sm = b + q, f = b - q;
     const double G = s * d - c * sm, H = c * d + s * sm;
