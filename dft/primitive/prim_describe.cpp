@@ -77,19 +77,16 @@ void add_real(const zeb_dft_prim_spec* p, zeb_dft_text* t) {
   if (n <= 16) {
     zeb_dft_text_add(t, "real codelet");
   } else if (p->is_pow2) {
-    // The kind-9 sub-object runs the half-length complex plan it handed over.
-    int k = 0;
-    while ((int32_t{1} << k) < n) ++k;
-    zeb_dft_text_add(t, "rpow2 k=%d -> ", k);
-    zeb_dft_prim_describe(p->inner_spec, t);
+    // The kind-9 sub-object, laid out as a complex record, runs a real
+    // codelet or the half-length record it keeps in its fourth table slot.
+    const zeb_dft_cpow2_plan* o = static_cast<const zeb_dft_cpow2_plan*>(p->pow2_sub);
+    zeb_dft_text_add(t, "rpow2 k=%d -> ", o->order);
+    if (o->span_twiddles)
+      add_pow2(o->span_twiddles, t);
+    else
+      zeb_dft_text_add(t, "real codelet");
   } else if (n % 2 == 1) {
-    // Odd factor plans run through a complex plan of the whole length.
-    if (p->is_mixed) {
-      zeb_dft_text_add(t, "complex -> ");
-      zeb_dft_prim_describe(p->inner_spec, t);
-    } else {
-      add_method(p, t);
-    }
+    add_method(p, t);
   } else {
     zeb_dft_text_add(t, "half(%d) -> ", n / 2);
     if (n / 2 <= 16)

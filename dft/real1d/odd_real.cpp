@@ -1,6 +1,6 @@
-// Odd real lengths above 16: Bluestein's chirp-z method (every build), direct
-// evaluation (the SSE2 build's own routines; the others use the primitive's)
-// and the factor-plan road.  All write the packed odd order R0, R1, I1, ...,
+// Odd real lengths above 16 without a factor plan: Bluestein's chirp-z
+// method (every build) and direct evaluation (the SSE2 build's own
+// routines; the others use the primitive's).  All write the packed odd order R0, R1, I1, ...,
 // Rm, Im (m = (N-1)/2) forward and read it backward, unscaled, and accept
 // input = output: each reads its whole input before writing.
 #include <cstdint>
@@ -73,41 +73,6 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_chirp_bwd)(const spec_t* p, const double* in
   if (int s = convolve(p, u, reinterpret_cast<char*>(u + 2 * m))) return s;
   for (int32_t j = 0; j < n; ++j) out[j] = u[2 * j] * c[2 * j] - u[2 * j + 1] * c[2 * j + 1];
   return 0;
-}
-
-// The factor-plan road.  Interim form until the odd-radix real passes exist:
-// the real data run through the complex plan of length N that the object
-// keeps for this purpose, in the work area (N complex values, then the
-// plan's own work).
-extern "C" void ZEB_SFX(zeb_dft_rdft_mixed_fwd)(const spec_t* p, const double* in, double* out, void* work) {
-  int32_t n = p->length;
-  double* u = static_cast<double*>(work);
-  for (int32_t j = 0; j < n; ++j) {
-    u[2 * j] = in[j];
-    u[2 * j + 1] = 0.0;
-  }
-  ZEB_SFX(zeb_dft_prim_cplx_fwd)(u, u, p->inner_spec, u + 2 * n);
-  out[0] = u[0];
-  for (int32_t k = 1; 2 * k < n; ++k) {
-    out[2 * k - 1] = u[2 * k];
-    out[2 * k] = u[2 * k + 1];
-  }
-}
-
-extern "C" void ZEB_SFX(zeb_dft_rdft_mixed_bwd)(const spec_t* p, const double* in, double* out, void* work) {
-  int32_t n = p->length;
-  double* u = static_cast<double*>(work);
-  u[0] = in[0];
-  u[1] = 0.0;
-  for (int32_t k = 1; 2 * k < n; ++k) {
-    double re = in[2 * k - 1], im = in[2 * k];
-    u[2 * k] = re;
-    u[2 * k + 1] = im;
-    u[2 * (n - k)] = re;
-    u[2 * (n - k) + 1] = -im;
-  }
-  ZEB_SFX(zeb_dft_prim_cplx_bwd)(u, u, p->inner_spec, u + 2 * n);
-  for (int32_t j = 0; j < n; ++j) out[j] = u[2 * j];
 }
 
 #if ZEB_BUILD_DEFINES(ZEB_REAL_DIRECT_BUILDS)

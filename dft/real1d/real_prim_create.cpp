@@ -10,7 +10,6 @@
 
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/real1d.h"
-#include "dft/realkernels/rkern_pow2.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
@@ -53,28 +52,11 @@ bool factor_search(zeb_dft_prim_spec* p, int32_t n) {
   return true;
 }
 
-// Stand-in for the odd mixed-radix real passes: the object also keeps a
-// complex plan of length N, and the mixed driver runs the real data through
-// it (see real_mixed.cpp).
-int attach_complex_plan(zeb_dft_prim_spec* p, int32_t n) {
-  int s = ZEB_SFX(zeb_dft_prim_cplx_create)(&p->inner_spec, n, ZEB_SCALE_NONE, 0);
-  if (s != 0) return s;
-  int32_t inner = 0;
-  s = ZEB_PRIM_SHARED(zeb_dft_prim_cplx_work_size)(p->inner_spec, &inner);
-  if (s != 0) return s;
-  int64_t need = 16 * (int64_t)n + inner + 32;
-  if (need > INT32_MAX) return ZEB_PRIM_BAD_LENGTH;
-  if (need > p->work_bytes) p->work_bytes = (int32_t)need;
-  return 0;
-}
-
 int plan_odd(zeb_dft_prim_spec* p, int32_t n, const double* tw, int32_t table_len, bool whole) {
   // whole: n is the real length N itself (odd N); else the half length h.
   if (factor_search(p, n)) {
     if (whole) p->real_odd = 1;
-    int s = ZEB_SFX(zeb_dft_prim_factor_plan)(p, n, tw, table_len);
-    if (s != 0) return s;
-    return whole ? attach_complex_plan(p, n) : 0;
+    return ZEB_SFX(zeb_dft_prim_factor_plan)(p, n, tw, table_len);
   }
   int32_t direct_limit = whole ? kReal1d.direct_odd : kPrim.odd_limit;
   if (n <= direct_limit) {
@@ -95,7 +77,6 @@ int plan(zeb_dft_prim_spec* p, int32_t n, int32_t scale_type, int32_t user_value
     while ((int32_t(1) << k) < n) ++k;
     int s = ZEB_SFX(zeb_dft_rdft_pow2_create)(&p->pow2_sub, k, scale_type, user_value);
     if (s != 0) return s;
-    zeb_dft_rpow2_hand_over(p->pow2_sub, p);
     int32_t bytes = 0;
     s = ZEB_REAL_SHARED(zeb_dft_rdft_pow2_work_size)(p->pow2_sub, &bytes);
     if (s != 0) return s;

@@ -6,7 +6,7 @@
 
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/real1d.h"
-#include "dft/realkernels/rkern_pow2.h"
+#include "dft/realkernels/rpow2_obj.h"
 #include "service/service.h"
 
 extern "C" int zeb_dft_prim_real_work_size(const zeb_dft_prim_spec* p, int32_t* bytes) {

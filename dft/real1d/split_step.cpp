@@ -4,12 +4,14 @@
 // ...) and back.  Every build evaluates the same formulas in the same order,
 // so the results are identical on every processor class; only the layout of
 // the twiddle tables differs (pairs of k per block or per-k entries, as the
-// build's parameters say).
+// build's parameters say).  The paired layout takes two k per visit, in the
+// vector form of the power-of-two split step.
 #include <cstdint>
 #include <cstring>
 
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/real1d.h"
+#include "dft/realkernels/split_visit.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -70,8 +72,12 @@ extern "C" void ZEB_SFX(zeb_dft_rdft_post_fwd)(double* z, int n, const double* t
   double a_re = z[0], a_im = z[1];
   z[0] = a_re + a_im;
   z[1] = a_re - a_im;
-  int pairs = (n + 1) / 2;
-  for (int k = 1; k < pairs; ++k) {
+  int pairs = (n + 1) / 2, k = 1;
+  // Two k per visit while the four indices of a visit differ.
+  if (kReal1d.paired_split_tables)
+    for (; 2 * k + 2 < n; k += 2)
+      split_visit::fwd_single(z, k, n, _mm_loadu_pd(t + first_of(k)), _mm_loadu_pd(t + first_of(k) + 2));
+  for (; k < pairs; ++k) {
     int m = n - k;
     double are = z[2 * k], aim = z[2 * k + 1];
     double bre = z[2 * m], bim = z[2 * m + 1];
@@ -96,8 +102,11 @@ extern "C" void ZEB_SFX(zeb_dft_rdft_pre_bwd)(const double* in, double* out, int
     out[n] = 2.0 * re;
     out[n + 1] = -2.0 * im;
   }
-  int pairs = (n + 1) / 2;
-  for (int k = 1; k < pairs; ++k) {
+  int pairs = (n + 1) / 2, k = 1;
+  if (kReal1d.paired_split_tables)
+    for (; 2 * k + 2 < n; k += 2)
+      split_visit::bwd_visit(in, out, k, n, _mm_loadu_pd(t + first_of(k)), _mm_loadu_pd(t + first_of(k) + 2));
+  for (; k < pairs; ++k) {
     int m = n - k;
     double are = in[2 * k], aim = in[2 * k + 1];
     double bre = in[2 * m], bim = in[2 * m + 1];

@@ -66,10 +66,10 @@ const Case kCases[] = {
     {DFTI_COMPLEX_DOMAIN, 1024, split, "split-batch -> prim17(1024) -> pow2-split k=10", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 6000, unordered, "generic -> kamc(6000) -> mixed ", nullptr, nullptr, 6000},
     {DFTI_COMPLEX_DOMAIN, 5000, bluestein_only, "bluestein(5000) m=16384 -> {generic -> ", nullptr, nullptr},
-    {DFTI_REAL, 1024, complex_pairs, "generic -> prim18(1024) -> rpow2 k=10 -> prim16(512) -> pow2 k=9", nullptr, nullptr},
-    {DFTI_REAL, 32, complex_pairs, "generic -> ", "real kernel(32)", "prim18(32) -> rpow2 k=5 -> prim16(16) -> codelet"},
+    {DFTI_REAL, 1024, complex_pairs, "generic -> prim18(1024) -> rpow2 k=10 -> pow2 k=9", nullptr, nullptr},
+    {DFTI_REAL, 32, complex_pairs, "generic -> ", "real kernel(32)", "prim18(32) -> rpow2 k=5 -> pow2 k=4 -> codelet"},
     {DFTI_REAL, 1000, complex_pairs, "generic -> prim18(1000) -> half(500) -> mixed ", nullptr, nullptr, 500},
-    {DFTI_REAL, 1001, complex_pairs, "generic -> prim18(1001) -> complex -> prim16(1001) -> mixed ", nullptr, nullptr, 1001},
+    {DFTI_REAL, 1001, complex_pairs, "generic -> prim18(1001) -> mixed ", nullptr, nullptr, 1001},
     {DFTI_REAL, 1009, complex_pairs, "generic -> prim18(1009) -> bluestein m=2048 -> prim16(2048)", nullptr, nullptr},
 };
 

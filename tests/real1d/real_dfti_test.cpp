@@ -219,7 +219,12 @@ void run_config(const Config& c, int64_t n) {
   }
 }
 
-const int64_t kLengths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 17, 18, 20, 31, 32, 33, 34, 36, 63, 64, 97, 128, 158, 600, 1024};
+// Odd lengths with every radix of the odd-length passes (3 to 19) and the
+// blocking above 500 points, and every power of two of the codelets, the
+// split step's single-level tables and the half-length record's ranges.
+const int64_t kLengths[] = {1,   2,   3,   4,   5,   6,    7,    8,    9,    12,   15,   16,   17,   18,
+                            20,  21,  31,  32,  33,  34,   36,   45,   63,   64,   77,   97,   128,  158,
+                            256, 323, 405, 495, 507, 512,  600,  1024, 1155, 2048, 2187, 4096, 7921};
 
 }  // namespace
 
@@ -247,7 +252,7 @@ TEST(RealDescriptor, LargeBatchesMatchTheReference) {
 // Long single transforms in conjugate-even storage, out of place, even and
 // odd: each direction through the self-check.
 TEST(RealDescriptor, LongLengthsPassTheSelfCheck) {
-  for (int64_t n : {16384, 100000, 65537, 1 << 20}) {
+  for (int64_t n : {8192, 16384, 32768, 65536, 100000, 65537, 1 << 17, 1 << 18, 1 << 19, 1 << 20, 1 << 21, 1 << 22}) {
     SCOPED_TRACE(testing::Message() << "N=" << n);
     Descriptor h;
     ASSERT_EQ(dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, n), 0);

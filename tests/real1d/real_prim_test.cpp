@@ -213,7 +213,7 @@ TEST(RealPlanObject, PlannerChoosesByLength) {
       EXPECT_EQ(p->is_mixed != 0, m == kMixed);
       EXPECT_EQ(p->direct_table != nullptr, m == kDirect);
       EXPECT_EQ(p->chirp_length != 0, m == kChirp);
-      EXPECT_EQ(p->real_twiddles != nullptr, c.n % 2 == 0 && c.n > 16);
+      EXPECT_EQ(p->real_twiddles != nullptr, c.n % 2 == 0 && c.n > 16 && m != kPow2);
       if (c.work >= 0) {
         EXPECT_EQ(p->work_bytes, c.work);
       }

@@ -1,0 +1,39 @@
+/* The per-build order ranges of the real power-of-two sub-object.  The
+ * half-length transform takes the complex record's own ranges (one order
+ * less), so only the codelet range and the largest order are the family's. */
+#ifndef ZEB_DFT_REALKERNELS_RKERN_PARAMS_H
+#define ZEB_DFT_REALKERNELS_RKERN_PARAMS_H
+
+#include "dft/pow2/pow2_params.h"
+#include "service/build/build_map.h"
+
+/* The sub-object's size query, init and split steps; AVX serves AVX2. */
+#define ZEB_RKERN_BUILDS                   sse2, sse3,  ssse3, sse42, avx,  avx
+
+#ifdef __cplusplus
+
+struct zeb_rkern_params {
+  /* Orders up to this are a header and a real codelet: the AVX build takes
+   * 32 points as a 16-point complex codelet and the split step, whose
+   * 256-bit form suits M = 16. */
+  int codelet_to;
+  /* Largest order: one above the complex record's. */
+  int max_order;
+};
+
+constexpr zeb_rkern_params zeb_rkern_params_sse2 = {.codelet_to = 5, .max_order = zeb_pow2_params_sse2.max_order + 1};
+constexpr zeb_rkern_params zeb_rkern_params_sse3 = {.codelet_to = 5, .max_order = zeb_pow2_params_sse3.max_order + 1};
+constexpr zeb_rkern_params zeb_rkern_params_ssse3 = {.codelet_to = 5, .max_order = zeb_pow2_params_ssse3.max_order + 1};
+constexpr zeb_rkern_params zeb_rkern_params_sse42 = {.codelet_to = 5, .max_order = zeb_pow2_params_sse42.max_order + 1};
+constexpr zeb_rkern_params zeb_rkern_params_avx = {.codelet_to = 4, .max_order = zeb_pow2_params_avx.max_order + 1};
+
+#ifdef ZEB_BUILD_CLASS
+#include "service/build/build.h"
+ZEB_BUILD_NS_BEGIN
+constexpr zeb_rkern_params kRkern = ZEB_MEMBER(zeb_rkern_params, ZEB_RKERN_BUILDS);
+ZEB_BUILD_NS_END
+#endif
+
+#endif
+
+#endif

@@ -1,0 +1,133 @@
+// The even-length split step of the real power-of-two path: the spectrum Z
+// of the M complex values z_n = x_2n + i x_2n+1 becomes the packed half
+// spectrum of x (forward), and a packed half spectrum becomes the 2Z that
+// the backward half-length transform needs.  Both visit the pairs (j, M - j)
+// for j = 1 .. M/2, reading all four values of a visit before writing, and
+// leave element 0 to the caller.
+//
+// Paired tables (first members of j and j + 1, then their second members)
+// let one 128-bit register hold one table member of two consecutive j; the
+// data are gathered into the same lanes.  The interleaved tables of the
+// SSE2 build are read one j at a time.  From the support layer's two-level
+// order on, both tables hold 512 fine factors and N/2048 coarse ones, and
+// the factor of j = 512u + r is their product.
+#include <emmintrin.h>
+#include <stdint.h>
+
+#include "dft/realkernels/rpow2_obj.h"
+#include "dft/realkernels/split_visit.h"
+#include "dft/support/support_params.h"
+#include "service/build/build.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+using namespace split_visit;
+
+// The factor C(u) F(r) of the two-level form, for two lanes of F.
+inline void product(const double* coarse, v2 fc, v2 ft, v2* c, v2* t) {
+  const v2 cc = _mm_set1_pd(coarse[0]), ct = _mm_set1_pd(coarse[1]);
+  *c = _mm_sub_pd(_mm_mul_pd(cc, fc), _mm_mul_pd(ct, ft));
+  *t = _mm_add_pd(_mm_mul_pd(cc, ft), _mm_mul_pd(ct, fc));
+}
+
+// Walks the visits of a paired table: `visit(j, first, second)` for j = 1,
+// 3, .., M/2 - 1, each covering j and j + 1; `two_level` forms the factors
+// from the fine and coarse parts.
+template <class Visit>
+void walk_paired(const double* t, int64_t m, bool two_level, Visit visit) {
+  if (!two_level) {
+    for (int64_t j = 1; j < m / 2; j += 2, t += 4) visit(j, _mm_load_pd(t), _mm_load_pd(t + 2), false);
+    return;
+  }
+  const double* coarse = t + 2 * 512;
+  for (int64_t base = 0; base < m / 2; base += 512, coarse += 2) {
+    const double* f = t;
+    for (int64_t r = 1; r < 512; r += 2, f += 4) {
+      v2 c, s;
+      product(coarse, _mm_load_pd(f), _mm_load_pd(f + 2), &c, &s);
+      visit(base + r, c, s, true);
+    }
+  }
+}
+
+// The interleaved walk of the SSE2 build up to j = M/2 - 1.  The single
+// level takes two j per `pair` visit while their four indices differ, the
+// table entries regathered into lanes (the same operations as one j at a
+// time), and the rest one j per `visit`.
+template <class Pair, class Visit>
+void walk_interleaved(const double* t, int64_t m, bool two_level, Pair pair, Visit visit) {
+  if (!two_level) {
+    int64_t j = 1;
+    for (; 2 * j + 2 < m; j += 2) {
+      const v2 e0 = _mm_loadu_pd(t + 2 * j), e1 = _mm_loadu_pd(t + 2 * j + 2);
+      pair(j, _mm_unpacklo_pd(e0, e1), _mm_unpackhi_pd(e0, e1));
+    }
+    for (; 2 * j < m; ++j) visit(j, t[2 * j], t[2 * j + 1]);
+    return;
+  }
+  const double* coarse = t + 2 * 512;
+  for (int64_t base = 0; base < m / 2; base += 512, coarse += 2)
+    for (int64_t r = base == 0 ? 1 : 0; r < 512 && 2 * (base + r) < m; ++r) {
+      const double fc = t[2 * r], ft = t[2 * r + 1];
+      visit(base + r, coarse[0] * fc - coarse[1] * ft, coarse[0] * ft + coarse[1] * fc);
+    }
+}
+
+bool two_level_for(int64_t m) { return 2 * m >= (int64_t{1} << kSupport.real_two_level_order); }
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" void ZEB_SFX(zeb_dft_rkern_post_fwd)(double* z, int32_t m, int32_t, const double* t) {
+  const bool two = two_level_for(m);
+  if (kSupport.real_paired) {
+    walk_paired(t, m, two, [&](int64_t j, v2 c, v2 s, bool unscaled) {
+      if (unscaled)
+        fwd_two_level(z, j, m, c, s);
+      else
+        fwd_single(z, j, m, c, s);
+    });
+    return;
+  }
+  if (m < 2) return;
+  walk_interleaved(
+      t, m, two, [&](int64_t j, v2 c, v2 s) { fwd_single(z, j, m, c, s); },
+      [&](int64_t j, double c, double s) {
+    const double a = z[2 * j], b = z[2 * j + 1], p = z[2 * (m - j)], q = z[2 * (m - j) + 1];
+    if (two) {
+      const double ha = 0.5 * a, hb = 0.5 * b, hp = 0.5 * p, hq = 0.5 * q;
+      const double d = ha - hp, sm = hb + hq, e = ha + hp, f = hb - hq;
+      const double U = s * d + c * sm, V = s * sm - c * d;
+      z[2 * j] = e + U, z[2 * j + 1] = V + f, z[2 * (m - j)] = e - U, z[2 * (m - j) + 1] = V - f;
+    } else {
+      const double d = a - p, sm = b + q;
+      const double U = c * sm + s * d, V = s * sm - c * d;
+      z[2 * j] = p + U, z[2 * j + 1] = V - q, z[2 * (m - j)] = a - U, z[2 * (m - j) + 1] = V - b;
+    }
+  });
+  z[m + 1] = -z[m + 1];
+}
+
+extern "C" void ZEB_SFX(zeb_dft_rkern_pre_bwd)(const double* in, double* out, int32_t m, int32_t,
+                                               const double* t) {
+  if (kSupport.real_paired) {
+    walk_paired(t, m, two_level_for(m),
+                [&](int64_t j, v2 c, v2 s, bool) { bwd_visit(in, out, j, m, c, s); });
+    return;
+  }
+  if (m < 2) return;
+  walk_interleaved(
+      t, m, two_level_for(m), [&](int64_t j, v2 c, v2 s) { bwd_visit(in, out, j, m, c, s); },
+      [&](int64_t j, double c, double s) {
+    const double a = in[2 * j], b = in[2 * j + 1], p = in[2 * (m - j)], q = in[2 * (m - j) + 1];
+    const double e = a + p, d = a - p, sm = b + q, f = b - q;
+    const double G = s * d - c * sm, H = c * d + s * sm;
+    out[2 * j] = e + G, out[2 * j + 1] = H + f, out[2 * (m - j)] = e - G, out[2 * (m - j) + 1] = H - f;
+  });
+  const double re = in[m], im = in[m + 1];
+  out[m] = re + re;
+  out[m + 1] = -(im + im);
+}

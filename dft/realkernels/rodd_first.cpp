@@ -1,0 +1,141 @@
+// First passes of the real odd-length transform: each group of p real values
+// x_k, read through the digit-reversal list, becomes its half-complex block
+// R_0, R_1, I_1, .., R_h, I_h (forward), and a block becomes the group's p
+// values, unnormalised (backward).  The fixed radices fold their
+// coefficients from h cosines and sines and add x_0 (or R_0) after the last
+// product; the general member walks the root table and adds it first.
+#include <stdint.h>
+
+#include "dft/realkernels/rodd_butterfly.h"
+#include "dft/realkernels/rodd_passes.h"
+#include "service/build/build.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+using namespace rodd;
+
+template <int P>
+inline void fwd_group(const double* x, int64_t step, double* out) {
+  constexpr int h = Rule<P>::h;
+  double s[h + 1], t[h + 1];
+  const double x0 = x[0];
+  for (int k = 1; k <= h; ++k) {
+    const double a = x[k * step], b = x[(P - k) * step];
+    s[k] = a + b;
+    t[k] = a - b;
+  }
+  out[0] = Rule<P>::plain_sum(s) + x0;
+  for (int m = 1; m <= h; ++m) {
+    out[2 * m - 1] = Rule<P>::cos_sum(s, m) + x0;
+    out[2 * m] = Rule<P>::sin_sum(t, m);
+  }
+}
+
+template <int P>
+inline void bwd_group(const double* in, double* x, int64_t step) {
+  constexpr int h = Rule<P>::h;
+  double u[h + 1], v[h + 1];
+  const double r0 = in[0];
+  for (int k = 1; k <= h; ++k) {
+    u[k] = in[2 * k - 1] + in[2 * k - 1];
+    v[k] = in[2 * k] + in[2 * k];
+  }
+  double y[P];
+  y[0] = Rule<P>::plain_sum(u) + r0;
+  for (int m = 1; m <= h; ++m) {
+    const double A = Rule<P>::cos_sum(u, m) + r0, B = Rule<P>::sin_sum(v, m);
+    y[m] = A + B;
+    y[P - m] = A - B;
+  }
+  for (int k = 0; k < P; ++k) x[k * step] = y[k];
+}
+
+template <int P>
+void first_fwd(const double* in, int32_t a, double* out, int32_t b, int32_t count, const int32_t* list) {
+  const int64_t step = (int64_t)a * b;
+  for (int32_t i = 0; i < count; ++i)
+    for (int32_t j = 0; j < b; ++j, out += P) fwd_group<P>(in + list[i] + (int64_t)a * j, step, out);
+}
+
+template <int P>
+void first_bwd(const double* in, int32_t a, double* out, int32_t b, int32_t count, const int32_t* list) {
+  const int64_t step = (int64_t)a * b;
+  for (int32_t i = 0; i < count; ++i)
+    for (int32_t j = 0; j < b; ++j, in += P) bwd_group<P>(in, out + list[i] + (int64_t)a * j, step);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+#define ZEB_RODD_FIRST(r)                                                                             \
+  extern "C" void ZEB_SFX(zeb_dft_rkern_first_r##r##_fwd)(const double* in, int32_t a, double* out,  \
+                                                          int32_t b, int32_t count, const int32_t* l) { \
+    first_fwd<r>(in, a, out, b, count, l);                                                            \
+  }                                                                                                   \
+  extern "C" void ZEB_SFX(zeb_dft_rkern_first_r##r##_bwd)(const double* in, int32_t a, double* out,  \
+                                                          int32_t b, int32_t count, const int32_t* l) { \
+    first_bwd<r>(in, a, out, b, count, l);                                                            \
+  }
+ZEB_RODD_FIRST(3)
+ZEB_RODD_FIRST(5)
+ZEB_RODD_FIRST(7)
+ZEB_RODD_FIRST(11)
+ZEB_RODD_FIRST(13)
+
+// The general members: the pairs in the scratch, the roots w(m k mod p)
+// walked by index steps.
+extern "C" void ZEB_SFX(zeb_dft_rkern_first_gen_fwd)(const double* in, int32_t a, double* out, int32_t p,
+                                                     int32_t b, const double* w, double* sc) {
+  const int32_t h = (p - 1) / 2;
+  const int64_t step = (int64_t)a * b;
+  for (int32_t g = 0; g < b; ++g, out += p) {
+    const double* x = in + (int64_t)a * g;
+    const double x0 = x[0];
+    double r0 = x0;
+    for (int32_t k = 1; k <= h; ++k) {
+      const double u = x[k * step], v = x[(p - k) * step];
+      sc[2 * (k - 1)] = u + v;
+      sc[2 * (k - 1) + 1] = u - v;
+      r0 = r0 + sc[2 * (k - 1)];
+    }
+    out[0] = r0;
+    for (int32_t m = 1; m <= h; ++m) {
+      double re = x0, im = 0.0;
+      walk_roots(h, m, p, [&](int k, int j) {
+        re = re + sc[2 * (k - 1)] * w[2 * j];
+        im = im + sc[2 * (k - 1) + 1] * w[2 * j + 1];
+      });
+      out[2 * m - 1] = re;
+      out[2 * m] = im;
+    }
+  }
+}
+
+extern "C" void ZEB_SFX(zeb_dft_rkern_first_gen_bwd)(const double* in, int32_t a, double* out, int32_t p,
+                                                     int32_t b, const double* w, double* sc) {
+  const int32_t h = (p - 1) / 2;
+  const int64_t step = (int64_t)a * b;
+  for (int32_t g = 0; g < b; ++g, in += p) {
+    double* x = out + (int64_t)a * g;
+    const double r0 = in[0];
+    double x0 = r0;
+    for (int32_t k = 1; k <= h; ++k) {
+      sc[2 * (k - 1)] = 2.0 * in[2 * k - 1];
+      sc[2 * (k - 1) + 1] = 2.0 * in[2 * k];
+      x0 = x0 + sc[2 * (k - 1)];
+    }
+    x[0] = x0;
+    for (int32_t m = 1; m <= h; ++m) {
+      double A = r0, B = 0.0;
+      walk_roots(h, m, p, [&](int k, int j) {
+        A = A + sc[2 * (k - 1)] * w[2 * j];
+        B = B + sc[2 * (k - 1) + 1] * w[2 * j + 1];
+      });
+      x[m * step] = A + B;
+      x[(p - m) * step] = A - B;
+    }
+  }
+}

@@ -1,0 +1,245 @@
+// Twiddle passes of the real odd-length transform.  Forward: p legs of
+// width m (bin j of leg n at n m + 2j - 1, n m + 2j) are twiddled by
+// t(j, n) and combined into the block of length p m, bin k m + j stored
+// directly for k <= h and as the conjugate bin (p - k) m - j above.
+// Backward: the mirror, the twiddle conjugated and applied after the
+// butterfly.  Column 0 is real and takes no twiddles; the widths are odd,
+// so columns 1 .. (m - 1)/2 cover every other bin with its partner.
+#include <stdint.h>
+
+#include "dft/realkernels/rodd_butterfly.h"
+#include "dft/realkernels/rodd_passes.h"
+#include "service/build/build.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+using namespace rodd;
+
+// a times the twiddle t as stored.
+inline void mul(double ar, double ai, const double* t, double* re, double* im) {
+  *re = ar * t[0] - t[1] * ai;
+  *im = t[0] * ai + ar * t[1];
+}
+
+template <int P>
+void twiddle_fwd(const double* in, double* out, int32_t m, int32_t count, const double* tw) {
+  constexpr int h = Rule<P>::h;
+  const int32_t hm = (m - 1) / 2;
+  for (int32_t blk = 0; blk < count; ++blk, in += (int64_t)P * m, out += (int64_t)P * m) {
+    {
+      double s[h + 1], d[h + 1];
+      const double x0 = in[0];
+      for (int q = 1; q <= h; ++q) {
+        s[q] = in[q * m] + in[(P - q) * m];
+        d[q] = in[q * m] - in[(P - q) * m];
+      }
+      double r0 = x0;
+      for (int q = 1; q <= h; ++q) r0 = r0 + s[q];
+      out[0] = r0;
+      for (int k = 1; k <= h; ++k) {
+        double acc = Consts<P>::c[Rule<P>::fold(1, k)] * s[1] + x0;
+        for (int q = 2; q <= h; ++q) acc = acc + Consts<P>::c[Rule<P>::fold(q, k)] * s[q];
+        out[2 * k * m - 1] = acc;
+        out[2 * k * m] = Rule<P>::sin_sum(d, k);
+      }
+    }
+    for (int32_t j = 1; j <= hm; ++j) {
+      const double* t = tw + 2 * (int64_t)(P - 1) * j;
+      double zr[P], zi[P];
+      zr[0] = in[2 * j - 1], zi[0] = in[2 * j];
+      for (int n = 1; n < P; ++n) mul(in[n * m + 2 * j - 1], in[n * m + 2 * j], t + 2 * (n - 1), &zr[n], &zi[n]);
+      double sr[h + 1], si[h + 1], dr[h + 1], di[h + 1];
+      for (int q = 1; q <= h; ++q) {
+        sr[q] = zr[q] + zr[P - q], si[q] = zi[q] + zi[P - q];
+        dr[q] = zr[q] - zr[P - q], di[q] = zi[q] - zi[P - q];
+      }
+      out[2 * j - 1] = Rule<P>::plain_sum(sr) + zr[0];
+      out[2 * j] = Rule<P>::plain_sum(si) + zi[0];
+      for (int k = 1; k <= h; ++k) {
+        const double A = Rule<P>::cos_sum(sr, k) + zr[0], B = Rule<P>::sin_sum(di, k);
+        const double E = Rule<P>::sin_sum(dr, k), F = Rule<P>::cos_sum(si, k) + zi[0];
+        const int64_t up = 2 * (int64_t)k * m + 2 * j, down = 2 * (int64_t)k * m - 2 * j;
+        out[up - 1] = A - B, out[up] = E + F;
+        out[down - 1] = A + B, out[down] = E - F;
+      }
+    }
+  }
+}
+
+template <int P>
+void twiddle_bwd(const double* in, double* out, int32_t m, int32_t count, const double* tw) {
+  constexpr int h = Rule<P>::h;
+  const int32_t hm = (m - 1) / 2;
+  for (int32_t blk = 0; blk < count; ++blk, in += (int64_t)P * m, out += (int64_t)P * m) {
+    {
+      double u[h + 1], w[h + 1];
+      const double x0 = in[0];
+      for (int q = 1; q <= h; ++q) {
+        u[q] = in[2 * q * m - 1] + in[2 * q * m - 1];
+        w[q] = in[2 * q * m] + in[2 * q * m];
+      }
+      double r0 = x0;
+      for (int q = 1; q <= h; ++q) r0 = r0 + u[q];
+      out[0] = r0;
+      for (int k = 1; k <= h; ++k) {
+        double A = Consts<P>::c[Rule<P>::fold(1, k)] * u[1] + x0;
+        for (int q = 2; q <= h; ++q) A = A + Consts<P>::c[Rule<P>::fold(q, k)] * u[q];
+        const double B = Rule<P>::sin_sum(w, k);
+        out[k * m] = A + B;
+        out[(P - k) * m] = A - B;
+      }
+    }
+    for (int32_t j = 1; j <= hm; ++j) {
+      double SR[h + 1], DI[h + 1], DR[h + 1], SI[h + 1];
+      for (int q = 1; q <= h; ++q) {
+        const int64_t up = 2 * ((int64_t)q * m + j), down = 2 * ((int64_t)q * m - j);
+        SR[q] = in[up - 1] + in[down - 1], DI[q] = in[up] - in[down];
+        DR[q] = in[up - 1] - in[down - 1], SI[q] = in[up] + in[down];
+      }
+      const double zr = in[2 * j - 1], zi = in[2 * j];
+      out[2 * j - 1] = Rule<P>::plain_sum(SR) + zr;
+      out[2 * j] = Rule<P>::plain_sum(DI) + zi;
+      double yr[P], yi[P];
+      for (int k = 1; k <= h; ++k) {
+        const double A = Rule<P>::cos_sum(SR, k) + zr, G = Rule<P>::cos_sum(DI, k) + zi;
+        const double U = Rule<P>::sin_sum(SI, k), V = Rule<P>::sin_sum(DR, k);
+        yr[k] = A + U, yi[k] = G - V;
+        yr[P - k] = A - U, yi[P - k] = G + V;
+      }
+      const double* t = tw + 2 * (int64_t)(P - 1) * j;
+      for (int n = 1; n < P; ++n) {
+        const double* tn = t + 2 * (n - 1);
+        out[n * m + 2 * j - 1] = tn[0] * yr[n] + tn[1] * yi[n];
+        out[n * m + 2 * j] = tn[0] * yi[n] - tn[1] * yr[n];
+      }
+    }
+  }
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+#define ZEB_RODD_TWIDDLE(r)                                                                          \
+  extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_r##r##_fwd)(const double* in, double* out, int32_t m, \
+                                                            int32_t count, const double* tw) {       \
+    twiddle_fwd<r>(in, out, m, count, tw);                                                           \
+  }                                                                                                  \
+  extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_r##r##_bwd)(const double* in, double* out, int32_t m, \
+                                                            int32_t count, const double* tw) {       \
+    twiddle_bwd<r>(in, out, m, count, tw);                                                           \
+  }
+ZEB_RODD_TWIDDLE(3)
+ZEB_RODD_TWIDDLE(5)
+ZEB_RODD_TWIDDLE(7)
+ZEB_RODD_TWIDDLE(11)
+ZEB_RODD_TWIDDLE(13)
+
+// The general members, one block per call: rows of r twiddles from n = 0,
+// the butterfly's roots w(q k mod r) walked by index steps, the pair values
+// of a column in the scratch (2(r - 1) doubles).
+extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_fwd)(const double* in, double* out, int32_t r, int32_t m,
+                                                       const double* w, const double* tw, double* sc) {
+  const int32_t h = (r - 1) / 2, hm = (m - 1) / 2;
+  const double x0 = in[0];
+  double r0 = x0;
+  for (int32_t q = 1; q <= h; ++q) {
+    const double a = in[(int64_t)q * m], b = in[(int64_t)(r - q) * m];
+    sc[2 * q - 2] = a + b;
+    sc[2 * q - 1] = a - b;
+    r0 = r0 + sc[2 * q - 2];
+  }
+  out[0] = r0;
+  for (int32_t k = 1; k <= h; ++k) {
+    double re = x0, im = 0.0;
+    walk_roots(h, k, r, [&](int q, int e) {
+      re = re + sc[2 * q - 2] * w[2 * e];
+      im = im + sc[2 * q - 1] * w[2 * e + 1];
+    });
+    out[2 * (int64_t)k * m - 1] = re;
+    out[2 * (int64_t)k * m] = im;
+  }
+  for (int32_t j = 1; j <= hm; ++j) {
+    const double* t = tw + 2 * (int64_t)r * j;
+    const double zr = in[2 * j - 1], zi = in[2 * j];
+    double br = zr, bi = zi;
+    for (int32_t q = 1; q <= h; ++q) {
+      double ar, ai, cr, ci;
+      mul(in[(int64_t)q * m + 2 * j - 1], in[(int64_t)q * m + 2 * j], t + 2 * q, &ar, &ai);
+      mul(in[(int64_t)(r - q) * m + 2 * j - 1], in[(int64_t)(r - q) * m + 2 * j], t + 2 * (r - q), &cr, &ci);
+      double* s = sc + 4 * (q - 1);
+      s[0] = ar + cr, s[1] = ai + ci, s[2] = ar - cr, s[3] = ai - ci;
+      br = br + s[0], bi = bi + s[1];
+    }
+    out[2 * j - 1] = br;
+    out[2 * j] = bi;
+    for (int32_t k = 1; k <= h; ++k) {
+      double alpha = zr, beta = zi, gamma = 0.0, delta = 0.0;
+      walk_roots(h, k, r, [&](int q, int e) {
+        const double* s = sc + 4 * (q - 1);
+        alpha = alpha + w[2 * e] * s[0];
+        beta = beta + w[2 * e] * s[1];
+        gamma = gamma + w[2 * e + 1] * s[2];
+        delta = delta + w[2 * e + 1] * s[3];
+      });
+      const int64_t up = 2 * (int64_t)k * m + 2 * j, down = 2 * (int64_t)k * m - 2 * j;
+      out[up - 1] = alpha - delta, out[up] = gamma + beta;
+      out[down - 1] = alpha + delta, out[down] = gamma - beta;
+    }
+  }
+}
+
+extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_bwd)(const double* in, double* out, int32_t r, int32_t m,
+                                                       const double* w, const double* tw, double* sc) {
+  const int32_t h = (r - 1) / 2, hm = (m - 1) / 2;
+  const double x0 = in[0];
+  double r0 = x0;
+  for (int32_t q = 1; q <= h; ++q) {
+    sc[2 * q - 2] = 2.0 * in[2 * (int64_t)q * m - 1];
+    sc[2 * q - 1] = 2.0 * in[2 * (int64_t)q * m];
+    r0 = r0 + sc[2 * q - 2];
+  }
+  out[0] = r0;
+  for (int32_t k = 1; k <= h; ++k) {
+    double A = x0, B = 0.0;
+    walk_roots(h, k, r, [&](int q, int e) {
+      A = A + sc[2 * q - 2] * w[2 * e];
+      B = B + sc[2 * q - 1] * w[2 * e + 1];
+    });
+    out[(int64_t)k * m] = A + B;
+    out[(int64_t)(r - k) * m] = A - B;
+  }
+  for (int32_t j = 1; j <= hm; ++j) {
+    const double zr = in[2 * j - 1], zi = in[2 * j];
+    double lr = zr, li = zi;
+    for (int32_t q = 1; q <= h; ++q) {
+      const int64_t up = 2 * ((int64_t)q * m + j), down = 2 * ((int64_t)q * m - j);
+      double* s = sc + 4 * (q - 1);
+      s[0] = in[up - 1] + in[down - 1], s[1] = in[up] - in[down];
+      s[2] = in[up - 1] - in[down - 1], s[3] = in[up] + in[down];
+      lr = lr + s[0], li = li + s[1];
+    }
+    out[2 * j - 1] = lr;
+    out[2 * j] = li;
+    const double* t = tw + 2 * (int64_t)r * j;
+    for (int32_t k = 1; k <= h; ++k) {
+      double A = zr, G = zi, U = 0.0, V = 0.0;
+      walk_roots(h, k, r, [&](int q, int e) {
+        const double* s = sc + 4 * (q - 1);
+        A = A + w[2 * e] * s[0];
+        G = G + w[2 * e] * s[1];
+        U = U + w[2 * e + 1] * s[3];
+        V = V + w[2 * e + 1] * s[2];
+      });
+      const double yr[2] = {A + U, A - U}, yi[2] = {G - V, G + V};
+      const int32_t legs[2] = {k, r - k};
+      for (int i = 0; i < 2; ++i) {
+        const double* tn = t + 2 * legs[i];
+        out[(int64_t)legs[i] * m + 2 * j - 1] = tn[0] * yr[i] + tn[1] * yi[i];
+        out[(int64_t)legs[i] * m + 2 * j] = tn[0] * yi[i] - tn[1] * yr[i];
+      }
+    }
+  }
+}
