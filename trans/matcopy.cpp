@@ -11,13 +11,15 @@ ZEB_BUILD_NS_BEGIN
 namespace trans {
 namespace {
 
-// Unscaled transpositions with unit strides take the build's bands.
+// Unscaled transpositions with unit strides take the build's bands, whose
+// heights divide by the leading dimensions: only where those hold the rows.
 template <class Op>
 void transpose_kernel(uint64_t rows, uint64_t cols, const double* a, uint64_t lda, uint64_t sa, double* b,
                       uint64_t ldb, uint64_t sb, const Op& op) {
   constexpr bool banded = kTrans.blocking != zeb_trans_blocking::recursion;
   if constexpr (banded && Op::is_move) {
-    if (sa == 1 && sb == 1 && rows && cols) return transpose_bands<Op::width>(rows, cols, a, lda, b, ldb);
+    if (sa == 1 && sb == 1 && rows && cols && lda >= cols && ldb >= rows)
+      return transpose_bands<Op::width>(rows, cols, a, lda, b, ldb);
   }
   transpose(rows, cols, a, lda, sa, b, ldb, sb, op);
 }

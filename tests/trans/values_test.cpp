@@ -65,6 +65,26 @@ TEST(TransValues, NanScaleMakesNan) {
     }
 }
 
+// Any byte offset of source and destination gives the same elements: the
+// tiles fall back to unaligned stores, element by element where needed.
+TEST(TransValues, Alignment) {
+  const double one[2] = {1.0, 0.0};
+  const uint64_t rows = 37, cols = 45, doubles = 2 * rows * cols;
+  const std::vector<double> a = values(doubles, 13);
+  std::vector<unsigned char> src(8 * doubles + 64), dst(8 * doubles + 64);
+  for (size_t sa : {0, 8, 16, 24})
+    for (size_t da : {0, 8, 16, 24}) {
+      double* s = reinterpret_cast<double*>(((uintptr_t)src.data() + 31) / 32 * 32 + sa);
+      double* d = reinterpret_cast<double*>(((uintptr_t)dst.data() + 31) / 32 * 32 + da);
+      std::memcpy(s, a.data(), 8 * doubles);
+      zeb_trans_matcopy_z_dispatch('R', 'T', rows, cols, one, s, cols, d, rows);
+      for (uint64_t i = 0; i < rows; ++i)
+        for (uint64_t j = 0; j < cols; ++j)
+          ASSERT_EQ(std::memcmp(d + 2 * (j * rows + i), &a[2 * (i * cols + j)], 16), 0)
+              << "source + " << sa << ", destination + " << da << " at (" << i << ", " << j << ")";
+    }
+}
+
 // 32-byte aligned destinations of 1100 x 1000 complex and 1460 x 1452 real
 // elements: both footprints pass 16 MiB.
 TEST(TransValues, LargeMatrices) {
