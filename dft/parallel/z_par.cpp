@@ -6,9 +6,9 @@
 // drivers; the per-build work is reached through dispatch points.
 #include "dft/parallel/z_par.h"
 
-#include <atomic>
-
+#include "dft/parallel/par_region.h"
 #include "dft/parallel/par_split.h"
+#include "dfti/compute_dispatch.h"
 #include "service/dispatch.h"
 #include "service/service.h"
 
@@ -51,32 +51,6 @@ int64_t min3(int64_t a, int64_t b, int64_t c) {
 
 char* at(char* base, int64_t elements) { return base + elements * 16; }
 
-// Thread h's slice of the workspace; no team exceeds the committed thread
-// count, so every thread number has one.
-void* work_of(const dfti_descriptor* d, int64_t h) {
-  return d->workspace ? static_cast<char*>(d->workspace) + h * d->thread_work_size : nullptr;
-}
-
-// One region of a team of at most `team` threads: body(h, n) for each thread
-// h of the n the runtime gave.  A failing thread's status is kept (one of
-// them when several fail); the others finish their shares.
-template <class Body> int32_t region(int64_t team, const Body& body) {
-  struct Shared {
-    const Body* body;
-    std::atomic<int32_t> status;
-  } shared{&body, {0}};
-  ttl_parallel_syncable_dynamic_team(
-      team,
-      [](void*, int64_t h, int64_t n, void* arg) -> int64_t {
-        Shared* s = static_cast<Shared*>(arg);
-        const int32_t st = (*s->body)(h, n);
-        if (st != 0) s->status.store(st, std::memory_order_relaxed);
-        return 0;
-      },
-      &shared);
-  return shared.status.load(std::memory_order_relaxed);
-}
-
 template <bool Forward, bool InPlace> struct Driver {
   static zeb_dft_kernel kernel(const dfti_descriptor* q) { return Forward ? q->node_forward : q->node_backward; }
 
@@ -94,30 +68,30 @@ template <bool Forward, bool InPlace> struct Driver {
     const int64_t m = zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT), t = d->thread_count;
     dfti_descriptor* q1 = d->next;
     const int64_t n0 = d->length, n1 = q1->length;
-    int32_t st = region(min3(m, t, n1), [&](int64_t h, int64_t n) -> int32_t {
+    int32_t st = zeb_par_region(min3(m, t, n1), [&](int64_t h, int64_t n) -> int32_t {
       const zeb_par_share b = zeb_par_block_share(n1, n, h);
       if (b.count == 0) return 0;
       int32_t s = 0;
       if (InPlace)
         zeb_dft_par_2d_rows_thread_dispatch(at(in, b.start * q1->input_stride), &d->input_stride,
-                                            &q1->input_stride, &b.count, kernel(d), d, &s, work_of(d, h));
+                                            &q1->input_stride, &b.count, kernel(d), d, &s, zeb_par_work_of(d, h));
       else
         zeb_dft_par_2d_rows_out_thread_dispatch(at(in, b.start * q1->input_stride),
                                                 at(out, b.start * q1->output_stride), &d->input_stride,
                                                 &q1->input_stride, &d->output_stride, &q1->output_stride, &b.count,
-                                                kernel(d), d, &s, work_of(d, h));
+                                                kernel(d), d, &s, zeb_par_work_of(d, h));
       return s;
     });
     if (st != 0 || n1 == 1) return st;
     char* base = InPlace ? in : out;
     const int64_t* t0 = InPlace ? &d->input_stride : &d->output_stride;
     const int64_t* t1 = InPlace ? &q1->input_stride : &q1->output_stride;
-    return region(min3(m, t, n0), [&](int64_t h, int64_t n) -> int32_t {
+    return zeb_par_region(min3(m, t, n0), [&](int64_t h, int64_t n) -> int32_t {
       const zeb_par_share b = zeb_par_block_share(n0, n, h);
       if (b.count == 0) return 0;
       int32_t s = 0;
       zeb_dft_par_2d_columns_thread_dispatch(at(base, b.start * *t0), t0, t1, &b.count, kernel(q1), d, &s,
-                                             work_of(d, h));
+                                             zeb_par_work_of(d, h));
       return s;
     });
   }
@@ -134,15 +108,15 @@ template <bool Forward, bool InPlace> struct Driver {
     dfti_descriptor* last = nodes[rank - 1];
     dfti_descriptor* before = nodes[rank - 2];
     const int64_t nl = last->length, team = min3(m, t, nl);
-    int32_t st = region(team, [&](int64_t h, int64_t n) -> int32_t {
+    int32_t st = zeb_par_region(team, [&](int64_t h, int64_t n) -> int32_t {
       const zeb_par_share b = zeb_par_block_share(nl, n, h);
       if (b.count == 0) return 0;
       if (InPlace)
         return zeb_dft_par_dd_first_thread_dispatch(at(in, b.start * last->input_stride), &b.count, kernel(d),
-                                                    kernel(d->next), d, work_of(d, h));
+                                                    kernel(d->next), d, zeb_par_work_of(d, h));
       return zeb_dft_par_dd_first_out_thread_dispatch(at(in, b.start * last->input_stride),
                                                       at(out, b.start * last->output_stride), &b.count, kernel(d),
-                                                      kernel(d->next), d, work_of(d, h));
+                                                      kernel(d->next), d, zeb_par_work_of(d, h));
     });
     if (st != 0) return st;
     char* base = InPlace ? in : out;
@@ -150,14 +124,14 @@ template <bool Forward, bool InPlace> struct Driver {
     // Dimension dim with the team split over `split`'s indices.
     auto pass = [&](int64_t dim, const dfti_descriptor* split, int64_t size) {
       dfti_descriptor* node = nodes[dim];
-      return region(size, [&](int64_t h, int64_t n) -> int32_t {
+      return zeb_par_region(size, [&](int64_t h, int64_t n) -> int32_t {
         const zeb_par_share b = zeb_par_block_share(split->length, n, h);
         if (b.count == 0) return 0;
         char* first = at(base, b.start * stride(split));
         return InPlace ? zeb_dft_par_dd_inner_thread_dispatch(first, &b.count, &dim, d, kernel(node), node,
-                                                              work_of(d, h))
+                                                              zeb_par_work_of(d, h))
                        : zeb_dft_par_dd_inner_out_thread_dispatch(first, &b.count, &dim, d, kernel(node), node,
-                                                                  work_of(d, h));
+                                                                  zeb_par_work_of(d, h));
       });
     };
     for (int64_t dim = 2; dim <= rank - 2; ++dim) {
@@ -203,16 +177,15 @@ template <bool Forward, bool InPlace> struct Driver {
     if (f == 1) return rank == 1 ? serial(d, in, out, 1, d->workspace) : one(d, in, out);
 
     const int64_t din = d->input_distance, dout = InPlace ? din : d->output_distance;
-    int64_t m = zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT);
-    if (d->thread_count < m) m = d->thread_count;
+    const int64_t m = zeb_par_team(d);
     const bool large = (d->flags & ZEB_DFT_FLAG_LARGE_FOOTPRINT) != 0;
     zeb_par_share left = {0, f};
     if (m > 1) {
-      const int32_t st = region(m, [&](int64_t h, int64_t n) -> int32_t {
+      const int32_t st = zeb_par_region(m, [&](int64_t h, int64_t n) -> int32_t {
         const zeb_par_batch_split s = zeb_par_split_batch(f, n, h, large);
         if (h == 0) left = s.leftover;
         if (s.share.count == 0) return 0;
-        return serial(d, at(in, s.share.start * din), at(out, s.share.start * dout), s.share.count, work_of(d, h));
+        return serial(d, at(in, s.share.start * din), at(out, s.share.start * dout), s.share.count, zeb_par_work_of(d, h));
       });
       if (st != 0) return st;
     }

@@ -54,13 +54,6 @@ int32_t zeb_dft_compute_backward_z_par(dfti_descriptor** d, void* data);
                                               dfti_descriptor* node, void* work);
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_Z_PAR_THREADS)
 
-/* The serial batch drivers of the running build (count transforms, the
- * k-th at k distances from the given pointers). */
-int zeb_dft_compute_forward_z_out_dispatch(dfti_descriptor* d, void* in, void* out, int64_t count, void* work);
-int zeb_dft_compute_backward_z_out_dispatch(dfti_descriptor* d, void* in, void* out, int64_t count, void* work);
-int zeb_dft_compute_forward_z_dispatch(dfti_descriptor* d, void* data, int64_t count, void* work);
-int zeb_dft_compute_backward_z_dispatch(dfti_descriptor* d, void* data, int64_t count, void* work);
-
 #ifdef __cplusplus
 }
 #endif
