@@ -27,19 +27,11 @@ int32_t conjugate_even(dfti_descriptor* d, double* in, double* out, bool in_comp
   // In place, shares are disjoint only when both views start together and
   // step alike.
   if (in_place && (in != out || din != dout)) return serial(d, in, out, f, d->workspace);
-  const int64_t team = zeb_par_team(d);
-  const bool large = (d->flags & ZEB_DFT_FLAG_LARGE_FOOTPRINT) != 0;
-  zeb_par_share left = {0, f};
-  if (team > 1) {
-    const int32_t st = zeb_par_region(team, [&](int64_t h, int64_t n) -> int32_t {
-      const zeb_par_batch_split s = zeb_par_split_batch(f, n, h, large);
-      if (h == 0) left = s.leftover;
-      if (s.share.count == 0) return 0;
-      return serial(d, in + s.share.start * din, out + s.share.start * dout, s.share.count, zeb_par_work_of(d, h));
-    });
-    if (st != 0) return st;
-  }
-  if (left.count == 0) return 0;
+  zeb_par_share left;
+  const int32_t st = zeb_par_batch_region(
+      d, [&](int64_t first, int64_t count, void* work) { return serial(d, in + first * din, out + first * dout, count, work); },
+      &left);
+  if (st != 0 || left.count == 0) return st;
   return serial(d, in + left.start * din, out + left.start * dout, left.count, d->workspace);
 }
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 
+#include "dft/parallel/par_split.h"
 #include "dfti/descriptor.h"
 #include "service/service.h"
 
@@ -41,6 +42,23 @@ inline void* zeb_par_work_of(const dfti_descriptor* d, int64_t h) {
 inline int64_t zeb_par_team(const dfti_descriptor* d) {
   const int64_t m = zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT);
   return d->thread_count < m ? d->thread_count : m;
+}
+
+/* The region over a batch: share(start, count, work) for each thread's
+ * block of the descriptor's transforms (zeb_par_split_batch, under the
+ * footprint flag), on a team of zeb_par_team threads; no region when that
+ * is one thread.  *left receives what the split leaves to the caller (the
+ * whole batch without a region).  The region's status. */
+template <class Share> int32_t zeb_par_batch_region(const dfti_descriptor* d, const Share& share, zeb_par_share* left) {
+  const int64_t f = d->transform_count, team = zeb_par_team(d);
+  const bool large = (d->flags & ZEB_DFT_FLAG_LARGE_FOOTPRINT) != 0;
+  *left = {0, f};
+  if (team <= 1) return 0;
+  return zeb_par_region(team, [&](int64_t h, int64_t n) -> int32_t {
+    const zeb_par_batch_split s = zeb_par_split_batch(f, n, h, large);
+    if (h == 0) *left = s.leftover;
+    return s.share.count == 0 ? 0 : share(s.share.start, s.share.count, zeb_par_work_of(d, h));
+  });
 }
 
 #endif

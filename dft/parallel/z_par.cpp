@@ -177,19 +177,14 @@ template <bool Forward, bool InPlace> struct Driver {
     if (f == 1) return rank == 1 ? serial(d, in, out, 1, d->workspace) : one(d, in, out);
 
     const int64_t din = d->input_distance, dout = InPlace ? din : d->output_distance;
-    const int64_t m = zeb_par_team(d);
-    const bool large = (d->flags & ZEB_DFT_FLAG_LARGE_FOOTPRINT) != 0;
-    zeb_par_share left = {0, f};
-    if (m > 1) {
-      const int32_t st = zeb_par_region(m, [&](int64_t h, int64_t n) -> int32_t {
-        const zeb_par_batch_split s = zeb_par_split_batch(f, n, h, large);
-        if (h == 0) left = s.leftover;
-        if (s.share.count == 0) return 0;
-        return serial(d, at(in, s.share.start * din), at(out, s.share.start * dout), s.share.count, zeb_par_work_of(d, h));
-      });
-      if (st != 0) return st;
-    }
-    if (left.count == 0) return 0;
+    zeb_par_share left;
+    const int32_t st = zeb_par_batch_region(
+        d,
+        [&](int64_t first, int64_t count, void* work) {
+          return serial(d, at(in, first * din), at(out, first * dout), count, work);
+        },
+        &left);
+    if (st != 0 || left.count == 0) return st;
     in = at(in, left.start * din);
     out = at(out, left.start * dout);
     if (rank == 1) return serial(d, in, out, left.count, d->workspace);
