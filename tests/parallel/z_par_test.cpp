@@ -246,3 +246,16 @@ TEST(ComplexParallelDrivers, TeamsStayWithinTheThreadCap) {
     dfti_free_descriptor(&d);
   }
 }
+
+TEST(ComplexParallelDrivers, RanksAboveSevenAreRefusedAtCommit) {
+  // The thread bodies walk at most seven dimensions.
+  const std::vector<int64_t> lengths(8, 2);
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(build().ctor(&d, DFTI_DOUBLE, DFTI_COMPLEX_DOMAIN, 8, lengths.data()), 0);
+  d->candidate_list = build().list;
+  ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, int64_t{3}), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, int64_t{256}), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{4}), 0);
+  EXPECT_EQ(dfti_commit_descriptor(d), 6);
+  dfti_free_descriptor(&d);
+}
