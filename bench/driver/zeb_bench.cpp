@@ -4,8 +4,9 @@
 // with it, their ratio, our Mflop/s (5 N log2 N per complex transform, 2.5
 // per real one, over our minimum), our relative error against the
 // long-double reference, and our plan.  It asserts nothing.
-//   zeb_bench [--threads N] [--all-classes] [--unordered] [problem ...]
-// --threads N   both libraries' thread counts (default 1)
+//   zeb_bench [--threads N[,N...]] [--all-classes] [--unordered] [problem ...]
+// --threads N   both libraries' thread counts (default 1); a list gives one
+//               table per count
 // --unordered   our complex transforms with DFTI_ORDER_UNORDERED output (the
 //               error column then shows "-": the output is permuted)
 // --all-classes the table at every processor class this machine has, each in
@@ -39,7 +40,7 @@ namespace {
 using namespace zeb_bench;
 
 struct Options {
-  int threads = 1;
+  std::vector<int> threads{1};
   bool all_classes = false;
   bool unordered = false;
   std::vector<std::string> problems;
@@ -53,8 +54,15 @@ bool parse_options(int argc, char** argv, Options* o) {
     } else if (a == "--unordered") {
       o->unordered = true;
     } else if (a == "--threads" && i + 1 < argc) {
-      o->threads = std::atoi(argv[++i]);
-      if (o->threads < 1) return false;
+      o->threads.clear();
+      for (const char* t = argv[++i]; *t;) {
+        char* end = nullptr;
+        const long n = std::strtol(t, &end, 10);
+        if (end == t || n < 1 || n > INT_MAX || (*end && *end != ',')) return false;
+        o->threads.push_back(static_cast<int>(n));
+        t = *end ? end + 1 : end;
+      }
+      if (o->threads.empty()) return false;
     } else if (a.rfind("--", 0) == 0) {
       return false;
     } else {
@@ -81,16 +89,16 @@ std::string shown(const char* format, double value) {
   return text;
 }
 
-void print_header(const Options& o) {
+void print_header(int threads) {
   const std::string fftw = fftw_version_text();
-  std::printf("processor class %d, threads %d; %s\n", zeb_serv_cpu_type(), o.threads,
+  std::printf("processor class %d, threads %d; %s\n", zeb_serv_cpu_type(), threads,
               fftw.empty() ? "built without FFTW" : (fftw + " with FFTW_MEASURE in the same run").c_str());
   std::printf("times in ns per call (one call computes the whole batch), minimum and median of blocks of calls\n");
   std::printf("%-14s %11s %11s %11s %11s %8s %9s %9s  %s\n", "problem", "zeb min", "zeb median", "fftw min",
               "fftw median", "zeb/fftw", "Mflop/s", "rel err", "plan");
 }
 
-void run_problem(const std::string& text, const Options& o) {
+void run_problem(const std::string& text, const Options& o, int threads) {
   Problem p;
   std::string reason;
   if (!parse_problem(text, &p, &reason)) {
@@ -103,7 +111,7 @@ void run_problem(const std::string& text, const Options& o) {
   auto load = [&] { std::memcpy(in.data, input.data(), input.size() * sizeof(double)); };
 
   const bool unordered = o.unordered && !p.real;
-  ZebRun zeb(p, o.threads, unordered);
+  ZebRun zeb(p, threads, unordered);
   if (zeb.status() != 0) {
     std::printf("%-14s our set-up or commit answered %lld\n", text.c_str(), static_cast<long long>(zeb.status()));
     return;
@@ -161,7 +169,7 @@ int run_every_class(int argc, char** argv) {
 int main(int argc, char** argv) {
   Options o;
   if (!parse_options(argc, argv, &o)) {
-    std::fprintf(stderr, "usage: %s [--threads N] [--all-classes] [--unordered] [problem ...]\n"
+    std::fprintf(stderr, "usage: %s [--threads N[,N...]] [--all-classes] [--unordered] [problem ...]\n"
                          "  problem: [i|o][c|r][f|b]<length>[x<length>...][*<count>], e.g. icf1024 ocb64*10000 orf65536\n"
                          "           or a transposition t[c|r][i|o]<rows>x<cols>, e.g. tci4096x4096 tco1000x3000\n",
                  argv[0]);
@@ -172,13 +180,16 @@ int main(int argc, char** argv) {
   // (or its own) returns to the system between calls.
   mallopt(M_TRIM_THRESHOLD, INT_MAX);
   mallopt(M_MMAP_MAX, 0);
-  fftw_use_threads(o.threads);
-  print_header(o);
-  for (const std::string& text : o.problems) {
-    if (is_transposition(text))
-      run_transposition(text, o.threads);
-    else
-      run_problem(text, o);
+  for (size_t i = 0; i < o.threads.size(); ++i) {
+    if (i > 0) std::printf("\n");
+    fftw_use_threads(o.threads[i]);
+    print_header(o.threads[i]);
+    for (const std::string& text : o.problems) {
+      if (is_transposition(text))
+        run_transposition(text, o.threads[i]);
+      else
+        run_problem(text, o, o.threads[i]);
+    }
   }
   return 0;
 }

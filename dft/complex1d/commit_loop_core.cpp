@@ -40,6 +40,9 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
   const zeb_dft_dim_triple first = d->normalised_dims.entries[0];
   const zeb_dft_dim_triple batch = d->normalised_batch.entries[0];
   d->normalised_rank = d->normalised_dims.count;
+  // The drivers and their thread bodies walk at most seven dimensions: no
+  // candidate may take more, whichever answers last.
+  if (d->normalised_rank > ZEB_DFT_MAX_ARRAY_RANK) return ZEB_DFT_NOT_IMPLEMENTED;
   d->length = first.length;
   d->input_stride = first.input_stride;
   d->output_stride = first.output_stride;

@@ -1,12 +1,12 @@
 // Compute entries of a committed complex descriptor: one direct kernel call,
 // a user-thread slot and the serial driver on its workspace share, the serial
-// driver on the calling thread, or a large-transform driver.  Batches with
-// several library threads run the serial driver too until the parallel
-// drivers exist.
+// driver on the calling thread, a large-transform driver, or the parallel
+// driver when several library threads may work on interleaved data.
 #include "dft/complex1d/complex1d_params.h"
 #include "service/build/build.h"
 #include "dft/complex1d/strided_copy.h"
 #include "dft/complex1d/z1d.h"
+#include "dft/parallel/z_par.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -17,12 +17,16 @@ struct Direction {
   zeb_dft_kernel dfti_descriptor::*large;
   int (*out_of_place)(dfti_descriptor*, void*, void*, int64_t, void*);
   int (*in_place)(dfti_descriptor*, void*, int64_t, void*);
+  int32_t (*par_out)(dfti_descriptor**, void*, void*);
+  int32_t (*par_in)(dfti_descriptor**, void*);
 };
 
 const Direction kForward{&dfti_descriptor::node_forward, &dfti_descriptor::large_forward,
-                         ZEB_SFX(zeb_dft_compute_forward_z_out), ZEB_SFX(zeb_dft_compute_forward_z)};
+                         ZEB_SFX(zeb_dft_compute_forward_z_out), ZEB_SFX(zeb_dft_compute_forward_z),
+                         zeb_dft_compute_forward_z_out_par, zeb_dft_compute_forward_z_par};
 const Direction kBackward{&dfti_descriptor::node_backward, &dfti_descriptor::large_backward,
-                          ZEB_SFX(zeb_dft_compute_backward_z_out), ZEB_SFX(zeb_dft_compute_backward_z)};
+                          ZEB_SFX(zeb_dft_compute_backward_z_out), ZEB_SFX(zeb_dft_compute_backward_z),
+                          zeb_dft_compute_backward_z_out_par, zeb_dft_compute_backward_z_par};
 
 int serial(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_place, void* work) {
   return in_place ? dir.in_place(d, x, d->transform_count, work) : dir.out_of_place(d, x, y, d->transform_count, work);
@@ -75,6 +79,8 @@ int compute(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_
     if (d->hook_data) return large(x, y, d, d->workspace);
     return pow2_parallel(d, large, x, y);
   }
+  if (d->thread_count != 1 && d->complex_storage != DFTI_REAL_REAL_SPLIT)
+    return in_place ? dir.par_in(&d, x) : dir.par_out(&d, x, y);
   return serial(d, dir, x, y, in_place, d->workspace);
 }
 

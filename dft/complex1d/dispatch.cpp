@@ -1,20 +1,9 @@
-// Compute-time dispatch points of the complex family.
+// Compute-time dispatch points of the complex family (the serial batch
+// drivers': dfti/compute_dispatch.h).
 #include "dft/complex1d/complex1d_params.h"
 #include "dft/complex1d/strided_copy.h"
 #include "dft/complex1d/z1d.h"
 #include "service/dispatch.h"
-
-ZEB_DISPATCH_POINT(int, zeb_dft_compute_forward_z_out, (dfti_descriptor * d, void* in, void* out, int64_t count, void* work),
-                   (d, in, out, count, work))
-
-ZEB_DISPATCH_POINT(int, zeb_dft_compute_backward_z_out, (dfti_descriptor * d, void* in, void* out, int64_t count, void* work),
-                   (d, in, out, count, work))
-
-ZEB_DISPATCH_POINT(int, zeb_dft_compute_forward_z, (dfti_descriptor * d, void* data, int64_t count, void* work),
-                   (d, data, count, work))
-
-ZEB_DISPATCH_POINT(int, zeb_dft_compute_backward_z, (dfti_descriptor * d, void* data, int64_t count, void* work),
-                   (d, data, count, work))
 
 ZEB_DISPATCH_POINT_MAP(void, zeb_dft_dcopy_strided,
                        (const int64_t* n, const double* x, const int64_t* incx, double* y, const int64_t* incy),

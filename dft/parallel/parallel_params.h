@@ -20,13 +20,19 @@ struct zeb_parallel_params {
   /* Block exponent of the column pass of a 2-D plane (out of place: when
    * the output's first dimension has unit stride; 3 otherwise). */
   int column_exponent;
+  /* The column body of a parallel 2-D transform takes blocks of 4 columns
+   * when the leading length is a power of two and the whole array fits in
+   * the last-level cache (else always 8). */
+  bool cache_column_blocks;
 };
 
-constexpr zeb_parallel_params zeb_parallel_params_sse2 = {.small_batch_blocks = true, .column_exponent = 2};
+constexpr zeb_parallel_params zeb_parallel_params_sse2 = {.small_batch_blocks = true, .column_exponent = 2,
+                                                     .cache_column_blocks = true};
 constexpr zeb_parallel_params zeb_parallel_params_sse3 = zeb_parallel_params_sse2;
 constexpr zeb_parallel_params zeb_parallel_params_ssse3 = zeb_parallel_params_sse2;
 constexpr zeb_parallel_params zeb_parallel_params_sse42 = zeb_parallel_params_sse2;
-constexpr zeb_parallel_params zeb_parallel_params_avx = {.small_batch_blocks = false, .column_exponent = 3};
+constexpr zeb_parallel_params zeb_parallel_params_avx = {.small_batch_blocks = false, .column_exponent = 3,
+                                                    .cache_column_blocks = false};
 constexpr zeb_parallel_params zeb_parallel_params_avx2 = zeb_parallel_params_avx;
 
 #ifdef ZEB_BUILD_CLASS

@@ -6,6 +6,7 @@
 #ifndef ZEB_DFT_REAL1D_REAL1D_PARAMS_H
 #define ZEB_DFT_REAL1D_REAL1D_PARAMS_H
 
+#include "dfti/compute_dispatch.h"
 #include "dft/primitive/prim_params.h"
 #include "service/build/build_map.h"
 
@@ -24,11 +25,8 @@
 #define ZEB_REAL_DIRECT_POW2_BUILDS        sse2, sse3,     ssse3,    sse42,    none,     none
 /* The generic candidate of the candidate lists (baseline code). */
 #define ZEB_REAL_GENERIC_CANDIDATE_BUILDS  sse42, sse42,   sse42,    sse42,    avx2,     avx2
-/* The serial drivers of the packed formats, out of place and in place. */
-#define ZEB_REAL_PACKED_FWD_OUT_BUILDS     sse3, sse3,     ssse3,    sse42,    avx,      avx2
-#define ZEB_REAL_PACKED_BWD_OUT_BUILDS     sse2, sse2,     ssse3,    sse42,    avx,      avx2
-#define ZEB_REAL_PACKED_FWD_IN_BUILDS      sse2, sse2,     ssse3,    sse42,    avx,      avx2
-#define ZEB_REAL_PACKED_BWD_IN_BUILDS      sse3, sse3,     ssse3,    sse42,    avx,      avx2
+/* The serial drivers of the packed formats: ZEB_REAL_PACKED_*_BUILDS
+ * (dfti/compute_dispatch.h, where their dispatch points live). */
 
 #ifdef __cplusplus
 

@@ -1,8 +1,8 @@
 /* The real domain's parallel compute drivers.  One copy serves every build;
  * each reaches the serial driver of the processor's build through a
- * trampoline. */
-#ifndef ZEB_DFT_REAL1D_D1D_PAR_H
-#define ZEB_DFT_REAL1D_D1D_PAR_H
+ * dispatch point. */
+#ifndef ZEB_DFT_PARALLEL_D_PAR_H
+#define ZEB_DFT_PARALLEL_D_PAR_H
 
 #include <stdint.h>
 
@@ -12,11 +12,13 @@
 extern "C" {
 #endif
 
-/* Run the descriptor's transforms on a team of min(the library's maximum
- * thread count for transforms, committed thread count) threads, each running
+/* Run the descriptor's batch on a team of at most min(the transform
+ * domain's thread count, the committed thread count) threads, each running
  * its build's serial driver on a contiguous share of the transforms with its
- * own share of the workspace; answer 3 for a null data pointer, else the
- * first non-zero status of a thread, else 0. */
+ * own slice of the workspace; what the split leaves over, and a batch no
+ * team takes, runs through the serial driver on the calling thread.  3 for
+ * a null array (and for a packed backward call whose input is its output),
+ * else the first non-zero status, else 0. */
 int32_t zeb_dft_compute_forward_dz_out_par(dfti_descriptor** d, double* in, double* out);
 int32_t zeb_dft_compute_backward_zd_out_par(dfti_descriptor** d, double* in, double* out);
 int32_t zeb_dft_compute_forward_dz_par(dfti_descriptor** d, double* in, double* out);

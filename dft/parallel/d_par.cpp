@@ -1,0 +1,98 @@
+// Parallel real compute drivers: a batch split into contiguous shares of
+// transforms, one per thread of a team, each share run by the serial driver
+// of the processor's build with its own slice of the workspace.  Transforms
+// the split leaves over, and a batch that gets no team, run through the
+// serial driver on the calling thread: these drivers serve one-dimensional
+// batches, which no routine spreads inside one transform.
+#include "dft/parallel/d_par.h"
+
+#include "dft/parallel/par_region.h"
+#include "dft/parallel/par_split.h"
+#include "dfti/compute_dispatch.h"
+
+namespace {
+
+using serial_fn = int32_t (*)(dfti_descriptor*, double*, double*, int64_t, void*);
+using serial_in_fn = int32_t (*)(dfti_descriptor*, double*, int64_t, void*);
+
+// Conjugate-even storage.  Distances in doubles (the complex side's doubled);
+// under the footprint flag the split prefers equal shares and leaves an
+// uneven remainder of at most half a team to the calling thread.
+int32_t conjugate_even(dfti_descriptor* d, double* in, double* out, bool in_complex, bool out_complex, bool in_place,
+                       serial_fn serial) {
+  if (!in || (!in_place && !out)) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  const int64_t f = d->transform_count;
+  const int64_t din = d->input_distance * (in_complex ? 2 : 1), dout = d->output_distance * (out_complex ? 2 : 1);
+  if (f == 1) return serial(d, in, out, 1, d->workspace);
+  // In place, shares are disjoint only when both views start together and
+  // step alike.
+  if (in_place && (in != out || din != dout)) return serial(d, in, out, f, d->workspace);
+  zeb_par_share left;
+  const int32_t st = zeb_par_batch_region(
+      d, [&](int64_t first, int64_t count, void* work) { return serial(d, in + first * din, out + first * dout, count, work); },
+      &left);
+  if (st != 0 || left.count == 0) return st;
+  return serial(d, in + left.start * din, out + left.start * dout, left.count, d->workspace);
+}
+
+// Packed formats: the block split over a team of at most f threads.
+template <class Share> int32_t packed(dfti_descriptor* d, const Share& share) {
+  const int64_t f = d->transform_count;
+  if (f == 1) return share(0, 1, d->workspace);
+  const int64_t team = zeb_par_team(d);
+  return zeb_par_region(team < f ? team : f, [&](int64_t h, int64_t n) -> int32_t {
+    const zeb_par_share s = zeb_par_block_share(f, n, h);
+    return s.count == 0 ? 0 : share(s.start, s.count, zeb_par_work_of(d, h));
+  });
+}
+
+int32_t packed_out(dfti_descriptor* d, double* in, double* out, serial_fn serial) {
+  if (!in || !out) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  return packed(d, [&](int64_t first, int64_t count, void* work) {
+    return serial(d, in + first * d->input_distance, out + first * d->output_distance, count, work);
+  });
+}
+
+int32_t packed_in(dfti_descriptor* d, double* data, serial_in_fn serial) {
+  if (!data) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  return packed(d, [&](int64_t first, int64_t count, void* work) {
+    return serial(d, data + first * d->input_distance, count, work);
+  });
+}
+
+}  // namespace
+
+extern "C" int32_t zeb_dft_compute_forward_dz_out_par(dfti_descriptor** d, double* in, double* out) {
+  return conjugate_even(*d, in, out, false, true, false, zeb_dft_compute_forward_dz_out_dispatch);
+}
+
+extern "C" int32_t zeb_dft_compute_backward_zd_out_par(dfti_descriptor** d, double* in, double* out) {
+  return conjugate_even(*d, in, out, true, false, false, zeb_dft_compute_backward_zd_out_dispatch);
+}
+
+extern "C" int32_t zeb_dft_compute_forward_dz_par(dfti_descriptor** d, double* in, double* out) {
+  return conjugate_even(*d, in, out, false, true, true, zeb_dft_compute_forward_dz_dispatch);
+}
+
+extern "C" int32_t zeb_dft_compute_backward_zd_par(dfti_descriptor** d, double* in, double* out) {
+  return conjugate_even(*d, in, out, true, false, true, zeb_dft_compute_backward_zd_dispatch);
+}
+
+extern "C" int32_t zeb_dft_compute_forward_d_out_par(dfti_descriptor** d, double* in, double* out) {
+  return packed_out(*d, in, out, zeb_dft_compute_forward_d_out_dispatch);
+}
+
+// The out-of-place layout read and written through one array would let one
+// thread's output overwrite another's input: refused.
+extern "C" int32_t zeb_dft_compute_backward_d_out_par(dfti_descriptor** d, double* in, double* out) {
+  if (in == out) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  return packed_out(*d, in, out, zeb_dft_compute_backward_d_out_dispatch);
+}
+
+extern "C" int32_t zeb_dft_compute_forward_d_par(dfti_descriptor** d, double* data) {
+  return packed_in(*d, data, zeb_dft_compute_forward_d_dispatch);
+}
+
+extern "C" int32_t zeb_dft_compute_backward_d_par(dfti_descriptor** d, double* data) {
+  return packed_in(*d, data, zeb_dft_compute_backward_d_dispatch);
+}

@@ -1,0 +1,64 @@
+/* One parallel region of a driver, through the threading layer: body(h, n)
+ * runs on each thread h of the n the runtime gave (at most the requested
+ * team; a runtime that cannot fork gives one).  A failing thread's status
+ * is kept (one of them when several fail) while the others finish their
+ * shares; the join is the only synchronization. */
+#ifndef ZEB_DFT_PARALLEL_PAR_REGION_H
+#define ZEB_DFT_PARALLEL_PAR_REGION_H
+
+#include <stdint.h>
+
+#include <atomic>
+
+#include "dft/parallel/par_split.h"
+#include "dfti/descriptor.h"
+#include "service/service.h"
+
+template <class Body> int32_t zeb_par_region(int64_t team, const Body& body) {
+  struct Shared {
+    const Body* body;
+    std::atomic<int32_t> status;
+  } shared{&body, {0}};
+  ttl_parallel_syncable_dynamic_team(
+      team,
+      [](void*, int64_t h, int64_t n, void* arg) -> int64_t {
+        Shared* s = static_cast<Shared*>(arg);
+        const int32_t st = (*s->body)(h, n);
+        if (st != 0) s->status.store(st, std::memory_order_relaxed);
+        return 0;
+      },
+      &shared);
+  return shared.status.load(std::memory_order_relaxed);
+}
+
+/* Thread h's slice of the descriptor's workspace.  No team exceeds the
+ * committed thread count, so every thread number has one. */
+inline void* zeb_par_work_of(const dfti_descriptor* d, int64_t h) {
+  return d->workspace ? static_cast<char*>(d->workspace) + h * d->thread_work_size : nullptr;
+}
+
+/* The team a driver may ask for: the transform domain's thread count now,
+ * bounded by the committed count. */
+inline int64_t zeb_par_team(const dfti_descriptor* d) {
+  const int64_t m = zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT);
+  return d->thread_count < m ? d->thread_count : m;
+}
+
+/* The region over a batch: share(start, count, work) for each thread's
+ * block of the descriptor's transforms (zeb_par_split_batch, under the
+ * footprint flag), on a team of zeb_par_team threads; no region when that
+ * is one thread.  *left receives what the split leaves to the caller (the
+ * whole batch without a region).  The region's status. */
+template <class Share> int32_t zeb_par_batch_region(const dfti_descriptor* d, const Share& share, zeb_par_share* left) {
+  const int64_t f = d->transform_count, team = zeb_par_team(d);
+  const bool large = (d->flags & ZEB_DFT_FLAG_LARGE_FOOTPRINT) != 0;
+  *left = {0, f};
+  if (team <= 1) return 0;
+  return zeb_par_region(team, [&](int64_t h, int64_t n) -> int32_t {
+    const zeb_par_batch_split s = zeb_par_split_batch(f, n, h, large);
+    if (h == 0) *left = s.leftover;
+    return s.share.count == 0 ? 0 : share(s.share.start, s.share.count, zeb_par_work_of(d, h));
+  });
+}
+
+#endif
