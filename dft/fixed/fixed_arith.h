@@ -32,6 +32,10 @@ struct MulAdd<false> {
   static pd madd(pd a, pd b, pd c) { return add(mul(a, b), c); }   // a b + c
   static pd msub(pd a, pd b, pd c) { return sub(mul(a, b), c); }   // a b - c
   static pd nmadd(pd a, pd b, pd c) { return sub(c, mul(a, b)); }  // c - a b
+  // a b - c in the real parts and a b + c in the imaginary ones, and the
+  // other way round; negating c is exact.
+  static pd maddsub(pd a, pd b, pd c) { return _mm256_addsub_pd(mul(a, b), c); }
+  static pd msubadd(pd a, pd b, pd c) { return _mm256_addsub_pd(mul(a, b), vec4::flip(c, dup(-0.0))); }
 };
 
 #ifdef __FMA__
@@ -40,6 +44,8 @@ struct MulAdd<true> {
   static pd madd(pd a, pd b, pd c) { return _mm256_fmadd_pd(a, b, c); }
   static pd msub(pd a, pd b, pd c) { return _mm256_fmsub_pd(a, b, c); }
   static pd nmadd(pd a, pd b, pd c) { return _mm256_fnmadd_pd(a, b, c); }
+  static pd maddsub(pd a, pd b, pd c) { return _mm256_fmaddsub_pd(a, b, c); }
+  static pd msubadd(pd a, pd b, pd c) { return _mm256_fmsubadd_pd(a, b, c); }
 };
 #endif
 
@@ -47,6 +53,9 @@ using MA = MulAdd<kFixed.fused>;
 
 // i z for both complex values: parts exchanged, then the new real part negated.
 inline pd times_i(pd z) { return vec4::flip(vec4::swap(z), vec4::set(-0.0, 0.0, -0.0, 0.0)); }
+
+// -i z, exact.
+inline pd times_minus_i(pd z) { return vec4::flip(vec4::swap(z), vec4::set(0.0, -0.0, 0.0, -0.0)); }
 
 // a + sigma i b and a - sigma i b, sigma = +1 forward and -1 backward.
 template <bool Fwd>

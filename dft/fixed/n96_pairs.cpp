@@ -20,8 +20,8 @@ inline pd pair_load(const double* p, int64_t distance) {
 inline pd negate(pd z) { return vec4::flip(z, dup(-0.0)); }
 
 // z exp(-sigma i pi e / 16): quarter and half turns exactly, the eighth
-// turns by products with 1/sqrt(2) only, the others by a cosine product and
-// a sine product joined through the rotation by i.
+// turns by products with 1/sqrt(2) only, the others by the sine product of
+// the exchanged parts joined to the cosine product.
 template <int E, bool Fwd>
 pd turn(pd z) {
   constexpr int e = E % 32;
@@ -29,7 +29,7 @@ pd turn(pd z) {
     return negate(turn<e - 16, Fwd>(z));
   } else if constexpr (e >= 8) {
     const pd w = turn<e - 8, Fwd>(z);
-    return Fwd ? negate(times_i(w)) : times_i(w);
+    return Fwd ? times_minus_i(w) : times_i(w);
   } else if constexpr (e == 0) {
     return z;
   } else if constexpr (e == 4) {
@@ -45,50 +45,79 @@ pd turn(pd z) {
                               0.3826834323650898,
                               0.19509032201612828};
     const pd c = dup(cs[e]), s = dup(cs[8 - e]);
-    return Fwd ? MA::nmadd(s, times_i(z), mul(c, z)) : MA::madd(s, times_i(z), mul(c, z));
+    const pd t = mul(vec4::swap(z), s);
+    return Fwd ? MA::msubadd(z, c, t) : MA::maddsub(z, c, t);
   }
 }
 
-// out[k] = sum over q < L of in[q S] exp(-sigma 2 pi i q k / L), by
+// Where a transform's outputs go: output K to a[K].
+struct ToArray {
+  pd* a;
+  template <int K>
+  void put(pd v) const {
+    a[K] = v;
+  }
+};
+
+// Output l of row R of the 32-point step is X[k], k = R mod 3 = l mod 32,
+// that is k = (64 R + 33 l) mod 96: stored straight to both transforms.
+template <int R>
+struct ToOutput {
+  double* out;
+  int64_t distance;
+  template <int L>
+  void put(pd v) const {
+    constexpr int k = (64 * R + 33 * L) % 96;
+    _mm_storeu_pd(out + 2 * k, _mm256_castpd256_pd128(v));
+    _mm_storeu_pd(out + distance + 2 * k, _mm256_extractf128_pd(v, 1));
+  }
+};
+
+// Output k = sum over q < L of in[q S] exp(-sigma 2 pi i q k / L), by
 // split-radix decimation in time: the half of even q, and the quarters of q
 // 1 and 3 mod 4 turned by w^k and w^3k.
 template <int L, int S, bool Fwd>
 struct SplitRadix {
-  static void run(const pd* in, pd* out) {
+  template <class Out>
+  static void run(const pd* in, const Out& out) {
     pd u[L / 2], p[L / 4], q[L / 4];
-    SplitRadix<L / 2, 2 * S, Fwd>::run(in, u);
-    SplitRadix<L / 4, 4 * S, Fwd>::run(in + S, p);
-    SplitRadix<L / 4, 4 * S, Fwd>::run(in + 3 * S, q);
+    SplitRadix<L / 2, 2 * S, Fwd>::run(in, ToArray{u});
+    SplitRadix<L / 4, 4 * S, Fwd>::run(in + S, ToArray{p});
+    SplitRadix<L / 4, 4 * S, Fwd>::run(in + 3 * S, ToArray{q});
     combine(u, p, q, out, std::make_integer_sequence<int, L / 4>());
   }
 
  private:
-  template <int... K>
-  static void combine(const pd* u, const pd* p, const pd* q, pd* out, std::integer_sequence<int, K...>) {
+  template <class Out, int... K>
+  static void combine(const pd* u, const pd* p, const pd* q, const Out& out, std::integer_sequence<int, K...>) {
     (one<K>(u, p, q, out), ...);
   }
-  template <int K>
-  static void one(const pd* u, const pd* p, const pd* q, pd* out) {
+  template <int K, class Out>
+  static void one(const pd* u, const pd* p, const pd* q, const Out& out) {
     const pd wp = turn<K * 32 / L, Fwd>(p[K]), wq = turn<3 * K * 32 / L, Fwd>(q[K]);
     const pd s = add(wp, wq), d = sub(wp, wq);
-    out[K] = add(u[K], s);
-    out[K + L / 2] = sub(u[K], s);
-    out[K + L / 4] = minus_si<Fwd>(u[K + L / 4], d);
-    out[K + 3 * L / 4] = plus_si<Fwd>(u[K + L / 4], d);
+    out.template put<K>(add(u[K], s));
+    out.template put<K + L / 2>(sub(u[K], s));
+    out.template put<K + L / 4>(minus_si<Fwd>(u[K + L / 4], d));
+    out.template put<K + 3 * L / 4>(plus_si<Fwd>(u[K + L / 4], d));
   }
 };
 
 template <int S, bool Fwd>
 struct SplitRadix<2, S, Fwd> {
-  static void run(const pd* in, pd* out) {
-    out[0] = add(in[0], in[S]);
-    out[1] = sub(in[0], in[S]);
+  template <class Out>
+  static void run(const pd* in, const Out& out) {
+    out.template put<0>(add(in[0], in[S]));
+    out.template put<1>(sub(in[0], in[S]));
   }
 };
 
 template <int S, bool Fwd>
 struct SplitRadix<1, S, Fwd> {
-  static void run(const pd* in, pd* out) { out[0] = in[0]; }
+  template <class Out>
+  static void run(const pd* in, const Out& out) {
+    out.template put<0>(in[0]);
+  }
 };
 
 // One pair: all 96 elements of both transforms are loaded before the first
@@ -107,15 +136,9 @@ void pair(const double* in, int64_t in_distance, double* out, int64_t out_distan
     y[1][q] = minus_si<Fwd>(m, d);
     y[2][q] = plus_si<Fwd>(m, d);
   }
-  for (int r = 0; r < 3; ++r) {
-    pd z[32];
-    SplitRadix<32, 1, Fwd>::run(y[r], z);
-    // Output k = r mod 3 = l mod 32 of row r and column l.
-    for (int k = r; k < 96; k += 3) {
-      _mm_storeu_pd(out + 2 * k, _mm256_castpd256_pd128(z[k % 32]));
-      _mm_storeu_pd(out + out_distance + 2 * k, _mm256_extractf128_pd(z[k % 32], 1));
-    }
-  }
+  SplitRadix<32, 1, Fwd>::run(y[0], ToOutput<0>{out, out_distance});
+  SplitRadix<32, 1, Fwd>::run(y[1], ToOutput<1>{out, out_distance});
+  SplitRadix<32, 1, Fwd>::run(y[2], ToOutput<2>{out, out_distance});
 }
 
 template <bool Fwd>
