@@ -21,11 +21,13 @@ struct TwoPass {
       pd y[N1], x[N1];
       for (int s = 0; s < N1; ++s) y[s] = vec4::ldu(in + 2 * c + s * in_stride);
       Butterfly<N1>::template run<Fwd>(y, x);
+      // Outputs k and k + 1 of each column are neighbours in the scratch: two
+      // registers exchange halves and leave as whole 256-bit values.
       double* lo = scratch + c * scratch_stride;
       double* hi = lo + scratch_stride;
-      for (int k = 0; k < N1; ++k) {
-        _mm_storeu_pd(lo + 2 * k, _mm256_castpd256_pd128(x[k]));
-        _mm_storeu_pd(hi + 2 * k, _mm256_extractf128_pd(x[k], 1));
+      for (int k = 0; k < N1; k += 2) {
+        vec4::stu(lo + 2 * k, vec4::join<0, 0>(x[k], x[k + 1]));
+        vec4::stu(hi + 2 * k, vec4::join<1, 1>(x[k], x[k + 1]));
       }
     }
   }
