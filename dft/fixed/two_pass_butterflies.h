@@ -11,6 +11,16 @@
 ZEB_BUILD_NS_BEGIN
 namespace fixed {
 
+// The length-4 transform X_q = sum over g of z_g exp(-sigma 2 pi i g q / 4).
+template <bool Fwd>
+inline void four(const pd* z, pd& x0, pd& x1, pd& x2, pd& x3) {
+  const pd s02 = add(z[0], z[2]), s13 = add(z[1], z[3]);
+  const pd d02 = sub(z[0], z[2]), d13 = sub(z[1], z[3]);
+  x0 = add(s02, s13);
+  x2 = sub(s02, s13);
+  plus_minus_si<Fwd>(d02, d13, x3, x1);
+}
+
 template <int R>
 struct Butterfly;
 
@@ -27,19 +37,12 @@ struct Butterfly<8> {
       a[r] = add(y[r], y[r + 4]);
       b[r] = sub(y[r], y[r + 4]);
     }
-    const pd s02 = add(a[0], a[2]), s13 = add(a[1], a[3]);
-    const pd d02 = sub(a[0], a[2]), d13 = sub(a[1], a[3]);
-    x[0] = add(s02, s13);
-    x[4] = sub(s02, s13);
-    x[2] = minus_si<Fwd>(d02, d13);
-    x[6] = plus_si<Fwd>(d02, d13);
+    four<Fwd>(a, x[0], x[2], x[4], x[6]);
     const pd bd = sub(b[1], b[3]), bs = add(b[1], b[3]);
     const pd p = MA::madd(h, bd, b[0]), q = MA::madd(h, bs, b[2]);
     const pd p2 = MA::nmadd(h, bd, b[0]), q2 = MA::msub(h, bs, b[2]);
-    x[1] = minus_si<Fwd>(p, q);
-    x[7] = plus_si<Fwd>(p, q);
-    x[3] = minus_si<Fwd>(p2, q2);
-    x[5] = plus_si<Fwd>(p2, q2);
+    plus_minus_si<Fwd>(p, q, x[7], x[1]);
+    plus_minus_si<Fwd>(p2, q2, x[5], x[3]);
   }
 };
 
@@ -60,12 +63,7 @@ struct Butterfly<12> {
       d[g] = sub(u2, u1);
     }
     // The sums: outputs 0, 9, 6, 3.
-    const pd ts02 = add(t[0], t[2]), ts13 = add(t[1], t[3]);
-    const pd td02 = sub(t[0], t[2]), td13 = sub(t[1], t[3]);
-    x[0] = add(ts02, ts13);
-    x[6] = sub(ts02, ts13);
-    x[9] = minus_si<Fwd>(td02, td13);
-    x[3] = plus_si<Fwd>(td02, td13);
+    four<Fwd>(t, x[0], x[9], x[6], x[3]);
     // The real combinations and the differences: outputs 4, 8 and 10, 2
     // with rounded products; 1, 11 and 7, 5 with fused ones.
     const pd ms02 = add(m[0], m[2]), ms13 = add(m[1], m[3]);
@@ -74,16 +72,12 @@ struct Butterfly<12> {
     const pd dd02 = sub(d[0], d[2]), dd13 = sub(d[1], d[3]);
     const pd msum = add(ms02, ms13), mdif = sub(ms02, ms13);
     const pd psum = mul(h3, add(ds02, ds13)), pdif = mul(h3, sub(ds02, ds13));
-    x[4] = plus_si<Fwd>(msum, psum);
-    x[8] = minus_si<Fwd>(msum, psum);
-    x[10] = plus_si<Fwd>(mdif, pdif);
-    x[2] = minus_si<Fwd>(mdif, pdif);
+    plus_minus_si<Fwd>(msum, psum, x[4], x[8]);
+    plus_minus_si<Fwd>(mdif, pdif, x[10], x[2]);
     const pd a = MA::madd(h3, dd13, md02), b = MA::msub(h3, dd02, md13);
     const pd a2 = MA::nmadd(h3, dd13, md02), b2 = MA::madd(h3, dd02, md13);
-    x[1] = plus_si<Fwd>(a, b);
-    x[11] = minus_si<Fwd>(a, b);
-    x[7] = plus_si<Fwd>(a2, b2);
-    x[5] = minus_si<Fwd>(a2, b2);
+    plus_minus_si<Fwd>(a, b, x[1], x[11]);
+    plus_minus_si<Fwd>(a2, b2, x[7], x[5]);
   }
 };
 
@@ -119,12 +113,9 @@ struct Butterfly<14> {
     const pd b1 = MA::madd(s3, q3, MA::madd(s2, q2, mul(s1, q1)));
     const pd b2 = MA::nmadd(s1, q3, MA::nmadd(s3, q2, mul(s2, q1)));
     const pd b3 = MA::madd(s2, q3, MA::nmadd(s1, q2, mul(s3, q1)));
-    x[(r + 8) % 14] = minus_si<Fwd>(a1, b1);
-    x[(r + 48) % 14] = plus_si<Fwd>(a1, b1);
-    x[(r + 16) % 14] = minus_si<Fwd>(a2, b2);
-    x[(r + 40) % 14] = plus_si<Fwd>(a2, b2);
-    x[(r + 24) % 14] = minus_si<Fwd>(a3, b3);
-    x[(r + 32) % 14] = plus_si<Fwd>(a3, b3);
+    plus_minus_si<Fwd>(a1, b1, x[(r + 48) % 14], x[(r + 8) % 14]);
+    plus_minus_si<Fwd>(a2, b2, x[(r + 40) % 14], x[(r + 16) % 14]);
+    plus_minus_si<Fwd>(a3, b3, x[(r + 32) % 14], x[(r + 24) % 14]);
   }
 };
 

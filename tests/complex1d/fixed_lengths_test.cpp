@@ -99,6 +99,27 @@ TEST(FixedLengths, WhichDescriptorsTheCandidatesTake) {
   }
 }
 
+// One descriptor recommitted between the fixed-length candidate and the
+// others (a scale sends it elsewhere) leaves no state behind for the next
+// candidate to take for its own, and computes right after every commit.
+TEST(FixedLengths, RecommitsBetweenCandidates) {
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, int64_t{96}), 0);
+  dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE);
+  const auto x = zeb_test::random_complex(96, 9);
+  const auto ref = zeb_test::ref_dft(x, -1);
+  std::vector<cd> y(96);
+  for (double scale : {1.0, 1.0, 0.5, 1.0, 0.25, 0.5, 1.0}) {
+    SCOPED_TRACE(scale);
+    dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, scale);
+    ASSERT_EQ(dfti_commit_descriptor(d), 0);
+    EXPECT_EQ(taken_by_fixed(d), scale == 1.0 && fixed_build() != nullptr);
+    ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), y.data()), 0);
+    EXPECT_LE(rel_rms(ref, scale, [&](size_t k) { return y[k]; }), bound(96));
+  }
+  dfti_free_descriptor(&d);
+}
+
 // Impulse at 1 and all ones through the two-pass path (an odd share) and the
 // pair path (an even share on one thread): the values exact to the bit.
 TEST(FixedLengths, ExactValuesOnBothPaths) {
