@@ -1,7 +1,8 @@
-// The ordered complex commit candidates of each build.  The fixed-length and
-// fixed-size candidates join these lists when they exist.
+// The ordered complex commit candidates of each build.  The fixed-size
+// candidates join these lists when they exist.
 #include "dft/complex1d/candidates.h"
 #include "dft/complex1d/complex1d_params.h"
+#include "dft/fixed/fixed_params.h"
 #include "service/build/build.h"
 
 #define ZEB_GENERIC_TRY ZEB_MEMBER(zeb_dft_z1d_generic_candidate, ZEB_Z1D_GENERIC_CANDIDATE_BUILDS)
@@ -9,6 +10,10 @@
 extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_generic_candidate_record) = {ZEB_GENERIC_TRY, nullptr};
 
 extern "C" const zeb_dft_commit_candidate* const ZEB_SFX(zeb_dft_z1d_candidate_list)[] = {
+#if ZEB_BUILD_HAS(ZEB_FIXED_BUILDS)
+    &ZEB_SFX(zeb_dft_z1d_n96_candidate),
+    &ZEB_SFX(zeb_dft_z1d_n168_candidate),
+#endif
     &ZEB_SFX(zeb_dft_z_split_multidim_candidate),
     &ZEB_SFX(zeb_dft_z_split_batch_subdesc_candidate),
     &ZEB_SFX(zeb_dft_z1d_split_batch_candidate),

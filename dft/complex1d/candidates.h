@@ -40,6 +40,16 @@ typedef struct zeb_dft_z1d_split_batch_state {
   int64_t task_count;
 } zeb_dft_z1d_split_batch_state;
 
+/* Private record of the length-96 and length-168 candidates; distances in
+ * complex values. */
+typedef struct zeb_dft_z1d_fixed_state {
+  int64_t batch_input_distance;
+  int64_t batch_output_distance;
+  int64_t batch_count;
+  int32_t placement_at_commit;
+  double* twiddles; /* the two-pass twiddle table, owned */
+} zeb_dft_z1d_fixed_state;
+
 #define ZEB_CANDIDATES_DECLARE(b)                                                                      \
   extern const zeb_dft_commit_candidate zeb_dft_z1d_plan_candidate_##b;                                \
   extern const zeb_dft_commit_candidate zeb_dft_z1d_bluestein_candidate_##b;                           \
@@ -54,6 +64,25 @@ typedef struct zeb_dft_z1d_split_batch_state {
   int32_t zeb_dft_descriptor_ctor_##b(dfti_descriptor** handle, int32_t precision, int32_t domain,     \
                                       int32_t rank, const int64_t* lengths);
 ZEB_FOR_EACH_BUILD(ZEB_CANDIDATES_DECLARE)
+
+/* The length-96 and length-168 candidates, in the 256-bit builds only: the
+ * compute entries run their team bodies (thread t of T) on a thread team. */
+#define ZEB_FIXED_ENTRIES_DECLARE(n, b)                                                                     \
+  int64_t zeb_dft_z1d_##n##_body_fwd_##b(int64_t t, int64_t nt, void* arg);                                 \
+  int64_t zeb_dft_z1d_##n##_body_bwd_##b(int64_t t, int64_t nt, void* arg);                                 \
+  int32_t zeb_dft_z1d_##n##_compute_fwd_##b(dfti_descriptor* d, void* p1, void* p2, void* p3, void* p4);    \
+  int32_t zeb_dft_z1d_##n##_compute_bwd_##b(dfti_descriptor* d, void* p1, void* p2, void* p3, void* p4);
+#define ZEB_FIXED_CANDIDATES_DECLARE(b)                                                              \
+  extern const zeb_dft_commit_candidate zeb_dft_z1d_n96_candidate_##b;                               \
+  extern const zeb_dft_commit_candidate zeb_dft_z1d_n168_candidate_##b;                              \
+  int32_t zeb_dft_z1d_n96_commit_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);      \
+  int32_t zeb_dft_z1d_n168_commit_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);     \
+  int32_t zeb_dft_z1d_n96_release_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);     \
+  int32_t zeb_dft_z1d_n168_release_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);     \
+  ZEB_FIXED_ENTRIES_DECLARE(n96, b)                                                                  \
+  ZEB_FIXED_ENTRIES_DECLARE(n168, b)
+ZEB_FIXED_CANDIDATES_DECLARE(avx)
+ZEB_FIXED_CANDIDATES_DECLARE(avx2)
 
 /* The single-transform candidate's releases: one for AVX2 and AVX, one for
  * the SSE4.2, SSSE3 and SSE3 builds, one for SSE2. */

@@ -116,6 +116,9 @@ void add_candidate(const dfti_descriptor* d, const zeb_dft_z1d_plan_names* names
       if (i > 0) zeb_dft_text_add(t, " x ");
       add_sub(s->subdescriptors[i], t);
     }
+  } else if (c == names->fixed96 || c == names->fixed168) {
+    zeb_dft_text_add(t, c == names->fixed96 ? "fixed(96) 8 x 12, pairs 3 x 32 [%s]" : "fixed(168) 12 x 14 [%s]",
+                     names->build);
   } else {
     zeb_dft_text_add(t, "unknown candidate");
   }

@@ -39,6 +39,8 @@ typedef struct zeb_dft_z1d_plan_names {
   const zeb_dft_commit_candidate* split_batch;
   const zeb_dft_commit_candidate* split_subdesc;
   const zeb_dft_commit_candidate* split_multidim;
+  const zeb_dft_commit_candidate* fixed96; /* null in the builds without them */
+  const zeb_dft_commit_candidate* fixed168;
   /* Forward node kernels the plan step installs. */
   zeb_dft_kernel ordered;   /* over the interleaved plan object */
   zeb_dft_kernel unordered; /* over the general plan object */

@@ -6,7 +6,14 @@
 #include "dft/complex1d/complex1d_params.h"
 #include "dft/fixed/c2c_codelets.h"
 #include "dft/large/big2f.h"
+#include "dft/fixed/fixed_params.h"
 #include "dfti/builds.h"
+
+#if ZEB_BUILD_HAS(ZEB_FIXED_BUILDS)
+#define ZEB_FIXED_CANDIDATE(n) &ZEB_SFX(zeb_dft_z1d_##n##_candidate)
+#else
+#define ZEB_FIXED_CANDIDATE(n) nullptr
+#endif
 
 extern "C" const zeb_dft_z1d_plan_names ZEB_SFX(zeb_dft_z1d_plan_names) = {
     /* .build = */ ZEB_BUILD_NAME,
@@ -16,6 +23,8 @@ extern "C" const zeb_dft_z1d_plan_names ZEB_SFX(zeb_dft_z1d_plan_names) = {
     /* .split_batch = */ &ZEB_SFX(zeb_dft_z1d_split_batch_candidate),
     /* .split_subdesc = */ &ZEB_SFX(zeb_dft_z_split_batch_subdesc_candidate),
     /* .split_multidim = */ &ZEB_SFX(zeb_dft_z_split_multidim_candidate),
+    /* .fixed96 = */ ZEB_FIXED_CANDIDATE(n96),
+    /* .fixed168 = */ ZEB_FIXED_CANDIDATE(n168),
     /* .ordered = */ ZEB_SFX(zeb_dft_z1d_generic_fwd),
     /* .unordered = */ ZEB_SFX(zeb_dft_z1d_generic_fwd_unordered),
     /* .split = */ ZEB_SFX(zeb_dft_z1d_split_fwd),

@@ -1,0 +1,208 @@
+// The length-96 and length-168 candidates of the 256-bit builds: unit-stride,
+// unscaled interleaved transforms with at most one batch, computed by the
+// two-pass kernels and, for even shares of a length-96 batch, by the pair
+// kernels.  A team of threads takes contiguous shares of the batch.
+#include "dft/complex1d/candidates.h"
+#include "dft/fixed/fixed_kernels.h"
+#include "service/build/build.h"
+#include "service/service.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+using pass1_fn = void (*)(const double*, double*, int64_t, int64_t, int64_t);
+using pass2_fn = void (*)(const double*, double*, const double*, int64_t, int64_t, int64_t);
+using pairs_fn = void (*)(double*, int64_t, int64_t);
+using pairs_out_fn = void (*)(const double*, double*, int64_t, int64_t, int64_t);
+
+// The kernels of one length and direction; no pair kernels for 168.
+struct Kernels {
+  pass1_fn pass1;
+  pass2_fn pass2;
+  pairs_fn pairs;
+  pairs_out_fn pairs_out;
+};
+
+template <int N>
+struct Fixed;
+template <>
+struct Fixed<96> {
+  static constexpr int64_t kN1 = 8, kN2 = 12;
+  static constexpr Kernels kFwd = {ZEB_SFX(zeb_dft_fixed_n96_pass1_fwd), ZEB_SFX(zeb_dft_fixed_n96_pass2_fwd),
+                                   ZEB_SFX(zeb_dft_fixed_n96_pairs_fwd), ZEB_SFX(zeb_dft_fixed_n96_pairs_out_fwd)};
+  static constexpr Kernels kBwd = {ZEB_SFX(zeb_dft_fixed_n96_pass1_bwd), ZEB_SFX(zeb_dft_fixed_n96_pass2_bwd),
+                                   ZEB_SFX(zeb_dft_fixed_n96_pairs_bwd), ZEB_SFX(zeb_dft_fixed_n96_pairs_out_bwd)};
+};
+template <>
+struct Fixed<168> {
+  static constexpr int64_t kN1 = 12, kN2 = 14;
+  static constexpr Kernels kFwd = {ZEB_SFX(zeb_dft_fixed_n168_pass1_fwd), ZEB_SFX(zeb_dft_fixed_n168_pass2_fwd),
+                                   nullptr, nullptr};
+  static constexpr Kernels kBwd = {ZEB_SFX(zeb_dft_fixed_n168_pass1_bwd), ZEB_SFX(zeb_dft_fixed_n168_pass2_bwd),
+                                   nullptr, nullptr};
+};
+
+struct Args {
+  const zeb_dft_z1d_fixed_state* state;
+  double* in;    // first transform, input offset applied; null when the caller passed none
+  double* out;   // the same for the output (the input in place)
+  int64_t team;  // the committed team: threads beyond it take no share
+};
+
+// Thread t's contiguous share [first, first + count) of c transforms over T threads.
+void share_of(int64_t c, int64_t t, int64_t T, int64_t* first, int64_t* count) {
+  const int64_t base = c / T, rest = c % T;
+  *count = t < rest ? base + 1 : (t < T ? base : 0);
+  *first = t < rest ? t * (base + 1) : t * base + rest;
+}
+
+template <int N, bool Fwd>
+int64_t body(int64_t t, int64_t nt, void* arg) {
+  using F = Fixed<N>;
+  constexpr Kernels k = Fwd ? F::kFwd : F::kBwd;
+  const Args* a = static_cast<const Args*>(arg);
+  if (a->in == nullptr || a->out == nullptr) return 3;
+  const zeb_dft_z1d_fixed_state* s = a->state;
+  int64_t first, count;
+  share_of(s->batch_count, t, nt < a->team ? nt : a->team, &first, &count);
+  const double* in = a->in + 2 * first * s->batch_input_distance;
+  double* out = a->out + 2 * first * s->batch_output_distance;
+  const bool in_place = s->placement_at_commit != DFTI_NOT_INPLACE;
+  if (k.pairs && count % 2 == 0) {
+    if (in_place)
+      k.pairs(out, count, 2 * s->batch_input_distance);
+    else
+      k.pairs_out(in, out, count, 2 * s->batch_input_distance, 2 * s->batch_output_distance);
+    return 0;
+  }
+  alignas(64) double scratch[2 * N];
+  for (int64_t i = 0; i < count; ++i) {
+    k.pass1(in, scratch, 2 * F::kN2, F::kN2, 2 * F::kN1);
+    k.pass2(scratch, out, s->twiddles, 2 * F::kN1, 0, F::kN1);
+    in += 2 * s->batch_input_distance;
+    out += 2 * s->batch_output_distance;
+  }
+  return 0;
+}
+
+template <ttl_team_fn Body>
+int64_t team_body(void*, int64_t t, int64_t nt, void* arg) {
+  return Body(t, nt, arg);
+}
+
+// The team never outgrows the committed thread count (which DFTI_THREAD_CAP
+// bounds) nor the batch: a thread without a transform would only wait.
+template <ttl_team_fn Body>
+int32_t compute(dfti_descriptor* d, void* p1, void* p2) {
+  const zeb_dft_z1d_fixed_state* s = static_cast<const zeb_dft_z1d_fixed_state*>(d->candidate_state);
+  double* in = p1 ? static_cast<double*>(p1) + 2 * d->input_offset : nullptr;
+  double* out = in;
+  if (s->placement_at_commit == DFTI_NOT_INPLACE) out = p2 ? static_cast<double*>(p2) + 2 * d->output_offset : nullptr;
+  int64_t team = d->thread_count < s->batch_count ? d->thread_count : s->batch_count;
+  if (team < 1) team = 1;
+  Args args{s, in, out, team};
+  return static_cast<int32_t>(d->threading->parallel_syncable_dynamic_team(team, team_body<Body>, &args));
+}
+
+void drop(dfti_descriptor* d) {
+  zeb_dft_z1d_fixed_state* s = static_cast<zeb_dft_z1d_fixed_state*>(d->candidate_state);
+  if (s) {
+    zeb_serv_free(s->twiddles);
+    zeb_serv_free(s);
+  }
+  d->candidate_state = nullptr;
+}
+
+template <int N>
+bool applicable(const dfti_descriptor* d) {
+  if (d->precision != DFTI_DOUBLE || d->forward_domain != DFTI_COMPLEX_DOMAIN ||
+      d->complex_storage != DFTI_COMPLEX_COMPLEX || (d->flags & ZEB_DFT_FLAG_TWO_FACTOR_SUB))
+    return false;
+  if (!(d->forward_scale == 1.0 && d->backward_scale == 1.0)) return false;
+  if (d->normalised_dims.count != 1) return false;
+  const zeb_dft_dim_triple& dim = d->normalised_dims.entries[0];
+  if (dim.length != N || dim.input_stride != 1 || dim.output_stride != 1) return false;
+  if (d->normalised_batch.count > 1) return false;
+  if (d->normalised_batch.count == 1) {
+    const zeb_dft_dim_triple& b = d->normalised_batch.entries[0];
+    if (b.length > 1 && (b.input_stride < N || b.output_stride < N)) return false;
+  }
+  return true;
+}
+
+template <int N>
+int32_t try_commit(const zeb_dft_commit_candidate* self, dfti_descriptor* d, zeb_dft_compute_fn fwd,
+                   zeb_dft_compute_fn bwd) {
+  using F = Fixed<N>;
+  if (!applicable<N>(d)) return ZEB_DFT_NOT_APPLICABLE;
+  // Whatever an earlier commit left, ours or another candidate's, goes
+  // before this candidate records itself: every accepted try builds anew.
+  if (d->committed_candidate != self || d->candidate_state) d->release(d);
+  d->committed_candidate = self;
+  zeb_dft_z1d_fixed_state* s = static_cast<zeb_dft_z1d_fixed_state*>(zeb_serv_malloc(sizeof *s, 64));
+  if (!s) return 1;
+  s->batch_input_distance = s->batch_output_distance = 0;
+  s->batch_count = 1;
+  if (d->normalised_batch.count == 1) {
+    const zeb_dft_dim_triple& b = d->normalised_batch.entries[0];
+    s->batch_input_distance = b.input_stride;
+    s->batch_output_distance = b.output_stride;
+    s->batch_count = b.length;
+  }
+  s->placement_at_commit = d->placement;
+  s->twiddles = static_cast<double*>(zeb_serv_malloc(F::kN1 / 2 * (F::kN2 - 1) * 64, 64));
+  if (!s->twiddles) {
+    zeb_serv_free(s);
+    return 1;
+  }
+  zeb_dft_fixed_twiddles_fill(s->twiddles, F::kN1, F::kN2);
+  d->candidate_state = s;
+  d->compute_forward = fwd;
+  d->compute_backward = bwd;
+  d->commit_state = DFTI_STATE_COMMITTED;
+  d->data_argument_count = d->placement == DFTI_NOT_INPLACE ? 2 : 1;
+  return 0;
+}
+
+int32_t release(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
+  if (d->committed_candidate != self) return 7;
+  d->compute_forward = nullptr;
+  d->compute_backward = nullptr;
+  d->commit_state = DFTI_STATE_UNCOMMITTED;
+  drop(d);
+  return 0;
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+#define ZEB_FIXED_ENTRIES(n, len, dir, fwd)                                                                            \
+  extern "C" int64_t ZEB_SFX(zeb_dft_z1d_##n##_body_##dir)(int64_t t, int64_t nt, void* arg) {                         \
+    return body<len, fwd>(t, nt, arg);                                                                                 \
+  }                                                                                                                    \
+  extern "C" int32_t ZEB_SFX(zeb_dft_z1d_##n##_compute_##dir)(dfti_descriptor * d, void* p1, void* p2, void*, void*) { \
+    return compute<ZEB_SFX(zeb_dft_z1d_##n##_body_##dir)>(d, p1, p2);                                                  \
+  }
+ZEB_FIXED_ENTRIES(n96, 96, fwd, true)
+ZEB_FIXED_ENTRIES(n96, 96, bwd, false)
+ZEB_FIXED_ENTRIES(n168, 168, fwd, true)
+ZEB_FIXED_ENTRIES(n168, 168, bwd, false)
+
+extern "C" int32_t ZEB_SFX(zeb_dft_z1d_n96_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
+  return try_commit<96>(self, d, ZEB_SFX(zeb_dft_z1d_n96_compute_fwd), ZEB_SFX(zeb_dft_z1d_n96_compute_bwd));
+}
+extern "C" int32_t ZEB_SFX(zeb_dft_z1d_n168_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
+  return try_commit<168>(self, d, ZEB_SFX(zeb_dft_z1d_n168_compute_fwd), ZEB_SFX(zeb_dft_z1d_n168_compute_bwd));
+}
+extern "C" int32_t ZEB_SFX(zeb_dft_z1d_n96_release)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
+  return release(self, d);
+}
+extern "C" int32_t ZEB_SFX(zeb_dft_z1d_n168_release)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
+  return release(self, d);
+}
+extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_n96_candidate) = {ZEB_SFX(zeb_dft_z1d_n96_commit),
+                                                                                ZEB_SFX(zeb_dft_z1d_n96_release)};
+extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_n168_candidate) = {ZEB_SFX(zeb_dft_z1d_n168_commit),
+                                                                                 ZEB_SFX(zeb_dft_z1d_n168_release)};

@@ -1,0 +1,176 @@
+// Two length-96 transforms at once, one in each 128-bit half of every
+// register, by the prime-factor split 96 = 3 x 32: length-3 transforms over
+// Good's input map, three split-radix length-32 transforms, and the output
+// map of the Chinese remainder theorem.  No twiddle table: the only constants
+// are broadcast cosines and sines, and the halves never exchange data.
+#include <utility>
+
+#include "dft/fixed/fixed_arith.h"
+#include "dft/fixed/fixed_kernels.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace fixed {
+namespace {
+
+// The same element of two transforms `distance` doubles apart.
+inline pd pair_load(const double* p, int64_t distance) {
+  return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(p + distance), 1);
+}
+
+inline pd negate(pd z) { return vec4::flip(z, dup(-0.0)); }
+
+// z exp(-sigma i pi e / 16): quarter and half turns exactly, the eighth
+// turns by products with 1/sqrt(2) only, the others by the sine product of
+// the exchanged parts joined to the cosine product.
+template <int E, bool Fwd>
+pd turn(pd z) {
+  constexpr int e = E % 32;
+  if constexpr (e >= 16) {
+    return negate(turn<e - 16, Fwd>(z));
+  } else if constexpr (e >= 8) {
+    const pd w = turn<e - 8, Fwd>(z);
+    return Fwd ? times_minus_i(w) : times_i(w);
+  } else if constexpr (e == 0) {
+    return z;
+  } else if constexpr (e == 4) {
+    const pd iz = times_i(z);
+    return mul(dup(0.7071067811865476), Fwd ? sub(z, iz) : add(z, iz));
+  } else {
+    constexpr double cs[8] = {1.0,
+                              0.9807852804032304,
+                              0.9238795325112867,
+                              0.8314696123025452,
+                              0.7071067811865476,
+                              0.5555702330196022,
+                              0.3826834323650898,
+                              0.19509032201612828};
+    const pd c = dup(cs[e]), s = dup(cs[8 - e]);
+    const pd t = mul(vec4::swap(z), s);
+    return Fwd ? MA::msubadd(z, c, t) : MA::maddsub(z, c, t);
+  }
+}
+
+// Where a transform's outputs go: output K to a[K].
+struct ToArray {
+  pd* a;
+  template <int K>
+  void put(pd v) const {
+    a[K] = v;
+  }
+};
+
+// Output l of row R of the 32-point step is X[k], k = R mod 3 = l mod 32,
+// that is k = (64 R + 33 l) mod 96: stored straight to both transforms.
+template <int R>
+struct ToOutput {
+  double* out;
+  int64_t distance;
+  template <int L>
+  void put(pd v) const {
+    constexpr int k = (64 * R + 33 * L) % 96;
+    _mm_storeu_pd(out + 2 * k, _mm256_castpd256_pd128(v));
+    _mm_storeu_pd(out + distance + 2 * k, _mm256_extractf128_pd(v, 1));
+  }
+};
+
+// Output k = sum over q < L of in[q S] exp(-sigma 2 pi i q k / L), by
+// split-radix decimation in time: the half of even q, and the quarters of q
+// 1 and 3 mod 4 turned by w^k and w^3k.
+template <int L, int S, bool Fwd>
+struct SplitRadix {
+  template <class Out>
+  static void run(const pd* in, const Out& out) {
+    pd u[L / 2], p[L / 4], q[L / 4];
+    SplitRadix<L / 2, 2 * S, Fwd>::run(in, ToArray{u});
+    SplitRadix<L / 4, 4 * S, Fwd>::run(in + S, ToArray{p});
+    SplitRadix<L / 4, 4 * S, Fwd>::run(in + 3 * S, ToArray{q});
+    combine(u, p, q, out, std::make_integer_sequence<int, L / 4>());
+  }
+
+ private:
+  template <class Out, int... K>
+  static void combine(const pd* u, const pd* p, const pd* q, const Out& out, std::integer_sequence<int, K...>) {
+    (one<K>(u, p, q, out), ...);
+  }
+  template <int K, class Out>
+  static void one(const pd* u, const pd* p, const pd* q, const Out& out) {
+    const pd wp = turn<K * 32 / L, Fwd>(p[K]), wq = turn<3 * K * 32 / L, Fwd>(q[K]);
+    const pd s = add(wp, wq), d = sub(wp, wq);
+    out.template put<K>(add(u[K], s));
+    out.template put<K + L / 2>(sub(u[K], s));
+    out.template put<K + L / 4>(minus_si<Fwd>(u[K + L / 4], d));
+    out.template put<K + 3 * L / 4>(plus_si<Fwd>(u[K + L / 4], d));
+  }
+};
+
+template <int S, bool Fwd>
+struct SplitRadix<2, S, Fwd> {
+  template <class Out>
+  static void run(const pd* in, const Out& out) {
+    out.template put<0>(add(in[0], in[S]));
+    out.template put<1>(sub(in[0], in[S]));
+  }
+};
+
+template <int S, bool Fwd>
+struct SplitRadix<1, S, Fwd> {
+  template <class Out>
+  static void run(const pd* in, const Out& out) {
+    out.template put<0>(in[0]);
+  }
+};
+
+// One pair: all 96 elements of both transforms are loaded before the first
+// result is stored, so the output may be the input.
+template <bool Fwd>
+void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance) {
+  const pd half = dup(0.5), h3 = dup(0.8660254037844386);
+  pd y[3][32];
+  for (int q = 0; q < 32; ++q) {
+    const pd a = pair_load(in + 2 * (3 * q), in_distance);
+    const pd b = pair_load(in + 2 * ((3 * q + 32) % 96), in_distance);
+    const pd c = pair_load(in + 2 * ((3 * q + 64) % 96), in_distance);
+    const pd s = add(b, c);
+    const pd m = MA::nmadd(half, s, a), d = mul(h3, sub(b, c));
+    y[0][q] = add(a, s);
+    y[1][q] = minus_si<Fwd>(m, d);
+    y[2][q] = plus_si<Fwd>(m, d);
+  }
+  SplitRadix<32, 1, Fwd>::run(y[0], ToOutput<0>{out, out_distance});
+  SplitRadix<32, 1, Fwd>::run(y[1], ToOutput<1>{out, out_distance});
+  SplitRadix<32, 1, Fwd>::run(y[2], ToOutput<2>{out, out_distance});
+}
+
+template <bool Fwd>
+void pairs(const double* in, double* out, int64_t count, int64_t in_distance, int64_t out_distance) {
+  for (int64_t p = 0; p < count; p += 2, in += 2 * in_distance, out += 2 * out_distance)
+    pair<Fwd>(in, in_distance, out, out_distance);
+}
+
+}  // namespace
+}  // namespace fixed
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS::fixed;
+
+extern "C" __m256d ZEB_SFX(zeb_dft_fixed_pair_load)(const double* p, int64_t distance) {
+  return pair_load(p, distance);
+}
+
+#define ZEB_FIXED_PAIRS(dir, fwd)                                                                                 \
+  extern "C" void ZEB_SFX(zeb_dft_fixed_n96_pairs_kernel_##dir)(double* data, int64_t count, int64_t distance) {  \
+    pairs<fwd>(data, data, count, distance, distance);                                                            \
+  }                                                                                                               \
+  extern "C" void ZEB_SFX(zeb_dft_fixed_n96_pairs_out_kernel_##dir)(const double* in, double* out, int64_t count, \
+                                                                    int64_t in_distance, int64_t out_distance) {  \
+    pairs<fwd>(in, out, count, in_distance, out_distance);                                                        \
+  }                                                                                                               \
+  extern "C" void ZEB_SFX(zeb_dft_fixed_n96_pairs_##dir)(double* data, int64_t count, int64_t distance) {         \
+    ZEB_SFX(zeb_dft_fixed_n96_pairs_kernel_##dir)(data, count, distance);                                         \
+  }                                                                                                               \
+  extern "C" void ZEB_SFX(zeb_dft_fixed_n96_pairs_out_##dir)(const double* in, double* out, int64_t count,        \
+                                                             int64_t in_distance, int64_t out_distance) {         \
+    ZEB_SFX(zeb_dft_fixed_n96_pairs_out_kernel_##dir)(in, out, count, in_distance, out_distance);                 \
+  }
+ZEB_FIXED_PAIRS(fwd, true)
+ZEB_FIXED_PAIRS(bwd, false)

@@ -1,0 +1,76 @@
+// The two-pass transforms of lengths 96 = 8 x 12 and 168 = 12 x 14, one
+// sequence at a time through a scratch array: pass 1 transforms the N2
+// columns of length N1 two at a time, pass 2 turns them by the twiddle table
+// and transforms the N1 rows of length N2 two at a time.  Pass 1 reads the
+// whole input before pass 2 writes, so the output may be the input.
+#include "dft/fixed/fixed_kernels.h"
+#include "dft/fixed/two_pass_butterflies.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace fixed {
+namespace {
+
+// One length N = N1 x N2; the record of the two passes.
+template <int N1, int N2>
+struct TwoPass {
+  static_assert(N1 % 2 == 0, "the columns of pass 2 go in pairs");
+
+  template <bool Fwd>
+  static void pass1(const double* in, double* scratch, int64_t in_stride, int64_t cols, int64_t scratch_stride) {
+    for (int64_t c = 0; c < cols; c += 2) {
+      pd y[N1], x[N1];
+      for (int s = 0; s < N1; ++s) y[s] = vec4::ldu(in + 2 * c + s * in_stride);
+      Butterfly<N1>::template run<Fwd>(y, x);
+      // Outputs k and k + 1 of each column are neighbours in the scratch: two
+      // registers exchange halves and leave as whole 256-bit values.
+      double* lo = scratch + c * scratch_stride;
+      double* hi = lo + scratch_stride;
+      for (int k = 0; k < N1; k += 2) {
+        vec4::stu(lo + 2 * k, vec4::join<0, 0>(x[k], x[k + 1]));
+        vec4::stu(hi + 2 * k, vec4::join<1, 1>(x[k], x[k + 1]));
+      }
+    }
+  }
+
+  // z exp(-i t) forward, z exp(+i t) backward, for the row (cos t twice per
+  // value, then -sin t, sin t per value): the sine product rounded, the cosine
+  // product fused with the sum.
+  template <bool Fwd>
+  static pd twiddle(pd z, const double* row) {
+    const pd rs = mul(vec4::swap(z), vec4::ldu(row + 4));
+    return Fwd ? MA::msub(z, vec4::ldu(row), rs) : MA::madd(z, vec4::ldu(row), rs);
+  }
+
+  template <bool Fwd>
+  static void pass2(const double* scratch, double* out, const double* table, int64_t stride, int64_t first,
+                    int64_t end) {
+    const double* rows = table + (first / 2) * (N2 - 1) * 8;
+    for (int64_t k1 = first; k1 < end; k1 += 2, rows += (N2 - 1) * 8) {
+      pd y[N2], x[N2];
+      y[0] = vec4::ldu(scratch + 2 * k1);
+      for (int c = 1; c < N2; ++c) y[c] = twiddle<Fwd>(vec4::ldu(scratch + c * stride + 2 * k1), rows + (c - 1) * 8);
+      Butterfly<N2>::template run<Fwd>(y, x);
+      for (int k = 0; k < N2; ++k) vec4::stu(out + k * stride + 2 * k1, x[k]);
+    }
+  }
+};
+
+}  // namespace
+}  // namespace fixed
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS::fixed;
+
+#define ZEB_FIXED_PASSES(n, n1, n2, dir, fwd)                                                                       \
+  extern "C" void ZEB_SFX(zeb_dft_fixed_##n##_pass1_##dir)(const double* in, double* scratch, int64_t in_stride,    \
+                                                           int64_t cols, int64_t scratch_stride) {                  \
+    TwoPass<n1, n2>::pass1<fwd>(in, scratch, in_stride, cols, scratch_stride);                                      \
+  }                                                                                                                 \
+  extern "C" void ZEB_SFX(zeb_dft_fixed_##n##_pass2_##dir)(const double* scratch, double* out, const double* table, \
+                                                           int64_t stride, int64_t first, int64_t end) {            \
+    TwoPass<n1, n2>::pass2<fwd>(scratch, out, table, stride, first, end);                                           \
+  }
+ZEB_FIXED_PASSES(n96, 8, 12, fwd, true)
+ZEB_FIXED_PASSES(n96, 8, 12, bwd, false)
+ZEB_FIXED_PASSES(n168, 12, 14, fwd, true)
+ZEB_FIXED_PASSES(n168, 12, 14, bwd, false)

@@ -1,0 +1,286 @@
+// The length-96 and length-168 candidates of the AVX and AVX2 builds: which
+// descriptors they take, exact values of the two-pass and pair paths, the
+// twiddle table, how a batch is shared among the committed threads, and
+// every layout against the long-double reference.  On the other classes the
+// lengths keep their ordinary path.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "dft/fixed/fixed_kernels.h"
+#include "tests/complex1d/internals.h"
+#include "tests/complex1d/support.h"
+
+using namespace z1d_test;
+
+namespace {
+
+struct FixedBuild {
+  const zeb_dft_commit_candidate* n96;
+  const zeb_dft_commit_candidate* n168;
+  void (*pass1)(const double*, double*, int64_t, int64_t, int64_t);
+  void (*pass2)(const double*, double*, const double*, int64_t, int64_t, int64_t);
+  void (*pairs_out)(const double*, double*, int64_t, int64_t, int64_t);
+  void (*pairs_out_bwd)(const double*, double*, int64_t, int64_t, int64_t);
+};
+#define FIXED_BUILD(b)                                                                                            \
+  FixedBuild {                                                                                                    \
+    &zeb_dft_z1d_n96_candidate_##b, &zeb_dft_z1d_n168_candidate_##b, zeb_dft_fixed_n96_pass1_fwd_##b,             \
+        zeb_dft_fixed_n96_pass2_fwd_##b, zeb_dft_fixed_n96_pairs_out_fwd_##b, zeb_dft_fixed_n96_pairs_out_bwd_##b \
+  }
+const FixedBuild kAvx = FIXED_BUILD(avx), kAvx2 = FIXED_BUILD(avx2);
+
+// The fixed-length build serving this process, or null on the SSE classes.
+const FixedBuild* fixed_build() {
+  const int c = zeb_serv_cpu_type();
+  return c == 5 ? &kAvx2 : c == 4 ? &kAvx : nullptr;
+}
+
+struct Layout {
+  int64_t n, count, in_distance, out_distance, in_offset, out_offset;
+  bool in_place;
+  int64_t cap;
+};
+
+dfti_descriptor* commit(const Layout& l) {
+  dfti_descriptor* d = nullptr;
+  EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, l.n), 0);
+  dfti_set_value(d, DFTI_TRANSFORM_COUNT, l.count);
+  dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, l.in_distance);
+  dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, l.out_distance);
+  const int64_t in_strides[2] = {l.in_offset, 1}, out_strides[2] = {l.out_offset, 1};
+  dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, in_strides);
+  dfti_set_value(d, DFTI_OUTPUT_STRIDE_ARRAY, out_strides);
+  dfti_set_value(d, DFTI_PLACEMENT, l.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE);
+  dfti_set_value(d, DFTI_THREAD_CAP, l.cap);
+  EXPECT_EQ(dfti_commit_descriptor(d), 0);
+  return d;
+}
+
+bool taken_by_fixed(const dfti_descriptor* d) {
+  const FixedBuild* b = fixed_build();
+  return b && (d->committed_candidate == b->n96 || d->committed_candidate == b->n168);
+}
+
+// The candidates take exactly the unit-stride unscaled interleaved lengths
+// 96 and 168 with distances of a whole transform, on the 256-bit builds only.
+TEST(FixedLengths, WhichDescriptorsTheCandidatesTake) {
+  struct Case {
+    const char* what;
+    int64_t n, count, distance, stride;
+    double scale;
+    int32_t layout;
+    bool taken;
+  } cases[] = {
+      {"96, one transform", 96, 1, 0, 1, 1.0, DFTI_COMPLEX_COMPLEX, true},
+      {"168, batch", 168, 3, 168, 1, 1.0, DFTI_COMPLEX_COMPLEX, true},
+      {"96, distance 96", 96, 2, 96, 1, 1.0, DFTI_COMPLEX_COMPLEX, true},
+      {"96, distance 95", 96, 2, 95, 1, 1.0, DFTI_COMPLEX_COMPLEX, false},
+      {"96, stride 2", 96, 1, 0, 2, 1.0, DFTI_COMPLEX_COMPLEX, false},
+      {"96, scaled", 96, 1, 0, 1, 0.5, DFTI_COMPLEX_COMPLEX, false},
+      {"96, split storage", 96, 1, 0, 1, 1.0, DFTI_REAL_REAL_SPLIT, false},
+      {"97", 97, 1, 0, 1, 1.0, DFTI_COMPLEX_COMPLEX, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dfti_descriptor* d = nullptr;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.n), 0);
+    dfti_set_value(d, DFTI_TRANSFORM_COUNT, c.count);
+    dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, c.distance);
+    dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, c.distance);
+    dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, c.scale);
+    dfti_set_value(d, DFTI_COMPLEX_LAYOUT, c.layout);
+    const int64_t strides[2] = {0, c.stride};
+    dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, strides);
+    ASSERT_EQ(dfti_commit_descriptor(d), 0);
+    EXPECT_EQ(taken_by_fixed(d), c.taken && fixed_build() != nullptr) << plan_of(d);
+    dfti_free_descriptor(&d);
+  }
+}
+
+// One descriptor recommitted between the fixed-length candidate and the
+// others (a scale sends it elsewhere) leaves no state behind for the next
+// candidate to take for its own, and computes right after every commit.
+TEST(FixedLengths, RecommitsBetweenCandidates) {
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, int64_t{96}), 0);
+  dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE);
+  const auto x = zeb_test::random_complex(96, 9);
+  const auto ref = zeb_test::ref_dft(x, -1);
+  std::vector<cd> y(96);
+  for (double scale : {1.0, 1.0, 0.5, 1.0, 0.25, 0.5, 1.0}) {
+    SCOPED_TRACE(scale);
+    dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, scale);
+    ASSERT_EQ(dfti_commit_descriptor(d), 0);
+    EXPECT_EQ(taken_by_fixed(d), scale == 1.0 && fixed_build() != nullptr);
+    ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), y.data()), 0);
+    EXPECT_LE(rel_rms(ref, scale, [&](size_t k) { return y[k]; }), bound(96));
+  }
+  dfti_free_descriptor(&d);
+}
+
+// Impulse at 1 and all ones through the two-pass path (an odd share) and the
+// pair path (an even share on one thread): the values exact to the bit.
+TEST(FixedLengths, ExactValuesOnBothPaths) {
+  if (!fixed_build()) GTEST_SKIP() << "no fixed-length kernels on this class";
+  const double h3 = 0.8660254037844386;
+  for (int64_t count : {1, 2})
+    for (int sign : {-1, 1}) {
+      SCOPED_TRACE(testing::Message() << "count " << count << ", sign " << sign);
+      dfti_descriptor* d = commit({96, count, 96, 96, 0, 0, false, 1});
+      ASSERT_TRUE(taken_by_fixed(d));
+      std::vector<cd> x(96 * count), y(96 * count);
+      for (int64_t t = 0; t < count; ++t) x[96 * t + 1] = 1.0;
+      ASSERT_EQ(sign < 0 ? dfti_compute_forward(d, x.data(), y.data()) : dfti_compute_backward(d, x.data(), y.data()),
+                0);
+      for (int64_t t = 0; t < count; ++t) {
+        const cd* z = y.data() + 96 * t;
+        EXPECT_EQ(z[24], cd(0, sign));
+        EXPECT_EQ(z[48], cd(-1, 0));
+        EXPECT_EQ(z[72], cd(0, -sign));
+        EXPECT_EQ(z[8], cd(h3, 0.5 * sign));
+      }
+      std::fill(x.begin(), x.end(), cd(1, 0));
+      ASSERT_EQ(sign < 0 ? dfti_compute_forward(d, x.data(), y.data()) : dfti_compute_backward(d, x.data(), y.data()),
+                0);
+      for (int64_t t = 0; t < count; ++t)
+        for (int k = 0; k < 96; ++k) EXPECT_EQ(y[96 * t + k], cd(k == 0 ? 96 : 0, 0)) << "output " << k;
+      dfti_free_descriptor(&d);
+    }
+}
+
+// Rows 12 of length 96 (exponents 4 and 6) and 77 of length 168 (130, 143).
+TEST(FixedLengths, TwiddleRows) {
+  if (!fixed_build()) GTEST_SKIP() << "no fixed-length kernels on this class";
+  struct Case {
+    int64_t n, row, ea, eb;
+  } cases[] = {{96, 12, 4, 6}, {168, 77, 130, 143}};
+  for (const Case& c : cases) {
+    dfti_descriptor* d = commit({c.n, 1, 0, 0, 0, 0, false, 1});
+    ASSERT_TRUE(taken_by_fixed(d));
+    const double* row = static_cast<const zeb_dft_z1d_fixed_state*>(d->candidate_state)->twiddles + 8 * c.row;
+    const double qa = static_cast<double>(c.ea) / c.n, qb = static_cast<double>(c.eb) / c.n;
+    const double two_pi = 6.283185307179586;
+    const double want[8] = {std::cos(two_pi * qa),  std::cos(two_pi * qa),  std::cos(two_pi * qb),
+                            std::cos(two_pi * qb),  std::sin(qa * -two_pi), -std::sin(qa * -two_pi),
+                            std::sin(qb * -two_pi), -std::sin(qb * -two_pi)};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(row[i], want[i]) << "length " << c.n << ", position " << i;
+    dfti_free_descriptor(&d);
+  }
+}
+
+// Five transforms: each thread of the committed team (four threads in this
+// process, or the cap) takes a contiguous share, an odd one through the
+// two-pass kernels, an even one through the pair kernels; the two agree only
+// to rounding, so the bits show which thread took what.
+TEST(FixedLengths, FiveTransformsShareAmongTheCommittedThreads) {
+  const FixedBuild* b = fixed_build();
+  if (!b) GTEST_SKIP() << "no fixed-length kernels on this class";
+  struct Case {
+    int64_t cap;
+    std::vector<int64_t> shares;
+  } cases[] = {{2, {3, 2}}, {0, {2, 1, 1, 1}}, {1, {5}}};
+  const auto x = zeb_test::random_complex(5 * 96, 3);
+  std::vector<double> scratch(2 * 96), table(44 * 8);
+  zeb_dft_fixed_twiddles_fill(table.data(), 8, 12);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "cap " << c.cap);
+    std::vector<cd> want(x.size()), got(x.size());
+    const double* in = reinterpret_cast<const double*>(x.data());
+    double* out = reinterpret_cast<double*>(want.data());
+    int64_t first = 0;
+    for (int64_t share : c.shares) {
+      if (share % 2 == 0) {
+        b->pairs_out(in + 192 * first, out + 192 * first, share, 192, 192);
+      } else {
+        for (int64_t t = first; t < first + share; ++t) {
+          b->pass1(in + 192 * t, scratch.data(), 24, 12, 16);
+          b->pass2(scratch.data(), out + 192 * t, table.data(), 16, 0, 8);
+        }
+      }
+      first += share;
+    }
+    dfti_descriptor* d = commit({96, 5, 96, 96, 0, 0, false, c.cap});
+    ASSERT_TRUE(taken_by_fixed(d));
+    ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), got.data()), 0);
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof(cd)), 0);
+    dfti_free_descriptor(&d);
+  }
+}
+
+// Every batch size 1 to 17 of both lengths, with distances beyond the length,
+// offsets, in and out of place, both directions: each transform matches the
+// reference, the values between transforms and around the arrays are left
+// alone, and an out-of-place input is unchanged.
+TEST(FixedLengths, BatchesMatchTheReference) {
+  for (int64_t n : {96, 168})
+    for (int64_t count = 1; count <= 17; ++count) {
+      const bool in_place = count % 2 == 0;
+      const int64_t in_distance = n + (count % 3), out_distance = in_place ? in_distance : n + 2 * (count % 4);
+      const Layout l{n, count, in_distance, out_distance, count % 5, in_place ? count % 5 : 3, in_place, 0};
+      SCOPED_TRACE(testing::Message() << "n " << n << ", count " << count << (in_place ? ", in place" : ""));
+      dfti_descriptor* d = commit(l);
+      EXPECT_EQ(taken_by_fixed(d), fixed_build() != nullptr) << plan_of(d);
+      const int64_t in_size = l.in_offset + (count - 1) * in_distance + n;
+      const int64_t out_size = l.out_offset + (count - 1) * out_distance + n;
+      const auto x = zeb_test::random_complex(static_cast<size_t>(in_size), static_cast<uint64_t>(n + count));
+      for (int sign : {-1, 1}) {
+        Guarded a(2 * static_cast<size_t>(in_size)), o(2 * static_cast<size_t>(out_size));
+        std::memcpy(a.data(), x.data(), x.size() * sizeof(cd));
+        for (size_t i = 0; i < o.size(); ++i) o.data()[i] = -7.0;
+        int64_t st;
+        if (in_place)
+          st = sign < 0 ? dfti_compute_forward(d, a.data()) : dfti_compute_backward(d, a.data());
+        else
+          st = sign < 0 ? dfti_compute_forward(d, a.data(), o.data()) : dfti_compute_backward(d, a.data(), o.data());
+        ASSERT_EQ(st, 0);
+        const cd* y = reinterpret_cast<const cd*>(in_place ? a.data() : o.data());
+        const int64_t y_offset = in_place ? l.in_offset : l.out_offset;
+        const int64_t y_size = in_place ? in_size : out_size;
+        std::vector<bool> inside(static_cast<size_t>(y_size), false);
+        for (int64_t t = 0; t < count; ++t) {
+          const int64_t at = y_offset + t * (in_place ? in_distance : out_distance);
+          const auto ref = zeb_test::ref_dft(x.data() + l.in_offset + t * in_distance, static_cast<size_t>(n), sign);
+          EXPECT_LE(rel_rms(ref, 1, [&](size_t k) { return y[at + static_cast<int64_t>(k)]; }), bound(n))
+              << "transform " << t << ", sign " << sign;
+          for (int64_t k = 0; k < n; ++k) inside[static_cast<size_t>(at + k)] = true;
+        }
+        for (int64_t i = 0; i < y_size; ++i)
+          if (!inside[static_cast<size_t>(i)]) {
+            const cd untouched = in_place ? x[static_cast<size_t>(i)] : cd(-7.0, -7.0);
+            ASSERT_EQ(y[i], untouched) << "element " << i << " outside the transforms";
+          }
+        if (!in_place) EXPECT_EQ(std::memcmp(a.data(), x.data(), x.size() * sizeof(cd)), 0) << "input changed";
+        EXPECT_TRUE(a.guards_intact() && o.guards_intact());
+      }
+      dfti_free_descriptor(&d);
+    }
+}
+
+// The AVX pair kernels compute backward as the conjugate of forward on the
+// conjugated input, bit for bit (the same operations with every rotation
+// mirrored), and the AVX2 ones agree with them to rounding.
+TEST(FixedLengths, PairKernelsOfBothBuilds) {
+  if (!zeb_test::machine_supports_class(4)) GTEST_SKIP() << "no AVX on this machine";
+  const auto x = zeb_test::random_complex(2 * 96, 5);
+  std::vector<cd> xc(x.size()), fwd(x.size()), bwd(x.size());
+  for (size_t i = 0; i < x.size(); ++i) xc[i] = std::conj(x[i]);
+  const auto run = [](const FixedBuild& b, bool forward, const std::vector<cd>& in, std::vector<cd>& out) {
+    (forward ? b.pairs_out : b.pairs_out_bwd)(reinterpret_cast<const double*>(in.data()),
+                                              reinterpret_cast<double*>(out.data()), 2, 192, 192);
+  };
+  run(kAvx, true, xc, fwd);
+  run(kAvx, false, x, bwd);
+  for (size_t i = 0; i < x.size(); ++i) ASSERT_EQ(bwd[i], std::conj(fwd[i])) << "element " << i;
+  if (!zeb_test::machine_supports_class(5)) return;
+  std::vector<cd> fused(x.size());
+  run(kAvx2, false, x, fused);
+  for (size_t t = 0; t < 2; ++t) {
+    const auto ref = zeb_test::ref_dft(x.data() + 96 * t, 96, 1);
+    EXPECT_LE(zeb_test::max_abs_error(fused.data() + 96 * t, ref), bound(96) * 96);
+    EXPECT_LE(zeb_test::max_abs_error(bwd.data() + 96 * t, ref), bound(96) * 96);
+  }
+}
+
+}  // namespace
