@@ -59,20 +59,6 @@ struct ToArray {
   }
 };
 
-// Output l of row R of the 32-point step is X[k], k = R mod 3 = l mod 32,
-// that is k = (64 R + 33 l) mod 96: stored straight to both transforms.
-template <int R>
-struct ToOutput {
-  double* out;
-  int64_t distance;
-  template <int L>
-  void put(pd v) const {
-    constexpr int k = (64 * R + 33 * L) % 96;
-    _mm_storeu_pd(out + 2 * k, _mm256_castpd256_pd128(v));
-    _mm_storeu_pd(out + distance + 2 * k, _mm256_extractf128_pd(v, 1));
-  }
-};
-
 // Output k = sum over q < L of in[q S] exp(-sigma 2 pi i q k / L), by
 // split-radix decimation in time: the half of even q, and the quarters of q
 // 1 and 3 mod 4 turned by w^k and w^3k.
@@ -136,9 +122,15 @@ void pair(const double* in, int64_t in_distance, double* out, int64_t out_distan
     y[1][q] = minus_si<Fwd>(m, d);
     y[2][q] = plus_si<Fwd>(m, d);
   }
-  SplitRadix<32, 1, Fwd>::run(y[0], ToOutput<0>{out, out_distance});
-  SplitRadix<32, 1, Fwd>::run(y[1], ToOutput<1>{out, out_distance});
-  SplitRadix<32, 1, Fwd>::run(y[2], ToOutput<2>{out, out_distance});
+  for (int r = 0; r < 3; ++r) {
+    pd z[32];
+    SplitRadix<32, 1, Fwd>::run(y[r], ToArray{z});
+    // Output k = r mod 3 = l mod 32 of row r and column l, in order of k.
+    for (int k = r; k < 96; k += 3) {
+      _mm_storeu_pd(out + 2 * k, _mm256_castpd256_pd128(z[k % 32]));
+      _mm_storeu_pd(out + out_distance + 2 * k, _mm256_extractf128_pd(z[k % 32], 1));
+    }
+  }
 }
 
 template <bool Fwd>
