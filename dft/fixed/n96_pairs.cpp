@@ -106,31 +106,50 @@ struct SplitRadix<1, S, Fwd> {
   }
 };
 
+// The length-3 step of column q: elements 3q, 3q + 32 and 3q + 64 (mod 96).
+template <int Q, bool Fwd>
+void three(const double* in, int64_t in_distance, pd (&y)[3][32]) {
+  const pd a = pair_load(in + 2 * (3 * Q), in_distance);
+  const pd b = pair_load(in + 2 * ((3 * Q + 32) % 96), in_distance);
+  const pd c = pair_load(in + 2 * ((3 * Q + 64) % 96), in_distance);
+  const pd s = add(b, c);
+  const pd m = MA::nmadd(dup(0.5), s, a), d = mul(dup(0.8660254037844386), sub(b, c));
+  y[0][Q] = add(a, s);
+  y[1][Q] = minus_si<Fwd>(m, d);
+  y[2][Q] = plus_si<Fwd>(m, d);
+}
+
+// The outputs k = R + 3 i of row R, in order of k.
+template <int R, int... I>
+void store(const pd* z, double* out, int64_t out_distance, std::integral_constant<int, R>,
+           std::integer_sequence<int, I...>) {
+  ((_mm_storeu_pd(out + 2 * (R + 3 * I), _mm256_castpd256_pd128(z[(R + 3 * I) % 32])),
+    _mm_storeu_pd(out + out_distance + 2 * (R + 3 * I), _mm256_extractf128_pd(z[(R + 3 * I) % 32], 1))),
+   ...);
+}
+
+// Row R of the 32-point step: output k = R mod 3 = l mod 32 is its column l.
+template <int R, bool Fwd>
+void row(const pd* y, double* out, int64_t out_distance) {
+  pd z[32];
+  SplitRadix<32, 1, Fwd>::run(y, ToArray{z});
+  store(z, out, out_distance, std::integral_constant<int, R>(), std::make_integer_sequence<int, 32>());
+}
+
+template <bool Fwd, int... Q>
+void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance, std::integer_sequence<int, Q...>) {
+  pd y[3][32];
+  (three<Q, Fwd>(in, in_distance, y), ...);
+  row<0, Fwd>(y[0], out, out_distance);
+  row<1, Fwd>(y[1], out, out_distance);
+  row<2, Fwd>(y[2], out, out_distance);
+}
+
 // One pair: all 96 elements of both transforms are loaded before the first
 // result is stored, so the output may be the input.
 template <bool Fwd>
 void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance) {
-  const pd half = dup(0.5), h3 = dup(0.8660254037844386);
-  pd y[3][32];
-  for (int q = 0; q < 32; ++q) {
-    const pd a = pair_load(in + 2 * (3 * q), in_distance);
-    const pd b = pair_load(in + 2 * ((3 * q + 32) % 96), in_distance);
-    const pd c = pair_load(in + 2 * ((3 * q + 64) % 96), in_distance);
-    const pd s = add(b, c);
-    const pd m = MA::nmadd(half, s, a), d = mul(h3, sub(b, c));
-    y[0][q] = add(a, s);
-    y[1][q] = minus_si<Fwd>(m, d);
-    y[2][q] = plus_si<Fwd>(m, d);
-  }
-  for (int r = 0; r < 3; ++r) {
-    pd z[32];
-    SplitRadix<32, 1, Fwd>::run(y[r], ToArray{z});
-    // Output k = r mod 3 = l mod 32 of row r and column l, in order of k.
-    for (int k = r; k < 96; k += 3) {
-      _mm_storeu_pd(out + 2 * k, _mm256_castpd256_pd128(z[k % 32]));
-      _mm_storeu_pd(out + out_distance + 2 * k, _mm256_extractf128_pd(z[k % 32], 1));
-    }
-  }
+  pair<Fwd>(in, in_distance, out, out_distance, std::make_integer_sequence<int, 32>());
 }
 
 template <bool Fwd>
