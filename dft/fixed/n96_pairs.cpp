@@ -119,30 +119,24 @@ void three(const double* in, int64_t in_distance, pd (&y)[3][32]) {
   y[2][Q] = plus_si<Fwd>(m, d);
 }
 
-// The outputs k = R + 3 i of row R, in order of k.
-template <int R, int... I>
-void store(const pd* z, double* out, int64_t out_distance, std::integral_constant<int, R>,
-           std::integer_sequence<int, I...>) {
-  ((_mm_storeu_pd(out + 2 * (R + 3 * I), _mm256_castpd256_pd128(z[(R + 3 * I) % 32])),
-    _mm_storeu_pd(out + out_distance + 2 * (R + 3 * I), _mm256_extractf128_pd(z[(R + 3 * I) % 32], 1))),
+// Outputs k and k + 1 (k = 2 I) of both transforms: the two values of one
+// transform are neighbours in memory and leave as one 256-bit store.  Output
+// k is column k mod 32 of row k mod 3.
+template <int... I>
+void store(const pd (&z)[3][32], double* out, int64_t out_distance, std::integer_sequence<int, I...>) {
+  ((vec4::stu(out + 4 * I, vec4::join<0, 0>(z[(2 * I) % 3][(2 * I) % 32], z[(2 * I + 1) % 3][(2 * I + 1) % 32])),
+    vec4::stu(out + out_distance + 4 * I,
+              vec4::join<1, 1>(z[(2 * I) % 3][(2 * I) % 32], z[(2 * I + 1) % 3][(2 * I + 1) % 32]))),
    ...);
-}
-
-// Row R of the 32-point step: output k = R mod 3 = l mod 32 is its column l.
-template <int R, bool Fwd>
-void row(const pd* y, double* out, int64_t out_distance) {
-  pd z[32];
-  SplitRadix<32, 1, Fwd>::run(y, ToArray{z});
-  store(z, out, out_distance, std::integral_constant<int, R>(), std::make_integer_sequence<int, 32>());
 }
 
 template <bool Fwd, int... Q>
 void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance, std::integer_sequence<int, Q...>) {
   pd y[3][32];
   (three<Q, Fwd>(in, in_distance, y), ...);
-  row<0, Fwd>(y[0], out, out_distance);
-  row<1, Fwd>(y[1], out, out_distance);
-  row<2, Fwd>(y[2], out, out_distance);
+  pd z[3][32];
+  for (int r = 0; r < 3; ++r) SplitRadix<32, 1, Fwd>::run(y[r], ToArray{z[r]});
+  store(z, out, out_distance, std::make_integer_sequence<int, 48>());
 }
 
 // One pair: all 96 elements of both transforms are loaded before the first
