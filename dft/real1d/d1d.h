@@ -18,7 +18,6 @@ extern "C" {
   int32_t zeb_dft_d1d_commit_##b(dfti_descriptor* d);                                                  \
   int32_t zeb_dft_d1d_inner_plan_##b(dfti_descriptor* node, dfti_descriptor* d);                       \
   int32_t zeb_dft_d1d_generic_plan_##b(dfti_descriptor* node, dfti_descriptor* d, int32_t index);      \
-  int32_t zeb_dft_d1d_inner_complex_plan_##b(dfti_descriptor* node, dfti_descriptor* d);               \
   int32_t zeb_dft_d1d_thread_setup_##b(dfti_descriptor* d, int32_t dynamic);                           \
   int32_t zeb_dft_d1d_thread_estimate_##b(dfti_descriptor* d);                                         \
   extern int32_t (*const zeb_dft_d1d_thread_limiters_##b[6])(dfti_descriptor * d);                     \

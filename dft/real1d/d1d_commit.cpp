@@ -11,6 +11,7 @@
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/real1d.h"
+#include "dft/realmd/realmd.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -99,8 +100,6 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_generic_plan)(dfti_descriptor* node, dfti
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
   if (!in_place_layout_ok(d)) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  // Further dimensions need the multi-dimensional drivers, which do not exist.
-  if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
   if (int32_t s = ZEB_SFX(zeb_dft_d1d_thread_setup)(d, d->dynamic_at_commit)) return s;
   dfti_descriptor* node = d;
   for (int32_t i = 0; i < (d->normalised_rank > 1 ? d->normalised_rank : 1) && node; ++i, node = node->next) {
@@ -123,6 +122,8 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
       node->not_power_of_two = 1;
       if (int32_t s = ZEB_SFX(zeb_dft_d1d_generic_plan)(node, d, i)) return s;
     }
+    if (i > 0)
+      if (int32_t s = ZEB_SFX(zeb_dft_d1d_inner_complex_plan)(node, d)) return s;
     node->commit_state = DFTI_STATE_COMMITTED;
     if ((uint64_t)node->work_size > (uint64_t)d->thread_work_size) d->thread_work_size = node->work_size;
   }

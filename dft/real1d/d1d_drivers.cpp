@@ -10,6 +10,7 @@
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/row_overlap.h"
+#include "dft/realmd/realmd.h"
 #include "dft/support/block_copy.h"
 #include "service/build/build.h"
 #include "service/service.h"
@@ -70,7 +71,7 @@ int64_t packed_length(const dfti_descriptor* d) {
 
 // Forward, real rows to complex values, out of place.
 int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
-  if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
+  if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_fwd_dz_batch)(d, in, out, count, work);
   if (count <= 0) return 0;
   const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
   return with_buffer([&](Buffer& row) -> int32_t {
@@ -98,7 +99,7 @@ int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t cou
 // Backward, complex values to real rows, out of place (or the standard
 // padded layout in place).
 int32_t backward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
-  if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
+  if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_bwd_zd_batch)(d, in, out, count, work);
   if (count <= 0) return 0;
   const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
   for (int64_t t = 0; t < count; ++t) {
@@ -128,7 +129,7 @@ int32_t backward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t co
 // read are read whole first (staged batch); the rest go one at a time
 // through the row buffer.
 int32_t forward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
-  if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
+  if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_fwd_dz_batch_in)(d, in, out, count, work);
   const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
   const int64_t id = d->input_distance, od = d->output_distance;
   const zeb_dft_row_side reals = {id, is, n, 1}, values = {od, os, h, 2};
@@ -155,7 +156,7 @@ int32_t forward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t coun
 }
 
 int32_t backward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
-  if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
+  if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_bwd_zd_batch)(d, in, out, count, work);
   const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
   const int64_t id = d->input_distance, od = d->output_distance;
   const zeb_dft_row_side values = {id, is, h, 2}, reals = {od, os, n, 1};

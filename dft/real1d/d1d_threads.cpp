@@ -62,10 +62,11 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_thread_setup)(dfti_descriptor* d, int32_t
   }
   // The node kernel works in place only on one start: in place with complex
   // values, the real and complex rows start together in both directions
-  // only when both offsets are 0.
+  // only when both offsets are 0.  A transform of more dimensions is never
+  // one kernel call.
   const bool shifted = d->placement == DFTI_IN_PLACE_MODE && d->conjugate_even_storage == DFTI_COMPLEX_COMPLEX &&
                        (d->input_offset != 0 || d->output_offset != 0);
-  const bool single = d->input_stride == 1 && d->output_stride == 1 && d->transform_count == 1 &&
+  const bool single = d->normalised_rank <= 1 && d->input_stride == 1 && d->output_stride == 1 && d->transform_count == 1 &&
                       d->thread_count == 1 && !shifted;
   uint8_t flags = d->flags & ~uint8_t(7);
   if (single) flags |= ZEB_DFT_FLAG_SINGLE_UNIT;

@@ -43,6 +43,7 @@ LAYERS = [
     "dft/large",        # the two-factor transform, which the complex plan steps install
     "dft/parallel",     # parallel and batch drivers, which the complex compute entries call
     "dft/complex1d",    # constructors, candidates and plan steps over all of the above
+    "dft/realmd",       # real transforms of two and more dimensions, over the complex node kernels
     "dft/real1d",       # the real layer: complex-family descriptors with real candidates and planners
     "examples",         # programs over the public interface
 ]

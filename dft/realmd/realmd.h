@@ -1,0 +1,62 @@
+/* Real transforms of two to seven dimensions with conjugate-even storage.
+ * Dimension 0 (the descriptor itself, length N) is real and keeps
+ * H = N/2 + 1 complex values; every further chain node is transformed as a
+ * complex dimension through its node kernels.  Real sides count doubles,
+ * complex sides complex values; the four plane strides come by reference.
+ * Each returns 0, 1 when a buffer cannot be had, or the first non-zero
+ * kernel status, which ends the call. */
+#ifndef ZEB_DFT_REALMD_REALMD_H
+#define ZEB_DFT_REALMD_REALMD_H
+
+#include <stdint.h>
+
+#include "dfti/descriptor.h"
+#include "service/build/build_list.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ZEB_DECLARE_REALMD(b)                                                                           \
+  /* Forward 2-D plane: rows through the real kernel, then the H columns. */                           \
+  int32_t zeb_dft_rmd_fwd_dz_plane_##b(double* in, double* out, const int64_t* is0, const int64_t* is1, \
+                                       const int64_t* os0, const int64_t* os1, dfti_descriptor* d,     \
+                                       void* workspace);                                               \
+  /* Forward 2-D plane staged through the caller's M x H work array, so   \
+   * that input and output may share storage in any layout. */                                         \
+  int32_t zeb_dft_rmd_fwd_dz_inplace_part_##b(double* in, double* out, const int64_t* is0,            \
+                                              const int64_t* is1, const int64_t* os0,                   \
+                                              const int64_t* os1, double* work_array,                   \
+                                              dfti_descriptor* d, void* workspace);                     \
+  /* Backward 2-D plane: columns first into an intermediate plane, then rows. */                       \
+  int32_t zeb_dft_rmd_bwd_zd_plane_##b(double* in, double* out, const int64_t* is0, const int64_t* is1, \
+                                       const int64_t* os0, const int64_t* os1, dfti_descriptor* d,     \
+                                       void* workspace);                                               \
+  /* Pieces of a forward transform of rank 3 or more over a range: planes   \
+   * of dimensions 0 and 1 for `count` indices of the last dimension (the  \
+   * two kernels are the nodes' own and not consulted), and the lines of   \
+   * dimension j for `count` indices of the last dimension, or of          \
+   * dimension r - 2 when j is the last. */                                                            \
+  int32_t zeb_dft_rmd_fwd_dz_planes_part_##b(double* in, double* out, const int64_t* count,            \
+                                             zeb_dft_kernel real_kernel, zeb_dft_kernel complex_kernel, \
+                                             dfti_descriptor* d, void* workspace);                     \
+  int32_t zeb_dft_rmd_fwd_dz_dim_part_##b(double* out, const int64_t* count, const int64_t* j,          \
+                                          dfti_descriptor* d, zeb_dft_kernel kernel,                   \
+                                          dfti_descriptor* node, void* workspace);                     \
+  /* The unscaled complex plan and complex node kernels of a further chain \
+   * node; 0, 9 (length too long), 1 or 7, the root released on failure. */                          \
+  int32_t zeb_dft_d1d_inner_complex_plan_##b(dfti_descriptor* node, dfti_descriptor* d);               \
+  /* Serial batches of rank 2 or more, as the real drivers hand them over. */                         \
+  int32_t zeb_dft_rmd_fwd_dz_batch_##b(dfti_descriptor* d, double* in, double* out, int64_t count,     \
+                                       void* workspace);                                               \
+  int32_t zeb_dft_rmd_fwd_dz_batch_in_##b(dfti_descriptor* d, double* in, double* out, int64_t count,  \
+                                          void* workspace);                                            \
+  int32_t zeb_dft_rmd_bwd_zd_batch_##b(dfti_descriptor* d, double* in, double* out, int64_t count,     \
+                                       void* workspace);
+ZEB_FOR_EACH_BUILD(ZEB_DECLARE_REALMD)
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

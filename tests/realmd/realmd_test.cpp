@@ -1,0 +1,349 @@
+// Real transforms of two to four dimensions in conjugate-even storage,
+// made by the constructor (the public create makes rank-1 descriptors):
+// forward against the long-double multi-dimensional reference, backward
+// from the reference spectrum, in-place round trips, in every row-stride
+// case and in the in-place layouts the commit accepts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "dfti/builds.h"
+#include "dfti/dfti.h"
+#include "dft/realmd/realmd.h"
+#include "service/service.h"
+#include "tests/support/reference_dft.h"
+
+namespace {
+
+using zeb_test::cd;
+using zeb_test::cld;
+
+constexpr double kGuard = -777.25;
+
+enum Layout { kOut, kStandard, kComplexWide, kRealWide };
+
+struct Case {
+  const char* name;
+  std::vector<int64_t> n;  // dimension 0 (the real one) first
+  int64_t rs0, cs0;        // first strides: doubles (real), complex values
+  Layout layout;
+  int64_t count;
+};
+
+// Strides of both sides, dimension 0 first, and the distances.  In place
+// every row pitch of one side is twice the other's (the layouts the commit
+// accepts); out of place the rows are padded by one element.
+struct Geometry {
+  std::vector<int64_t> rs, cs;
+  int64_t rd, cd_;
+};
+
+Geometry geometry(const Case& c) {
+  const int r = static_cast<int>(c.n.size());
+  const int64_t n = c.n[0], h = n / 2 + 1;
+  const int64_t real_row = c.rs0 * (n - 1) + 1, complex_row = c.cs0 * (h - 1) + 1;
+  Geometry g{std::vector<int64_t>(r), std::vector<int64_t>(r), 0, 0};
+  g.rs[0] = c.rs0;
+  g.cs[0] = c.cs0;
+  if (r > 1) {
+    switch (c.layout) {
+      case kOut:
+        g.rs[1] = real_row + 1;
+        g.cs[1] = complex_row + 1;
+        break;
+      case kStandard:
+      case kRealWide:  // complex rows of cs1 values, real rows of 2 cs1 doubles
+        g.cs[1] = std::max(complex_row, (real_row + 1) / 2) + (c.layout == kRealWide ? 1 : 0);
+        g.rs[1] = 2 * g.cs[1];
+        break;
+      case kComplexWide:  // complex rows of twice as many values as real rows have
+                          // doubles: real rows too short for a half spectrum
+        g.rs[1] = std::max(real_row, (complex_row + 1) / 2);
+        g.cs[1] = 2 * g.rs[1];
+        break;
+    }
+  }
+  for (int k = 2; k < r; ++k) {
+    g.rs[k] = g.rs[k - 1] * c.n[k - 1];
+    g.cs[k] = g.cs[k - 1] * c.n[k - 1];
+  }
+  const int64_t real_pitch = g.rs[r - 1] * c.n[r - 1], complex_pitch = g.cs[r - 1] * c.n[r - 1];
+  if (c.layout == kOut) {
+    g.rd = real_pitch + 3;
+    g.cd_ = complex_pitch + 2;
+  } else {  // one pitch of doubles for both sides
+    const int64_t pitch = std::max(real_pitch, 2 * complex_pitch);
+    g.rd = pitch + pitch % 2;
+    g.cd_ = g.rd / 2;
+  }
+  return g;
+}
+
+struct Handle {
+  dfti_descriptor* d = nullptr;
+  ~Handle() {
+    if (d) dfti_free_descriptor(&d);
+  }
+};
+
+// The constructor takes the lengths with the real dimension (the head of
+// the chain) first; the stride arrays follow the public order, last first.
+void make(Handle& h, const Case& c, const Geometry& g, bool forward, double scale) {
+  const int r = static_cast<int>(c.n.size());
+  const std::vector<int64_t>& len = c.n;
+  // A public descriptor of the running build lends its commit candidates
+  // (and sets the threading layer up).
+  Handle one;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&one.d, DFTI_REAL, int64_t{4}), 0);
+  ASSERT_EQ(zeb_dft_descriptor_ctor_dispatch(&h.d, DFTI_DOUBLE, DFTI_REAL, r, len.data()), 0);
+  h.d->candidate_list = one.d->candidate_list;
+  const std::vector<int64_t>& in = forward ? g.rs : g.cs;
+  const std::vector<int64_t>& out = forward ? g.cs : g.rs;
+  std::vector<int64_t> is{0}, os{0};
+  is.insert(is.end(), in.rbegin(), in.rend());
+  os.insert(os.end(), out.rbegin(), out.rend());
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, c.layout == kOut ? DFTI_NOT_INPLACE : DFTI_IN_PLACE_MODE), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_INPUT_STRIDE_ARRAY, is.data()), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_STRIDE_ARRAY, os.data()), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_TRANSFORM_COUNT, c.count), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_INPUT_TRANSFORM_DISTANCE, forward ? g.rd : g.cd_), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_TRANSFORM_DISTANCE, forward ? g.cd_ : g.rd), 0);
+  ASSERT_EQ(dfti_set_value(h.d, forward ? DFTI_FORWARD_SCALE_FACTOR : DFTI_BACKWARD_SCALE_FACTOR, scale), 0);
+  ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
+  ASSERT_EQ(h.d->length, c.n[0]);
+  ASSERT_EQ(h.d->input_stride, in[0]);
+}
+
+// Offsets of element (i0, i1, ...) of transform t under strides s and distance dist.
+int64_t offset(const std::vector<int64_t>& idx, const std::vector<int64_t>& s, int64_t t, int64_t dist) {
+  int64_t o = t * dist;
+  for (size_t k = 0; k < idx.size(); ++k) o += idx[k] * s[k];
+  return o;
+}
+
+// Calls f(index tuple, dense position) over extents e, dimension 0 fastest.
+template <class F>
+void each(const std::vector<int64_t>& e, F f) {
+  std::vector<int64_t> idx(e.size(), 0);
+  for (int64_t pos = 0;; ++pos) {
+    f(idx, pos);
+    size_t k = 0;
+    for (; k < e.size() && ++idx[k] == e[k]; ++k) idx[k] = 0;
+    if (k == e.size()) return;
+  }
+}
+
+void run(const Case& c) {
+  SCOPED_TRACE(c.name);
+  const Geometry g = geometry(c);
+  int64_t total = 1;
+  for (int64_t v : c.n) total *= v;
+  const int64_t n = c.n[0], h = n / 2 + 1;
+  std::vector<int64_t> half = c.n;
+  half[0] = h;
+  const bool in_place = c.layout != kOut;
+  // Array sizes in doubles, with room for every element of both sides.
+  int64_t size = 0;
+  std::vector<int64_t> last_r(c.n.size()), last_c(c.n.size());
+  for (size_t k = 0; k < c.n.size(); ++k) last_r[k] = c.n[k] - 1, last_c[k] = half[k] - 1;
+  size = std::max(offset(last_r, g.rs, c.count - 1, g.rd) + 1, 2 * offset(last_c, g.cs, c.count - 1, g.cd_) + 2) + 4;
+
+  std::vector<double> x = zeb_test::random_real(static_cast<size_t>(total * c.count), 11 + n);
+  std::vector<double> real(size, kGuard), spec(size, kGuard);
+  std::vector<std::vector<cld>> ref(c.count);
+  std::vector<char> written(size, 0);
+  for (int64_t t = 0; t < c.count; ++t) {
+    std::vector<cd> z(total);
+    each(c.n, [&](const std::vector<int64_t>& i, int64_t p) {
+      z[p] = x[t * total + p];
+      real[offset(i, g.rs, t, g.rd)] = x[t * total + p];
+    });
+    ref[t] = zeb_test::ref_dft_nd(z, c.n, -1);
+    each(half, [&](const std::vector<int64_t>& i, int64_t) {
+      const int64_t o = 2 * offset(i, g.cs, t, g.cd_);
+      written[o] = written[o + 1] = 1;
+    });
+  }
+  // The half spectrum of element i of transform t in the dense reference.
+  auto dense = [&](const std::vector<int64_t>& i) {
+    int64_t p = 0, m = 1;
+    for (size_t k = 0; k < i.size(); ++k) p += i[k] * m, m *= c.n[k];
+    return p;
+  };
+  const double bound = zeb_test::log2_bound(static_cast<size_t>(total), 6.0);
+
+  Handle fwd, bwd;
+  make(fwd, c, g, true, 1.0);
+  make(bwd, c, g, false, 1.0 / static_cast<double>(total));
+  if (::testing::Test::HasFatalFailure()) return;
+  const std::vector<double> input = real;
+  std::vector<double>& out = in_place ? real : spec;
+  ASSERT_EQ(in_place ? dfti_compute_forward(fwd.d, real.data()) : dfti_compute_forward(fwd.d, real.data(), spec.data()), 0);
+  if (!in_place) {
+    EXPECT_EQ(real, input) << "the forward transform changed its input";
+    for (int64_t j = 0; j < size; ++j)
+      if (!written[j]) ASSERT_EQ(spec[j], kGuard) << "forward wrote double " << j;
+  }
+  for (int64_t t = 0; t < c.count; ++t) {
+    std::vector<cd> got;
+    std::vector<cld> want;
+    each(half, [&](const std::vector<int64_t>& i, int64_t) {
+      const int64_t o = 2 * offset(i, g.cs, t, g.cd_);
+      got.emplace_back(out[o], out[o + 1]);
+      want.push_back(ref[t][dense(i)]);
+    });
+    EXPECT_LE(zeb_test::rel_rms_error(got.data(), want), bound) << "forward, transform " << t;
+  }
+
+  // Backward: from the reference spectrum out of place (its input left as
+  // it is), from the forward's own result in place (a round trip).
+  std::vector<double> result(size, kGuard);
+  if (in_place) {
+    ASSERT_EQ(dfti_compute_backward(bwd.d, real.data()), 0);
+    result = real;
+  } else {
+    for (int64_t t = 0; t < c.count; ++t)
+      each(half, [&](const std::vector<int64_t>& i, int64_t) {
+        const int64_t o = 2 * offset(i, g.cs, t, g.cd_);
+        spec[o] = static_cast<double>(ref[t][dense(i)].real());
+        spec[o + 1] = static_cast<double>(ref[t][dense(i)].imag());
+      });
+    const std::vector<double> kept = spec;
+    ASSERT_EQ(dfti_compute_backward(bwd.d, spec.data(), result.data()), 0);
+    EXPECT_EQ(spec, kept) << "the backward transform changed its input";
+  }
+  for (int64_t t = 0; t < c.count; ++t) {
+    std::vector<cd> got;
+    std::vector<cld> want;
+    each(c.n, [&](const std::vector<int64_t>& i, int64_t p) {
+      got.emplace_back(result[offset(i, g.rs, t, g.rd)], 0.0);
+      want.emplace_back(x[t * total + p], 0.0L);
+    });
+    EXPECT_LE(zeb_test::rel_rms_error(got.data(), want), bound) << "backward, transform " << t;
+  }
+}
+
+TEST(RealMultiDim, Planes) {
+  const Case cases[] = {
+      {"8x6 out", {8, 6}, 1, 1, kOut, 1},
+      {"9x5 out", {9, 5}, 1, 1, kOut, 2},
+      {"8x6 out, strided input rows", {8, 6}, 2, 1, kOut, 1},
+      {"7x6 out, strided output rows", {7, 6}, 1, 2, kOut, 1},
+      {"10x3 out, both strided", {10, 3}, 3, 2, kOut, 2},
+      {"12x1 out (M = 1)", {12, 1}, 1, 1, kOut, 1},
+      {"5x1 out, both strided", {5, 1}, 2, 3, kOut, 1},
+      {"1x9 out (N = 1)", {1, 9}, 1, 1, kOut, 1},
+      {"1x8 out, strided", {1, 8}, 2, 2, kOut, 1},
+      {"2x4 out", {2, 4}, 1, 1, kOut, 1},
+      {"16x16 out", {16, 16}, 1, 1, kOut, 1},
+      {"8x6 in, standard", {8, 6}, 1, 1, kStandard, 2},
+      {"9x4 in, standard", {9, 4}, 1, 1, kStandard, 1},
+      {"6x5 in, strided real rows", {6, 5}, 2, 1, kRealWide, 1},
+      {"7x4 in, strided complex rows", {7, 4}, 1, 2, kRealWide, 1},
+      {"6x4 in, both strided", {6, 4}, 3, 2, kRealWide, 2},
+      {"8x5 in, complex rows twice real rows", {8, 5}, 1, 1, kComplexWide, 1},
+      {"12x1 in (M = 1)", {12, 1}, 1, 1, kStandard, 1},
+      {"1x6 in (N = 1)", {1, 6}, 1, 1, kStandard, 1},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+TEST(RealMultiDim, ThreeAndFourDimensions) {
+  const Case cases[] = {
+      {"6x4x5 out", {6, 4, 5}, 1, 1, kOut, 1},
+      {"5x3x4 out, strided", {5, 3, 4}, 2, 3, kOut, 2},
+      {"8x1x3 out (L1 = 1)", {8, 1, 3}, 1, 1, kOut, 1},
+      {"4x3x1 out (L2 = 1)", {4, 3, 1}, 1, 1, kOut, 1},
+      {"10x3x4x5 out", {10, 3, 4, 5}, 1, 1, kOut, 1},
+      {"6x4x5 in, standard", {6, 4, 5}, 1, 1, kStandard, 2},
+      {"7x3x4 in, strided", {7, 3, 4}, 2, 1, kRealWide, 1},
+      {"6x5x4x3 in, standard", {6, 5, 4, 3}, 1, 1, kStandard, 1},
+      {"5x4x3x2 in, complex rows twice real rows", {5, 4, 3, 2}, 1, 1, kComplexWide, 1},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+}  // namespace
+
+namespace {
+
+// The pieces of the running build (the build list runs class 0 to 5).
+struct Pieces {
+  decltype(&zeb_dft_rmd_fwd_dz_planes_part_sse2) planes;
+  decltype(&zeb_dft_rmd_fwd_dz_dim_part_sse2) dim;
+};
+#define ZEB_PIECES_ROW(b) {zeb_dft_rmd_fwd_dz_planes_part_##b, zeb_dft_rmd_fwd_dz_dim_part_##b},
+const Pieces kPieces[] = {ZEB_FOR_EACH_BUILD(ZEB_PIECES_ROW)};
+
+// Kernels that count their calls before doing the node's own work.
+zeb_dft_kernel g_inner = nullptr;
+int64_t g_calls = 0;
+int32_t counting(void* in, void* out, dfti_descriptor* node, void* work) {
+  ++g_calls;
+  return g_inner(in, out, node, work);
+}
+
+}  // namespace
+
+// A 10 x 3 x 4 x 5 forward transform shared out by ranges: the planes of
+// last-dimension indices 1 and 2 are 8 planes (24 rows); the lines along
+// the last dimension for indices 1 and 2 of dimension 2 are 36 lines of 5
+// values.  Nothing outside a range changes.
+TEST(RealMultiDim, PiecesCoverTheirRangeOnly) {
+  const Case c = {"10x3x4x5", {10, 3, 4, 5}, 1, 1, kOut, 1};
+  const Geometry g = geometry(c);
+  Handle fwd;
+  make(fwd, c, g, true, 1.0);
+  if (::testing::Test::HasFatalFailure()) return;
+  dfti_descriptor* d = fwd.d;
+  dfti_descriptor* last = d->next->next->next;
+  const int64_t h = 6, two = 2, j = 3;
+  const int64_t size = 2 * (g.cs[3] * 5) + 2;
+  std::vector<double> real(g.rs[3] * 5 + 1);
+  for (size_t k = 0; k < real.size(); ++k) real[k] = std::sin(0.37 * static_cast<double>(k));
+  std::vector<double> out(size, kGuard);
+
+  g_inner = d->real_node_forward;
+  d->real_node_forward = counting;
+  g_calls = 0;
+  ASSERT_EQ(kPieces[zeb_serv_cpu_type()].planes(real.data() + g.rs[3], out.data() + 2 * g.cs[3], &two, nullptr,
+                                                nullptr, d, d->workspace),
+            0);
+  d->real_node_forward = g_inner;
+  EXPECT_EQ(g_calls, 8 * 3);
+  each({h, 3, 4, 5}, [&](const std::vector<int64_t>& i, int64_t) {
+    const bool inside = i[3] == 1 || i[3] == 2;
+    const int64_t o = 2 * offset(i, g.cs, 0, 0);
+    EXPECT_EQ(out[o] != kGuard, inside) << i[0] << "," << i[1] << "," << i[2] << "," << i[3];
+  });
+
+  // Lines along dimension 3 for indices 1 and 2 of dimension 2, on data
+  // whose every element is set.
+  std::vector<double> data(size);
+  for (size_t k = 0; k < data.size(); ++k) data[k] = std::cos(0.21 * static_cast<double>(k));
+  const std::vector<double> before = data;
+  g_inner = last->node_forward;
+  g_calls = 0;
+  ASSERT_EQ(kPieces[zeb_serv_cpu_type()].dim(data.data() + 2 * g.cs[2], &two, &j, d, counting, last, d->workspace), 0);
+  EXPECT_EQ(g_calls, 36);
+  each({h, 3, 4}, [&](const std::vector<int64_t>& i, int64_t) {
+    std::vector<cd> line(5);
+    std::vector<int64_t> at = {i[0], i[1], i[2], 0};
+    for (int64_t k = 0; k < 5; ++k) {
+      at[3] = k;
+      const int64_t o = 2 * offset(at, g.cs, 0, 0);
+      line[k] = {before[o], before[o + 1]};
+    }
+    const bool inside = i[2] == 1 || i[2] == 2;
+    const std::vector<cld> want = inside ? zeb_test::ref_dft(line, -1) : std::vector<cld>(line.begin(), line.end());
+    for (int64_t k = 0; k < 5; ++k) {
+      at[3] = k;
+      const int64_t o = 2 * offset(at, g.cs, 0, 0);
+      EXPECT_NEAR(data[o], static_cast<double>(want[k].real()), 1e-14);
+      EXPECT_NEAR(data[o + 1], static_cast<double>(want[k].imag()), 1e-14);
+    }
+  });
+}
