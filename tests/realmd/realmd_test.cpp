@@ -347,3 +347,26 @@ TEST(RealMultiDim, PiecesCoverTheirRangeOnly) {
     }
   });
 }
+
+// Packed formats of more than one dimension commit but do not compute yet:
+// the compute answers 6 and leaves both arrays as they were.
+TEST(RealMultiDim, PackedOfMoreDimensionsAnswersNotImplemented) {
+  const std::vector<int64_t> n = {6, 4, 3};
+  for (bool in_place : {false, true}) {
+    Handle one, h;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&one.d, DFTI_REAL, int64_t{4}), 0);
+    ASSERT_EQ(zeb_dft_descriptor_ctor_dispatch(&h.d, DFTI_DOUBLE, DFTI_REAL, 3, n.data()), 0);
+    h.d->candidate_list = one.d->candidate_list;
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_AS_REAL), 0);
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_PACKING_FORMAT, DFTI_PACKING_NYQUIST_SECOND), 0);
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE), 0);
+    ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
+    std::vector<double> a(72), b(72, kGuard);
+    for (size_t k = 0; k < a.size(); ++k) a[k] = static_cast<double>(k);
+    const std::vector<double> a0 = a, b0 = b;
+    EXPECT_EQ(in_place ? dfti_compute_forward(h.d, a.data()) : dfti_compute_forward(h.d, a.data(), b.data()), 6);
+    EXPECT_EQ(in_place ? dfti_compute_backward(h.d, a.data()) : dfti_compute_backward(h.d, a.data(), b.data()), 6);
+    EXPECT_EQ(a, a0);
+    EXPECT_EQ(b, b0);
+  }
+}
