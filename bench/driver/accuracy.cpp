@@ -84,7 +84,9 @@ std::vector<double> random_input(const Problem& p) {
 double relative_error(const Problem& p, const std::vector<double>& input, const double* output) {
   double cost = 0;
   for (int64_t len : p.lengths) cost += reference_cost(len) * static_cast<double>(p.points() / len);
-  if (cost > 4e8) return NAN;
+  // The error of a real transform of more dimensions is the tests' business:
+  // the measure here reads one-dimensional half spectra.
+  if (cost > 4e8 || (p.real && p.lengths.size() > 1)) return NAN;
   double worst = 0;
   for (int64_t t : {int64_t{0}, p.count - 1})
     worst = std::max(worst, transform_error(p, input.data() + t * p.input_doubles(), output + t * p.output_doubles()));

@@ -13,7 +13,12 @@ int64_t Problem::points() const {
   return n;
 }
 
-int64_t Problem::complex_doubles() const { return real ? 2 * (points() / 2 + 1) : 2 * points(); }
+// A real transform keeps half (plus one) of its innermost dimension.
+int64_t Problem::complex_doubles() const {
+  if (!real) return 2 * points();
+  const int64_t inner = lengths.back();
+  return 2 * (inner / 2 + 1) * (points() / inner);
+}
 
 int64_t Problem::real_doubles() const { return in_place ? complex_doubles() : points(); }
 
@@ -73,10 +78,6 @@ bool parse_problem(const std::string& text, Problem* out, std::string* reason) {
   }
   if (*at != '\0') {
     *reason = "unexpected text after the lengths";
-    return false;
-  }
-  if (p.real && p.lengths.size() > 1) {
-    *reason = "real transforms are one-dimensional";
     return false;
   }
   *out = p;

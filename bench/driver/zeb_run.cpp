@@ -10,17 +10,35 @@ namespace zeb_bench {
 
 namespace {
 
-// A multi-dimensional complex descriptor of the class in force: lengths
-// innermost first, with the candidate list the public create installs.
+// A multi-dimensional descriptor of the class in force: lengths innermost
+// first, with the candidate list the public create installs.
 int64_t create_multidimensional(const Problem& p, dfti_descriptor** d) {
+  const int32_t domain = p.real ? DFTI_REAL : DFTI_COMPLEX_DOMAIN;
   dfti_descriptor* one = nullptr;
-  int64_t s = dfti_create_descriptor_1d_double(&one, DFTI_COMPLEX_DOMAIN, int64_t{1});
+  int64_t s = dfti_create_descriptor_1d_double(&one, domain, int64_t{4});
   if (s != 0) return s;
   std::vector<int64_t> lengths(p.lengths.rbegin(), p.lengths.rend());
-  s = zeb_dft_descriptor_ctor_dispatch(d, DFTI_DOUBLE, DFTI_COMPLEX_DOMAIN, static_cast<int32_t>(lengths.size()),
-                                       lengths.data());
+  s = zeb_dft_descriptor_ctor_dispatch(d, DFTI_DOUBLE, domain, static_cast<int32_t>(lengths.size()), lengths.data());
   if (s == 0) (*d)->candidate_list = one->candidate_list;
   dfti_free_descriptor(&one);
+  return s;
+}
+
+// Dense real layouts (rows padded to the complex side's doubles in place)
+// and dense conjugate-even ones, stride arrays outermost first.
+int64_t set_real_strides(const Problem& p, dfti_descriptor* d) {
+  const size_t r = p.lengths.size();
+  const int64_t h = p.lengths[r - 1] / 2 + 1;
+  std::vector<int64_t> reals(r + 1, 0), values(r + 1, 0);
+  int64_t rs = 1, cs = 1;
+  for (size_t k = r; k >= 1; --k) {
+    reals[k] = rs;
+    values[k] = cs;
+    rs *= k == r ? (p.in_place ? 2 * h : p.lengths[k - 1]) : p.lengths[k - 1];
+    cs *= k == r ? h : p.lengths[k - 1];
+  }
+  int64_t s = dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, p.forward ? reals.data() : values.data());
+  if (s == 0) s = dfti_set_value(d, DFTI_OUTPUT_STRIDE_ARRAY, p.forward ? values.data() : reals.data());
   return s;
 }
 
@@ -47,6 +65,7 @@ int64_t ZebRun::configure(const Problem& p, int threads, bool unordered) {
   const int64_t out_distance = p.forward ? complex_distance : real_distance;
   if ((s = dfti_set_value(d_, DFTI_PLACEMENT, p.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE))) return s;
   if (p.real && (s = dfti_set_value(d_, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX))) return s;
+  if (p.real && p.lengths.size() > 1 && (s = set_real_strides(p, d_))) return s;
   if ((s = dfti_set_value(d_, DFTI_TRANSFORM_COUNT, p.count))) return s;
   if ((s = dfti_set_value(d_, DFTI_INPUT_TRANSFORM_DISTANCE, in_distance))) return s;
   if ((s = dfti_set_value(d_, DFTI_OUTPUT_TRANSFORM_DISTANCE, out_distance))) return s;
