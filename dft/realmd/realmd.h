@@ -32,7 +32,7 @@ extern "C" {
   int32_t zeb_dft_rmd_bwd_zd_plane_##b(double* in, double* out, const int64_t* is0, const int64_t* is1, \
                                        const int64_t* os0, const int64_t* os1, dfti_descriptor* d,     \
                                        void* workspace);                                               \
-  /* Pieces of a forward transform of rank 3 or more over a range: planes   \
+  /* Range workers of a forward transform of rank 3 or more: planes        \
    * of dimensions 0 and 1 for `count` indices of the last dimension (the  \
    * two kernels are the nodes' own and not consulted), and the lines of   \
    * dimension j for `count` indices of the last dimension, or of          \

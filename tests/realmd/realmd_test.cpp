@@ -152,7 +152,7 @@ void run(const Case& c) {
   size = std::max(offset(last_r, g.rs, c.count - 1, g.rd) + 1, 2 * offset(last_c, g.cs, c.count - 1, g.cd_) + 2) + 4;
 
   std::vector<double> x = zeb_test::random_real(static_cast<size_t>(total * c.count), 11 + n);
-  std::vector<double> real(size, kGuard), spec(size, kGuard);
+  std::vector<double> real(size, kGuard), spectrum(size, kGuard);
   std::vector<std::vector<cld>> ref(c.count);
   std::vector<char> written(size, 0);
   for (int64_t t = 0; t < c.count; ++t) {
@@ -180,12 +180,12 @@ void run(const Case& c) {
   make(bwd, c, g, false, 1.0 / static_cast<double>(total));
   if (::testing::Test::HasFatalFailure()) return;
   const std::vector<double> input = real;
-  std::vector<double>& out = in_place ? real : spec;
-  ASSERT_EQ(in_place ? dfti_compute_forward(fwd.d, real.data()) : dfti_compute_forward(fwd.d, real.data(), spec.data()), 0);
+  std::vector<double>& out = in_place ? real : spectrum;
+  ASSERT_EQ(in_place ? dfti_compute_forward(fwd.d, real.data()) : dfti_compute_forward(fwd.d, real.data(), spectrum.data()), 0);
   if (!in_place) {
     EXPECT_EQ(real, input) << "the forward transform changed its input";
     for (int64_t j = 0; j < size; ++j)
-      if (!written[j]) ASSERT_EQ(spec[j], kGuard) << "forward wrote double " << j;
+      if (!written[j]) ASSERT_EQ(spectrum[j], kGuard) << "forward wrote double " << j;
   }
   for (int64_t t = 0; t < c.count; ++t) {
     std::vector<cd> got;
@@ -208,12 +208,12 @@ void run(const Case& c) {
     for (int64_t t = 0; t < c.count; ++t)
       each(half, [&](const std::vector<int64_t>& i, int64_t) {
         const int64_t o = 2 * offset(i, g.cs, t, g.cd_);
-        spec[o] = static_cast<double>(ref[t][dense(i)].real());
-        spec[o + 1] = static_cast<double>(ref[t][dense(i)].imag());
+        spectrum[o] = static_cast<double>(ref[t][dense(i)].real());
+        spectrum[o + 1] = static_cast<double>(ref[t][dense(i)].imag());
       });
-    const std::vector<double> kept = spec;
-    ASSERT_EQ(dfti_compute_backward(bwd.d, spec.data(), result.data()), 0);
-    EXPECT_EQ(spec, kept) << "the backward transform changed its input";
+    const std::vector<double> kept = spectrum;
+    ASSERT_EQ(dfti_compute_backward(bwd.d, spectrum.data(), result.data()), 0);
+    EXPECT_EQ(spectrum, kept) << "the backward transform changed its input";
   }
   for (int64_t t = 0; t < c.count; ++t) {
     std::vector<cd> got;
@@ -270,13 +270,13 @@ TEST(RealMultiDim, ThreeAndFourDimensions) {
 
 namespace {
 
-// The pieces of the running build (the build list runs class 0 to 5).
-struct Pieces {
+// The range workers of the running build (the build list runs class 0 to 5).
+struct RangeWorkers {
   decltype(&zeb_dft_rmd_fwd_dz_planes_part_sse2) planes;
   decltype(&zeb_dft_rmd_fwd_dz_dim_part_sse2) dim;
 };
-#define ZEB_PIECES_ROW(b) {zeb_dft_rmd_fwd_dz_planes_part_##b, zeb_dft_rmd_fwd_dz_dim_part_##b},
-const Pieces kPieces[] = {ZEB_FOR_EACH_BUILD(ZEB_PIECES_ROW)};
+#define ZEB_RANGE_ROW(b) {zeb_dft_rmd_fwd_dz_planes_part_##b, zeb_dft_rmd_fwd_dz_dim_part_##b},
+const RangeWorkers kRangeWorkers[] = {ZEB_FOR_EACH_BUILD(ZEB_RANGE_ROW)};
 
 // Kernels that count their calls before doing the node's own work.
 zeb_dft_kernel g_inner = nullptr;
@@ -292,7 +292,7 @@ int32_t counting(void* in, void* out, dfti_descriptor* node, void* work) {
 // last-dimension indices 1 and 2 are 8 planes (24 rows); the lines along
 // the last dimension for indices 1 and 2 of dimension 2 are 36 lines of 5
 // values.  Nothing outside a range changes.
-TEST(RealMultiDim, PiecesCoverTheirRangeOnly) {
+TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
   const Case c = {"10x3x4x5", {10, 3, 4, 5}, 1, 1, kOut, 1};
   const Geometry g = geometry(c);
   Handle fwd;
@@ -309,7 +309,7 @@ TEST(RealMultiDim, PiecesCoverTheirRangeOnly) {
   g_inner = d->real_node_forward;
   d->real_node_forward = counting;
   g_calls = 0;
-  ASSERT_EQ(kPieces[zeb_serv_cpu_type()].planes(real.data() + g.rs[3], out.data() + 2 * g.cs[3], &two, nullptr,
+  ASSERT_EQ(kRangeWorkers[zeb_serv_cpu_type()].planes(real.data() + g.rs[3], out.data() + 2 * g.cs[3], &two, nullptr,
                                                 nullptr, d, d->workspace),
             0);
   d->real_node_forward = g_inner;
@@ -327,7 +327,7 @@ TEST(RealMultiDim, PiecesCoverTheirRangeOnly) {
   const std::vector<double> before = data;
   g_inner = last->node_forward;
   g_calls = 0;
-  ASSERT_EQ(kPieces[zeb_serv_cpu_type()].dim(data.data() + 2 * g.cs[2], &two, &j, d, counting, last, d->workspace), 0);
+  ASSERT_EQ(kRangeWorkers[zeb_serv_cpu_type()].dim(data.data() + 2 * g.cs[2], &two, &j, d, counting, last, d->workspace), 0);
   EXPECT_EQ(g_calls, 36);
   each({h, 3, 4}, [&](const std::vector<int64_t>& i, int64_t) {
     std::vector<cd> line(5);

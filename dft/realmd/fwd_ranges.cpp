@@ -1,4 +1,4 @@
-// The two pieces of a forward real transform of three or more dimensions,
+// The two range workers of a forward real transform of three or more dimensions,
 // each over a range of one dimension so that a team can share a sweep: the
 // planes of dimensions 0 and 1 for a range of the last dimension, and the
 // lines of one further dimension j for a range of the last dimension (of
