@@ -94,6 +94,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_big2f_plan)(dfti_descriptor* node, dfti_descr
   if (n < 2) return ZEB_DFT_TWO_FACTOR_IMPOSSIBLE;
   const int64_t b = split_factor(n, node->log2_length);
   if (b == 1) return ZEB_DFT_TWO_FACTOR_IMPOSSIBLE;
+  // A plan made for the four-step drivers gives way when the plan step
+  // splits the node again for the serial transforms.
+  zeb_dft_big2f_plan_free(node);
   auto* p = static_cast<zeb_dft_big2f_plan_record*>(zeb_serv_malloc(sizeof(zeb_dft_big2f_plan_record), 64));
   if (!p) return 1;
   p->n1 = b < n / b ? b : n / b;

@@ -3,7 +3,11 @@
 // interface in both transposition modes and both placements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +15,7 @@
 
 #include "dft/complex1d/candidates.h"
 #include "dft/large/big2f.h"
+#include "dfti/commit_steps.h"
 #include "dfti/dfti.h"
 #include "service/service.h"
 #include "tests/support/reference_dft.h"
@@ -272,5 +277,98 @@ INSTANTIATE_TEST_SUITE_P(Lengths, Big2fSerial,
                                            Case{2 * 65537, DFTI_NOT_INPLACE, 1}, Case{2 * 65537, DFTI_IN_PLACE_MODE, 1},
                                            Case{2 * 65537, DFTI_NOT_INPLACE, 0}, Case{2 * 65537, DFTI_IN_PLACE_MODE, 0},
                                            Case{100000, DFTI_IN_PLACE_MODE, 1}, Case{100000, DFTI_NOT_INPLACE, 0}));
+
+// The parallel four-step drivers: a single transform on a thread cap of 2 to
+// 8 equals the serial two-factor transform (cap 1) bit for bit, in both
+// modes and placements, and runs on no more threads than the cap allows.
+dfti_descriptor* committed(int64_t n, int placement, int64_t cap) {
+  dfti_descriptor* d = nullptr;
+  EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_TWO_FACTOR_SELECT, int32_t{DFTI_TWO_FACTOR_PREFERRED}), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_PLACEMENT, int32_t{placement}), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, cap), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_BACKWARD_SCALE_FACTOR, 1.0 / static_cast<double>(n)), 0);
+  EXPECT_EQ(dfti_commit_descriptor(d), 0);
+  EXPECT_NE(d->hook_data, nullptr);
+  return d;
+}
+
+std::vector<cd> run(dfti_descriptor* d, const std::vector<cd>& x, bool forward) {
+  std::vector<cd> in = x, out(x.size());
+  const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
+  int64_t st;
+  if (forward)
+    st = in_place ? dfti_compute_forward(d, in.data()) : dfti_compute_forward(d, in.data(), out.data());
+  else
+    st = in_place ? dfti_compute_backward(d, in.data()) : dfti_compute_backward(d, in.data(), out.data());
+  EXPECT_EQ(st, 0);
+  return in_place ? in : out;
+}
+
+std::mutex g_seen_lock;
+std::set<std::thread::id> g_seen;
+zeb_dft_kernel g_inner = nullptr;
+int32_t recording_kernel(void* a, void* b, dfti_descriptor* s, void* w) {
+  {
+    std::lock_guard<std::mutex> hold(g_seen_lock);
+    g_seen.insert(std::this_thread::get_id());
+  }
+  return g_inner(a, b, s, w);
+}
+
+TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
+  const int64_t n = 3 * (1 << 16);  // 384 x 512, not a power of two
+  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 7);
+  for (int placement : {DFTI_NOT_INPLACE, DFTI_IN_PLACE_MODE})
+    for (int mode : {1, 0}) {
+      dfti_descriptor* serial = committed(n, placement, 1);
+      serial->hook_data->transpose_mode = mode;
+      ASSERT_EQ(serial->large_forward, nullptr);
+      const std::vector<cd> want_f = run(serial, x, true), want_b = run(serial, x, false);
+      for (int64_t cap = 2; cap <= 8; ++cap) {
+        dfti_descriptor* d = committed(n, placement, cap);
+        ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
+        d->hook_data->transpose_mode = mode;
+        dfti_descriptor* col = d->hook_data->column_desc;
+        g_inner = col->node_forward;
+        col->node_forward = recording_kernel;
+        g_seen.clear();
+        const std::vector<cd> got_f = run(d, x, true);
+        EXPECT_LE(static_cast<int64_t>(g_seen.size()), cap) << "the team outgrew the thread cap";
+        col->node_forward = g_inner;
+        EXPECT_EQ(std::memcmp(got_f.data(), want_f.data(), want_f.size() * sizeof(cd)), 0)
+            << "forward, cap " << cap << " mode " << mode << " placement " << placement;
+        const std::vector<cd> got_b = run(d, x, false);
+        EXPECT_EQ(std::memcmp(got_b.data(), want_b.data(), want_b.size() * sizeof(cd)), 0)
+            << "backward, cap " << cap << " mode " << mode << " placement " << placement;
+        EXPECT_EQ(dfti_free_descriptor(&d), 0);
+      }
+      EXPECT_EQ(dfti_free_descriptor(&serial), 0);
+    }
+}
+
+// Columns fail on every thread but the caller's: those threads still pass
+// the barrier, and the call answers their status instead of hanging.
+std::thread::id g_caller;
+int32_t failing_off_caller(void* a, void* b, dfti_descriptor* s, void* w) {
+  if (std::this_thread::get_id() != g_caller) return 5;
+  return g_inner(a, b, s, w);
+}
+
+TEST(Big2fFourStep, FailingThreadDoesNotHangTheBarrier) {
+  const int64_t n = 3 * (1 << 16);
+  for (int mode : {1, 0}) {
+    dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, 4);
+    d->hook_data->transpose_mode = mode;
+    dfti_descriptor* col = d->hook_data->column_desc;
+    g_inner = col->node_forward;
+    col->node_forward = failing_off_caller;
+    g_caller = std::this_thread::get_id();
+    std::vector<cd> x(static_cast<size_t>(n), cd(1, 0)), y(x.size());
+    EXPECT_EQ(dfti_compute_forward(d, x.data(), y.data()), 5) << mode;
+    col->node_forward = g_inner;
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
+}
 
 }  // namespace
