@@ -29,6 +29,8 @@ int32_t zeb_dft_big2f_strided_batch_dispatch(double* data, int64_t stride, int64
 void zeb_dft_scale_z_strided_dispatch(const int64_t* n, const double* factor, void* x, const int64_t* inc);
 void zeb_dft_block_scatter_dispatch(int64_t m, int64_t n, const void* block, int64_t ld, void* dst, int64_t stride,
                                     int64_t distance);
+void zeb_trans_zimatcopy_dispatch(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha,
+                                  double* ab, uint64_t lda, uint64_t ldb, int64_t threads);
 int32_t zeb_dft_step1234_fwd(void* in, void* out, dfti_descriptor* d, void* work);
 int32_t zeb_dft_step1234_bwd(void* in, void* out, dfti_descriptor* d, void* work);
 

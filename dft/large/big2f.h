@@ -13,17 +13,6 @@
 extern "C" {
 #endif
 
-/* Read-only from the end of the commit until zeb_dft_big2f_plan_free. */
-struct zeb_dft_big2f_plan_record {
-  int64_t n1;        /* column length, rows of the work matrix; n1 <= n2 */
-  int64_t n2;        /* row length */
-  int64_t column_ld; /* distance between column vectors of a column block */
-  int64_t row_ld;    /* distance between rows of the work matrix */
-  dfti_descriptor* column_desc;
-  dfti_descriptor* row_desc; /* the column descriptor itself when n1 == n2 */
-  void* chirp_table;         /* 4 mirror entries c[-4..-1], then c[0..n1+n2-1] */
-  int32_t transpose_mode;    /* 0 buffered, 1 direct (no N-sized buffer) */
-};
 
 /* c[0] of a plan's chirp table: entry m (m >= -4) is chirp(p)[2m], [2m+1]. */
 static inline const double* zeb_dft_big2f_chirp(const struct zeb_dft_big2f_plan_record* p) {

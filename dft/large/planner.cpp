@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "dft/complex1d/candidates.h"
+#include "dfti/builds.h"
 #include "dft/large/big2f.h"
 #include "service/build/build.h"
 #include "service/service.h"
@@ -71,7 +71,7 @@ void fill_chirp(double* c, int64_t n, int64_t entries) {
 // A committed single-threaded sub-descriptor of length n with node kernels
 // and no workspace of its own: each calling thread brings one.
 int32_t make_sub(dfti_descriptor** out, int64_t n) {
-  int32_t st = ZEB_SFX(zeb_dft_z1d_create)(out, n);
+  int32_t st = zeb_dft_z1d_create_dispatch(out, n);
   if (st != 0) return st;
   dfti_descriptor* s = *out;
   s->thread_limit = 1;

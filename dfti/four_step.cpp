@@ -3,9 +3,7 @@
 // at one barrier, then each transforms, scales and places its rows.  The
 // per-build passes are reached through their dispatch points.
 #include "dfti/commit_steps.h"
-#include "dft/large/big2f.h"
 #include "service/service.h"
-#include "trans/trans.h"
 
 namespace {
 
