@@ -51,12 +51,36 @@ void mark_footprint(dfti_descriptor* d, int64_t bytes_per_point) {
   else d->flags &= static_cast<uint8_t>(~ZEB_DFT_FLAG_LARGE_FOOTPRINT);
 }
 
-// Both domains: release, chain, then the build's plan step; large single
-// transforms would take a two-factor split or a parallel power-of-two driver
-// before it, but the library has neither yet, so the large slots stay empty.
-int32_t commit_with(dfti_descriptor* d, int32_t (*plan_step)(dfti_descriptor*), int64_t bytes_per_point) {
+// A single large complex transform on several library threads takes the
+// parallel four-step drivers when the two-factor planner splits it.  A power
+// of two stays with the power-of-two drivers where those do best: on the SSE
+// builds, out of place, up to 2^26, on at most 8 threads in a power of two.
+void choose_large_driver(dfti_descriptor* d) {
+  if (d->thread_count <= 1 || d->user_threads != 1 || d->normalised_rank != 1) return;
+  const bool eligible = d->complex_storage == DFTI_COMPLEX_COMPLEX && d->transform_count == 1 &&
+                        d->output_ordering == DFTI_ORDER_NATURAL && d->input_stride == 1 && d->output_stride == 1 &&
+                        d->log2_length >= 11;
+  if (!eligible) return;
+  if (!not_power_of_two(d->length)) {
+    const int32_t t = d->thread_count;
+    const bool pow2_drivers_best = zeb_serv_cpu_type() < 4 && t <= 8 && (t & (t - 1)) == 0 &&
+                                   d->placement == DFTI_NOT_INPLACE && d->length <= (int64_t{1} << 26);
+    if (pow2_drivers_best) return;
+  }
+  // Any refusal (102 cannot split, 1 out of memory) leaves the slots empty
+  // and the ordinary plan step goes on.
+  if (zeb_dft_big2f_plan_dispatch(d, d) != 0) return;
+  d->large_forward = zeb_dft_step1234_fwd;
+  d->large_backward = zeb_dft_step1234_bwd;
+}
+
+// Both domains: release, chain, then the build's plan step; a complex
+// descriptor may first receive large-transform drivers.
+int32_t commit_with(dfti_descriptor* d, void (*before_plan)(dfti_descriptor*), int32_t (*plan_step)(dfti_descriptor*),
+                    int64_t bytes_per_point) {
   int32_t status = prepare(d);
   if (status != ZEB_DFT_SUCCESS) return status;
+  if (before_plan) before_plan(d);
   status = plan_step(d);
   if (status != ZEB_DFT_SUCCESS) return status;
   mark_footprint(d, bytes_per_point);
@@ -145,11 +169,11 @@ extern "C" int32_t zeb_dft_build_dim_chain(dfti_descriptor* r) {
 
 
 extern "C" int32_t zeb_dft_commit_par_z(dfti_descriptor* d) {
-  return commit_with(d, zeb_dft_plan_par_dispatch, 16);
+  return commit_with(d, choose_large_driver, zeb_dft_plan_par_dispatch, 16);
 }
 
 extern "C" int32_t zeb_dft_commit_par_d(dfti_descriptor* d) {
-  return commit_with(d, zeb_dft_d1d_commit_dispatch, 8);
+  return commit_with(d, nullptr, zeb_dft_d1d_commit_dispatch, 8);
 }
 
 // The generic candidates of every list: each build's record names one of

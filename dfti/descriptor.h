@@ -195,6 +195,19 @@ struct dfti_descriptor {
   int32_t dynamic_at_commit;
 };
 
+/* The two-factor plan of a node, attached to its hook: read-only from the
+ * end of the commit until its free function runs. */
+struct zeb_dft_big2f_plan_record {
+  int64_t n1;        /* column length, rows of the work matrix; n1 <= n2 */
+  int64_t n2;        /* row length */
+  int64_t column_ld; /* distance between column vectors of a column block */
+  int64_t row_ld;    /* distance between rows of the work matrix */
+  dfti_descriptor* column_desc;
+  dfti_descriptor* row_desc; /* the column descriptor itself when n1 == n2 */
+  void* chirp_table;         /* 4 mirror entries c[-4..-1], then c[0..n1+n2-1] */
+  int32_t transpose_mode;    /* 0 buffered, 1 direct (no N-sized buffer) */
+};
+
 /* a * b in two's complement: strides and counts come from callers, and a
  * product that does not fit must not be undefined behaviour. */
 static inline int64_t zeb_dft_mul_wrap(int64_t a, int64_t b) {

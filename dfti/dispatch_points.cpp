@@ -33,3 +33,27 @@ ZEB_DISPATCH_POINT(void, zeb_trans_zimatcopy,
                    (char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha, double* ab,
                     uint64_t lda, uint64_t ldb, int64_t threads),
                    (ordering, op, rows, cols, alpha, ab, lda, ldb, threads))
+
+// The two-factor split of large transforms: its planner at commit, and the
+// per-build passes that the build-independent four-step body calls.
+ZEB_DISPATCH_POINT(int32_t, zeb_dft_big2f_plan, (dfti_descriptor * node, dfti_descriptor* root), (node, root))
+
+ZEB_DISPATCH_POINT(int32_t, zeb_dft_big2f_column_pass,
+                   (const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src, double* work,
+                    zeb_dft_kernel kernel, int64_t count, void* workspace,
+                    const struct zeb_dft_big2f_plan_record* plan, int64_t c0, int64_t direction),
+                   (d, n1, n2, src, work, kernel, count, workspace, plan, c0, direction))
+
+ZEB_DISPATCH_POINT(int32_t, zeb_dft_big2f_strided_batch,
+                   (double* data, int64_t stride, int64_t length, int64_t ld, zeb_dft_kernel kernel, int64_t count,
+                    dfti_descriptor* sub, void* workspace, double scale),
+                   (data, stride, length, ld, kernel, count, sub, workspace, scale))
+
+ZEB_DISPATCH_POINT_MAP(void, zeb_dft_scale_z_strided,
+                       (const int64_t* n, const double* factor, void* x, const int64_t* inc), (n, factor, x, inc),
+                       sse2, sse2, sse2, sse42, avx, avx)
+
+ZEB_DISPATCH_POINT(void, zeb_dft_block_scatter,
+                   (int64_t m, int64_t n, const void* block, int64_t ld, void* dst, int64_t stride,
+                    int64_t distance),
+                   (m, n, block, ld, dst, stride, distance))

@@ -7,6 +7,7 @@
 #include "dft/complex1d/strided_copy.h"
 #include "dft/complex1d/z1d.h"
 #include "dft/parallel/z_par.h"
+#include "dfti/commit_steps.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -76,7 +77,9 @@ int compute(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_
   }
   zeb_dft_kernel large = d->*dir.large;
   if (d->thread_count != 1 && d->complex_storage != DFTI_REAL_REAL_SPLIT && d->transform_count == 1 && large) {
-    if (d->hook_data) return large(x, y, d, d->workspace);
+    // The slot itself tells a four-step driver from a power-of-two one: a
+    // plan left attached says nothing about who filled the slot.
+    if (large == zeb_dft_step1234_fwd || large == zeb_dft_step1234_bwd) return large(x, y, d, d->workspace);
     return pow2_parallel(d, large, x, y);
   }
   if (d->thread_count != 1 && d->complex_storage != DFTI_REAL_REAL_SPLIT)

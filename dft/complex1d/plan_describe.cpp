@@ -13,6 +13,8 @@
 #include "dft/complex1d/engine_plans.h"
 #include "dft/complex1d/split_compose.h"
 #include "dft/fixed/c2c_codelets.h"
+#include "dft/large/big2f.h"
+#include "dfti/commit_steps.h"
 
 namespace {
 
@@ -35,7 +37,10 @@ const zeb_dft_z1d_plan_names* names_of(const dfti_descriptor* d) {
 void add_node(const dfti_descriptor* q, const zeb_dft_z1d_plan_names* names, zeb_dft_text* t) {
   const long long n = static_cast<long long>(q->length);
   const zeb_dft_kernel f = q->node_forward;
-  if (f == nullptr) {
+  if (q->large_forward == zeb_dft_step1234_fwd && q->hook_data) {
+    zeb_dft_text_add(t, "four-step(%lld = %lld x %lld) [%s]", n, static_cast<long long>(q->hook_data->n1),
+                     static_cast<long long>(q->hook_data->n2), names->build);
+  } else if (f == nullptr) {
     zeb_dft_text_add(t, "unplanned(%lld)", n);
   } else if (f == names->two_factor) {
     zeb_dft_text_add(t, "two-factor(%lld) [%s]", n, names->build);

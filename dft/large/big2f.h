@@ -1,7 +1,8 @@
-/* The two-factor split of very long 1-D transforms: the planner splits a
- * chain node's length N = n1 x n2 and stores its plan record in the root's
- * hook_data; the forward and backward transforms then compute one transform
- * of the node's length through it. */
+/* The two-factor split of very long 1-D transforms: N = n1 x n2 with n1 and
+ * n2 near sqrt(N).  n2 column transforms of length n1, a twiddle step whose
+ * factors are products of two entries of a chirp table of n1 + n2 entries,
+ * n1 row transforms of length n2 and a transposition.  The planner attaches
+ * the plan to a node's hook; the serial transforms are node kernels. */
 #ifndef ZEB_DFT_LARGE_BIG2F_H
 #define ZEB_DFT_LARGE_BIG2F_H
 
@@ -12,11 +13,43 @@
 extern "C" {
 #endif
 
-/* 0 when planned; 102 when N cannot be split; 1 when memory runs out. */
-#define ZEB_BIG2F_DECLARE(b)                                                              \
-  int32_t zeb_dft_big2f_plan_##b(dfti_descriptor* node, dfti_descriptor* root);            \
-  int32_t zeb_dft_big2f_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);   \
-  int32_t zeb_dft_big2f_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);
+
+/* c[0] of a plan's chirp table: entry m (m >= -4) is chirp(p)[2m], [2m+1]. */
+static inline const double* zeb_dft_big2f_chirp(const struct zeb_dft_big2f_plan_record* p) {
+  return (const double*)p->chirp_table + 8;
+}
+
+/* Frees the plan attached to d (nothing when none is); keeps hook_release. */
+void zeb_dft_big2f_plan_free(dfti_descriptor* d);
+
+/* Planner: 0 planned and attached; 102 when N cannot be split; 1 when memory
+ * runs out; otherwise a sub-descriptor's create or commit status.  Whatever
+ * the failure, no plan stays attached and the root is left to its caller.
+ * Column pass: columns c0 .. c0 + count - 1 through the column kernel and the
+ * twiddles, into the layout of the plan's mode.  Twiddle kernels: a block of
+ * w column vectors times its twiddles, written transposed (kernel1: w = 2,
+ * kernel2: w = 4, kernel3: w = 8, kernel5: any w). */
+#define ZEB_BIG2F_DECLARE(b)                                                                       \
+  int32_t zeb_dft_big2f_plan_##b(dfti_descriptor* node, dfti_descriptor* root);                     \
+  int32_t zeb_dft_big2f_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);            \
+  int32_t zeb_dft_big2f_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);            \
+  int32_t zeb_dft_big2f_column_pass_##b(const dfti_descriptor* d, int64_t n1, int64_t n2,          \
+                                        const double* src, double* work, zeb_dft_kernel kernel,    \
+                                        int64_t count, void* workspace,                            \
+                                        const struct zeb_dft_big2f_plan_record* plan, int64_t c0,  \
+                                        int64_t direction);                                        \
+  int32_t zeb_dft_big2f_strided_batch_##b(double* data, int64_t stride, int64_t length, int64_t ld, \
+                                          zeb_dft_kernel kernel, int64_t count, dfti_descriptor* sub, \
+                                          void* workspace, double scale);                            \
+  ZEB_BIG2F_TWIDDLE_DECLARE(kernel1, b)                                                            \
+  ZEB_BIG2F_TWIDDLE_DECLARE(kernel2, b)                                                            \
+  ZEB_BIG2F_TWIDDLE_DECLARE(kernel3, b)                                                            \
+  ZEB_BIG2F_TWIDDLE_DECLARE(kernel5, b)
+#define ZEB_BIG2F_TWIDDLE_DECLARE(k, b)                                                              \
+  void zeb_dft_big2f_twiddle_##k##_##b(int64_t w, int64_t rows, const double* src, int64_t src_ld,  \
+                                       double* dst, int64_t dst_ld,                                 \
+                                       const struct zeb_dft_big2f_plan_record* plan,                \
+                                       int64_t doubled_k0, int64_t direction);
 ZEB_FOR_EACH_BUILD(ZEB_BIG2F_DECLARE)
 
 #ifdef __cplusplus

@@ -75,6 +75,9 @@ TEST(ComplexCandidates, BluesteinTakesWhatTheGenericPathRefuses) {
   for (int64_t k = 1; k < 200 && !reached; ++k) {
     dfti_descriptor* d = nullptr;
     ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, int64_t{5000}), 0);
+    // On one thread: with several, the four-step drivers take the length and
+    // the generic plan step allocates nothing that could fail.
+    ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{1}), 0);
     a.fail_at(k);
     const int64_t st = dfti_commit_descriptor(d);
     a.fail_at(0);
@@ -148,10 +151,12 @@ TEST(ComplexFaults, SplitLengthBeyond32BitsIsRefused) {
 // longest power of two a sub-descriptor plans, or not fit 64 bits at all.
 // Commit answers 9 at once, as the real domain does for the same lengths.
 TEST(ComplexFaults, LengthsNoCandidateTakesAreTooLarge) {
+  // Complex lengths up to 2^32 + 1 split in two factors and are computed.
   const int64_t lengths[] = {(int64_t{1} << 25) + 1, (int64_t{1} << 25) + 3, (int64_t{1} << 32) + 1,
                              0x2000000000000001, 0x4000000000000003, INT64_MAX};
   for (int64_t n : lengths) {
     for (int32_t domain : {DFTI_COMPLEX_DOMAIN, DFTI_REAL}) {
+      if (domain == DFTI_COMPLEX_DOMAIN && n <= (int64_t{1} << 32) + 1) continue;
       dfti_descriptor* d = nullptr;
       ASSERT_EQ(dfti_create_descriptor_1d_double(&d, domain, n), 0);
       EXPECT_EQ(dfti_commit_descriptor(d), 9) << "N=" << n << " domain " << domain;

@@ -23,6 +23,13 @@ void unit_offset(dfti_descriptor* d) {
   ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_STRIDE_ARRAY, s), 0);
 }
 void out_of_place(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0); }
+// One library thread: on several, a single long transform takes the
+// four-step drivers instead of the plan step's own plan.
+void out_of_place_serial(dfti_descriptor* d) {
+  out_of_place(d);
+  ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{1}), 0);
+}
+void two_threads(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{2}), 0); }
 void split(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0); }
 void unordered(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_ORDERING, DFTI_ORDER_UNORDERED), 0); }
 void batch_of_10000(dfti_descriptor* d) {
@@ -58,7 +65,8 @@ const Case kCases[] = {
     // own choice, whole-transform kernels on the SSE builds.
     {DFTI_COMPLEX_DOMAIN, 1024, unit_offset, "generic -> ", "pow2 kernel(1024)", "prim16(1024) -> pow2 k=10 -> one-call 8*8*4*4"},
     {DFTI_COMPLEX_DOMAIN, 1000, nullptr, "generic -> prim16(1000) -> mixed ", nullptr, nullptr, 1000},
-    {DFTI_COMPLEX_DOMAIN, 5040, out_of_place, "generic -> prim16(5040) -> mixed ", nullptr, nullptr, 5040},
+    {DFTI_COMPLEX_DOMAIN, 5040, out_of_place_serial, "generic -> prim16(5040) -> mixed ", nullptr, nullptr, 5040},
+    {DFTI_COMPLEX_DOMAIN, 3000, two_threads, "generic -> four-step(3000 = 50 x 60)", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 1009, nullptr, "prim16(1009) -> bluestein m=2048 -> prim16(2048) -> pow2 k=11", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 61, nullptr, "single -> prim16(61) -> direct", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 12, unit_offset, "generic -> codelet(12)", nullptr, nullptr},

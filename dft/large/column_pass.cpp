@@ -1,0 +1,87 @@
+// The column phase of the two-factor split over columns c0 .. c0 + count - 1:
+// each column of length n1 is transformed in place by the column kernel and
+// twiddled into the layout of the plan's mode.
+#include "dft/large/twiddle_arith.h"
+#include "dft/support/block_copy.h"
+#include "dft/support/support_params.h"
+#include "service/service.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+using big2f::kGroupWidth;
+
+using Twiddle = void (*)(int64_t, int64_t, const double*, int64_t, double*, int64_t,
+                         const zeb_dft_big2f_plan_record*, int64_t, int64_t);
+
+Twiddle twiddle_kernel(int64_t w) {
+  if (w == 8) return ZEB_SFX(zeb_dft_big2f_twiddle_kernel3);
+  if (w == 4) return ZEB_SFX(zeb_dft_big2f_twiddle_kernel2);
+  if (w == 2) return ZEB_SFX(zeb_dft_big2f_twiddle_kernel1);
+  return ZEB_SFX(zeb_dft_big2f_twiddle_kernel5);
+}
+
+// Transforms w vectors `ld` apart; 0 or the first non-zero status.  `all`
+// goes on past a failure (the buffered mode finishes every column).
+int transform(double* v, int64_t w, int64_t ld, zeb_dft_kernel kernel, dfti_descriptor* sub, void* ws, bool all) {
+  int status = 0;
+  for (int64_t j = 0; j < w; ++j) {
+    const int st = kernel(v + 2 * j * ld, v + 2 * j * ld, sub, ws);
+    if (st != 0 && status == 0) status = st;
+    if (status != 0 && !all) break;
+  }
+  return status;
+}
+
+// Column c's vector (contiguous, n1 values) times its twiddles into dst.
+void twiddle_column(const double* c, int64_t n1, int64_t col, bool forward, const double* v, double* dst) {
+  for (int64_t k = 0; k < n1; ++k) big2f::twiddle(c, k, col, forward, v + 2 * k, dst + 2 * k);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+extern "C" int32_t ZEB_SFX(zeb_dft_big2f_column_pass)(const dfti_descriptor* d, int64_t n1, int64_t n2,
+                                                      const double* src, double* work, zeb_dft_kernel kernel,
+                                                      int64_t count, void* workspace,
+                                                      const zeb_dft_big2f_plan_record* plan, int64_t c0,
+                                                      int64_t direction) {
+  using namespace ZEB_BUILD_NS;
+  const bool forward = direction == 1;
+  const double* c = zeb_dft_big2f_chirp(plan);
+  dfti_descriptor* sub = plan->column_desc;
+  const int64_t cld = plan->column_ld;
+  if (plan->transpose_mode == 1 && d->placement == DFTI_IN_PLACE_MODE) {
+    // The driver made every column contiguous: column c at element c * n1.
+    double* data = const_cast<double*>(src);
+    for (int64_t g = 0; g < count; g += kGroupWidth) {
+      const int64_t w = count - g < kGroupWidth ? count - g : kGroupWidth;
+      double* v = data + 2 * g * n1;
+      const int st = transform(v, w, n1, kernel, sub, workspace, false);
+      if (st != 0) return st;
+      for (int64_t j = 0; j < w; ++j) twiddle_column(c, n1, c0 + g + j, forward, v + 2 * j * n1, v + 2 * j * n1);
+    }
+    return 0;
+  }
+  const int64_t width = count < kGroupWidth ? count : kGroupWidth;
+  auto* block = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(width * cld) * 16, 64));
+  if (!block) return 1;
+  const bool buffered = plan->transpose_mode == 0;
+  int status = 0;
+  for (int64_t g = 0; g < count; g += kGroupWidth) {
+    const int64_t w = count - g < kGroupWidth ? count - g : kGroupWidth;
+    ZEB_MEMBER(zeb_dft_block_gather, ZEB_BLOCK_MOVER_BUILDS)(n1, w, block, cld, src + 2 * g, n2, 1);
+    const int st = transform(block, w, cld, kernel, sub, workspace, buffered);
+    if (st != 0 && status == 0) status = st;
+    if (buffered) {
+      // Every column is finished even after a failure; the first failing
+      // status is the pass's answer.
+      twiddle_kernel(w)(w, n1, block, cld, work + 2 * g, plan->row_ld, plan, 2 * (c0 + g), direction);
+    } else {
+      if (status != 0) break;
+      for (int64_t j = 0; j < w; ++j) twiddle_column(c, n1, c0 + g + j, forward, block + 2 * j * cld, work + 2 * (g + j) * n1);
+    }
+  }
+  zeb_serv_thread_buffer_free(block);
+  return status;
+}

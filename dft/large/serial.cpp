@@ -1,0 +1,107 @@
+// The serial two-factor transforms, node kernels computing one transform of
+// the node's length on the calling thread: the column phase, then the rows,
+// scaled, scattered into natural order (buffered mode) or gathered and put
+// back W at a time (direct mode, which takes no buffer of N values).
+#include "dft/large/twiddle_arith.h"
+#include "dft/support/block_copy.h"
+#include "dft/support/support_params.h"
+#include "service/service.h"
+#include "trans/trans.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+using big2f::kGroupWidth;
+
+void* take(int64_t bytes) { return bytes > 0 ? zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(bytes), 64) : nullptr; }
+
+// The row phase over rows of n2 values `ld` apart in `rows`: transform and
+// scale each; the caller moves the rows.  0 or the first failing status.
+int rows_pass(double* rows, int64_t count, int64_t ld, const zeb_dft_big2f_plan_record* p, bool forward,
+              double scale, void* ws) {
+  dfti_descriptor* sub = p->row_desc;
+  const zeb_dft_kernel kernel = forward ? sub->node_forward : sub->node_backward;
+  for (int64_t j = 0; j < count; ++j) {
+    double* row = rows + 2 * j * ld;
+    const int st = kernel(row, row, sub, ws);
+    if (st != 0) return st;
+    if (scale != 1.0) {
+      const int64_t unit = 1;
+      ZEB_MEMBER(zeb_dft_scale_z_strided, ZEB_SCALE_BUILDS)(&p->n2, &scale, row, &unit);
+    }
+  }
+  return 0;
+}
+
+int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
+  const zeb_dft_big2f_plan_record* p = node->hook_data;
+  const int64_t n1 = p->n1, n2 = p->n2, rld = p->row_ld;
+  const bool in_place = node->placement == DFTI_IN_PLACE_MODE;
+  const bool direct = p->transpose_mode == 1;
+  double* result = in_place ? in : out;
+  const double scale = forward ? node->node_forward_scale : node->node_backward_scale;
+  const auto gather = ZEB_MEMBER(zeb_dft_block_gather, ZEB_BLOCK_MOVER_BUILDS);
+  const auto scatter = ZEB_MEMBER(zeb_dft_block_scatter, ZEB_BLOCK_MOVER_BUILDS);
+
+  double* matrix = nullptr;
+  if (!direct) {
+    matrix = static_cast<double*>(take(n1 * rld * 16));
+    if (!matrix) return 1;
+  }
+  dfti_descriptor* col = p->column_desc;
+  void* ws = take(col->work_size);
+  if (col->work_size > 0 && !ws) {
+    zeb_serv_thread_buffer_free(matrix);
+    return 1;
+  }
+  if (direct && in_place) {
+    // Column c becomes the n1 contiguous values from c * n1.
+    const double one[2] = {1.0, 0.0};
+    ZEB_SFX(zeb_trans_zimatcopy)('C', 'T', static_cast<uint64_t>(n2), static_cast<uint64_t>(n1), one, in,
+                                 static_cast<uint64_t>(n2), static_cast<uint64_t>(n1), 1);
+  }
+  const double* source = in;
+  double* work = direct ? (in_place ? nullptr : out) : matrix;
+  int status = ZEB_SFX(zeb_dft_big2f_column_pass)(node, n1, n2, source, work,
+                                                  forward ? col->node_forward : col->node_backward, n2, ws, p, 0,
+                                                  forward ? 1 : -1);
+  zeb_serv_thread_buffer_free(ws);
+  ws = nullptr;
+  if (status == 0) {
+    const int64_t row_bytes = p->row_desc->work_size;
+    ws = take(row_bytes);
+    if (row_bytes > 0 && !ws) status = 1;
+  }
+  if (status == 0 && !direct) {
+    for (int64_t k0 = 0; k0 < n1 && status == 0; k0 += kGroupWidth) {
+      const int64_t w = n1 - k0 < kGroupWidth ? n1 - k0 : kGroupWidth;
+      status = rows_pass(matrix + 2 * k0 * rld, w, rld, p, forward, scale, ws);
+      if (status == 0) scatter(n2, w, matrix + 2 * k0 * rld, rld, result + 2 * k0, n1, 1);
+    }
+  } else if (status == 0) {
+    const int64_t w0 = n1 < kGroupWidth ? n1 : kGroupWidth;
+    auto* rows = static_cast<double*>(take(w0 * rld * 16));
+    if (!rows) status = 1;
+    for (int64_t k0 = 0; k0 < n1 && status == 0; k0 += kGroupWidth) {
+      const int64_t w = n1 - k0 < kGroupWidth ? n1 - k0 : kGroupWidth;
+      gather(n2, w, rows, rld, result + 2 * k0, n1, 1);
+      status = rows_pass(rows, w, rld, p, forward, scale, ws);
+      if (status == 0) scatter(n2, w, rows, rld, result + 2 * k0, n1, 1);
+    }
+    zeb_serv_thread_buffer_free(rows);
+  }
+  zeb_serv_thread_buffer_free(ws);
+  zeb_serv_thread_buffer_free(matrix);
+  return status;
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+extern "C" int32_t ZEB_SFX(zeb_dft_big2f_fwd)(void* in, void* out, dfti_descriptor* node, void*) {
+  return ZEB_BUILD_NS::transform(static_cast<double*>(in), static_cast<double*>(out), node, true);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_big2f_bwd)(void* in, void* out, dfti_descriptor* node, void*) {
+  return ZEB_BUILD_NS::transform(static_cast<double*>(in), static_cast<double*>(out), node, false);
+}

@@ -1,0 +1,127 @@
+// The parallel four-step drivers of the two-factor split, the same for every
+// build: each thread of a team transforms and twiddles its columns, all meet
+// at one barrier, then each transforms, scales and places its rows.  The
+// per-build passes are reached through their dispatch points.
+#include "dfti/commit_steps.h"
+#include "service/service.h"
+
+namespace {
+
+struct Shared {
+  dfti_descriptor* d;
+  const zeb_dft_big2f_plan_record* p;
+  int64_t direction;
+  double* src;
+  double* dst;
+  double* work;
+};
+
+// Whole blocks of 8 lines in contiguous runs, the first B mod T threads one
+// block more: 8 is a multiple of every build's column group, so only the
+// thread holding the last block meets a partial group.
+struct Run {
+  int64_t first, count;
+};
+Run share(int64_t lines, int64_t t, int64_t team) {
+  const int64_t blocks = (lines + 7) / 8, q = blocks / team, rest = blocks % team;
+  const int64_t first_block = t * q + (t < rest ? t : rest);
+  const int64_t first = 8 * first_block;
+  int64_t count = 8 * (q + (t < rest ? 1 : 0));
+  if (count > lines - first) count = lines - first;
+  return {first, count < 0 ? 0 : count};
+}
+
+int64_t columns(const Shared& s, int64_t t, int64_t team) {
+  const zeb_dft_big2f_plan_record* p = s.p;
+  const Run run = share(p->n2, t, team);
+  if (run.count == 0) return 0;
+  dfti_descriptor* sub = p->column_desc;
+  void* ws = sub->work_size > 0 ? zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(sub->work_size), 64) : nullptr;
+  if (sub->work_size > 0 && !ws) return 1;
+  const int64_t c0 = run.first;
+  const bool direct = p->transpose_mode == 1;
+  const bool in_place = s.d->placement == DFTI_IN_PLACE_MODE;
+  const double* src = s.src + 2 * (direct && in_place ? c0 * p->n1 : c0);
+  double* work = direct ? (in_place ? nullptr : s.work + 2 * c0 * p->n1) : s.work + 2 * c0;
+  const int64_t st = zeb_dft_big2f_column_pass_dispatch(s.d, p->n1, p->n2, src, work,
+                                                        s.direction == 1 ? sub->node_forward : sub->node_backward,
+                                                        run.count, ws, p, c0, s.direction);
+  zeb_serv_thread_buffer_free(ws);
+  return st;
+}
+
+int64_t rows(const Shared& s, int64_t t, int64_t team) {
+  const zeb_dft_big2f_plan_record* p = s.p;
+  const Run run = share(p->n1, t, team);
+  if (run.count == 0) return 0;
+  dfti_descriptor* sub = p->row_desc;
+  const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
+  const double scale = s.direction == 1 ? s.d->node_forward_scale : s.d->node_backward_scale;
+  void* ws = sub->work_size > 0 ? zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(sub->work_size), 64) : nullptr;
+  if (sub->work_size > 0 && !ws) return 1;
+  const int64_t n1 = p->n1, n2 = p->n2, ld = p->row_ld, unit = 1;
+  int64_t status = 0;
+  if (p->transpose_mode == 1) {
+    status = zeb_dft_big2f_strided_batch_dispatch(s.dst + 2 * run.first, n1, n2, ld, kernel, run.count, sub, ws, scale);
+  } else {
+    // Every row is finished even after a failure; the first failing status
+    // is the thread's answer.
+    for (int64_t k0 = run.first; k0 < run.first + run.count; k0 += 8) {
+      const int64_t w = run.first + run.count - k0 < 8 ? run.first + run.count - k0 : 8;
+      for (int64_t k = k0; k < k0 + w; ++k) {
+        double* row = s.work + 2 * k * ld;
+        const int st = kernel(row, row, sub, ws);
+        if (st != 0 && status == 0) status = st;
+        if (scale != 1.0) zeb_dft_scale_z_strided_dispatch(&n2, &scale, row, &unit);
+      }
+      zeb_dft_block_scatter_dispatch(n2, w, s.work + 2 * k0 * ld, ld, s.dst + 2 * k0, n1, 1);
+    }
+  }
+  zeb_serv_thread_buffer_free(ws);
+  return status;
+}
+
+// Every thread reaches the barrier exactly once, also one without columns
+// or whose columns failed, so that no thread waits for ever.
+int64_t step1234(void*, int64_t t, int64_t team, void* arg) {
+  const Shared& s = *static_cast<const Shared*>(arg);
+  const int64_t st = columns(s, t, team);
+  ttl_barrier(0);
+  if (st != 0) return st;
+  return rows(s, t, team);
+}
+
+int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
+  const zeb_dft_big2f_plan_record* p = d->hook_data;
+  const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
+  double* dst = in_place ? in : out;
+  Shared s{d, p, direction, in, dst, nullptr};
+  double* matrix = nullptr;
+  if (p->transpose_mode == 1) {
+    if (in_place) {
+      const double one[2] = {1.0, 0.0};
+      zeb_trans_zimatcopy_dispatch('C', 'T', static_cast<uint64_t>(p->n2), static_cast<uint64_t>(p->n1), one, in,
+                                   static_cast<uint64_t>(p->n2), static_cast<uint64_t>(p->n1), 1);
+    }
+    s.work = dst;
+  } else {
+    matrix = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(p->n1 * p->row_ld) * 16, 64));
+    if (!matrix) return 1;
+    s.work = matrix;
+  }
+  // The committed thread count, which the thread cap bounds, sizes the
+  // team; the runtime may give fewer threads, never more.
+  const int64_t st = ttl_parallel_syncable_dynamic_team(d->thread_count, step1234, &s);
+  zeb_serv_thread_buffer_free(matrix);
+  return static_cast<int32_t>(st);
+}
+
+}  // namespace
+
+extern "C" int32_t zeb_dft_step1234_fwd(void* in, void* out, dfti_descriptor* d, void*) {
+  return drive(static_cast<double*>(in), static_cast<double*>(out), d, 1);
+}
+
+extern "C" int32_t zeb_dft_step1234_bwd(void* in, void* out, dfti_descriptor* d, void*) {
+  return drive(static_cast<double*>(in), static_cast<double*>(out), d, -1);
+}

@@ -1,0 +1,374 @@
+// The two-factor split: the planner's choice of n1 x n2, the chirp table,
+// the planner's failure paths, and the serial transforms through the public
+// interface in both transposition modes and both placements.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "dft/complex1d/candidates.h"
+#include "dft/large/big2f.h"
+#include "dfti/commit_steps.h"
+#include "dfti/dfti.h"
+#include "service/service.h"
+#include "tests/support/reference_dft.h"
+#include "tests/support/self_check.h"
+
+namespace {
+
+using zeb_test::cd;
+
+struct Build {
+  int32_t (*plan)(dfti_descriptor*, dfti_descriptor*);
+  int32_t (*create)(dfti_descriptor**, int64_t);
+  decltype(&zeb_dft_big2f_column_pass_avx2) column_pass;
+};
+#define BIG2F_TEST_ROW(b) {zeb_dft_big2f_plan_##b, zeb_dft_z1d_create_##b, zeb_dft_big2f_column_pass_##b},
+const Build& build() {
+  static const Build builds[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_BUILD(BIG2F_TEST_ROW)};
+  return builds[zeb_serv_cpu_type()];
+}
+
+int64_t floor_log2(int64_t n) {
+  int64_t l = 0;
+  while ((n >> (l + 1)) != 0) ++l;
+  return l;
+}
+
+// An uncommitted descriptor of length n, as the planner sees a node.
+dfti_descriptor* node_of(int64_t n) {
+  dfti_descriptor* d = nullptr;
+  EXPECT_EQ(build().create(&d, n), 0);
+  d->length = n;
+  d->log2_length = floor_log2(n);
+  return d;
+}
+
+// Counts raw allocations, and fails the k-th one when armed.
+std::atomic<int64_t> g_allocs{0}, g_fail_at{0};
+std::atomic<size_t> g_largest{0};
+void* counting_malloc(size_t size) {
+  const int64_t k = ++g_allocs;
+  if (size > g_largest.load()) g_largest = size;
+  if (g_fail_at.load() == k) return nullptr;
+  return std::malloc(size);
+}
+struct CountAllocations {
+  zeb_serv_alloc_hooks_t saved = zeb_serv_alloc_hooks;
+  explicit CountAllocations(int64_t fail_at = 0) {
+    g_allocs = 0;
+    g_fail_at = fail_at;
+    g_largest = 0;
+    zeb_serv_alloc_hooks.malloc = counting_malloc;
+  }
+  ~CountAllocations() { zeb_serv_alloc_hooks = saved; }
+};
+
+struct Split {
+  int64_t n, n1, n2;
+};
+
+TEST(Big2fPlanner, SplitsNearTheSquareRoot) {
+  const Split table[] = {{2048, 32, 64},      {4096, 64, 64},     {3000, 50, 60},
+                         {15015, 65, 231},    {4106, 2, 2053},    {100000, 250, 400},
+                         {(int64_t{1} << 25) + 1, 4051, 8283}};
+  for (const Split& s : table) {
+    dfti_descriptor* d = node_of(s.n);
+    ASSERT_EQ(build().plan(d, d), 0) << s.n;
+    const zeb_dft_big2f_plan_record* p = d->hook_data;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->n1, s.n1) << s.n;
+    EXPECT_EQ(p->n2, s.n2) << s.n;
+    EXPECT_EQ(p->transpose_mode, 0);
+    for (const dfti_descriptor* sub : {p->column_desc, p->row_desc}) {
+      EXPECT_EQ(sub->thread_limit, 1);
+      EXPECT_TRUE(sub->flags & ZEB_DFT_FLAG_TWO_FACTOR_SUB);
+      EXPECT_TRUE(sub->node_forward && sub->node_backward);
+      EXPECT_EQ(sub->workspace, nullptr);
+    }
+    // One sub-descriptor serves both phases of a square split; freeing the
+    // plan destroys it once (the sanitizer build sees a second destroy).
+    EXPECT_EQ(p->column_desc == p->row_desc, s.n1 == s.n2) << s.n;
+    d->destroy(d);
+  }
+}
+
+TEST(Big2fPlanner, PrimeLengthAllocatesNothing) {
+  dfti_descriptor* d = node_of(2053);
+  {
+    CountAllocations count;
+    EXPECT_EQ(build().plan(d, d), ZEB_DFT_TWO_FACTOR_IMPOSSIBLE);
+    EXPECT_EQ(g_allocs.load(), 0);
+  }
+  EXPECT_EQ(d->hook_data, nullptr);
+  d->destroy(d);
+}
+
+TEST(Big2fPlanner, PreferredSelectsTheDirectMode) {
+  dfti_descriptor* d = node_of(1 << 16);
+  d->two_factor_select = DFTI_TWO_FACTOR_PREFERRED;
+  ASSERT_EQ(build().plan(d, d), 0);
+  EXPECT_EQ(d->hook_data->transpose_mode, 1);
+  d->destroy(d);
+}
+
+// Every failing allocation of a planning (record, table, the sub-descriptors'
+// own) answers a non-zero status, leaves no plan attached and the descriptor
+// itself alive: its commit decides what to do.
+TEST(Big2fPlanner, AllocationFailureLeavesNoPlan) {
+  for (int64_t k = 1; k <= 6; ++k) {
+    dfti_descriptor* d = node_of(3000);
+    int32_t st;
+    {
+      CountAllocations count(k);
+      st = build().plan(d, d);
+    }
+    EXPECT_NE(st, 0) << k;
+    EXPECT_EQ(d->hook_data, nullptr) << k;
+    EXPECT_EQ(d->hook_release, nullptr) << k;
+    EXPECT_EQ(d->magic, ZEB_DFT_MAGIC) << k;
+    d->destroy(d);
+  }
+  dfti_descriptor* d = node_of(3000);
+  {
+    CountAllocations count(1);
+    EXPECT_EQ(build().plan(d, d), 1);  // the record itself
+  }
+  d->destroy(d);
+}
+
+TEST(Big2fChirp, EntriesAndMirrorsHoldBitForBit) {
+  const int64_t n = 3000;
+  dfti_descriptor* d = node_of(n);
+  ASSERT_EQ(build().plan(d, d), 0);
+  const zeb_dft_big2f_plan_record* p = d->hook_data;
+  const double* c = zeb_dft_big2f_chirp(p);
+  const double one_zero[2] = {1.0, 0.0};
+  EXPECT_EQ(std::memcmp(c, one_zero, 16), 0) << "c[0] must be (1, +0)";
+  for (int m = 1; m <= 4; ++m) EXPECT_EQ(std::memcmp(c - 2 * m, c + 2 * m, 16), 0) << m;
+  const double s = 6.283185307179586 / (4.0 * static_cast<double>(n));
+  for (int64_t m : {1, 2, 59, 109}) {
+    const double t = s * static_cast<double>((m * m) % (4 * n));
+    EXPECT_EQ(c[2 * m], std::cos(t)) << m;
+    EXPECT_EQ(c[2 * m + 1], 0.0 - std::sin(t)) << m;
+  }
+  // Two entries give every twiddle of the split.
+  double worst = 0;
+  for (int64_t j = 0; j < p->n1; ++j)
+    for (int64_t k = 0; k < p->n2; ++k) {
+      const cd a(c[2 * (j + k)], c[2 * (j + k) + 1]);
+      const int64_t m = j > k ? j - k : k - j;
+      const cd b(c[2 * m], c[2 * m + 1]);
+      const zeb_test::cld w = zeb_test::unit_root(static_cast<uint64_t>(j * k % n), n, -1);
+      const cd t = a * std::conj(b);
+      worst = std::max(worst, static_cast<double>(std::abs(zeb_test::cld(t.real(), t.imag()) - w)));
+    }
+  EXPECT_LT(worst, 8 * std::ldexp(1.0, -52));
+  d->destroy(d);
+}
+
+// A column kernel failing with status 1 + (its call number mod 2) from the
+// second call on; every call is counted.
+std::atomic<int> g_calls{0};
+int32_t failing_kernel(void*, void*, dfti_descriptor*, void*) {
+  const int k = g_calls++;
+  return k == 0 ? 0 : 1 + k % 2;
+}
+
+// The buffered mode finishes every column and answers the first failing
+// status (an OR of 2 and 1 would be 3, which no column answered); the direct
+// mode stops at the group of the first failure.
+TEST(Big2fColumnPass, FailingColumnsAnswerTheFirstStatus) {
+  dfti_descriptor* d = node_of(3000);  // 50 x 60
+  ASSERT_EQ(build().plan(d, d), 0);
+  zeb_dft_big2f_plan_record* p = d->hook_data;
+  d->placement = DFTI_NOT_INPLACE;
+  std::vector<cd> x(3000, cd(1, 0)), y(3000);
+  auto* in = reinterpret_cast<double*>(x.data());
+  auto* out = reinterpret_cast<double*>(y.data());
+  g_calls = 0;
+  p->transpose_mode = 0;
+  EXPECT_EQ(build().column_pass(d, 50, 60, in, out, failing_kernel, 60, nullptr, p, 0, 1), 2);
+  EXPECT_EQ(g_calls.load(), 60);
+  g_calls = 0;
+  p->transpose_mode = 1;
+  EXPECT_EQ(build().column_pass(d, 50, 60, in, out, failing_kernel, 60, nullptr, p, 0, 1), 2);
+  EXPECT_EQ(g_calls.load(), 2);
+  d->destroy(d);
+}
+
+// The serial transforms through the public interface.  The buffered mode is
+// reached by switching the committed plan's mode: with the default selection
+// only lengths above 2^24 take the split.
+struct Case {
+  int64_t n;
+  int placement;
+  int mode;
+};
+
+class Big2fSerial : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Big2fSerial, MatchesTheSelfCheck) {
+  const Case c = GetParam();
+  const size_t un = static_cast<size_t>(c.n);
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.n), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_TWO_FACTOR_SELECT, int32_t{DFTI_TWO_FACTOR_PREFERRED}), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, int32_t{c.placement}), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{1}), 0);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  ASSERT_NE(d->hook_data, nullptr) << "the split was not taken";
+  d->hook_data->transpose_mode = c.mode;
+  const double bound = zeb_test::log2_bound(un, 4);
+  const bool in_place = c.placement == DFTI_IN_PLACE_MODE;
+  for (int sign : {-1, +1}) {
+    auto r = zeb_test::self_check({un, sign, 1.0, bound}, [&](cd* in, cd* out) -> int64_t {
+      if (in_place) {
+        std::copy(in, in + un, out);
+        return sign < 0 ? dfti_compute_forward(d, out) : dfti_compute_backward(d, out);
+      }
+      return sign < 0 ? dfti_compute_forward(d, in, out) : dfti_compute_backward(d, in, out);
+    });
+    EXPECT_TRUE(r.ok()) << "n " << c.n << " sign " << sign << ": " << r;
+  }
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
+}
+
+// The direct mode works in the caller's array; the buffered one takes a work
+// matrix of N values.  The test runs with the thread buffer cache off, so
+// every buffer shows as an allocation.
+TEST(Big2fSerial, DirectModeTakesNoBufferOfN) {
+  const int64_t n = 1 << 16;
+  const size_t n_bytes = static_cast<size_t>(n) * 16;
+  for (int placement : {DFTI_IN_PLACE_MODE, DFTI_NOT_INPLACE}) {
+    dfti_descriptor* d = nullptr;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
+    ASSERT_EQ(dfti_set_value(d, DFTI_TWO_FACTOR_SELECT, int32_t{DFTI_TWO_FACTOR_PREFERRED}), 0);
+    ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, int32_t{placement}), 0);
+    ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{1}), 0);
+    ASSERT_EQ(dfti_commit_descriptor(d), 0);
+    ASSERT_NE(d->hook_data, nullptr);
+    std::vector<cd> x(static_cast<size_t>(n), cd(1, 0)), y(static_cast<size_t>(n));
+    for (int mode : {1, 0}) {
+      d->hook_data->transpose_mode = mode;
+      CountAllocations count;
+      ASSERT_EQ(placement == DFTI_IN_PLACE_MODE ? dfti_compute_forward(d, x.data()) : dfti_compute_forward(d, x.data(), y.data()), 0);
+      if (mode == 1)
+        EXPECT_LT(g_largest.load(), n_bytes) << placement;
+      else
+        EXPECT_GE(g_largest.load(), n_bytes) << placement;
+    }
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
+}
+
+// 2^16 = 256 x 256 (one sub-descriptor); 2 * 65537 (n1 below the group
+// width, odd n2); 100000 = 250 x 400.
+INSTANTIATE_TEST_SUITE_P(Lengths, Big2fSerial,
+                         ::testing::Values(Case{1 << 16, DFTI_NOT_INPLACE, 1}, Case{1 << 16, DFTI_IN_PLACE_MODE, 1},
+                                           Case{1 << 16, DFTI_NOT_INPLACE, 0}, Case{1 << 16, DFTI_IN_PLACE_MODE, 0},
+                                           Case{2 * 65537, DFTI_NOT_INPLACE, 1}, Case{2 * 65537, DFTI_IN_PLACE_MODE, 1},
+                                           Case{2 * 65537, DFTI_NOT_INPLACE, 0}, Case{2 * 65537, DFTI_IN_PLACE_MODE, 0},
+                                           Case{100000, DFTI_IN_PLACE_MODE, 1}, Case{100000, DFTI_NOT_INPLACE, 0}));
+
+// The parallel four-step drivers: a single transform on a thread cap of 2 to
+// 8 equals the serial two-factor transform (cap 1) bit for bit, in both
+// modes and placements, and runs on no more threads than the cap allows.
+dfti_descriptor* committed(int64_t n, int placement, int64_t cap) {
+  dfti_descriptor* d = nullptr;
+  EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_TWO_FACTOR_SELECT, int32_t{DFTI_TWO_FACTOR_PREFERRED}), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_PLACEMENT, int32_t{placement}), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, cap), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_BACKWARD_SCALE_FACTOR, 1.0 / static_cast<double>(n)), 0);
+  EXPECT_EQ(dfti_commit_descriptor(d), 0);
+  EXPECT_NE(d->hook_data, nullptr);
+  return d;
+}
+
+std::vector<cd> run(dfti_descriptor* d, const std::vector<cd>& x, bool forward) {
+  std::vector<cd> in = x, out(x.size());
+  const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
+  int64_t st;
+  if (forward)
+    st = in_place ? dfti_compute_forward(d, in.data()) : dfti_compute_forward(d, in.data(), out.data());
+  else
+    st = in_place ? dfti_compute_backward(d, in.data()) : dfti_compute_backward(d, in.data(), out.data());
+  EXPECT_EQ(st, 0);
+  return in_place ? in : out;
+}
+
+std::mutex g_seen_lock;
+std::set<std::thread::id> g_seen;
+zeb_dft_kernel g_inner = nullptr;
+int32_t recording_kernel(void* a, void* b, dfti_descriptor* s, void* w) {
+  {
+    std::lock_guard<std::mutex> hold(g_seen_lock);
+    g_seen.insert(std::this_thread::get_id());
+  }
+  return g_inner(a, b, s, w);
+}
+
+TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
+  const int64_t n = 3 * (1 << 16);  // 384 x 512, not a power of two
+  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 7);
+  for (int placement : {DFTI_NOT_INPLACE, DFTI_IN_PLACE_MODE})
+    for (int mode : {1, 0}) {
+      dfti_descriptor* serial = committed(n, placement, 1);
+      serial->hook_data->transpose_mode = mode;
+      ASSERT_EQ(serial->large_forward, nullptr);
+      const std::vector<cd> want_f = run(serial, x, true), want_b = run(serial, x, false);
+      for (int64_t cap = 2; cap <= 8; ++cap) {
+        dfti_descriptor* d = committed(n, placement, cap);
+        ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
+        d->hook_data->transpose_mode = mode;
+        dfti_descriptor* col = d->hook_data->column_desc;
+        g_inner = col->node_forward;
+        col->node_forward = recording_kernel;
+        g_seen.clear();
+        const std::vector<cd> got_f = run(d, x, true);
+        EXPECT_LE(static_cast<int64_t>(g_seen.size()), cap) << "the team outgrew the thread cap";
+        col->node_forward = g_inner;
+        EXPECT_EQ(std::memcmp(got_f.data(), want_f.data(), want_f.size() * sizeof(cd)), 0)
+            << "forward, cap " << cap << " mode " << mode << " placement " << placement;
+        const std::vector<cd> got_b = run(d, x, false);
+        EXPECT_EQ(std::memcmp(got_b.data(), want_b.data(), want_b.size() * sizeof(cd)), 0)
+            << "backward, cap " << cap << " mode " << mode << " placement " << placement;
+        EXPECT_EQ(dfti_free_descriptor(&d), 0);
+      }
+      EXPECT_EQ(dfti_free_descriptor(&serial), 0);
+    }
+}
+
+// Columns fail on every thread but the caller's: those threads still pass
+// the barrier, and the call answers their status instead of hanging.
+std::thread::id g_caller;
+int32_t failing_off_caller(void* a, void* b, dfti_descriptor* s, void* w) {
+  if (std::this_thread::get_id() != g_caller) return 5;
+  return g_inner(a, b, s, w);
+}
+
+TEST(Big2fFourStep, FailingThreadDoesNotHangTheBarrier) {
+  const int64_t n = 3 * (1 << 16);
+  for (int mode : {1, 0}) {
+    dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, 4);
+    d->hook_data->transpose_mode = mode;
+    dfti_descriptor* col = d->hook_data->column_desc;
+    g_inner = col->node_forward;
+    col->node_forward = failing_off_caller;
+    g_caller = std::this_thread::get_id();
+    std::vector<cd> x(static_cast<size_t>(n), cd(1, 0)), y(x.size());
+    EXPECT_EQ(dfti_compute_forward(d, x.data(), y.data()), 5) << mode;
+    col->node_forward = g_inner;
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
+}
+
+}  // namespace
