@@ -1,0 +1,119 @@
+// The parallel power-of-two drivers behind a descriptor: the commit step
+// installs the pair the selector chooses; the compute entries stage
+// misaligned and overlapping arrays; concurrent calls on one descriptor
+// agree.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "dfti/dfti.h"
+#include "tests/ppow2/drivers.h"
+
+using namespace ppow2_test;
+
+namespace {
+
+class DynamicOff : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = zeb_serv_get_dynamic();
+    zeb_serv_set_dynamic(0);
+  }
+  void TearDown() override { zeb_serv_set_dynamic(saved_); }
+  int32_t saved_ = 0;
+};
+
+}  // namespace
+
+namespace {
+
+dfti_descriptor* committed(int64_t n, int64_t threads) {
+  dfti_descriptor* d = nullptr;
+  if (dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n) != 0) return nullptr;
+  dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE);
+  dfti_set_value(d, DFTI_THREAD_CAP, threads);
+  dfti_set_value(d, DFTI_BACKWARD_SCALE_FACTOR, 1.0 / static_cast<double>(n));
+  if (dfti_commit_descriptor(d) != 0) dfti_free_descriptor(&d);
+  return d;
+}
+
+}  // namespace
+
+TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
+  struct Case {
+    int64_t n, threads;
+    zeb_dft_kernel fwd, inv;
+  };
+  // Lengths up to 4096 go to the single-kernel candidate first.
+  const Case cases[] = {{8192, 8, zeb_dft_dft_8192_8p_fwd, zeb_dft_dft_8192_8p_inv},
+                        {65536, 4, zeb_dft_dft_65536_4p_fwd, zeb_dft_dft_65536_4p_inv},
+                        {16384, 2, zeb_dft_dft_16384_2p_fwd, zeb_dft_dft_16384_2p_inv},
+                        {16384, 1, nullptr, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "N " << c.n << ", " << c.threads << " threads");
+    dfti_descriptor* d = committed(c.n, c.threads);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->large_forward, c.fwd);
+    EXPECT_EQ(d->large_backward, c.inv);
+    EXPECT_EQ(d->twiddle_buffer != nullptr, c.fwd != nullptr);
+    dfti_free_descriptor(&d);
+  }
+}
+
+// Through the compute entries: a misaligned input, a misaligned output and
+// an output overlapping the input all give the aligned result.
+TEST_F(DynamicOff, ComputeEntriesStageMisalignedAndOverlappingArrays) {
+  const int64_t n = 8192;
+  dfti_descriptor* d = committed(n, 4);
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->large_forward, nullptr);
+  const std::vector<cd> x = zeb_test::random_complex(n, 2);
+  std::vector<cd> want(n);
+  ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), want.data()), 0);
+  EXPECT_LE(zeb_test::rel_rms_error(want.data(), zeb_test::ref_dft(x, -1)), zeb_test::log2_bound(n, 2.0));
+
+  std::vector<double> arena(4 * n + 8);
+  double* base = arena.data() + (reinterpret_cast<uintptr_t>(arena.data()) % 16 ? 1 : 0);  // 16-byte aligned
+  struct Case {
+    const char* what;
+    ptrdiff_t in, out;  // offsets in doubles from base
+  };
+  const Case cases[] = {{"misaligned input", 1, 2 * n + 2},
+                        {"misaligned output", 0, 2 * n + 3},
+                        {"output over the input", 0, 6},
+                        {"input over the output", 6, 0}};
+  for (const Case& c : cases) {
+    double* in = base + c.in;
+    double* out = base + c.out;
+    std::memcpy(in, x.data(), n * sizeof(cd));
+    ASSERT_EQ(dfti_compute_forward(d, in, out), 0) << c.what;
+    std::vector<cd> got(n);
+    std::memcpy(static_cast<void*>(got.data()), out, n * sizeof(cd));
+    EXPECT_TRUE(same_bits(got, want)) << c.what;
+  }
+  dfti_free_descriptor(&d);
+}
+
+// Two caller threads on one descriptor share only read-only tables.
+TEST_F(DynamicOff, ConcurrentCallsOnOneDescriptorAgree) {
+  const int64_t n = 262144;
+  dfti_descriptor* d = committed(n, 4);
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->large_forward, nullptr);
+  const std::vector<cd> x = zeb_test::random_complex(n, 4);
+  std::vector<cd> want(n);
+  ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), want.data()), 0);
+  int mismatches[2] = {0, 0};
+  std::vector<std::thread> callers;
+  for (int t = 0; t < 2; ++t)
+    callers.emplace_back([&, t] {
+      std::vector<cd> y(n);
+      for (int i = 0; i < 6; ++i) {
+        dfti_compute_forward(d, const_cast<cd*>(x.data()), y.data());
+        if (!same_bits(y, want)) ++mismatches[t];
+      }
+    });
+  for (std::thread& c : callers) c.join();
+  EXPECT_EQ(mismatches[0] + mismatches[1], 0);
+  dfti_free_descriptor(&d);
+}
