@@ -13,20 +13,6 @@ using namespace ppow2_test;
 
 namespace {
 
-class DynamicOff : public testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = zeb_serv_get_dynamic();
-    zeb_serv_set_dynamic(0);
-  }
-  void TearDown() override { zeb_serv_set_dynamic(saved_); }
-  int32_t saved_ = 0;
-};
-
-}  // namespace
-
-namespace {
-
 dfti_descriptor* committed(int64_t n, int64_t threads) {
   dfti_descriptor* d = nullptr;
   if (dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n) != 0) return nullptr;
@@ -36,6 +22,18 @@ dfti_descriptor* committed(int64_t n, int64_t threads) {
   if (dfti_commit_descriptor(d) != 0) dfti_free_descriptor(&d);
   return d;
 }
+
+// A descriptor of n points on four threads with its drivers installed, and
+// its forward transform of a random input computed through the entries.
+struct Computed {
+  explicit Computed(int64_t n) : d(committed(n, 4)), x(zeb_test::random_complex(n, 2)), want(n) {
+    if (d && d->large_forward) dfti_compute_forward(d, const_cast<cd*>(x.data()), want.data());
+  }
+  ~Computed() { dfti_free_descriptor(&d); }
+  bool ready() const { return d && d->large_forward; }
+  dfti_descriptor* d;
+  std::vector<cd> x, want;
+};
 
 }  // namespace
 
@@ -64,13 +62,10 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
 // an output overlapping the input all give the aligned result.
 TEST_F(DynamicOff, ComputeEntriesStageMisalignedAndOverlappingArrays) {
   const int64_t n = 8192;
-  dfti_descriptor* d = committed(n, 4);
-  ASSERT_NE(d, nullptr);
-  ASSERT_NE(d->large_forward, nullptr);
-  const std::vector<cd> x = zeb_test::random_complex(n, 2);
-  std::vector<cd> want(n);
-  ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), want.data()), 0);
-  EXPECT_LE(zeb_test::rel_rms_error(want.data(), zeb_test::ref_dft(x, -1)), zeb_test::log2_bound(n, 2.0));
+  Computed c(n);
+  ASSERT_TRUE(c.ready());
+  const std::vector<cd>& x = c.x;
+  EXPECT_LE(zeb_test::rel_rms_error(c.want.data(), zeb_test::ref_dft(x, -1)), zeb_test::log2_bound(n, 2.0));
 
   std::vector<double> arena(4 * n + 8);
   double* base = arena.data() + (reinterpret_cast<uintptr_t>(arena.data()) % 16 ? 1 : 0);  // 16-byte aligned
@@ -82,38 +77,32 @@ TEST_F(DynamicOff, ComputeEntriesStageMisalignedAndOverlappingArrays) {
                         {"misaligned output", 0, 2 * n + 3},
                         {"output over the input", 0, 6},
                         {"input over the output", 6, 0}};
-  for (const Case& c : cases) {
-    double* in = base + c.in;
-    double* out = base + c.out;
+  for (const Case& k : cases) {
+    double* in = base + k.in;
+    double* out = base + k.out;
     std::memcpy(in, x.data(), n * sizeof(cd));
-    ASSERT_EQ(dfti_compute_forward(d, in, out), 0) << c.what;
+    ASSERT_EQ(dfti_compute_forward(c.d, in, out), 0) << k.what;
     std::vector<cd> got(n);
     std::memcpy(static_cast<void*>(got.data()), out, n * sizeof(cd));
-    EXPECT_TRUE(same_bits(got, want)) << c.what;
+    EXPECT_TRUE(same_bits(got, c.want)) << k.what;
   }
-  dfti_free_descriptor(&d);
 }
 
 // Two caller threads on one descriptor share only read-only tables.
 TEST_F(DynamicOff, ConcurrentCallsOnOneDescriptorAgree) {
   const int64_t n = 262144;
-  dfti_descriptor* d = committed(n, 4);
-  ASSERT_NE(d, nullptr);
-  ASSERT_NE(d->large_forward, nullptr);
-  const std::vector<cd> x = zeb_test::random_complex(n, 4);
-  std::vector<cd> want(n);
-  ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), want.data()), 0);
+  Computed c(n);
+  ASSERT_TRUE(c.ready());
   int mismatches[2] = {0, 0};
   std::vector<std::thread> callers;
   for (int t = 0; t < 2; ++t)
     callers.emplace_back([&, t] {
       std::vector<cd> y(n);
       for (int i = 0; i < 6; ++i) {
-        dfti_compute_forward(d, const_cast<cd*>(x.data()), y.data());
-        if (!same_bits(y, want)) ++mismatches[t];
+        dfti_compute_forward(c.d, const_cast<cd*>(c.x.data()), y.data());
+        if (!same_bits(y, c.want)) ++mismatches[t];
       }
     });
-  for (std::thread& c : callers) c.join();
+  for (std::thread& caller : callers) caller.join();
   EXPECT_EQ(mismatches[0] + mismatches[1], 0);
-  dfti_free_descriptor(&d);
 }

@@ -4,6 +4,8 @@
 #define ZEB_TESTS_PPOW2_DRIVERS_H
 
 #include <cstdint>
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -62,6 +64,18 @@ class Driver {
   size_t n_;
   std::unique_ptr<dfti_descriptor> d_{new dfti_descriptor};
   int32_t status_ = 0;
+};
+
+// Dynamic thread adjustment off for the test, so that the team follows the
+// committed thread count.
+class DynamicOff : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = zeb_serv_get_dynamic();
+    zeb_serv_set_dynamic(0);
+  }
+  void TearDown() override { zeb_serv_set_dynamic(saved_); }
+  int32_t saved_ = 0;
 };
 
 inline bool same_bits(const std::vector<cd>& a, const std::vector<cd>& b) {

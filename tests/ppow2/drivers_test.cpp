@@ -11,15 +11,19 @@ using namespace ppow2_test;
 
 namespace {
 
-// |y - scale * exp(sign 2 pi i k / N)| relative RMS, exact angles.
-double ramp_error(const std::vector<cd>& y, int sign) {
-  const size_t n = y.size();
+// exp(-2 pi i k / N), exact angles, k < N.
+std::vector<zeb_test::cld> forward_ramp(size_t n) {
+  std::vector<zeb_test::cld> w(n);
+  for (size_t k = 0; k < n; ++k) w[k] = zeb_test::unit_root(k, n, -1);
+  return w;
+}
+
+// Relative RMS distance of y from the ramp (conjugated for the inverse).
+double ramp_error(const std::vector<cd>& y, const std::vector<zeb_test::cld>& ramp, bool conjugate) {
   long double num = 0;
-  for (size_t k = 0; k < n; ++k) {
-    const zeb_test::cld w = zeb_test::unit_root(k, n, sign);
-    num += std::norm(zeb_test::cld(y[k].real(), y[k].imag()) - w);
-  }
-  return static_cast<double>(std::sqrt(num / n));
+  for (size_t k = 0; k < y.size(); ++k)
+    num += std::norm(zeb_test::cld(y[k].real(), y[k].imag()) - (conjugate ? std::conj(ramp[k]) : ramp[k]));
+  return static_cast<double>(std::sqrt(num / y.size()));
 }
 
 double rel_diff(const std::vector<cd>& a, const std::vector<cd>& b) {
@@ -30,16 +34,6 @@ double rel_diff(const std::vector<cd>& a, const std::vector<cd>& b) {
   }
   return static_cast<double>(std::sqrt(num / den));
 }
-
-class DynamicOff : public testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = zeb_serv_get_dynamic();
-    zeb_serv_set_dynamic(0);
-  }
-  void TearDown() override { zeb_serv_set_dynamic(saved_); }
-  int32_t saved_ = 0;
-};
 
 }  // namespace
 
@@ -74,13 +68,14 @@ TEST_F(DynamicOff, EveryLengthAndPartCount) {
     std::vector<cd> impulse(n);
     impulse[1] = 1;
     const std::vector<cd> x = zeb_test::random_complex(n, k);
+    const std::vector<zeb_test::cld> ramp = forward_ramp(n);
     std::vector<cd> first;
     for (int parts : {8, 4, 2}) {
       SCOPED_TRACE(testing::Message() << "N = 2^" << k << ", " << parts << " parts");
       Driver drv(parts, k, parts);
       ASSERT_EQ(drv.setup_status(), 0);
-      EXPECT_LE(ramp_error(drv.forward(impulse), -1), bound);
-      EXPECT_LE(ramp_error(drv.inverse(impulse), +1), bound);
+      EXPECT_LE(ramp_error(drv.forward(impulse), ramp, false), bound);
+      EXPECT_LE(ramp_error(drv.inverse(impulse), ramp, true), bound);
       const std::vector<cd> y = drv.forward(x);
       EXPECT_LE(rel_diff(drv.inverse(y, 1.0 / n), x), bound);
       if (first.empty()) first = y;
