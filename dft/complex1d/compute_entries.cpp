@@ -35,8 +35,15 @@ int serial(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_p
 
 bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
 
-// The parallel power-of-two drivers need 16-byte aligned arrays: a misaligned
-// side goes through an aligned temporary of the call.
+bool overlap(const void* x, const void* y, int64_t bytes) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(x), b = reinterpret_cast<uintptr_t>(y);
+  return a < b + static_cast<uintptr_t>(bytes) && b < a + static_cast<uintptr_t>(bytes);
+}
+
+// The parallel power-of-two drivers need 16-byte aligned arrays that do not
+// overlap (their first pass writes the output while other parts still read
+// the input): a misaligned input, and a misaligned or overlapping output, go
+// through an aligned temporary of the call.
 int pow2_parallel(dfti_descriptor* d, zeb_dft_kernel large, void* x, void* y) {
   const int64_t n = d->length, doubles = 2 * n, one = 1;
   void* in = x;
@@ -48,7 +55,7 @@ int pow2_parallel(dfti_descriptor* d, zeb_dft_kernel large, void* x, void* y) {
     if (!tin) return 1;
     ZEB_DSTRIDED(zeb_dft_dcopy_strided)(&doubles, static_cast<double*>(x), &one, static_cast<double*>(tin), &one);
   }
-  if (!aligned16(y)) {
+  if (!aligned16(y) || overlap(x, y, n * 16)) {
     out = tout = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16), 16);
     if (!tout) {
       zeb_serv_thread_buffer_free(tin);

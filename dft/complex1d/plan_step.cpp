@@ -9,6 +9,7 @@
 #include "dft/complex1d/z1d.h"
 #include "dft/fixed/c2c_codelets.h"
 #include "dft/large/big2f.h"
+#include "dft/ppow2/ppow2.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -128,6 +129,9 @@ extern "C" int ZEB_SFX(zeb_dft_plan_par)(dfti_descriptor* r) {
   r->transform_count = batch.length;
   r->input_distance = batch.input_stride;
   r->output_distance = batch.output_stride;
+  // A pair of parallel power-of-two drivers, when one fits, computes the
+  // whole transform: the thread set-up then keeps the team.
+  zeb_dft_pow2par_commit(r);
   int st = ZEB_SFX(zeb_dft_z1d_thread_setup)(r, r->dynamic_at_commit);
   if (st != 0) return st;
   if (r->transform_count > 1 || r->thread_count == 1) {

@@ -42,6 +42,7 @@ LAYERS = [
     "dft/fixed",        # whole-transform kernels by length, which the complex plan steps install
     "dft/large",        # the two-factor transform, which the complex plan steps install
     "dft/parallel",     # parallel and batch drivers, which the complex compute entries call
+    "dft/ppow2",        # parallel power-of-two drivers, which the complex plan step installs
     "dft/complex1d",    # constructors, candidates and plan steps over all of the above
     "dft/realmd",       # real transforms of two and more dimensions, over the complex node kernels
     "dft/real1d",       # the real layer: complex-family descriptors with real candidates and planners

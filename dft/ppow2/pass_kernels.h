@@ -1,0 +1,180 @@
+/* Pass kernels of the parallel power-of-two drivers: one straight-line
+ * 8-, 16- or 32-point DFT of complex doubles at an input and an output
+ * stride, optionally twiddled, in natural order and unscaled.  Each complex
+ * value lives in one two-lane register.  The flow graph is fixed operation
+ * by operation (the 32-point one nests the 16-point one, which nests the
+ * 8-point one), so every result is reproducible bit for bit: keep the
+ * grouping of every sum.  All inputs and twiddles are loaded before the
+ * first store, so equal-stride calls may run in place. */
+#ifndef ZEB_DFT_PPOW2_PASS_KERNELS_H
+#define ZEB_DFT_PPOW2_PASS_KERNELS_H
+
+#include <emmintrin.h>
+
+#include <cstddef>
+
+namespace zeb_ppow2 {
+namespace {
+
+typedef __m128d V;
+
+// Real constants in both lanes.  s1 is one unit in the last place below
+// the correctly rounded sin(pi/16); the reference results depend on it.
+struct Constants {
+  static V h() { return _mm_set1_pd(0.7071067811865476); }
+  static V c8() { return _mm_set1_pd(0.9238795325112867); }
+  static V s8() { return _mm_set1_pd(0.3826834323650898); }
+  static V c1() { return _mm_set1_pd(0.9807852804032304); }
+  static V s1() { return _mm_set1_pd(0.19509032201612825); }
+  static V c3() { return _mm_set1_pd(0.8314696123025452); }
+  static V s3() { return _mm_set1_pd(0.5555702330196022); }
+  // Sign bit of the real lane only.
+  static V re_sign() { return _mm_set_pd(0.0, -0.0); }
+};
+
+inline V add(V a, V b) { return _mm_add_pd(a, b); }
+inline V sub(V a, V b) { return _mm_sub_pd(a, b); }
+inline V mul(V a, V b) { return _mm_mul_pd(a, b); }
+inline V swap(V a) { return _mm_shuffle_pd(a, a, 1); }
+
+// The quarter turn without a multiplication: -i*z forward, +i*z inverse.
+template <bool Fwd> inline V J(V z) {
+  if (Fwd) return swap(_mm_xor_pd(z, Constants::re_sign()));
+  return _mm_xor_pd(swap(z), Constants::re_sign());
+}
+
+// x times conj(w) forward, times w inverse: four rounded products, one
+// rounded sum or difference per part.
+template <bool Fwd> inline V twiddle(V x, const double* w) {
+  const V c = _mm_set1_pd(w[0]);
+  const V s = _mm_set1_pd(w[1]);
+  const V cross = _mm_xor_pd(mul(s, swap(x)), Constants::re_sign());
+  return Fwd ? sub(mul(c, x), cross) : add(mul(c, x), cross);
+}
+
+// y[k] for the pair (A + J(B), A - J(B)) at indices k and m.
+template <bool Fwd> inline void pair(V* y, int k, int m, V a, V b) {
+  const V jb = J<Fwd>(b);
+  y[k] = add(a, jb);
+  y[m] = sub(a, jb);
+}
+
+template <bool Fwd> inline void dft8(const V* t, V* y) {
+  V a[4], b[4];
+  for (int m = 0; m < 4; ++m) {
+    a[m] = add(t[m], t[m + 4]);
+    b[m] = sub(t[m], t[m + 4]);
+  }
+  const V p0 = add(a[0], a[2]), p1 = sub(a[0], a[2]);
+  const V q0 = add(a[1], a[3]), q1 = sub(a[1], a[3]);
+  y[0] = add(p0, q0);
+  y[4] = sub(p0, q0);
+  pair<Fwd>(y, 2, 6, p1, q1);
+  const V g = mul(Constants::h(), b[1]), r = mul(Constants::h(), b[3]);
+  const V g0 = add(g, r), g1 = sub(g, r);
+  const V m0 = add(b[0], g1), m1 = sub(b[0], g1);
+  pair<Fwd>(y, 1, 7, m0, add(b[2], g0));
+  pair<Fwd>(y, 5, 3, m1, sub(b[2], g0));
+}
+
+template <bool Fwd> inline void dft16(const V* t, V* y) {
+  V a[8], b[8], even[8];
+  for (int m = 0; m < 8; ++m) {
+    a[m] = add(t[m], t[m + 8]);
+    b[m] = sub(t[m], t[m + 8]);
+  }
+  dft8<Fwd>(a, even);
+  for (int k = 0; k < 8; ++k) y[2 * k] = even[k];
+  const V h = Constants::h(), c = Constants::c8(), s = Constants::s8();
+  const V bb = mul(h, b[2]), cc = mul(h, b[6]);
+  const V d0 = add(bb, cc), d1 = sub(bb, cc);
+  const V e = sub(mul(c, b[1]), mul(s, b[5]));
+  const V f = sub(mul(s, b[3]), mul(c, b[7]));
+  const V i = add(mul(s, b[1]), mul(c, b[5]));
+  const V k = add(mul(c, b[3]), mul(s, b[7]));
+  const V a0 = add(b[0], d1), a1 = sub(b[0], d1);
+  const V z0 = add(b[4], d0), z1 = sub(b[4], d0);
+  const V ef = add(e, f), ik = add(i, k), imk = sub(i, k), emf = sub(e, f);
+  pair<Fwd>(y, 1, 15, add(a0, ef), add(z0, ik));
+  pair<Fwd>(y, 9, 7, sub(a0, ef), sub(z0, ik));
+  pair<Fwd>(y, 5, 11, sub(a1, imk), add(z1, emf));
+  pair<Fwd>(y, 13, 3, add(a1, imk), sub(z1, emf));
+}
+
+template <bool Fwd> inline void dft32(const V* t, V* y) {
+  V a[16], b[16], even[16];
+  for (int m = 0; m < 16; ++m) {
+    a[m] = add(t[m], t[m + 16]);
+    b[m] = sub(t[m], t[m + 16]);
+  }
+  dft16<Fwd>(a, even);
+  for (int k = 0; k < 16; ++k) y[2 * k] = even[k];
+  // Rotated pairs: u - i*v = (b[m] - i*b[m+8]) * exp(-2 pi i m / 32), kept
+  // as two halves up to the last additions.  rot(c, s) is (c*b[m] - s*b[m+8],
+  // s*b[m] + c*b[m+8]).
+  V u[8], v[8];
+  const auto rot = [&](int m, V c, V s) {
+    u[m] = sub(mul(c, b[m]), mul(s, b[m + 8]));
+    v[m] = add(mul(s, b[m]), mul(c, b[m + 8]));
+  };
+  const V h = Constants::h();
+  u[0] = b[0];
+  v[0] = b[8];
+  rot(1, Constants::c1(), Constants::s1());
+  rot(2, Constants::c8(), Constants::s8());
+  rot(3, Constants::c3(), Constants::s3());
+  const V hb4 = mul(h, b[4]), hb12 = mul(h, b[12]);
+  u[4] = sub(hb4, hb12);
+  v[4] = add(hb4, hb12);
+  rot(5, Constants::s3(), Constants::c3());
+  rot(6, Constants::s8(), Constants::c8());
+  rot(7, Constants::s1(), Constants::c1());
+  V su[4], du[4], sv[4], dv[4];
+  for (int m = 0; m < 4; ++m) {
+    su[m] = add(u[m], u[m + 4]);
+    du[m] = sub(u[m], u[m + 4]);
+    sv[m] = add(v[m], v[m + 4]);
+    dv[m] = sub(v[m], v[m + 4]);
+  }
+  const V pa = add(su[0], su[2]), pb = add(su[1], su[3]);
+  const V qa = add(sv[0], sv[2]), qb = add(sv[1], sv[3]);
+  pair<Fwd>(y, 1, 31, add(pa, pb), add(qa, qb));
+  pair<Fwd>(y, 17, 15, sub(pa, pb), sub(qa, qb));
+  const V la = sub(su[0], su[2]), lb = sub(sv[1], sv[3]);
+  const V na = sub(sv[0], sv[2]), nb = sub(su[1], su[3]);
+  pair<Fwd>(y, 9, 23, sub(la, lb), add(na, nb));
+  pair<Fwd>(y, 25, 7, add(la, lb), sub(na, nb));
+  const V hu1 = mul(h, du[1]), hu3 = mul(h, du[3]), hv1 = mul(h, dv[1]), hv3 = mul(h, dv[3]);
+  const V d1 = sub(hu1, hu3), d2 = add(hv1, hv3), d3 = sub(hv1, hv3), d4 = add(hu1, hu3);
+  const V w1 = sub(du[0], d1), w2 = sub(dv[2], d2), w3 = sub(dv[0], d3), w4 = sub(du[2], d4);
+  pair<Fwd>(y, 13, 19, add(w1, w2), sub(w3, w4));
+  pair<Fwd>(y, 21, 11, sub(w1, w2), add(w3, w4));
+  const V x1 = add(du[0], d1), x2 = add(dv[2], d2), x3 = add(dv[0], d3), x4 = add(du[2], d4);
+  pair<Fwd>(y, 5, 27, sub(x1, x2), add(x3, x4));
+  pair<Fwd>(y, 29, 3, add(x1, x2), sub(x3, x4));
+}
+
+template <int R, bool Fwd> inline void dft(const V* t, V* y) {
+  static_assert(R == 8 || R == 16 || R == 32, "radix 8, 16 or 32");
+  if (R == 8) dft8<Fwd>(t, y);
+  else if (R == 16) dft16<Fwd>(t, y);
+  else dft32<Fwd>(t, y);
+}
+
+// One R-point pass: inputs at in + m*is, outputs at out + k*os (strides in
+// complex elements, arrays 16-byte aligned); with a twiddle row, input m is
+// first multiplied by (the conjugate of, forward) row entry m.
+template <int R, bool Fwd, bool Twiddled>
+void pass(double* out, const double* in, ptrdiff_t is, ptrdiff_t os, const double* row) {
+  V t[R], y[R];
+  for (int m = 0; m < R; ++m) t[m] = _mm_load_pd(in + 2 * m * is);
+  if (Twiddled)
+    for (int m = 0; m < R; ++m) t[m] = twiddle<Fwd>(t[m], row + 2 * m);
+  dft<R, Fwd>(t, y);
+  for (int k = 0; k < R; ++k) _mm_store_pd(out + 2 * k * os, y[k]);
+}
+
+}  // namespace
+}  // namespace zeb_ppow2
+
+#endif

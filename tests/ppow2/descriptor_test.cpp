@@ -1,0 +1,108 @@
+// The parallel power-of-two drivers behind a descriptor: the commit step
+// installs the pair the selector chooses; the compute entries stage
+// misaligned and overlapping arrays; concurrent calls on one descriptor
+// agree.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "dfti/dfti.h"
+#include "tests/ppow2/drivers.h"
+
+using namespace ppow2_test;
+
+namespace {
+
+dfti_descriptor* committed(int64_t n, int64_t threads) {
+  dfti_descriptor* d = nullptr;
+  if (dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n) != 0) return nullptr;
+  dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE);
+  dfti_set_value(d, DFTI_THREAD_CAP, threads);
+  dfti_set_value(d, DFTI_BACKWARD_SCALE_FACTOR, 1.0 / static_cast<double>(n));
+  if (dfti_commit_descriptor(d) != 0) dfti_free_descriptor(&d);
+  return d;
+}
+
+// A descriptor of n points on four threads with its drivers installed, and
+// its forward transform of a random input computed through the entries.
+struct Computed {
+  explicit Computed(int64_t n) : d(committed(n, 4)), x(zeb_test::random_complex(n, 2)), want(n) {
+    if (d && d->large_forward) dfti_compute_forward(d, const_cast<cd*>(x.data()), want.data());
+  }
+  ~Computed() { dfti_free_descriptor(&d); }
+  bool ready() const { return d && d->large_forward; }
+  dfti_descriptor* d;
+  std::vector<cd> x, want;
+};
+
+}  // namespace
+
+TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
+  struct Case {
+    int64_t n, threads;
+    zeb_dft_kernel fwd, inv;
+  };
+  // Lengths up to 4096 go to the single-kernel candidate first.
+  const Case cases[] = {{8192, 8, zeb_dft_dft_8192_8p_fwd, zeb_dft_dft_8192_8p_inv},
+                        {65536, 4, zeb_dft_dft_65536_4p_fwd, zeb_dft_dft_65536_4p_inv},
+                        {16384, 2, zeb_dft_dft_16384_2p_fwd, zeb_dft_dft_16384_2p_inv},
+                        {16384, 1, nullptr, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "N " << c.n << ", " << c.threads << " threads");
+    dfti_descriptor* d = committed(c.n, c.threads);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->large_forward, c.fwd);
+    EXPECT_EQ(d->large_backward, c.inv);
+    EXPECT_EQ(d->twiddle_buffer != nullptr, c.fwd != nullptr);
+    dfti_free_descriptor(&d);
+  }
+}
+
+// Through the compute entries: a misaligned input, a misaligned output and
+// an output overlapping the input all give the aligned result.
+TEST_F(DynamicOff, ComputeEntriesStageMisalignedAndOverlappingArrays) {
+  const int64_t n = 8192;
+  Computed c(n);
+  ASSERT_TRUE(c.ready());
+  const std::vector<cd>& x = c.x;
+  EXPECT_LE(zeb_test::rel_rms_error(c.want.data(), zeb_test::ref_dft(x, -1)), zeb_test::log2_bound(n, 2.0));
+
+  std::vector<double> arena(4 * n + 8);
+  double* base = arena.data() + (reinterpret_cast<uintptr_t>(arena.data()) % 16 ? 1 : 0);  // 16-byte aligned
+  struct Case {
+    const char* what;
+    ptrdiff_t in, out;  // offsets in doubles from base
+  };
+  const Case cases[] = {{"misaligned input", 1, 2 * n + 2},
+                        {"misaligned output", 0, 2 * n + 3},
+                        {"output over the input", 0, 6},
+                        {"input over the output", 6, 0}};
+  for (const Case& k : cases) {
+    double* in = base + k.in;
+    double* out = base + k.out;
+    std::memcpy(in, x.data(), n * sizeof(cd));
+    ASSERT_EQ(dfti_compute_forward(c.d, in, out), 0) << k.what;
+    std::vector<cd> got(n);
+    std::memcpy(static_cast<void*>(got.data()), out, n * sizeof(cd));
+    EXPECT_TRUE(same_bits(got, c.want)) << k.what;
+  }
+}
+
+// Two caller threads on one descriptor share only read-only tables.
+TEST_F(DynamicOff, ConcurrentCallsOnOneDescriptorAgree) {
+  const int64_t n = 262144;
+  Computed c(n);
+  ASSERT_TRUE(c.ready());
+  int mismatches[2] = {0, 0};
+  std::vector<std::thread> callers;
+  for (int t = 0; t < 2; ++t)
+    callers.emplace_back([&, t] {
+      std::vector<cd> y(n);
+      for (int i = 0; i < 6; ++i) {
+        dfti_compute_forward(c.d, const_cast<cd*>(c.x.data()), y.data());
+        if (!same_bits(y, c.want)) ++mismatches[t];
+      }
+    });
+  for (std::thread& caller : callers) caller.join();
+  EXPECT_EQ(mismatches[0] + mismatches[1], 0);
+}

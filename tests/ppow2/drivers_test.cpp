@@ -1,0 +1,125 @@
+// The parallel power-of-two drivers: every length and part count against
+// the exact phase ramp and the round trip, bit identity across part counts
+// and team sizes, the scale rule and the selector's part counts.  The
+// drivers are compiled once, for every processor class.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include "tests/ppow2/drivers.h"
+
+using namespace ppow2_test;
+
+namespace {
+
+// exp(-2 pi i k / N), exact angles, k < N.
+std::vector<zeb_test::cld> forward_ramp(size_t n) {
+  std::vector<zeb_test::cld> w(n);
+  for (size_t k = 0; k < n; ++k) w[k] = zeb_test::unit_root(k, n, -1);
+  return w;
+}
+
+// Relative RMS distance of y from the ramp (conjugated for the inverse).
+double ramp_error(const std::vector<cd>& y, const std::vector<zeb_test::cld>& ramp, bool conjugate) {
+  long double num = 0;
+  for (size_t k = 0; k < y.size(); ++k)
+    num += std::norm(zeb_test::cld(y[k].real(), y[k].imag()) - (conjugate ? std::conj(ramp[k]) : ramp[k]));
+  return static_cast<double>(std::sqrt(num / y.size()));
+}
+
+double rel_diff(const std::vector<cd>& a, const std::vector<cd>& b) {
+  long double num = 0, den = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    num += std::norm(a[i] - b[i]);
+    den += std::norm(b[i]);
+  }
+  return static_cast<double>(std::sqrt(num / den));
+}
+
+}  // namespace
+
+TEST(ParallelPow2Select, PartCounts) {
+  struct Case {
+    int32_t dynamic;
+    int64_t n;
+    int32_t threads, parts;
+  };
+  const Case cases[] = {
+      {0, 1024, 8, 8},    {0, 1024, 16, 8},   {0, 65536, 7, 4},    {0, 65536, 4, 4},   {0, 4096, 3, 2},
+      {0, 4096, 2, 2},    {0, 4096, 1, 0},    {1, 1024, 16, 2},    {1, 65536, 16, 4},  {1, 131072, 8, 8},
+      {1, 131072, 6, 4},  {1, 131072, 3, 2},  {1, 2048, 4, 4},     {1, 2048, 8, 4},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(zeb_dft_pow2par_parts(c.dynamic, c.n, c.threads), c.parts)
+        << "dynamic " << c.dynamic << ", N " << c.n << ", " << c.threads << " threads";
+}
+
+TEST(ParallelPow2Select, TwiddleBytesOfTheShortLengths) {
+  const int64_t bytes[] = {16384, 34816, 73728, 147456};
+  for (int k = 10; k <= 13; ++k) EXPECT_EQ(zeb_dft_pow2par_twiddle_bytes(k), bytes[k - 10]) << "2^" << k;
+}
+
+// Every length up to 2^22 and part count: the impulse at 1 gives the exact
+// ramp in both directions, a random input survives the round trip, and the
+// forward result is the same bits for every part count.
+TEST_F(DynamicOff, EveryLengthAndPartCount) {
+  for (int k = 10; k <= 22; ++k) {
+    const size_t n = size_t{1} << k;
+    const double bound = zeb_test::log2_bound(n, 2.0);
+    std::vector<cd> impulse(n);
+    impulse[1] = 1;
+    const std::vector<cd> x = zeb_test::random_complex(n, k);
+    const std::vector<zeb_test::cld> ramp = forward_ramp(n);
+    std::vector<cd> first;
+    for (int parts : {8, 4, 2}) {
+      SCOPED_TRACE(testing::Message() << "N = 2^" << k << ", " << parts << " parts");
+      Driver drv(parts, k, parts);
+      ASSERT_EQ(drv.setup_status(), 0);
+      EXPECT_LE(ramp_error(drv.forward(impulse), ramp, false), bound);
+      EXPECT_LE(ramp_error(drv.inverse(impulse), ramp, true), bound);
+      const std::vector<cd> y = drv.forward(x);
+      EXPECT_LE(rel_diff(drv.inverse(y, 1.0 / n), x), bound);
+      if (first.empty()) first = y;
+      else EXPECT_TRUE(same_bits(y, first)) << "differs from 8 parts";
+    }
+  }
+}
+
+TEST(ParallelPow2Drivers, ShortLengthsMatchTheReference) {
+  for (int k : {10, 11, 12}) {
+    const size_t n = size_t{1} << k;
+    const std::vector<cd> x = zeb_test::random_complex(n, 3);
+    Driver drv(4, k, 4);
+    ASSERT_EQ(drv.setup_status(), 0);
+    EXPECT_LE(zeb_test::rel_rms_error(drv.forward(x).data(), zeb_test::ref_dft(x, -1)), zeb_test::log2_bound(n, 2.0));
+    EXPECT_LE(zeb_test::rel_rms_error(drv.inverse(x).data(), zeb_test::ref_dft(x, +1)), zeb_test::log2_bound(n, 2.0));
+  }
+}
+
+TEST(ParallelPow2Drivers, ScaleOneIsSkippedOthersApplied) {
+  const std::vector<cd> x = zeb_test::random_complex(2048, 5);
+  Driver drv(2, 11, 2);
+  ASSERT_EQ(drv.setup_status(), 0);
+  const std::vector<cd> one = drv.forward(x, 1.0), half = drv.forward(x, 0.5), nan = drv.inverse(x, NAN);
+  std::vector<cd> halved(one);
+  for (cd& v : halved) v *= 0.5;
+  EXPECT_TRUE(same_bits(half, halved));
+  for (const cd& v : nan) ASSERT_TRUE(std::isnan(v.real()) && std::isnan(v.imag()));
+}
+
+// With dynamic adjustment off the team follows the committed count, here
+// beyond the parts of every region; the environment allows 16 threads.
+TEST_F(DynamicOff, SixteenThreadsGiveTheSerialBits) {
+  for (int k : {21, 22}) {
+    const std::vector<cd> x = zeb_test::random_complex(size_t{1} << k, 9);
+    for (int parts : {8, 2}) {
+      SCOPED_TRACE(testing::Message() << "N = 2^" << k << ", " << parts << " parts");
+      Driver drv(parts, k, 16);
+      ASSERT_EQ(drv.setup_status(), 0);
+      const std::vector<cd> wide = drv.forward(x), wide_inv = drv.inverse(x);
+      drv.set_threads(1);
+      EXPECT_TRUE(same_bits(drv.forward(x), wide));
+      EXPECT_TRUE(same_bits(drv.inverse(x), wide_inv));
+    }
+  }
+}
+

@@ -1,0 +1,100 @@
+// The pass kernels of the parallel power-of-two drivers: the exact values of
+// the 32-point flow graph (with its sign of zero), every radix and direction
+// against the long-double reference with and without a twiddle row, and the
+// in-place calls the plans make.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "dft/ppow2/pass_kernels.h"
+#include "tests/support/reference_dft.h"
+
+using zeb_test::cd;
+using zeb_test::cld;
+
+namespace {
+
+template <int R, bool Fwd, bool Tw>
+std::vector<cd> run(std::vector<cd> x, ptrdiff_t stride = 1, const std::vector<cd>& row = {}) {
+  std::vector<cd> y(x.size());
+  zeb_ppow2::pass<R, Fwd, Tw>(reinterpret_cast<double*>(y.data()), reinterpret_cast<const double*>(x.data()), stride,
+                              stride, reinterpret_cast<const double*>(row.data()));
+  return y;
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+TEST(PassKernels, Radix32ImpulseAtOneHasTheExactConstants) {
+  std::vector<cd> x(32);
+  x[1] = 1;
+  const std::vector<cd> fwd = run<32, true, false>(x), inv = run<32, false, false>(x);
+  struct Exact {
+    int k;
+    double re, im;
+  };
+  const Exact exact[] = {{1, 0.9807852804032304, -0.19509032201612825},
+                         {2, 0.9238795325112867, -0.3826834323650898},
+                         {4, 0.7071067811865476, -0.7071067811865476},
+                         {8, 0.0, -1.0},
+                         {16, -1.0, 0.0},
+                         {24, 0.0, 1.0}};
+  for (const Exact& e : exact) {
+    EXPECT_TRUE(same_bits(fwd[e.k].real(), e.re) && same_bits(fwd[e.k].imag(), e.im)) << "forward y" << e.k;
+    EXPECT_TRUE(same_bits(inv[e.k].real(), e.re) && same_bits(inv[e.k].imag(), e.im == 0 ? 0.0 : -e.im))
+        << "inverse y" << e.k;
+  }
+  for (int k = 0; k < 32; ++k)
+    for (const cd& y : {fwd[k], inv[k]}) {
+      EXPECT_FALSE(y.real() == 0 && std::signbit(y.real())) << "y" << k;
+      EXPECT_FALSE(y.imag() == 0 && std::signbit(y.imag())) << "y" << k;
+    }
+}
+
+TEST(PassKernels, AllOnesGiveThirtyTwoThenPositiveZeros) {
+  const std::vector<cd> x(32, cd(1, 0));
+  for (const std::vector<cd>& y : {run<32, true, false>(x), run<32, false, false>(x)}) {
+    EXPECT_TRUE(same_bits(y[0].real(), 32.0) && same_bits(y[0].imag(), 0.0));
+    for (int k = 1; k < 32; ++k)
+      EXPECT_TRUE(same_bits(y[k].real(), 0.0) && same_bits(y[k].imag(), 0.0)) << "y" << k << " = " << y[k];
+  }
+}
+
+// Every radix and direction, plain and twiddled (a row of a 4R-point table,
+// entry 0 not 1, so that input 0 is multiplied too), at a stride, in place
+// as the plans call them.
+template <int R, bool Fwd> void check_radix() {
+  SCOPED_TRACE(testing::Message() << "radix " << R << (Fwd ? " forward" : " inverse"));
+  const int sign = Fwd ? -1 : 1;
+  const ptrdiff_t stride = 3;
+  const std::vector<cd> x = zeb_test::random_complex(R, R + Fwd);
+  std::vector<cd> row(R), spread(R * stride), twiddled(R);
+  for (int m = 0; m < R; ++m) {
+    const double a = (2 * m + 1) * 6.283185307179586 / (4 * R);
+    row[m] = cd(std::cos(a), std::sin(a));
+    twiddled[m] = (Fwd ? std::conj(row[m]) : row[m]) * x[m];
+    spread[m * stride] = x[m];
+  }
+  const double bound = zeb_test::log2_bound(R, 2.0);
+  EXPECT_LE(zeb_test::rel_rms_error(run<R, Fwd, false>(x).data(), zeb_test::ref_dft(x, sign)), bound);
+
+  // In place at the stride: the inputs are read before the first store.
+  std::vector<cd> y = spread;
+  zeb_ppow2::pass<R, Fwd, true>(reinterpret_cast<double*>(y.data()), reinterpret_cast<const double*>(y.data()), stride,
+                                stride, reinterpret_cast<const double*>(row.data()));
+  std::vector<cd> got(R);
+  for (int k = 0; k < R; ++k) got[k] = y[k * stride];
+  EXPECT_LE(zeb_test::rel_rms_error(got.data(), zeb_test::ref_dft(twiddled, sign)), bound);
+}
+
+TEST(PassKernels, EveryRadixAndDirectionMatchesTheReference) {
+  check_radix<8, true>();
+  check_radix<8, false>();
+  check_radix<16, true>();
+  check_radix<16, false>();
+  check_radix<32, true>();
+  check_radix<32, false>();
+}
