@@ -32,16 +32,6 @@ int64_t postmul(int64_t i, int64_t t, void* arg) {
   return 0;
 }
 
-bool accepts(const dfti_descriptor* d) {
-  if (d->complex_storage != DFTI_COMPLEX_COMPLEX || d->precision != DFTI_DOUBLE) return false;
-  if (d->output_ordering != DFTI_ORDER_NATURAL || d->transform_count != 1 || d->user_threads != 1) return false;
-  if (d->forward_scale != 1.0 || d->backward_scale != 1.0 || d->normalised_rank != 1) return false;
-  const zeb_dft_dim_triple& e = d->normalised_dims.entries[0];
-  if (e.input_stride != 1 || e.output_stride != 1) return false;
-  if (d->input_offset != 0 || (d->placement != DFTI_IN_PLACE_MODE && d->output_offset != 0)) return false;
-  return (e.length & (e.length - 1)) != 0;
-}
-
 template <bool Forward>
 int compute(dfti_descriptor* d, void* in, void* out) {
   if (d->placement == DFTI_IN_PLACE_MODE) out = in;
@@ -60,27 +50,13 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_bluestein_compute_bwd)(dfti_descriptor* d, vo
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_z1d_bluestein_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
-  using namespace ZEB_BUILD_NS;
-  if (!accepts(d)) return ZEB_DFT_NOT_APPLICABLE;
-  if (!(d->committed_candidate == self && !d->candidate_state)) d->release(d);
-  d->committed_candidate = self;
-  const int32_t st = bluestein_build(d, d->length);
-  if (st != 0) return st;
-  const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
-  d->compute_forward = ZEB_SFX(zeb_dft_z1d_bluestein_compute_fwd);
-  d->compute_backward = ZEB_SFX(zeb_dft_z1d_bluestein_compute_bwd);
-  d->commit_state = DFTI_STATE_COMMITTED;
-  d->data_argument_count = in_place ? 1 : 2;
-  return 0;
+  if (!ZEB_BUILD_NS::bluestein_accepts(d)) return ZEB_DFT_NOT_APPLICABLE;
+  return ZEB_BUILD_NS::bluestein_commit(self, d, ZEB_SFX(zeb_dft_z1d_bluestein_compute_fwd),
+                                        ZEB_SFX(zeb_dft_z1d_bluestein_compute_bwd));
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_z1d_bluestein_release)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
-  if (d->committed_candidate != self) return 7;
-  d->compute_forward = nullptr;
-  d->compute_backward = nullptr;
-  d->commit_state = DFTI_STATE_UNCOMMITTED;
-  ZEB_BUILD_NS::bluestein_drop(d);
-  return 0;
+  return ZEB_BUILD_NS::bluestein_release(self, d);
 }
 
 extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_bluestein_candidate) = {

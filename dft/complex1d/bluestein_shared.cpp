@@ -69,7 +69,9 @@ int64_t bluestein_zero_tail(int64_t i, int64_t t, void* arg) {
 int64_t bluestein_mul_filter(int64_t i, int64_t t, void* arg) { return filter_mul<false>(i, t, arg); }
 int64_t bluestein_mul_filter_conj(int64_t i, int64_t t, void* arg) { return filter_mul<true>(i, t, arg); }
 
-void bluestein_drop(dfti_descriptor* d) {
+namespace {
+
+void drop(dfti_descriptor* d) {
   zeb_dft_bluestein_state* s = static_cast<zeb_dft_bluestein_state*>(d->candidate_state);
   if (!s) return;
   if (s->subdescriptor && s->subdescriptor->destroy) s->subdescriptor->destroy(s->subdescriptor);
@@ -78,7 +80,7 @@ void bluestein_drop(dfti_descriptor* d) {
   d->candidate_state = nullptr;
 }
 
-int32_t bluestein_build(dfti_descriptor* d, int64_t n) {
+int32_t build(dfti_descriptor* d, int64_t n) {
   // The padded length exceeds the longest power of two a sub-descriptor can
   // plan: the length is too large.  Testing N itself, before 2N - 1 is formed,
   // keeps the arithmetic inside 64 bits for every length a caller can give.
@@ -101,8 +103,44 @@ int32_t bluestein_build(dfti_descriptor* d, int64_t n) {
     s->filter = s->chirp + 2 * m;
     st = build_tables(s);
   }
-  if (st != 0) bluestein_drop(d);
+  if (st != 0) drop(d);
   return st;
+}
+
+}  // namespace
+
+bool bluestein_accepts(const dfti_descriptor* d) {
+  if (d->complex_storage != DFTI_COMPLEX_COMPLEX || d->precision != DFTI_DOUBLE) return false;
+  if (d->output_ordering != DFTI_ORDER_NATURAL || d->transform_count != 1 || d->user_threads != 1) return false;
+  if (d->forward_scale != 1.0 || d->backward_scale != 1.0 || d->normalised_rank != 1) return false;
+  const zeb_dft_dim_triple& e = d->normalised_dims.entries[0];
+  if (e.input_stride != 1 || e.output_stride != 1) return false;
+  // Offsets are refused rather than applied: the compute functions work on
+  // the arrays as passed.
+  if (d->input_offset != 0 || (d->placement != DFTI_IN_PLACE_MODE && d->output_offset != 0)) return false;
+  return (e.length & (e.length - 1)) != 0;
+}
+
+int32_t bluestein_commit(const zeb_dft_commit_candidate* self, dfti_descriptor* d, zeb_dft_compute_fn fwd,
+                         zeb_dft_compute_fn bwd) {
+  if (!(d->committed_candidate == self && !d->candidate_state)) d->release(d);
+  d->committed_candidate = self;
+  const int32_t st = build(d, d->length);
+  if (st != 0) return st;
+  d->compute_forward = fwd;
+  d->compute_backward = bwd;
+  d->commit_state = DFTI_STATE_COMMITTED;
+  d->data_argument_count = d->placement == DFTI_IN_PLACE_MODE ? 1 : 2;
+  return 0;
+}
+
+int32_t bluestein_release(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
+  if (d->committed_candidate != self) return 7;
+  d->compute_forward = nullptr;
+  d->compute_backward = nullptr;
+  d->commit_state = DFTI_STATE_UNCOMMITTED;
+  drop(d);
+  return 0;
 }
 
 int32_t bluestein_run(dfti_descriptor* d, const void* in, void* out, ttl_team_fn premul, bool conj_filter,

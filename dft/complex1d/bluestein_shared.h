@@ -43,14 +43,20 @@ int64_t bluestein_zero_tail(int64_t i, int64_t t, void* arg);
 int64_t bluestein_mul_filter(int64_t i, int64_t t, void* arg);
 int64_t bluestein_mul_filter_conj(int64_t i, int64_t t, void* arg);
 
-// Builds d's state for length n: the padded length, the committed complex
-// sub-descriptor, the chirp and the filter.  On failure nothing stays
-// allocated and the status is returned; d's accepted candidate is the
-// caller's business.
-int32_t bluestein_build(dfti_descriptor* d, int64_t n);
+// The tests both candidates make: one unscaled double transform in natural
+// order, unit strides, no offsets, a length that is not a power of two.
+bool bluestein_accepts(const dfti_descriptor* d);
 
-// Frees d's state, if any, and clears it.
-void bluestein_drop(dfti_descriptor* d);
+// Clears an earlier commit, records `self`, builds the state (padded
+// length, committed sub-descriptor, chirp, filter) and installs the compute
+// functions.  On failure nothing of the state stays allocated, `self` stays
+// recorded and the status is returned.
+int32_t bluestein_commit(const zeb_dft_commit_candidate* self, dfti_descriptor* d, zeb_dft_compute_fn fwd,
+                         zeb_dft_compute_fn bwd);
+
+// 7 when another candidate is recorded (nothing changed); otherwise clears
+// the compute slots, frees the state and answers 0.
+int32_t bluestein_release(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
 
 // One transform: pre-multiply, zero tail, forward sub-transform, filter
 // (conjugated when `conj_filter`), backward sub-transform, post-multiply.
