@@ -324,7 +324,9 @@ TEST(RealDescriptor, CommitRefusesLayoutsItCannotServe) {
     int64_t in_offset, out_offset;
     int64_t expected;
   } cases[] = {
-      {"packed conjugate-even format", 40, 57, DFTI_NOT_INPLACE, 0, 0, 6},
+      // The generic candidate's 6 is followed by the Bluestein candidate's
+      // refusal, which the commit loop answers with 3.
+      {"packed conjugate-even format", 40, 57, DFTI_NOT_INPLACE, 0, 0, 3},
       {"in place offsets 3 and 6", 39, 57, DFTI_IN_PLACE_MODE, 3, 6, 0},
       {"in place offsets 3 and 5", 39, 57, DFTI_IN_PLACE_MODE, 3, 5, 3},
       {"in place offsets 0 and 0", 39, 57, DFTI_IN_PLACE_MODE, 0, 0, 0},
@@ -371,10 +373,12 @@ TEST(RealDescriptor, ExtremeInPlaceValues) {
   }
 }
 
-TEST(RealDescriptor, LengthsAboveThePlannerLimitAreRefused) {
+// The generic candidate refuses a length above its planner's limit; the
+// Bluestein candidate, last in the list, has no such limit and takes it.
+TEST(RealDescriptor, LengthsAboveThePlannerLimitGoToBluestein) {
   Descriptor h;
   ASSERT_EQ(dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, (int64_t)(1 << 24) + 1), 0);
-  EXPECT_EQ(dfti_commit_descriptor(h.d), 9);
+  EXPECT_EQ(dfti_commit_descriptor(h.d), 0);
 }
 
 // Several caller threads share one descriptor through its user-thread slots;
