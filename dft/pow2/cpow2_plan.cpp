@@ -57,6 +57,16 @@ constexpr decltype(&zeb_dft_sup_get_size_split_avx) split_sizes = nullptr;
 constexpr decltype(&zeb_dft_sup_twiddle_plan_split_avx) split_plan = nullptr;
 #endif
 
+// The one-call transform's twiddles: the quad-split builds lay out their
+// own, the pair-blocked ones take the support layer's planner.
+void one_call_twiddles(int k, twiddle::Quarter w, double* dst) {
+#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+  quad_twiddles(k, w, dst);
+#else
+  ZEB_MEMBER(zeb_dft_sup_twiddle_plan, ZEB_SUP_TWIDDLE_PLAN_BUILDS)(k, w.q, w.a, dst);
+#endif
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -134,7 +144,7 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
         break;
       }
       p->twiddle_table = zeb_dft_sup_bitrev_index_table(order, p->bitrev_table);
-      quad_twiddles(order, w, (double*)p->twiddle_table);
+      one_call_twiddles(order, w, (double*)p->twiddle_table);
       p->work_bytes = 16 * n;
       break;
     case method::blocked: {
