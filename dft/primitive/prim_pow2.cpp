@@ -155,13 +155,22 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
   }
   buffer b;
   if (int s = setup(p, work, b)) return s;
-  if (k > kPow2.one_call_to && !kPow2.blocked_driver) {
+  if (k <= kPow2.one_call_to) {
+    (fwd ? ZEB_SFX(zeb_dft_cpow2_split_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd))(
+        ir, ii, or_, oi, n, p->twiddle_table, p->bitrev_table, b.use);
+    if (scaled) {
+      ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, or_, (int32_t)n);
+      ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, oi, (int32_t)n);
+    }
+    return b.release();
+  }
+  if (!kPow2.blocked_driver) {
     (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_driver_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_driver_bwd))(p, ir, ii, or_, oi,
                                                                                             k, b.use);
     return b.release();
   }
-  // Until split-data kernels exist: the interleaved transform in place on an
-  // interleaved copy, split again afterwards.
+  // Until the blocked driver has a split form: the interleaved transform in
+  // place on an interleaved copy, split again afterwards.
   double* z = (double*)alloc((int32_t)(16 * n));
   if (!z) {
     b.release();
@@ -171,13 +180,7 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
     z[2 * i] = ir[i];
     z[2 * i + 1] = ii[i];
   }
-  if (k <= kPow2.one_call_to) {
-    (fwd ? ZEB_SFX(zeb_dft_cpow2_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_kernel_bwd))(
-        z, z, n, p->twiddle_table, p->bitrev_table, b.use);
-    if (scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, z, (int32_t)(2 * n));
-  } else {
-    (fwd ? ZEB_SFX(zeb_dft_cpow2_driver_fwd) : ZEB_SFX(zeb_dft_cpow2_driver_bwd))(p, z, z, k, b.use);
-  }
+  (fwd ? ZEB_SFX(zeb_dft_cpow2_driver_fwd) : ZEB_SFX(zeb_dft_cpow2_driver_bwd))(p, z, z, k, b.use);
   for (long i = 0; i < n; ++i) {
     or_[i] = z[2 * i];
     oi[i] = z[2 * i + 1];
