@@ -85,10 +85,14 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
 
 /* The sub-transform kernels and the blocked driver's recursive step of the
  * quad-split builds: data already in bit-reversed order, transformed in
- * place into the quad-split layout. */
+ * place into the quad-split layout (split data: into natural order). */
 #define ZEB_CPOW2_DECLARE_BLOCKED(b)                                                                  \
   void zeb_dft_cpow2_subkernel_fwd_##b(double* data, int64_t n, const void* twiddles, void* work);   \
   void zeb_dft_cpow2_subkernel_bwd_##b(double* data, int64_t n, const void* twiddles, void* work);   \
+  void zeb_dft_cpow2_split_subkernel_fwd_##b(double* re, double* im, int64_t n, const void* twiddles, \
+                                             void* work);                                             \
+  void zeb_dft_cpow2_split_subkernel_bwd_##b(double* re, double* im, int64_t n, const void* twiddles, \
+                                             void* work);                                             \
   void zeb_dft_cpow2_driver_rec_fwd_##b(const zeb_dft_cpow2_plan* plan, double* data, int32_t order, \
                                         int32_t depth, void* work);                                  \
   void zeb_dft_cpow2_driver_rec_bwd_##b(const zeb_dft_cpow2_plan* plan, double* data, int32_t order, \

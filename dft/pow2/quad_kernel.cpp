@@ -229,11 +229,11 @@ void kernel_pairs(const double* in, double* out, int64_t n, const double* tw, co
 // First pass of the sub-transform kernel over one 1024-point block of data
 // already in bit-reversed order: four butterflies of four consecutive points
 // at a time, their legs brought into lanes by a 4 x 4 transposition.
-template <bool fwd>
-void first_radix4_natural(const double* data, double* w) {
+template <bool fwd, class Source>
+void first_radix4_natural(const Source& data, int64_t block, double* w) {
   for (int64_t m = 0; m < 1024; m += 16) {
     Quad g[4], l[4], y[4];
-    for (int j = 0; j < 4; ++j) g[j] = load_pairs(data + 2 * (m + 4 * j));
+    for (int j = 0; j < 4; ++j) g[j] = data.quad(block + m + 4 * j);
     q4::transpose(g[0].re, g[1].re, g[2].re, g[3].re, l[0].re, l[1].re, l[2].re, l[3].re);
     q4::transpose(g[0].im, g[1].im, g[2].im, g[3].im, l[0].im, l[1].im, l[2].im, l[3].im);
     dft4<fwd>(l[0], l[2], l[1], l[3], y);  // positions 1 and 2 hold phases 2 and 1
@@ -243,16 +243,25 @@ void first_radix4_natural(const double* data, double* w) {
   }
 }
 
-template <bool fwd>
-void subkernel(double* data, int64_t n, const double* tw, double* work) {
+// The area w holds 16 n bytes on a 32-byte boundary.
+template <bool fwd, class Source, class Sink>
+void subkernel(const Source& data, const Sink& out, int64_t n, const double* tw, double* w) {
   const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
-  double* w = ((uintptr_t)data & 31) == 0 ? data : work;
   const double* after = tw;
   for (int64_t b = 0; b < n; b += 1024) {
-    first_radix4_natural<fwd>(data + 2 * b, w + 2 * b);
+    first_radix4_natural<fwd>(data, b, w + 2 * b);
     after = block_passes<fwd>(plan, w + 2 * b, tw);
   }
-  whole_passes<fwd>(plan, w, to_quads{data}, n, after);
+  whole_passes<fwd>(plan, w, out, n, after);
+}
+
+// Interleaved data on a 32-byte boundary is its own area; the result stays
+// in the quad-split layout for the driver's level passes.  Split data ends
+// in natural order, which the split driver's row gathers read.
+template <bool fwd>
+void subkernel_pairs(double* data, int64_t n, const double* tw, double* work) {
+  double* w = ((uintptr_t)data & 31) == 0 ? data : work;
+  subkernel<fwd>(from_pairs{data}, to_quads{data}, n, tw, w);
 }
 
 }  // namespace
@@ -279,8 +288,16 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd)(const double* ir, const 
   kernel<false>(from_split{ir, ii}, to_split{or_, oi}, n, (const double*)tw, bitrev, (double*)work);
 }
 extern "C" void ZEB_SFX(zeb_dft_cpow2_subkernel_fwd)(double* data, int64_t n, const void* tw, void* work) {
-  subkernel<true>(data, n, (const double*)tw, (double*)work);
+  subkernel_pairs<true>(data, n, (const double*)tw, (double*)work);
 }
 extern "C" void ZEB_SFX(zeb_dft_cpow2_subkernel_bwd)(double* data, int64_t n, const void* tw, void* work) {
-  subkernel<false>(data, n, (const double*)tw, (double*)work);
+  subkernel_pairs<false>(data, n, (const double*)tw, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_split_subkernel_fwd)(double* re, double* im, int64_t n, const void* tw,
+                                                           void* work) {
+  subkernel<true>(from_split{re, im}, to_split{re, im}, n, (const double*)tw, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_split_subkernel_bwd)(double* re, double* im, int64_t n, const void* tw,
+                                                           void* work) {
+  subkernel<false>(from_split{re, im}, to_split{re, im}, n, (const double*)tw, (double*)work);
 }

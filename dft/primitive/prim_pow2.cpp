@@ -164,28 +164,8 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
     }
     return b.release();
   }
-  if (!kPow2.blocked_driver) {
-    (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_driver_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_driver_bwd))(p, ir, ii, or_, oi,
-                                                                                            k, b.use);
-    return b.release();
-  }
-  // Until the blocked driver has a split form: the interleaved transform in
-  // place on an interleaved copy, split again afterwards.
-  double* z = (double*)alloc((int32_t)(16 * n));
-  if (!z) {
-    b.release();
-    return -9;
-  }
-  for (long i = 0; i < n; ++i) {
-    z[2 * i] = ir[i];
-    z[2 * i + 1] = ii[i];
-  }
-  (fwd ? ZEB_SFX(zeb_dft_cpow2_driver_fwd) : ZEB_SFX(zeb_dft_cpow2_driver_bwd))(p, z, z, k, b.use);
-  for (long i = 0; i < n; ++i) {
-    or_[i] = z[2 * i];
-    oi[i] = z[2 * i + 1];
-  }
-  dealloc(z);
+  (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_driver_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_driver_bwd))(p, ir, ii, or_, oi, k,
+                                                                                          b.use);
   return b.release();
 }
 
