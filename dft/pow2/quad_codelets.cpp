@@ -78,16 +78,8 @@ struct pairs_io {
 struct split_io {
   const double *ir, *ii;
   double *or_, *oi;
-  Pair load(int p) const { return Pair{q4::setr(ir[p], ii[p], ir[p + 1], ii[p + 1])}; }
-  void store(int p, Pair x) const {
-#ifdef __AVX__
-    const __m128d lo = _mm256_castpd256_pd128(x.v), hi = _mm256_extractf128_pd(x.v, 1);
-#else
-    const __m128d lo = x.v.lo, hi = x.v.hi;
-#endif
-    _mm_storeu_pd(or_ + p, _mm_unpacklo_pd(lo, hi));
-    _mm_storeu_pd(oi + p, _mm_unpackhi_pd(lo, hi));
-  }
+  Pair load(int p) const { return Pair{q4::pair_of(ir + p, ii + p)}; }
+  void store(int p, Pair x) const { q4::unpair(or_ + p, oi + p, x.v); }
 };
 
 template <int N, bool fwd, bool scaled, class IO>

@@ -103,7 +103,7 @@ struct from_pairs {
 struct from_split {
   const double *re, *im;
   Quad quad(int64_t p) const { return {q4::ldu(re + p), q4::ldu(im + p)}; }
-  Pair pair(int64_t p) const { return Pair{q4::setr(re[p], im[p], re[p + 1], im[p + 1])}; }
+  Pair pair(int64_t p) const { return Pair{q4::pair_of(re + p, im + p)}; }
 };
 
 // A twiddle pass of radix R producing sub-transforms of length len over the
