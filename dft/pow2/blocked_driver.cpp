@@ -8,7 +8,8 @@
 // differ in their blocked layout (quad-split for AVX, pair-blocked for the
 // SSE builds), their split and column-block orders (the support layer's
 // table), the reversal's block side and when an out-of-place call copies
-// its input first.
+// its input first.  Split data runs the same levels through a storage
+// policy where the build has split sub-transform kernels.
 #include <stdint.h>
 
 #include "dft/pow2/cpow2.h"
@@ -38,83 +39,149 @@ struct dir {
     (fwd ? ZEB_PAIR_PARTNER(fwd) : ZEB_PAIR_PARTNER(bwd))(data, n, tw, work, 0);
 #endif
   }
+#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+  // Split data in bit-reversed order, transformed in place into natural order.
+  static constexpr auto split_sub =
+      fwd ? ZEB_SFX(zeb_dft_cpow2_split_subkernel_fwd) : ZEB_SFX(zeb_dft_cpow2_split_subkernel_bwd);
+#endif
 };
 
-void copy(const double* in, double* out, int64_t n, int64_t piece) {
-  for (int64_t done = 0; done < 16 * n; done += piece)
-    ZEB_SFX(zeb_dft_sup_copy)((const char*)in + done, (char*)out + done,
-                              16 * n - done < piece ? 16 * n - done : piece);
+void copy(const double* in, double* out, int64_t bytes, int64_t piece) {
+  for (int64_t done = 0; done < bytes; done += piece)
+    ZEB_SFX(zeb_dft_sup_copy)((const char*)in + done, (char*)out + done, bytes - done < piece ? bytes - done : piece);
 }
 
+// One array as the bit reversal moves it: an element is `unit` doubles (2:
+// a complex value; 1: one part of split data); rows move as 16-byte units.
+struct plane {
+  const double* in;
+  double* out;
+  int unit;
+};
+
 // Every element to its bit-reversed position over k bits.  Below the
-// blocked orders through the index table; from them on, view the array as
-// S rows of N/S (S = 2^h): the block of columns S i .. S i + S - 1, reversed
-// as an S^2-point vector, belongs in the columns of its partner block.
-void bit_reverse(const double* in, double* out, int k, const int32_t* table, double* work) {
+// blocked orders through the index table (complex values only: split data
+// never runs the driver there); from them on, view the array as S rows of
+// N/S (S = 2^h): the block of columns S i .. S i + S - 1, reversed as an
+// S^2-point vector, belongs in the columns of its partner block.
+void bit_reverse(const plane& q, int k, const int32_t* table, double* work) {
   const int64_t n = int64_t(1) << k;
   if (k < kSupPow2.large_bitrev_from) {
-    if (in == out) {
-      ZEB_SFX(zeb_dft_sup_bitrev_z_inplace)(out, n, table);
+    if (q.in == q.out) {
+      ZEB_SFX(zeb_dft_sup_bitrev_z_inplace)(q.out, n, table);
     } else if (k < kPow2.plain_copy_from) {
-      ZEB_SFX(zeb_dft_sup_bitrev_z_outplace)(in, out, n, table);
+      ZEB_SFX(zeb_dft_sup_bitrev_z_outplace)(q.in, q.out, n, table);
     } else {
-      copy(in, out, n, 16 * n);
-      ZEB_SFX(zeb_dft_sup_bitrev_z_inplace)(out, n, table);
+      copy(q.in, q.out, 16 * n, 16 * n);
+      ZEB_SFX(zeb_dft_sup_bitrev_z_inplace)(q.out, n, table);
     }
     return;
   }
   const int side = 1 << kSupPow2.block_order;
-  const int64_t square = int64_t(side) * side, row = n / side, blocks = n / square;
+  const int64_t square = int64_t(side) * side, blocks = n / square;
+  const int32_t stride = (int32_t)(n / side * q.unit / 2), len = side * q.unit / 2;
   const int32_t* pairs = table + blocks;
   double* a = work;
   double* b = work + 2 * square;
-  if (in != out && k < kPow2.blocked_copy_from) {
+  auto gather = [&](const double* from, int64_t c, double* buf) {
+    ZEB_SFX(zeb_dft_sup_gather_rows)(from + q.unit * c, buf, stride, side, len);
+    if (q.unit == 2)
+      ZEB_SFX(zeb_dft_sup_bitrev_block_z)(buf, square, pairs);
+    else
+      ZEB_SFX(zeb_dft_sup_bitrev_block_split)(buf, square, pairs);
+  };
+  auto scatter = [&](int64_t c, const double* buf) {
+    ZEB_SFX(zeb_dft_sup_scatter_rows)(q.out + q.unit * c, buf, stride, side, len, 0);
+  };
+  if (q.in != q.out && k < kPow2.blocked_copy_from) {
     for (int64_t i = 0; i < blocks; ++i) {
-      ZEB_SFX(zeb_dft_sup_gather_rows)(in + 2 * table[i], a, (int32_t)row, side, side);
-      ZEB_SFX(zeb_dft_sup_bitrev_block_z)(a, square, pairs);
-      ZEB_SFX(zeb_dft_sup_scatter_rows)(out + 2 * side * i, a, (int32_t)row, side, side, 0);
+      gather(q.in, table[i], a);
+      scatter(side * i, a);
     }
     return;
   }
-  if (in != out) copy(in, out, n, kPow2.copy_piece);  // then permuted in place
+  if (q.in != q.out) copy(q.in, q.out, 8 * q.unit * n, kPow2.copy_piece);  // then permuted in place
   for (int64_t i = 0; i < blocks; ++i) {
     const int64_t c = side * i, p = table[i];
     if (c > p) continue;  // done with its partner
-    ZEB_SFX(zeb_dft_sup_gather_rows)(out + 2 * c, a, (int32_t)row, side, side);
-    ZEB_SFX(zeb_dft_sup_bitrev_block_z)(a, square, pairs);
+    gather(q.out, c, a);
     if (c == p) {
-      ZEB_SFX(zeb_dft_sup_scatter_rows)(out + 2 * c, a, (int32_t)row, side, side, 0);
+      scatter(c, a);
       continue;
     }
-    ZEB_SFX(zeb_dft_sup_gather_rows)(out + 2 * p, b, (int32_t)row, side, side);
-    ZEB_SFX(zeb_dft_sup_bitrev_block_z)(b, square, pairs);
-    ZEB_SFX(zeb_dft_sup_scatter_rows)(out + 2 * p, a, (int32_t)row, side, side, 0);
-    ZEB_SFX(zeb_dft_sup_scatter_rows)(out + 2 * c, b, (int32_t)row, side, side, 0);
+    gather(q.out, p, b);
+    scatter(p, a);
+    scatter(c, b);
   }
 }
 
+// The caller's data as the driver moves it, point p on: interleaved values,
+// whose sub-transforms stay in the blocked layout until the outermost
+// level's scatter turns them back into pairs; or two split arrays, kept in
+// natural order between the levels.  Rows gather into and scatter from the
+// blocked layout of the block passes.
+struct pairs_data {
+  double* d;
+  pairs_data at(int64_t p) const { return {d + 2 * p}; }
+  void bit_reverse_from(const pairs_data& in, int k, const int32_t* table, double* work) const {
+    bit_reverse(plane{in.d, d, 2}, k, table, work);
+  }
+  void gather(double* buf, int64_t stride, int64_t rows, int64_t len) const {
+    ZEB_SFX(zeb_dft_sup_gather_rows)(d, buf, (int32_t)stride, (int32_t)rows, (int32_t)len);
+  }
+  void scatter(const double* buf, int64_t stride, int64_t rows, int64_t len, bool outermost) const {
+    ZEB_SFX(zeb_dft_sup_scatter_rows)(d, buf, (int32_t)stride, (int32_t)rows, (int32_t)len, outermost);
+  }
+  template <bool fwd>
+  void sub(int64_t len, const void* tw, double* work) const { dir<fwd>::sub(d, len, tw, work); }
+  void scale(double f, int64_t len) const { ZEB_SFX(zeb_dft_prim_scale_vector)(f, d, (int32_t)(2 * len)); }
+};
+#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+struct split_data {
+  double *re, *im;
+  split_data at(int64_t p) const { return {re + p, im + p}; }
+  // Each part on its own, so one may be in place and the other not.
+  void bit_reverse_from(const split_data& in, int k, const int32_t* table, double* work) const {
+    bit_reverse(plane{in.re, re, 1}, k, table, work);
+    bit_reverse(plane{in.im, im, 1}, k, table, work);
+  }
+  void gather(double* buf, int64_t stride, int64_t rows, int64_t len) const {
+    ZEB_SFX(zeb_dft_sup_split_gather_rows)(re, im, buf, (int32_t)stride, (int32_t)rows, (int32_t)len);
+  }
+  void scatter(const double* buf, int64_t stride, int64_t rows, int64_t len, bool) const {
+    ZEB_SFX(zeb_dft_sup_split_scatter_rows)(re, im, buf, (int32_t)stride, (int32_t)rows, (int32_t)len);
+  }
+  template <bool fwd>
+  void sub(int64_t len, const void* tw, double* work) const { dir<fwd>::split_sub(re, im, len, tw, work); }
+  void scale(double f, int64_t len) const {
+    ZEB_SFX(zeb_dft_prim_scale_vector)(f, re, (int32_t)len);
+    ZEB_SFX(zeb_dft_prim_scale_vector)(f, im, (int32_t)len);
+  }
+};
+static_assert(kSupPow2.large_bitrev_from == kPow2.one_call_to + 1, "split data reverses in blocks only");
+#endif
+
 // One level of order k at recursion depth d on data in bit-reversed order:
-// the sub-transforms, then the block passes; the outermost level's scatter
-// turns the blocked layout back into interleaved pairs.
-template <bool fwd>
-void level(const zeb_dft_cpow2_plan* p, double* data, int k, int depth, double* work) {
+// the sub-transforms, each scaled once, then the block passes.
+template <bool fwd, class Data>
+void level(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, double* work) {
   const int k1 = kSupPow2.split_order[k], k2 = k - k1;
   const int64_t rows = int64_t(1) << k1, len = int64_t(1) << k2;
   const int cols = 1 << (kSupPow2.column_order[k] - k1);
   const bool scaled = fwd ? p->forward_scaled : p->backward_scaled;
   if (depth > 2) __builtin_unreachable();  // the split tables nest three levels at most
   for (int64_t r = 0; r < rows; ++r) {
-    double* sub = data + 2 * r * len;
+    const Data sub = data.at(r * len);
     if (k2 > kSupPow2.one_call_limit) {
       level<fwd>(p, sub, k2, depth + 1, work);
     } else {
-      dir<fwd>::sub(sub, len, p->twiddle_table, work);
-      if (scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, sub, (int32_t)(2 * len));
+      sub.template sub<fwd>(len, p->twiddle_table, work);
+      if (scaled) sub.scale(p->scale, len);
     }
   }
   const double* tw = (const double*)p->level_twiddles[depth];
   for (int64_t c0 = 0; c0 < len; c0 += cols) {
-    ZEB_SFX(zeb_dft_sup_gather_rows)(data + 2 * c0, work, (int32_t)len, (int32_t)rows, cols);
+    data.at(c0).gather(work, len, rows, cols);
     int64_t h = cols, g = rows;
     for (int off = 0; off < k1;) {
       const int left = k1 - off;
@@ -132,13 +199,13 @@ void level(const zeb_dft_cpow2_plan* p, double* data, int k, int depth, double* 
         off += 3;
       }
     }
-    ZEB_SFX(zeb_dft_sup_scatter_rows)(data + 2 * c0, work, (int32_t)len, (int32_t)rows, cols, depth == 0);
+    data.at(c0).scatter(work, len, rows, cols, depth == 0);
   }
 }
 
-template <bool fwd>
-void driver(const zeb_dft_cpow2_plan* p, const double* in, double* out, int k, void* work) {
-  bit_reverse(in, out, k, p->bitrev_table, (double*)work);
+template <bool fwd, class Data>
+void driver(const zeb_dft_cpow2_plan* p, const Data& in, const Data& out, int k, void* work) {
+  out.bit_reverse_from(in, k, p->bitrev_table, (double*)work);
   level<fwd>(p, out, k, 0, (double*)work);
 }
 
@@ -149,17 +216,29 @@ using namespace ZEB_BUILD_NS;
 
 extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_fwd)(const zeb_dft_cpow2_plan* p, const double* in, double* out,
                                                   int32_t k, void* work) {
-  driver<true>(p, in, out, k, work);
+  driver<true>(p, pairs_data{(double*)in}, pairs_data{out}, k, work);
 }
 extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_bwd)(const zeb_dft_cpow2_plan* p, const double* in, double* out,
                                                   int32_t k, void* work) {
-  driver<false>(p, in, out, k, work);
+  driver<false>(p, pairs_data{(double*)in}, pairs_data{out}, k, work);
 }
+#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_fwd)(const zeb_dft_cpow2_plan* p, const double* ir,
+                                                        const double* ii, double* or_, double* oi, int32_t k,
+                                                        void* work) {
+  driver<true>(p, split_data{(double*)ir, (double*)ii}, split_data{or_, oi}, k, work);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_bwd)(const zeb_dft_cpow2_plan* p, const double* ir,
+                                                        const double* ii, double* or_, double* oi, int32_t k,
+                                                        void* work) {
+  driver<false>(p, split_data{(double*)ir, (double*)ii}, split_data{or_, oi}, k, work);
+}
+#endif
 extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_rec_fwd)(const zeb_dft_cpow2_plan* p, double* data, int32_t k,
                                                       int32_t depth, void* work) {
-  level<true>(p, data, k, depth, (double*)work);
+  level<true>(p, pairs_data{data}, k, depth, (double*)work);
 }
 extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_rec_bwd)(const zeb_dft_cpow2_plan* p, double* data, int32_t k,
                                                       int32_t depth, void* work) {
-  level<false>(p, data, k, depth, (double*)work);
+  level<false>(p, pairs_data{data}, k, depth, (double*)work);
 }

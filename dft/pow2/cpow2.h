@@ -70,12 +70,18 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
   void zeb_dft_csplit_pow2_n32_scaled_bwd_##b(const double*, const double*, double*, double*, double); \
   int zeb_dft_conj_copy_##b(const double* src, double* dst, int32_t n);
 
-/* One-call transforms of the middle orders. */
+/* One-call transforms of the middle orders, interleaved and split. */
 #define ZEB_CPOW2_DECLARE_KERNELS(b)                                                                  \
   void zeb_dft_cpow2_kernel_fwd_##b(const double* in, double* out, int64_t n, const void* twiddles, \
                                     const int32_t* bitrev, void* work);                             \
   void zeb_dft_cpow2_kernel_bwd_##b(const double* in, double* out, int64_t n, const void* twiddles, \
-                                    const int32_t* bitrev, void* work);
+                                    const int32_t* bitrev, void* work);                             \
+  void zeb_dft_cpow2_split_kernel_fwd_##b(const double* in_re, const double* in_im, double* out_re,  \
+                                          double* out_im, int64_t n, const void* twiddles,          \
+                                          const int32_t* bitrev, void* work);                       \
+  void zeb_dft_cpow2_split_kernel_bwd_##b(const double* in_re, const double* in_im, double* out_re,  \
+                                          double* out_im, int64_t n, const void* twiddles,          \
+                                          const int32_t* bitrev, void* work);
 
 /* The blocked driver's recursive step: data already in bit-reversed order,
  * transformed in place into the build's blocked layout. */
@@ -86,10 +92,15 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
                                         int32_t depth, void* work);
 
 /* The sub-transform kernels of the quad-split builds: data already in
- * bit-reversed order, transformed in place into the quad-split layout. */
+ * bit-reversed order, transformed in place into the quad-split layout
+ * (split data: into natural order). */
 #define ZEB_CPOW2_DECLARE_QUAD_SUB(b)                                                                 \
   void zeb_dft_cpow2_subkernel_fwd_##b(double* data, int64_t n, const void* twiddles, void* work);   \
-  void zeb_dft_cpow2_subkernel_bwd_##b(double* data, int64_t n, const void* twiddles, void* work);
+  void zeb_dft_cpow2_subkernel_bwd_##b(double* data, int64_t n, const void* twiddles, void* work);   \
+  void zeb_dft_cpow2_split_subkernel_fwd_##b(double* re, double* im, int64_t n, const void* twiddles, \
+                                             void* work);                                             \
+  void zeb_dft_cpow2_split_subkernel_bwd_##b(double* re, double* im, int64_t n, const void* twiddles, \
+                                             void* work);
 ZEB_CPOW2_DECLARE_QUAD_SUB(sse2)
 ZEB_CPOW2_DECLARE_QUAD_SUB(avx)
 

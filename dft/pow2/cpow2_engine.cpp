@@ -1,9 +1,6 @@
 // The interim power-of-two engine, for what the quad-split transforms do not
 // cover yet: large orders run as a mixed-radix stage plan of radix 8 and 4
-// stages over a 16-point first pass through the portable passes, and the
-// split-data codelets.
-#include <math.h>
-#include <immintrin.h>
+// stages over a 16-point first pass through the mixed-radix passes.
 #include <stdint.h>
 #include <string.h>
 
@@ -14,7 +11,6 @@
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
-#include "dft/passes/butterflies.h"
 
 namespace {
 
@@ -54,18 +50,6 @@ long stage_plan_bytes(int k) {
 template <bool fwd>
 inline void scale_out(const zeb_dft_cpow2_plan* p, double* data, long count) {
   if (fwd ? p->forward_scaled : p->backward_scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, data, (int32_t)count);
-}
-
-template <int N, bool fwd>
-void split_codelet(const double* ir, const double* ii, double* or_, double* oi, double s, bool scaled) {
-  C1 a[N], y[N];
-  for (int k = 0; k < N; ++k) a[k] = C1{v2d{ir[k], ii[k]}};
-  dft_small<N, fwd, C1>::run(a, y);
-  for (int k = 0; k < N; ++k) {
-    C1 v = scaled ? scale_by(y[k], s) : y[k];
-    or_[k] = v.v[0];
-    oi[k] = v.v[1];
-  }
 }
 
 }  // namespace
@@ -119,20 +103,4 @@ using namespace ZEB_BUILD_NS;
 #if !ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS) && !ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS)
 ZEB_CPOW2_DRIVERS(fwd, true)
 ZEB_CPOW2_DRIVERS(bwd, false)
-#endif
-
-#define ZEB_CPOW2_CODELETS(n, dir, fwd)                                                              \
-  extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_n##n##_##dir)(const double* ir, const double* ii,      \
-                                                             double* or_, double* oi) {              \
-    split_codelet<n, fwd>(ir, ii, or_, oi, 1.0, false);                                             \
-  }                                                                                                  \
-  extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_n##n##_scaled_##dir)(                                  \
-      const double* ir, const double* ii, double* or_, double* oi, double s) {                      \
-    split_codelet<n, fwd>(ir, ii, or_, oi, s, true);                                                \
-  }
-ZEB_CPOW2_CODELETS(32, fwd, true)
-ZEB_CPOW2_CODELETS(32, bwd, false)
-#if ZEB_BUILD_DEFINES(ZEB_POW2_N64_BUILDS)
-ZEB_CPOW2_CODELETS(64, fwd, true)
-ZEB_CPOW2_CODELETS(64, bwd, false)
 #endif

@@ -27,7 +27,7 @@
 /* The blocked driver of the large orders, on the build's blocked layout. */
 #define ZEB_POW2_DRIVER_BUILDS             none, sse3,  ssse3, sse42, avx,  avx
 /* The interim engine: large orders as a mixed-radix stage plan where the
- * blocked driver is missing, and the split-data codelets. */
+ * blocked driver is missing. */
 #define ZEB_POW2_INTERIM_BUILDS            sse2, sse3,  ssse3, sse42, avx,  avx
 /* Whole-transform kernels of lengths 2 to 1024 for the complex plan step,
  * and their selectors (dft/complex1d/pow2_select.cpp). */
