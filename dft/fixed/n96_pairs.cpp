@@ -59,20 +59,6 @@ struct ToArray {
   }
 };
 
-// Output l of row R of the 32-point step is X[k], k = R mod 3 = l mod 32,
-// that is k = (64 R + 33 l) mod 96: stored straight to both transforms.
-template <int R>
-struct ToOutput {
-  double* out;
-  int64_t distance;
-  template <int L>
-  void put(pd v) const {
-    constexpr int k = (64 * R + 33 * L) % 96;
-    _mm_storeu_pd(out + 2 * k, _mm256_castpd256_pd128(v));
-    _mm_storeu_pd(out + distance + 2 * k, _mm256_extractf128_pd(v, 1));
-  }
-};
-
 // Output k = sum over q < L of in[q S] exp(-sigma 2 pi i q k / L), by
 // split-radix decimation in time: the half of even q, and the quarters of q
 // 1 and 3 mod 4 turned by w^k and w^3k.
@@ -120,25 +106,44 @@ struct SplitRadix<1, S, Fwd> {
   }
 };
 
+// The length-3 step of column q: elements 3q, 3q + 32 and 3q + 64 (mod 96).
+template <int Q, bool Fwd>
+void three(const double* in, int64_t in_distance, pd (&y)[3][32]) {
+  const pd a = pair_load(in + 2 * (3 * Q), in_distance);
+  const pd b = pair_load(in + 2 * ((3 * Q + 32) % 96), in_distance);
+  const pd c = pair_load(in + 2 * ((3 * Q + 64) % 96), in_distance);
+  const pd s = add(b, c);
+  const pd m = MA::nmadd(dup(0.5), s, a), d = mul(dup(0.8660254037844386), sub(b, c));
+  y[0][Q] = add(a, s);
+  y[1][Q] = minus_si<Fwd>(m, d);
+  y[2][Q] = plus_si<Fwd>(m, d);
+}
+
+// Outputs k and k + 1 (k = 2 I) of both transforms: the two values of one
+// transform are neighbours in memory and leave as one 256-bit store.  Output
+// k is column k mod 32 of row k mod 3.
+template <int... I>
+void store(const pd (&z)[3][32], double* out, int64_t out_distance, std::integer_sequence<int, I...>) {
+  ((vec4::stu(out + 4 * I, vec4::join<0, 0>(z[(2 * I) % 3][(2 * I) % 32], z[(2 * I + 1) % 3][(2 * I + 1) % 32])),
+    vec4::stu(out + out_distance + 4 * I,
+              vec4::join<1, 1>(z[(2 * I) % 3][(2 * I) % 32], z[(2 * I + 1) % 3][(2 * I + 1) % 32]))),
+   ...);
+}
+
+template <bool Fwd, int... Q>
+void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance, std::integer_sequence<int, Q...>) {
+  pd y[3][32];
+  (three<Q, Fwd>(in, in_distance, y), ...);
+  pd z[3][32];
+  for (int r = 0; r < 3; ++r) SplitRadix<32, 1, Fwd>::run(y[r], ToArray{z[r]});
+  store(z, out, out_distance, std::make_integer_sequence<int, 48>());
+}
+
 // One pair: all 96 elements of both transforms are loaded before the first
 // result is stored, so the output may be the input.
 template <bool Fwd>
 void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance) {
-  const pd half = dup(0.5), h3 = dup(0.8660254037844386);
-  pd y[3][32];
-  for (int q = 0; q < 32; ++q) {
-    const pd a = pair_load(in + 2 * (3 * q), in_distance);
-    const pd b = pair_load(in + 2 * ((3 * q + 32) % 96), in_distance);
-    const pd c = pair_load(in + 2 * ((3 * q + 64) % 96), in_distance);
-    const pd s = add(b, c);
-    const pd m = MA::nmadd(half, s, a), d = mul(h3, sub(b, c));
-    y[0][q] = add(a, s);
-    y[1][q] = minus_si<Fwd>(m, d);
-    y[2][q] = plus_si<Fwd>(m, d);
-  }
-  SplitRadix<32, 1, Fwd>::run(y[0], ToOutput<0>{out, out_distance});
-  SplitRadix<32, 1, Fwd>::run(y[1], ToOutput<1>{out, out_distance});
-  SplitRadix<32, 1, Fwd>::run(y[2], ToOutput<2>{out, out_distance});
+  pair<Fwd>(in, in_distance, out, out_distance, std::make_integer_sequence<int, 32>());
 }
 
 template <bool Fwd>

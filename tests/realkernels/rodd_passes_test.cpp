@@ -167,23 +167,18 @@ TEST(RealOddPasses, TwiddlePassesCombineTheirLegs) {
       }
       const Vec tw = twiddles(c.p, c.m, c.general), w = roots(c.p);
       Vec y(2 * len + 1, 5.0), z(2 * len + 1, 5.0), scratch(2 * (c.p - 1));
-      if (c.general) {
+      // Both blocks in one call of a fixed pass, one call per block of a general one.
+      auto pass = [&](bool fwd, const Vec& in, Vec& out) {
+        if (!c.general) return (fwd ? b.tw_fwd : b.tw_bwd)[slot(c.p)](in.data(), out.data(), c.m, 2, tw.data());
         for (int blk = 0; blk < 2; ++blk)
-          b.gen_tw_fwd(legs.data() + blk * len, y.data() + blk * len, c.p, c.m, w.data(), tw.data(),
-                       scratch.data());
-      } else {
-        b.tw_fwd[slot(c.p)](legs.data(), y.data(), c.m, 2, tw.data());
-      }
+          (fwd ? b.gen_tw_fwd : b.gen_tw_bwd)(in.data() + blk * len, out.data() + blk * len, c.p, c.m, w.data(),
+                                              tw.data(), scratch.data());
+      };
+      pass(true, legs, y);
       EXPECT_EQ(y[2 * len], 5.0) << "wrote past the blocks";
       y.pop_back();
       EXPECT_LT(rel_err(y, want, 1.0), 1e-15 * c.p);
-      if (c.general) {
-        for (int blk = 0; blk < 2; ++blk)
-          b.gen_tw_bwd(y.data() + blk * len, z.data() + blk * len, c.p, c.m, w.data(), tw.data(),
-                       scratch.data());
-      } else {
-        b.tw_bwd[slot(c.p)](y.data(), z.data(), c.m, 2, tw.data());
-      }
+      pass(false, y, z);
       EXPECT_EQ(z[2 * len], 5.0) << "wrote past the blocks";
       z.pop_back();
       EXPECT_LT(rel_err(z, legs, c.p), 2e-15 * c.p);
