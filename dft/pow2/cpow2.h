@@ -28,9 +28,8 @@ typedef struct zeb_dft_cpow2_plan {
   void* twiddle_table;
   void* block_twiddles;
   void* span_twiddles;
-  /* Slot 4 is the interim stage plan of the builds that still run their
-   * large orders as mixed-radix passes; slot 5 belongs to the real
-   * power-of-two object. */
+  /* Slot 4 is unused (null); slot 5 belongs to the real power-of-two
+   * object. */
   zeb_dft_prim_spec* stage_plan;
   void* real_slot;
   void* column_twiddles[3];

@@ -26,9 +26,6 @@
 #define ZEB_POW2_RADIX4_BUILDS             sse2, none,  none,  none,  none, none
 /* The blocked driver of the large orders, on the build's blocked layout. */
 #define ZEB_POW2_DRIVER_BUILDS             none, sse3,  ssse3, sse42, avx,  avx
-/* The interim engine: large orders as a mixed-radix stage plan where the
- * blocked driver is missing. */
-#define ZEB_POW2_INTERIM_BUILDS            sse2, sse3,  ssse3, sse42, avx,  avx
 /* Whole-transform kernels of lengths 2 to 1024 for the complex plan step,
  * and their selectors (dft/complex1d/pow2_select.cpp). */
 #define ZEB_POW2_WHOLE_BUILDS              sse2, sse3,  ssse3, sse42, none, none
@@ -44,9 +41,6 @@ struct zeb_pow2_params {
   /* Orders above the codelets and up to this run as one call (the middle
    * orders); larger ones through the blocked drivers. */
   int one_call_to;
-  /* Orders above the one-call ones run a driver of the build's own, the
-   * blocked driver or the radix-4 family's (else the interim stage plan). */
-  bool blocked_driver;
   /* The conjugating copy forms -im as 0 - im (a zero comes out +0.0) rather
    * than by flipping the sign bit. */
   bool conj_subtracts;
@@ -62,19 +56,19 @@ struct zeb_pow2_params {
 
 /* SSE2 runs radix-4 passes up to order 10, its own driver above. */
 constexpr zeb_pow2_params zeb_pow2_params_sse2 = {
-    .max_order = 26, .codelet_orders = 5, .one_call_to = 10, .blocked_driver = true,
+    .max_order = 26, .codelet_orders = 5, .one_call_to = 10,
     .conj_subtracts = true, .blocked_copy_from = 0, .copy_piece = 0, .plain_copy_from = 0};
 constexpr zeb_pow2_params zeb_pow2_params_sse3 = {
-    .max_order = 27, .codelet_orders = 5, .one_call_to = 14, .blocked_driver = true,
+    .max_order = 27, .codelet_orders = 5, .one_call_to = 14,
     .conj_subtracts = false, .blocked_copy_from = 19, .copy_piece = int64_t(1) << 23, .plain_copy_from = 17};
 constexpr zeb_pow2_params zeb_pow2_params_ssse3 = {
-    .max_order = 27, .codelet_orders = 5, .one_call_to = 16, .blocked_driver = true,
+    .max_order = 27, .codelet_orders = 5, .one_call_to = 16,
     .conj_subtracts = false, .blocked_copy_from = 22, .copy_piece = int64_t(1) << 26, .plain_copy_from = 31};
 constexpr zeb_pow2_params zeb_pow2_params_sse42 = {
-    .max_order = 27, .codelet_orders = 5, .one_call_to = 16, .blocked_driver = true,
+    .max_order = 27, .codelet_orders = 5, .one_call_to = 16,
     .conj_subtracts = false, .blocked_copy_from = 23, .copy_piece = int64_t(1) << 27, .plain_copy_from = 31};
 constexpr zeb_pow2_params zeb_pow2_params_avx = {
-    .max_order = 27, .codelet_orders = 6, .one_call_to = 17, .blocked_driver = true,
+    .max_order = 27, .codelet_orders = 6, .one_call_to = 17,
     .conj_subtracts = false, .blocked_copy_from = 23, .copy_piece = int64_t(1) << 27, .plain_copy_from = 31};
 
 #ifdef ZEB_BUILD_CLASS
@@ -83,8 +77,8 @@ ZEB_BUILD_NS_BEGIN
 constexpr zeb_pow2_params kPow2 = ZEB_MEMBER(zeb_pow2_params, ZEB_POW2_BUILDS);
 static_assert(kPow2.codelet_orders == (ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS) ? 6 : 5),
               "the codelet orders end at 64 points exactly where the 64-point codelets exist");
-static_assert(kPow2.blocked_driver == (ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS) || ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS)),
-              "a driver of the build's own exists exactly where the record plans for it");
+static_assert(ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS) || ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS),
+              "orders above the one-call ones run a driver of the build's own");
 ZEB_BUILD_NS_END
 /* The partner of the pair-blocked one-call transform: the SSE3 build calls
  * it the sub-transform kernel. */

@@ -42,10 +42,7 @@ void add_pow2(const void* sub, zeb_dft_text* t) {
     return;
   }
   zeb_dft_text_add(t, "%s k=%d -> ", p->magic == ZEB_KIND_POW2_SPLIT ? "pow2-split" : "pow2", p->order);
-  if (p->stage_plan != nullptr) {
-    zeb_dft_text_add(t, "passes ");
-    add_passes(p->stage_plan, t);
-  } else if (p->column_twiddles[0] != nullptr) {
+  if (p->column_twiddles[0] != nullptr) {
     // the radix-4 family's level step: columns of its outermost level
     const int rows = zeb_sup_pow2_params_sse2.split_order[p->order];
     zeb_dft_text_add(t, "radix-4 levels %d x 2^%d", 1 << rows, p->order - rows);
