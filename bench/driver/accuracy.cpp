@@ -36,7 +36,8 @@ double transform_error(const Problem& p, const double* in, const double* out) {
     // Complex input; a backward real one is the half spectrum, completed.
     const int64_t given = p.real ? h : n;
     x.resize(static_cast<size_t>(n));
-    for (int64_t k = 0; k < given; ++k) x[static_cast<size_t>(k)] = cd(in[2 * k], in[2 * k + 1]);
+    for (int64_t k = 0; k < given; ++k)
+      x[static_cast<size_t>(k)] = p.split ? cd(in[k], in[n + k]) : cd(in[2 * k], in[2 * k + 1]);
     for (int64_t k = given; k < n; ++k) x[static_cast<size_t>(k)] = std::conj(x[static_cast<size_t>(n - k)]);
   } else {
     for (int64_t j = 0; j < n; ++j) x.emplace_back(in[j], 0.0);
@@ -48,6 +49,8 @@ double transform_error(const Problem& p, const double* in, const double* out) {
   } else if (p.real) {
     for (cld& r : ref) r = cld(r.real(), 0);
     for (int64_t j = 0; j < n; ++j) got.emplace_back(out[j], 0.0);
+  } else if (p.split) {
+    for (int64_t k = 0; k < n; ++k) got.emplace_back(out[k], out[n + k]);
   } else {
     for (int64_t k = 0; k < n; ++k) got.emplace_back(out[2 * k], out[2 * k + 1]);
   }
@@ -67,9 +70,11 @@ std::vector<double> random_input(const Problem& p) {
     } else {
       const int64_t values = per / 2;
       const std::vector<cd> c = zeb_test::random_complex(static_cast<size_t>(values), 7 + t);
+      // Split storage: the real parts, then the imaginary parts.
+      const int64_t re = p.split ? 1 : 2, im = p.split ? values : 1;
       for (int64_t k = 0; k < values; ++k) {
-        x[2 * k] = c[static_cast<size_t>(k)].real();
-        x[2 * k + 1] = c[static_cast<size_t>(k)].imag();
+        x[re * k] = c[static_cast<size_t>(k)].real();
+        x[re * k + im] = c[static_cast<size_t>(k)].imag();
       }
       // A real signal's X_0 and (even N) X_(N/2) are real.
       if (p.real) {

@@ -6,6 +6,7 @@
 #include <fftw3.h>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace zeb_bench {
@@ -26,7 +27,21 @@ FftwRun::FftwRun(const Problem& p, double* in, double* out) {
   const int rank = static_cast<int>(n.size()), count = static_cast<int>(p.count);
   double* y = p.in_place ? in : out;
   fftw_plan plan;
-  if (!p.real) {
+  if (p.split) {
+    // Forward on (re, im); backward is the forward transform with the parts
+    // exchanged on both sides.
+    const int points = static_cast<int>(p.points()), dist = 2 * points;
+    std::vector<fftw_iodim> dims(n.size());
+    int stride = 1;
+    for (size_t i = n.size(); i-- > 0;) {
+      dims[i] = {n[i], stride, stride};
+      stride *= n[i];
+    }
+    const fftw_iodim batch = {count, dist, dist};
+    double *ri = in, *ii = in + points, *ro = y, *io = y + points;
+    if (!p.forward) std::swap(ri, ii), std::swap(ro, io);
+    plan = fftw_plan_guru_split_dft(rank, dims.data(), 1, &batch, ri, ii, ro, io, FFTW_MEASURE);
+  } else if (!p.real) {
     const int dist = static_cast<int>(p.points());
     plan = fftw_plan_many_dft(rank, n.data(), count, reinterpret_cast<fftw_complex*>(in), nullptr, 1, dist,
                               reinterpret_cast<fftw_complex*>(y), nullptr, 1, dist,

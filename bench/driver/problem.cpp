@@ -50,13 +50,14 @@ bool number(const char*& p, int64_t* value) {
 bool parse_problem(const std::string& text, Problem* out, std::string* reason) {
   Problem p;
   p.text = text;
-  if (text.size() < 4 || (text[0] != 'i' && text[0] != 'o') || (text[1] != 'c' && text[1] != 'r') ||
-      (text[2] != 'f' && text[2] != 'b')) {
-    *reason = "expected [i|o][c|r][f|b] then the lengths";
+  if (text.size() < 4 || (text[0] != 'i' && text[0] != 'o') ||
+      (text[1] != 'c' && text[1] != 'r' && text[1] != 's') || (text[2] != 'f' && text[2] != 'b')) {
+    *reason = "expected [i|o][c|r|s][f|b] then the lengths";
     return false;
   }
   p.in_place = text[0] == 'i';
   p.real = text[1] == 'r';
+  p.split = text[1] == 's';
   p.forward = text[2] == 'f';
   const char* at = text.c_str() + 3;
   for (;;) {
@@ -94,7 +95,9 @@ std::vector<std::string> default_problems() {
           // a batch of small transforms, and one of two dimensions
           "ocf64*10000", "ocf64x64",
           // real, power of two and not
-          "orf1024", "orb1024", "orf65536", "orf1000"};
+          "orf1024", "orb1024", "orf65536", "orf1000",
+          // split storage, to set beside the interleaved times above
+          "osf1024", "osf65536", "osf1000"};
 }
 
 }  // namespace zeb_bench

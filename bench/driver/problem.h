@@ -1,9 +1,11 @@
 // Benchmark problems as the field's benchmark suites write them:
-//   [i|o][c|r][f|b]<lengths>[*<count>]
-// i in place, o out of place; c complex, r real; f forward, b backward;
+//   [i|o][c|r|s][f|b]<lengths>[*<count>]
+// i in place, o out of place; c complex, r real, s complex on split storage
+// (each transform's N real parts, then its N imaginary parts); f forward, b
+// backward;
 // lengths one or more joined by x, outermost first (64x32: 64 rows of 32);
 // *count a batch of that many transforms, one after the other.
-// Examples: icf1024, ocb64*10000, orf65536, ocf64x64.
+// Examples: icf1024, ocb64*10000, orf65536, ocf64x64, osf1000.
 #ifndef ZEB_BENCH_DRIVER_PROBLEM_H
 #define ZEB_BENCH_DRIVER_PROBLEM_H
 
@@ -17,6 +19,7 @@ struct Problem {
   std::string text;
   bool in_place = false;
   bool real = false;
+  bool split = false;
   bool forward = true;
   std::vector<int64_t> lengths;  // outermost first
   int64_t count = 1;

@@ -44,7 +44,8 @@ int64_t set_real_strides(const Problem& p, dfti_descriptor* d) {
 
 }  // namespace
 
-ZebRun::ZebRun(const Problem& p, int threads, bool unordered) : in_place_(p.in_place), forward_(p.forward) {
+ZebRun::ZebRun(const Problem& p, int threads, bool unordered)
+    : in_place_(p.in_place), forward_(p.forward), split_points_(p.split ? p.points() : 0) {
   status_ = configure(p, threads, unordered);
 }
 
@@ -59,13 +60,15 @@ int64_t ZebRun::configure(const Problem& p, int threads, bool unordered) {
   if (s != 0) return s;
   // Distances in elements of each side: doubles on the real side, complex
   // values on the complex side.
-  const int64_t complex_distance = p.complex_doubles() / 2;
+  // Split storage: each transform's real parts, then its imaginary parts.
+  const int64_t complex_distance = p.split ? p.complex_doubles() : p.complex_doubles() / 2;
   const int64_t real_distance = p.real ? p.real_doubles() : complex_distance;
   const int64_t in_distance = p.forward ? real_distance : complex_distance;
   const int64_t out_distance = p.forward ? complex_distance : real_distance;
   if ((s = dfti_set_value(d_, DFTI_PLACEMENT, p.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE))) return s;
   if (p.real && (s = dfti_set_value(d_, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX))) return s;
   if (p.real && p.lengths.size() > 1 && (s = set_real_strides(p, d_))) return s;
+  if (p.split && (s = dfti_set_value(d_, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT))) return s;
   if ((s = dfti_set_value(d_, DFTI_TRANSFORM_COUNT, p.count))) return s;
   if ((s = dfti_set_value(d_, DFTI_INPUT_TRANSFORM_DISTANCE, in_distance))) return s;
   if ((s = dfti_set_value(d_, DFTI_OUTPUT_TRANSFORM_DISTANCE, out_distance))) return s;
@@ -81,6 +84,12 @@ std::string ZebRun::plan() const {
 }
 
 int64_t ZebRun::run(double* in, double* out) const {
+  if (split_points_ > 0) {
+    const int64_t n = split_points_;
+    if (in_place_) return forward_ ? dfti_compute_forward(d_, in, in + n) : dfti_compute_backward(d_, in, in + n);
+    return forward_ ? dfti_compute_forward(d_, in, in + n, out, out + n)
+                    : dfti_compute_backward(d_, in, in + n, out, out + n);
+  }
   if (in_place_) return forward_ ? dfti_compute_forward(d_, in) : dfti_compute_backward(d_, in);
   return forward_ ? dfti_compute_forward(d_, in, out) : dfti_compute_backward(d_, in, out);
 }

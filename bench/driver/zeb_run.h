@@ -29,6 +29,7 @@ class ZebRun {
   int64_t configure(const Problem& p, int threads, bool unordered);
   bool in_place_;
   bool forward_;
+  int64_t split_points_;  // of one transform on split storage, else 0
   dfti_descriptor* d_ = nullptr;
   int64_t status_;
 };

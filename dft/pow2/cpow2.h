@@ -28,9 +28,8 @@ typedef struct zeb_dft_cpow2_plan {
   void* twiddle_table;
   void* block_twiddles;
   void* span_twiddles;
-  /* Slot 4 is the interim stage plan of the builds that still run their
-   * large orders as mixed-radix passes; slot 5 belongs to the real
-   * power-of-two object. */
+  /* Slot 4 is unused (null); slot 5 belongs to the real power-of-two
+   * object. */
   zeb_dft_prim_spec* stage_plan;
   void* real_slot;
   void* column_twiddles[3];
@@ -70,23 +69,68 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
   void zeb_dft_csplit_pow2_n32_scaled_bwd_##b(const double*, const double*, double*, double*, double); \
   int zeb_dft_conj_copy_##b(const double* src, double* dst, int32_t n);
 
-/* One-call transforms of the middle orders. */
+/* One-call transforms of the middle orders, interleaved and split. */
 #define ZEB_CPOW2_DECLARE_KERNELS(b)                                                                  \
   void zeb_dft_cpow2_kernel_fwd_##b(const double* in, double* out, int64_t n, const void* twiddles, \
                                     const int32_t* bitrev, void* work);                             \
   void zeb_dft_cpow2_kernel_bwd_##b(const double* in, double* out, int64_t n, const void* twiddles, \
-                                    const int32_t* bitrev, void* work);
+                                    const int32_t* bitrev, void* work);                             \
+  void zeb_dft_cpow2_split_kernel_fwd_##b(const double* in_re, const double* in_im, double* out_re,  \
+                                          double* out_im, int64_t n, const void* twiddles,          \
+                                          const int32_t* bitrev, void* work);                       \
+  void zeb_dft_cpow2_split_kernel_bwd_##b(const double* in_re, const double* in_im, double* out_re,  \
+                                          double* out_im, int64_t n, const void* twiddles,          \
+                                          const int32_t* bitrev, void* work);
 
-/* The sub-transform kernels and the blocked driver's recursive step of the
- * quad-split builds: data already in bit-reversed order, transformed in
- * place into the quad-split layout. */
+/* The blocked driver's recursive step: data already in bit-reversed order,
+ * transformed in place into the build's blocked layout. */
 #define ZEB_CPOW2_DECLARE_BLOCKED(b)                                                                  \
-  void zeb_dft_cpow2_subkernel_fwd_##b(double* data, int64_t n, const void* twiddles, void* work);   \
-  void zeb_dft_cpow2_subkernel_bwd_##b(double* data, int64_t n, const void* twiddles, void* work);   \
   void zeb_dft_cpow2_driver_rec_fwd_##b(const zeb_dft_cpow2_plan* plan, double* data, int32_t order, \
                                         int32_t depth, void* work);                                  \
   void zeb_dft_cpow2_driver_rec_bwd_##b(const zeb_dft_cpow2_plan* plan, double* data, int32_t order, \
                                         int32_t depth, void* work);
+
+/* The sub-transform kernels of the quad-split builds: data already in
+ * bit-reversed order, transformed in place into the quad-split layout
+ * (split data: into natural order). */
+#define ZEB_CPOW2_DECLARE_QUAD_SUB(b)                                                                 \
+  void zeb_dft_cpow2_subkernel_fwd_##b(double* data, int64_t n, const void* twiddles, void* work);   \
+  void zeb_dft_cpow2_subkernel_bwd_##b(double* data, int64_t n, const void* twiddles, void* work);   \
+  void zeb_dft_cpow2_split_subkernel_fwd_##b(double* re, double* im, int64_t n, const void* twiddles, \
+                                             void* work);                                             \
+  void zeb_dft_cpow2_split_subkernel_bwd_##b(double* re, double* im, int64_t n, const void* twiddles, \
+                                             void* work);
+ZEB_CPOW2_DECLARE_QUAD_SUB(sse2)
+ZEB_CPOW2_DECLARE_QUAD_SUB(avx)
+
+/* The partners of the pair-blocked one-call transforms (the SSE3 build calls
+ * its partner the sub-transform kernel): data already in bit-reversed order,
+ * transformed in place, the result interleaved (flag 1) or pair-blocked (0). */
+#define ZEB_CPOW2_DECLARE_PARTNER(b, name)                                                           \
+  void zeb_dft_cpow2_##name##_fwd_##b(double* data, int64_t n, const void* twiddles, void* work,    \
+                                      int32_t interleaved);                                          \
+  void zeb_dft_cpow2_##name##_bwd_##b(double* data, int64_t n, const void* twiddles, void* work,    \
+                                      int32_t interleaved);
+ZEB_CPOW2_DECLARE_PARTNER(sse3, subkernel)
+ZEB_CPOW2_DECLARE_PARTNER(ssse3, kernel_tw)
+ZEB_CPOW2_DECLARE_PARTNER(sse42, kernel_tw)
+
+/* The column-pair transforms: two neighbouring columns of an 8-column
+ * matrix (interleaved, or split into real and imaginary arrays) transformed
+ * into two pair-blocked rows; and the radix-8 last pass that combines eight
+ * such rows into the transform of 8n points (interleaved or split). */
+#define ZEB_CPOW2_DECLARE_COLUMNS_DIR(b, d)                                                          \
+  void zeb_dft_cpow2_col_pair_##d##_##b(const double* in, double* out, int64_t n, const void* twiddles, \
+                                        const int32_t* bitrev, void* work);                          \
+  void zeb_dft_cpow2_split_col_pair_##d##_##b(const double* re, const double* im, double* out,       \
+                                              int64_t n, const void* twiddles, const int32_t* bitrev); \
+  void zeb_dft_cpow2_last_r8_##d##_##b(const double* src, double* dst, int64_t stride, int64_t count, \
+                                       const void* twiddles);                                        \
+  void zeb_dft_cpow2_last_r8_split_##d##_##b(const double* src, double* re, double* im, int64_t stride, \
+                                             int32_t count, const void* twiddles);
+#define ZEB_CPOW2_DECLARE_COLUMNS(b) ZEB_CPOW2_DECLARE_COLUMNS_DIR(b, fwd) ZEB_CPOW2_DECLARE_COLUMNS_DIR(b, bwd)
+ZEB_CPOW2_DECLARE_COLUMNS(ssse3)
+ZEB_CPOW2_DECLARE_COLUMNS(sse42)
 
 /* The 64-point codelets. */
 #define ZEB_CPOW2_DECLARE_N64(b)                                                                     \

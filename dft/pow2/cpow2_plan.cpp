@@ -2,16 +2,13 @@
 // record and its tables out in one caller block, and the conjugating copy
 // of the same family.  Orders up to the codelets need no tables; the middle
 // orders get the bit-reversal index table and the one-call twiddles; the
-// large orders the blocked driver's tables from the support layer's
-// planners, or where the build has no blocked driver yet the interim
-// engine's stage plan.
+// large orders the driver's tables from the support layer's planners.
 #include <math.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 
 #include "dft/pow2/cpow2.h"
-#include "dft/pow2/interim_engine.h"
 #include "dft/pow2/pow2_params.h"
 #include "dft/pow2/quad_twiddles.h"
 #include "dft/support/bitrev.h"
@@ -27,12 +24,12 @@ static_assert(sizeof(zeb_dft_cpow2_plan) == 136 && offsetof(zeb_dft_cpow2_plan, 
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-enum class method { codelet, one_call, blocked, interim };
+enum class method { codelet, one_call, blocked };
 
 method method_of(int k) {
   if (k <= kPow2.codelet_orders) return method::codelet;
   if (k <= kPow2.one_call_to) return method::one_call;
-  return kPow2.blocked_driver ? method::blocked : method::interim;
+  return method::blocked;
 }
 
 // The record and the slack that aligns it to 32 bytes in any block.
@@ -47,15 +44,19 @@ inline char* next32(const void* end) { return (char*)(((uintptr_t)end + 31) & ~(
 
 bool valid_scale(int32_t st) { return st == 8 || st == 4 || st == 1 || st == 2; }
 
-// The drivers' tables come from the build's support planners; the builds
-// without a driver never reach them.
-#if ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS) || ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS)
+// The drivers' tables come from the build's support planners.
 constexpr auto split_sizes = ZEB_SFX(zeb_dft_sup_get_size_split);
 constexpr auto split_plan = ZEB_SFX(zeb_dft_sup_twiddle_plan_split);
+
+// The one-call transform's twiddles: the quad-split builds lay out their
+// own, the pair-blocked ones take the support layer's planner.
+void one_call_twiddles(int k, twiddle::Quarter w, double* dst) {
+#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+  quad_twiddles(k, w, dst);
 #else
-constexpr decltype(&zeb_dft_sup_get_size_split_avx) split_sizes = nullptr;
-constexpr decltype(&zeb_dft_sup_twiddle_plan_split_avx) split_plan = nullptr;
+  ZEB_MEMBER(zeb_dft_sup_twiddle_plan, ZEB_SUP_TWIDDLE_PLAN_BUILDS)(k, w.q, w.a, dst);
 #endif
+}
 
 }  // namespace
 ZEB_BUILD_NS_END
@@ -85,12 +86,6 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_get_size)(int32_t order, int32_t st, int32_
       w = bytes > 0 ? bytes + 32 : 0;
       break;
     }
-    case method::interim:
-      r = kRecordAndTableSlack + interim_table_bytes(order);
-      i = 16 * n;
-      w = 16 * n + 64;
-      if (r > 0x7fffffffL || w > 0x7fffffffL) return -9;
-      break;
   }
   *rec = (int32_t)r;
   *init = (int32_t)i;
@@ -134,7 +129,7 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
         break;
       }
       p->twiddle_table = zeb_dft_sup_bitrev_index_table(order, p->bitrev_table);
-      quad_twiddles(order, w, (double*)p->twiddle_table);
+      one_call_twiddles(order, w, (double*)p->twiddle_table);
       p->work_bytes = 16 * n;
       break;
     case method::blocked: {
@@ -150,9 +145,6 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
       p->work_bytes = f.work_bytes;
       break;
     }
-    case method::interim:
-      if (int s = interim_init(p, order, next32(tables), init)) return s;
-      break;
   }
   p->magic = ZEB_KIND_POW2;
   *handle = p;

@@ -11,25 +11,27 @@
 #define ZEB_POW2_BUILDS                    sse2, sse3,  ssse3, sse42, avx,  avx
 /* The 64-point codelets. */
 #define ZEB_POW2_N64_BUILDS                none, none,  none,  none,  avx,  avx
-/* One-call transforms on the quad-split layout (groups of four real parts,
- * then their four imaginary parts) with vectors of four doubles (one AVX
- * register or two SSE registers), and the 32- and 64-point codelets written
- * for the same vectors. */
-#define ZEB_POW2_QUAD_BUILDS               none, sse3,  ssse3, sse42, avx,  avx
-#define ZEB_POW2_QUAD_CODELET_BUILDS       sse2, sse3,  ssse3, sse42, avx,  avx
+/* The 32-point codelets on vectors of four doubles (one AVX register or two
+ * SSE registers). */
+#define ZEB_POW2_QUAD_BUILDS               sse2, sse3,  ssse3, sse42, avx,  avx
+/* One-call transforms and sub-transform kernels on the quad-split layout
+ * (groups of four real parts, then their four imaginary parts). */
+#define ZEB_POW2_QUAD_KERNEL_BUILDS        none, none,  none,  none,  avx,  avx
+/* One-call transforms and their partners on the pair-blocked layout. */
+#define ZEB_POW2_PAIR_BUILDS               none, sse3,  ssse3, sse42, none, none
+/* The column-pair transforms and their radix-8 last passes. */
+#define ZEB_POW2_COLUMN_PAIR_BUILDS        none, none,  ssse3, sse42, none, none
 /* The radix-4 family on interleaved data: swap-pair bit reversal, radix-4
  * passes for the middle orders and its own driver above them. */
 #define ZEB_POW2_RADIX4_BUILDS             sse2, none,  none,  none,  none, none
-/* The blocked driver of the large orders, on the quad-split layout. */
-#define ZEB_POW2_DRIVER_BUILDS             none, none,  none,  none,  avx,  avx
-/* The interim engine: large orders as a mixed-radix stage plan where the
- * blocked driver is missing, and the split-data codelets. */
-#define ZEB_POW2_INTERIM_BUILDS            sse2, sse3,  ssse3, sse42, avx,  avx
+/* The blocked driver of the large orders, on the build's blocked layout. */
+#define ZEB_POW2_DRIVER_BUILDS             none, sse3,  ssse3, sse42, avx,  avx
 /* Whole-transform kernels of lengths 2 to 1024 for the complex plan step,
  * and their selectors (dft/complex1d/pow2_select.cpp). */
 #define ZEB_POW2_WHOLE_BUILDS              sse2, sse3,  ssse3, sse42, none, none
 
 #ifdef __cplusplus
+#include <stdint.h>
 
 struct zeb_pow2_params {
   /* Largest order the engine plans. */
@@ -39,35 +41,35 @@ struct zeb_pow2_params {
   /* Orders above the codelets and up to this run as one call (the middle
    * orders); larger ones through the blocked drivers. */
   int one_call_to;
-  /* Orders above the one-call ones run a driver of the build's own, the
-   * blocked driver or the radix-4 family's (else the interim stage plan). */
-  bool blocked_driver;
   /* The conjugating copy forms -im as 0 - im (a zero comes out +0.0) rather
    * than by flipping the sign bit. */
   bool conj_subtracts;
+  /* The blocked driver's bit reversal out of place: from order
+   * blocked_copy_from on, the input is first copied to the output in pieces
+   * of copy_piece bytes and permuted there (below, blocks move straight from
+   * input to output); below the blocked reversal's orders the index-driven
+   * reversal copies first from plain_copy_from on. */
+  int blocked_copy_from;
+  int64_t copy_piece;
+  int plain_copy_from;
 };
 
-/* The SSE3, SSSE3 and SSE4.2 builds take the one-call transform up to order
- * 17, like AVX, until blocked drivers of their own serve the orders above
- * their one-call limits (14 and 16): it is faster than the interim stage
- * plan there.  SSE2 runs radix-4 passes up to order 10, its driver above. */
+/* SSE2 runs radix-4 passes up to order 10, its own driver above. */
 constexpr zeb_pow2_params zeb_pow2_params_sse2 = {
-    .max_order = 26, .codelet_orders = 5, .one_call_to = 10, .blocked_driver = true,
-    .conj_subtracts = true};
+    .max_order = 26, .codelet_orders = 5, .one_call_to = 10,
+    .conj_subtracts = true, .blocked_copy_from = 0, .copy_piece = 0, .plain_copy_from = 0};
 constexpr zeb_pow2_params zeb_pow2_params_sse3 = {
-    .max_order = 27, .codelet_orders = 5, .one_call_to = 17, .blocked_driver = false,
-    .conj_subtracts = false};
+    .max_order = 27, .codelet_orders = 5, .one_call_to = 14,
+    .conj_subtracts = false, .blocked_copy_from = 19, .copy_piece = int64_t(1) << 23, .plain_copy_from = 17};
 constexpr zeb_pow2_params zeb_pow2_params_ssse3 = {
-    .max_order = 27, .codelet_orders = 5, .one_call_to = 17, .blocked_driver = false,
-    .conj_subtracts = false};
-constexpr zeb_pow2_params zeb_pow2_params_sse42 = zeb_pow2_params_ssse3;
+    .max_order = 27, .codelet_orders = 5, .one_call_to = 16,
+    .conj_subtracts = false, .blocked_copy_from = 22, .copy_piece = int64_t(1) << 26, .plain_copy_from = 31};
+constexpr zeb_pow2_params zeb_pow2_params_sse42 = {
+    .max_order = 27, .codelet_orders = 5, .one_call_to = 16,
+    .conj_subtracts = false, .blocked_copy_from = 23, .copy_piece = int64_t(1) << 27, .plain_copy_from = 31};
 constexpr zeb_pow2_params zeb_pow2_params_avx = {
-    .max_order = 27, .codelet_orders = 6, .one_call_to = 17, .blocked_driver = true,
-    .conj_subtracts = false};
-
-/* The large orders of the blocked driver: 2^k1 sub-transforms (the rows of
- * the level's blocks), k1 = 4 up to order 21 and 8 above. */
-constexpr int zeb_pow2_split_rows(int k) { return k <= 21 ? 4 : 8; }
+    .max_order = 27, .codelet_orders = 6, .one_call_to = 17,
+    .conj_subtracts = false, .blocked_copy_from = 23, .copy_piece = int64_t(1) << 27, .plain_copy_from = 31};
 
 #ifdef ZEB_BUILD_CLASS
 #include "service/build/build.h"
@@ -75,9 +77,16 @@ ZEB_BUILD_NS_BEGIN
 constexpr zeb_pow2_params kPow2 = ZEB_MEMBER(zeb_pow2_params, ZEB_POW2_BUILDS);
 static_assert(kPow2.codelet_orders == (ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS) ? 6 : 5),
               "the codelet orders end at 64 points exactly where the 64-point codelets exist");
-static_assert(kPow2.blocked_driver == (ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS) || ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS)),
-              "a driver of the build's own exists exactly where the record plans for it");
+static_assert(ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS) || ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS),
+              "orders above the one-call ones run a driver of the build's own");
 ZEB_BUILD_NS_END
+/* The partner of the pair-blocked one-call transform: the SSE3 build calls
+ * it the sub-transform kernel. */
+#if ZEB_BUILD_IS(sse3)
+#define ZEB_PAIR_PARTNER(dir) ZEB_SFX(zeb_dft_cpow2_subkernel_##dir)
+#else
+#define ZEB_PAIR_PARTNER(dir) ZEB_SFX(zeb_dft_cpow2_kernel_tw_##dir)
+#endif
 #endif
 
 #endif

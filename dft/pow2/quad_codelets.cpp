@@ -4,7 +4,8 @@
 // that puts branches k and k + 1 side by side, and eight-point transforms
 // whose result registers hold X[k + R m] and X[k + 1 + R m], adjacent in the
 // output.  Every input is read before the first output is written, so the
-// output may be the input.
+// output may be the input.  Split data runs the same codelet through other
+// loads and stores of its pairs, so both storages give the same bits.
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -66,8 +67,23 @@ struct codelet_roots {
   }
 };
 
-template <int N, bool fwd, bool scaled>
-__attribute__((always_inline)) inline void codelet(const double* in, double* out, double f) {
+// The caller's data: the values at points p and p + 1 as one interleaved
+// pair, from and to interleaved or split arrays of any alignment.
+struct pairs_io {
+  const double* in;
+  double* out;
+  Pair load(int p) const { return Pair{q4::ldu(in + 2 * p)}; }
+  void store(int p, Pair x) const { q4::stu(out + 2 * p, x.v); }
+};
+struct split_io {
+  const double *ir, *ii;
+  double *or_, *oi;
+  Pair load(int p) const { return Pair{q4::pair_of(ir + p, ii + p)}; }
+  void store(int p, Pair x) const { q4::unpair(or_ + p, oi + p, x.v); }
+};
+
+template <int N, bool fwd, bool scaled, class IO>
+__attribute__((always_inline)) inline void codelet(const IO& io, double f) {
   constexpr int R = N / 8;
   static constexpr codelet_roots<N> roots{};
   const v4d factor = q4::dup(f), half_root = q4::dup(0.7071067811865476);
@@ -75,7 +91,7 @@ __attribute__((always_inline)) inline void codelet(const double* in, double* out
   for (int jp = 0; jp < 4; ++jp) {
     Pair a[R], b[R];
     for (int m = 0; m < R; ++m) {
-      a[m] = Pair{q4::ldu(in + 2 * (2 * jp + 8 * m))};
+      a[m] = io.load(2 * jp + 8 * m);
       if (scaled) a[m] = times(a[m], factor);
     }
     if (R == 4)
@@ -97,7 +113,7 @@ __attribute__((always_inline)) inline void codelet(const double* in, double* out
     }
     Pair x[8];
     dft8<fwd>(z, x, half_root);
-    for (int m = 0; m < 8; ++m) q4::stu(out + 2 * (k + R * m), x[m].v);
+    for (int m = 0; m < 8; ++m) io.store(k + R * m, x[m]);
   }
 }
 
@@ -109,11 +125,19 @@ using namespace ZEB_BUILD_NS;
 #define ZEB_QUAD_CODELETS(n, dir, fwd)                                                               \
   extern "C" void ZEB_SFX(zeb_dft_cpow2_n##n##_##dir)(const double* in, double* out, const void*,   \
                                                        void*) {                                      \
-    codelet<n, fwd, false>(in, out, 1.0);                                                           \
+    codelet<n, fwd, false>(pairs_io{in, out}, 1.0);                                                \
   }                                                                                                  \
   extern "C" void ZEB_SFX(zeb_dft_cpow2_n##n##_scaled_##dir)(const double* in, double* out,          \
                                                               double s, void*) {                     \
-    codelet<n, fwd, true>(in, out, s);                                                              \
+    codelet<n, fwd, true>(pairs_io{in, out}, s);                                                    \
+  }                                                                                                  \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_n##n##_##dir)(const double* ir, const double* ii,      \
+                                                             double* or_, double* oi) {              \
+    codelet<n, fwd, false>(split_io{ir, ii, or_, oi}, 1.0);                                         \
+  }                                                                                                  \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_n##n##_scaled_##dir)(                                  \
+      const double* ir, const double* ii, double* or_, double* oi, double s) {                      \
+    codelet<n, fwd, true>(split_io{ir, ii, or_, oi}, s);                                            \
   }
 ZEB_QUAD_CODELETS(32, fwd, true)
 ZEB_QUAD_CODELETS(32, bwd, false)

@@ -3,7 +3,9 @@
 // radix-4 decimation-in-time twiddle passes in place in the work area (those
 // of sub-transforms up to 1024 points block by block while the block stays
 // in the first-level cache), and a last pass that writes interleaved pairs.
-// Both directions read the same table of forward roots.
+// Both directions read the same table of forward roots.  Split data runs the
+// same passes: only the first pass's loads and the last pass's stores
+// differ, so both storages give the same bits.
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -67,17 +69,50 @@ inline void butterfly(const Quad* a, Quad* y) {
     dft8<fwd>(a, y, q4::dup(kEighth));
 }
 
-// Where a pass writes: back into the area, or (the last pass) to the output
-// as interleaved pairs or in the quad-split layout.
-enum class to { area, pairs, quads };
+// Where a pass writes the group of four values from point p: back into the
+// area, or (the last pass) to the output in the quad-split layout, as
+// interleaved pairs or into split arrays.  The caller's data may have any
+// alignment.
+struct to_area {
+  double* w;
+  void put(int64_t p, Quad q) const { store_quad(w, p, q); }
+};
+struct to_quads {
+  double* out;
+  void put(int64_t p, Quad q) const { store_quad_any(out, p, q); }
+};
+struct to_pairs {
+  double* out;
+  void put(int64_t p, Quad q) const { store_pairs(out + 2 * p, q); }
+};
+struct to_split {
+  double *re, *im;
+  void put(int64_t p, Quad q) const {
+    q4::stu(re + p, q.re);
+    q4::stu(im + p, q.im);
+  }
+};
+
+// Where the first pass reads: four values from point p as a group, or the
+// values at p and p + 1 as interleaved pairs; interleaved or split input.
+struct from_pairs {
+  const double* in;
+  Quad quad(int64_t p) const { return load_pairs(in + 2 * p); }
+  Pair pair(int64_t p) const { return Pair{q4::ldu(in + 2 * p)}; }
+};
+struct from_split {
+  const double *re, *im;
+  Quad quad(int64_t p) const { return {q4::ldu(re + p), q4::ldu(im + p)}; }
+  Pair pair(int64_t p) const { return Pair{q4::pair_of(re + p, im + p)}; }
+};
 
 // A twiddle pass of radix R producing sub-transforms of length len over the
 // points [0, n) of the area w: leg p of each butterfly sits p len/R further
 // on and holds phase bitrev(p), so it is multiplied by the root of exponent
 // bitrev(p); output t goes to leg t.  Returns the twiddles after the pass's
 // block.
-template <int R, bool fwd, to dst>
-const double* pass(double* w, double* out, int64_t n, int64_t len, const double* tw) {
+template <int R, bool fwd, class Sink>
+const double* pass(double* w, const Sink& out, int64_t n, int64_t len, const double* tw) {
   constexpr int bits = R == 4 ? 2 : 3;
   const int64_t q = len / R;
   for (int64_t base = 0; base < n; base += len) {
@@ -90,34 +125,26 @@ const double* pass(double* w, double* out, int64_t n, int64_t len, const double*
         a[j] = twiddle<fwd>(load_quad(w, m + p * q), t + 8 * (j - 1));
       }
       butterfly<R, fwd>(a, y);
-      for (int o = 0; o < R; ++o) {
-        if (dst == to::pairs)
-          store_pairs(out + 2 * (m + o * q), y[o]);
-        else if (dst == to::quads)  // data of any alignment
-          store_quad_any(out, m + o * q, y[o]);
-        else
-          store_quad(w, m + o * q, y[o]);
-      }
+      for (int o = 0; o < R; ++o) out.put(m + o * q, y[o]);
     }
   }
   return tw + (q / 4) * 8 * (R - 1);
 }
 
-template <bool fwd, to dst = to::area>
-const double* run_pass(int r, double* w, double* out, int64_t n, int64_t len, const double* tw) {
-  return r == 4 ? pass<4, fwd, dst>(w, out, n, len, tw) : pass<8, fwd, dst>(w, out, n, len, tw);
+template <bool fwd, class Sink>
+const double* run_pass(int r, double* w, const Sink& out, int64_t n, int64_t len, const double* tw) {
+  return r == 4 ? pass<4, fwd>(w, out, n, len, tw) : pass<8, fwd>(w, out, n, len, tw);
 }
 
 // First pass, radix 4: four columns b .. b + 3 at once, one per lane; the
 // column's four outputs become one quad-split group (a 4 x 4 transposition).
-template <bool fwd>
-void first_radix4(const double* in, double* w, int64_t n, const int32_t* e) {
+template <bool fwd, class Source>
+void first_radix4(const Source& in, double* w, int64_t n, const int32_t* e) {
   const int64_t h = n / 2, qt = n / 4;
   for (int64_t j = 0; j < n / 16; ++j) {
     const int64_t b = j == 0 ? 0 : 2 * (int64_t)e[4 * j];
     Quad y[4];
-    dft4<fwd>(load_pairs(in + 2 * b), load_pairs(in + 2 * (b + qt)), load_pairs(in + 2 * (b + h)),
-              load_pairs(in + 2 * (b + h + qt)), y);
+    dft4<fwd>(in.quad(b), in.quad(b + qt), in.quad(b + h), in.quad(b + h + qt), y);
     Quad g[4];
     q4::transpose(y[0].re, y[1].re, y[2].re, y[3].re, g[0].re, g[1].re, g[2].re, g[3].re);
     q4::transpose(y[0].im, y[1].im, y[2].im, y[3].im, g[0].im, g[1].im, g[2].im, g[3].im);
@@ -130,14 +157,14 @@ void first_radix4(const double* in, double* w, int64_t n, const int32_t* e) {
 
 // First pass, radix 8: columns b and b + 1 side by side as interleaved
 // pairs; each column's eight outputs become two quad-split groups.
-template <bool fwd>
-void first_radix8(const double* in, double* w, int64_t n, const int32_t* e) {
+template <bool fwd, class Source>
+void first_radix8(const Source& in, double* w, int64_t n, const int32_t* e) {
   const int64_t e8 = n / 8;
   const v4d c = q4::dup(kEighth);
   for (int64_t j = 0; j < n / 16; ++j) {
     const int64_t b = j == 0 ? 0 : (int64_t)e[4 * j];
     Pair a[8], y[8];
-    for (int u = 0; u < 8; ++u) a[u] = Pair{q4::ldu(in + 2 * (b + u * e8))};
+    for (int u = 0; u < 8; ++u) a[u] = in.pair(b + u * e8);
     dft8<fwd>(a, y, c);
     for (int half = 0; half < 2; ++half) {
       const Pair* z = y + 4 * half;
@@ -158,47 +185,55 @@ const double* block_passes(const zeb_quad_passes& plan, double* block, const dou
   int64_t len = plan.first;
   for (int i = 0; i < plan.in_block; ++i) {
     len *= plan.radix[i];
-    tw = run_pass<fwd>(plan.radix[i], block, nullptr, 1024, len, tw);
+    tw = run_pass<fwd>(plan.radix[i], block, to_area{block}, 1024, len, tw);
   }
   return tw;
 }
 
 // The passes over the whole area after the in-block ones, and the last pass.
-template <bool fwd, to last>
-void whole_passes(const zeb_quad_passes& plan, double* w, double* out, int64_t n, const double* tw) {
+template <bool fwd, class Sink>
+void whole_passes(const zeb_quad_passes& plan, double* w, const Sink& out, int64_t n, const double* tw) {
   int64_t len = plan.first;
   int i = 0;
   for (; i < plan.in_block; ++i) len *= plan.radix[i];
   for (; i < plan.count - 1; ++i) {
     len *= plan.radix[i];
-    tw = run_pass<fwd>(plan.radix[i], w, nullptr, n, len, tw);
+    tw = run_pass<fwd>(plan.radix[i], w, to_area{w}, n, len, tw);
   }
-  run_pass<fwd, last>(plan.radix[i], w, out, n, len * plan.radix[i], tw);
+  run_pass<fwd>(plan.radix[i], w, out, n, len * plan.radix[i], tw);
 }
 
 inline int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
 
-template <bool fwd>
-void kernel(const double* in, double* out, int64_t n, const double* tw, const int32_t* e, double* work) {
+// The area w holds 16 n bytes on a 32-byte boundary.
+template <bool fwd, class Source, class Sink>
+void kernel(const Source& in, const Sink& out, int64_t n, const double* tw, const int32_t* e, double* w) {
   const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
-  double* w = (in != out && ((uintptr_t)out & 31) == 0) ? out : work;
   if (plan.first == 8)
     first_radix8<fwd>(in, w, n, e);
   else
     first_radix4<fwd>(in, w, n, e);
   const double* after = tw;
   for (int64_t b = 0; b < n && plan.in_block > 0; b += 1024) after = block_passes<fwd>(plan, w + 2 * b, tw);
-  whole_passes<fwd, to::pairs>(plan, w, out, n, after);
+  whole_passes<fwd>(plan, w, out, n, after);
+}
+
+// Interleaved data out of place uses an output on a 32-byte boundary as the
+// area.
+template <bool fwd>
+void kernel_pairs(const double* in, double* out, int64_t n, const double* tw, const int32_t* e, double* work) {
+  double* w = (in != out && ((uintptr_t)out & 31) == 0) ? out : work;
+  kernel<fwd>(from_pairs{in}, to_pairs{out}, n, tw, e, w);
 }
 
 // First pass of the sub-transform kernel over one 1024-point block of data
 // already in bit-reversed order: four butterflies of four consecutive points
 // at a time, their legs brought into lanes by a 4 x 4 transposition.
-template <bool fwd>
-void first_radix4_natural(const double* data, double* w) {
+template <bool fwd, class Source>
+void first_radix4_natural(const Source& data, int64_t block, double* w) {
   for (int64_t m = 0; m < 1024; m += 16) {
     Quad g[4], l[4], y[4];
-    for (int j = 0; j < 4; ++j) g[j] = load_pairs(data + 2 * (m + 4 * j));
+    for (int j = 0; j < 4; ++j) g[j] = data.quad(block + m + 4 * j);
     q4::transpose(g[0].re, g[1].re, g[2].re, g[3].re, l[0].re, l[1].re, l[2].re, l[3].re);
     q4::transpose(g[0].im, g[1].im, g[2].im, g[3].im, l[0].im, l[1].im, l[2].im, l[3].im);
     dft4<fwd>(l[0], l[2], l[1], l[3], y);  // positions 1 and 2 hold phases 2 and 1
@@ -208,16 +243,25 @@ void first_radix4_natural(const double* data, double* w) {
   }
 }
 
-template <bool fwd>
-void subkernel(double* data, int64_t n, const double* tw, double* work) {
+// The area w holds 16 n bytes on a 32-byte boundary.
+template <bool fwd, class Source, class Sink>
+void subkernel(const Source& data, const Sink& out, int64_t n, const double* tw, double* w) {
   const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
-  double* w = ((uintptr_t)data & 31) == 0 ? data : work;
   const double* after = tw;
   for (int64_t b = 0; b < n; b += 1024) {
-    first_radix4_natural<fwd>(data + 2 * b, w + 2 * b);
+    first_radix4_natural<fwd>(data, b, w + 2 * b);
     after = block_passes<fwd>(plan, w + 2 * b, tw);
   }
-  whole_passes<fwd, to::quads>(plan, w, data, n, after);
+  whole_passes<fwd>(plan, w, out, n, after);
+}
+
+// Interleaved data on a 32-byte boundary is its own area; the result stays
+// in the quad-split layout for the driver's level passes.  Split data ends
+// in natural order, which the split driver's row gathers read.
+template <bool fwd>
+void subkernel_pairs(double* data, int64_t n, const double* tw, double* work) {
+  double* w = ((uintptr_t)data & 31) == 0 ? data : work;
+  subkernel<fwd>(from_pairs{data}, to_quads{data}, n, tw, w);
 }
 
 }  // namespace
@@ -227,15 +271,33 @@ using namespace ZEB_BUILD_NS;
 
 extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_fwd)(const double* in, double* out, int64_t n, const void* tw,
                                                   const int32_t* bitrev, void* work) {
-  kernel<true>(in, out, n, (const double*)tw, bitrev, (double*)work);
+  kernel_pairs<true>(in, out, n, (const double*)tw, bitrev, (double*)work);
 }
 extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_bwd)(const double* in, double* out, int64_t n, const void* tw,
                                                   const int32_t* bitrev, void* work) {
-  kernel<false>(in, out, n, (const double*)tw, bitrev, (double*)work);
+  kernel_pairs<false>(in, out, n, (const double*)tw, bitrev, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_fwd)(const double* ir, const double* ii, double* or_, double* oi,
+                                                        int64_t n, const void* tw, const int32_t* bitrev,
+                                                        void* work) {
+  kernel<true>(from_split{ir, ii}, to_split{or_, oi}, n, (const double*)tw, bitrev, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd)(const double* ir, const double* ii, double* or_, double* oi,
+                                                        int64_t n, const void* tw, const int32_t* bitrev,
+                                                        void* work) {
+  kernel<false>(from_split{ir, ii}, to_split{or_, oi}, n, (const double*)tw, bitrev, (double*)work);
 }
 extern "C" void ZEB_SFX(zeb_dft_cpow2_subkernel_fwd)(double* data, int64_t n, const void* tw, void* work) {
-  subkernel<true>(data, n, (const double*)tw, (double*)work);
+  subkernel_pairs<true>(data, n, (const double*)tw, (double*)work);
 }
 extern "C" void ZEB_SFX(zeb_dft_cpow2_subkernel_bwd)(double* data, int64_t n, const void* tw, void* work) {
-  subkernel<false>(data, n, (const double*)tw, (double*)work);
+  subkernel_pairs<false>(data, n, (const double*)tw, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_split_subkernel_fwd)(double* re, double* im, int64_t n, const void* tw,
+                                                           void* work) {
+  subkernel<true>(from_split{re, im}, to_split{re, im}, n, (const double*)tw, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_split_subkernel_bwd)(double* re, double* im, int64_t n, const void* tw,
+                                                           void* work) {
+  subkernel<false>(from_split{re, im}, to_split{re, im}, n, (const double*)tw, (double*)work);
 }

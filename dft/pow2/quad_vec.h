@@ -30,6 +30,10 @@ inline v highs(v a, v b) { return _mm256_permute2f128_pd(a, b, 0x31); }
 /* (a0, b0, a2, b2) and (a1, b1, a3, b3). */
 inline v evens(v a, v b) { return _mm256_unpacklo_pd(a, b); }
 inline v odds(v a, v b) { return _mm256_unpackhi_pd(a, b); }
+/* The two halves of a value, and a value from two halves. */
+inline __m128d lo_half(v a) { return _mm256_castpd256_pd128(a); }
+inline __m128d hi_half(v a) { return _mm256_extractf128_pd(a, 1); }
+inline v join(__m128d lo, __m128d hi) { return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1); }
 #else
 struct v {
   __m128d lo, hi;
@@ -55,7 +59,21 @@ inline v lows(v a, v b) { return {a.lo, b.lo}; }
 inline v highs(v a, v b) { return {a.hi, b.hi}; }
 inline v evens(v a, v b) { return {_mm_unpacklo_pd(a.lo, b.lo), _mm_unpacklo_pd(a.hi, b.hi)}; }
 inline v odds(v a, v b) { return {_mm_unpackhi_pd(a.lo, b.lo), _mm_unpackhi_pd(a.hi, b.hi)}; }
+inline __m128d lo_half(v a) { return a.lo; }
+inline __m128d hi_half(v a) { return a.hi; }
+inline v join(__m128d lo, __m128d hi) { return {lo, hi}; }
 #endif
+
+/* Split parts and interleaved pairs: (re p, im p, re p+1, im p+1) from the
+ * pairs (re p, re p+1) and (im p, im p+1), and back. */
+inline v pair_of(const double* re, const double* im) {
+  const __m128d r = _mm_loadu_pd(re), i = _mm_loadu_pd(im);
+  return join(_mm_unpacklo_pd(r, i), _mm_unpackhi_pd(r, i));
+}
+inline void unpair(double* re, double* im, v a) {
+  _mm_storeu_pd(re, _mm_unpacklo_pd(lo_half(a), hi_half(a)));
+  _mm_storeu_pd(im, _mm_unpackhi_pd(lo_half(a), hi_half(a)));
+}
 
 /* 4 x 4 transposition: lane l of output i is lane i of input l. */
 inline void transpose(v a, v b, v c, v d, v& r0, v& r1, v& r2, v& r3) {

@@ -3,10 +3,10 @@
  * routines that build a stage plan and run it.
  *
  * The primitive (dft/primitive) defines these routines and plans with them;
- * the power-of-two engine, one layer below it, runs its large orders as a
- * stage plan embedded in its own record.  The contract therefore lives here,
- * in the lower layer: the primitive includes this header, and nothing of the
- * power-of-two engine includes the primitive's. */
+ * the power-of-two engine, one layer below it, shares the kind words and the
+ * statuses.  The contract therefore lives here, in the lower layer: the
+ * primitive includes this header, and nothing of the power-of-two engine
+ * includes the primitive's. */
 #ifndef ZEB_DFT_POW2_STAGE_PLAN_H
 #define ZEB_DFT_POW2_STAGE_PLAN_H
 

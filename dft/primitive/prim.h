@@ -12,7 +12,7 @@
  *
  * The plan records, and the routines that build and run a stage plan, are
  * declared with the power-of-two engine (dft/pow2/stage_plan.h), which sits
- * below the primitive and runs its large orders as such a plan. */
+ * below the primitive and shares its kind words. */
 #ifndef ZEB_DFT_PRIMITIVE_PRIM_H
 #define ZEB_DFT_PRIMITIVE_PRIM_H
 

@@ -9,6 +9,7 @@
 #include "dft/pow2/quad_plan.h"
 #include "dft/primitive/prim_params.h"
 #include "dft/support/support_params.h"
+#include "service/service.h"
 
 namespace {
 
@@ -20,6 +21,19 @@ void add_passes(const zeb_dft_prim_spec* p, zeb_dft_text* t) {
   for (int i = u; i >= 0; --i) zeb_dft_text_add(t, "*%d", p->stages[i].radix);
 }
 
+// The split tables of the build serving the running class (plan records
+// carry no build); null for SSE2, which has none.
+const zeb_sup_pow2_params* tables_of_class() {
+  switch (zeb_serv_cpu_type()) {
+    case 1: return &zeb_sup_pow2_params_sse3;
+    case 2: return &zeb_sup_pow2_params_ssse3;
+    case 3: return &zeb_sup_pow2_params_sse42;
+    case 4:
+    case 5: return &zeb_sup_pow2_params_avx;
+    default: return nullptr;
+  }
+}
+
 // A kind-7 (kind 8 for split data) sub-object of the power-of-two engine.
 void add_pow2(const void* sub, zeb_dft_text* t) {
   const zeb_dft_cpow2_plan* p = static_cast<const zeb_dft_cpow2_plan*>(sub);
@@ -28,10 +42,7 @@ void add_pow2(const void* sub, zeb_dft_text* t) {
     return;
   }
   zeb_dft_text_add(t, "%s k=%d -> ", p->magic == ZEB_KIND_POW2_SPLIT ? "pow2-split" : "pow2", p->order);
-  if (p->stage_plan != nullptr) {
-    zeb_dft_text_add(t, "passes ");
-    add_passes(p->stage_plan, t);
-  } else if (p->column_twiddles[0] != nullptr) {
+  if (p->column_twiddles[0] != nullptr) {
     // the radix-4 family's level step: columns of its outermost level
     const int rows = zeb_sup_pow2_params_sse2.split_order[p->order];
     zeb_dft_text_add(t, "radix-4 levels %d x 2^%d", 1 << rows, p->order - rows);
@@ -42,13 +53,25 @@ void add_pow2(const void* sub, zeb_dft_text* t) {
     zeb_dft_text_add(t, "radix-4 passes");
   } else if (p->level_twiddles[0] != nullptr) {
     // the blocked driver: sub-transforms of the outermost level, then its passes
-    const int rows = zeb_pow2_split_rows(p->order);
+    const int rows = tables_of_class()->split_order[p->order];
     zeb_dft_text_add(t, "blocked %d x 2^%d", 1 << rows, p->order - rows);
   } else if (p->bitrev_table != nullptr) {
-    // the quad-split transform: its first pass, then the twiddle passes
-    const zeb_quad_passes q = zeb_quad_pass_plan(p->order);
-    zeb_dft_text_add(t, "one-call %d", q.first);
-    for (int i = 0; i < q.count; ++i) zeb_dft_text_add(t, "*%d", q.radix[i]);
+    // the one-call transform: its first pass, then the twiddle passes (the
+    // pair-blocked builds plan them by their own rule)
+    const zeb_sup_pow2_params* pair = tables_of_class();
+    if (pair && pair->rule != zeb_sup_stage_rule::avx) {
+      int off = zeb_sup_first_stage_order(pair->rule, p->order);
+      zeb_dft_text_add(t, "one-call pair %d", 1 << off);
+      while (off < p->order) {
+        const int r = zeb_sup_stage_radix(pair->rule, p->order, off);
+        zeb_dft_text_add(t, "*%d", r);
+        off += r == 4 ? 2 : 3;
+      }
+    } else {
+      const zeb_quad_passes q = zeb_quad_pass_plan(p->order);
+      zeb_dft_text_add(t, "one-call %d", q.first);
+      for (int i = 0; i < q.count; ++i) zeb_dft_text_add(t, "*%d", q.radix[i]);
+    }
   } else {
     zeb_dft_text_add(t, "codelet");
   }

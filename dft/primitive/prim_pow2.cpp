@@ -155,13 +155,10 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
   }
   buffer b;
   if (int s = setup(p, work, b)) return s;
-  if (k > kPow2.one_call_to && !kPow2.blocked_driver) {
-    (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_driver_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_driver_bwd))(p, ir, ii, or_, oi,
-                                                                                            k, b.use);
-    return b.release();
-  }
-  // Until split-data kernels exist: the interleaved transform in place on an
-  // interleaved copy, split again afterwards.
+#if !ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+  // The builds whose one-call transforms and drivers have no split storage
+  // yet: the interleaved transform in place on an interleaved copy, split
+  // again afterwards.
   double* z = (double*)alloc((int32_t)(16 * n));
   if (!z) {
     b.release();
@@ -184,6 +181,20 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
   }
   dealloc(z);
   return b.release();
+#else
+  if (k <= kPow2.one_call_to) {
+    (fwd ? ZEB_SFX(zeb_dft_cpow2_split_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd))(
+        ir, ii, or_, oi, n, p->twiddle_table, p->bitrev_table, b.use);
+    if (scaled) {
+      ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, or_, (int32_t)n);
+      ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, oi, (int32_t)n);
+    }
+    return b.release();
+  }
+  (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_driver_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_driver_bwd))(p, ir, ii, or_, oi, k,
+                                                                                          b.use);
+  return b.release();
+#endif
 }
 
 }  // namespace

@@ -91,9 +91,10 @@ TEST(Cpow2Accuracy, EachElementScaledExactlyOnce) {
 }
 
 // Output arrays off a 32-byte boundary, and the output as the caller's work
-// area: the same bits as the aligned out-of-place call.
+// area: the same bits as the aligned out-of-place call (one-call orders, the
+// index-driven and the blocked bit reversals of the drivers).
 TEST(Cpow2Accuracy, AlignmentAndPlacementGiveTheSameBits) {
-  for (int k : {7, 9, 11, 17}) {
+  for (int k : {7, 9, 11, 17, 19}) {
     const size_t n = size_t(1) << k;
     Plan pl(k, 8);
     std::vector<cd> x = random_complex(n, 3 * k);

@@ -74,22 +74,32 @@ TEST(Cpow2Codelets, MatchTheReferenceAndTheirBitLevelEqualities) {
   }
 }
 
-// The sub-transform kernel on data already in bit-reversed order gives the
-// one-call transform's bits, left in the quad-split layout.
+// The sub-transform kernels (quad-split builds) and the partners (pair-blocked
+// builds) on data already in bit-reversed order give the one-call
+// transform's bits, left in the build's blocked layout (groups of `lanes`
+// real parts, then their imaginary parts) or, asked for, interleaved.  The
+// data sit off a 16-byte boundary, so the kernels run through the work area.
 TEST(Cpow2SubKernel, MatchesTheOneCallTransformOnBitReversedData) {
+  typedef void Partner(double*, int64_t, const void*, void*, int32_t);
   struct Build {
     int cls;
     int (*create)(void**, int32_t, int32_t, int32_t);
     void (*kernel)(const double*, double*, int64_t, const void*, const int32_t*, void*);
-    void (*sub)(double*, int64_t, const void*, void*);
+    void (*quad_sub)(double*, int64_t, const void*, void*);
+    Partner* pair_sub;
+    std::vector<int> orders;
   } builds[] = {
-      {1, zeb_dft_prim_pow2_create_sse3, zeb_dft_cpow2_kernel_bwd_sse3, zeb_dft_cpow2_subkernel_bwd_sse3},
-      {4, zeb_dft_prim_pow2_create_avx, zeb_dft_cpow2_kernel_fwd_avx, zeb_dft_cpow2_subkernel_fwd_avx},
-      {4, zeb_dft_prim_pow2_create_avx, zeb_dft_cpow2_kernel_bwd_avx, zeb_dft_cpow2_subkernel_bwd_avx},
+      {1, zeb_dft_prim_pow2_create_sse3, zeb_dft_cpow2_kernel_fwd_sse3, nullptr, zeb_dft_cpow2_subkernel_fwd_sse3, {6, 7, 11, 14}},
+      {1, zeb_dft_prim_pow2_create_sse3, zeb_dft_cpow2_kernel_bwd_sse3, nullptr, zeb_dft_cpow2_subkernel_bwd_sse3, {6, 13}},
+      {2, zeb_dft_prim_pow2_create_ssse3, zeb_dft_cpow2_kernel_bwd_ssse3, nullptr, zeb_dft_cpow2_kernel_tw_bwd_ssse3, {8, 16}},
+      {3, zeb_dft_prim_pow2_create_sse42, zeb_dft_cpow2_kernel_fwd_sse42, nullptr, zeb_dft_cpow2_kernel_tw_fwd_sse42, {6, 7, 8, 10, 11, 16}},
+      {3, zeb_dft_prim_pow2_create_sse42, zeb_dft_cpow2_kernel_bwd_sse42, nullptr, zeb_dft_cpow2_kernel_tw_bwd_sse42, {9, 12}},
+      {4, zeb_dft_prim_pow2_create_avx, zeb_dft_cpow2_kernel_fwd_avx, zeb_dft_cpow2_subkernel_fwd_avx, nullptr, {11, 12, 13}},
+      {4, zeb_dft_prim_pow2_create_avx, zeb_dft_cpow2_kernel_bwd_avx, zeb_dft_cpow2_subkernel_bwd_avx, nullptr, {11, 12, 13}},
   };
   for (const Build& b : builds) {
     if (!machine_supports_class(b.cls)) continue;
-    for (int k : {11, 12, 13}) {
+    for (int k : b.orders) {
       const int64_t n = int64_t(1) << k;
       void* h = nullptr;
       ASSERT_EQ(b.create(&h, k, 8, 0), 0);
@@ -99,18 +109,30 @@ TEST(Cpow2SubKernel, MatchesTheOneCallTransformOnBitReversedData) {
       double* w = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(work.data()) + 31) & ~uintptr_t(31));
       b.kernel(x.data(), want.data(), n, p->twiddle_table, p->bitrev_table, w);
       double* r = rev.data() + 1;  // off a 16-byte boundary: through the work area
-      for (int64_t j = 0; j < n; ++j) {
-        int64_t t = 0;
-        for (int bit = 0; bit < k; ++bit) t |= ((j >> bit) & 1) << (k - 1 - bit);
-        r[2 * j] = x[2 * t];
-        r[2 * j + 1] = x[2 * t + 1];
-      }
-      b.sub(r, n, p->twiddle_table, w);
-      for (int64_t g = 0; g < n; g += 4)  // group: four real parts, four imaginary parts
-        for (int l = 0; l < 4; ++l) {
-          ASSERT_EQ(r[2 * g + l], want[2 * (g + l)]) << "order " << k << " element " << g + l;
-          ASSERT_EQ(r[2 * g + 4 + l], want[2 * (g + l) + 1]) << "order " << k << " element " << g + l;
+      const auto reverse_into = [&] {
+        for (int64_t j = 0; j < n; ++j) {
+          int64_t t = 0;
+          for (int bit = 0; bit < k; ++bit) t |= ((j >> bit) & 1) << (k - 1 - bit);
+          r[2 * j] = x[2 * t];
+          r[2 * j + 1] = x[2 * t + 1];
         }
+      };
+      reverse_into();
+      if (b.quad_sub)
+        b.quad_sub(r, n, p->twiddle_table, w);
+      else
+        b.pair_sub(r, n, p->twiddle_table, w, 0);
+      const int lanes = b.quad_sub ? 4 : 2;
+      for (int64_t g = 0; g < n; g += lanes)
+        for (int l = 0; l < lanes; ++l) {
+          ASSERT_EQ(r[2 * g + l], want[2 * (g + l)]) << "order " << k << " element " << g + l;
+          ASSERT_EQ(r[2 * g + lanes + l], want[2 * (g + l) + 1]) << "order " << k << " element " << g + l;
+        }
+      if (b.pair_sub) {
+        reverse_into();
+        b.pair_sub(r, n, p->twiddle_table, w, 1);
+        EXPECT_EQ(0, std::memcmp(r, want.data(), 16 * n)) << "interleaved, order " << k;
+      }
       zeb_dft_prim_pow2_free_avx(h);
     }
   }

@@ -13,73 +13,72 @@ using namespace zeb_test;
 
 namespace {
 
+// Builds by processor class: bit c for class c (AVX serves classes 4 and 5).
+constexpr unsigned kSse2 = 1, kSse3 = 2, kSsse3 = 4, kSse42 = 8, kAvx = 48;
+constexpr unsigned kAll = 63;
+
 struct Sizes {
   int order;
-  int32_t record, init, work;
-  bool avx_only;
+  int32_t record, init, work;  // record -1: not checked
+  unsigned builds;
 };
 
 // Orders whose sizes follow from the record's layout: 168 bytes without
 // tables; 17N + 256 with the index table and the one-call twiddles, plus the
 // quarter-wave table's 2N + 64 of init buffer from order 11, and 16N + 32 of
-// work area.  The AVX build's codelets reach order 6, its one-call orders 17.
-const Sizes kQuadSizes[] = {
-    {0, 168, 0, 0, false},         {5, 168, 0, 0, false},         {7, 2432, 0, 2080, false},
-    {10, 17664, 0, 16416, false},  {11, 35072, 4160, 32800, false}, {14, 278784, 32832, 262176, false},
-    {6, 168, 0, 0, true},          {17, 2228480, 262208, 2097184, false},
-    // the blocked driver's orders: level tables and the large index table
-    {18, 2361600, 524352, 262176, true},    {21, 18883840, 4194368, 2097184, true},
-    {22, 33834240, 8388672, 262176, true},  {26, 539493632, 134217792, 262176, true},
-    {27, 1078985984, 268435520, 524320, true},
-};
-
+// work area.  The codelets reach order 6 on AVX, 5 elsewhere; the one-call
+// orders end at 14 (SSE3), 16 (SSSE3, SSE4.2) and 17 (AVX).  Above, the
+// blocked drivers' level tables and bit-reversal tables.
 // The radix-4 family of class 0: swap pairs and twiddle triples up to order
 // 10 with no work area, the split orders (11 blocked; 12 = 4 + 8, 20 = 9 + 11
 // with 11 blocked, 21 = 8 + (5 + 8), 26 = 9 + (8 + 9)) with the level
 // tables, and work only where a level gathers its columns (64 bytes a row,
 // plus 32 to align the caller's area).
-const Sizes kRadix4Sizes[] = {
-    {0, 168, 0, 0, false},           {5, 168, 0, 0, false},
-    {6, 1344, 0, 0, false},          {10, 17664, 0, 0, false},
-    {11, 26880, 4160, 0, false},     {12, 74272, 9312, 1056, false},
-    {20, 17858848, 2130528, 32800, false}, {21, 35791680, 4213152, 16416, false},
-    {26, 1142968640, 134267776, 32800, false},
+constexpr unsigned kQuadOrPair = kAll & ~kSse2;
+const Sizes kSizes[] = {
+    {0, 168, 0, 0, kAll},
+    {5, 168, 0, 0, kAll},
+    {6, 168, 0, 0, kAvx},
+    {6, 1344, 0, 1056, kQuadOrPair & ~kAvx},
+    {7, 2432, 0, 2080, kQuadOrPair},
+    {10, 17664, 0, 16416, kQuadOrPair},
+    {11, 35072, 4160, 32800, kQuadOrPair},
+    {14, 278784, 32832, 262176, kQuadOrPair},
+    {16, 1114368, 131136, 1048608, kSsse3 | kSse42 | kAvx},
+    {17, 2228480, 262208, 2097184, kAvx},
+    {15, -1, 65600, 32800, kSse3},
+    {17, -1, 262208, 131104, kSse3},
+    {18, -1, 524352, 262176, kSse3},
+    {19, -1, 1048640, 131104, kSse3},
+    {20, -1, 2097216, 262176, kSse3},
+    {18, 2164992, 524352, 65568, kSsse3 | kSse42},
+    {18, 2361600, 524352, 262176, kAvx},
+    {21, 18883840, 4194368, 2097184, kAvx},
+    {22, 33834240, 8388672, 262176, kAvx},
+    {26, 539493632, 134217792, 262176, kAvx},
+    {27, 1078985984, 268435520, 524320, kAvx},
+    {6, 1344, 0, 0, kSse2},
+    {10, 17664, 0, 0, kSse2},
+    {11, 26880, 4160, 0, kSse2},
+    {12, 74272, 9312, 1056, kSse2},
+    {20, 17858848, 2130528, 32800, kSse2},
+    {21, 35791680, 4213152, 16416, kSse2},
+    {26, 1142968640, 134267776, 32800, kSse2},
 };
 
-bool avx_build() { return forced_class() >= 4; }
-bool radix4_build() { return forced_class() <= 0; }
-// The last one-call order of every build, until the SSE builds have
-// blocked drivers of their own.
-int one_call_to() { return 17; }
-
-TEST(Cpow2Record, SizeTriplesOfTheRadix4Build) {
-  if (!radix4_build()) GTEST_SKIP();
+TEST(Cpow2Record, SizeTriplesOfEveryBuild) {
   cpow2_api api = cpow2_this_build();
-  for (const Sizes& s : kRadix4Sizes) {
+  const unsigned me = 1u << (forced_class() < 0 ? 0 : forced_class());
+  for (const Sizes& s : kSizes) {
+    if (!(s.builds & me)) continue;
     int32_t r = -1, i = -1, w = -1;
     ASSERT_EQ(api.get_size(s.order, 8, 0, &r, &i, &w), 0) << s.order;
-    EXPECT_EQ(r, s.record) << "order " << s.order;
+    if (s.record >= 0) {
+      EXPECT_EQ(r, s.record) << "order " << s.order;
+    }
     EXPECT_EQ(i, s.init) << "order " << s.order;
     EXPECT_EQ(w, s.work) << "order " << s.order;
   }
-}
-
-TEST(Cpow2Record, SizeTriplesOfTheQuadSplitBuilds) {
-  if (radix4_build()) GTEST_SKIP();
-  cpow2_api api = cpow2_this_build();
-  for (const Sizes& s : kQuadSizes) {
-    if (s.avx_only ? !avx_build() : s.order > one_call_to()) continue;
-    int32_t r = -1, i = -1, w = -1;
-    ASSERT_EQ(api.get_size(s.order, 8, 0, &r, &i, &w), 0) << s.order;
-    EXPECT_EQ(r, s.record) << "order " << s.order;
-    EXPECT_EQ(i, s.init) << "order " << s.order;
-    EXPECT_EQ(w, s.work) << "order " << s.order;
-  }
-  if (avx_build()) return;
-  int32_t r, i, w;
-  ASSERT_EQ(api.get_size(6, 8, 0, &r, &i, &w), 0);  // a one-call order below the AVX codelets
-  EXPECT_EQ(r, 17 * 64 + 256);
-  EXPECT_EQ(w, 16 * 64 + 32);
 }
 
 TEST(Cpow2Record, StatusPrecedenceOfTheSizeQuery) {

@@ -1,0 +1,244 @@
+// The blocked driver of the large power-of-two orders: a decimation-in-time
+// transform arranged for caches.  The whole array is put into bit-reversed
+// order block by block, 2^k1 contiguous sub-transforms run with the
+// build's sub-transform kernel (or are split again), and each level combines
+// them with radix-8 and radix-4 passes over blocks of columns gathered into
+// the work area, so every bit of a level is combined while the block stays
+// in cache and the level's twiddles stream strictly forwards.  The builds
+// differ in their blocked layout (quad-split for AVX, pair-blocked for the
+// SSE builds), their split and column-block orders (the support layer's
+// table), the reversal's block side and when an out-of-place call copies
+// its input first.  Split data runs the same levels through a storage
+// policy where the build has split sub-transform kernels.
+#include <stdint.h>
+
+#include "dft/pow2/cpow2.h"
+#include "dft/pow2/pow2_params.h"
+#include "dft/support/bitrev.h"
+#include "dft/support/blocked_passes.h"
+#include "dft/support/large_copy.h"
+#include "dft/support/rows.h"
+#include "dft/support/support_params.h"
+#include "service/build/build.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+static_assert(kPow2.one_call_to == kSupPow2.one_call_limit, "sub-transforms end where the one-call orders end");
+
+// The forward or the backward members of the routines a direction calls.
+template <bool fwd>
+struct dir {
+  static constexpr auto r4 = fwd ? ZEB_SFX(zeb_dft_sup_block_r4_fwd) : ZEB_SFX(zeb_dft_sup_block_r4_bwd);
+  static constexpr auto r8 = fwd ? ZEB_SFX(zeb_dft_sup_block_r8_fwd) : ZEB_SFX(zeb_dft_sup_block_r8_bwd);
+  // Data already in bit-reversed order, transformed in place into the blocked layout.
+  static void sub(double* data, int64_t n, const void* tw, void* work) {
+#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+    (fwd ? ZEB_SFX(zeb_dft_cpow2_subkernel_fwd) : ZEB_SFX(zeb_dft_cpow2_subkernel_bwd))(data, n, tw, work);
+#else
+    (fwd ? ZEB_PAIR_PARTNER(fwd) : ZEB_PAIR_PARTNER(bwd))(data, n, tw, work, 0);
+#endif
+  }
+#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+  // Split data in bit-reversed order, transformed in place into natural order.
+  static constexpr auto split_sub =
+      fwd ? ZEB_SFX(zeb_dft_cpow2_split_subkernel_fwd) : ZEB_SFX(zeb_dft_cpow2_split_subkernel_bwd);
+#endif
+};
+
+void copy(const double* in, double* out, int64_t bytes, int64_t piece) {
+  for (int64_t done = 0; done < bytes; done += piece)
+    ZEB_SFX(zeb_dft_sup_copy)((const char*)in + done, (char*)out + done, bytes - done < piece ? bytes - done : piece);
+}
+
+// One array as the bit reversal moves it: an element is `unit` doubles (2:
+// a complex value; 1: one part of split data); rows move as 16-byte units.
+struct plane {
+  const double* in;
+  double* out;
+  int unit;
+};
+
+// Every element to its bit-reversed position over k bits.  Below the
+// blocked orders through the index table (complex values only: split data
+// never runs the driver there); from them on, view the array as S rows of
+// N/S (S = 2^h): the block of columns S i .. S i + S - 1, reversed as an
+// S^2-point vector, belongs in the columns of its partner block.
+void bit_reverse(const plane& q, int k, const int32_t* table, double* work) {
+  const int64_t n = int64_t(1) << k;
+  if (k < kSupPow2.large_bitrev_from) {
+    if (q.in == q.out) {
+      ZEB_SFX(zeb_dft_sup_bitrev_z_inplace)(q.out, n, table);
+    } else if (k < kPow2.plain_copy_from) {
+      ZEB_SFX(zeb_dft_sup_bitrev_z_outplace)(q.in, q.out, n, table);
+    } else {
+      copy(q.in, q.out, 16 * n, 16 * n);
+      ZEB_SFX(zeb_dft_sup_bitrev_z_inplace)(q.out, n, table);
+    }
+    return;
+  }
+  const int side = 1 << kSupPow2.block_order;
+  const int64_t square = int64_t(side) * side, blocks = n / square;
+  const int32_t stride = (int32_t)(n / side * q.unit / 2), len = side * q.unit / 2;
+  const int32_t* pairs = table + blocks;
+  double* a = work;
+  double* b = work + 2 * square;
+  auto gather = [&](const double* from, int64_t c, double* buf) {
+    ZEB_SFX(zeb_dft_sup_gather_rows)(from + q.unit * c, buf, stride, side, len);
+    if (q.unit == 2)
+      ZEB_SFX(zeb_dft_sup_bitrev_block_z)(buf, square, pairs);
+    else
+      ZEB_SFX(zeb_dft_sup_bitrev_block_split)(buf, square, pairs);
+  };
+  auto scatter = [&](int64_t c, const double* buf) {
+    ZEB_SFX(zeb_dft_sup_scatter_rows)(q.out + q.unit * c, buf, stride, side, len, 0);
+  };
+  if (q.in != q.out && k < kPow2.blocked_copy_from) {
+    for (int64_t i = 0; i < blocks; ++i) {
+      gather(q.in, table[i], a);
+      scatter(side * i, a);
+    }
+    return;
+  }
+  if (q.in != q.out) copy(q.in, q.out, 8 * q.unit * n, kPow2.copy_piece);  // then permuted in place
+  for (int64_t i = 0; i < blocks; ++i) {
+    const int64_t c = side * i, p = table[i];
+    if (c > p) continue;  // done with its partner
+    gather(q.out, c, a);
+    if (c == p) {
+      scatter(c, a);
+      continue;
+    }
+    gather(q.out, p, b);
+    scatter(p, a);
+    scatter(c, b);
+  }
+}
+
+// The caller's data as the driver moves it, point p on: interleaved values,
+// whose sub-transforms stay in the blocked layout until the outermost
+// level's scatter turns them back into pairs; or two split arrays, kept in
+// natural order between the levels.  Rows gather into and scatter from the
+// blocked layout of the block passes.
+struct pairs_data {
+  double* d;
+  pairs_data at(int64_t p) const { return {d + 2 * p}; }
+  void bit_reverse_from(const pairs_data& in, int k, const int32_t* table, double* work) const {
+    bit_reverse(plane{in.d, d, 2}, k, table, work);
+  }
+  void gather(double* buf, int64_t stride, int64_t rows, int64_t len) const {
+    ZEB_SFX(zeb_dft_sup_gather_rows)(d, buf, (int32_t)stride, (int32_t)rows, (int32_t)len);
+  }
+  void scatter(const double* buf, int64_t stride, int64_t rows, int64_t len, bool outermost) const {
+    ZEB_SFX(zeb_dft_sup_scatter_rows)(d, buf, (int32_t)stride, (int32_t)rows, (int32_t)len, outermost);
+  }
+  template <bool fwd>
+  void sub(int64_t len, const void* tw, double* work) const { dir<fwd>::sub(d, len, tw, work); }
+  void scale(double f, int64_t len) const { ZEB_SFX(zeb_dft_prim_scale_vector)(f, d, (int32_t)(2 * len)); }
+};
+#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+struct split_data {
+  double *re, *im;
+  split_data at(int64_t p) const { return {re + p, im + p}; }
+  // Each part on its own, so one may be in place and the other not.
+  void bit_reverse_from(const split_data& in, int k, const int32_t* table, double* work) const {
+    bit_reverse(plane{in.re, re, 1}, k, table, work);
+    bit_reverse(plane{in.im, im, 1}, k, table, work);
+  }
+  void gather(double* buf, int64_t stride, int64_t rows, int64_t len) const {
+    ZEB_SFX(zeb_dft_sup_split_gather_rows)(re, im, buf, (int32_t)stride, (int32_t)rows, (int32_t)len);
+  }
+  void scatter(const double* buf, int64_t stride, int64_t rows, int64_t len, bool) const {
+    ZEB_SFX(zeb_dft_sup_split_scatter_rows)(re, im, buf, (int32_t)stride, (int32_t)rows, (int32_t)len);
+  }
+  template <bool fwd>
+  void sub(int64_t len, const void* tw, double* work) const { dir<fwd>::split_sub(re, im, len, tw, work); }
+  void scale(double f, int64_t len) const {
+    ZEB_SFX(zeb_dft_prim_scale_vector)(f, re, (int32_t)len);
+    ZEB_SFX(zeb_dft_prim_scale_vector)(f, im, (int32_t)len);
+  }
+};
+static_assert(kSupPow2.large_bitrev_from == kPow2.one_call_to + 1, "split data reverses in blocks only");
+#endif
+
+// One level of order k at recursion depth d on data in bit-reversed order:
+// the sub-transforms, each scaled once, then the block passes.
+template <bool fwd, class Data>
+void level(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, double* work) {
+  const int k1 = kSupPow2.split_order[k], k2 = k - k1;
+  const int64_t rows = int64_t(1) << k1, len = int64_t(1) << k2;
+  const int cols = 1 << (kSupPow2.column_order[k] - k1);
+  const bool scaled = fwd ? p->forward_scaled : p->backward_scaled;
+  if (depth > 2) __builtin_unreachable();  // the split tables nest three levels at most
+  for (int64_t r = 0; r < rows; ++r) {
+    const Data sub = data.at(r * len);
+    if (k2 > kSupPow2.one_call_limit) {
+      level<fwd>(p, sub, k2, depth + 1, work);
+    } else {
+      sub.template sub<fwd>(len, p->twiddle_table, work);
+      if (scaled) sub.scale(p->scale, len);
+    }
+  }
+  const double* tw = (const double*)p->level_twiddles[depth];
+  for (int64_t c0 = 0; c0 < len; c0 += cols) {
+    data.at(c0).gather(work, len, rows, cols);
+    int64_t h = cols, g = rows;
+    for (int off = 0; off < k1;) {
+      const int left = k1 - off;
+      if (left == 2 || left == 4 || left == 6) {
+        g /= 4;
+        dir<fwd>::r4(work, work, (int32_t)h, (int32_t)g, tw);
+        tw += 2 * (g == 1 ? h : 3 * h);
+        h *= 4;
+        off += 2;
+      } else {
+        g /= 8;
+        dir<fwd>::r8(work, work, (int32_t)h, (int32_t)g, tw);
+        tw += 2 * 7 * h;
+        h *= 8;
+        off += 3;
+      }
+    }
+    data.at(c0).scatter(work, len, rows, cols, depth == 0);
+  }
+}
+
+template <bool fwd, class Data>
+void driver(const zeb_dft_cpow2_plan* p, const Data& in, const Data& out, int k, void* work) {
+  out.bit_reverse_from(in, k, p->bitrev_table, (double*)work);
+  level<fwd>(p, out, k, 0, (double*)work);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_fwd)(const zeb_dft_cpow2_plan* p, const double* in, double* out,
+                                                  int32_t k, void* work) {
+  driver<true>(p, pairs_data{(double*)in}, pairs_data{out}, k, work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_bwd)(const zeb_dft_cpow2_plan* p, const double* in, double* out,
+                                                  int32_t k, void* work) {
+  driver<false>(p, pairs_data{(double*)in}, pairs_data{out}, k, work);
+}
+#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_fwd)(const zeb_dft_cpow2_plan* p, const double* ir,
+                                                        const double* ii, double* or_, double* oi, int32_t k,
+                                                        void* work) {
+  driver<true>(p, split_data{(double*)ir, (double*)ii}, split_data{or_, oi}, k, work);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_bwd)(const zeb_dft_cpow2_plan* p, const double* ir,
+                                                        const double* ii, double* or_, double* oi, int32_t k,
+                                                        void* work) {
+  driver<false>(p, split_data{(double*)ir, (double*)ii}, split_data{or_, oi}, k, work);
+}
+#endif
+extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_rec_fwd)(const zeb_dft_cpow2_plan* p, double* data, int32_t k,
+                                                      int32_t depth, void* work) {
+  level<true>(p, pairs_data{data}, k, depth, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_rec_bwd)(const zeb_dft_cpow2_plan* p, double* data, int32_t k,
+                                                      int32_t depth, void* work) {
+  level<false>(p, pairs_data{data}, k, depth, (double*)work);
+}
