@@ -150,7 +150,7 @@ Results run(const Layout& l, int64_t count, bool in_place, int64_t cap, bool lar
 }
 
 bool same_bits(const std::vector<cd>& a, const std::vector<cd>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(cd)) == 0;
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(cd)) == 0);
 }
 
 }  // namespace

@@ -265,6 +265,7 @@ TEST(RealBluestein, RefusesWhatItDoesNotServe) {
 TEST(RealBluestein, ReleaseWhileAnotherCandidateIsRecorded) {
   Handle h;
   ASSERT_EQ(dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, int64_t{15}), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);  // x holds only the 15 reals
   const auto* own_list = h.d->candidate_list;
   ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
   ASSERT_NE(h.d->committed_candidate, candidate());
