@@ -1,39 +1,49 @@
-// The team behind the in-place transposition of a square matrix: the n/4
-// tile rows are dealt out round robin, k = t, t + m, t + 2m, ... to thread t
-// of m, whatever m is; each k's calls of the tile body cover about half a
-// tile row, so every thread gets the same share to within one k.  Threads
-// touch disjoint tiles and need no lock; the team's join publishes the
-// result.
+// The team behind the in-place transposition of a square matrix, an
+// accelerator that either does the whole job or touches nothing (the caller
+// then runs its serial swap).  The T = n/4 tile rows are dealt out round
+// robin, l = t, t + S, t + 2S, ... to thread t of S, and it runs only when S
+// divides T, so every thread gets the same number of tile rows; each row's
+// calls of the tile body cover about half a tile row, so the work per row
+// differs by at most one tile pair.  With A, n and lda on 64-byte terms every
+// tile row fills one 64-byte block of its own, so threads never share a cache
+// line and need no lock; the team's join publishes the result.
+#include <cstdint>
+
 #include "service/service.h"
 #include "trans/trans.h"
 
 namespace {
 
-constexpr int32_t kFftDomain = 2;
+// The library-wide thread count, not a particular domain's.
+constexpr int32_t kAnyDomain = 0;
 
 struct Square {
   double* ab;
   uint64_t lda;
   uint64_t tiles;  // T = n / 4
   zeb_trans_square_rows_fn body;
+  int32_t result;  // written by thread 0 only, read after the join
 };
 
 double* tile(const Square& s, uint64_t r, uint64_t c) { return s.ab + 2 * 4 * (r * s.lda + c); }
 
-// Tile row k's calls: with h = T / 2, the diagonal tile and the h tiles
-// below it for k < h; for k >= h the T - k - 1 tiles below the diagonal and
-// the tiles (t, k), t < k - h, of the column above it.
-void tile_row(const Square& s, uint64_t k) {
-  const uint64_t T = s.tiles, h = T / 2;
-  double* d = tile(s, k, k);
-  if (k < h) return s.body(d, d, s.lda, h + 1);
-  s.body(d, d, s.lda, T - k);
-  s.body(tile(s, 0, k), tile(s, k, 0), s.lda, k - h);
+// Tile row l's calls: with g = T / 2, the diagonal tile and the g tiles
+// below it for l < g; for l >= g the T - l - 1 tiles below the diagonal and
+// the tiles (j, l), j < l - g, of the column above it.
+void tile_row(const Square& s, uint64_t l) {
+  const uint64_t T = s.tiles, g = T / 2;
+  double* d = tile(s, l, l);
+  if (l < g) return s.body(d, d, s.lda, g + 1);
+  s.body(d, d, s.lda, T - l);
+  s.body(tile(s, 0, l), tile(s, l, 0), s.lda, l - g);
 }
 
 int64_t member(void* cells, int64_t ithr, int64_t nthr, void* arg) {
-  const Square& s = *static_cast<const Square*>(arg);
-  for (uint64_t k = (uint64_t)ithr; k < s.tiles; k += (uint64_t)nthr) tile_row(s, k);
+  Square& s = *static_cast<Square*>(arg);
+  // Every thread sees the same T and S, so either all work or none does.
+  if (s.tiles % (uint64_t)nthr != 0) return 0;
+  for (uint64_t l = (uint64_t)ithr; l < s.tiles; l += (uint64_t)nthr) tile_row(s, l);
+  if (ithr == 0) s.result = 1;
   return 0;
 }
 
@@ -41,13 +51,11 @@ int64_t member(void* cells, int64_t ithr, int64_t nthr, void* arg) {
 
 extern "C" int32_t zeb_trans_zeb_zimatcopy_square_t_par(uint64_t n, double* ab, uint64_t lda,
                                                         zeb_trans_square_rows_fn body, int64_t threads) {
-  if (n == 0 || n % 4 != 0 || lda < n || !ab || !body) return 0;
-  Square s{ab, lda, n / 4, body};
-  // The caller's budget, never more threads than tile rows; the threading
-  // layer caps the team at the library's count, and a call from inside a
-  // parallel region gets the one thread the runtime allows there.
-  int64_t team = threads > 0 ? threads : zeb_serv_domain_max_threads(kFftDomain);
-  if (team > (int64_t)s.tiles) team = (int64_t)s.tiles;
+  if (!ab || !body || lda < n || (uintptr_t)ab % 64 != 0 || n % 4 != 0 || lda % 4 != 0) return 0;
+  Square s{ab, lda, n / 4, body, 0};
+  // The caller's budget, else the library's count; the threading layer caps
+  // the team, and a call from inside a parallel region runs on one thread.
+  const int64_t team = threads > 0 ? threads : zeb_serv_domain_max_threads(kAnyDomain);
   ttl_parallel_syncable_dynamic_team(team, member, &s);
-  return 1;
+  return s.result;
 }

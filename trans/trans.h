@@ -70,10 +70,10 @@ void zeb_trans_zimatcopy_dispatch(char ordering, char op, uint64_t rows, uint64_
                                   double* ab, uint64_t lda, uint64_t ldb, int64_t threads);
 
 /* Transposes the n x n matrix at ab (leading dimension lda) in place in
- * 4 x 4 tiles, moving every value unchanged, on a team of at most `threads`
- * threads (0: the library's count for transforms), never more than n / 4.
- * Answers 1 when done and 0, touching nothing, unless n is a positive
- * multiple of 4 and lda >= n. */
+ * 4 x 4 tiles, moving every value unchanged, on a team of `threads` threads
+ * (0: the library's count).  Answers 1 when done and 0, touching nothing,
+ * unless ab is 64-byte aligned, n and lda are multiples of 4, lda >= n and
+ * the team's size divides n / 4; the caller then transposes by itself. */
 int32_t zeb_trans_zeb_zimatcopy_square_t_par(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body,
                                              int64_t threads);
 

@@ -1,7 +1,7 @@
 // The in-place copy and transposition of the processor's build: the square
 // and cycle paths on a padded matrix, rows spreading out and closing up in
 // place, bit-exact moves at scale 1 on every path, and the tiled square
-// transposition on teams of any size.
+// transposition's team and its refusals.
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -123,27 +123,51 @@ void watched(double* p, double* q, uint64_t lda, uint64_t count) {
   rows_body()(p, q, lda, count);
 }
 
-// Any team size transposes the whole matrix, with as many threads as the
-// budget gives (at most one per tile row), exactly as the serial swap.
-TEST(TransInPlace, TeamSizes) {
-  for (uint64_t n : {8, 12, 68, 132})
-    for (int64_t team : {1, 2, 3, 4, 8}) {
-      const uint64_t ld = n + 4;
-      const std::vector<double> a = values(2 * n * ld, n);
-      std::vector<double> serial = a, tiled = a, through = a;
-      for (uint64_t i = 0; i < n; ++i)
-        for (uint64_t j = 0; j < n; ++j) std::memcpy(&serial[2 * (j * ld + i)], &a[2 * (i * ld + j)], 16);
-      seen.clear();
-      ASSERT_EQ(zeb_trans_zeb_zimatcopy_square_t_par(n, tiled.data(), ld, watched, team), 1);
-      EXPECT_EQ(differences(tiled, serial), std::vector<size_t>{}) << n << " on " << team;
-      const int64_t threads = std::min<int64_t>({team, (int64_t)n / 4, zeb_serv_domain_max_threads(2)});
-      EXPECT_EQ(seen.size(), (size_t)threads) << n << " on " << team;
-      zeb_trans_zimatcopy_dispatch('C', 'T', n, n, kOne, through.data(), ld, ld, team);
-      EXPECT_EQ(differences(through, serial), std::vector<size_t>{}) << n << " through the dispatcher on " << team;
-    }
-  std::vector<double> m(2 * 66 * 66);
-  EXPECT_EQ(zeb_trans_zeb_zimatcopy_square_t_par(66, m.data(), 66, rows_body(), 4), 0);
-  EXPECT_EQ(zeb_trans_zeb_zimatcopy_square_t_par(64, m.data(), 60, rows_body(), 4), 0);
+// A 64-byte aligned n x ld matrix with its padding, and its transpose.
+struct Square {
+  uint64_t n, ld;
+  std::vector<double> a, want;
+  double* data;
+  std::vector<double> storage;
+  Square(uint64_t n_, uint64_t ld_, size_t misalign = 0) : n(n_), ld(ld_) {
+    a = values(2 * n * ld, n);
+    want = a;
+    for (uint64_t i = 0; i < n; ++i)
+      for (uint64_t j = 0; j < n; ++j) std::memcpy(&want[2 * (j * ld + i)], &a[2 * (i * ld + j)], 16);
+    storage.resize(a.size() + 16);
+    data = storage.data() + (64 - (uintptr_t)storage.data() % 64) % 64 / 8 + misalign / 8;
+    std::copy(a.begin(), a.end(), data);
+  }
+  std::vector<double> got() const { return std::vector<double>(data, data + a.size()); }
+};
+
+// The team transposes when its size divides the n/4 tile rows, with every
+// thread taking part (padding columns untouched); otherwise, or when the
+// matrix is not on 64-byte terms, it answers 0 and touches nothing, and the
+// dispatcher's serial swap does the job.
+TEST(TransInPlace, SquareTeam) {
+  const int64_t most = zeb_serv_domain_max_threads(0);
+  const struct {
+    uint64_t n, ld;
+    size_t misalign;
+    int64_t team;
+    int32_t answer;
+  } cases[] = {{128, 128, 0, 4, 1}, {128, 132, 0, 4, 1}, {68, 68, 0, 4, 0},  {68, 68, 0, 17, 1},
+               {68, 72, 0, 1, 1},   {132, 136, 0, 3, 1}, {132, 132, 0, 2, 0}, {66, 66, 0, 1, 0},
+               {128, 130, 0, 1, 0}, {128, 128, 32, 1, 0}};
+  for (const auto& c : cases) {
+    if (c.team > most) continue;
+    Square m(c.n, c.ld, c.misalign);
+    seen.clear();
+    EXPECT_EQ(zeb_trans_zeb_zimatcopy_square_t_par(c.n, m.data, c.ld, watched, c.team), c.answer)
+        << c.n << " on " << c.team;
+    EXPECT_EQ(differences(m.got(), c.answer ? m.want : m.a), std::vector<size_t>{}) << c.n << " on " << c.team;
+    EXPECT_EQ(seen.size(), c.answer ? (size_t)c.team : 0u) << c.n << " on " << c.team;
+
+    Square through(c.n, c.ld, c.misalign);
+    zeb_trans_zimatcopy_dispatch('C', 'T', c.n, c.n, kOne, through.data, c.ld, c.ld, c.team);
+    EXPECT_EQ(differences(through.got(), through.want), std::vector<size_t>{}) << c.n << " through the dispatcher";
+  }
 }
 
 }  // namespace
