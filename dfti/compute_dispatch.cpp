@@ -33,3 +33,7 @@ ZEB_DISPATCH_POINT_MAP(int32_t, zeb_dft_compute_forward_d,
 ZEB_DISPATCH_POINT_MAP(int32_t, zeb_dft_compute_backward_d,
                        (dfti_descriptor * d, double* data, int64_t count, void* work), (d, data, count, work),
                        ZEB_REAL_PACKED_BWD_IN_BUILDS)
+
+ZEB_DISPATCH_POINT_NAMED(void, zeb_dft_zcopy2_strided_dispatch, zeb_dft_z_vector_copy,
+                         (const int64_t* n, const double* x, const int64_t* incx, double* y, const int64_t* incy),
+                         (n, x, incx, y, incy), ZEB_ZCOPY_BUILDS)

@@ -15,6 +15,8 @@
 #define ZEB_REAL_PACKED_BWD_OUT_BUILDS     sse2, sse2,     ssse3,    sse42,    avx,      avx2
 #define ZEB_REAL_PACKED_FWD_IN_BUILDS      sse2, sse2,     ssse3,    sse42,    avx,      avx2
 #define ZEB_REAL_PACKED_BWD_IN_BUILDS      sse3, sse3,     ssse3,    sse42,    avx,      avx2
+/* The builds of the strided complex vector copy. */
+#define ZEB_ZCOPY_BUILDS                   sse3, sse3,     sse3,     sse42,    avx,      avx
 
 #ifdef __cplusplus
 extern "C" {
@@ -43,6 +45,11 @@ int32_t zeb_dft_compute_backward_d_out_dispatch(dfti_descriptor* d, double* in, 
                                                 void* work);
 int32_t zeb_dft_compute_forward_d_dispatch(dfti_descriptor* d, double* data, int64_t count, void* work);
 int32_t zeb_dft_compute_backward_d_dispatch(dfti_descriptor* d, double* data, int64_t count, void* work);
+
+/* Copies n complex doubles, y[i * incy] = x[i * incx] (integers by
+ * reference), through the member of zeb_dft_z_vector_copy serving the class. */
+void zeb_dft_zcopy2_strided_dispatch(const int64_t* n, const double* x, const int64_t* incx, double* y,
+                                     const int64_t* incy);
 
 #ifdef __cplusplus
 }

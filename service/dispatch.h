@@ -38,9 +38,12 @@ extern "C" [[noreturn]] void zeb_serv_dispatch_fatal(int cls);
 
 /* <base>_dispatch, calling base_<suffix> of the build the map gives for the
  * processor's class. */
-#define ZEB_DISPATCH_POINT_MAP(ret, base, params, args, ...)                \
+#define ZEB_DISPATCH_POINT_MAP(ret, base, params, args, ...) \
+  ZEB_DISPATCH_POINT_NAMED(ret, ZEB_CAT(base, _dispatch), base, params, args, __VA_ARGS__)
+/* The same for a point whose name is not its members' base name. */
+#define ZEB_DISPATCH_POINT_NAMED(ret, name, base, params, args, ...)        \
   ZEB_FOR_EACH_CLASS(ZEB_DISPATCH_DECLARE_, ret, base, params, __VA_ARGS__) \
-  ZEB_DISPATCH_DEFINE_(ret, ZEB_CAT(base, _dispatch), params, args,         \
+  ZEB_DISPATCH_DEFINE_(ret, name, params, args,                             \
                        ZEB_FOR_EACH_CLASS(ZEB_DISPATCH_MEMBER_, ret, base, params, __VA_ARGS__))
 
 /* The same with every class served by its own build. */

@@ -38,8 +38,8 @@ int split_out(dfti_descriptor* d, zeb_dft_split_pair* in, zeb_dft_split_pair* ou
       status = k(&src, &dst, d, work);
     } else {
       // Gathered straight into the contiguous output and transformed there.
-      ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, orr, 0, ir, is, 0);
-      ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, oi, 0, ii, is, 0);
+      ZEB_ZSTRIDED(zeb_dft_z_strided_gather)(n, 1, orr, 0, ir, is, 0);
+      ZEB_ZSTRIDED(zeb_dft_z_strided_gather)(n, 1, oi, 0, ii, is, 0);
       status = k(&dst, &dst, d, work);
     }
     ir += din;

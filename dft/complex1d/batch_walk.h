@@ -89,11 +89,11 @@ inline char* split_buffer(int64_t n, int a, zeb_dft_split_pair* staged) {
 inline int split_staged(zeb_dft_kernel k, dfti_descriptor* d, zeb_dft_split_pair* staged, const double* ir,
                         const double* ii, int64_t is, double* orr, double* oi, int64_t os, void* work) {
   const int64_t n = d->length;
-  ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, staged->re, 0, ir, is, 0);
-  ZEB_DSTRIDED(zeb_dft_d_strided_gather)(n, 1, staged->im, 0, ii, is, 0);
+  ZEB_ZSTRIDED(zeb_dft_z_strided_gather)(n, 1, staged->re, 0, ir, is, 0);
+  ZEB_ZSTRIDED(zeb_dft_z_strided_gather)(n, 1, staged->im, 0, ii, is, 0);
   const int status = k(staged, staged, d, work);
-  ZEB_DSTRIDED(zeb_dft_d_strided_scatter)(n, 1, staged->re, 0, orr, os, 0);
-  ZEB_DSTRIDED(zeb_dft_d_strided_scatter)(n, 1, staged->im, 0, oi, os, 0);
+  ZEB_ZSTRIDED(zeb_dft_z_strided_scatter)(n, 1, staged->re, 0, orr, os, 0);
+  ZEB_ZSTRIDED(zeb_dft_z_strided_scatter)(n, 1, staged->im, 0, oi, os, 0);
   return status;
 }
 

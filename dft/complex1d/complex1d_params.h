@@ -3,7 +3,7 @@
  * and one record per build.  The maps it shares with lower layers are theirs:
  * the primitive's (dft/primitive/prim_params.h), the whole-transform
  * power-of-two kernels (ZEB_POW2_WHOLE_BUILDS), the strided scales
- * (ZEB_SCALE_BUILDS) and the strided double moves (ZEB_DSTRIDED_BUILDS). */
+ * (ZEB_SCALE_BUILDS) and the strided double moves (ZEB_ZSTRIDED_BUILDS). */
 #ifndef ZEB_DFT_COMPLEX1D_COMPLEX1D_PARAMS_H
 #define ZEB_DFT_COMPLEX1D_COMPLEX1D_PARAMS_H
 
@@ -58,7 +58,7 @@ ZEB_BUILD_NS_END
 #define ZEB_KAMC(name) ZEB_MEMBER(name, ZEB_KAMC_BUILDS)
 #define ZEB_KAMC_WORK_SIZE ZEB_MEMBER(zeb_dft_kamc_work_size, ZEB_KAMC_WORK_SIZE_BUILDS)
 #define ZEB_SCALE(name) ZEB_MEMBER(name, ZEB_SCALE_BUILDS)
-#define ZEB_DSTRIDED(name) ZEB_MEMBER(name, ZEB_DSTRIDED_BUILDS)
+#define ZEB_ZSTRIDED(name) ZEB_MEMBER(name, ZEB_ZSTRIDED_BUILDS)
 #endif
 
 #endif

@@ -53,7 +53,7 @@ int pow2_parallel(dfti_descriptor* d, zeb_dft_kernel large, void* x, void* y) {
   if (!aligned16(x)) {
     in = tin = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16), 16);
     if (!tin) return 1;
-    ZEB_DSTRIDED(zeb_dft_dcopy_strided)(&doubles, static_cast<double*>(x), &one, static_cast<double*>(tin), &one);
+    ZEB_ZSTRIDED(zeb_dft_dcopy_strided)(&doubles, static_cast<double*>(x), &one, static_cast<double*>(tin), &one);
   }
   if (!aligned16(y) || overlap(x, y, n * 16)) {
     out = tout = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16), 16);
@@ -65,7 +65,7 @@ int pow2_parallel(dfti_descriptor* d, zeb_dft_kernel large, void* x, void* y) {
   const int r = large(in, out, d, d->twiddle_buffer);
   zeb_serv_thread_buffer_free(tin);
   if (tout) {
-    ZEB_DSTRIDED(zeb_dft_dcopy_strided)(&doubles, static_cast<double*>(tout), &one, static_cast<double*>(y), &one);
+    ZEB_ZSTRIDED(zeb_dft_dcopy_strided)(&doubles, static_cast<double*>(tout), &one, static_cast<double*>(y), &one);
     zeb_serv_thread_buffer_free(tout);
   }
   return r;

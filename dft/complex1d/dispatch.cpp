@@ -7,4 +7,4 @@
 
 ZEB_DISPATCH_POINT_MAP(void, zeb_dft_dcopy_strided,
                        (const int64_t* n, const double* x, const int64_t* incx, double* y, const int64_t* incy),
-                       (n, x, incx, y, incy), ZEB_DSTRIDED_BUILDS)
+                       (n, x, incx, y, incy), ZEB_ZSTRIDED_BUILDS)

@@ -9,7 +9,7 @@
 /* Maps, one entry per processor class, in class order. */
 /* The strided double gather and scatter, and the complex family's strided
  * double copy. */
-#define ZEB_DSTRIDED_BUILDS                sse2, sse2,  sse2,  sse42, avx,  avx2
+#define ZEB_ZSTRIDED_BUILDS                sse2, sse2,  sse2,  sse42, avx,  avx2
 
 #ifdef __cplusplus
 
@@ -24,15 +24,18 @@ struct zeb_parallel_params {
    * when the leading length is a power of two and the whole array fits in
    * the last-level cache (else always 8). */
   bool cache_column_blocks;
+  /* Contiguous rows of a 2-D slab are transformed where they lie only under
+   * the cache and ordering rule (z_blocks.cpp; else always). */
+  bool cache_direct_rows;
 };
 
 constexpr zeb_parallel_params zeb_parallel_params_sse2 = {.small_batch_blocks = true, .column_exponent = 2,
-                                                     .cache_column_blocks = true};
+                                                     .cache_column_blocks = true, .cache_direct_rows = true};
 constexpr zeb_parallel_params zeb_parallel_params_sse3 = zeb_parallel_params_sse2;
 constexpr zeb_parallel_params zeb_parallel_params_ssse3 = zeb_parallel_params_sse2;
 constexpr zeb_parallel_params zeb_parallel_params_sse42 = zeb_parallel_params_sse2;
 constexpr zeb_parallel_params zeb_parallel_params_avx = {.small_batch_blocks = false, .column_exponent = 3,
-                                                    .cache_column_blocks = false};
+                                                    .cache_column_blocks = false, .cache_direct_rows = false};
 constexpr zeb_parallel_params zeb_parallel_params_avx2 = zeb_parallel_params_avx;
 
 #ifdef ZEB_BUILD_CLASS

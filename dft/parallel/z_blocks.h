@@ -1,8 +1,8 @@
 /* Serial block operations of the compute drivers: batches of neighbouring
  * transforms, columns of a dimension and one 2-D plane, each run through a
  * chain node's kernel with strided vectors gathered into aligned buffers.
- * Counts, strides and distances are in complex-double elements (the d_
- * operations: doubles).  Each returns 0, 1 when a buffer cannot be had, or
+ * Counts, strides and distances are in complex-double elements (the strided
+ * gather and scatter: doubles).  Each returns 0, 1 when a buffer cannot be had, or
  * the first non-zero kernel status, which ends the call. */
 #ifndef ZEB_DFT_PARALLEL_Z_BLOCKS_H
 #define ZEB_DFT_PARALLEL_Z_BLOCKS_H
@@ -23,22 +23,35 @@ extern "C" {
                                 int64_t count, void* workspace);                                    \
   int zeb_dft_z_columns_block_##b(void* data, int64_t stride, zeb_dft_kernel kernel,                \
                                   dfti_descriptor* node, int64_t count, int64_t distance,           \
-                                  void* unused, int64_t block_exponent, void* workspace);           \
-  int zeb_dft_z_slab2d_##b(void* data, const int64_t* s0, const int64_t* s1, zeb_dft_kernel k0,     \
-                           zeb_dft_kernel k1, dfti_descriptor* head, void* workspace);              \
-  int zeb_dft_z_slab2d_out_##b(void* in, void* out, const int64_t* is0, const int64_t* is1,   \
-                               const int64_t* os0, const int64_t* os1, zeb_dft_kernel k0,           \
-                               zeb_dft_kernel k1, dfti_descriptor* head, void* workspace);
+                                  void* reserved, int32_t block_exponent, void* workspace);         \
+  int zeb_dft_z_columns_block_strided_##b(const void* in, int64_t in_stride, void* out,             \
+                                          int64_t out_stride, zeb_dft_kernel kernel,                \
+                                          dfti_descriptor* node, int64_t count, int64_t in_distance, \
+                                          int64_t out_distance, void* reserved,                      \
+                                          int32_t block_exponent, void* workspace);                 \
+  int zeb_dft_z_slab2d_##b(void* data, const int64_t* s1, const int64_t* s2, zeb_dft_kernel row_kernel, \
+                           zeb_dft_kernel column_kernel, dfti_descriptor* row, void* workspace);    \
+  int zeb_dft_z_slab2d_out_##b(void* in, void* out, const int64_t* s_in, const int64_t* d_in,       \
+                               const int64_t* s_out, const int64_t* d_out, zeb_dft_kernel row_kernel, \
+                               zeb_dft_kernel column_kernel, dfti_descriptor* row, void* workspace);
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_Z_BLOCKS)
 
-/* block[i * ld + j] = src[i * distance + j * stride] on doubles, and back
- * (ZEB_DSTRIDED_BUILDS). */
-#define ZEB_DECLARE_D_STRIDED(b)                                                                   \
-  void zeb_dft_d_strided_gather_##b(int64_t m, int64_t v, double* block, int64_t ld,              \
+/* block[r * ld + j] = src[r * distance + j * stride] on doubles for r < rows,
+ * j < count, and back (ZEB_ZSTRIDED_BUILDS); source and destination do not
+ * overlap. */
+#define ZEB_DECLARE_Z_STRIDED(b)                                                                   \
+  void zeb_dft_z_strided_gather_##b(int64_t count, int64_t rows, double* block, int64_t ld,       \
                                     const double* src, int64_t stride, int64_t distance);         \
-  void zeb_dft_d_strided_scatter_##b(int64_t m, int64_t v, const double* block, int64_t ld,       \
+  void zeb_dft_z_strided_scatter_##b(int64_t count, int64_t rows, const double* block, int64_t ld, \
                                      double* dst, int64_t stride, int64_t distance);
-ZEB_FOR_EACH_BUILD(ZEB_DECLARE_D_STRIDED)
+ZEB_FOR_EACH_BUILD(ZEB_DECLARE_Z_STRIDED)
+
+/* y[i * incy] = x[i * incx] for n complex doubles (ZEB_ZCOPY_BUILDS; the
+ * dispatch point is zeb_dft_zcopy2_strided_dispatch). */
+#define ZEB_DECLARE_Z_VECTOR_COPY(b)                                                              \
+  void zeb_dft_z_vector_copy_##b(const int64_t* n, const double* x, const int64_t* incx, double* y, \
+                                 const int64_t* incy);
+ZEB_FOR_EACH_BUILD(ZEB_DECLARE_Z_VECTOR_COPY)
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,125 @@
+// Gather of strided rows of doubles into a row-strided block (usually one
+// contiguous vector) and the exact inverse scatter.  Pure copies, so every
+// build writes the same values; they differ in access width only.  The
+// contiguous side is peeled to the vector alignment, then strided elements
+// are moved in pairs (four at a time in the AVX2 gather) through one wide
+// access on the contiguous side.  AVX2 moves blocks of eight (or four)
+// adjacent rows of unit row stride, the real batch paths' shape, as 8 x 8
+// (4 x 4) transpositions in registers.
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "dft/parallel/z_blocks.h"
+#include "service/build/build.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+#if defined(__AVX__)
+constexpr uintptr_t kAlign = 32;
+#else
+constexpr uintptr_t kAlign = 16;
+#endif
+#if defined(__AVX2__)
+constexpr bool kWideGather = true;   // four strided doubles per 32-byte store
+constexpr bool kTransposes = true;   // the 8 x 8 and 4 x 4 block paths
+#else
+constexpr bool kWideGather = false;
+constexpr bool kTransposes = false;
+#endif
+#if defined(__SSE3__)
+constexpr bool kAlignedPairs = false;
+#else
+constexpr bool kAlignedPairs = true;  // SSE2: aligned 16-byte accesses after the peel
+#endif
+
+// One row: c is the contiguous side, s the strided side (element stride e).
+template <bool Gather>
+void row(int64_t count, double* c, double* s, int64_t e) {
+  int64_t j = 0;
+  const uintptr_t addr = reinterpret_cast<uintptr_t>(c);
+  if (e != 0 && count >= 2 && addr % 8 == 0) {
+    const int64_t peel = static_cast<int64_t>((kAlign - addr % kAlign) % kAlign / 8);
+    const int64_t wide = Gather && kWideGather ? 4 : 2;
+    if (count >= peel + wide) {
+      for (; j < peel; ++j) Gather ? void(c[j] = s[j * e]) : void(s[j * e] = c[j]);
+#if defined(__AVX2__)
+      if constexpr (Gather)
+        for (; j + 4 <= count; j += 4)
+          _mm256_storeu_pd(c + j, _mm256_set_pd(s[(j + 3) * e], s[(j + 2) * e], s[(j + 1) * e], s[j * e]));
+#endif
+      for (; j + 2 <= count; j += 2) {
+        if constexpr (Gather) {
+          const __m128d v = _mm_loadh_pd(_mm_load_sd(s + j * e), s + (j + 1) * e);
+          kAlignedPairs ? _mm_store_pd(c + j, v) : _mm_storeu_pd(c + j, v);
+        } else {
+          const __m128d v = kAlignedPairs ? _mm_load_pd(c + j) : _mm_loadu_pd(c + j);
+          _mm_storel_pd(s + j * e, v);
+          _mm_storeh_pd(s + (j + 1) * e, v);
+        }
+      }
+    }
+  }
+  for (; j < count; ++j) Gather ? void(c[j] = s[j * e]) : void(s[j * e] = c[j]);
+}
+
+#if defined(__AVX2__)
+// Transposes the 4 x 4 doubles in a..d in place.
+inline void transpose4(__m256d& a, __m256d& b, __m256d& c, __m256d& d) {
+  const __m256d t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
+  const __m256d t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
+  a = _mm256_permute2f128_pd(t0, t2, 0x20);
+  b = _mm256_permute2f128_pd(t1, t3, 0x20);
+  c = _mm256_permute2f128_pd(t0, t2, 0x31);
+  d = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+// Rows of unit row stride: element j of the R rows is the run of R doubles
+// at s + j * e.  Moves R x R squares between the runs and the block rows.
+template <bool Gather, int R>
+void transposed(int64_t count, double* block, int64_t ld, double* s, int64_t e) {
+  for (int64_t j = 0; j < count; j += R)
+    for (int q = 0; q < R; q += 4)     // block columns j + q .. j + q + 3
+      for (int r = 0; r < R; r += 4) {  // rows r .. r + 3
+        __m256d v[4];
+        if constexpr (Gather) {
+          for (int i = 0; i < 4; ++i) v[i] = _mm256_loadu_pd(s + (j + q + i) * e + r);
+          transpose4(v[0], v[1], v[2], v[3]);
+          for (int i = 0; i < 4; ++i) _mm256_storeu_pd(block + (r + i) * ld + j + q, v[i]);
+        } else {
+          for (int i = 0; i < 4; ++i) v[i] = _mm256_loadu_pd(block + (r + i) * ld + j + q);
+          transpose4(v[0], v[1], v[2], v[3]);
+          for (int i = 0; i < 4; ++i) _mm256_storeu_pd(s + (j + q + i) * e + r, v[i]);
+        }
+      }
+}
+#endif
+
+template <bool Gather>
+void move(int64_t count, int64_t rows, double* block, int64_t ld, double* s, int64_t e, int64_t rs) {
+  if (count <= 0 || rows <= 0) return;
+#if defined(__AVX2__)
+  if constexpr (kTransposes) {
+    const bool aligned = reinterpret_cast<uintptr_t>(block) % 32 == 0 && reinterpret_cast<uintptr_t>(s) % 32 == 0;
+    if (rs == 1 && aligned && rows == 8 && count % 8 == 0) return transposed<Gather, 8>(count, block, ld, s, e);
+    if (rs == 1 && aligned && rows == 4 && count % 4 == 0) return transposed<Gather, 4>(count, block, ld, s, e);
+  }
+#endif
+  for (int64_t r = 0; r < rows; ++r) row<Gather>(count, block + r * ld, s + r * rs, e);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" void ZEB_SFX(zeb_dft_z_strided_gather)(int64_t count, int64_t rows, double* block, int64_t ld,
+                                                  const double* src, int64_t stride, int64_t distance) {
+  move<true>(count, rows, block, ld, const_cast<double*>(src), stride, distance);
+}
+
+extern "C" void ZEB_SFX(zeb_dft_z_strided_scatter)(int64_t count, int64_t rows, const double* block, int64_t ld,
+                                                   double* dst, int64_t stride, int64_t distance) {
+  move<false>(count, rows, const_cast<double*>(block), ld, dst, stride, distance);
+}
