@@ -21,13 +21,20 @@ struct cpow2_api {
   int (*bwd)(const void*, void*, const void*, void*);
   int (*work_size)(const void*, int32_t*);
   int (*free)(void*);
+  /* The same record relabelled for split data, and its entries. */
+  int (*split_create)(void**, int32_t, int32_t, int32_t);
+  int (*split_fwd)(const double*, const double*, double*, double*, const void*, void*);
+  int (*split_bwd)(const double*, const double*, double*, double*, const void*, void*);
+  int (*split_free)(void*);
 };
 
 #define ZEB_CPOW2_TEST_API(b, shared, top)                                                        \
   cpow2_api {                                                                                     \
     #b, top, zeb_dft_cpow2_get_size_##b, zeb_dft_cpow2_init_##b, zeb_dft_prim_pow2_create_##b,    \
         zeb_dft_prim_pow2_cplx_fwd_##b, zeb_dft_prim_pow2_cplx_bwd_##b,                           \
-        zeb_dft_prim_pow2_work_size_##shared, zeb_dft_prim_pow2_free_##shared                     \
+        zeb_dft_prim_pow2_work_size_##shared, zeb_dft_prim_pow2_free_##shared,                    \
+        zeb_dft_prim_pow2_split_create_##b, zeb_dft_prim_pow2_split_fwd_##b,                      \
+        zeb_dft_prim_pow2_split_bwd_##b, zeb_dft_prim_pow2_split_free_##shared                    \
   }
 
 inline cpow2_api cpow2_build(int k) {
