@@ -4,6 +4,8 @@
 #define ZEB_TESTS_POW2_CPOW2_API_H
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "dft/pow2/cpow2.h"
 #include "dft/primitive/prim.h"
@@ -47,6 +49,13 @@ inline cpow2_api cpow2_build(int k) {
     default: return ZEB_CPOW2_TEST_API(sse2, sse2, 26);
   }
 }
+// The orders a run covers: 1 to 22, or ZEB_POW2_ORDERS=a:b (the long runs).
+inline void order_range(int* lo, int* hi) {
+  *lo = 1;
+  *hi = 22;
+  if (const char* e = std::getenv("ZEB_POW2_ORDERS")) std::sscanf(e, "%d:%d", lo, hi);
+}
+
 inline cpow2_api cpow2_this_build() { return cpow2_build(forced_class() < 0 ? 0 : forced_class()); }
 
 }  // namespace zeb_test
