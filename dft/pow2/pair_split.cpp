@@ -4,9 +4,9 @@
 // sub-transforms of split data).  Both run the interleaved transform's
 // passes in the separate work area (a split array has no room for the
 // pair-blocked layout); only the first pass's loads and the last pass's
-// stores differ.  The one-call transform's first pass forms the products of
-// its eighth turns first, the partner's the sums first, as their interleaved
-// twins do.
+// stores differ.  Both first passes form the sums of their eighth turns
+// first, as the interleaved twins do, so split results carry the
+// interleaved transform's bits.
 #include <emmintrin.h>
 #include <stdint.h>
 
@@ -29,7 +29,7 @@ void first_pass(const double* re, const double* im, double* w, int64_t n, const 
   const int64_t leg = n / R;
   for (int64_t p = 0; p < n / 2; p += R) {
     const int64_t r = e[p / 4] / 2;  // entry p/4 is bitrev(p) in doubles of interleaved data
-    first_butterflies<R, fwd, false>(
+    first_butterflies<R, fwd, true>(
         [&](int t) {
           const int64_t a = r + rev(t, R) * leg;
           return Z{_mm_loadu_pd(re + a), _mm_loadu_pd(im + a)};
