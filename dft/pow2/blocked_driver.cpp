@@ -9,7 +9,7 @@
 // SSE builds), their split and column-block orders (the support layer's
 // table), the reversal's block side and when an out-of-place call copies
 // its input first.  Split data runs the same levels through a storage
-// policy where the build has split sub-transform kernels.
+// policy.
 #include <stdint.h>
 
 #include "dft/pow2/cpow2.h"
@@ -39,10 +39,12 @@ struct dir {
     (fwd ? ZEB_PAIR_PARTNER(fwd) : ZEB_PAIR_PARTNER(bwd))(data, n, tw, work, 0);
 #endif
   }
-#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
   // Split data in bit-reversed order, transformed in place into natural order.
+#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
   static constexpr auto split_sub =
       fwd ? ZEB_SFX(zeb_dft_cpow2_split_subkernel_fwd) : ZEB_SFX(zeb_dft_cpow2_split_subkernel_bwd);
+#else
+  static constexpr auto split_sub = fwd ? ZEB_PAIR_SPLIT_PARTNER(fwd) : ZEB_PAIR_SPLIT_PARTNER(bwd);
 #endif
 };
 
@@ -60,20 +62,21 @@ struct plane {
 };
 
 // Every element to its bit-reversed position over k bits.  Below the
-// blocked orders through the index table (complex values only: split data
-// never runs the driver there); from them on, view the array as S rows of
-// N/S (S = 2^h): the block of columns S i .. S i + S - 1, reversed as an
-// S^2-point vector, belongs in the columns of its partner block.
+// blocked orders through the index table; from them on, view the array as S
+// rows of N/S (S = 2^h): the block of columns S i .. S i + S - 1, reversed
+// as an S^2-point vector, belongs in the columns of its partner block.
 void bit_reverse(const plane& q, int k, const int32_t* table, double* work) {
   const int64_t n = int64_t(1) << k;
   if (k < kSupPow2.large_bitrev_from) {
+    const auto in_place = q.unit == 2 ? ZEB_SFX(zeb_dft_sup_bitrev_z_inplace) : ZEB_SFX(zeb_dft_sup_bitrev_d_inplace);
     if (q.in == q.out) {
-      ZEB_SFX(zeb_dft_sup_bitrev_z_inplace)(q.out, n, table);
+      in_place(q.out, n, table);
     } else if (k < kPow2.plain_copy_from) {
-      ZEB_SFX(zeb_dft_sup_bitrev_z_outplace)(q.in, q.out, n, table);
+      (q.unit == 2 ? ZEB_SFX(zeb_dft_sup_bitrev_z_outplace) : ZEB_SFX(zeb_dft_sup_bitrev_d_outplace))(q.in, q.out, n,
+                                                                                                     table);
     } else {
-      copy(q.in, q.out, 16 * n, 16 * n);
-      ZEB_SFX(zeb_dft_sup_bitrev_z_inplace)(q.out, n, table);
+      copy(q.in, q.out, 8 * q.unit * n, 8 * q.unit * n);
+      in_place(q.out, n, table);
     }
     return;
   }
@@ -136,7 +139,6 @@ struct pairs_data {
   void sub(int64_t len, const void* tw, double* work) const { dir<fwd>::sub(d, len, tw, work); }
   void scale(double f, int64_t len) const { ZEB_SFX(zeb_dft_prim_scale_vector)(f, d, (int32_t)(2 * len)); }
 };
-#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
 struct split_data {
   double *re, *im;
   split_data at(int64_t p) const { return {re + p, im + p}; }
@@ -158,8 +160,6 @@ struct split_data {
     ZEB_SFX(zeb_dft_prim_scale_vector)(f, im, (int32_t)len);
   }
 };
-static_assert(kSupPow2.large_bitrev_from == kPow2.one_call_to + 1, "split data reverses in blocks only");
-#endif
 
 // One level of order k at recursion depth d on data in bit-reversed order:
 // the sub-transforms, each scaled once, then the block passes.
@@ -222,7 +222,6 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_bwd)(const zeb_dft_cpow2_plan* p, c
                                                   int32_t k, void* work) {
   driver<false>(p, pairs_data{(double*)in}, pairs_data{out}, k, work);
 }
-#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
 extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_fwd)(const zeb_dft_cpow2_plan* p, const double* ir,
                                                         const double* ii, double* or_, double* oi, int32_t k,
                                                         void* work) {
@@ -233,7 +232,6 @@ extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_bwd)(const zeb_dft_cpow2_plan
                                                         void* work) {
   driver<false>(p, split_data{(double*)ir, (double*)ii}, split_data{or_, oi}, k, work);
 }
-#endif
 extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_rec_fwd)(const zeb_dft_cpow2_plan* p, double* data, int32_t k,
                                                       int32_t depth, void* work) {
   level<true>(p, pairs_data{data}, k, depth, (double*)work);

@@ -114,6 +114,16 @@ ZEB_CPOW2_DECLARE_QUAD_SUB(avx)
 ZEB_CPOW2_DECLARE_PARTNER(sse3, subkernel)
 ZEB_CPOW2_DECLARE_PARTNER(ssse3, kernel_tw)
 ZEB_CPOW2_DECLARE_PARTNER(sse42, kernel_tw)
+/* Their split partners: two arrays already in bit-reversed order,
+ * transformed in place into natural order. */
+#define ZEB_CPOW2_DECLARE_SPLIT_PARTNER(b, name)                                                     \
+  void zeb_dft_cpow2_split_##name##_fwd_##b(double* re, double* im, int64_t n, const void* twiddles, \
+                                            void* work);                                             \
+  void zeb_dft_cpow2_split_##name##_bwd_##b(double* re, double* im, int64_t n, const void* twiddles, \
+                                            void* work);
+ZEB_CPOW2_DECLARE_SPLIT_PARTNER(sse3, kernel_inplace)
+ZEB_CPOW2_DECLARE_SPLIT_PARTNER(ssse3, kernel_tw)
+ZEB_CPOW2_DECLARE_SPLIT_PARTNER(sse42, kernel_tw)
 
 /* The column-pair transforms: two neighbouring columns of an 8-column
  * matrix (interleaved, or split into real and imaginary arrays) transformed

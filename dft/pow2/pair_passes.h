@@ -165,15 +165,16 @@ inline void first_butterflies(Legs legs, double* w, int64_t at0, int64_t at1) {
 }
 
 /* Where a twiddle pass writes: back into the area, or (the last pass) to the
- * output as interleaved pairs or pair-blocked. */
-enum class to { area, interleaved, blocked };
+ * output as interleaved pairs, pair-blocked, or split into the real parts at
+ * out and the imaginary parts at out_im. */
+enum class to { area, interleaved, blocked, split };
 
 /* A radix-R twiddle pass of span len over positions [0, n) of the area w:
  * each block of R len positions combines R sub-transforms of len points;
  * the pass's table segment restarts for every block.  Returns the table
  * after the segment. */
 template <int R, bool fwd, to dst>
-const double* stage(double* w, double* out, int64_t n, int64_t len, const double* tw) {
+const double* stage(double* w, double* out, int64_t n, int64_t len, const double* tw, double* out_im = nullptr) {
   for (int64_t base = 0; base < n; base += R * len) {
     const double* t = tw;
     for (int64_t j = base; j < base + len; j += 2, t += 4 * (R - 1)) {
@@ -182,10 +183,14 @@ const double* stage(double* w, double* out, int64_t n, int64_t len, const double
       for (int s = 1; s < R; ++s) z[s] = twiddle<fwd>(load(w, j + s * len), t + 4 * (rev(s, R) - 1));
       butterfly<R, fwd, false>(z, y);
       for (int q = 0; q < R; ++q) {
-        if (dst == to::interleaved)
+        if (dst == to::interleaved) {
           store_interleaved(out, j + q * len, y[q]);
-        else
+        } else if (dst == to::split) {
+          _mm_storeu_pd(out + j + q * len, y[q].re);
+          _mm_storeu_pd(out_im + j + q * len, y[q].im);
+        } else {
           store(dst == to::area ? w : out, j + q * len, y[q]);
+        }
       }
     }
   }
@@ -193,16 +198,17 @@ const double* stage(double* w, double* out, int64_t n, int64_t len, const double
 }
 
 /* The twiddle passes of a stage plan after its first pass, over n positions
- * of w, the last one to out. */
+ * of w, the last one to out (and out_im). */
 template <bool fwd, to last>
-void stages_after_first(const Stages& s, double* w, double* out, int64_t n, const double* tw) {
+void stages_after_first(const Stages& s, double* w, double* out, int64_t n, const double* tw,
+                        double* out_im = nullptr) {
   int64_t len = s.first;
   for (int i = 0; i < s.count; ++i) {
     const bool final_pass = i == s.count - 1;
     if (s.radix[i] == 4)
-      tw = final_pass ? stage<4, fwd, last>(w, out, n, len, tw) : stage<4, fwd, to::area>(w, w, n, len, tw);
+      tw = final_pass ? stage<4, fwd, last>(w, out, n, len, tw, out_im) : stage<4, fwd, to::area>(w, w, n, len, tw);
     else
-      tw = final_pass ? stage<8, fwd, last>(w, out, n, len, tw) : stage<8, fwd, to::area>(w, w, n, len, tw);
+      tw = final_pass ? stage<8, fwd, last>(w, out, n, len, tw, out_im) : stage<8, fwd, to::area>(w, w, n, len, tw);
     len *= s.radix[i];
   }
 }

@@ -84,8 +84,10 @@ ZEB_BUILD_NS_END
  * it the sub-transform kernel. */
 #if ZEB_BUILD_IS(sse3)
 #define ZEB_PAIR_PARTNER(dir) ZEB_SFX(zeb_dft_cpow2_subkernel_##dir)
+#define ZEB_PAIR_SPLIT_PARTNER(dir) ZEB_SFX(zeb_dft_cpow2_split_kernel_inplace_##dir)
 #else
 #define ZEB_PAIR_PARTNER(dir) ZEB_SFX(zeb_dft_cpow2_kernel_tw_##dir)
+#define ZEB_PAIR_SPLIT_PARTNER(dir) ZEB_SFX(zeb_dft_cpow2_split_kernel_tw_##dir)
 #endif
 #endif
 

@@ -155,10 +155,9 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
   }
   buffer b;
   if (int s = setup(p, work, b)) return s;
-#if !ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
-  // The builds whose one-call transforms and drivers have no split storage
-  // yet: the interleaved transform in place on an interleaved copy, split
-  // again afterwards.
+#if ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS)
+  // The radix-4 family has no split storage yet: the interleaved transform
+  // in place on an interleaved copy, split again afterwards.
   double* z = (double*)alloc((int32_t)(16 * n));
   if (!z) {
     b.release();

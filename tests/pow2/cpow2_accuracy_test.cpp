@@ -17,12 +17,6 @@ using namespace zeb_test;
 
 namespace {
 
-void order_range(int* lo, int* hi) {
-  *lo = 1;
-  *hi = 22;
-  if (const char* e = std::getenv("ZEB_POW2_ORDERS")) std::sscanf(e, "%d:%d", lo, hi);
-}
-
 struct Plan {
   cpow2_api api = cpow2_this_build();
   void* h = nullptr;

@@ -4,6 +4,8 @@
 #define ZEB_TESTS_POW2_CPOW2_API_H
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "dft/pow2/cpow2.h"
 #include "dft/primitive/prim.h"
@@ -21,13 +23,20 @@ struct cpow2_api {
   int (*bwd)(const void*, void*, const void*, void*);
   int (*work_size)(const void*, int32_t*);
   int (*free)(void*);
+  /* The same record relabelled for split data, and its entries. */
+  int (*split_create)(void**, int32_t, int32_t, int32_t);
+  int (*split_fwd)(const double*, const double*, double*, double*, const void*, void*);
+  int (*split_bwd)(const double*, const double*, double*, double*, const void*, void*);
+  int (*split_free)(void*);
 };
 
 #define ZEB_CPOW2_TEST_API(b, shared, top)                                                        \
   cpow2_api {                                                                                     \
     #b, top, zeb_dft_cpow2_get_size_##b, zeb_dft_cpow2_init_##b, zeb_dft_prim_pow2_create_##b,    \
         zeb_dft_prim_pow2_cplx_fwd_##b, zeb_dft_prim_pow2_cplx_bwd_##b,                           \
-        zeb_dft_prim_pow2_work_size_##shared, zeb_dft_prim_pow2_free_##shared                     \
+        zeb_dft_prim_pow2_work_size_##shared, zeb_dft_prim_pow2_free_##shared,                    \
+        zeb_dft_prim_pow2_split_create_##b, zeb_dft_prim_pow2_split_fwd_##b,                      \
+        zeb_dft_prim_pow2_split_bwd_##b, zeb_dft_prim_pow2_split_free_##shared                    \
   }
 
 inline cpow2_api cpow2_build(int k) {
@@ -40,6 +49,13 @@ inline cpow2_api cpow2_build(int k) {
     default: return ZEB_CPOW2_TEST_API(sse2, sse2, 26);
   }
 }
+// The orders a run covers: 1 to 22, or ZEB_POW2_ORDERS=a:b (the long runs).
+inline void order_range(int* lo, int* hi) {
+  *lo = 1;
+  *hi = 22;
+  if (const char* e = std::getenv("ZEB_POW2_ORDERS")) std::sscanf(e, "%d:%d", lo, hi);
+}
+
 inline cpow2_api cpow2_this_build() { return cpow2_build(forced_class() < 0 ? 0 : forced_class()); }
 
 }  // namespace zeb_test

@@ -1,0 +1,164 @@
+// Power-of-two transforms of split data (real parts in one array, imaginary
+// parts in another) through the primitive's split entries of the class's
+// build: every order in both directions against the long-double reference
+// (the self-check above order 16), and in place or with only the real array
+// in place the same bits as out of place; each element scaled exactly once; the driver orders
+// bit for bit the interleaved transform's values; arrays on any 8-byte
+// boundary.  ZEB_POW2_ORDERS=a:b picks the orders (the long run takes 23:27).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "tests/pow2/cpow2_api.h"
+#include "tests/support/self_check.h"
+
+using namespace zeb_test;
+
+namespace {
+
+struct SplitPlan {
+  cpow2_api api = cpow2_this_build();
+  void* h = nullptr;
+  SplitPlan(int k, int32_t scale_type) { EXPECT_EQ(api.split_create(&h, k, scale_type, 0), 0) << "order " << k; }
+  ~SplitPlan() {
+    if (h) api.split_free(h);
+  }
+  int run(bool fwd, const double* ir, const double* ii, double* or_, double* oi) const {
+    return (fwd ? api.split_fwd : api.split_bwd)(ir, ii, or_, oi, h, nullptr);
+  }
+};
+
+// Where the results go: both arrays apart from the input, both in place, or
+// the real parts in place and the imaginary parts apart.
+enum class Placement { apart, in_place, real_in_place };
+const char* name(Placement p) {
+  return p == Placement::apart ? "out of place" : p == Placement::in_place ? "in place" : "real part in place";
+}
+
+// One split call on interleaved values: parts separated, transformed with
+// the placement, joined again.  The input parts are checked unchanged where
+// they are not the output.
+struct SplitCall {
+  const SplitPlan& pl;
+  bool fwd;
+  Placement where;
+  int64_t operator()(const cd* in, cd* out, size_t n) const {
+    std::vector<double> re(n), im(n), ore(n), oim(n);
+    for (size_t i = 0; i < n; ++i) {
+      re[i] = in[i].real();
+      im[i] = in[i].imag();
+    }
+    const std::vector<double> keep_re = re, keep_im = im;
+    double* yr = where == Placement::apart ? ore.data() : re.data();
+    double* yi = where == Placement::in_place ? im.data() : oim.data();
+    const int s = pl.run(fwd, re.data(), im.data(), yr, yi);
+    for (size_t i = 0; i < n; ++i) out[i] = cd(yr[i], yi[i]);
+    if (yr != re.data() && re != keep_re) return -1000;
+    if (yi != im.data() && im != keep_im) return -1001;
+    return s;
+  }
+};
+
+TEST(CsplitPow2, EveryOrderBothDirectionsEveryPlacement) {
+  int lo, hi;
+  order_range(&lo, &hi);
+  for (int k = lo; k <= hi && k <= cpow2_this_build().max_order; ++k) {
+    const size_t n = size_t(1) << k;
+    SplitPlan pl(k, 8);
+    ASSERT_NE(pl.h, nullptr);
+    for (int fwd = 0; fwd < 2; ++fwd) {
+      SCOPED_TRACE(testing::Message() << "order " << k << (fwd ? " forward " : " backward ") << pl.api.name);
+      const std::vector<cd> x = random_complex(n, 200 + k);
+      std::vector<cd> y(n), z(n);
+      ASSERT_EQ((SplitCall{pl, fwd == 1, Placement::apart}(x.data(), y.data(), n)), 0);
+      if (k > 16) {
+        Problem p{n, fwd ? -1 : 1, 1.0, log2_bound(n, 4.0)};
+        const SelfCheckResult r =
+            self_check(p, [&](cd* in, cd* out) { return SplitCall{pl, fwd == 1, Placement::apart}(in, out, n); });
+        EXPECT_TRUE(r.ok()) << r;
+      } else {
+        EXPECT_LE(rel_rms_error(y.data(), ref_dft(x, fwd ? -1 : 1)), log2_bound(n, 3.0));
+      }
+      for (Placement where : {Placement::in_place, Placement::real_in_place}) {
+        ASSERT_EQ((SplitCall{pl, fwd == 1, where}(x.data(), z.data(), n)), 0) << name(where);
+        EXPECT_EQ(0, std::memcmp(y.data(), z.data(), n * sizeof(cd))) << name(where);
+      }
+    }
+  }
+}
+
+// Scale types 1, 2 and 4 on each method (codelets, one call, the drivers'
+// first orders and a level of the drivers): the scaled direction matches
+// the reference times its factor, the other the plain reference.
+TEST(CsplitPow2, EachElementScaledExactlyOnce) {
+  int lo, hi;
+  order_range(&lo, &hi);
+  if (lo > 22) GTEST_SKIP();
+  for (int k : {3, 5, 6, 7, 12, 15, 17, 18}) {
+    const size_t n = size_t(1) << k;
+    const std::vector<cd> x = random_complex(n, 9 + k);
+    const std::vector<cld> refs[2] = {ref_dft(x, 1), ref_dft(x, -1)};
+    for (int32_t type : {1, 2, 4}) {
+      SplitPlan pl(k, type);
+      for (int fwd = 0; fwd < 2; ++fwd) {
+        const bool scaled = type == 4 || (type == 1) == (fwd == 1);
+        const double f = !scaled ? 1.0 : type == 4 ? 1.0 / std::sqrt(double(n)) : 1.0 / double(n);
+        std::vector<cld> ref = refs[fwd];
+        for (cld& r : ref) r *= (long double)f;
+        std::vector<cd> y(n);
+        ASSERT_EQ((SplitCall{pl, fwd == 1, Placement::apart}(x.data(), y.data(), n)), 0);
+        EXPECT_LE(rel_rms_error(y.data(), ref), log2_bound(n, 3.0))
+            << "order " << k << " scale type " << type << (fwd ? " forward" : " backward");
+      }
+    }
+  }
+}
+
+// Above the one-call orders split data runs the interleaved transform's
+// passes through another storage: the same bits as the interleaved record.
+TEST(CsplitPow2, DriverOrdersEqualTheInterleavedTransform) {
+  const cpow2_api api = cpow2_this_build();
+  for (int k : {17, 18, 19, 20}) {
+    const size_t n = size_t(1) << k;
+    SplitPlan pl(k, 4);
+    void* h = nullptr;
+    ASSERT_EQ(api.create(&h, k, 4, 0), 0);
+    const std::vector<cd> x = random_complex(n, 31 + k);
+    for (int fwd = 0; fwd < 2; ++fwd) {
+      std::vector<cd> y(n), z(n);
+      ASSERT_EQ((fwd ? api.fwd : api.bwd)(x.data(), z.data(), h, nullptr), 0);
+      ASSERT_EQ((SplitCall{pl, fwd == 1, Placement::apart}(x.data(), y.data(), n)), 0);
+      EXPECT_EQ(0, std::memcmp(y.data(), z.data(), n * sizeof(cd))) << "order " << k << (fwd ? " forward" : " backward");
+    }
+    api.free(h);
+  }
+}
+
+// Arrays off a 16-byte boundary give the same bits as aligned ones (one-call
+// orders and both bit reversals of the drivers).
+TEST(CsplitPow2, ArraysOnAnyBoundaryGiveTheSameBits) {
+  for (int k : {7, 9, 11, 17, 19}) {
+    const size_t n = size_t(1) << k;
+    SplitPlan pl(k, 8);
+    const std::vector<cd> x = random_complex(n, 5 * k);
+    std::vector<double> a(4 * n + 8), b(4 * n + 8);
+    double* al = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(a.data()) + 31) & ~uintptr_t(31));
+    double* odd = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(b.data()) + 31) & ~uintptr_t(31)) + 1;
+    for (int fwd = 0; fwd < 2; ++fwd) {
+      for (double* base : {al, odd})
+        for (size_t i = 0; i < n; ++i) {
+          base[i] = x[i].real();
+          base[n + 1 + i] = x[i].imag();
+        }
+      ASSERT_EQ(pl.run(fwd, al, al + n + 1, al + 2 * n + 2, al + 3 * n + 3), 0);
+      ASSERT_EQ(pl.run(fwd, odd, odd + n + 1, odd, odd + n + 1), 0);
+      EXPECT_EQ(0, std::memcmp(al + 2 * n + 2, odd, n * sizeof(double))) << "real parts, order " << k;
+      EXPECT_EQ(0, std::memcmp(al + 3 * n + 3, odd + n + 1, n * sizeof(double))) << "imaginary parts, order " << k;
+    }
+  }
+}
+
+}  // namespace
