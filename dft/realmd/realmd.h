@@ -52,7 +52,30 @@ extern "C" {
   int32_t zeb_dft_rmd_fwd_dz_batch_in_##b(dfti_descriptor* d, double* in, double* out, int64_t count,  \
                                           void* workspace);                                            \
   int32_t zeb_dft_rmd_bwd_zd_batch_##b(dfti_descriptor* d, double* in, double* out, int64_t count,     \
-                                       void* workspace);
+                                       void* workspace);                                               \
+  /* Packed formats (54, 55, 56), rank 2: one plane forward or backward; \
+   * strides and distances in doubles. */                                                              \
+  int32_t zeb_dft_rmd_d_fwd_entry_##b(double* in, double* out, const int64_t* in0, const int64_t* in1,  \
+                                      const int64_t* out0, const int64_t* out1, dfti_descriptor* d,    \
+                                      void* workspace);                                                \
+  int32_t zeb_dft_rmd_d_bwd_entry_##b(double* in, double* out, const int64_t* in0, const int64_t* in1,  \
+                                      const int64_t* out0, const int64_t* out1, dfti_descriptor* d,    \
+                                      void* workspace);                                                \
+  /* The pair columns a, a + 2, ... (input) to b, b + 2, ... (output) of \
+   * a packed plane through a complex kernel of the next node, staged in   \
+   * `buffer` (8 M complex values); element strides s and row distances.  */                         \
+  int32_t zeb_dft_rmd_d_cols_##b(double* in, double* out, const int64_t* s_in, const int64_t* d_in,     \
+                                 const int64_t* s_out, const int64_t* d_out, dfti_descriptor* d,       \
+                                 zeb_dft_kernel kernel, double* buffer, void* workspace, int64_t a,    \
+                                 int64_t b, int64_t count);                                            \
+  /* A serial packed batch of rank 2 (6 for a higher rank); direction 0  \
+   * forward, 1 backward; in place `out` is not used. */                                               \
+  int32_t zeb_dft_rmd_d_batch_##b(dfti_descriptor* d, double* in, double* out, int64_t count,           \
+                                  int32_t direction, void* workspace);                                 \
+  /* A packed batch of rank 1 at unit distances on both sides (N > 1),   \
+   * through the given real kernel; direction as above. */                                             \
+  int32_t zeb_dft_rmd_d_multi_##b(dfti_descriptor* d, double* in, double* out, zeb_dft_kernel kernel,   \
+                                  int32_t direction, int64_t count, void* workspace);
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_REALMD)
 
 #ifdef __cplusplus

@@ -13,12 +13,14 @@
 #include "dfti/dfti.h"
 #include "dft/realmd/realmd.h"
 #include "service/service.h"
+#include "tests/realmd/md_descriptor.h"
 #include "tests/support/reference_dft.h"
 
 namespace {
 
 using zeb_test::cd;
 using zeb_test::cld;
+using zeb_test::Handle;
 
 constexpr double kGuard = -777.25;
 
@@ -81,29 +83,14 @@ Geometry geometry(const Case& c) {
   return g;
 }
 
-struct Handle {
-  dfti_descriptor* d = nullptr;
-  ~Handle() {
-    if (d) dfti_free_descriptor(&d);
-  }
-};
-
 // The constructor takes the lengths with the real dimension (the head of
 // the chain) first; the stride arrays follow the public order, last first.
 void make(Handle& h, const Case& c, const Geometry& g, bool forward, double scale) {
-  const int r = static_cast<int>(c.n.size());
-  const std::vector<int64_t>& len = c.n;
-  // A public descriptor of the running build lends its commit candidates
-  // (and sets the threading layer up).
-  Handle one;
-  ASSERT_EQ(dfti_create_descriptor_1d_double(&one.d, DFTI_REAL, int64_t{4}), 0);
-  ASSERT_EQ(zeb_dft_descriptor_ctor_dispatch(&h.d, DFTI_DOUBLE, DFTI_REAL, r, len.data()), 0);
-  h.d->candidate_list = one.d->candidate_list;
+  zeb_test::construct(h, c.n);
+  if (::testing::Test::HasFatalFailure()) return;
   const std::vector<int64_t>& in = forward ? g.rs : g.cs;
   const std::vector<int64_t>& out = forward ? g.cs : g.rs;
-  std::vector<int64_t> is{0}, os{0};
-  is.insert(is.end(), in.rbegin(), in.rend());
-  os.insert(os.end(), out.rbegin(), out.rend());
+  const std::vector<int64_t> is = zeb_test::public_strides(in), os = zeb_test::public_strides(out);
   ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, c.layout == kOut ? DFTI_NOT_INPLACE : DFTI_IN_PLACE_MODE), 0);
   ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX), 0);
   ASSERT_EQ(dfti_set_value(h.d, DFTI_INPUT_STRIDE_ARRAY, is.data()), 0);
@@ -346,27 +333,4 @@ TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
       EXPECT_NEAR(data[o + 1], static_cast<double>(want[k].imag()), 1e-14);
     }
   });
-}
-
-// Packed formats of more than one dimension commit but do not compute yet:
-// the compute answers 6 and leaves both arrays as they were.
-TEST(RealMultiDim, PackedOfMoreDimensionsAnswersNotImplemented) {
-  const std::vector<int64_t> n = {6, 4, 3};
-  for (bool in_place : {false, true}) {
-    Handle one, h;
-    ASSERT_EQ(dfti_create_descriptor_1d_double(&one.d, DFTI_REAL, int64_t{4}), 0);
-    ASSERT_EQ(zeb_dft_descriptor_ctor_dispatch(&h.d, DFTI_DOUBLE, DFTI_REAL, 3, n.data()), 0);
-    h.d->candidate_list = one.d->candidate_list;
-    ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_AS_REAL), 0);
-    ASSERT_EQ(dfti_set_value(h.d, DFTI_PACKING_FORMAT, DFTI_PACKING_NYQUIST_SECOND), 0);
-    ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE), 0);
-    ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
-    std::vector<double> a(72), b(72, kGuard);
-    for (size_t k = 0; k < a.size(); ++k) a[k] = static_cast<double>(k);
-    const std::vector<double> a0 = a, b0 = b;
-    EXPECT_EQ(in_place ? dfti_compute_forward(h.d, a.data()) : dfti_compute_forward(h.d, a.data(), b.data()), 6);
-    EXPECT_EQ(in_place ? dfti_compute_backward(h.d, a.data()) : dfti_compute_backward(h.d, a.data(), b.data()), 6);
-    EXPECT_EQ(a, a0);
-    EXPECT_EQ(b, b0);
-  }
 }
