@@ -75,7 +75,13 @@ extern "C" {
   /* A packed batch of rank 1 at unit distances on both sides (N > 1),   \
    * through the given real kernel; direction as above. */                                             \
   int32_t zeb_dft_rmd_d_multi_##b(dfti_descriptor* d, double* in, double* out, zeb_dft_kernel kernel,   \
-                                  int32_t direction, int64_t count, void* workspace);
+                                  int32_t direction, int64_t count, void* workspace);                  \
+  /* The same for conjugate-even storage out of place: real rows to half \
+   * spectra, and back. */                                                                             \
+  int32_t zeb_dft_dz_batch_block_out_##b(dfti_descriptor* d, double* in, double* out,                  \
+                                         zeb_dft_kernel kernel, int64_t count, void* workspace);       \
+  int32_t zeb_dft_zd_batch_block_out_##b(dfti_descriptor* d, double* in, double* out,                  \
+                                         zeb_dft_kernel kernel, int64_t count, void* workspace);
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_REALMD)
 
 #ifdef __cplusplus

@@ -244,13 +244,21 @@ TEST(RealPackedPlane, ThreeDimensionsAnswerNotImplemented) {
 
 // --- interleaved 1-D batches ----------------------------------------------
 
+// Conjugate-even storage (complex values) beside the packed formats.
+constexpr int kComplex = DFTI_COMPLEX_COMPLEX;
+
 // count transforms of length n, element k of transform t at t + k s
-// (s = count + 1: one double of every element row belongs to none).
+// elements (s = count + 1: one element of every element row belongs to
+// none); the elements are doubles, or complex values for kComplex, whose
+// places follow the half-spectrum ones (the parts of X_k at 2k, 2k + 1).
 void run_interleaved(int64_t n, int64_t count, int format, bool in_place) {
   SCOPED_TRACE(testing::Message() << "N=" << n << " count=" << count << " format " << format
                                   << (in_place ? " in place" : " out of place"));
-  const Places p = places(format, n);
-  const int64_t s = count + 1, size = s * p.width + 2;
+  const bool complex = format == kComplex;
+  Places p = places(complex ? DFTI_PACKING_HALF_SPECTRUM : format, n);
+  if (complex) p.zeros.resize(n % 2 == 0 ? 2 : 1);
+  const int64_t s = count + 1, size = (complex ? 2 : 1) * s * p.width + 2;
+  auto at = [&](int64_t t, int64_t e) { return complex ? 2 * (t + (e / 2) * s) + e % 2 : t + e * s; };
   const std::vector<double> x = zeb_test::random_real(static_cast<size_t>(n * count), 3 + n);
   std::vector<double> real(size, kGuard), spectrum(size, kGuard);
   std::vector<Want> fwd_want, zeros, real_want;
@@ -261,17 +269,17 @@ void run_interleaved(int64_t n, int64_t count, int format, bool in_place) {
     }
     const std::vector<cld> X = zeb_test::ref_dft_real(x.data() + t * n, static_cast<size_t>(n), -1);
     for (int64_t k = 0; k <= n / 2; ++k) {
-      fwd_want.push_back({t + p.re[k] * s, X[k].real()});
-      if (p.im[k] >= 0) fwd_want.push_back({t + p.im[k] * s, X[k].imag()});
+      fwd_want.push_back({at(t, p.re[k]), X[k].real()});
+      if (p.im[k] >= 0) fwd_want.push_back({at(t, p.im[k]), X[k].imag()});
     }
-    for (int64_t e : p.zeros) zeros.push_back({t + e * s, 0});
+    for (int64_t e : p.zeros) zeros.push_back({at(t, e), 0});
   }
   auto make = [&](Handle& h, bool forward) {
     ASSERT_EQ(dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, n), 0);
     const int64_t strides[2] = {0, s};
     ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE), 0);
-    ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_AS_REAL), 0);
-    ASSERT_EQ(dfti_set_value(h.d, DFTI_PACKING_FORMAT, format), 0);
+    ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, complex ? kComplex : DFTI_COMPLEX_AS_REAL), 0);
+    if (!complex) ASSERT_EQ(dfti_set_value(h.d, DFTI_PACKING_FORMAT, format), 0);
     ASSERT_EQ(dfti_set_value(h.d, DFTI_INPUT_STRIDE_ARRAY, strides), 0);
     ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_STRIDE_ARRAY, strides), 0);
     ASSERT_EQ(dfti_set_value(h.d, DFTI_TRANSFORM_COUNT, count), 0);
@@ -298,17 +306,20 @@ void run_interleaved(int64_t n, int64_t count, int format, bool in_place) {
     if (!in_place) ASSERT_EQ(real[j], input[j]) << "forward changed its input at " << j;
     if (!slot[j]) ASSERT_EQ(out[j], in_place ? input[j] : kGuard) << "forward wrote double " << j;
   }
-
   check_backward(bwd, in_place, real, spectrum, {&fwd_want, &zeros}, real_want, bound);
 }
 
 // The batch workers of the running build (the build list runs class 0 to 5).
-using Multi = decltype(&zeb_dft_rmd_d_multi_sse2);
-#define ZEB_MULTI_ROW(b) zeb_dft_rmd_d_multi_##b,
-const Multi kMulti[] = {ZEB_FOR_EACH_BUILD(ZEB_MULTI_ROW)};
+struct BatchWorkers {
+  decltype(&zeb_dft_rmd_d_multi_sse2) packed;
+  decltype(&zeb_dft_dz_batch_block_out_sse2) forward;
+  decltype(&zeb_dft_zd_batch_block_out_sse2) backward;
+};
+#define ZEB_BATCH_ROW(b) {zeb_dft_rmd_d_multi_##b, zeb_dft_dz_batch_block_out_##b, zeb_dft_zd_batch_block_out_##b},
+const BatchWorkers kBatch[] = {ZEB_FOR_EACH_BUILD(ZEB_BATCH_ROW)};
 
 // A batch of no transforms (which a descriptor cannot hold, but a thread's
-// share of a batch can be) reads and writes nothing.
+// share of a batch can be) reads and writes nothing, in every storage.
 TEST(RealPackedInterleaved, NoTransforms) {
   for (bool in_place : {false, true}) {
     Handle h;
@@ -318,10 +329,14 @@ TEST(RealPackedInterleaved, NoTransforms) {
     ASSERT_EQ(dfti_set_value(h.d, DFTI_PACKING_FORMAT, DFTI_PACKING_HALF_SPECTRUM), 0);
     ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
     std::vector<double> a(16, 1.5), b(16, kGuard);
+    const BatchWorkers& w = kBatch[zeb_serv_cpu_type()];
     for (int32_t direction : {0, 1}) {
       zeb_dft_kernel k = direction == 0 ? h.d->real_node_forward : h.d->real_node_backward;
-      EXPECT_EQ(kMulti[zeb_serv_cpu_type()](h.d, a.data(), b.data(), k, direction, 0, h.d->workspace), 0);
+      EXPECT_EQ(w.packed(h.d, a.data(), b.data(), k, direction, 0, h.d->workspace), 0);
     }
+    // The conjugate-even workers need only the length and strides of the node.
+    EXPECT_EQ(w.forward(h.d, a.data(), b.data(), h.d->real_node_forward, 0, h.d->workspace), 0);
+    EXPECT_EQ(w.backward(h.d, a.data(), b.data(), h.d->real_node_backward, 0, h.d->workspace), 0);
     EXPECT_EQ(a, std::vector<double>(16, 1.5));
     EXPECT_EQ(b, std::vector<double>(16, kGuard));
   }
@@ -336,6 +351,13 @@ TEST(RealPackedInterleaved, CountsAndBlocks) {
   for (int format : kFormats)
     for (bool in_place : {false, true})
       for (const auto& c : cases) run_interleaved(c.n, c.count, format, in_place);
+}
+
+// Conjugate-even storage out of place, around the blocks of four and
+// eight; N = 1 keeps the per-transform loop.
+TEST(RealPackedInterleaved, ConjugateEvenCounts) {
+  for (int64_t n : {1, 5, 6, 8})
+    for (int64_t count : {1, 7, 8, 9, 17}) run_interleaved(n, count, kComplex, false);
 }
 
 }  // namespace
