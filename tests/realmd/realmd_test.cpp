@@ -1,4 +1,4 @@
-// Real transforms of two to four dimensions in conjugate-even storage,
+// Real transforms of two to seven dimensions in conjugate-even storage,
 // made by the constructor (the public create makes rank-1 descriptors):
 // forward against the long-double multi-dimensional reference, backward
 // from the reference spectrum, in-place round trips, in every row-stride
@@ -238,7 +238,7 @@ TEST(RealMultiDim, Planes) {
   for (const Case& c : cases) run(c);
 }
 
-TEST(RealMultiDim, ThreeAndFourDimensions) {
+TEST(RealMultiDim, ThreeToSevenDimensions) {
   const Case cases[] = {
       {"6x4x5 out", {6, 4, 5}, 1, 1, kOut, 1},
       {"5x3x4 out, strided", {5, 3, 4}, 2, 3, kOut, 2},
@@ -249,6 +249,10 @@ TEST(RealMultiDim, ThreeAndFourDimensions) {
       {"7x3x4 in, strided", {7, 3, 4}, 2, 1, kRealWide, 1},
       {"6x5x4x3 in, standard", {6, 5, 4, 3}, 1, 1, kStandard, 1},
       {"5x4x3x2 in, complex rows twice real rows", {5, 4, 3, 2}, 1, 1, kComplexWide, 1},
+      {"6x3x2x4x3 out (rank 5)", {6, 3, 2, 4, 3}, 1, 1, kOut, 2},
+      {"5x2x3x2x2x3 out, strided (rank 6)", {5, 2, 3, 2, 2, 3}, 2, 3, kOut, 1},
+      {"4x3x2x2x1x2x3 in, standard (rank 7)", {4, 3, 2, 2, 1, 2, 3}, 1, 1, kStandard, 2},
+      {"3x2x2x3x2x2x2 in, strided (rank 7)", {3, 2, 2, 3, 2, 2, 2}, 2, 1, kRealWide, 1},
   };
   for (const Case& c : cases) run(c);
 }
