@@ -43,6 +43,17 @@ extern "C" {
   int32_t zeb_dft_rmd_fwd_dz_dim_part_##b(double* out, const int64_t* count, const int64_t* j,          \
                                           dfti_descriptor* d, zeb_dft_kernel kernel,                   \
                                           dfti_descriptor* node, void* workspace);                     \
+  /* Range workers of a backward transform of rank 3 or more: the lines   \
+   * of dimension j for `count` indices of the last dimension (of r - 2    \
+   * when j is the last), from the input into the dense work array (in    \
+   * place there when in is out); the planes of dimensions 0 and 1 from   \
+   * the dense work array into the output for `count` indices of the last \
+   * dimension (the node is not consulted). */                                                      \
+  int32_t zeb_dft_rmd_bwd_zd_dim_part_##b(double* in, double* out, const int64_t* count, const int64_t* j, \
+                                          zeb_dft_kernel kernel, dfti_descriptor* d,                   \
+                                          dfti_descriptor* node, void* workspace);                     \
+  int32_t zeb_dft_rmd_bwd_zd_planes_part_##b(double* in, double* out, const int64_t* count,            \
+                                             dfti_descriptor* d, dfti_descriptor* node, void* workspace); \
   /* The unscaled complex plan and complex node kernels of a further chain \
    * node; 0, 9 (length too long), 1 or 7, the root released on failure. */                          \
   int32_t zeb_dft_d1d_inner_complex_plan_##b(dfti_descriptor* node, dfti_descriptor* d);               \

@@ -265,8 +265,10 @@ namespace {
 struct RangeWorkers {
   decltype(&zeb_dft_rmd_fwd_dz_planes_part_sse2) planes;
   decltype(&zeb_dft_rmd_fwd_dz_dim_part_sse2) dim;
+  decltype(&zeb_dft_rmd_bwd_zd_dim_part_sse2) bwd_dim;
 };
-#define ZEB_RANGE_ROW(b) {zeb_dft_rmd_fwd_dz_planes_part_##b, zeb_dft_rmd_fwd_dz_dim_part_##b},
+#define ZEB_RANGE_ROW(b) \
+  {zeb_dft_rmd_fwd_dz_planes_part_##b, zeb_dft_rmd_fwd_dz_dim_part_##b, zeb_dft_rmd_bwd_zd_dim_part_##b},
 const RangeWorkers kRangeWorkers[] = {ZEB_FOR_EACH_BUILD(ZEB_RANGE_ROW)};
 
 // Kernels that count their calls before doing the node's own work.
@@ -279,7 +281,7 @@ int32_t counting(void* in, void* out, dfti_descriptor* node, void* work) {
 
 }  // namespace
 
-// A 10 x 3 x 4 x 5 forward transform shared out by ranges: the planes of
+// A 10 x 3 x 4 x 5 transform shared out by ranges: the planes of
 // last-dimension indices 1 and 2 are 8 planes (24 rows); the lines along
 // the last dimension for indices 1 and 2 of dimension 2 are 36 lines of 5
 // values.  Nothing outside a range changes.
@@ -337,4 +339,25 @@ TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
       EXPECT_NEAR(data[o + 1], static_cast<double>(want[k].imag()), 1e-14);
     }
   });
+
+  // Backward, in place on the dense work array (6 x 3 x 4 x 5 complex
+  // values): the lines along dimension 2 for indices 1 and 2 of the last
+  // dimension are 36 lines in 6 groups of 6; the rest stays as it was.
+  const int64_t two_d = 2;
+  dfti_descriptor* third = d->next->next;
+  std::vector<double> dense(2 * 6 * 3 * 4 * 5);
+  for (size_t k = 0; k < dense.size(); ++k) dense[k] = std::cos(0.13 * static_cast<double>(k));
+  const std::vector<double> kept = dense;
+  double* range = dense.data() + 2 * (6 * 3 * 4);
+  g_inner = third->node_backward;
+  g_calls = 0;
+  ASSERT_EQ(kRangeWorkers[zeb_serv_cpu_type()].bwd_dim(range, range, &two, &two_d, counting, d, third, d->workspace),
+            0);
+  EXPECT_EQ(g_calls, 36);
+  for (size_t k = 0; k < dense.size(); ++k) {
+    const bool inside = k >= 2 * 72 && k < 2 * 72 * 3;
+    if (!inside) ASSERT_EQ(dense[k], kept[k]) << "double " << k;
+  }
+  EXPECT_NE(std::vector<double>(dense.begin() + 144, dense.begin() + 432),
+            std::vector<double>(kept.begin() + 144, kept.begin() + 432));
 }
