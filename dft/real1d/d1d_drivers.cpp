@@ -69,9 +69,16 @@ int64_t packed_length(const dfti_descriptor* d) {
   return d->packing_format == DFTI_PACKING_HALF_SPECTRUM ? 2 * half(d) : d->length;
 }
 
+// Transforms one element apart on both sides go by blocks of transforms
+// (a length of 1 has nothing to interleave).
+bool interleaved(const dfti_descriptor* d) {
+  return d->length != 1 && d->input_distance == 1 && d->output_distance == 1;
+}
+
 // Forward, real rows to complex values, out of place.
 int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
   if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_fwd_dz_batch)(d, in, out, count, work);
+  if (interleaved(d)) return ZEB_SFX(zeb_dft_dz_batch_block_out)(d, in, out, d->real_node_forward, count, work);
   if (count <= 0) return 0;
   const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
   return with_buffer([&](Buffer& row) -> int32_t {
@@ -100,6 +107,7 @@ int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t cou
 // padded layout in place).
 int32_t backward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
   if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_bwd_zd_batch)(d, in, out, count, work);
+  if (interleaved(d)) return ZEB_SFX(zeb_dft_zd_batch_block_out)(d, in, out, d->real_node_backward, count, work);
   if (count <= 0) return 0;
   const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
   for (int64_t t = 0; t < count; ++t) {
@@ -185,11 +193,13 @@ int32_t backward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t cou
 
 // Packed formats, out of place: real rows of N doubles and packed rows of L.
 int32_t packed_out(dfti_descriptor* d, double* in, double* out, int64_t count, void* work, bool forward) {
-  if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
+  if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_d_batch)(d, in, out, count, forward ? 0 : 1, work);
+  zeb_dft_kernel k = forward ? d->real_node_forward : d->real_node_backward;
+  if (interleaved(d))
+    return ZEB_SFX(zeb_dft_rmd_d_multi)(d, in, out, k, forward ? 0 : 1, count, work);
   if (count <= 0) return 0;
   const int64_t n = d->length, l = packed_length(d), is = d->input_stride, os = d->output_stride;
   const int64_t read = forward ? n : l, written = forward ? l : n;
-  zeb_dft_kernel k = forward ? d->real_node_forward : d->real_node_backward;
   for (int64_t t = 0; t < count; ++t) {
     double* x = in + t * d->input_distance;
     double* y = out + t * d->output_distance;
@@ -216,10 +226,12 @@ int32_t packed_out(dfti_descriptor* d, double* in, double* out, int64_t count, v
 
 // Packed formats in place: each row lives in L doubles at the input stride.
 int32_t packed_in(dfti_descriptor* d, double* data, int64_t count, void* work, bool forward) {
-  if (d->normalised_rank > 1) return ZEB_DFT_NOT_IMPLEMENTED;
+  if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_d_batch)(d, data, data, count, forward ? 0 : 1, work);
+  zeb_dft_kernel k = forward ? d->real_node_forward : d->real_node_backward;
+  if (d->length != 1 && d->input_distance == 1)
+    return ZEB_SFX(zeb_dft_rmd_d_multi)(d, data, data, k, forward ? 0 : 1, count, work);
   if (count <= 0) return 0;
   const int64_t l = packed_length(d), is = d->input_stride;
-  zeb_dft_kernel k = forward ? d->real_node_forward : d->real_node_backward;
   for (int64_t t = 0; t < count; ++t) {
     double* x = data + t * d->input_distance;
     int32_t s;

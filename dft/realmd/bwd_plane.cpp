@@ -78,11 +78,14 @@ int32_t complex_columns(const double* in, int64_t is0, int64_t is1, int64_t c, c
     ZEB_SFX(zeb_dft_block_gather)(m, v, w, m, in + 2 * k * is0, is1, is0);
     for (int64_t j = 0; j < v; ++j)
       if (int32_t s = next->node_backward(w + 2 * j * m, w + 2 * j * m, next, work)) return s;
-    for (int64_t j = 0; j < v; ++j) {
-      double* slot = p.d + p.first + (k + j - 1) * p.step;
-      for (int64_t r = 0; r < m; ++r) {
-        slot[r * p.row] = w[2 * (j * m + r)];
-        slot[r * p.row + p.im] = w[2 * (j * m + r) + 1];
+    // Row by row, so that each row of the plane takes the block's values
+    // in one run instead of one cache line per value.
+    double* slots = p.d + p.first + (k - 1) * p.step;
+    for (int64_t r = 0; r < m; ++r) {
+      double* row = slots + r * p.row;
+      for (int64_t j = 0; j < v; ++j) {
+        row[j * p.step] = w[2 * (j * m + r)];
+        row[j * p.step + p.im] = w[2 * (j * m + r) + 1];
       }
     }
   }

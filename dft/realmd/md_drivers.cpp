@@ -1,10 +1,11 @@
 // Serial real transforms of rank 2 to 7, one transform after another.
 // Forward: every plane of dimensions 0 and 1 through the plane worker, then
 // the columns of each further dimension j = 2 ... r - 1 in place on the
-// output, H columns per call of the column-block loop.  Backward: the input
-// copied into a dense work array (dimension 0 fastest), the further
-// dimensions transformed there, the last first and then 2 ... r - 2, and
-// every plane of the work array through the plane worker into the output.
+// output, H columns per call of the column-block loop.  Backward: the last
+// dimension transformed from the input into a dense work array (dimension
+// 0 fastest), the middle dimensions 2 ... r - 2 there, and every plane of
+// the work array through the plane worker into the output: the range
+// workers of the backward sweeps, each over its whole range.
 // In place, a forward layout other than the standard padded one is read
 // whole before anything is written (the staged plane, or a dense copy).
 #include <cstdint>
@@ -50,18 +51,6 @@ bool standard_in_place(const dfti_descriptor* d, const Shape& s, const double* i
   return d->transform_count <= 1 || d->input_distance == 2 * d->output_distance;
 }
 
-// Dense strides (1, H, H L1, ...) of a rank-r array whose dimension 0 keeps
-// `first` elements; the total count.
-int64_t dense_strides(const Shape& s, int64_t first, int64_t* st) {
-  int64_t total = first;
-  st[0] = 1;
-  for (int k = 1; k < s.r; ++k) {
-    st[k] = total;
-    total *= s.len[k];
-  }
-  return total;
-}
-
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -85,7 +74,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_fwd_dz_batch_in)(dfti_descriptor* d, doub
   int64_t dense_is[kMaxRank];
   // Rank 2 stages the row results (M x H complex values); higher ranks
   // copy the whole real input (N x L1 x ... doubles, held in complex units).
-  const int64_t cells = s.r == 2 ? h * s.len[1] : (dense_strides(s, s.len[0], dense_is) + 1) / 2;
+  const int64_t cells = s.r == 2 ? h * s.len[1] : (md::dense_strides(s, s.len[0], dense_is) + 1) / 2;
   double* buf = zeb_rmd_take(cells, 0);
   if (!buf) return 1;
   int32_t st = 0;
@@ -116,27 +105,21 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_bwd_zd_batch)(dfti_descriptor* d, double*
   if (count <= 0) return 0;
   const int64_t h = d->length / 2 + 1;
   int64_t ds[kMaxRank];
-  double* dense = zeb_rmd_take(dense_strides(s, h, ds), 0);
+  double* dense = zeb_rmd_take(md::dense_strides(s, h, ds), 0);
   if (!dense) return 1;
-  int all[kMaxRank], planes[kMaxRank];
-  const int na = md::dims_without(s, 1, -1, all), np = md::dims_without(s, 2, -1, planes);
+  // The last dimension from the input into the dense work array, then the
+  // middle dimensions there, then the planes into the output.
+  const int64_t last = s.r - 1, by_last = s.len[s.r - 2], by_others = s.len[last];
   int32_t st = 0;
   for (int64_t t = 0; t < count && st == 0; ++t) {
-    const double* x = in + 2 * t * d->input_distance;
+    double* x = in + 2 * t * d->input_distance;
     double* y = out + t * d->output_distance;
-    md::each_index(s, all, na, s.is, ds, [&](int64_t a, int64_t b) -> int32_t {
-      for (int64_t j = 0; j < h; ++j) {
-        dense[2 * (b + j)] = x[2 * (a + j * s.is[0])];
-        dense[2 * (b + j) + 1] = x[2 * (a + j * s.is[0]) + 1];
-      }
-      return 0;
-    });
-    st = md::sweep(s, s.r - 1, dense, ds, h, s.node[s.r - 1]->node_backward, work);
-    for (int k = 2; k < s.r - 1 && st == 0; ++k) st = md::sweep(s, k, dense, ds, h, s.node[k]->node_backward, work);
-    if (st == 0)
-      st = md::each_index(s, planes, np, ds, s.os, [&](int64_t a, int64_t b) -> int32_t {
-        return ZEB_SFX(zeb_dft_rmd_bwd_zd_plane)(dense + 2 * a, y + b, &ds[0], &ds[1], &s.os[0], &s.os[1], d, work);
-      });
+    dfti_descriptor* node = s.node[last];
+    st = ZEB_SFX(zeb_dft_rmd_bwd_zd_dim_part)(x, dense, &by_last, &last, node->node_backward, d, node, work);
+    for (int64_t k = 2; k < last && st == 0; ++k)
+      st = ZEB_SFX(zeb_dft_rmd_bwd_zd_dim_part)(dense, dense, &by_others, &k, s.node[k]->node_backward, d, s.node[k],
+                                                work);
+    if (st == 0) st = ZEB_SFX(zeb_dft_rmd_bwd_zd_planes_part)(dense, y, &by_others, d, node, work);
   }
   zeb_rmd_give(dense);
   return st;

@@ -38,6 +38,18 @@ inline int dims_without(const Shape& s, int from, int skip, int* dims) {
   return n;
 }
 
+// Dense strides (1, first, first L1, ...) of a rank-r array whose
+// dimension 0 keeps `first` elements; the total count.
+inline int64_t dense_strides(const Shape& s, int64_t first, int64_t* st) {
+  int64_t total = first;
+  st[0] = 1;
+  for (int k = 1; k < s.r; ++k) {
+    st[k] = total;
+    total *= s.len[k];
+  }
+  return total;
+}
+
 // f(offset a, offset b) for every index tuple over `dims` (the first
 // fastest, extents s.len), the offsets running sums of the strides sa and
 // sb; stops at the first non-zero answer and returns it.

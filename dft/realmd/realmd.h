@@ -43,6 +43,17 @@ extern "C" {
   int32_t zeb_dft_rmd_fwd_dz_dim_part_##b(double* out, const int64_t* count, const int64_t* j,          \
                                           dfti_descriptor* d, zeb_dft_kernel kernel,                   \
                                           dfti_descriptor* node, void* workspace);                     \
+  /* Range workers of a backward transform of rank 3 or more: the lines   \
+   * of dimension j for `count` indices of the last dimension (of r - 2    \
+   * when j is the last), from the input into the dense work array (in    \
+   * place there when in is out); the planes of dimensions 0 and 1 from   \
+   * the dense work array into the output for `count` indices of the last \
+   * dimension (the node is not consulted). */                                                      \
+  int32_t zeb_dft_rmd_bwd_zd_dim_part_##b(double* in, double* out, const int64_t* count, const int64_t* j, \
+                                          zeb_dft_kernel kernel, dfti_descriptor* d,                   \
+                                          dfti_descriptor* node, void* workspace);                     \
+  int32_t zeb_dft_rmd_bwd_zd_planes_part_##b(double* in, double* out, const int64_t* count,            \
+                                             dfti_descriptor* d, dfti_descriptor* node, void* workspace); \
   /* The unscaled complex plan and complex node kernels of a further chain \
    * node; 0, 9 (length too long), 1 or 7, the root released on failure. */                          \
   int32_t zeb_dft_d1d_inner_complex_plan_##b(dfti_descriptor* node, dfti_descriptor* d);               \
@@ -52,7 +63,36 @@ extern "C" {
   int32_t zeb_dft_rmd_fwd_dz_batch_in_##b(dfti_descriptor* d, double* in, double* out, int64_t count,  \
                                           void* workspace);                                            \
   int32_t zeb_dft_rmd_bwd_zd_batch_##b(dfti_descriptor* d, double* in, double* out, int64_t count,     \
-                                       void* workspace);
+                                       void* workspace);                                               \
+  /* Packed formats (54, 55, 56), rank 2: one plane forward or backward; \
+   * strides and distances in doubles. */                                                              \
+  int32_t zeb_dft_rmd_d_fwd_entry_##b(double* in, double* out, const int64_t* in0, const int64_t* in1,  \
+                                      const int64_t* out0, const int64_t* out1, dfti_descriptor* d,    \
+                                      void* workspace);                                                \
+  int32_t zeb_dft_rmd_d_bwd_entry_##b(double* in, double* out, const int64_t* in0, const int64_t* in1,  \
+                                      const int64_t* out0, const int64_t* out1, dfti_descriptor* d,    \
+                                      void* workspace);                                                \
+  /* The pair columns a, a + 2, ... (input) to b, b + 2, ... (output) of \
+   * a packed plane through a complex kernel of the next node, staged in   \
+   * `buffer` (8 M complex values); element strides s and row distances.  */                         \
+  int32_t zeb_dft_rmd_d_cols_##b(double* in, double* out, const int64_t* s_in, const int64_t* d_in,     \
+                                 const int64_t* s_out, const int64_t* d_out, dfti_descriptor* d,       \
+                                 zeb_dft_kernel kernel, double* buffer, void* workspace, int64_t a,    \
+                                 int64_t b, int64_t count);                                            \
+  /* A serial packed batch of rank 2 (6 for a higher rank); direction 0  \
+   * forward, 1 backward; in place `out` is not used. */                                               \
+  int32_t zeb_dft_rmd_d_batch_##b(dfti_descriptor* d, double* in, double* out, int64_t count,           \
+                                  int32_t direction, void* workspace);                                 \
+  /* A packed batch of rank 1 at unit distances on both sides (N > 1),   \
+   * through the given real kernel; direction as above. */                                             \
+  int32_t zeb_dft_rmd_d_multi_##b(dfti_descriptor* d, double* in, double* out, zeb_dft_kernel kernel,   \
+                                  int32_t direction, int64_t count, void* workspace);                  \
+  /* The same for conjugate-even storage out of place: real rows to half \
+   * spectra, and back. */                                                                             \
+  int32_t zeb_dft_dz_batch_block_out_##b(dfti_descriptor* d, double* in, double* out,                  \
+                                         zeb_dft_kernel kernel, int64_t count, void* workspace);       \
+  int32_t zeb_dft_zd_batch_block_out_##b(dfti_descriptor* d, double* in, double* out,                  \
+                                         zeb_dft_kernel kernel, int64_t count, void* workspace);
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_REALMD)
 
 #ifdef __cplusplus

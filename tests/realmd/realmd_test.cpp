@@ -1,4 +1,4 @@
-// Real transforms of two to four dimensions in conjugate-even storage,
+// Real transforms of two to seven dimensions in conjugate-even storage,
 // made by the constructor (the public create makes rank-1 descriptors):
 // forward against the long-double multi-dimensional reference, backward
 // from the reference spectrum, in-place round trips, in every row-stride
@@ -13,12 +13,14 @@
 #include "dfti/dfti.h"
 #include "dft/realmd/realmd.h"
 #include "service/service.h"
+#include "tests/realmd/md_descriptor.h"
 #include "tests/support/reference_dft.h"
 
 namespace {
 
 using zeb_test::cd;
 using zeb_test::cld;
+using zeb_test::Handle;
 
 constexpr double kGuard = -777.25;
 
@@ -81,29 +83,14 @@ Geometry geometry(const Case& c) {
   return g;
 }
 
-struct Handle {
-  dfti_descriptor* d = nullptr;
-  ~Handle() {
-    if (d) dfti_free_descriptor(&d);
-  }
-};
-
 // The constructor takes the lengths with the real dimension (the head of
 // the chain) first; the stride arrays follow the public order, last first.
 void make(Handle& h, const Case& c, const Geometry& g, bool forward, double scale) {
-  const int r = static_cast<int>(c.n.size());
-  const std::vector<int64_t>& len = c.n;
-  // A public descriptor of the running build lends its commit candidates
-  // (and sets the threading layer up).
-  Handle one;
-  ASSERT_EQ(dfti_create_descriptor_1d_double(&one.d, DFTI_REAL, int64_t{4}), 0);
-  ASSERT_EQ(zeb_dft_descriptor_ctor_dispatch(&h.d, DFTI_DOUBLE, DFTI_REAL, r, len.data()), 0);
-  h.d->candidate_list = one.d->candidate_list;
+  zeb_test::construct(h, c.n);
+  if (::testing::Test::HasFatalFailure()) return;
   const std::vector<int64_t>& in = forward ? g.rs : g.cs;
   const std::vector<int64_t>& out = forward ? g.cs : g.rs;
-  std::vector<int64_t> is{0}, os{0};
-  is.insert(is.end(), in.rbegin(), in.rend());
-  os.insert(os.end(), out.rbegin(), out.rend());
+  const std::vector<int64_t> is = zeb_test::public_strides(in), os = zeb_test::public_strides(out);
   ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, c.layout == kOut ? DFTI_NOT_INPLACE : DFTI_IN_PLACE_MODE), 0);
   ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX), 0);
   ASSERT_EQ(dfti_set_value(h.d, DFTI_INPUT_STRIDE_ARRAY, is.data()), 0);
@@ -251,7 +238,7 @@ TEST(RealMultiDim, Planes) {
   for (const Case& c : cases) run(c);
 }
 
-TEST(RealMultiDim, ThreeAndFourDimensions) {
+TEST(RealMultiDim, ThreeToSevenDimensions) {
   const Case cases[] = {
       {"6x4x5 out", {6, 4, 5}, 1, 1, kOut, 1},
       {"5x3x4 out, strided", {5, 3, 4}, 2, 3, kOut, 2},
@@ -262,6 +249,10 @@ TEST(RealMultiDim, ThreeAndFourDimensions) {
       {"7x3x4 in, strided", {7, 3, 4}, 2, 1, kRealWide, 1},
       {"6x5x4x3 in, standard", {6, 5, 4, 3}, 1, 1, kStandard, 1},
       {"5x4x3x2 in, complex rows twice real rows", {5, 4, 3, 2}, 1, 1, kComplexWide, 1},
+      {"6x3x2x4x3 out (rank 5)", {6, 3, 2, 4, 3}, 1, 1, kOut, 2},
+      {"5x2x3x2x2x3 out, strided (rank 6)", {5, 2, 3, 2, 2, 3}, 2, 3, kOut, 1},
+      {"4x3x2x2x1x2x3 in, standard (rank 7)", {4, 3, 2, 2, 1, 2, 3}, 1, 1, kStandard, 2},
+      {"3x2x2x3x2x2x2 in, strided (rank 7)", {3, 2, 2, 3, 2, 2, 2}, 2, 1, kRealWide, 1},
   };
   for (const Case& c : cases) run(c);
 }
@@ -274,8 +265,10 @@ namespace {
 struct RangeWorkers {
   decltype(&zeb_dft_rmd_fwd_dz_planes_part_sse2) planes;
   decltype(&zeb_dft_rmd_fwd_dz_dim_part_sse2) dim;
+  decltype(&zeb_dft_rmd_bwd_zd_dim_part_sse2) bwd_dim;
 };
-#define ZEB_RANGE_ROW(b) {zeb_dft_rmd_fwd_dz_planes_part_##b, zeb_dft_rmd_fwd_dz_dim_part_##b},
+#define ZEB_RANGE_ROW(b) \
+  {zeb_dft_rmd_fwd_dz_planes_part_##b, zeb_dft_rmd_fwd_dz_dim_part_##b, zeb_dft_rmd_bwd_zd_dim_part_##b},
 const RangeWorkers kRangeWorkers[] = {ZEB_FOR_EACH_BUILD(ZEB_RANGE_ROW)};
 
 // Kernels that count their calls before doing the node's own work.
@@ -288,7 +281,7 @@ int32_t counting(void* in, void* out, dfti_descriptor* node, void* work) {
 
 }  // namespace
 
-// A 10 x 3 x 4 x 5 forward transform shared out by ranges: the planes of
+// A 10 x 3 x 4 x 5 transform shared out by ranges: the planes of
 // last-dimension indices 1 and 2 are 8 planes (24 rows); the lines along
 // the last dimension for indices 1 and 2 of dimension 2 are 36 lines of 5
 // values.  Nothing outside a range changes.
@@ -346,27 +339,25 @@ TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
       EXPECT_NEAR(data[o + 1], static_cast<double>(want[k].imag()), 1e-14);
     }
   });
-}
 
-// Packed formats of more than one dimension commit but do not compute yet:
-// the compute answers 6 and leaves both arrays as they were.
-TEST(RealMultiDim, PackedOfMoreDimensionsAnswersNotImplemented) {
-  const std::vector<int64_t> n = {6, 4, 3};
-  for (bool in_place : {false, true}) {
-    Handle one, h;
-    ASSERT_EQ(dfti_create_descriptor_1d_double(&one.d, DFTI_REAL, int64_t{4}), 0);
-    ASSERT_EQ(zeb_dft_descriptor_ctor_dispatch(&h.d, DFTI_DOUBLE, DFTI_REAL, 3, n.data()), 0);
-    h.d->candidate_list = one.d->candidate_list;
-    ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_AS_REAL), 0);
-    ASSERT_EQ(dfti_set_value(h.d, DFTI_PACKING_FORMAT, DFTI_PACKING_NYQUIST_SECOND), 0);
-    ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE), 0);
-    ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
-    std::vector<double> a(72), b(72, kGuard);
-    for (size_t k = 0; k < a.size(); ++k) a[k] = static_cast<double>(k);
-    const std::vector<double> a0 = a, b0 = b;
-    EXPECT_EQ(in_place ? dfti_compute_forward(h.d, a.data()) : dfti_compute_forward(h.d, a.data(), b.data()), 6);
-    EXPECT_EQ(in_place ? dfti_compute_backward(h.d, a.data()) : dfti_compute_backward(h.d, a.data(), b.data()), 6);
-    EXPECT_EQ(a, a0);
-    EXPECT_EQ(b, b0);
+  // Backward, in place on the dense work array (6 x 3 x 4 x 5 complex
+  // values): the lines along dimension 2 for indices 1 and 2 of the last
+  // dimension are 36 lines in 6 groups of 6; the rest stays as it was.
+  const int64_t two_d = 2;
+  dfti_descriptor* third = d->next->next;
+  std::vector<double> dense(2 * 6 * 3 * 4 * 5);
+  for (size_t k = 0; k < dense.size(); ++k) dense[k] = std::cos(0.13 * static_cast<double>(k));
+  const std::vector<double> kept = dense;
+  double* range = dense.data() + 2 * (6 * 3 * 4);
+  g_inner = third->node_backward;
+  g_calls = 0;
+  ASSERT_EQ(kRangeWorkers[zeb_serv_cpu_type()].bwd_dim(range, range, &two, &two_d, counting, d, third, d->workspace),
+            0);
+  EXPECT_EQ(g_calls, 36);
+  for (size_t k = 0; k < dense.size(); ++k) {
+    const bool inside = k >= 2 * 72 && k < 2 * 72 * 3;
+    if (!inside) ASSERT_EQ(dense[k], kept[k]) << "double " << k;
   }
+  EXPECT_NE(std::vector<double>(dense.begin() + 144, dense.begin() + 432),
+            std::vector<double>(kept.begin() + 144, kept.begin() + 432));
 }

@@ -1,0 +1,103 @@
+// Batches of 1-D real transforms whose transforms are interleaved (distance
+// one element on both sides): B neighbouring transforms at a time are
+// transposed into B contiguous rows of an aligned buffer, reading B
+// consecutive elements per element index, each row goes through the real
+// kernel in place, and the rows are transposed back.  The same blocks serve
+// packed spectra (doubles) and conjugate-even ones (complex values).
+// Rows are padded to a whole number of 64-byte lines, so that every row the
+// kernel sees is as aligned as the first.  A kernel failure ends the call at
+// once and its block is not written back.
+#include <cstdint>
+
+#include "dft/realmd/md_buffer.h"
+#include "dft/realmd/realmd.h"
+#include "service/build/build.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+// Block exponent: the SSE builds use blocks of four for small problems.
+int block_exponent(int64_t n, int64_t count) {
+#if ZEB_BUILD_CLASS >= 4
+  (void)n;
+  (void)count;
+  return 3;
+#else
+  return count > 16384 || n > 32 ? 3 : 2;
+#endif
+}
+
+// One side of a batch: `elements` elements of `width` doubles (1 real, 2
+// complex) per transform, `stride` doubles apart; transform t begins t
+// elements on.
+struct Side {
+  int64_t elements, width, stride;
+};
+
+// Element k of transform j to row j, for b transforms, and back.
+void gather(const double* x, Side s, int64_t b, double* rows, int64_t pitch) {
+  for (int64_t k = 0; k < s.elements; ++k)
+    for (int64_t j = 0; j < b; ++j)
+      for (int64_t w = 0; w < s.width; ++w) rows[j * pitch + k * s.width + w] = x[k * s.stride + j * s.width + w];
+}
+void scatter(double* y, Side s, int64_t b, const double* rows, int64_t pitch) {
+  for (int64_t k = 0; k < s.elements; ++k)
+    for (int64_t j = 0; j < b; ++j)
+      for (int64_t w = 0; w < s.width; ++w) y[k * s.stride + j * s.width + w] = rows[j * pitch + k * s.width + w];
+}
+
+// `zero`: a row place written as zero after the kernel (-1 for none).
+int32_t blocks(dfti_descriptor* d, const double* in, Side src, double* out, Side dst, zeb_dft_kernel kernel,
+               int64_t count, int64_t zero, void* work) {
+  const int64_t n = d->length, row = d->length + 2, pitch = (row + 7) & ~int64_t{7};
+  const int64_t block = int64_t{1} << block_exponent(n, count);
+  const int64_t rows = count < block ? count : block;
+  double* buf = zeb_rmd_take((rows * pitch + 128 + 1) / 2, 0);
+  if (!buf) return 1;
+  int32_t s = 0;
+  for (int64_t t = 0; t < count && s == 0; t += block) {
+    const int64_t b = count - t < block ? count - t : block;
+    gather(in + t * src.width, src, b, buf, pitch);
+    for (int64_t j = 0; j < b && s == 0; ++j) {
+      s = kernel(buf + j * pitch, buf + j * pitch, d, work);
+      if (zero >= 0) buf[j * pitch + zero] = 0.0;
+    }
+    if (s == 0) scatter(out + t * dst.width, dst, b, buf, pitch);
+  }
+  zeb_rmd_give(buf);
+  return s;
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" int32_t ZEB_SFX(zeb_dft_rmd_d_multi)(dfti_descriptor* d, double* in, double* out, zeb_dft_kernel kernel,
+                                                int32_t direction, int64_t count, void* work) {
+  const int64_t n = d->length;
+  const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
+  const int64_t s_in = d->input_stride, s_out = in_place ? s_in : d->output_stride;
+  // Doubles read and written per transform: the half spectrum spans N + 2.
+  int64_t c = n, w = n;
+  const bool half = d->packing_format == DFTI_PACKING_HALF_SPECTRUM;
+  if (half) {
+    if (in_place || direction == 1) c = n + 2;
+    if (in_place || direction == 0) w = n + 2;
+  }
+  // The odd-length half spectrum ends at place N: its slot N + 1 is zero.
+  const int64_t zero = half && direction == 0 && n % 2 == 1 ? n + 1 : -1;
+  return blocks(d, in, {c, 1, s_in}, in_place ? in : out, {w, 1, s_out}, kernel, count, zero, work);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_dz_batch_block_out)(dfti_descriptor* d, double* in, double* out,
+                                                       zeb_dft_kernel kernel, int64_t count, void* work) {
+  const int64_t h = d->length / 2 + 1;
+  return blocks(d, in, {d->length, 1, d->input_stride}, out, {h, 2, 2 * d->output_stride}, kernel, count, -1, work);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_zd_batch_block_out)(dfti_descriptor* d, double* in, double* out,
+                                                       zeb_dft_kernel kernel, int64_t count, void* work) {
+  const int64_t h = d->length / 2 + 1;
+  return blocks(d, in, {h, 2, 2 * d->input_stride}, out, {d->length, 1, d->output_stride}, kernel, count, -1, work);
+}
