@@ -61,11 +61,22 @@ static_assert(L == kSupport.block_lanes, "the buffer's groups are the blocked pa
 // group, which no driver passes, go one by one.
 inline int64_t whole_groups(int64_t n) { return n - n % L; }
 
+// Rows a gather requests ahead of the one it copies.  The rows of a block
+// lie a power of two apart, so they share cache sets: a few rows ahead keeps
+// several misses in flight without evicting the lines not yet copied.
+constexpr int64_t kAhead = 4;
+
+inline void request_row(const double* s, int64_t doubles) {
+  for (int64_t i = 0; i < doubles; i += 8) _mm_prefetch((const char*)(s + i), _MM_HINT_T0);
+}
+
 template <class Strided>
 void gather(const double* src, double* dst, int64_t stride, int64_t rows, int64_t len) {
   const int64_t full = whole_groups(2 * len);
+  for (int64_t r = 0; r < kAhead && r < rows; ++r) request_row(src + 2 * r * stride, 2 * len);
   for (int64_t r = 0; r < rows; ++r, dst += 2 * len) {
     const double* s = src + 2 * r * stride;
+    if (r + kAhead < rows) request_row(s + 2 * kAhead * stride, 2 * len);
     for (int64_t i = 0; i < full; i += L) Buffer::st(dst + i, Strided::ld(s + i));
     for (int64_t i = full; i < 2 * len; ++i) dst[i] = s[i];
   }
