@@ -2,6 +2,8 @@
 // unscaled interleaved transforms with at most one batch, computed by the
 // two-pass kernels and, for even shares of a length-96 batch, by the pair
 // kernels.  A team of threads takes contiguous shares of the batch.
+#include <immintrin.h>
+
 #include "dft/complex1d/candidates.h"
 #include "dft/fixed/fixed_kernels.h"
 #include "service/build/build.h"
@@ -75,8 +77,14 @@ int64_t body(int64_t t, int64_t nt, void* arg) {
       k.pairs_out(in, out, count, 2 * s->batch_input_distance, 2 * s->batch_output_distance);
     return 0;
   }
+  // The next transform's input is fetched into the cache while this one is
+  // computed: a batch that streams from memory would otherwise wait for it.
   alignas(64) double scratch[2 * N];
   for (int64_t i = 0; i < count; ++i) {
+    if (i + 1 < count) {
+      const char* next = reinterpret_cast<const char*>(in + 2 * s->batch_input_distance);
+      for (int64_t b = 0; b < 16 * N; b += 64) _mm_prefetch(next + b, _MM_HINT_T0);
+    }
     k.pass1(in, scratch, 2 * F::kN2, F::kN2, 2 * F::kN1);
     k.pass2(scratch, out, s->twiddles, 2 * F::kN1, 0, F::kN1);
     in += 2 * s->batch_input_distance;

@@ -67,13 +67,6 @@ inline pd minus_si(pd a, pd b) {
   return Fwd ? sub(a, times_i(b)) : add(a, times_i(b));
 }
 
-// Both: plus = a + sigma i b, minus = a - sigma i b.
-template <bool Fwd>
-inline void plus_minus_si(pd a, pd b, pd& plus, pd& minus) {
-  plus = plus_si<Fwd>(a, b);
-  minus = minus_si<Fwd>(a, b);
-}
-
 }  // namespace fixed
 ZEB_BUILD_NS_END
 

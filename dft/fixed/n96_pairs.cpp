@@ -119,37 +119,48 @@ void three(const double* in, int64_t in_distance, pd (&y)[3][32]) {
   y[2][Q] = plus_si<Fwd>(m, d);
 }
 
-// Outputs k and k + 1 (k = 2 I) of both transforms: the two values of one
-// transform are neighbours in memory and leave as one 256-bit store.  Output
-// k is column k mod 32 of row k mod 3.
-template <int... I>
-void store(const pd (&z)[3][32], double* out, int64_t out_distance, std::integer_sequence<int, I...>) {
-  ((vec4::stu(out + 4 * I, vec4::join<0, 0>(z[(2 * I) % 3][(2 * I) % 32], z[(2 * I + 1) % 3][(2 * I + 1) % 32])),
-    vec4::stu(out + out_distance + 4 * I,
-              vec4::join<1, 1>(z[(2 * I) % 3][(2 * I) % 32], z[(2 * I + 1) % 3][(2 * I + 1) % 32]))),
-   ...);
-}
-
-template <bool Fwd, int... Q>
-void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance, std::integer_sequence<int, Q...>) {
-  pd y[3][32];
-  (three<Q, Fwd>(in, in_distance, y), ...);
-  pd z[3][32];
-  for (int r = 0; r < 3; ++r) SplitRadix<32, 1, Fwd>::run(y[r], ToArray{z[r]});
-  store(z, out, out_distance, std::make_integer_sequence<int, 48>());
-}
+// Output l of the length-32 transform of row R is output k = (64 R + 33 l)
+// mod 96 (k = R mod 3, k = l mod 32): its two halves leave for the two
+// transforms as soon as the row's last combine has made it, so the stores
+// spread over the three rows instead of queueing behind the last one.
+template <int R>
+struct ToOutput {
+  double* out;
+  int64_t out_distance;
+  template <int L>
+  void put(pd v) const {
+    constexpr int k = (64 * R + 33 * L) % 96;
+    _mm_storeu_pd(out + 2 * k, _mm256_castpd256_pd128(v));
+    _mm_storeu_pd(out + out_distance + 2 * k, _mm256_extractf128_pd(v, 1));
+  }
+};
 
 // One pair: all 96 elements of both transforms are loaded before the first
-// result is stored, so the output may be the input.
-template <bool Fwd>
-void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance) {
-  pair<Fwd>(in, in_distance, out, out_distance, std::make_integer_sequence<int, 32>());
+// result is stored, so the output may be the input.  Once they are in, the
+// pair at `ahead` is fetched into the cache: a batch that streams from memory
+// would otherwise wait for every pair's inputs with no work to cover it.
+template <bool Fwd, int... Q>
+void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance, const double* ahead,
+          std::integer_sequence<int, Q...>) {
+  pd y[3][32];
+  (three<Q, Fwd>(in, in_distance, y), ...);
+  const char* next = reinterpret_cast<const char*>(ahead);
+  for (int64_t b = 0; b < 16 * 96; b += 64) {
+    _mm_prefetch(next + b, _MM_HINT_T0);
+    _mm_prefetch(next + 8 * in_distance + b, _MM_HINT_T0);
+  }
+  SplitRadix<32, 1, Fwd>::run(y[0], ToOutput<0>{out, out_distance});
+  SplitRadix<32, 1, Fwd>::run(y[1], ToOutput<1>{out, out_distance});
+  SplitRadix<32, 1, Fwd>::run(y[2], ToOutput<2>{out, out_distance});
 }
 
 template <bool Fwd>
 void pairs(const double* in, double* out, int64_t count, int64_t in_distance, int64_t out_distance) {
-  for (int64_t p = 0; p < count; p += 2, in += 2 * in_distance, out += 2 * out_distance)
-    pair<Fwd>(in, in_distance, out, out_distance);
+  // Two pairs ahead: one pair's work is too short to cover a memory fetch.
+  for (int64_t p = 0; p < count; p += 2, in += 2 * in_distance, out += 2 * out_distance) {
+    const double* ahead = p + 4 < count ? in + 4 * in_distance : in;
+    pair<Fwd>(in, in_distance, out, out_distance, ahead, std::make_integer_sequence<int, 32>());
+  }
 }
 
 }  // namespace

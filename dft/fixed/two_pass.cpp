@@ -18,9 +18,9 @@ struct TwoPass {
   template <bool Fwd>
   static void pass1(const double* in, double* scratch, int64_t in_stride, int64_t cols, int64_t scratch_stride) {
     for (int64_t c = 0; c < cols; c += 2) {
-      pd y[N1], x[N1];
-      for (int s = 0; s < N1; ++s) y[s] = vec4::ldu(in + 2 * c + s * in_stride);
-      Butterfly<N1>::template run<Fwd>(y, x);
+      pd x[N1];
+      Butterfly<N1>::template run<Fwd>([&](int s) { return vec4::ldu(in + 2 * c + s * in_stride); },
+                                       [&](int k, pd v) { x[k] = v; });
       // Outputs k and k + 1 of each column are neighbours in the scratch: two
       // registers exchange halves and leave as whole 256-bit values.
       double* lo = scratch + c * scratch_stride;
@@ -46,11 +46,10 @@ struct TwoPass {
                     int64_t end) {
     const double* rows = table + (first / 2) * (N2 - 1) * 8;
     for (int64_t k1 = first; k1 < end; k1 += 2, rows += (N2 - 1) * 8) {
-      pd y[N2], x[N2];
-      y[0] = vec4::ldu(scratch + 2 * k1);
-      for (int c = 1; c < N2; ++c) y[c] = twiddle<Fwd>(vec4::ldu(scratch + c * stride + 2 * k1), rows + (c - 1) * 8);
-      Butterfly<N2>::template run<Fwd>(y, x);
-      for (int k = 0; k < N2; ++k) vec4::stu(out + k * stride + 2 * k1, x[k]);
+      const double* at = scratch + 2 * k1;
+      Butterfly<N2>::template run<Fwd>(
+          [&](int c) { return c == 0 ? vec4::ldu(at) : twiddle<Fwd>(vec4::ldu(at + c * stride), rows + (c - 1) * 8); },
+          [&](int k, pd v) { vec4::stu(out + k * stride + 2 * k1, v); });
     }
   }
 };

@@ -2,7 +2,10 @@
  * (two columns side by side): radix 8 (2 x 4), and the prime-factor radix 12
  * (3 x 4) and radix 14 (2 x 7), which need no twiddle factors between their
  * stages.  Written once for both directions (Fwd: exp(-2 pi i nk / R)) and
- * both builds (fixed_arith.h). */
+ * both builds (fixed_arith.h).  Each reads input i as y(i), once, and hands
+ * output k to x(k, value) as soon as it is made: the caller decides where
+ * inputs come from and where results go, and no more values stay live than
+ * the butterfly needs, which keeps them in registers. */
 #ifndef ZEB_DFT_FIXED_TWO_PASS_BUTTERFLIES_H
 #define ZEB_DFT_FIXED_TWO_PASS_BUTTERFLIES_H
 
@@ -12,13 +15,22 @@ ZEB_BUILD_NS_BEGIN
 namespace fixed {
 
 // The length-4 transform X_q = sum over g of z_g exp(-sigma 2 pi i g q / 4).
-template <bool Fwd>
-inline void four(const pd* z, pd& x0, pd& x1, pd& x2, pd& x3) {
+// Output q goes to x(k_q).
+template <bool Fwd, class Out>
+inline void four(const pd* z, const Out& x, int k0, int k1, int k2, int k3) {
   const pd s02 = add(z[0], z[2]), s13 = add(z[1], z[3]);
   const pd d02 = sub(z[0], z[2]), d13 = sub(z[1], z[3]);
-  x0 = add(s02, s13);
-  x2 = sub(s02, s13);
-  plus_minus_si<Fwd>(d02, d13, x3, x1);
+  x(k0, add(s02, s13));
+  x(k2, sub(s02, s13));
+  x(k3, plus_si<Fwd>(d02, d13));
+  x(k1, minus_si<Fwd>(d02, d13));
+}
+
+// plus = a + sigma i b to x(kp), minus = a - sigma i b to x(km).
+template <bool Fwd, class Out>
+inline void plus_minus_to(pd a, pd b, const Out& x, int kp, int km) {
+  x(kp, plus_si<Fwd>(a, b));
+  x(km, minus_si<Fwd>(a, b));
 }
 
 template <int R>
@@ -29,20 +41,21 @@ struct Butterfly<8> {
   // The odd outputs turn the differences by exp(-sigma i pi j / 4); the
   // turns by odd multiples of pi / 4 are the two products by 1/sqrt(2), each
   // fused into both of its sums.
-  template <bool Fwd>
-  static void run(const pd* y, pd* x) {
+  template <bool Fwd, class In, class Out>
+  static void run(const In& y, const Out& x) {
     const pd h = dup(0.7071067811865476);
     pd a[4], b[4];
     for (int r = 0; r < 4; ++r) {
-      a[r] = add(y[r], y[r + 4]);
-      b[r] = sub(y[r], y[r + 4]);
+      const pd u = y(r), v = y(r + 4);
+      a[r] = add(u, v);
+      b[r] = sub(u, v);
     }
-    four<Fwd>(a, x[0], x[2], x[4], x[6]);
+    four<Fwd>(a, x, 0, 2, 4, 6);
     const pd bd = sub(b[1], b[3]), bs = add(b[1], b[3]);
     const pd p = MA::madd(h, bd, b[0]), q = MA::madd(h, bs, b[2]);
     const pd p2 = MA::nmadd(h, bd, b[0]), q2 = MA::msub(h, bs, b[2]);
-    plus_minus_si<Fwd>(p, q, x[7], x[1]);
-    plus_minus_si<Fwd>(p2, q2, x[5], x[3]);
+    plus_minus_to<Fwd>(p, q, x, 7, 1);
+    plus_minus_to<Fwd>(p2, q2, x, 5, 3);
   }
 };
 
@@ -51,19 +64,19 @@ struct Butterfly<12> {
   // Length-3 transforms over the groups {0,4,8}, {3,7,11}, {6,10,2}, {9,1,5},
   // then length-4 transforms over the groups; sqrt(3)/2 multiplies the
   // differences only once the length-4 stage has combined them.
-  template <bool Fwd>
-  static void run(const pd* y, pd* x) {
+  template <bool Fwd, class In, class Out>
+  static void run(const In& y, const Out& x) {
     const pd half = dup(0.5), h3 = dup(0.8660254037844386);
     pd t[4], m[4], d[4];
     for (int g = 0; g < 4; ++g) {
-      const pd u0 = y[3 * g], u1 = y[(3 * g + 4) % 12], u2 = y[(3 * g + 8) % 12];
+      const pd u0 = y(3 * g), u1 = y((3 * g + 4) % 12), u2 = y((3 * g + 8) % 12);
       const pd s = add(u1, u2);
       t[g] = add(u0, s);
       m[g] = MA::nmadd(half, s, u0);
       d[g] = sub(u2, u1);
     }
     // The sums: outputs 0, 9, 6, 3.
-    four<Fwd>(t, x[0], x[9], x[6], x[3]);
+    four<Fwd>(t, x, 0, 9, 6, 3);
     // The real combinations and the differences: outputs 4, 8 and 10, 2
     // with rounded products; 1, 11 and 7, 5 with fused ones.
     const pd ms02 = add(m[0], m[2]), ms13 = add(m[1], m[3]);
@@ -72,12 +85,12 @@ struct Butterfly<12> {
     const pd dd02 = sub(d[0], d[2]), dd13 = sub(d[1], d[3]);
     const pd msum = add(ms02, ms13), mdif = sub(ms02, ms13);
     const pd psum = mul(h3, add(ds02, ds13)), pdif = mul(h3, sub(ds02, ds13));
-    plus_minus_si<Fwd>(msum, psum, x[4], x[8]);
-    plus_minus_si<Fwd>(mdif, pdif, x[10], x[2]);
+    plus_minus_to<Fwd>(msum, psum, x, 4, 8);
+    plus_minus_to<Fwd>(mdif, pdif, x, 10, 2);
     const pd a = MA::madd(h3, dd13, md02), b = MA::msub(h3, dd02, md13);
     const pd a2 = MA::nmadd(h3, dd13, md02), b2 = MA::madd(h3, dd02, md13);
-    plus_minus_si<Fwd>(a, b, x[1], x[11]);
-    plus_minus_si<Fwd>(a2, b2, x[7], x[5]);
+    plus_minus_to<Fwd>(a, b, x, 1, 11);
+    plus_minus_to<Fwd>(a2, b2, x, 7, 5);
   }
 };
 
@@ -86,11 +99,11 @@ struct Butterfly<14> {
   // Length-2 transforms over the pairs {2m, 2m + 7}, then two length-7
   // transforms by symmetric sums and antisymmetric differences.  The
   // negative cosines are kept as magnitudes and their products subtracted.
-  template <bool Fwd>
-  static void run(const pd* y, pd* x) {
+  template <bool Fwd, class In, class Out>
+  static void run(const In& y, const Out& x) {
     pd s[7], e[7];
     for (int k = 0; k < 7; ++k) {
-      const pd u = y[2 * k], v = y[(2 * k + 7) % 14];
+      const pd u = y(2 * k), v = y((2 * k + 7) % 14);
       s[k] = add(u, v);
       e[k] = sub(u, v);
     }
@@ -100,22 +113,22 @@ struct Butterfly<14> {
 
  private:
   // Output q of the length-7 transform lands at X[(r + 8 q) mod 14].
-  template <bool Fwd>
-  static void seven(const pd* z, pd* x, int r) {
+  template <bool Fwd, class Out>
+  static void seven(const pd* z, const Out& x, int r) {
     const pd c1 = dup(0.6234898018587335), c2 = dup(0.2225209339563144), c3 = dup(0.9009688679024191);
     const pd s1 = dup(0.7818314824680298), s2 = dup(0.9749279121818236), s3 = dup(0.4338837391175581);
     const pd p1 = add(z[1], z[6]), p2 = add(z[2], z[5]), p3 = add(z[3], z[4]);
     const pd q1 = sub(z[1], z[6]), q2 = sub(z[2], z[5]), q3 = sub(z[3], z[4]);
-    x[r] = add(add(add(z[0], p1), p2), p3);
+    x(r, add(add(add(z[0], p1), p2), p3));
     const pd a1 = MA::nmadd(c3, p3, MA::nmadd(c2, p2, MA::madd(c1, p1, z[0])));
     const pd a2 = MA::madd(c1, p3, MA::nmadd(c3, p2, MA::nmadd(c2, p1, z[0])));
     const pd a3 = MA::nmadd(c2, p3, MA::madd(c1, p2, MA::nmadd(c3, p1, z[0])));
     const pd b1 = MA::madd(s3, q3, MA::madd(s2, q2, mul(s1, q1)));
     const pd b2 = MA::nmadd(s1, q3, MA::nmadd(s3, q2, mul(s2, q1)));
     const pd b3 = MA::madd(s2, q3, MA::nmadd(s1, q2, mul(s3, q1)));
-    plus_minus_si<Fwd>(a1, b1, x[(r + 48) % 14], x[(r + 8) % 14]);
-    plus_minus_si<Fwd>(a2, b2, x[(r + 40) % 14], x[(r + 16) % 14]);
-    plus_minus_si<Fwd>(a3, b3, x[(r + 32) % 14], x[(r + 24) % 14]);
+    plus_minus_to<Fwd>(a1, b1, x, (r + 48) % 14, (r + 8) % 14);
+    plus_minus_to<Fwd>(a2, b2, x, (r + 40) % 14, (r + 16) % 14);
+    plus_minus_to<Fwd>(a3, b3, x, (r + 32) % 14, (r + 24) % 14);
   }
 };
 

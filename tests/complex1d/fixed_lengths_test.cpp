@@ -251,35 +251,91 @@ TEST(FixedLengths, BatchesMatchTheReference) {
             const cd untouched = in_place ? x[static_cast<size_t>(i)] : cd(-7.0, -7.0);
             ASSERT_EQ(y[i], untouched) << "element " << i << " outside the transforms";
           }
-        if (!in_place) EXPECT_EQ(std::memcmp(a.data(), x.data(), x.size() * sizeof(cd)), 0) << "input changed";
+        if (!in_place) {
+          EXPECT_EQ(std::memcmp(a.data(), x.data(), x.size() * sizeof(cd)), 0) << "input changed";
+        }
         EXPECT_TRUE(a.guards_intact() && o.guards_intact());
       }
       dfti_free_descriptor(&d);
     }
 }
 
-// The AVX pair kernels compute backward as the conjugate of forward on the
-// conjugated input, bit for bit (the same operations with every rotation
-// mirrored), and the AVX2 ones agree with them to rounding.
-TEST(FixedLengths, PairKernelsOfBothBuilds) {
+// One transform of length n (96 or 168) by the two-pass kernels, or two of
+// length 96 side by side by the pair kernels, of one build and direction.
+using Kernel = void (*)(bool avx2, bool forward, const double* in, double* out);
+template <int64_t N1, int64_t N2>
+void two_pass(bool avx2, bool forward, const double* in, double* out) {
+  using P1 = void (*)(const double*, double*, int64_t, int64_t, int64_t);
+  using P2 = void (*)(const double*, double*, const double*, int64_t, int64_t, int64_t);
+  constexpr bool k96 = N1 * N2 == 96;
+  const P1 pass1[2][2] = {
+      {k96 ? zeb_dft_fixed_n96_pass1_bwd_avx : zeb_dft_fixed_n168_pass1_bwd_avx,
+       k96 ? zeb_dft_fixed_n96_pass1_fwd_avx : zeb_dft_fixed_n168_pass1_fwd_avx},
+      {k96 ? zeb_dft_fixed_n96_pass1_bwd_avx2 : zeb_dft_fixed_n168_pass1_bwd_avx2,
+       k96 ? zeb_dft_fixed_n96_pass1_fwd_avx2 : zeb_dft_fixed_n168_pass1_fwd_avx2}};
+  const P2 pass2[2][2] = {
+      {k96 ? zeb_dft_fixed_n96_pass2_bwd_avx : zeb_dft_fixed_n168_pass2_bwd_avx,
+       k96 ? zeb_dft_fixed_n96_pass2_fwd_avx : zeb_dft_fixed_n168_pass2_fwd_avx},
+      {k96 ? zeb_dft_fixed_n96_pass2_bwd_avx2 : zeb_dft_fixed_n168_pass2_bwd_avx2,
+       k96 ? zeb_dft_fixed_n96_pass2_fwd_avx2 : zeb_dft_fixed_n168_pass2_fwd_avx2}};
+  std::vector<double> scratch(2 * N1 * N2), table(4 * N1 * (N2 - 1));
+  zeb_dft_fixed_twiddles_fill(table.data(), N1, N2);
+  pass1[avx2][forward](in, scratch.data(), 2 * N2, N2, 2 * N1);
+  pass2[avx2][forward](scratch.data(), out, table.data(), 2 * N1, 0, N1);
+}
+void pairs(bool avx2, bool forward, const double* in, double* out) {
+  const auto run = avx2 ? (forward ? zeb_dft_fixed_n96_pairs_out_fwd_avx2 : zeb_dft_fixed_n96_pairs_out_bwd_avx2)
+                        : (forward ? zeb_dft_fixed_n96_pairs_out_fwd_avx : zeb_dft_fixed_n96_pairs_out_bwd_avx);
+  run(in, out, 2, 192, 192);
+}
+
+// Every kernel of both builds on random data.  The AVX build rounds every
+// product, so its rotations mirror exactly between the directions: backward
+// is the conjugate of forward on the conjugated input, to the bit, and for
+// the pair kernels, whose constants serve both directions alike, also forward
+// output (n - k) mod n (the two-pass table holds e and n - e apart).  The AVX2 build runs the same operations with
+// products fused into their sums: it must differ from the AVX result (else it
+// does not fuse) and only in the last bits, both within the bound of the
+// reference.
+TEST(FixedLengths, KernelsOfBothBuilds) {
   if (!zeb_test::machine_supports_class(4)) GTEST_SKIP() << "no AVX on this machine";
-  const auto x = zeb_test::random_complex(2 * 96, 5);
-  std::vector<cd> xc(x.size()), fwd(x.size()), bwd(x.size());
-  for (size_t i = 0; i < x.size(); ++i) xc[i] = std::conj(x[i]);
-  const auto run = [](const FixedBuild& b, bool forward, const std::vector<cd>& in, std::vector<cd>& out) {
-    (forward ? b.pairs_out : b.pairs_out_bwd)(reinterpret_cast<const double*>(in.data()),
-                                              reinterpret_cast<double*>(out.data()), 2, 192, 192);
-  };
-  run(kAvx, true, xc, fwd);
-  run(kAvx, false, x, bwd);
-  for (size_t i = 0; i < x.size(); ++i) ASSERT_EQ(bwd[i], std::conj(fwd[i])) << "element " << i;
-  if (!zeb_test::machine_supports_class(5)) return;
-  std::vector<cd> fused(x.size());
-  run(kAvx2, false, x, fused);
-  for (size_t t = 0; t < 2; ++t) {
-    const auto ref = zeb_test::ref_dft(x.data() + 96 * t, 96, 1);
-    EXPECT_LE(zeb_test::max_abs_error(fused.data() + 96 * t, ref), bound(96) * 96);
-    EXPECT_LE(zeb_test::max_abs_error(bwd.data() + 96 * t, ref), bound(96) * 96);
+  const bool fma = zeb_test::machine_supports_class(5);
+  struct Case {
+    const char* what;
+    Kernel run;
+    size_t n, transforms;
+    bool mirror;
+  } cases[] = {{"96 two-pass", two_pass<8, 12>, 96, 1, false},
+               {"168 two-pass", two_pass<12, 14>, 168, 1, false},
+               {"96 pairs", pairs, 96, 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t size = c.n * c.transforms;
+    const auto x = zeb_test::random_complex(size, c.n + 1);
+    std::vector<cd> xc(size), fwd(size), fwd_c(size), bwd(size), fused(size);
+    for (size_t i = 0; i < size; ++i) xc[i] = std::conj(x[i]);
+    const auto run = [&](bool avx2, bool forward, const std::vector<cd>& in, std::vector<cd>& out) {
+      c.run(avx2, forward, reinterpret_cast<const double*>(in.data()), reinterpret_cast<double*>(out.data()));
+    };
+    run(false, true, x, fwd);
+    run(false, true, xc, fwd_c);
+    run(false, false, x, bwd);
+    for (size_t t = 0; t < c.transforms; ++t)
+      for (size_t k = 0; k < c.n; ++k) {
+        const size_t at = t * c.n + k, mirror = t * c.n + (c.n - k) % c.n;
+        ASSERT_EQ(bwd[at], std::conj(fwd_c[at])) << "output " << at;
+        if (c.mirror) {
+          ASSERT_EQ(bwd[at], fwd[mirror]) << "output " << at;
+        }
+      }
+    if (!fma) continue;
+    run(true, false, x, fused);
+    EXPECT_NE(std::memcmp(fused.data(), bwd.data(), size * sizeof(cd)), 0) << "the AVX2 build does not fuse";
+    for (size_t t = 0; t < c.transforms; ++t) {
+      const auto ref = zeb_test::ref_dft(x.data() + c.n * t, c.n, 1);
+      EXPECT_LE(zeb_test::rel_rms_error(fused.data() + c.n * t, ref), bound(c.n));
+      EXPECT_LE(zeb_test::rel_rms_error(bwd.data() + c.n * t, ref), bound(c.n));
+    }
   }
 }
 
