@@ -37,7 +37,7 @@ int64_t* cell(void* cells, int64_t t) { return static_cast<int64_t*>(cells) + t 
 void wait_above(const int64_t* p, int64_t c) {
   for (uint32_t spins = 1; __atomic_load_n(p, __ATOMIC_ACQUIRE) <= c; ++spins) {
     _mm_pause();
-    if (spins % 1024 == 0) sched_yield();
+    if (spins % 64 == 0) sched_yield();
   }
 }
 
