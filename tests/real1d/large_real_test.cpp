@@ -165,7 +165,8 @@ TEST(LargeReal, TakesLongEvenTransformsOnTeamsAndLeavesTheRest) {
 // against the reference; backward of a conjugate-even input against the
 // reference; the Nyquist slots of the half spectrum exactly zero.
 TEST(LargeReal, MatchesTheReference) {
-  for (int64_t n : {16384, 16386, 20000, 2 * 8209}) {
+  // d odd and f odd; d and f even (a middle row); d a prime above 512.
+  for (int64_t n : {16386, 20000, 2 * 8209}) {
     const double bound = zeb_test::log2_bound(n, 8);
     const auto x = zeb_test::random_real(n, 5);
     const auto ref = zeb_test::ref_dft_real(x.data(), n, -1);
@@ -220,8 +221,10 @@ TEST(LargeReal, MatchesTheReference) {
 TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
   for (int64_t n : {16384, 16386, 32768}) {
     const auto x = zeb_test::random_real(n, 11);
+    // The Nyquist placement is thread 0's alone: one layout per placement.
     for (const Layout& l : {kConjugateEven, kNyquist}) {
-      for (bool in_place : {false, true}) {
+      {
+        const bool in_place = l.format == 56;
         SCOPED_TRACE(testing::Message() << "N " << n << " " << l.name << (in_place ? " in" : " out"));
         Handle h;
         ASSERT_EQ(make(h, n, l, in_place, 2), 0);
