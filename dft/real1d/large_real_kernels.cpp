@@ -53,19 +53,21 @@ Pairs backward_pairs(uint64_t g, int32_t team, int32_t t) {
   return {t * q + r + 1, q};
 }
 
-// Two row buffers of d complex values from the thread's cache.
+// Two row buffers of d complex values from the thread's cache, given back
+// by the kernel that took them.
 struct Rows {
   cplx* b1;
   cplx* b2;
-  explicit Rows(uint64_t d)
-      : b1(static_cast<cplx*>(zeb_serv_thread_buffer_alloc(16 * d, 128))),
-        b2(static_cast<cplx*>(zeb_serv_thread_buffer_alloc(16 * d, 128))) {}
-  ~Rows() {
-    zeb_serv_thread_buffer_free(b2);
-    zeb_serv_thread_buffer_free(b1);
-  }
-  bool ok() const { return b1 && b2; }
 };
+Rows take_rows(uint64_t d) {
+  return {static_cast<cplx*>(zeb_serv_thread_buffer_alloc(16 * d, 128)),
+          static_cast<cplx*>(zeb_serv_thread_buffer_alloc(16 * d, 128))};
+}
+int32_t give_back(const Rows& r, int32_t status) {
+  zeb_serv_thread_buffer_free(r.b2);
+  zeb_serv_thread_buffer_free(r.b1);
+  return status;
+}
 
 struct Stage {
   const zeb_dft_d1d_parallel_plan* p;
@@ -174,8 +176,8 @@ extern "C" void ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(const double* src
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
                                                              int32_t t, void* work, const double* src, double* dst) {
   const Stage s(p, work);
-  const Rows r(s.d);
-  if (!r.ok()) return 1;
+  const Rows r = take_rows(s.d);
+  if (!r.b1 || !r.b2) return give_back(r, 1);
   const uint64_t d = s.d, f = s.f;
   const int64_t len = static_cast<int64_t>(d);
   if (t == 0) {
@@ -193,14 +195,14 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(const zeb_dft_d1d_pa
     ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(dst + 2 * u * d, &r.b1->re, &r.b2->re, len);
     ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(dst + 2 * (f - u) * d, &r.b2->re, &r.b1->re, len);
   }
-  return 0;
+  return give_back(r, 0);
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_bwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
                                                              int32_t t, void* work, double* dst, const double* src) {
   const Stage s(p, work);
-  const Rows r(s.d);
-  if (!r.ok()) return 1;
+  const Rows r = take_rows(s.d);
+  if (!r.b1 || !r.b2) return give_back(r, 1);
   const uint64_t d = s.d, f = s.f;
   const int64_t len = static_cast<int64_t>(d);
   const Pairs pairs = backward_pairs((f - 1) / 2, team, t);
@@ -218,5 +220,5 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_bwd)(const zeb_dft_d1d_pa
     }
     row0_bwd(s, r, dst, src);
   }
-  return 0;
+  return give_back(r, 0);
 }

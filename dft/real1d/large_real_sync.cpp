@@ -55,7 +55,10 @@ int32_t ceil_log2(int64_t x) {
 // below the number of its trailing zero bits.  Member 0 heads the whole
 // team.  Only members below the team size are waited for.
 extern "C" int32_t zeb_dft_d1d_parallel_barrier_children(int64_t t, int64_t team, int64_t* children) {
-  int32_t levels = t == 0 ? 63 : __builtin_ctzll(static_cast<uint64_t>(t));
+  // Trailing zero bits counted plainly: baseline code has no bit-scan
+  // instruction of its own to rely on.
+  int32_t levels = 0;
+  while (levels < 63 && ((static_cast<uint64_t>(t) >> levels) & 1) == 0) ++levels;
   const int32_t reach = ceil_log2(team - t);
   if (levels > reach) levels = reach;
   for (int32_t k = 0; k < levels; ++k) children[k] = t + (int64_t{1} << k);

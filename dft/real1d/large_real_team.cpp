@@ -42,8 +42,10 @@ struct Member {
     cached = w > kStackWork;
     work = cached ? zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(w), 128) : stack;
   }
-  ~Member() {
+  // The work area back to the cache when it came from there; the body's answer.
+  int64_t done(int64_t status) const {
     if (cached) zeb_serv_thread_buffer_free(work);
+    return status;
   }
   void barrier() const { zeb_dft_d1d_parallel_barrier(cells, t, team); }
   // The square path's tests, the same on every member.
@@ -114,7 +116,7 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_fwd)(void* cells, int64_t t
     dst[big_n + 1] = 0.0;
     dst[1] = 0.0;
   }
-  return st;
+  return m.done(st);
 }
 
 extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_bwd)(void* cells, int64_t t, int64_t team, void* arg) {
@@ -153,5 +155,5 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_bwd)(void* cells, int64_t t
   // transform is N times the column, which goes back to its place.
   for (uint64_t j = s; j < s + c; ++j) ZEB_REAL_PRIM(zeb_dft_prim_real_bwd)(v + j * n, v + j * n, p->real_plan_bwd, m.work);
   ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', c, n, 1.0, v + s * n, n, dst + s, d);
-  return st;
+  return m.done(st);
 }
