@@ -1,0 +1,88 @@
+/* The large parallel real candidate: one real transform of even length
+ * N >= 16384 on a thread team, computed as N = count x n.  The count
+ * decimated sequences x[i*count + j] (the columns) get real transforms of
+ * length n; a transposition, a row stage of twiddles and length-count complex
+ * transforms, and a final transposition give the half spectrum.  The
+ * backward road runs the stages in reverse.  Phases are separated by a
+ * combining-tree barrier on the team's 64-byte synchronisation cells.
+ *
+ * Matrix views (d = count, f = n/2, complex indices):
+ *   C (column spectra), f rows of d: C[a][j] = A_j[a], A_j the length-n DFT
+ *     of column j, with C[0][j] = (A_j[0], A_j[n/2]);
+ *   H (transposed half spectrum), f rows of d: H[u][e] = X[u + f e], with
+ *     H[0][0] = (X[0], X[N/2]); read as d rows of f it is natural order. */
+#ifndef ZEB_DFT_REAL1D_LARGE_REAL_H
+#define ZEB_DFT_REAL1D_LARGE_REAL_H
+
+#include <stdint.h>
+
+#include "dft/primitive/prim.h"
+#include "dfti/descriptor.h"
+#include "service/build/build_list.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The plan, the descriptor's candidate state while the candidate is
+ * recorded.  It owns every block it points to. */
+typedef struct zeb_dft_d1d_parallel_plan {
+  int32_t format;    /* packed format at commit: 54, 56 or 57 */
+  int32_t placement; /* DFTI_IN_PLACE_MODE or DFTI_NOT_INPLACE at commit */
+  uint64_t count;    /* d: columns, length of the complex row transforms */
+  uint64_t n;        /* even length of the real column transforms */
+  double* twiddles;  /* d complex: exp(-i pi j / d) */
+  double* chirp;     /* d + 2n + 1 complex; entry n + m = exp(-i pi m^2 / (2N)) */
+  double* work_matrix;               /* (n/2 + 1) d complex, shared scratch of a call */
+  zeb_dft_prim_spec* real_plan_fwd;  /* real plan of length n, unscaled */
+  zeb_dft_prim_spec* real_plan_bwd;  /* its twin for the backward body */
+  zeb_dft_prim_spec* cplx_plan;      /* complex plan of length d, unscaled */
+  int32_t cplx_work;
+  int32_t real_work_fwd;
+  int32_t real_work_bwd;
+} zeb_dft_d1d_parallel_plan;
+
+/* What every team member receives. */
+typedef struct zeb_dft_d1d_parallel_args {
+  dfti_descriptor* d;
+  double* in;
+  double* out;
+} zeb_dft_d1d_parallel_args;
+
+#define ZEB_D1D_PARALLEL_DECLARE(b)                                                                          \
+  extern const zeb_dft_commit_candidate zeb_dft_d1d_parallel_candidate_##b;                                  \
+  int32_t zeb_dft_d1d_parallel_commit_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);         \
+  int32_t zeb_dft_d1d_parallel_release_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);        \
+  int32_t zeb_dft_d1d_parallel_compute_fwd_##b(dfti_descriptor* d, void* in, void* out, void*, void*);       \
+  int32_t zeb_dft_d1d_parallel_compute_bwd_##b(dfti_descriptor* d, void* in, void* out, void*, void*);       \
+  int64_t zeb_dft_d1d_parallel_body_fwd_##b(void* cells, int64_t t, int64_t team, void* args);              \
+  int64_t zeb_dft_d1d_parallel_body_bwd_##b(void* cells, int64_t t, int64_t team, void* args);              \
+  int32_t zeb_dft_d1d_parallel_transpose_##b(uint64_t m, double* data, int32_t team, int32_t t);             \
+  int32_t zeb_dft_d1d_parallel_kernel_fwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,   \
+                                              void* work, const double* src, double* dst);                   \
+  int32_t zeb_dft_d1d_parallel_kernel_bwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,   \
+                                              void* work, double* dst, const double* src);                   \
+  void zeb_dft_d1d_parallel_twiddle_row_##b(double* dst, const double* a, const double* b_, const double* c, \
+                                            int64_t len);                                                    \
+  void zeb_dft_d1d_parallel_interleave_row_##b(double* dst, const double* p, const double* q, int64_t len);  \
+  void zeb_dft_d1d_parallel_deinterleave_row_##b(const double* src, double* p, double* q, int64_t len);
+ZEB_FOR_EACH_BUILD(ZEB_D1D_PARALLEL_DECLARE)
+
+/* N/2 = count x (n/2) with count <= 512 where N/2 has a prime factor up to
+ * 512 (else its smallest prime factor), n even; N even and at least 4. */
+void zeb_dft_d1d_parallel_split(uint64_t length, uint64_t* count, uint64_t* n);
+
+/* The combining-tree barrier of a team of `team` members (every build's).
+ * Member t waits for its children, publishes its arrival count and waits for
+ * member 0's; whatever a member wrote before it, streaming stores included,
+ * is visible to every member after it. */
+void zeb_dft_d1d_parallel_barrier(void* cells, int64_t t, int64_t team);
+/* Member t's children in the tree, in the order it waits for them; answers
+ * their number (at most 63). */
+int32_t zeb_dft_d1d_parallel_barrier_children(int64_t t, int64_t team, int64_t* children);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

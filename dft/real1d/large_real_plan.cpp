@@ -1,0 +1,162 @@
+// The large parallel real candidate: acceptance, the plan (split, twiddle
+// and chirp tables, shared work matrix, sub-plans), release and the compute
+// functions that hand the transform to a syncable team.
+#include <cmath>
+
+#include "dft/real1d/large_real.h"
+#include "dft/real1d/real1d.h"
+#include "dft/real1d/real1d_params.h"
+#include "service/service.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+constexpr uint64_t kShortest = 16384;
+// Both factors reach the primitives as 32-bit lengths; below this they fit.
+constexpr uint64_t kLongest = uint64_t{1} << 32;
+constexpr double kTwoPi = 6.283185307179586;
+
+bool accepts(const dfti_descriptor* d) {
+  if (d->forward_domain != DFTI_REAL) return false;
+  const int32_t f = d->packing_format;
+  if (f != DFTI_PACKING_CONJUGATE_EVEN && f != DFTI_PACKING_NYQUIST_SECOND && f != DFTI_PACKING_HALF_SPECTRUM)
+    return false;
+  if (d->transform_count != 1 || d->user_threads != 1) return false;
+  if (!(d->forward_scale == 1.0) || !(d->backward_scale == 1.0)) return false;
+  if (d->normalised_dims.count != 1) return false;
+  const zeb_dft_dim_triple& e = d->normalised_dims.entries[0];
+  if (e.input_stride != 1 || e.output_stride != 1) return false;
+  const uint64_t n = static_cast<uint64_t>(e.length);
+  if (n % 2 != 0 || n < kShortest || n >= kLongest) return false;
+  if (d->thread_count < 2) return false;
+  // The team bodies work on the arrays as passed, in double precision.
+  return d->precision == DFTI_DOUBLE && d->input_offset == 0 &&
+         (d->placement == DFTI_IN_PLACE_MODE || d->output_offset == 0);
+}
+
+// (cos a, -sin a) of an angle formed in extended precision.
+void store_root(double* entry, long double angle) {
+  const double a = static_cast<double>(angle);
+  entry[0] = std::cos(a);
+  entry[1] = 0.0 - std::sin(a);
+}
+
+void fill_twiddles(double* t, uint64_t count) {
+  for (uint64_t j = 0; j < count; ++j)
+    store_root(t + 2 * j, static_cast<long double>(j) * kTwoPi / static_cast<long double>(2 * count));
+}
+
+// Entry n + m = exp(-i pi m^2 / (2N)), mirrored about the centre for |m| < n.
+void fill_chirp(double* c, uint64_t count, uint64_t n) {
+  const long double big_n = static_cast<long double>(count * n);
+  double* z = c + 2 * n;
+  z[0] = 1.0;
+  z[1] = 0.0;
+  for (uint64_t m = 1; m < n + count; ++m) {
+    store_root(z + 2 * m, (static_cast<long double>(m * m) * kTwoPi / big_n) * 0.25L);
+    if (m < n) {
+      z[-2 * static_cast<int64_t>(m)] = z[2 * m];
+      z[-2 * static_cast<int64_t>(m) + 1] = z[2 * m + 1];
+    }
+  }
+}
+
+void free_plan(dfti_descriptor* d) {
+  zeb_dft_d1d_parallel_plan* p = static_cast<zeb_dft_d1d_parallel_plan*>(d->candidate_state);
+  if (!p) return;
+  zeb_serv_free(p->twiddles);
+  zeb_serv_free(p->chirp);
+  zeb_serv_free(p->work_matrix);
+  if (p->real_plan_fwd) ZEB_PRIM_SHARED(zeb_dft_prim_real_free)(p->real_plan_fwd);
+  if (p->real_plan_bwd) ZEB_PRIM_SHARED(zeb_dft_prim_real_free)(p->real_plan_bwd);
+  if (p->cplx_plan) ZEB_PRIM_SHARED(zeb_dft_prim_cplx_free)(p->cplx_plan);
+  zeb_serv_free(p);
+  d->candidate_state = nullptr;
+}
+
+double* table(uint64_t complex_values) {
+  return static_cast<double*>(zeb_serv_malloc(complex_values * 16, 256));
+}
+
+// A real plan of length n and its work size; a primitive status.
+int real_plan(zeb_dft_prim_spec** plan, int32_t* work, uint64_t n) {
+  *work = 0;
+  const int st = ZEB_REAL_PRIM(zeb_dft_prim_real_create)(plan, static_cast<int32_t>(n), 8, 0);
+  return st != 0 ? st : ZEB_REAL_SHARED(zeb_dft_prim_real_work_size)(*plan, work);
+}
+
+int32_t build(zeb_dft_d1d_parallel_plan* p, uint64_t length) {
+  zeb_dft_d1d_parallel_split(length, &p->count, &p->n);
+  const uint64_t d = p->count, n = p->n;
+  if (!(p->twiddles = table(d))) return 1;
+  fill_twiddles(p->twiddles, d);
+  if (!(p->chirp = table(d + 2 * n + 1))) return 1;
+  fill_chirp(p->chirp, d, n);
+  if (!(p->work_matrix = table((n / 2 + 1) * d))) return 1;
+  int st = real_plan(&p->real_plan_fwd, &p->real_work_fwd, n);
+  if (st == 0) st = real_plan(&p->real_plan_bwd, &p->real_work_bwd, n);
+  if (st == 0) {
+    p->cplx_work = 0;
+    st = ZEB_PRIM(zeb_dft_prim_cplx_create)(&p->cplx_plan, static_cast<int32_t>(d), 8, 0);
+    if (st == 0) st = ZEB_PRIM_SHARED(zeb_dft_prim_cplx_work_size)(p->cplx_plan, &p->cplx_work);
+  }
+  return zeb_dft_prim_status_to_dfti(st);
+}
+
+int32_t compute(dfti_descriptor* d, void* in, void* out, ttl_syncable_team_fn body) {
+  zeb_dft_d1d_parallel_args args{d, static_cast<double*>(in), static_cast<double*>(out)};
+  return static_cast<int32_t>(d->threading->parallel_syncable_team(d->thread_count, body, &args));
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_compute_fwd)(dfti_descriptor* d, void* in, void* out, void*, void*) {
+  return compute(d, in, out, ZEB_SFX(zeb_dft_d1d_parallel_body_fwd));
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_compute_bwd)(dfti_descriptor* d, void* in, void* out, void*, void*) {
+  return compute(d, in, out, ZEB_SFX(zeb_dft_d1d_parallel_body_bwd));
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
+  if (!accepts(d)) return ZEB_DFT_NOT_APPLICABLE;
+  // Another candidate's commit goes first; then a plan this candidate left
+  // at an earlier commit, through its own release.
+  if (d->committed_candidate != self) d->release(d);
+  d->committed_candidate = self;
+  if (d->candidate_state) {
+    d->release(d);
+    d->committed_candidate = self;
+  }
+  zeb_dft_d1d_parallel_plan* p =
+      static_cast<zeb_dft_d1d_parallel_plan*>(zeb_serv_calloc(1, sizeof(zeb_dft_d1d_parallel_plan), 256));
+  if (!p) return 1;
+  p->format = d->packing_format;
+  p->placement = d->placement;
+  d->candidate_state = p;
+  const int32_t st = build(p, static_cast<uint64_t>(d->normalised_dims.entries[0].length));
+  if (st != 0) {
+    free_plan(d);
+    return st;
+  }
+  d->compute_forward = ZEB_SFX(zeb_dft_d1d_parallel_compute_fwd);
+  d->compute_backward = ZEB_SFX(zeb_dft_d1d_parallel_compute_bwd);
+  d->commit_state = DFTI_STATE_COMMITTED;
+  d->data_argument_count = p->placement == DFTI_IN_PLACE_MODE ? 1 : 2;
+  return 0;
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_release)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
+  if (d->committed_candidate != self) return 7;
+  d->compute_forward = nullptr;
+  d->compute_backward = nullptr;
+  d->commit_state = DFTI_STATE_UNCOMMITTED;
+  free_plan(d);
+  return 0;
+}
+
+extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_d1d_parallel_candidate) = {
+    ZEB_SFX(zeb_dft_d1d_parallel_commit), ZEB_SFX(zeb_dft_d1d_parallel_release)};

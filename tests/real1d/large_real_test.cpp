@@ -1,0 +1,342 @@
+// The large parallel real candidate: its place at the head of the real list
+// (what it takes and what it leaves to the generic candidate), the split,
+// results against the long-double reference in every layout it serves, bit
+// for bit the same results for every team size and on the square and the
+// general path, the barrier's tree, the square transposition's refusals and
+// a release while another candidate is recorded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <complex>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "dft/real1d/large_real.h"
+#include "dfti/dfti.h"
+#include "service/service.h"
+#include "tests/support/reference_dft.h"
+
+namespace {
+
+using zeb_test::cd;
+using zeb_test::cld;
+
+struct Members {
+  const zeb_dft_commit_candidate* candidate;
+  ttl_syncable_team_fn fwd, bwd;
+  int32_t (*transpose)(uint64_t, double*, int32_t, int32_t);
+};
+#define MEMBERS_ROW(b)                                                                                    \
+  Members{&zeb_dft_d1d_parallel_candidate_##b, zeb_dft_d1d_parallel_body_fwd_##b,                          \
+          zeb_dft_d1d_parallel_body_bwd_##b, zeb_dft_d1d_parallel_transpose_##b},
+const Members& members() {
+  static const Members all[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_BUILD(MEMBERS_ROW)};
+  return all[zeb_serv_cpu_type()];
+}
+
+struct Layout {
+  const char* name;
+  int storage, format;
+};
+const Layout kConjugateEven{"complex", 39, 57}, kHalf{"half", 40, 54}, kNyquist{"nyquist", 40, 56};
+const Layout kLayouts[] = {kConjugateEven, kHalf, kNyquist};
+
+int64_t layout_doubles(const Layout& l, int64_t n) { return l.format == 56 ? n : n + 2; }
+// Where X_k lives: (re, im) in doubles, im -1 when not stored.
+std::pair<int64_t, int64_t> slot(const Layout& l, int64_t n, int64_t k) {
+  if (l.format != 56) return {2 * k, 2 * k + 1};
+  if (k == 0) return {0, -1};
+  if (2 * k == n) return {1, -1};
+  return {2 * k, 2 * k + 1};
+}
+
+struct Handle {
+  dfti_descriptor* d = nullptr;
+  ~Handle() {
+    if (d) dfti_free_descriptor(&d);
+  }
+  const zeb_dft_d1d_parallel_plan& plan() const {
+    return *static_cast<const zeb_dft_d1d_parallel_plan*>(d->candidate_state);
+  }
+};
+
+int64_t make(Handle& h, int64_t n, const Layout& l, bool in_place, int64_t cap) {
+  int64_t s = dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, n);
+  if (s == 0) s = dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, l.storage);
+  if (s == 0 && l.storage == 40) s = dfti_set_value(h.d, DFTI_PACKING_FORMAT, l.format);
+  if (s == 0) s = dfti_set_value(h.d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE);
+  if (s == 0) s = dfti_set_value(h.d, DFTI_THREAD_CAP, cap);
+  return s != 0 ? s : dfti_commit_descriptor(h.d);
+}
+
+// A 64-byte aligned array of doubles, seen from `shift` doubles on.
+struct Array {
+  double* base;
+  double* p;
+  Array(size_t n, size_t shift) {
+    base = static_cast<double*>(std::aligned_alloc(64, ((n + shift) * 8 + 63) / 64 * 64));
+    p = base + shift;
+  }
+  ~Array() { std::free(base); }
+};
+
+// Runs a team body on `team` threads of our own, so that every team size
+// is exact whatever the machine's thread settings.
+void run_team(ttl_syncable_team_fn body, int64_t team, zeb_dft_d1d_parallel_args* args) {
+  std::vector<int64_t> cells(8 * team + 8, 0);
+  void* aligned = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(cells.data()) + 63) & ~uintptr_t{63});
+  std::vector<std::thread> threads;
+  for (int64_t t = 1; t < team; ++t) threads.emplace_back([&, t] { EXPECT_EQ(body(aligned, t, team, args), 0); });
+  EXPECT_EQ(body(aligned, 0, team, args), 0);
+  for (auto& th : threads) th.join();
+}
+
+// Forward then backward of x on a team, in the descriptor's placement, with
+// arrays shifted by `shift` doubles from 64-byte alignment; returns the
+// spectrum followed by the backward result.
+std::vector<double> round_trip(const Handle& h, const Layout& l, bool in_place, const std::vector<double>& x,
+                               int64_t team, size_t shift) {
+  const int64_t n = static_cast<int64_t>(x.size()), m = layout_doubles(l, n);
+  Array a(m, shift), b(m, shift);
+  std::memcpy(a.p, x.data(), n * 8);
+  zeb_dft_d1d_parallel_args args{h.d, a.p, in_place ? nullptr : b.p};
+  run_team(members().fwd, team, &args);
+  double* spectrum = in_place ? a.p : b.p;
+  std::vector<double> out(spectrum, spectrum + m);
+  args = {h.d, spectrum, in_place ? nullptr : a.p};
+  run_team(members().bwd, team, &args);
+  double* back = in_place ? spectrum : a.p;
+  out.insert(out.end(), back, back + n);
+  return out;
+}
+
+TEST(LargeReal, SplitsLengthIntoTwoFactors) {
+  const uint64_t cases[][3] = {{16384, 128, 128},     {24576, 192, 128},    {32768, 128, 256},
+                               {65536, 256, 256},     {1048576, 512, 2048}, {16777216, 512, 32768},
+                               {18000, 60, 300},      {20000, 100, 200},    {28800, 120, 240},
+                               {36864, 192, 192},     {45000, 150, 300},    {1000000, 200, 5000},
+                               {16386, 3, 5462},      {2 * 8209, 8209, 2}};
+  for (const auto& c : cases) {
+    uint64_t count = 0, n = 0;
+    zeb_dft_d1d_parallel_split(c[0], &count, &n);
+    EXPECT_EQ(count, c[1]) << c[0];
+    EXPECT_EQ(n, c[2]) << c[0];
+  }
+}
+
+// Through the real list: taken at 16384 and 16386 on two or more threads;
+// what it refuses commits all the same through the generic candidate.
+TEST(LargeReal, TakesLongEvenTransformsOnTeamsAndLeavesTheRest) {
+  struct Case {
+    int64_t n;
+    Layout layout;
+    int64_t cap;
+    bool taken;
+    uint64_t count, len;
+  };
+  const Case cases[] = {
+      {16384, kConjugateEven, 2, true, 128, 128}, {16384, kNyquist, 8, true, 128, 128},
+      {16386, kHalf, 3, true, 3, 5462},           {16382, kConjugateEven, 4, false, 0, 0},
+      {16385, kConjugateEven, 4, false, 0, 0},    {16384, {"pairs", 40, 55}, 4, false, 0, 0},
+      {16384, kConjugateEven, 1, false, 0, 0},    {6, kConjugateEven, 4, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    for (bool in_place : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.n << " " << c.layout.name << " cap " << c.cap << (in_place ? " in" : ""));
+      Handle h;
+      ASSERT_EQ(make(h, c.n, c.layout, in_place, c.cap), 0);
+      EXPECT_EQ(h.d->committed_candidate == members().candidate, c.taken);
+      if (!c.taken) continue;
+      EXPECT_EQ(h.plan().count, c.count);
+      EXPECT_EQ(h.plan().n, c.len);
+      EXPECT_EQ(h.d->data_argument_count, in_place ? 1 : 2);
+      const double* chirp = h.plan().chirp + 2 * c.len;
+      EXPECT_EQ(chirp[0], 1.0);
+      EXPECT_EQ(chirp[1], 0.0);
+      EXPECT_EQ(chirp[2 * 5], chirp[-2 * 5]);
+      EXPECT_EQ(chirp[2 * 5 + 1], chirp[-2 * 5 + 1]);
+    }
+  }
+}
+
+// Through the public compute calls (the library's own team): forward
+// against the reference; backward of a conjugate-even input against the
+// reference; the Nyquist slots of the half spectrum exactly zero.
+TEST(LargeReal, MatchesTheReference) {
+  // d odd and f odd; d and f even (a middle row); d a prime above 512.
+  for (int64_t n : {16386, 20000, 2 * 8209}) {
+    const double bound = zeb_test::log2_bound(n, 8);
+    const auto x = zeb_test::random_real(n, 5);
+    const auto ref = zeb_test::ref_dft_real(x.data(), n, -1);
+    const auto z = zeb_test::random_complex(n / 2 + 1, 6);
+    std::vector<cd> full(n);
+    for (int64_t k = 0; k < n; ++k) full[k] = 2 * k <= n ? z[k] : std::conj(z[n - k]);
+    full[0].imag(0), full[n / 2].imag(0);
+    const auto ref_b = zeb_test::ref_dft(full, +1);
+    for (const Layout& l : kLayouts) {
+      for (bool in_place : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "N " << n << " " << l.name << (in_place ? " in" : " out"));
+        Handle h;
+        ASSERT_EQ(make(h, n, l, in_place, 4), 0);
+        ASSERT_EQ(h.d->committed_candidate, members().candidate);
+        const int64_t m = layout_doubles(l, n);
+        std::vector<double> in(x), out(m + 1, -7.0);
+        if (in_place) in.resize(m + 1, -7.0);
+        ASSERT_EQ(in_place ? dfti_compute_forward(h.d, in.data()) : dfti_compute_forward(h.d, in.data(), out.data()), 0);
+        const double* y = in_place ? in.data() : out.data();
+        EXPECT_EQ(y[m], -7.0);  // nothing past the layout
+        std::vector<cd> half(n / 2 + 1);
+        for (int64_t k = 0; k <= n / 2; ++k) {
+          const auto s = slot(l, n, k);
+          half[k] = {y[s.first], s.second >= 0 ? y[s.second] : 0.0};
+        }
+        if (l.format != 56) EXPECT_TRUE(y[1] == 0.0 && y[n + 1] == 0.0);
+        EXPECT_LE(zeb_test::rel_rms_error(half.data(), std::vector<cld>(ref.begin(), ref.begin() + n / 2 + 1)), bound);
+
+        std::vector<double> spec(m, 0.0), back(n);
+        for (int64_t k = 0; k <= n / 2; ++k) {
+          const auto s = slot(l, n, k);
+          spec[s.first] = z[k].real();
+          // The imaginary parts of X_0 and X_N/2 must not matter.
+          if (s.second >= 0) spec[s.second] = (k == 0 || 2 * k == n) ? 1e3 : z[k].imag();
+        }
+        if (in_place) {
+          ASSERT_EQ(dfti_compute_backward(h.d, spec.data()), 0);
+          std::copy(spec.begin(), spec.begin() + n, back.begin());
+        } else {
+          ASSERT_EQ(dfti_compute_backward(h.d, spec.data(), back.data()), 0);
+        }
+        std::vector<cd> bc(back.begin(), back.end());
+        EXPECT_LE(zeb_test::rel_rms_error(bc.data(), ref_b), bound);
+      }
+    }
+  }
+}
+
+// One result for every team size, and for the square path (d = n/2,
+// aligned arrays, tile rows shared evenly) and the general path (arrays off
+// alignment, or a team that does not share the tile rows evenly).
+TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
+  for (int64_t n : {16384, 16386, 32768}) {
+    const auto x = zeb_test::random_real(n, 11);
+    // The Nyquist placement is thread 0's alone: one layout per placement.
+    for (const Layout& l : {kConjugateEven, kNyquist}) {
+      {
+        const bool in_place = l.format == 56;
+        SCOPED_TRACE(testing::Message() << "N " << n << " " << l.name << (in_place ? " in" : " out"));
+        Handle h;
+        ASSERT_EQ(make(h, n, l, in_place, 2), 0);
+        ASSERT_EQ(h.d->committed_candidate, members().candidate);
+        const auto want = round_trip(h, l, in_place, x, 1, 1);
+        for (int64_t team : {1, 2, 3, 4, 5, 8, 13}) {
+          for (size_t shift : {0, 1}) {
+            EXPECT_TRUE(round_trip(h, l, in_place, x, team, shift) == want) << "team " << team << " shift " << shift;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The square path out of place computes in the output array and leaves the
+// work matrix alone; shifted off alignment the general path uses it.
+TEST(LargeReal, SquarePathWorksInTheOutputArray) {
+  const int64_t n = 32768;
+  Handle h;
+  ASSERT_EQ(make(h, n, kNyquist, false, 2), 0);
+  const auto x = zeb_test::random_real(n, 3);
+  double* v = h.plan().work_matrix;
+  for (size_t shift : {0, 1}) {
+    std::fill(v, v + n, 5.0);
+    Array a(n, shift), b(n, shift);
+    std::memcpy(a.p, x.data(), n * 8);
+    zeb_dft_d1d_parallel_args args{h.d, a.p, b.p};
+    run_team(members().fwd, 4, &args);
+    EXPECT_EQ(std::count(v, v + n, 5.0) == n, shift == 0) << shift;
+    EXPECT_EQ(std::memcmp(a.p, x.data(), n * 8), 0);  // the input kept
+  }
+}
+
+TEST(LargeReal, SquareTranspositionSharesAndRefusals) {
+  // R = 3 tile rows on 3 members: every pair of mirror tiles once.
+  const uint64_t m = 12;
+  Array a(2 * m * m, 0);
+  for (uint64_t i = 0; i < 2 * m * m; ++i) a.p[i] = static_cast<double>(i);
+  for (int32_t t = 0; t < 3; ++t) EXPECT_EQ(members().transpose(m, a.p, 3, t), 1);
+  for (uint64_t r = 0; r < m; ++r)
+    for (uint64_t c = 0; c < m; ++c) {
+      EXPECT_EQ(a.p[2 * (r * m + c)], static_cast<double>(2 * (c * m + r)));
+      EXPECT_EQ(a.p[2 * (r * m + c) + 1], static_cast<double>(2 * (c * m + r) + 1));
+    }
+  Array b(2 * 16 * 16 + 1, 1);
+  EXPECT_EQ(members().transpose(16, b.p, 1, 0), 0);      // not 64-byte aligned
+  EXPECT_EQ(members().transpose(10, a.p, 1, 0), 0);      // order not a multiple of 4
+  EXPECT_EQ(members().transpose(m, a.p, 2, 0), 0);       // 3 tile rows on 2 members
+  EXPECT_EQ(a.p[2], static_cast<double>(2 * m));         // untouched by the refusals
+}
+
+TEST(LargeReal, BarrierTreeOfThirteen) {
+  const std::vector<std::vector<int64_t>> want = {{1, 2, 4, 8}, {}, {3}, {}, {5, 6}, {}, {7}, {}, {9, 10, 12},
+                                                  {},           {11}, {}, {}};
+  for (int64_t t = 0; t < 13; ++t) {
+    int64_t got[63];
+    const int32_t k = zeb_dft_d1d_parallel_barrier_children(t, 13, got);
+    EXPECT_EQ(std::vector<int64_t>(got, got + k), want[t]) << t;
+  }
+}
+
+// Each member writes its round, passes the barrier and must see every
+// other member's round; a member that ran ahead would overwrite a slot
+// before another read it.
+TEST(LargeReal, BarrierSeparatesRounds) {
+  // 260 members: the tree reaches past its first 256 as well.
+  for (int64_t team : {2, 13, 260}) {
+    const int kRounds = team > 64 ? 4 : 100;
+    std::vector<int64_t> cells(8 * team + 8, 0), slots(team, -1);
+    void* aligned = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(cells.data()) + 63) & ~uintptr_t{63});
+    std::vector<int> faults(team, 0);
+    auto member = [&](int64_t t) {
+      for (int r = 0; r < kRounds; ++r) {
+        __atomic_store_n(&slots[t], r, __ATOMIC_RELAXED);
+        zeb_dft_d1d_parallel_barrier(aligned, t, team);
+        for (int64_t o = 0; o < team; ++o) faults[t] += __atomic_load_n(&slots[o], __ATOMIC_RELAXED) != r;
+        zeb_dft_d1d_parallel_barrier(aligned, t, team);
+      }
+    };
+    std::vector<std::thread> threads;
+    for (int64_t t = 1; t < team; ++t) threads.emplace_back(member, t);
+    member(0);
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(std::count(faults.begin(), faults.end(), 0), team) << team;
+  }
+}
+
+// Release while another candidate is recorded: 7, the plan kept; a
+// recommit frees the old plan once and builds an equal one.
+TEST(LargeReal, ReleaseWhileAnotherCandidateIsRecorded) {
+  Handle h;
+  ASSERT_EQ(make(h, 16384, kConjugateEven, false, 2), 0);
+  const Members& own = members();
+  ASSERT_EQ(h.d->committed_candidate, own.candidate);
+  const void* plan = h.d->candidate_state;
+  const zeb_dft_commit_candidate other = {nullptr, nullptr};
+  h.d->committed_candidate = &other;
+  EXPECT_EQ(own.candidate->release(own.candidate, h.d), 7);
+  EXPECT_EQ(h.d->candidate_state, plan);
+  EXPECT_EQ(h.d->commit_state, DFTI_STATE_COMMITTED);
+  h.d->committed_candidate = own.candidate;
+  ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
+  EXPECT_EQ(h.plan().count, 128u);
+  // The generic candidate takes over at thread cap 1; ours is released.
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_THREAD_CAP, int64_t{1}), 0);
+  ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
+  EXPECT_NE(h.d->committed_candidate, own.candidate);
+  EXPECT_EQ(own.candidate->release(own.candidate, h.d), 7);
+  const auto x = zeb_test::random_real(16384, 1);
+  std::vector<double> out(16386);
+  EXPECT_EQ(dfti_compute_forward(h.d, const_cast<double*>(x.data()), out.data()), 0);
+}
+
+}  // namespace
