@@ -38,13 +38,23 @@ ZEB_LANE_INLINE C1 bf_pi(C1 a) {
 ZEB_LANE_INLINE void bf_zero(C1& a) { a.v = _mm_setzero_pd(); }
 ZEB_LANE_INLINE C1 c1_load(const double* p) { return C1{_mm_loadu_pd(p)}; }
 ZEB_LANE_INLINE void c1_store(double* p, C1 a) { _mm_storeu_pd(p, a.v); }
-/* a w (fwd) or a conj(w) for w = (wr, wi):
- * (wr re - wi im, wr im + wi re) or (wr re + wi im, wr im - wi re). */
+/* The twiddle w = (wr, wi) of one column as a multiplier: wr in both
+ * halves, and wi with the sign of the direction folded in, (-wi, wi)
+ * forward and (wi, -wi) backward.  A product with a negated factor is the
+ * negated product to the bit, so folding the sign in once per column gives
+ * the bits of negating every product. */
+struct W1 {
+  __m128d re, im;
+};
 template <bool fwd>
-ZEB_LANE_INLINE C1 c1_twiddle(C1 a, double wr, double wi) {
-  __m128d p = _mm_mul_pd(a.v, _mm_set1_pd(wr));
-  __m128d q = _mm_mul_pd(_mm_shuffle_pd(a.v, a.v, 1), _mm_set1_pd(wi));
-  return C1{_mm_add_pd(p, _mm_xor_pd(q, fwd ? _mm_set_pd(0.0, -0.0) : _mm_set_pd(-0.0, 0.0)))};
+ZEB_LANE_INLINE W1 w1_load(const double* w) {
+  const __m128d sign = fwd ? _mm_set_pd(0.0, -0.0) : _mm_set_pd(-0.0, 0.0);
+  return W1{_mm_set1_pd(w[0]), _mm_xor_pd(_mm_set1_pd(w[1]), sign)};
+}
+/* a w (fwd) or a conj(w): (wr re - wi im, wr im + wi re) or
+ * (wr re + wi im, wr im - wi re). */
+ZEB_LANE_INLINE C1 c1_twiddle(C1 a, W1 w) {
+  return C1{_mm_add_pd(_mm_mul_pd(a.v, w.re), _mm_mul_pd(_mm_shuffle_pd(a.v, a.v, 1), w.im))};
 }
 
 // ---- real and imaginary parts in separate registers ----
@@ -143,23 +153,22 @@ ZEB_LANE_INLINE void c2_store(double* p, double* q, C2 a) {
   _mm_storeu_pd(p, _mm256_castpd256_pd128(a.v));
   _mm_storeu_pd(q, _mm256_extractf128_pd(a.v, 1));
 }
-/* Twiddles of two columns, one per half: real parts and imaginary parts,
- * each duplicated inside its half. */
+/* Twiddles of two columns, one per half, as multipliers: real parts
+ * duplicated inside each half, imaginary parts with the direction's sign
+ * folded in as in W1. */
 struct W2 {
   __m256d re, im;
 };
+template <bool fwd>
 ZEB_LANE_INLINE W2 w2_load(const double* w0, const double* w1) {
   __m256d w = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(w0)), _mm_loadu_pd(w1), 1);
-  return W2{_mm256_movedup_pd(w), _mm256_permute_pd(w, 15)};
+  const __m256d sign = fwd ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
+  return W2{_mm256_movedup_pd(w), _mm256_xor_pd(_mm256_permute_pd(w, 15), sign)};
 }
 /* Per half, a w or a conj(w): (wr re - wi im, wr im + wi re) or
  * (wr re + wi im, wr im - wi re). */
-template <bool fwd>
 ZEB_LANE_INLINE C2 c2_twiddle(C2 a, W2 w) {
-  __m256d p = _mm256_mul_pd(a.v, w.re);
-  __m256d q = _mm256_mul_pd(_mm256_permute_pd(a.v, 5), w.im);
-  const __m256d sign = fwd ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
-  return C2{_mm256_add_pd(p, _mm256_xor_pd(q, sign))};
+  return C2{_mm256_add_pd(_mm256_mul_pd(a.v, w.re), _mm256_mul_pd(_mm256_permute_pd(a.v, 5), w.im))};
 }
 /* Two 16-byte halves y0 = (a, b) and y1 = (c, d) of a C2 pair at each
  * position as the pair blocks (re y0, re y1, im y0, im y1) of the low and the

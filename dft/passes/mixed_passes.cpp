@@ -210,26 +210,30 @@ void twiddle_plain(const double* src, Sink dst, long m, long count, const double
   for (; k + 1 < m; k += 2) {
     const double* t = tw + row * k;
     W2 w[R];
-    for (int q = 1; q < R; ++q) w[q] = w2_load(t + 2 * (q - from), t + row + 2 * (q - from));
+    for (int q = 1; q < R; ++q) w[q] = w2_load<fwd>(t + 2 * (q - from), t + row + 2 * (q - from));
     for (g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
       C2 a[R], y[R];
       a[0] = c2_load(s, s + 2);
-      for (int q = 1; q < R; ++q) a[q] = c2_twiddle<fwd>(c2_load(s + 2 * q * m, s + 2 * q * m + 2), w[q]);
+      for (int q = 1; q < R; ++q) a[q] = c2_twiddle(c2_load(s + 2 * q * m, s + 2 * q * m + 2), w[q]);
       butterfly<R, fwd, false>(a, y);
       for (int p = 0; p < R; ++p) dst.c2(d + p * m, d + p * m + 1, y[p]);
     }
   }
 #endif
   for (; k < m; ++k) {
+    // Loaded once for all groups (the sink's stores may alias the table,
+    // so the compiler would reload them per group).
     const double* t = tw + row * k;
+    W1 w[R];
+    for (int q = 1; q < R; ++q) w[q] = w1_load<fwd>(t + 2 * (q - from));
     for (g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
       C1 a[R], y[R];
       a[0] = c1_load(s);
-      for (int q = 1; q < R; ++q) a[q] = c1_twiddle<fwd>(c1_load(s + 2 * q * m), t[2 * (q - from)], t[2 * (q - from) + 1]);
+      for (int q = 1; q < R; ++q) a[q] = c1_twiddle(c1_load(s + 2 * q * m), w[q]);
       butterfly<R, fwd, !kPaired>(a, y);
       for (int p = 0; p < R; ++p) dst.c1(d + p * m, y[p]);
     }
@@ -338,7 +342,7 @@ void generic_twiddle(const double* src, Sink dst, int r, long m, const double* t
         [&](int q) {
           C1 v = c1_load(src + 2 * (q * m + k));
           if (q == 0 || k == 0) return v;
-          return c1_twiddle<fwd>(v, t[2 * q], t[2 * q + 1]);
+          return c1_twiddle(v, w1_load<fwd>(t + 2 * q));
         },
         [&](int p, C1 y) { dst.c1(p * m + k, y); });
   }
