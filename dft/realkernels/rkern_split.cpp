@@ -39,10 +39,7 @@ inline void product(const double* coarse, V fc, V ft, V* c, V* t) {
 // form joins two blocks, so that the lanes run j .. j + 3.
 inline void members(const double* t, v2* c, v2* s) { *c = _mm_load_pd(t), *s = _mm_load_pd(t + 2); }
 #ifdef __AVX__
-inline void members(const double* t, v4* c, v4* s) {
-  *c = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(t)), _mm_load_pd(t + 4), 1);
-  *s = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(t + 2)), _mm_load_pd(t + 6), 1);
-}
+inline void members(const double* t, v4* c, v4* s) { *c = join(t, 2), *s = join(t + 2, 2); }
 using wide = v4;  // four indices per step
 #else
 using wide = v2;
