@@ -140,6 +140,32 @@ TEST(RealPlanObject, LargeLengthsPassTheSelfCheck) {
 }
 
 // Values from a hand computation: x = 1..6 and x = 1..5.
+// The half-length path's split steps of the AVX build (four k per visit)
+// against the SSSE3 build's (two), bit for bit, on one twiddle table: odd
+// and even half lengths around the visits' ends.
+TEST(RealPlanObject, WideSplitStepsMatchNarrowBitForBit) {
+  if (!zeb_test::machine_supports_class(4)) GTEST_SKIP() << "no AVX";
+  for (int32_t h : {7, 8, 9, 13, 16, 250, 501}) {
+    SCOPED_TRACE(testing::Message() << "half length " << h);
+    const int32_t n = 2 * h;
+    std::vector<double> w(2 * n);
+    for (int32_t j = 0; j < n; ++j) w[2 * j] = std::cos(2 * M_PI * j / n), w[2 * j + 1] = -std::sin(2 * M_PI * j / n);
+    double* half = zeb_dft_rdft_half_twiddles_avx(n, w.data());
+    double* compact = zeb_dft_rdft_compact_twiddles(n, w.data());
+    ASSERT_TRUE(half && compact);
+    const std::vector<double> z = zeb_test::random_real(2 * h + 2, h);
+    std::vector<double> fw(z), fn(z), bw(2 * h + 2), bn(2 * h + 2);
+    zeb_dft_rdft_post_fwd_avx(fw.data(), h, half);
+    zeb_dft_rdft_post_fwd_ssse3(fn.data(), h, half);
+    EXPECT_EQ(0, std::memcmp(fw.data(), fn.data(), fw.size() * sizeof(double))) << "forward";
+    zeb_dft_rdft_pre_bwd_avx(z.data(), bw.data(), h, compact);
+    zeb_dft_rdft_pre_bwd_ssse3(z.data(), bn.data(), h, compact);
+    EXPECT_EQ(0, std::memcmp(bw.data(), bn.data(), bw.size() * sizeof(double))) << "backward";
+    zeb_dft_prim_dealloc_avx(half);
+    zeb_dft_prim_dealloc_avx(compact);
+  }
+}
+
 TEST(RealPlanObject, LayoutsOfSmallSpectra) {
   const double r3 = 5.196152422706632, r1 = 1.7320508075688772;
   struct Case {
