@@ -1,5 +1,6 @@
 // The Bluestein state, its tables and the team bodies both Bluestein
 // candidates run (see bluestein_shared.h).
+#include "dfti/candidate_slots.h"
 #include "dft/complex1d/bluestein_shared.h"
 
 #include <cmath>
@@ -127,18 +128,12 @@ int32_t bluestein_commit(const zeb_dft_commit_candidate* self, dfti_descriptor* 
   d->committed_candidate = self;
   const int32_t st = build(d, d->length);
   if (st != 0) return st;
-  d->compute_forward = fwd;
-  d->compute_backward = bwd;
-  d->commit_state = DFTI_STATE_COMMITTED;
-  d->data_argument_count = d->placement == DFTI_IN_PLACE_MODE ? 1 : 2;
+  zeb_dft_candidate_install(d, fwd, bwd, d->placement == DFTI_IN_PLACE_MODE ? 1 : 2);
   return 0;
 }
 
 int32_t bluestein_release(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
-  if (d->committed_candidate != self) return 7;
-  d->compute_forward = nullptr;
-  d->compute_backward = nullptr;
-  d->commit_state = DFTI_STATE_UNCOMMITTED;
+  if (const int32_t st = zeb_dft_candidate_uninstall(self, d)) return st;
   drop(d);
   return 0;
 }

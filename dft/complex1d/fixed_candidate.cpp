@@ -4,6 +4,7 @@
 // kernels.  A team of threads takes contiguous shares of the batch.
 #include <immintrin.h>
 
+#include "dfti/candidate_slots.h"
 #include "dft/complex1d/candidates.h"
 #include "dft/fixed/fixed_kernels.h"
 #include "service/build/build.h"
@@ -165,18 +166,12 @@ int32_t try_commit(const zeb_dft_commit_candidate* self, dfti_descriptor* d, zeb
   }
   zeb_dft_fixed_twiddles_fill(s->twiddles, F::kN1, F::kN2);
   d->candidate_state = s;
-  d->compute_forward = fwd;
-  d->compute_backward = bwd;
-  d->commit_state = DFTI_STATE_COMMITTED;
-  d->data_argument_count = d->placement == DFTI_NOT_INPLACE ? 2 : 1;
+  zeb_dft_candidate_install(d, fwd, bwd, d->placement == DFTI_NOT_INPLACE ? 2 : 1);
   return 0;
 }
 
 int32_t release(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
-  if (d->committed_candidate != self) return 7;
-  d->compute_forward = nullptr;
-  d->compute_backward = nullptr;
-  d->commit_state = DFTI_STATE_UNCOMMITTED;
+  if (const int32_t st = zeb_dft_candidate_uninstall(self, d)) return st;
   drop(d);
   return 0;
 }

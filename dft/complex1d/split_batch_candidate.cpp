@@ -4,6 +4,7 @@
 // contiguous shares of transforms, staging strided rows through a row buffer.
 #include <cstring>
 
+#include "dfti/candidate_slots.h"
 #include "dft/complex1d/candidates.h"
 #include "dft/complex1d/complex1d_params.h"
 #include "dft/primitive/prim.h"
@@ -253,18 +254,14 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   }
   const int64_t b = c / s->block_rows;
   s->task_count = (lay == kDirect || lay == kGatherToOut) ? g : (b > 1 ? b : 1);
-  d->compute_forward = in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_fwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_fwd_oop);
-  d->compute_backward = in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_bwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_bwd_oop);
-  d->data_argument_count = in_place ? 2 : 4;
-  d->commit_state = DFTI_STATE_COMMITTED;
+  zeb_dft_candidate_install(
+      d, in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_fwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_fwd_oop),
+      in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_bwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_bwd_oop), in_place ? 2 : 4);
   return 0;
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_release)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
-  if (d->committed_candidate != self) return 7;
-  d->compute_forward = nullptr;
-  d->compute_backward = nullptr;
-  d->commit_state = DFTI_STATE_UNCOMMITTED;
+  if (const int32_t st = zeb_dft_candidate_uninstall(self, d)) return st;
   zeb_dft_z1d_split_batch_state* s = static_cast<zeb_dft_z1d_split_batch_state*>(d->candidate_state);
   if (s) {
     if (s->plan) ZEB_PRIM_SHARED(zeb_dft_prim_split_free)(s->plan);

@@ -4,6 +4,7 @@
 // order (the first from input to output, the others in place on the output).
 #include <cstring>
 
+#include "dfti/candidate_slots.h"
 #include "dft/complex1d/candidates.h"
 #include "service/build/build.h"
 #include "dft/complex1d/split_compose.h"
@@ -84,18 +85,14 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z_split_multidim_commit)(const zeb_dft_commit
     if (st != 0) return st;
   }
   const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
-  d->compute_forward = in_place ? zeb_dft_z_split_multidim_fwd_ip_sse42 : zeb_dft_z_split_multidim_fwd_oop_sse2;
-  d->compute_backward = in_place ? zeb_dft_z_split_multidim_bwd_ip_sse42 : zeb_dft_z_split_multidim_bwd_oop_ssse3;
-  d->commit_state = DFTI_STATE_COMMITTED;
-  d->data_argument_count = in_place ? 2 : 4;
+  zeb_dft_candidate_install(d, in_place ? zeb_dft_z_split_multidim_fwd_ip_sse42 : zeb_dft_z_split_multidim_fwd_oop_sse2,
+                            in_place ? zeb_dft_z_split_multidim_bwd_ip_sse42 : zeb_dft_z_split_multidim_bwd_oop_ssse3,
+                            in_place ? 2 : 4);
   return 0;
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_z_split_multidim_release)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
-  if (d->committed_candidate != self) return 7;
-  d->compute_forward = nullptr;
-  d->compute_backward = nullptr;
-  d->commit_state = DFTI_STATE_UNCOMMITTED;
+  if (const int32_t st = zeb_dft_candidate_uninstall(self, d)) return st;
   zeb_dft_z_split_multidim_state* s = static_cast<zeb_dft_z_split_multidim_state*>(d->candidate_state);
   if (s) {
     if (s->subdescriptors) {

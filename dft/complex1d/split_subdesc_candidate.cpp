@@ -2,6 +2,7 @@
 // descriptor whose normalised batch has two or more entries peels off the
 // outermost entry and loops over it, handing the rest to a sub-descriptor
 // committed through the same candidate list.
+#include "dfti/candidate_slots.h"
 #include "dft/complex1d/candidates.h"
 #include "service/build/build.h"
 #include "dft/complex1d/split_compose.h"
@@ -45,19 +46,15 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z_split_batch_subdesc_commit)(const zeb_dft_c
   const int32_t st = sub->methods->refresh(sub);
   if (st != 0) return st;
   const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
-  d->compute_forward = in_place ? zeb_dft_z_split_batch_subdesc_fwd_ip_sse2 : zeb_dft_z_split_batch_subdesc_fwd_oop_avx;
-  d->compute_backward = in_place ? zeb_dft_z_split_batch_subdesc_bwd_ip_sse42 : zeb_dft_z_split_batch_subdesc_bwd_oop_avx;
-  d->commit_state = DFTI_STATE_COMMITTED;
-  d->data_argument_count = in_place ? 2 : 4;
+  zeb_dft_candidate_install(
+      d, in_place ? zeb_dft_z_split_batch_subdesc_fwd_ip_sse2 : zeb_dft_z_split_batch_subdesc_fwd_oop_avx,
+      in_place ? zeb_dft_z_split_batch_subdesc_bwd_ip_sse42 : zeb_dft_z_split_batch_subdesc_bwd_oop_avx, in_place ? 2 : 4);
   return 0;
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_z_split_batch_subdesc_release)(const zeb_dft_commit_candidate* self,
                                                                    dfti_descriptor* d) {
-  if (d->committed_candidate != self) return 7;
-  d->compute_forward = nullptr;
-  d->compute_backward = nullptr;
-  d->commit_state = DFTI_STATE_UNCOMMITTED;
+  if (const int32_t st = zeb_dft_candidate_uninstall(self, d)) return st;
   zeb_dft_z_split_batch_subdesc_state* s = static_cast<zeb_dft_z_split_batch_subdesc_state*>(d->candidate_state);
   if (s) {
     if (s->subdescriptor) s->subdescriptor->destroy(s->subdescriptor);

@@ -12,6 +12,7 @@
 
 #include "dft/parallel/z_blocks.h"
 #include "service/build/build.h"
+#include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
@@ -65,16 +66,6 @@ void row(int64_t count, double* c, double* s, int64_t e) {
 }
 
 #if defined(__AVX2__)
-// Transposes the 4 x 4 doubles in a..d in place.
-inline void transpose4(__m256d& a, __m256d& b, __m256d& c, __m256d& d) {
-  const __m256d t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
-  const __m256d t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
-  a = _mm256_permute2f128_pd(t0, t2, 0x20);
-  b = _mm256_permute2f128_pd(t1, t3, 0x20);
-  c = _mm256_permute2f128_pd(t0, t2, 0x31);
-  d = _mm256_permute2f128_pd(t1, t3, 0x31);
-}
-
 // Rows of unit row stride: element j of the R rows is the run of R doubles
 // at s + j * e.  Moves R x R squares between the runs and the block rows.
 template <bool Gather, int R>
@@ -85,11 +76,11 @@ void transposed(int64_t count, double* block, int64_t ld, double* s, int64_t e) 
         __m256d v[4];
         if constexpr (Gather) {
           for (int i = 0; i < 4; ++i) v[i] = _mm256_loadu_pd(s + (j + q + i) * e + r);
-          transpose4(v[0], v[1], v[2], v[3]);
+          vec4::transpose(v[0], v[1], v[2], v[3], v[0], v[1], v[2], v[3]);
           for (int i = 0; i < 4; ++i) _mm256_storeu_pd(block + (r + i) * ld + j + q, v[i]);
         } else {
           for (int i = 0; i < 4; ++i) v[i] = _mm256_loadu_pd(block + (r + i) * ld + j + q);
-          transpose4(v[0], v[1], v[2], v[3]);
+          vec4::transpose(v[0], v[1], v[2], v[3], v[0], v[1], v[2], v[3]);
           for (int i = 0; i < 4; ++i) _mm256_storeu_pd(s + (j + q + i) * e + r, v[i]);
         }
       }

@@ -3,6 +3,7 @@
 // functions that hand the transform to a syncable team.
 #include <cmath>
 
+#include "dfti/candidate_slots.h"
 #include "dft/real1d/large_real.h"
 #include "dft/real1d/real1d.h"
 #include "dft/real1d/real1d_params.h"
@@ -142,18 +143,13 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_commit)(const zeb_dft_commit_can
     free_plan(d);
     return st;
   }
-  d->compute_forward = ZEB_SFX(zeb_dft_d1d_parallel_compute_fwd);
-  d->compute_backward = ZEB_SFX(zeb_dft_d1d_parallel_compute_bwd);
-  d->commit_state = DFTI_STATE_COMMITTED;
-  d->data_argument_count = p->placement == DFTI_IN_PLACE_MODE ? 1 : 2;
+  zeb_dft_candidate_install(d, ZEB_SFX(zeb_dft_d1d_parallel_compute_fwd), ZEB_SFX(zeb_dft_d1d_parallel_compute_bwd),
+                            p->placement == DFTI_IN_PLACE_MODE ? 1 : 2);
   return 0;
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_release)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
-  if (d->committed_candidate != self) return 7;
-  d->compute_forward = nullptr;
-  d->compute_backward = nullptr;
-  d->commit_state = DFTI_STATE_UNCOMMITTED;
+  if (const int32_t st = zeb_dft_candidate_uninstall(self, d)) return st;
   free_plan(d);
   return 0;
 }

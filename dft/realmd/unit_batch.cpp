@@ -46,9 +46,8 @@ void scatter(double* y, Side s, int64_t b, const double* rows, int64_t pitch) {
       for (int64_t w = 0; w < s.width; ++w) y[k * s.stride + j * s.width + w] = rows[j * pitch + k * s.width + w];
 }
 
-// `zero`: a row place written as zero after the kernel (-1 for none).
 int32_t blocks(dfti_descriptor* d, const double* in, Side src, double* out, Side dst, zeb_dft_kernel kernel,
-               int64_t count, int64_t zero, void* work) {
+               int64_t count, void* work) {
   const int64_t n = d->length, row = d->length + 2, pitch = (row + 7) & ~int64_t{7};
   const int64_t block = int64_t{1} << block_exponent(n, count);
   const int64_t rows = count < block ? count : block;
@@ -58,10 +57,7 @@ int32_t blocks(dfti_descriptor* d, const double* in, Side src, double* out, Side
   for (int64_t t = 0; t < count && s == 0; t += block) {
     const int64_t b = count - t < block ? count - t : block;
     gather(in + t * src.width, src, b, buf, pitch);
-    for (int64_t j = 0; j < b && s == 0; ++j) {
-      s = kernel(buf + j * pitch, buf + j * pitch, d, work);
-      if (zero >= 0) buf[j * pitch + zero] = 0.0;
-    }
+    for (int64_t j = 0; j < b && s == 0; ++j) s = kernel(buf + j * pitch, buf + j * pitch, d, work);
     if (s == 0) scatter(out + t * dst.width, dst, b, buf, pitch);
   }
   zeb_rmd_give(buf);
@@ -78,26 +74,26 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_d_multi)(dfti_descriptor* d, double* in, 
   const int64_t n = d->length;
   const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
   const int64_t s_in = d->input_stride, s_out = in_place ? s_in : d->output_stride;
-  // Doubles read and written per transform: the half spectrum spans N + 2.
+  // Doubles read and written per transform: the half spectrum spans N + 2
+  // places for even N and N + 1 for odd N; nothing past it is touched, as
+  // the next transform's values or the end of the array may lie there.
   int64_t c = n, w = n;
-  const bool half = d->packing_format == DFTI_PACKING_HALF_SPECTRUM;
-  if (half) {
-    if (in_place || direction == 1) c = n + 2;
-    if (in_place || direction == 0) w = n + 2;
+  if (d->packing_format == DFTI_PACKING_HALF_SPECTRUM) {
+    const int64_t spectrum = 2 * (n / 2 + 1);
+    if (in_place || direction == 1) c = spectrum;
+    if (in_place || direction == 0) w = spectrum;
   }
-  // The odd-length half spectrum ends at place N: its slot N + 1 is zero.
-  const int64_t zero = half && direction == 0 && n % 2 == 1 ? n + 1 : -1;
-  return blocks(d, in, {c, 1, s_in}, in_place ? in : out, {w, 1, s_out}, kernel, count, zero, work);
+  return blocks(d, in, {c, 1, s_in}, in_place ? in : out, {w, 1, s_out}, kernel, count, work);
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_dz_batch_block_out)(dfti_descriptor* d, double* in, double* out,
                                                        zeb_dft_kernel kernel, int64_t count, void* work) {
   const int64_t h = d->length / 2 + 1;
-  return blocks(d, in, {d->length, 1, d->input_stride}, out, {h, 2, 2 * d->output_stride}, kernel, count, -1, work);
+  return blocks(d, in, {d->length, 1, d->input_stride}, out, {h, 2, 2 * d->output_stride}, kernel, count, work);
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_zd_batch_block_out)(dfti_descriptor* d, double* in, double* out,
                                                        zeb_dft_kernel kernel, int64_t count, void* work) {
   const int64_t h = d->length / 2 + 1;
-  return blocks(d, in, {h, 2, 2 * d->input_stride}, out, {d->length, 1, d->output_stride}, kernel, count, -1, work);
+  return blocks(d, in, {h, 2, 2 * d->input_stride}, out, {d->length, 1, d->output_stride}, kernel, count, work);
 }

@@ -18,10 +18,12 @@ dfti_descriptor* commit(int32_t domain, int64_t n, int64_t user_threads) {
 
 TEST(CommitSteps, FootprintFlagComparesTheSquareWithTheCacheOfAtLeastOneMebibyte) {
   // 16 N^2 (complex) or 8 N^2 (real) bytes against max(last-level cache, 1 MiB):
-  // at most 1 MiB never counts as large, 4 GiB always does.
+  // at most 1 MiB never counts as large, 4 GiB always does.  The real lengths
+  // are ones the generic candidate commits on any team (the large parallel
+  // real candidate takes even lengths on several threads and keeps no flag).
   const struct { int32_t domain; int64_t n; bool large; } cases[] = {
       {DFTI_COMPLEX_DOMAIN, 256, false}, {DFTI_COMPLEX_DOMAIN, 16384, true},
-      {DFTI_REAL, 362, false}, {DFTI_REAL, 32768, true}};
+      {DFTI_REAL, 362, false}, {DFTI_REAL, 32769, true}};
   for (const auto& c : cases) {
     dfti_descriptor* d = commit(c.domain, c.n, 1);
     EXPECT_EQ((d->flags & ZEB_DFT_FLAG_LARGE_FOOTPRINT) != 0, c.large) << c.domain << " " << c.n;
