@@ -242,6 +242,20 @@ TEST(FuzzRegressions, SingleTransformIgnoresItsDistances) {
   expect_right_results_in_child(real_cce_in_place(16, 1, 0, 1, 0, 2, INT64_MAX, 0), false);
 }
 
+// 6. An odd length's half spectrum (format 54) has N + 1 places; in a batch
+// at unit distance the block worker wrote place N + 1 too, into the next
+// transform's places and past the end of an array sized to the layout.
+TEST(FuzzRegressions, OddHalfSpectraAtUnitDistanceStayInTheirPlaces) {
+  for (int64_t n : {7, 6561}) {
+    Config c = real(n);
+    c.count = 4;
+    c.input_distance = c.output_distance = 1;
+    c.input_strides[1] = c.output_strides[1] = 5;
+    EXPECT_EQ(wrong_results(c, true), "") << n;
+    EXPECT_EQ(wrong_results(c, false), "") << n;
+  }
+}
+
 // Found by the randomized test: complex compute calls dereferenced a null
 // data pointer once an offset, a stride or a batch moved it off null.
 TEST(FuzzRegressions, NullDataPointersAreRefused) {

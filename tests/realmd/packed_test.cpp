@@ -257,6 +257,12 @@ void run_interleaved(int64_t n, int64_t count, int format, bool in_place) {
   const bool complex = format == kComplex;
   Places p = places(complex ? DFTI_PACKING_HALF_SPECTRUM : format, n);
   if (complex) p.zeros.resize(n % 2 == 0 ? 2 : 1);
+  // A single row's half spectrum of odd length ends at place N: place N + 1
+  // is the next transform's (or past the array) and stays untouched.
+  if (format == DFTI_PACKING_HALF_SPECTRUM && n % 2 == 1) {
+    p.zeros = {1};
+    p.width = n + 1;
+  }
   const int64_t s = count + 1, size = (complex ? 2 : 1) * s * p.width + 2;
   auto at = [&](int64_t t, int64_t e) { return complex ? 2 * (t + (e / 2) * s) + e % 2 : t + e * s; };
   const std::vector<double> x = zeb_test::random_real(static_cast<size_t>(n * count), 3 + n);
