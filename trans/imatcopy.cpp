@@ -43,12 +43,17 @@ bool addressable(uint64_t n, uint64_t ld) {
 }
 
 // The square transposition: with a scale of 1 the tiles, on a team that
-// the caller's budget sizes, else (or for orders not a multiple of 4) one
-// pair at a time.  Both move values bit for bit at scale 1.
+// the caller's budget sizes (the accelerator first; when it declines only
+// for its even split, the same tiles on a team of any size), else (a scale
+// other than 1, or a matrix not on 64-byte terms) the blocked pair swap.
+// Both move values bit for bit at scale 1.
 void transpose_square(uint64_t n, const double* alpha, double* ab, uint64_t lda, int64_t threads) {
-  if (n > 64 && unit(alpha) &&
-      zeb_trans_zeb_zimatcopy_square_t_par(n, ab, lda, ZEB_SFX(zeb_trans_zimatcopy_square_t_rows), threads))
-    return;
+  if (n > 64 && unit(alpha)) {
+    const zeb_trans_square_rows_fn body = ZEB_SFX(zeb_trans_zimatcopy_square_t_rows);
+    if (zeb_trans_zeb_zimatcopy_square_t_par(n, ab, lda, body, threads) ||
+        zeb_trans_square_t_any_team(n, ab, lda, body, threads))
+      return;
+  }
   with_complex_op<false>(alpha, [&](const auto& op) { swap_square(n, ab, lda, op); });
 }
 

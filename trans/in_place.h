@@ -31,16 +31,25 @@ void copy_in_place(uint64_t rows, uint64_t cols, double* ab, uint64_t lda, uint6
 }
 
 /* Elements (i, j) and (j, i) of the n x n matrix exchange places through
- * op, one pair at a time; the diagonal goes through op once. */
+ * op, one pair at a time; the diagonal goes through op once.  The pairs are
+ * visited block by block, so both blocks of a pair stay in cache while their
+ * rows are walked; each pair is still handled once, by the same op. */
 template <class Op>
 void swap_square(uint64_t n, double* ab, uint64_t lda, const Op& op) {
-  for (uint64_t i = 0; i < n; ++i)
-    for (uint64_t j = 0; j <= i; ++j) {
-      double x[2], y[2];
-      Move<2>{}(x, at(ab, i * lda + j));
-      Move<2>{}(y, at(ab, j * lda + i));
-      op(at(ab, i * lda + j), y);
-      op(at(ab, j * lda + i), x);
+  constexpr uint64_t kBlock = 16;  // 16 rows of 16 elements: 4 KiB a block
+  for (uint64_t bi = 0; bi < n; bi += kBlock)
+    for (uint64_t bj = 0; bj <= bi; bj += kBlock) {
+      const uint64_t ie = bi + kBlock < n ? bi + kBlock : n;
+      for (uint64_t i = bi; i < ie; ++i) {
+        const uint64_t je = bj + kBlock <= i ? bj + kBlock : i + 1;
+        for (uint64_t j = bj; j < je; ++j) {
+          double x[2], y[2];
+          Move<2>{}(x, at(ab, i * lda + j));
+          Move<2>{}(y, at(ab, j * lda + i));
+          op(at(ab, i * lda + j), y);
+          op(at(ab, j * lda + i), x);
+        }
+      }
     }
 }
 

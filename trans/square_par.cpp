@@ -1,12 +1,13 @@
 // The team behind the in-place transposition of a square matrix, an
 // accelerator that either does the whole job or touches nothing (the caller
-// then runs its serial swap).  The T = n/4 tile rows are dealt out round
-// robin, l = t, t + S, t + 2S, ... to thread t of S, and it runs only when S
-// divides T, so every thread gets the same number of tile rows; each row's
-// calls of the tile body cover about half a tile row, so the work per row
-// differs by at most one tile pair.  With A, n and lda on 64-byte terms every
-// tile row fills one 64-byte block of its own, so threads never share a cache
-// line and need no lock; the team's join publishes the result.
+// then goes on by itself).  The T = n/4 tile rows are dealt out round robin,
+// l = t, t + S, t + 2S, ... to thread t of S.  The accelerator proper runs
+// only when S divides T, so every thread gets the same number of tile rows;
+// the any-team entry takes any S.  Each row's calls of the tile body cover
+// about half a tile row, so the work per row differs by at most one tile
+// pair.  With A, n and lda on 64-byte terms every tile row fills one 64-byte
+// block of its own, so threads never share a cache line and need no lock;
+// the team's join publishes the result.
 #include <cstdint>
 
 #include "service/service.h"
@@ -22,6 +23,7 @@ struct Square {
   uint64_t lda;
   uint64_t tiles;  // T = n / 4
   zeb_trans_square_rows_fn body;
+  bool even_split_only;
   int32_t result;  // written by thread 0 only, read after the join
 };
 
@@ -41,21 +43,31 @@ void tile_row(const Square& s, uint64_t l) {
 int64_t member(void* cells, int64_t ithr, int64_t nthr, void* arg) {
   Square& s = *static_cast<Square*>(arg);
   // Every thread sees the same T and S, so either all work or none does.
-  if (s.tiles % (uint64_t)nthr != 0) return 0;
+  if (s.even_split_only && s.tiles % (uint64_t)nthr != 0) return 0;
   for (uint64_t l = (uint64_t)ithr; l < s.tiles; l += (uint64_t)nthr) tile_row(s, l);
   if (ithr == 0) s.result = 1;
   return 0;
+}
+
+int32_t run(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body, int64_t threads,
+            bool even_split_only) {
+  if (!ab || !body || lda < n || (uintptr_t)ab % 64 != 0 || n % 4 != 0 || lda % 4 != 0) return 0;
+  Square s{ab, lda, n / 4, body, even_split_only, 0};
+  // The caller's budget, else the library's count; the threading layer caps
+  // the team, and a call from inside a parallel region runs on one thread.
+  const int64_t team = threads > 0 ? threads : zeb_serv_domain_max_threads(kAnyDomain);
+  ttl_parallel_syncable_dynamic_team(team, member, &s);
+  return s.result;
 }
 
 }  // namespace
 
 extern "C" int32_t zeb_trans_zeb_zimatcopy_square_t_par(uint64_t n, double* ab, uint64_t lda,
                                                         zeb_trans_square_rows_fn body, int64_t threads) {
-  if (!ab || !body || lda < n || (uintptr_t)ab % 64 != 0 || n % 4 != 0 || lda % 4 != 0) return 0;
-  Square s{ab, lda, n / 4, body, 0};
-  // The caller's budget, else the library's count; the threading layer caps
-  // the team, and a call from inside a parallel region runs on one thread.
-  const int64_t team = threads > 0 ? threads : zeb_serv_domain_max_threads(kAnyDomain);
-  ttl_parallel_syncable_dynamic_team(team, member, &s);
-  return s.result;
+  return run(n, ab, lda, body, threads, true);
+}
+
+extern "C" int32_t zeb_trans_square_t_any_team(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body,
+                                               int64_t threads) {
+  return run(n, ab, lda, body, threads, false);
 }

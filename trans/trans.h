@@ -77,6 +77,12 @@ void zeb_trans_zimatcopy_dispatch(char ordering, char op, uint64_t rows, uint64_
 int32_t zeb_trans_zeb_zimatcopy_square_t_par(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body,
                                              int64_t threads);
 
+/* The same tiles dealt to a team of any size (rows per thread then differ
+ * by at most one), for the matrices the accelerator above declines only
+ * because its team does not divide n / 4.  Same answers otherwise. */
+int32_t zeb_trans_square_t_any_team(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body,
+                                    int64_t threads);
+
 #ifdef __cplusplus
 }
 #endif

@@ -141,28 +141,40 @@ struct Square {
   std::vector<double> got() const { return std::vector<double>(data, data + a.size()); }
 };
 
-// The team transposes when its size divides the n/4 tile rows, with every
-// thread taking part (padding columns untouched); otherwise, or when the
-// matrix is not on 64-byte terms, it answers 0 and touches nothing, and the
-// dispatcher's serial swap does the job.
+// The accelerator transposes when its team's size divides the n/4 tile
+// rows, with every thread taking part (padding columns untouched);
+// otherwise, or when the matrix is not on 64-byte terms, it answers 0 and
+// touches nothing.  The any-team entry takes the same tiles on a team of any
+// size, so the dispatcher runs on the caller's whole budget; only a matrix
+// off 64-byte terms goes to its serial swap.
 TEST(TransInPlace, SquareTeam) {
   const int64_t most = zeb_serv_domain_max_threads(0);
   const struct {
     uint64_t n, ld;
     size_t misalign;
     int64_t team;
-    int32_t answer;
-  } cases[] = {{128, 128, 0, 4, 1}, {128, 132, 0, 4, 1}, {68, 68, 0, 4, 0},  {68, 68, 0, 17, 1},
-               {68, 72, 0, 1, 1},   {132, 136, 0, 3, 1}, {132, 132, 0, 2, 0}, {66, 66, 0, 1, 0},
-               {128, 130, 0, 1, 0}, {128, 128, 32, 1, 0}};
+    int32_t even, any;  // answers of the accelerator and of the any-team entry
+  } cases[] = {{128, 128, 0, 4, 1, 1}, {128, 132, 0, 4, 1, 1}, {68, 68, 0, 4, 0, 1},  {68, 68, 0, 17, 1, 1},
+               {68, 72, 0, 1, 1, 1},   {132, 136, 0, 3, 1, 1}, {132, 132, 0, 2, 0, 1}, {100, 100, 0, 8, 0, 1},
+               {66, 66, 0, 1, 0, 0},   {128, 130, 0, 1, 0, 0}, {128, 128, 32, 1, 0, 0}};
+  typedef int32_t (*Entry)(uint64_t, double*, uint64_t, zeb_trans_square_rows_fn, int64_t);
+  const struct {
+    Entry entry;
+    const char* name;
+    bool any;
+  } entries[] = {{zeb_trans_zeb_zimatcopy_square_t_par, "accelerator", false},
+                 {zeb_trans_square_t_any_team, "any team", true}};
   for (const auto& c : cases) {
     if (c.team > most) continue;
-    Square m(c.n, c.ld, c.misalign);
-    seen.clear();
-    EXPECT_EQ(zeb_trans_zeb_zimatcopy_square_t_par(c.n, m.data, c.ld, watched, c.team), c.answer)
-        << c.n << " on " << c.team;
-    EXPECT_EQ(differences(m.got(), c.answer ? m.want : m.a), std::vector<size_t>{}) << c.n << " on " << c.team;
-    EXPECT_EQ(seen.size(), c.answer ? (size_t)c.team : 0u) << c.n << " on " << c.team;
+    for (const auto& e : entries) {
+      const int32_t answer = e.any ? c.any : c.even;
+      Square m(c.n, c.ld, c.misalign);
+      seen.clear();
+      EXPECT_EQ(e.entry(c.n, m.data, c.ld, watched, c.team), answer) << e.name << ": " << c.n << " on " << c.team;
+      EXPECT_EQ(differences(m.got(), answer ? m.want : m.a), std::vector<size_t>{})
+          << e.name << ": " << c.n << " on " << c.team;
+      EXPECT_EQ(seen.size(), answer ? (size_t)c.team : 0u) << e.name << ": " << c.n << " on " << c.team;
+    }
 
     Square through(c.n, c.ld, c.misalign);
     zeb_trans_zimatcopy_dispatch('C', 'T', c.n, c.n, kOne, through.data, c.ld, c.ld, c.team);
