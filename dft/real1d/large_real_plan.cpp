@@ -17,11 +17,17 @@ constexpr uint64_t kShortest = 16384;
 constexpr uint64_t kLongest = uint64_t{1} << 32;
 constexpr double kTwoPi = 6.283185307179586;
 
-bool accepts(const dfti_descriptor* d) {
-  if (d->forward_domain != DFTI_REAL) return false;
+// The layout of the half spectrum: in complex storage N/2 + 1 complex
+// values whatever packing format is set; the conjugate-even format exists
+// only in complex storage (0: a layout this candidate does not serve).
+int32_t spectrum_layout(const dfti_descriptor* d) {
+  if (d->conjugate_even_storage == DFTI_COMPLEX_COMPLEX) return DFTI_PACKING_CONJUGATE_EVEN;
   const int32_t f = d->packing_format;
-  if (f != DFTI_PACKING_CONJUGATE_EVEN && f != DFTI_PACKING_NYQUIST_SECOND && f != DFTI_PACKING_HALF_SPECTRUM)
-    return false;
+  return f == DFTI_PACKING_NYQUIST_SECOND || f == DFTI_PACKING_HALF_SPECTRUM ? f : 0;
+}
+
+bool accepts(const dfti_descriptor* d) {
+  if (d->forward_domain != DFTI_REAL || spectrum_layout(d) == 0) return false;
   if (d->transform_count != 1 || d->user_threads != 1) return false;
   if (!(d->forward_scale == 1.0) || !(d->backward_scale == 1.0)) return false;
   if (d->normalised_dims.count != 1) return false;
@@ -135,7 +141,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_commit)(const zeb_dft_commit_can
   zeb_dft_d1d_parallel_plan* p =
       static_cast<zeb_dft_d1d_parallel_plan*>(zeb_serv_calloc(1, sizeof(zeb_dft_d1d_parallel_plan), 256));
   if (!p) return 1;
-  p->format = d->packing_format;
+  p->format = spectrum_layout(d);
   p->placement = d->placement;
   d->candidate_state = p;
   const int32_t st = build(p, static_cast<uint64_t>(d->normalised_dims.entries[0].length));

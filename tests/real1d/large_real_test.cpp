@@ -36,12 +36,15 @@ const Members& members() {
   return all[zeb_serv_cpu_type()];
 }
 
+// format: the layout the spectrum takes; set: the packing format set, if any
+// (complex storage gives N/2 + 1 complex values whatever format is set).
 struct Layout {
   const char* name;
-  int storage, format;
+  int storage, format, set;
 };
-const Layout kConjugateEven{"complex", 39, 57}, kHalf{"half", 40, 54}, kNyquist{"nyquist", 40, 56};
-const Layout kLayouts[] = {kConjugateEven, kHalf, kNyquist};
+const Layout kConjugateEven{"complex", 39, 57, 0}, kHalf{"half", 40, 54, 54}, kNyquist{"nyquist", 40, 56, 56};
+const Layout kComplexOverPairs{"complex, pairs set", 39, 57, 55}, kComplexOverNyquist{"complex, nyquist set", 39, 57, 56};
+const Layout kLayouts[] = {kConjugateEven, kHalf, kNyquist, kComplexOverPairs, kComplexOverNyquist};
 
 int64_t layout_doubles(const Layout& l, int64_t n) { return l.format == 56 ? n : n + 2; }
 // Where X_k lives: (re, im) in doubles, im -1 when not stored.
@@ -65,7 +68,7 @@ struct Handle {
 int64_t make(Handle& h, int64_t n, const Layout& l, bool in_place, int64_t cap) {
   int64_t s = dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, n);
   if (s == 0) s = dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, l.storage);
-  if (s == 0 && l.storage == 40) s = dfti_set_value(h.d, DFTI_PACKING_FORMAT, l.format);
+  if (s == 0 && l.set != 0) s = dfti_set_value(h.d, DFTI_PACKING_FORMAT, l.set);
   if (s == 0) s = dfti_set_value(h.d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE);
   if (s == 0) s = dfti_set_value(h.d, DFTI_THREAD_CAP, cap);
   return s != 0 ? s : dfti_commit_descriptor(h.d);
@@ -139,9 +142,16 @@ TEST(LargeReal, TakesLongEvenTransformsOnTeamsAndLeavesTheRest) {
   const Case cases[] = {
       {16384, kConjugateEven, 2, true, 128, 128}, {16384, kNyquist, 8, true, 128, 128},
       {16386, kHalf, 3, true, 3, 5462},           {16382, kConjugateEven, 4, false, 0, 0},
-      {16385, kConjugateEven, 4, false, 0, 0},    {16384, {"pairs", 40, 55}, 4, false, 0, 0},
+      {16385, kConjugateEven, 4, false, 0, 0},    {16384, {"pairs", 40, 55, 55}, 4, false, 0, 0},
+      {16384, kComplexOverPairs, 4, true, 128, 128},
       {16384, kConjugateEven, 1, false, 0, 0},    {6, kConjugateEven, 4, false, 0, 0},
   };
+  // The conjugate-even format without complex storage is no layout: refused
+  // on a team as on one thread.
+  for (int64_t cap : {1, 4}) {
+    Handle h;
+    EXPECT_EQ(make(h, 16384, {"conjugate-even format, real storage", 40, 57, 57}, false, cap), 3) << cap;
+  }
   for (const Case& c : cases) {
     for (bool in_place : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.n << " " << c.layout.name << " cap " << c.cap << (in_place ? " in" : ""));
