@@ -97,8 +97,12 @@ int64_t postmul_bwd(int64_t i, int64_t t, void* arg) {
 }
 
 // Storage 40 with packing 57 is no layout of the real family (the generic
-// commit refuses it too).
+// commit refuses it too).  The compute functions read and write the arrays
+// as passed, so an output that starts past its array's first element (in
+// place as well: the generic commit refuses those offsets unless they keep
+// the complex values' ratio) is not served.
 bool layout_served(const dfti_descriptor* d) {
+  if (d->output_offset != 0) return false;
   if (d->conjugate_even_storage == DFTI_COMPLEX_COMPLEX) return true;
   const int32_t f = d->packing_format;
   return d->conjugate_even_storage == DFTI_COMPLEX_AS_REAL &&

@@ -296,4 +296,17 @@ TEST(FuzzRegressions, InPlaceRealOutputShiftedOntoItsInput) {
   EXPECT_EQ(wrong_results(real_cce_in_place(72, 1, 1, 1, 2, 1, 0, 0), true), "");
 }
 
+// Found by the randomized test: in place with complex values, an output
+// offset outside the commit's ratio is refused for every length; lengths
+// that are no power of two used to fall to the Bluestein candidate, which
+// committed them and computed from offset 0.
+TEST(FuzzRegressions, InPlaceRealOffsetsOutsideTheRatioAreRefused) {
+  for (int64_t n : {8, 402, 403, 1000})
+    for (int64_t out_offset : {1, 3}) {
+      Handle d;
+      ASSERT_EQ(configure(d, real_cce_in_place(n, 1, 0, 1, out_offset, 1, 0, 0)), 0);
+      EXPECT_EQ(dfti_commit_descriptor(d.h), 3) << "N = " << n << ", output offset " << out_offset;
+    }
+}
+
 }  // namespace
