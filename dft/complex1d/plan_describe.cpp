@@ -10,7 +10,7 @@
 #include "dft/complex1d/plan_describe.h"
 
 #include "dft/complex1d/candidates.h"
-#include "dft/complex1d/engine_plans.h"
+#include "dft/engine/engine_plans.h"
 #include "dft/complex1d/split_compose.h"
 #include "dft/fixed/c2c_codelets.h"
 #include "dft/large/big2f.h"

@@ -10,6 +10,9 @@
 /* The strided double gather and scatter, and the complex family's strided
  * double copy. */
 #define ZEB_ZSTRIDED_BUILDS                sse2, sse2,  sse2,  sse42, avx,  avx2
+/* The engine-chunked batch path of the in-place block loops: only the
+ * SSE4.2 build's plan step caches engine plans. */
+#define ZEB_Z_CHUNKS_BUILDS                none, none,  none,  sse42, none, none
 
 #ifdef __cplusplus
 

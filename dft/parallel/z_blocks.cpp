@@ -4,6 +4,7 @@
 #include "dft/parallel/z_blocks.h"
 
 #include "dft/parallel/parallel_params.h"
+#include "dft/parallel/z_pow2_chunks.h"
 #include "dft/support/block_copy.h"
 #include "service/build/build.h"
 #include "service/service.h"
@@ -79,6 +80,23 @@ char* slab_buffer(const dfti_descriptor* row, const dfti_descriptor* column) {
   return static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * kElem), buffer_alignment()));
 }
 
+// The in-place loops first offer adjacent transforms (distance 1) at the
+// node's own stride to the engine's cached plans.  The direction is the
+// one of the node's kernels that the loop was given; any other kernel is
+// not the engine's to replace.  ZEB_DFT_CHUNKS_DECLINED when the engine
+// path does not take the batch (or the build has none).
+int32_t engine_chunks(void* data, int64_t stride, int64_t distance, zeb_dft_kernel kernel, dfti_descriptor* node,
+                      int64_t count) {
+#if ZEB_BUILD_HAS(ZEB_Z_CHUNKS_BUILDS)
+  const bool fwd = kernel == node->node_forward, bwd = kernel == node->node_backward;
+  if (distance == 1 && fwd != bwd)
+    return ZEB_MEMBER(zeb_dft_z_pow2_chunks, ZEB_Z_CHUNKS_BUILDS)(data, node, count, stride, fwd ? 1 : 0);
+#else
+  (void)data, (void)stride, (void)distance, (void)kernel, (void)node, (void)count;
+#endif
+  return ZEB_DFT_CHUNKS_DECLINED;
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -92,6 +110,8 @@ extern "C" int ZEB_SFX(zeb_dft_z_batch_block_out)(dfti_descriptor* node, void* i
 
 extern "C" int ZEB_SFX(zeb_dft_z_batch_block)(dfti_descriptor* node, void* data, zeb_dft_kernel kernel,
                                               int64_t count, void* workspace) {
+  const int32_t engine = engine_chunks(data, node->input_stride, node->input_distance, kernel, node, count);
+  if (engine != ZEB_DFT_CHUNKS_DECLINED) return engine;
   return blocked(data, node->input_stride, node->input_distance, data, node->input_stride, node->input_distance,
                  count, batch_block_exponent(node, count), kernel, node, workspace);
 }
@@ -100,6 +120,8 @@ extern "C" int ZEB_SFX(zeb_dft_z_columns_block)(void* data, int64_t stride, zeb_
                                                 dfti_descriptor* node, int64_t count, int64_t distance,
                                                 void* reserved, int32_t block_exponent, void* workspace) {
   (void)reserved;
+  const int32_t engine = engine_chunks(data, stride, distance, kernel, node, count);
+  if (engine != ZEB_DFT_CHUNKS_DECLINED) return engine;
   return blocked(data, stride, distance, data, stride, distance, count, block_exponent, kernel, node, workspace);
 }
 

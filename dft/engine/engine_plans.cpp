@@ -1,6 +1,6 @@
 // The SSE4.2 build's engine step: batch plans for the columns of a middle
 // length, built at commit so that computing needs no planning.
-#include "dft/complex1d/engine_plans.h"
+#include "dft/engine/engine_plans.h"
 
 #include <cstring>
 
@@ -39,6 +39,7 @@ extern "C" int zeb_dft_mr_engine_step(dfti_descriptor* q, dfti_descriptor* r) {
   if (!set) return 1;
   std::memset(set, 0, sizeof *set);
   q->candidate_state = set;
+  set->element_stride = g;
   set->chunk_limit = 2048 / n > 4 ? 2048 / n : 4;
   if (low_bit == 16 && set->chunk_limit < 16) set->chunk_limit = 16;
   int32_t s = 0;
