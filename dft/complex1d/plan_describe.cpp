@@ -14,6 +14,7 @@
 #include "dft/complex1d/split_compose.h"
 #include "dft/fixed/c2c_codelets.h"
 #include "dft/large/big2f.h"
+#include "dft/ppow2/ppow2.h"
 #include "dfti/commit_steps.h"
 
 namespace {
@@ -37,6 +38,8 @@ const zeb_dft_z1d_plan_names* names_of(const dfti_descriptor* d) {
 void add_node(const dfti_descriptor* q, const zeb_dft_z1d_plan_names* names, zeb_dft_text* t) {
   const long long n = static_cast<long long>(q->length);
   const zeb_dft_kernel f = q->node_forward;
+  // A node with a parallel driver pair runs the whole transform on it.
+  if (zeb_dft_pow2par_describe(q, t)) return;
   if (q->large_forward == zeb_dft_step1234_fwd && q->hook_data) {
     zeb_dft_text_add(t, "four-step(%lld = %lld x %lld) [%s]", n, static_cast<long long>(q->hook_data->n1),
                      static_cast<long long>(q->hook_data->n2), names->build);

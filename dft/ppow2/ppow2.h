@@ -9,6 +9,7 @@
 #define ZEB_DFT_PPOW2_PPOW2_H
 
 #include "dfti/descriptor.h"
+#include "dfti/plan_text.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -44,6 +45,11 @@ int32_t zeb_dft_select_pow2_par(dfti_descriptor* d);
  * order, unit strides, one user thread, several committed threads), select
  * a pair; a failed set-up leaves both slots and the buffer empty. */
 void zeb_dft_pow2par_commit(dfti_descriptor* d);
+
+/* When d's large-transform slots hold one of these driver pairs, appends
+ * "parallel pow2(N) K parts: B x f0*f1*..." (region 2's radix, then region
+ * 1's passes from the leaf up) and answers 1; else 0, nothing appended. */
+int32_t zeb_dft_pow2par_describe(const dfti_descriptor* d, zeb_dft_text* t);
 
 /* Bytes of the twiddle buffer of length 2^log2n. */
 int64_t zeb_dft_pow2par_twiddle_bytes(int32_t log2n);

@@ -66,3 +66,17 @@ extern "C" void zeb_dft_pow2par_commit(dfti_descriptor* d) {
     d->twiddle_buffer = nullptr;
   }
 }
+
+extern "C" int32_t zeb_dft_pow2par_describe(const dfti_descriptor* d, zeb_dft_text* t) {
+  static const int kParts[3] = {8, 4, 2};
+  for (int r = 0; r < 3; ++r)
+    for (int k = zeb_ppow2::kMinLog2; k <= zeb_ppow2::kMaxLog2; ++k) {
+      if (d->large_forward != kRows[r][k - zeb_ppow2::kMinLog2].fwd) continue;
+      const zeb_ppow2::Plan& p = zeb_ppow2::plan_of(k);
+      zeb_dft_text_add(t, "parallel pow2(%lld) %d parts: %d x ", static_cast<long long>(int64_t{1} << k), kParts[r],
+                       p.outer);
+      for (int j = 0; j < p.levels; ++j) zeb_dft_text_add(t, j ? "*%d" : "%d", p.radix[j]);
+      return 1;
+    }
+  return 0;
+}

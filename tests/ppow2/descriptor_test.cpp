@@ -4,8 +4,10 @@
 // agree.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
+#include "dft/complex1d/plan_describe.h"
 #include "dfti/dfti.h"
 #include "tests/ppow2/drivers.h"
 
@@ -41,12 +43,13 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
   struct Case {
     int64_t n, threads;
     zeb_dft_kernel fwd, inv;
+    int parts;
   };
   // Lengths up to 4096 go to the single-kernel candidate first.
-  const Case cases[] = {{8192, 8, zeb_dft_dft_8192_8p_fwd, zeb_dft_dft_8192_8p_inv},
-                        {65536, 4, zeb_dft_dft_65536_4p_fwd, zeb_dft_dft_65536_4p_inv},
-                        {16384, 2, zeb_dft_dft_16384_2p_fwd, zeb_dft_dft_16384_2p_inv},
-                        {16384, 1, nullptr, nullptr}};
+  const Case cases[] = {{8192, 8, zeb_dft_dft_8192_8p_fwd, zeb_dft_dft_8192_8p_inv, 8},
+                        {65536, 4, zeb_dft_dft_65536_4p_fwd, zeb_dft_dft_65536_4p_inv, 4},
+                        {16384, 2, zeb_dft_dft_16384_2p_fwd, zeb_dft_dft_16384_2p_inv, 2},
+                        {16384, 1, nullptr, nullptr, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "N " << c.n << ", " << c.threads << " threads");
     dfti_descriptor* d = committed(c.n, c.threads);
@@ -54,6 +57,11 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
     EXPECT_EQ(d->large_forward, c.fwd);
     EXPECT_EQ(d->large_backward, c.inv);
     EXPECT_EQ(d->twiddle_buffer != nullptr, c.fwd != nullptr);
+    // The plan line names the drivers and their part count.
+    char text[256];
+    zeb_dft_describe_plan(d, text, sizeof text);
+    const std::string want = "parallel pow2(" + std::to_string(c.n) + ") " + std::to_string(c.parts) + " parts: ";
+    EXPECT_EQ(std::string(text).find(want) != std::string::npos, c.fwd != nullptr) << text;
     dfti_free_descriptor(&d);
   }
 }
