@@ -5,6 +5,7 @@
 // outside the output, so results are identical for every team size and
 // concurrent calls on one descriptor share nothing but read-only twiddles.
 #include <cstddef>
+#include <cstring>
 
 #include "dft/ppow2/pass_kernels.h"
 #include "dft/ppow2/ppow2.h"
@@ -40,6 +41,27 @@ struct Call {
   int region;
 };
 
+// Columns t0 .. t1 - 1 of a twiddled radix-r pass in place on o: column t
+// has its r elements at o + t + m * stride and its twiddle row at row + r t.
+// At strides of 4 KiB and more the r elements of a column share one set of
+// the level-1 cache, so neighbouring columns would miss on lines the last
+// one just brought in: groups of four columns are copied into a buffer on
+// the thread's stack (each row one 64-byte run), passed there and copied
+// back.  The pass computes the same operations either way.
+void column_pass(PassFn f, int r, double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* row) {
+  constexpr int kGroup = 4;
+  int64_t t = t0;
+  if (stride >= 256) {
+    alignas(64) double buf[32 * kGroup * 2];
+    for (; t + kGroup <= t1; t += kGroup) {
+      for (int m = 0; m < r; ++m) std::memcpy(buf + 2 * kGroup * m, o + 2 * (t + m * stride), kGroup * 16);
+      for (int g = 0; g < kGroup; ++g) f(buf + 2 * g, buf + 2 * g, kGroup, kGroup, row + 2 * r * (t + g));
+      for (int m = 0; m < r; ++m) std::memcpy(o + 2 * (t + m * stride), buf + 2 * kGroup * m, kGroup * 16);
+    }
+  }
+  for (; t < t1; ++t) f(o + 2 * t, o + 2 * t, stride, stride, row + 2 * r * t);
+}
+
 // The M_j-point DFT of x[0], x[s], x[2s], ... into o[0 .. M_j - 1].
 void sub_transform(const Call& c, int j, const double* x, ptrdiff_t s, double* o) {
   const int r = c.plan->radix[j];
@@ -50,8 +72,7 @@ void sub_transform(const Call& c, int j, const double* x, ptrdiff_t s, double* o
   const int64_t mp = c.layout.sub_length[j - 1];
   for (int g = 0; g < r; ++g) sub_transform(c, j - 1, x + 2 * g * s, s * r, o + 2 * g * mp);
   const double* table = c.tw + 2 * c.layout.level_offset[j];
-  const PassFn f = pass_of(c.fwd, true, r);
-  for (int64_t t = 0; t < mp; ++t) f(o + 2 * t, o + 2 * t, mp, mp, table + 2 * r * t);
+  column_pass(pass_of(c.fwd, true, r), r, o, mp, 0, mp, table);
 }
 
 // Region 1, part p: the blocks b of its share.  Region 2, part p: the
@@ -66,8 +87,7 @@ void run_part(const Call& c, int p) {
     return;
   }
   const int64_t per = m / c.parts;
-  const PassFn f = pass_of(c.fwd, true, b_count);
-  for (int64_t q = p * per; q < (p + 1) * per; ++q) f(c.out + 2 * q, c.out + 2 * q, m, m, c.tw + 2 * b_count * q);
+  column_pass(pass_of(c.fwd, true, b_count), b_count, c.out, m, p * per, (p + 1) * per, c.tw);
 }
 
 // The plain static schedule: thread i of T runs one contiguous run of parts,
