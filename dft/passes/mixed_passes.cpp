@@ -65,34 +65,74 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
   constexpr bool x0_first = !kWide;
   constexpr bool blocks = kPaired && R % 2 == 0;
   const long cs = count * s;
+  // One position's butterfly in the 128-bit lanes.
+  auto one = [&](long x, double* w) __attribute__((always_inline)) {
+    C1 a[R], y[R];
+    for (int j = 0; j < R; ++j) a[j] = in.c1(x + j * cs);
+    butterfly<R, fwd, x0_first, true>(a, y);
+    if constexpr (blocks)
+      for (int p = 0; p < R; p += 2) c1_store_block(w + 2 * p, y[p], y[p + 1]);
+    else
+      for (int p = 0; p < R; ++p) c1_store(w + 2 * p, y[p]);
+  };
+#ifdef __AVX__
+  // Positions x and x2 in the two halves, outputs at lo and hi; lone: the
+  // butterfly a position left without a partner in its entry gets.
+  auto two = [&](long x, long x2, double* lo, double* hi, auto is_lone) __attribute__((always_inline)) {
+    C2 a[R], y[R];
+    for (int j = 0; j < R; ++j) a[j] = in.c2(x + j * cs, x2 + j * cs);
+    butterfly<R, fwd, x0_first, decltype(is_lone)::value>(a, y);
+    if constexpr (blocks)
+      for (int p = 0; p < R; p += 2) c2_store_blocks(lo + 2 * p, hi + 2 * p, y[p], y[p + 1]);
+    else
+      for (int p = 0; p < R; ++p) c2_store(lo + 2 * p, hi + 2 * p, y[p]);
+  };
+  constexpr std::false_type paired{};
+  constexpr std::true_type lone{};
+  if constexpr (R != 8 && R != 16) {
+    // A pair may straddle two entries: the outputs run on, and a position
+    // gets the same bits in either half or alone, so only the last of all
+    // can be left without a partner (small counts such as 3 or 5 would
+    // otherwise run a lone step per entry).
+    const long total = count * nlist;
+    long P = 0, g = 0, k = 0;  // position P = g count + k
+    for (; P + 1 < total; P += 2) {
+      long g2 = g, k2 = k + 1;
+      if (k2 == count) g2 = g + 1, k2 = 0;
+      double* lo = out + 2 * R * P;
+      two(list[g] + k * s, list[g2] + k2 * s, lo, lo + 2 * R, paired);
+      g = g2, k = k2 + 1;
+      if (k == count) g = g2 + 1, k = 0;
+    }
+    if (P < total) one(list[g] + k * s, out + 2 * R * P);
+    return;
+  }
+  // Radices 8 and 16 split the last position of an entry of odd count
+  // differently, so each entry pairs its own positions, and its last one
+  // runs beside the last one of the entry before it.
+  long waiting = -1;  // an entry whose last position waits for a partner
   for (long g = 0; g < nlist; ++g) {
     const long x = list[g];
     double* o = out + 2 * R * g * count;
     long k = 0;
-#ifdef __AVX__
-    for (; k + 1 < count; k += 2) {
-      C2 a[R], y[R];
-      for (int j = 0; j < R; ++j) a[j] = in.c2(x + k * s + j * cs, x + (k + 1) * s + j * cs);
-      butterfly<R, fwd, x0_first>(a, y);
-      double* lo = o + 2 * R * k;
-      double* hi = lo + 2 * R;
-      if constexpr (blocks)
-        for (int p = 0; p < R; p += 2) c2_store_blocks(lo + 2 * p, hi + 2 * p, y[p], y[p + 1]);
-      else
-        for (int p = 0; p < R; ++p) c2_store(lo + 2 * p, hi + 2 * p, y[p]);
+    for (; k + 1 < count; k += 2) two(x + k * s, x + (k + 1) * s, o + 2 * R * k, o + 2 * R * (k + 1), paired);
+    if (k == count) continue;
+    if (waiting < 0) {
+      waiting = g;
+      continue;
     }
-#endif
-    for (; k < count; ++k) {
-      C1 a[R], y[R];
-      for (int j = 0; j < R; ++j) a[j] = in.c1(x + k * s + j * cs);
-      butterfly<R, fwd, x0_first, true>(a, y);
-      double* w = o + 2 * R * k;
-      if constexpr (blocks)
-        for (int p = 0; p < R; p += 2) c1_store_block(w + 2 * p, y[p], y[p + 1]);
-      else
-        for (int p = 0; p < R; ++p) c1_store(w + 2 * p, y[p]);
-    }
+    const long e = (waiting + 1) * count - 1;  // the waiting position's output
+    two(list[waiting] + k * s, x + k * s, out + 2 * R * e, o + 2 * R * k, lone);
+    waiting = -1;
   }
+  if (waiting >= 0) one(list[waiting] + (count - 1) * s, out + 2 * R * ((waiting + 1) * count - 1));
+#else
+  for (long g = 0; g < nlist; ++g) {
+    const long x = list[g];
+    double* o = out + 2 * R * g * count;
+    for (long k = 0; k < count; ++k) one(x + k * s, o + 2 * R * k);
+  }
+#endif
 }
 
 // ---- twiddle passes ----

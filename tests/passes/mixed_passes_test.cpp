@@ -205,6 +205,31 @@ TEST(MixedPasses, FirstPassesStayInsideTheirArraysForEveryCount) {
         }
 }
 
+// Several list entries in one call give each entry's results bit for bit
+// as a call of that entry alone: a position's bits must not depend on the
+// position it happens to be computed beside (the drivers call the first
+// pass with all entries of a block or with one entry at a time, and both
+// must give the same transform).  Distinct entries at interleaved offsets,
+// odd and even counts.
+TEST(MixedPasses, EntriesTogetherEqualEntriesAlone) {
+  for (const auto& b : builds())
+    for (int p : {2, 3, 4, 5, 7, 8, 11, 13, 16})
+      for (int count : {1, 2, 3, 5})
+        for (int dir = 0; dir < 2 && b.first[p][dir]; ++dir) {
+          const int32_t list[4] = {0, 2, 1, 3};  // points; stride 4 leaves room
+          const int32_t s = 4;
+          const long n = 4L * p * count;
+          std::vector<cd> x = random_complex(n, count * 31 + p);
+          const double* in = (const double*)x.data();
+          std::vector<double> all(2 * n, -1.0), alone(2 * n, -2.0);
+          b.first[p][dir](in, s, all.data(), count, 4, list);
+          for (int g = 0; g < 4; ++g)
+            b.first[p][dir](in, s, alone.data() + 2L * p * count * g, count, 1, list + g);
+          EXPECT_EQ(0, std::memcmp(all.data(), alone.data(), 16 * n))
+              << b.name << " radix " << p << " count " << count << (dir ? " bwd" : " fwd");
+        }
+}
+
 TEST(MixedPasses, LaneSwapOfOddLengthsStaysInside) {
   for (const auto& b : builds())
     for (int n : {1, 2, 3, 5, 8, 17, 18}) {
