@@ -110,6 +110,9 @@ int32_t compute(dfti_descriptor* d, void* p1, void* p2) {
   int64_t team = d->thread_count < s->batch_count ? d->thread_count : s->batch_count;
   if (team < 1) team = 1;
   Args args{s, in, out, team};
+  // One thread computes here: a single transform takes about as long as the
+  // way through the threading layer.
+  if (team == 1) return static_cast<int32_t>(Body(0, 1, &args));
   return static_cast<int32_t>(d->threading->parallel_syncable_dynamic_team(team, team_body<Body>, &args));
 }
 
