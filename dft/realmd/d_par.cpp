@@ -5,9 +5,9 @@
 // over, and every transform of a batch that gets no team are spread inside
 // the transform over teams; a one-dimensional batch has no such spread, so
 // its leftover goes through the serial driver on the calling thread.
-#include "dft/parallel/d_par.h"
+#include "dft/realmd/d_par.h"
 
-#include "dft/parallel/d_par_md.h"
+#include "dft/realmd/d_par_md.h"
 #include "dft/parallel/par_region.h"
 #include "dft/parallel/par_split.h"
 #include "dfti/compute_dispatch.h"

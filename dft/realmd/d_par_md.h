@@ -1,8 +1,8 @@
 /* One real transform of two or more dimensions in conjugate-even storage,
  * spread over thread teams region by region: the batch drivers run it for
  * a batch of one and for each transform their split leaves over. */
-#ifndef ZEB_DFT_PARALLEL_D_PAR_MD_H
-#define ZEB_DFT_PARALLEL_D_PAR_MD_H
+#ifndef ZEB_DFT_REALMD_D_PAR_MD_H
+#define ZEB_DFT_REALMD_D_PAR_MD_H
 
 #include <stdint.h>
 

@@ -7,7 +7,7 @@
 // thread, then rows.  Three and more: the range workers of the sweeps, the
 // backward ones through a dense work array unless the array in place
 // already has exactly that layout.
-#include "dft/parallel/d_par_md.h"
+#include "dft/realmd/d_par_md.h"
 
 #include "dft/parallel/par_region.h"
 #include "dft/realmd/md_buffer.h"
