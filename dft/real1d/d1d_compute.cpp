@@ -8,7 +8,7 @@
 
 #include "dft/real1d/d1d.h"
 #include "dft/complex1d/z1d.h"
-#include "dft/parallel/d_par.h"
+#include "dft/realmd/d_par.h"
 #include "dft/real1d/real1d_params.h"
 #include "service/build/build.h"
 

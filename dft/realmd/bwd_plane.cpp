@@ -17,7 +17,12 @@
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
+#include "dft/realmd/plane_steps.h"
 namespace {
+
+using plane::copy_pairs;
+using plane::gather_reals;
+using plane::scatter_reals;
 
 // Where the column results go: row j starts at d + j * row (doubles); the
 // real part of complex column k (1 <= k <= c) lies at first + (k - 1) * step,
@@ -26,71 +31,6 @@ struct Plane {
   double* d;
   int64_t row, first, step, im, nyq;
 };
-
-// count complex values from src (stride in doubles) to dst as pairs.
-void copy_pairs(double* dst, const double* src, int64_t count, int64_t stride) {
-  for (int64_t k = 0; k < count; ++k) {
-    dst[2 * k] = src[k * stride];
-    dst[2 * k + 1] = src[k * stride + 1];
-  }
-}
-
-void gather_reals(double* dst, const double* src, int64_t n, int64_t stride) {
-  for (int64_t j = 0; j < n; ++j) dst[j] = src[j * stride];
-}
-void scatter_reals(double* dst, const double* src, int64_t n, int64_t stride) {
-  for (int64_t j = 0; j < n; ++j) dst[j * stride] = src[j];
-}
-
-// The stored half of a conjugate-even sequence of length len (values at a
-// stride in complex values) laid out for a real backward kernel in `w`:
-// X0 ... X(len/2) as pairs (in place), or R0, R(len/2) (even len), X1, X2,
-// ... in len doubles (out of place).
-void conjugate_even_row(double* w, const double* x, int64_t len, int64_t stride, bool in_place) {
-  if (in_place) {
-    copy_pairs(w, x, len / 2 + 1, 2 * stride);
-    return;
-  }
-  const bool even = len % 2 == 0;
-  w[0] = x[0];
-  if (even) w[1] = x[2 * (len / 2) * stride];
-  copy_pairs(w + (even ? 2 : 1), x + 2 * stride, (len - 1) / 2, 2 * stride);
-}
-
-// A real column of dimension 1 (column 0 or the Nyquist column) through the
-// next node's real kernel into slot `slot` of every intermediate row.
-int32_t real_column(const double* x, int64_t is1, const Plane& p, int64_t slot, dfti_descriptor* next, double* w,
-                    bool in_place, void* work) {
-  const int64_t m = next->length;
-  conjugate_even_row(w, x, m, is1, in_place);
-  if (int32_t s = next->real_node_backward(w, w, next, work)) return s;
-  scatter_reals(p.d + slot, w, m, p.row);
-  return 0;
-}
-
-// Complex columns 1 ... c through the next node's complex kernel, eight at
-// a time in w.
-int32_t complex_columns(const double* in, int64_t is0, int64_t is1, int64_t c, const Plane& p,
-                        dfti_descriptor* next, double* w, void* work) {
-  const int64_t m = next->length;
-  for (int64_t k = 1; k <= c; k += 8) {
-    const int64_t v = c - k + 1 < 8 ? c - k + 1 : 8;
-    ZEB_SFX(zeb_dft_block_gather)(m, v, w, m, in + 2 * k * is0, is1, is0);
-    for (int64_t j = 0; j < v; ++j)
-      if (int32_t s = next->node_backward(w + 2 * j * m, w + 2 * j * m, next, work)) return s;
-    // Row by row, so that each row of the plane takes the block's values
-    // in one run instead of one cache line per value.
-    double* slots = p.d + p.first + (k - 1) * p.step;
-    for (int64_t r = 0; r < m; ++r) {
-      double* row = slots + r * p.row;
-      for (int64_t j = 0; j < v; ++j) {
-        row[j * p.step] = w[2 * (j * m + r)];
-        row[j * p.step + p.im] = w[2 * (j * m + r) + 1];
-      }
-    }
-  }
-  return 0;
-}
 
 }  // namespace
 ZEB_BUILD_NS_END
@@ -123,9 +63,12 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_bwd_zd_plane)(double* in, double* out, co
   }
   int32_t s = 0;
   if (m > 1) {
-    s = real_column(in, is1, p, 0, next, w, in_place, work);
-    if (s == 0 && c > 0) s = complex_columns(in, is0, is1, c, p, next, w, work);
-    if (s == 0 && n % 2 == 0) s = real_column(in + 2 * h * is0, is1, p, p.nyq, next, w, in_place, work);
+    s = plane::backward_real_column(in, is1, p.d, p.row, next, w, in_place, work);
+    if (s == 0 && c > 0)
+      s = plane::backward_columns(in + 2 * is0, is0, is1, c, {p.d, p.row, p.first, p.step, p.im}, next,
+                                  next->node_backward, w, work);
+    if (s == 0 && n % 2 == 0)
+      s = plane::backward_real_column(in + 2 * h * is0, is1, p.d + p.nyq, p.row, next, w, in_place, work);
     const bool direct = os0 == 1 && p.d == out;
     for (int64_t j = 0; j < m && s == 0 && n > 1; ++j) {
       double* row = p.d + j * p.row;
@@ -140,7 +83,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_bwd_zd_plane)(double* in, double* out, co
     }
   } else {
     double* r = os0 == 1 ? out : w;
-    conjugate_even_row(r, in, n, is0, in_place);
+    plane::conjugate_even_row(r, in, n, is0, in_place);
     s = d->real_node_backward(r, r, d, work);
     if (s == 0 && r != out) scatter_reals(out, w, n, os0);
   }

@@ -12,11 +12,10 @@
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
+#include "dft/realmd/plane_steps.h"
 namespace {
 
-void gather_reals(double* dst, const double* src, int64_t n, int64_t stride) {
-  for (int64_t j = 0; j < n; ++j) dst[j] = src[j * stride];
-}
+using plane::gather_reals;
 
 // Columns c0 ... c0 + count - 1 of M complex values, read from `src`
 // (element stride ss, column distance sd) and written to `dst` (ds, dd), up
@@ -47,20 +46,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_fwd_dz_plane)(double* in, double* out, co
   const int64_t is0 = *is0_, is1 = *is1_, os0 = *os0_, os1 = *os1_;
   double* buf = zeb_rmd_take(8 * m > l + 2 ? 8 * m : l + 2, 0);
   if (!buf) return 1;
-  int32_t s = 0;
-  for (int64_t j = 0; j < m && s == 0; ++j) {
-    double* x = in + j * is1;
-    double* y = out + 2 * j * os1;
-    if (os0 == 1) {
-      // A strided row is gathered into its own output row, which has room.
-      if (is0 != 1) gather_reals(y, x, n, is0);
-      s = d->real_node_forward(is0 == 1 ? x : y, y, d, work);
-    } else {
-      if (is0 != 1) gather_reals(buf, x, n, is0);
-      s = d->real_node_forward(is0 == 1 ? x : buf, buf, d, work);
-      if (s == 0) ZEB_SFX(zeb_dft_block_scatter)(h, 1, buf, 0, y, os0, 0);
-    }
-  }
+  int32_t s = plane::forward_rows(d, d->real_node_forward, in, out, is0, is1, os0, os1, m, buf, work);
   if (s == 0 && m > 1) {
     if (os0 == 1)
       s = ZEB_SFX(zeb_dft_z_columns_block)(out, os1, next->node_forward, next, h, 1, nullptr, 3, work);

@@ -1,34 +1,12 @@
-// The index walk of the real multi-dimensional sweeps: the chain's lengths
-// and strides on the stack, an odometer over any set of dimensions with
+// The index walk of the real multi-dimensional sweeps: an odometer over any set of dimensions with
 // running offsets on two sides, and the column sweep of one dimension.
 // Included inside a build namespace (it calls the build's column-block loop).
 #ifndef ZEB_DFT_REALMD_MD_INDEX_H
 #define ZEB_DFT_REALMD_MD_INDEX_H
 
+#include "dft/realmd/md_shape.h"
+
 namespace md {
-
-constexpr int kMaxRank = 7;
-
-// Dimension 0 (the real one, the head of the chain) first; strides in the
-// units of each side (doubles real, complex values conjugate-even).
-struct Shape {
-  int r;
-  dfti_descriptor* node[kMaxRank];
-  int64_t len[kMaxRank], is[kMaxRank], os[kMaxRank];
-};
-
-inline Shape shape_of(dfti_descriptor* d) {
-  Shape s{};
-  s.r = d->normalised_rank;
-  dfti_descriptor* q = d;
-  for (int k = 0; k < s.r; ++k, q = q->next) {
-    s.node[k] = q;
-    s.len[k] = q->length;
-    s.is[k] = q->input_stride;
-    s.os[k] = q->output_stride;
-  }
-  return s;
-}
 
 // The dimensions from `from` to r - 1 without `skip`, into dims; their number.
 inline int dims_without(const Shape& s, int from, int skip, int* dims) {
@@ -36,18 +14,6 @@ inline int dims_without(const Shape& s, int from, int skip, int* dims) {
   for (int k = from; k < s.r; ++k)
     if (k != skip) dims[n++] = k;
   return n;
-}
-
-// Dense strides (1, first, first L1, ...) of a rank-r array whose
-// dimension 0 keeps `first` elements; the total count.
-inline int64_t dense_strides(const Shape& s, int64_t first, int64_t* st) {
-  int64_t total = first;
-  st[0] = 1;
-  for (int k = 1; k < s.r; ++k) {
-    st[k] = total;
-    total *= s.len[k];
-  }
-  return total;
 }
 
 // f(offset a, offset b) for every index tuple over `dims` (the first

@@ -54,6 +54,22 @@ extern "C" {
                                           dfti_descriptor* node, void* workspace);                     \
   int32_t zeb_dft_rmd_bwd_zd_planes_part_##b(double* in, double* out, const int64_t* count,            \
                                              dfti_descriptor* d, dfti_descriptor* node, void* workspace); \
+  /* Thread bodies of a 2-D transform on a team (strides in the units of \
+   * each side; the backward bodies take the chain's strides): forward   \
+   * rows; backward complex columns from the first of the share into     \
+   * their real and imaginary output columns; the real columns 0 and      \
+   * N/2 on the calling thread; rows in place in the output. */                                      \
+  void zeb_dft_par_2d_dz_rows_thread_##b(double* in, double* out, const int64_t* is0, const int64_t* is1,  \
+                                         const int64_t* os0, const int64_t* os1, const int64_t* count,      \
+                                         zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status,       \
+                                         void* work);                                                       \
+  void zeb_dft_par_2d_zd_phase1_thread_##b(double* in, double* out, const int64_t* count,                  \
+                                           zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status,     \
+                                           void* work);                                                     \
+  int32_t zeb_dft_par_2d_zd_real_columns_##b(double* in, double* out, dfti_descriptor* d, void* work);     \
+  void zeb_dft_par_2d_zd_phase2_thread_##b(double* out, const int64_t* os0, const int64_t* os1,            \
+                                           const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d, \
+                                           int32_t* status, void* work);                                    \
   /* The unscaled complex plan and complex node kernels of a further chain \
    * node; 0, 9 (length too long), 1 or 7, the root released on failure. */                          \
   int32_t zeb_dft_d1d_inner_complex_plan_##b(dfti_descriptor* node, dfti_descriptor* d);               \

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dft/parallel/d_par.h"
+#include "dft/realmd/d_par.h"
 #include "dfti/compute_dispatch.h"
 #include "dfti/dfti.h"
 #include "service/service.h"

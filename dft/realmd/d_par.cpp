@@ -1,11 +1,13 @@
 // Parallel real compute drivers: a batch split into contiguous shares of
 // transforms, one per thread of a team, each share run by the serial driver
-// of the processor's build with its own slice of the workspace.  Transforms
-// the split leaves over, and a batch that gets no team, run through the
-// serial driver on the calling thread: these drivers serve one-dimensional
-// batches, which no routine spreads inside one transform.
-#include "dft/parallel/d_par.h"
+// of the processor's build with its own slice of the workspace.  A single
+// transform of two or more dimensions, each transform the split leaves
+// over, and every transform of a batch that gets no team are spread inside
+// the transform over teams; a one-dimensional batch has no such spread, so
+// its leftover goes through the serial driver on the calling thread.
+#include "dft/realmd/d_par.h"
 
+#include "dft/realmd/d_par_md.h"
 #include "dft/parallel/par_region.h"
 #include "dft/parallel/par_split.h"
 #include "dfti/compute_dispatch.h"
@@ -15,15 +17,25 @@ namespace {
 using serial_fn = int32_t (*)(dfti_descriptor*, double*, double*, int64_t, void*);
 using serial_in_fn = int32_t (*)(dfti_descriptor*, double*, int64_t, void*);
 
+// `count` transforms from in and out (distances in doubles) one after
+// another, each spread over teams; a one-dimensional batch in one call of
+// the serial driver.
+int32_t one_by_one(dfti_descriptor* d, double* in, double* out, int64_t din, int64_t dout, int64_t count,
+                   bool forward, bool in_place, serial_fn serial) {
+  if (d->normalised_rank < 2) return count == 0 ? 0 : serial(d, in, out, count, d->workspace);
+  for (int64_t t = 0; t < count; ++t)
+    if (int32_t st = zeb_real_par_inside(d, in + t * din, out + t * dout, forward, in_place, serial)) return st;
+  return 0;
+}
+
 // Conjugate-even storage.  Distances in doubles (the complex side's doubled);
 // under the footprint flag the split prefers equal shares and leaves an
 // uneven remainder of at most half a team to the calling thread.
-int32_t conjugate_even(dfti_descriptor* d, double* in, double* out, bool in_complex, bool out_complex, bool in_place,
-                       serial_fn serial) {
+int32_t conjugate_even(dfti_descriptor* d, double* in, double* out, bool forward, bool in_place, serial_fn serial) {
   if (!in || (!in_place && !out)) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
   const int64_t f = d->transform_count;
-  const int64_t din = d->input_distance * (in_complex ? 2 : 1), dout = d->output_distance * (out_complex ? 2 : 1);
-  if (f == 1) return serial(d, in, out, 1, d->workspace);
+  const int64_t din = d->input_distance * (forward ? 1 : 2), dout = d->output_distance * (forward ? 2 : 1);
+  if (f == 1) return one_by_one(d, in, out, din, dout, 1, forward, in_place, serial);
   // In place, shares are disjoint only when both views start together and
   // step alike.
   if (in_place && (in != out || din != dout)) return serial(d, in, out, f, d->workspace);
@@ -31,8 +43,9 @@ int32_t conjugate_even(dfti_descriptor* d, double* in, double* out, bool in_comp
   const int32_t st = zeb_par_batch_region(
       d, [&](int64_t first, int64_t count, void* work) { return serial(d, in + first * din, out + first * dout, count, work); },
       &left);
-  if (st != 0 || left.count == 0) return st;
-  return serial(d, in + left.start * din, out + left.start * dout, left.count, d->workspace);
+  if (st != 0) return st;
+  return one_by_one(d, in + left.start * din, out + left.start * dout, din, dout, left.count, forward, in_place,
+                    serial);
 }
 
 // Packed formats: the block split over a team of at most f threads.
@@ -63,19 +76,19 @@ int32_t packed_in(dfti_descriptor* d, double* data, serial_in_fn serial) {
 }  // namespace
 
 extern "C" int32_t zeb_dft_compute_forward_dz_out_par(dfti_descriptor** d, double* in, double* out) {
-  return conjugate_even(*d, in, out, false, true, false, zeb_dft_compute_forward_dz_out_dispatch);
+  return conjugate_even(*d, in, out, true, false, zeb_dft_compute_forward_dz_out_dispatch);
 }
 
 extern "C" int32_t zeb_dft_compute_backward_zd_out_par(dfti_descriptor** d, double* in, double* out) {
-  return conjugate_even(*d, in, out, true, false, false, zeb_dft_compute_backward_zd_out_dispatch);
+  return conjugate_even(*d, in, out, false, false, zeb_dft_compute_backward_zd_out_dispatch);
 }
 
 extern "C" int32_t zeb_dft_compute_forward_dz_par(dfti_descriptor** d, double* in, double* out) {
-  return conjugate_even(*d, in, out, false, true, true, zeb_dft_compute_forward_dz_dispatch);
+  return conjugate_even(*d, in, out, true, true, zeb_dft_compute_forward_dz_dispatch);
 }
 
 extern "C" int32_t zeb_dft_compute_backward_zd_par(dfti_descriptor** d, double* in, double* out) {
-  return conjugate_even(*d, in, out, true, false, true, zeb_dft_compute_backward_zd_dispatch);
+  return conjugate_even(*d, in, out, false, true, zeb_dft_compute_backward_zd_dispatch);
 }
 
 extern "C" int32_t zeb_dft_compute_forward_d_out_par(dfti_descriptor** d, double* in, double* out) {

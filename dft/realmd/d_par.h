@@ -1,8 +1,8 @@
 /* The real domain's parallel compute drivers.  One copy serves every build;
  * each reaches the serial driver of the processor's build through a
  * dispatch point. */
-#ifndef ZEB_DFT_PARALLEL_D_PAR_H
-#define ZEB_DFT_PARALLEL_D_PAR_H
+#ifndef ZEB_DFT_REALMD_D_PAR_H
+#define ZEB_DFT_REALMD_D_PAR_H
 
 #include <stdint.h>
 

@@ -1,0 +1,27 @@
+/* One real transform of two or more dimensions in conjugate-even storage,
+ * spread over thread teams region by region: the batch drivers run it for
+ * a batch of one and for each transform their split leaves over. */
+#ifndef ZEB_DFT_REALMD_D_PAR_MD_H
+#define ZEB_DFT_REALMD_D_PAR_MD_H
+
+#include <stdint.h>
+
+#include "dfti/descriptor.h"
+
+#ifdef __cplusplus
+
+/* The serial driver of the placement and direction, for count transforms. */
+using zeb_real_serial_fn = int32_t (*)(dfti_descriptor*, double*, double*, int64_t, void*);
+
+/* The transform at in (real side in doubles, the other side's address
+ * likewise a double pointer) of a descriptor of rank 2 to 7.  In place, an
+ * array that is not in the standard layout (one address, unit first
+ * strides, every further stride of the real side twice the complex side's,
+ * distances in that ratio or wider) goes to `serial` on the calling thread.
+ * 0, 1 when a buffer cannot be had, or the first non-zero status. */
+int32_t zeb_real_par_inside(dfti_descriptor* d, double* in, double* out, bool forward, bool in_place,
+                            zeb_real_serial_fn serial);
+
+#endif
+
+#endif

@@ -1,0 +1,132 @@
+// The steps of a real 2-D plane that a serial plane worker runs over the
+// whole plane and a thread of a team over its share of rows or columns:
+// the forward rows, and the backward complex columns and rows.  Included
+// inside a build namespace (it calls the build's block moves).
+#ifndef ZEB_DFT_REALMD_PLANE_STEPS_H
+#define ZEB_DFT_REALMD_PLANE_STEPS_H
+
+namespace plane {
+
+inline void gather_reals(double* dst, const double* src, int64_t n, int64_t stride) {
+  for (int64_t j = 0; j < n; ++j) dst[j] = src[j * stride];
+}
+inline void scatter_reals(double* dst, const double* src, int64_t n, int64_t stride) {
+  for (int64_t j = 0; j < n; ++j) dst[j * stride] = src[j];
+}
+
+// count complex values from src (stride in doubles) to dst as pairs.
+inline void copy_pairs(double* dst, const double* src, int64_t count, int64_t stride) {
+  for (int64_t k = 0; k < count; ++k) {
+    dst[2 * k] = src[k * stride];
+    dst[2 * k + 1] = src[k * stride + 1];
+  }
+}
+
+// The stored half of a conjugate-even sequence of length len (values at a
+// stride in complex values) laid out for a real backward kernel in `w`:
+// X0 ... X(len/2) as pairs (in place), or R0, R(len/2) (even len), X1, X2,
+// ... in len doubles (out of place).
+inline void conjugate_even_row(double* w, const double* x, int64_t len, int64_t stride, bool in_place) {
+  if (in_place) {
+    copy_pairs(w, x, len / 2 + 1, 2 * stride);
+    return;
+  }
+  const bool even = len % 2 == 0;
+  w[0] = x[0];
+  if (even) w[1] = x[2 * (len / 2) * stride];
+  copy_pairs(w + (even ? 2 : 1), x + 2 * stride, (len - 1) / 2, 2 * stride);
+}
+
+// A conjugate-even column of dimension 1 (column 0, or the Nyquist column
+// of even N; M values at stride is1 in complex values) through the next
+// node's real backward kernel in w (M + 2 doubles), its M reals written
+// down dst at a distance of `row` doubles.
+inline int32_t backward_real_column(const double* x, int64_t is1, double* dst, int64_t row, dfti_descriptor* next,
+                                    double* w, bool in_place, void* work) {
+  const int64_t m = next->length;
+  conjugate_even_row(w, x, m, is1, in_place);
+  if (int32_t s = next->real_node_backward(w, w, next, work)) return s;
+  scatter_reals(dst, w, m, row);
+  return 0;
+}
+
+// Forward rows: `rows` rows of N doubles (element stride is0, row distance
+// is1) through the real kernel into half spectra of H complex values
+// (os0, os1 in complex values); `buf` holds N + 2 doubles.
+inline int32_t forward_rows(dfti_descriptor* d, zeb_dft_kernel kernel, double* in, double* out, int64_t is0,
+                            int64_t is1, int64_t os0, int64_t os1, int64_t rows, double* buf, void* work) {
+  const int64_t n = d->length, h = n / 2 + 1;
+  for (int64_t j = 0; j < rows; ++j) {
+    double* x = in + j * is1;
+    double* y = out + 2 * j * os1;
+    int32_t s;
+    if (os0 == 1) {
+      // A strided row is gathered into its own output row, which has room.
+      if (is0 != 1) gather_reals(y, x, n, is0);
+      s = kernel(is0 == 1 ? x : y, y, d, work);
+    } else {
+      if (is0 != 1) gather_reals(buf, x, n, is0);
+      s = kernel(is0 == 1 ? x : buf, buf, d, work);
+      if (s == 0) ZEB_SFX(zeb_dft_block_scatter)(h, 1, buf, 0, y, os0, 0);
+    }
+    if (s) return s;
+  }
+  return 0;
+}
+
+// Where backward column results go: row j starts at d + j * row (doubles);
+// the real part of the first complex column lies at `first`, column k
+// after it k * step further on, its imaginary part `im` after the real.
+struct Target {
+  double* d;
+  int64_t row, first, step, im;
+};
+
+// `count` complex columns (the first at `in`, column distance is0, element
+// stride is1, complex values) through the next node's backward complex
+// kernel, eight at a time in w (8 M complex values), into the target.
+inline int32_t backward_columns(const double* in, int64_t is0, int64_t is1, int64_t count, const Target& p,
+                                dfti_descriptor* next, zeb_dft_kernel kernel, double* w, void* work) {
+  const int64_t m = next->length;
+  for (int64_t k = 0; k < count; k += 8) {
+    const int64_t v = count - k < 8 ? count - k : 8;
+    ZEB_SFX(zeb_dft_block_gather)(m, v, w, m, in + 2 * k * is0, is1, is0);
+    for (int64_t j = 0; j < v; ++j)
+      if (int32_t s = kernel(w + 2 * j * m, w + 2 * j * m, next, work)) return s;
+    // Row by row, so that each row of the plane takes the block's values
+    // in one run instead of one cache line per value.
+    double* slots = p.d + p.first + k * p.step;
+    for (int64_t r = 0; r < m; ++r) {
+      double* row = slots + r * p.row;
+      for (int64_t j = 0; j < v; ++j) {
+        row[j * p.step] = w[2 * (j * m + r)];
+        row[j * p.step + p.im] = w[2 * (j * m + r) + 1];
+      }
+    }
+  }
+  return 0;
+}
+
+// Backward rows in place: `rows` rows of the output (element stride os0,
+// row distance os1, doubles), each holding the half spectrum in the layout
+// the real kernel reads under the descriptor's placement, become N reals;
+// `w` holds N + 2 doubles.
+inline int32_t backward_rows(dfti_descriptor* d, zeb_dft_kernel kernel, double* out, int64_t os0, int64_t os1,
+                             int64_t rows, double* w, void* work) {
+  const int64_t n = d->length;
+  for (int64_t j = 0; j < rows; ++j) {
+    double* row = out + j * os1;
+    if (os0 == 1) {
+      if (int32_t s = kernel(row, row, d, work)) return s;
+      continue;
+    }
+    gather_reals(w, row, n, os0);
+    if (int32_t s = kernel(w, w, d, work)) return s;
+    scatter_reals(row, w, n, os0);
+  }
+  return 0;
+}
+
+}  // namespace plane
+
+#endif
