@@ -1,10 +1,12 @@
 // Bit reversal of interleaved complex arrays, and of the real or the
-// imaginary array of split data one double at a time.  Arrays that outgrow the
-// first-level cache (and every out-of-place one from 16 points) are read as
-// four rows of n/4 (the top two index bits) cut into runs of four (the
-// bottom two), so index a n/4 + 4b + c goes to rev(c) n/4 + 4 rev(b) +
-// rev(a): the sixteen points of middle b, one 64-byte run from each row,
-// land transposed in the four runs of middle rev(b).  Each run is read and
+// imaginary array of split data.  Arrays that outgrow the first-level cache
+// (and every out-of-place one from 16 points) are read as four rows of n/4
+// (the top two index bits) cut into runs of four (the bottom two), so index
+// a n/4 + 4b + c goes to rev(c) n/4 + 4 rev(b) + rev(a): the sixteen points
+// of middle b, one 64-byte run from each row, land transposed in the four
+// runs of middle rev(b).  A run of doubles fills a 64-byte line at eight, so
+// split arrays take three bits at each end: eight rows of n/8 cut into runs
+// of eight, and below 64 points the table.  Each run is read and
 // written once, where moving single elements or pairs brings most cache
 // lines of a large array in twice.  Smaller arrays in place move only the
 // points that change places, driven by the swap-pair table: an entry 4i
@@ -66,18 +68,46 @@ inline int64_t reversed(int64_t v, int k) {
 
 // The sixteen points of middle b, row by row, and their reversed places:
 // row r, column s of middle b' takes row rev(s), column rev(r) of v.
+// Rows of 2^bits runs of 2^bits points, a run of middle b at 2^bits b.
 template <class E>
-struct Runs {
-  using V = typename E::V;
-  int64_t quarter;
+struct Runs;
+template <>
+struct Runs<Complex> {
+  static constexpr int bits = 2;
+  using V = One;
+  int64_t row;
   void load(const double* x, int64_t b, V* v) const {
     for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c) v[4 * r + c] = E::ld(x, r * quarter + 4 * b + c);
+      for (int c = 0; c < 4; ++c) v[4 * r + c] = ld1(x + 2 * (r * row + 4 * b + c));
   }
   void store_reversed(double* x, int64_t b, const V* v) const {
     static constexpr int kRev2[4] = {0, 2, 1, 3};
     for (int r = 0; r < 4; ++r)
-      for (int s = 0; s < 4; ++s) E::st(x, r * quarter + 4 * b + s, v[4 * kRev2[s] + kRev2[r]]);
+      for (int s = 0; s < 4; ++s) st1(x + 2 * (r * row + 4 * b + s), v[4 * kRev2[s] + kRev2[r]]);
+  }
+};
+
+// A row's run of eight doubles in four registers; output run r takes
+// column c = rev(r) of the rows in the order 0, 4, 2, 6, 1, 5, 3, 7.
+template <>
+struct Runs<Part> {
+  static constexpr int bits = 3;
+  using V = __m128d;
+  int64_t row;
+  void load(const double* x, int64_t b, V* v) const {
+    for (int r = 0; r < 8; ++r)
+      for (int j = 0; j < 4; ++j) v[4 * r + j] = _mm_loadu_pd(x + r * row + 8 * b + 2 * j);
+  }
+  void store_reversed(double* x, int64_t b, const V* v) const {
+    static constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int r = 0; r < 8; ++r) {
+      const int c = kRev3[r], h = c / 2;
+      double* o = x + r * row + 8 * b;
+      for (int j = 0; j < 4; ++j) {
+        const V lo = v[4 * kRev3[2 * j] + h], hi = v[4 * kRev3[2 * j + 1] + h];
+        _mm_storeu_pd(o + 2 * j, c % 2 == 0 ? _mm_unpacklo_pd(lo, hi) : _mm_unpackhi_pd(lo, hi));
+      }
+    }
   }
 };
 
@@ -85,11 +115,12 @@ int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
 
 template <class E>
 void outplace(const double* in, double* out, int64_t n, const int32_t* t) {
-  if (n >= 16) {
-    const Runs<E> runs{n / 4};
-    const int k = order_of(n) - 4;
-    for (int64_t b = 0; b < n / 16; ++b) {
-      typename E::V v[16];
+  constexpr int bits = Runs<E>::bits;
+  if (n >= int64_t{1} << 2 * bits) {
+    const Runs<E> runs{n >> bits};
+    const int k = order_of(n) - 2 * bits;
+    for (int64_t b = 0; b < n >> 2 * bits; ++b) {
+      typename Runs<E>::V v[32];
       runs.load(in, b, v);
       runs.store_reversed(out, reversed(b, k), v);
     }
@@ -130,13 +161,14 @@ constexpr int64_t kRunsInPlaceFrom = 4096;
 
 template <class E>
 void inplace(double* d, int64_t n, const int32_t* t) {
+  constexpr int bits = Runs<E>::bits;
   if (n >= kRunsInPlaceFrom) {
-    const Runs<E> runs{n / 4};
-    const int k = order_of(n) - 4;
-    for (int64_t b = 0; b < n / 16; ++b) {
+    const Runs<E> runs{n >> bits};
+    const int k = order_of(n) - 2 * bits;
+    for (int64_t b = 0; b < n >> 2 * bits; ++b) {
       const int64_t c = reversed(b, k);
       if (c < b) continue;
-      typename E::V v[16], w[16];
+      typename Runs<E>::V v[32], w[32];
       runs.load(d, b, v);
       if (c != b) {
         runs.load(d, c, w);
