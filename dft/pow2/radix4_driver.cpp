@@ -40,13 +40,6 @@ constexpr bool blocked_orders_fit() {
 }
 static_assert(blocked_orders_fit(), "no blocked transform spans more than one block");
 
-constexpr bool rows_hold_two_groups() {
-  for (int k = kPassesTo + 1; k <= 26; ++k)
-    if (kSplit[k] != 0 && k - kSplit[k] < 3) return false;
-  return true;
-}
-static_assert(rows_hold_two_groups(), "a level's rows hold the eight columns split data gathers at a time");
-
 template <bool fwd>
 void passes(const Interleaved& x, int64_t n, const void* tw) {
   (fwd ? ZEB_SFX(zeb_dft_cpow2_radix4_passes_fwd) : ZEB_SFX(zeb_dft_cpow2_radix4_passes_bwd))(x.d, (int32_t)n,
@@ -121,23 +114,19 @@ void level(const zeb_dft_cpow2_plan* p, const S& x, int k, int depth, double* wo
     }
   }
   // Block b of column c sits at work[c][b]; the level table runs on from
-  // group to group, four values a block.  Split data takes two groups at a
-  // time: one 64-byte line of each array a block, as interleaved data's one
-  // group.
-  constexpr int cols = S::split ? 8 : 4;
-  Interleaved col[cols];
-  for (int c = 0; c < cols; ++c) col[c] = {work + 2 * c * rows};
+  // group to group, four values a block.
+  const Interleaved col[4] = {{work}, {work + 2 * rows}, {work + 4 * rows}, {work + 6 * rows}};
   const double* tw = (const double*)p->level_twiddles[depth];
-  for (int64_t t0 = 0; t0 < a; t0 += cols, tw += 2 * cols * rows) {
-    One v[cols];
-    for (int64_t b = 0; b < rows; ++b) {
-      x.get_run(b * a + t0, v, cols);
-      for (int c = 0; c < cols; ++c) col[c].put(b, cmul<fwd>(v[c], tw + 8 * (c / 4 * rows + b) + 2 * (c % 4)));
+  for (int64_t t0 = 0; t0 < a; t0 += 4) {
+    One v[4];
+    for (int64_t b = 0; b < rows; ++b, tw += 8) {
+      x.get_run(b * a + t0, v, 4);
+      for (int c = 0; c < 4; ++c) col[c].put(b, cmul<fwd>(v[c], tw + 2 * c));
     }
-    for (int c = 0; c < cols; ++c) passes<fwd>(col[c], rows, p->column_twiddles[depth]);
+    for (int c = 0; c < 4; ++c) passes<fwd>(col[c], rows, p->column_twiddles[depth]);
     for (int64_t b = 0; b < rows; ++b) {
-      for (int c = 0; c < cols; ++c) v[c] = col[c].at(b);
-      x.put_run(b * a + t0, v, cols);
+      for (int c = 0; c < 4; ++c) v[c] = col[c].at(b);
+      x.put_run(b * a + t0, v, 4);
     }
   }
 }

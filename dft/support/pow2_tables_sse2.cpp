@@ -59,8 +59,7 @@ void* level_plan(zeb_dft_sup_pow2_fields* f, int k, Quarter w, int depth, void* 
   for (int64_t col = 0; col < cols; col += 4)
     for (int64_t j = 0; j < rows; ++j)
       for (int64_t c = col; c < col + 4; ++c, q += 2) factor(w, c * bitrev_of(j, y), n, q, q + 1);
-  // The columns of two groups (split data gathers eight at a time).
-  f->work_bytes = static_cast<int32_t>(larger(f->work_bytes, int64_t{128} << y));
+  f->work_bytes = static_cast<int32_t>(larger(f->work_bytes, int64_t{64} << y));
   return q;
 }
 
@@ -74,7 +73,7 @@ void level_size(int k, int64_t* bytes, int64_t* extra, int64_t* work) {
   }
   *bytes += (int64_t{16} << k) + (int64_t{16} << y) + 32;
   *extra += zeb_sup_r32(4 * ((int64_t{1} << (y - 2)) + 1)) + (int64_t{64} << y);
-  *work = larger(*work, int64_t{128} << y);
+  *work = larger(*work, int64_t{64} << y);
 }
 
 }  // namespace
