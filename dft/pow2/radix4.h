@@ -4,7 +4,8 @@
  * driver of the orders above 10 with its recursive level step, and the
  * radix-2 block passes that join adjacent transforms (the level step is
  * declared with the other builds' in cpow2.h).  One complex value per
- * 128-bit register, no alignment needed beyond that of a double. */
+ * 128-bit register, no alignment needed beyond that of a double.  Split
+ * data runs the same passes and permutations on its two arrays. */
 #ifndef ZEB_DFT_POW2_RADIX4_H
 #define ZEB_DFT_POW2_RADIX4_H
 
@@ -28,6 +29,18 @@ ZEB_FOR_EACH_BUILD(ZEB_RADIX4_DECLARE)
 
 #ifdef __cplusplus
 }
+
+#ifdef ZEB_BUILD_CLASS
+#include "service/build/build.h"
+ZEB_BUILD_NS_BEGIN
+/* One array of split data put into bit-reversed order by the swap-pair
+ * table of its length, out of place or in place. */
+void bitrev_part_outplace(const double* in, double* out, int64_t n, const int32_t* pairs);
+void bitrev_part_inplace(double* data, int64_t n, const int32_t* pairs);
+/* The radix-4 passes on split data in bit-reversed order. */
+void split_radix4_passes(bool fwd, double* re, double* im, int64_t n, const double* triples);
+ZEB_BUILD_NS_END
+#endif
 #endif
 
 #endif

@@ -1,10 +1,13 @@
-// Radix-4 decimation-in-time passes in place over bit-reversed interleaved
-// data, 4 to 4096 points, and the one-call transform of the middle orders
-// that runs them after the swap-pair bit reversal.  The triple table of the
-// length holds (w^j, w^2j, w^3j), w = exp(-2 pi i/n), for j = 0 .. n/4; a
-// stage of sub-length L reads triple j n/L.  The quarter of a group that
-// holds the second sub-transform in bit-reversed order (b, at j + L/4)
-// takes the doubled exponent.
+// Radix-4 decimation-in-time passes in place over bit-reversed data, 4 to
+// 4096 points, interleaved or split, and the one-call transforms of the
+// middle orders that run them after the swap-pair bit reversal.  The triple
+// table of the length holds (w^j, w^2j, w^3j), w = exp(-2 pi i/n), for j =
+// 0 .. n/4; a stage of sub-length L reads triple j n/L.  The quarter of a
+// group that holds the second sub-transform in bit-reversed order (b, at
+// j + L/4) takes the doubled exponent.  Split data runs the same sums: the
+// first sweep pairs up its points in registers, the later stages take
+// positions j and j + 1 side by side (their real parts in one register,
+// their imaginary parts in another), so both layouts give the same bits.
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -14,20 +17,54 @@
 
 ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/one_vec.h"
+#include "dft/pow2/radix4_storage.h"
 
 namespace {
 
-inline One at(const double* x, int64_t i) { return ld1(x + 2 * i); }
-inline void put(double* x, int64_t i, One a) { st1(x + 2 * i, a); }
+// Positions j and j + 1 of split data.
+struct Two {
+  __m128d re, im;
+};
+inline Two operator+(Two a, Two b) { return {_mm_add_pd(a.re, b.re), _mm_add_pd(a.im, b.im)}; }
+inline Two operator-(Two a, Two b) { return {_mm_sub_pd(a.re, b.re), _mm_sub_pd(a.im, b.im)}; }
+// a + rot(b) and a - rot(b), rot(b) = -i b forward, +i b backward.
+template <bool fwd>
+inline Two add_rot(Two a, Two b) {
+  if (fwd) return {_mm_add_pd(a.re, b.im), _mm_sub_pd(a.im, b.re)};
+  return {_mm_sub_pd(a.re, b.im), _mm_add_pd(a.im, b.re)};
+}
+template <bool fwd>
+inline Two sub_rot(Two a, Two b) {
+  if (fwd) return {_mm_sub_pd(a.re, b.im), _mm_add_pd(a.im, b.re)};
+  return {_mm_add_pd(a.re, b.im), _mm_sub_pd(a.im, b.re)};
+}
+// The products of one_vec.h's cmul, lane by lane.
+template <bool fwd>
+inline Two cmul(Two a, __m128d wr, __m128d wi) {
+  const __m128d rr = _mm_mul_pd(a.re, wr), ii = _mm_mul_pd(a.im, wi), ir = _mm_mul_pd(a.im, wr),
+                ri = _mm_mul_pd(a.re, wi);
+  if (fwd) return {_mm_sub_pd(rr, ii), _mm_add_pd(ir, ri)};
+  return {_mm_add_pd(rr, ii), _mm_sub_pd(ir, ri)};
+}
 
 // The butterfly of legs a, b', c', d' at i, i + q, i + 2q, i + 3q:
 // (a + b') + (c' + d'), (a - b') -+ i (c' - d'), (a + b') - (c' + d'), ...
-template <bool fwd>
-inline void butterfly(double* x, int64_t i, int64_t q, One a, One b, One c, One d) {
+template <bool fwd, class S>
+inline void butterfly(const S& x, int64_t i, int64_t q, One a, One b, One c, One d) {
   One y[4];
   dft4<fwd>(a, c, b, d, y);
-  for (int o = 0; o < 4; ++o) put(x, i + o * q, y[o]);
+  for (int o = 0; o < 4; ++o) x.put(i + o * q, y[o]);
 }
+template <bool fwd>
+inline void butterfly(const Split& x, int64_t i, int64_t q, Two a, Two b, Two c, Two d) {
+  Two y[4];
+  dft4<fwd>(a, c, b, d, y);
+  for (int o = 0; o < 4; ++o) {
+    _mm_storeu_pd(x.re + i + o * q, y[o].re);
+    _mm_storeu_pd(x.im + i + o * q, y[o].im);
+  }
+}
+inline Two at2(const Split& x, int64_t i) { return {_mm_loadu_pd(x.re + i), _mm_loadu_pd(x.im + i)}; }
 
 // The 4-point transforms of the first stage on v[0 .. 4m), in registers.
 template <bool fwd, int m>
@@ -37,64 +74,86 @@ inline void first_stage(One* v) {
 
 // The first stage and sub-length 8 (odd orders) in one sweep: t and t + 4
 // become E +- w O with w = 1, w8, -i, w8^3, the eighths read from triple n/8.
-template <bool fwd>
-void stages_to_8(double* x, int64_t n, const double* t8) {
+template <bool fwd, class S>
+void stages_to_8(const S& x, int64_t n, const double* t8) {
   for (int64_t g = 0; g < n; g += 8) {
-    One v[8];
-    for (int t = 0; t < 8; ++t) v[t] = at(x, g + t);
+    One v[8], y[8];
+    x.get_run(g, v, 8);
     first_stage<fwd, 2>(v);
     const One o[4] = {v[4], cmul<fwd>(v[5], t8), rot<fwd>(v[6]), cmul<fwd>(v[7], t8 + 4)};
     for (int t = 0; t < 4; ++t) {
-      put(x, g + t, v[t] + o[t]);
-      put(x, g + t + 4, v[t] - o[t]);
+      y[t] = v[t] + o[t];
+      y[t + 4] = v[t] - o[t];
     }
+    x.put_run(g, y, 8);
   }
 }
 
 // The first stage and sub-length 16 (even orders) in one sweep, the roots
 // of positions 1 to 3 from triples n/16, 2n/16 and 3n/16.
-template <bool fwd>
-void stages_to_16(double* x, int64_t n, const double* tw) {
+template <bool fwd, class S>
+void stages_to_16(const S& x, int64_t n, const double* tw) {
   const double* t[4] = {nullptr, tw + 6 * (n / 16), tw + 12 * (n / 16), tw + 18 * (n / 16)};
   for (int64_t g = 0; g < n; g += 16) {
-    One v[16], y[4];
-    for (int i = 0; i < 16; ++i) v[i] = at(x, g + i);
+    One v[16], y[16];
+    x.get_run(g, v, 16);
     first_stage<fwd, 4>(v);
-    dft4<fwd>(v[0], v[8], v[4], v[12], y);
-    for (int o = 0; o < 4; ++o) put(x, g + 4 * o, y[o]);
-    for (int j = 1; j < 4; ++j) {
-      dft4<fwd>(v[j], cmul<fwd>(v[j + 8], t[j]), cmul<fwd>(v[j + 4], t[j] + 2), cmul<fwd>(v[j + 12], t[j] + 4), y);
-      for (int o = 0; o < 4; ++o) put(x, g + j + 4 * o, y[o]);
-    }
+    dft4<fwd>(v[0], v[8], v[4], v[12], y, 4);
+    for (int j = 1; j < 4; ++j)
+      dft4<fwd>(v[j], cmul<fwd>(v[j + 8], t[j]), cmul<fwd>(v[j + 4], t[j] + 2), cmul<fwd>(v[j + 12], t[j] + 4),
+                y + j, 4);
+    x.put_run(g, y, 16);
   }
 }
 
-// Sub-length L from L/4, position by position, every group at each position
-// so the position's three roots are loaded once.
+// Position j's three roots, for every group.
+template <bool fwd, class S>
+void position(const S& x, int64_t n, int64_t len, int64_t j, const double* t) {
+  const int64_t q = len / 4;
+  const __m128d r1 = _mm_load1_pd(t), i1 = _mm_load1_pd(t + 1), r2 = _mm_load1_pd(t + 2), i2 = _mm_load1_pd(t + 3),
+                r3 = _mm_load1_pd(t + 4), i3 = _mm_load1_pd(t + 5);
+  for (int64_t i = j; i < n; i += len)
+    butterfly<fwd>(x, i, q, x.at(i), cmul<fwd>(x.at(i + q), r2, i2), cmul<fwd>(x.at(i + 2 * q), r1, i1),
+                   cmul<fwd>(x.at(i + 3 * q), r3, i3));
+}
+
+// Positions j and j + 1 of split data: each lane its own position's roots.
 template <bool fwd>
-void radix4_stage(double* x, int64_t n, int64_t len, const double* tw) {
+void positions(const Split& x, int64_t n, int64_t len, int64_t j, const double* t, const double* u) {
+  const int64_t q = len / 4;
+  __m128d w[6];
+  for (int e = 0; e < 6; ++e) w[e] = _mm_set_pd(u[e], t[e]);
+  for (int64_t i = j; i < n; i += len)
+    butterfly<fwd>(x, i, q, at2(x, i), cmul<fwd>(at2(x, i + q), w[2], w[3]), cmul<fwd>(at2(x, i + 2 * q), w[0], w[1]),
+                   cmul<fwd>(at2(x, i + 3 * q), w[4], w[5]));
+}
+
+// Sub-length L from L/4, position by position, every group at each position
+// so the position's roots are loaded once.  Split data takes position 1
+// alone and then two at a time (L/4 is even).
+template <bool fwd, class S>
+void radix4_stage(const S& x, int64_t n, int64_t len, const double* tw) {
   const int64_t q = len / 4, stride = 6 * (n / len);
   for (int64_t g = 0; g < n; g += len)
-    butterfly<fwd>(x, g, q, at(x, g), at(x, g + q), at(x, g + 2 * q), at(x, g + 3 * q));
-  for (int64_t j = 1; j < q; ++j) {
-    const double* t = tw + j * stride;
-    const __m128d r1 = _mm_load1_pd(t), i1 = _mm_load1_pd(t + 1), r2 = _mm_load1_pd(t + 2),
-                  i2 = _mm_load1_pd(t + 3), r3 = _mm_load1_pd(t + 4), i3 = _mm_load1_pd(t + 5);
-    for (int64_t i = j; i < n; i += len)
-      butterfly<fwd>(x, i, q, at(x, i), cmul<fwd>(at(x, i + q), r2, i2), cmul<fwd>(at(x, i + 2 * q), r1, i1),
-                     cmul<fwd>(at(x, i + 3 * q), r3, i3));
+    butterfly<fwd>(x, g, q, x.at(g), x.at(g + q), x.at(g + 2 * q), x.at(g + 3 * q));
+  if constexpr (S::split) {
+    position<fwd>(x, n, len, 1, tw + stride);
+    for (int64_t j = 2; j < q; j += 2) positions<fwd>(x, n, len, j, tw + j * stride, tw + (j + 1) * stride);
+  } else {
+    for (int64_t j = 1; j < q; ++j) position<fwd>(x, n, len, j, tw + j * stride);
   }
 }
 
 inline int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
 
-template <bool fwd>
-void passes(double* x, int64_t n, const double* tw) {
+template <bool fwd, class S>
+void passes(const S& x, int64_t n, const double* tw) {
   int64_t len = 4;
   if (n == 4) {
-    One v[4] = {at(x, 0), at(x, 1), at(x, 2), at(x, 3)};
+    One v[4];
+    x.get_run(0, v, 4);
     first_stage<fwd, 1>(v);
-    for (int i = 0; i < 4; ++i) put(x, i, v[i]);
+    x.put_run(0, v, 4);
   } else if (order_of(n) % 2 != 0) {
     stages_to_8<fwd>(x, n, tw + 6 * (n / 8));
     len = 8;
@@ -111,19 +170,42 @@ void one_call(const double* in, double* out, int64_t n, const double* tw, const 
     ZEB_SFX(zeb_dft_cpow2_bitrev_inplace)(out, (int32_t)n, pairs);
   else
     ZEB_SFX(zeb_dft_cpow2_bitrev_outplace)(in, out, (int32_t)n, pairs);
-  passes<fwd>(out, n, tw);
+  passes<fwd>(Interleaved{out}, n, tw);
+}
+
+template <bool fwd>
+void one_call(const double* ir, const double* ii, double* or_, double* oi, int64_t n, const double* tw,
+              const int32_t* pairs) {
+  // Each part on its own, so one may be in place and the other not.
+  if (ir == or_)
+    bitrev_part_inplace(or_, n, pairs);
+  else
+    bitrev_part_outplace(ir, or_, n, pairs);
+  if (ii == oi)
+    bitrev_part_inplace(oi, n, pairs);
+  else
+    bitrev_part_outplace(ii, oi, n, pairs);
+  passes<fwd>(Split{or_, oi}, n, tw);
 }
 
 }  // namespace
+
+void split_radix4_passes(bool fwd, double* re, double* im, int64_t n, const double* triples) {
+  if (fwd)
+    passes<true>(Split{re, im}, n, triples);
+  else
+    passes<false>(Split{re, im}, n, triples);
+}
+
 ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
 
 extern "C" void ZEB_SFX(zeb_dft_cpow2_radix4_passes_fwd)(double* data, int32_t n, const double* triples) {
-  passes<true>(data, n, triples);
+  passes<true>(Interleaved{data}, n, triples);
 }
 extern "C" void ZEB_SFX(zeb_dft_cpow2_radix4_passes_bwd)(double* data, int32_t n, const double* triples) {
-  passes<false>(data, n, triples);
+  passes<false>(Interleaved{data}, n, triples);
 }
 // The middle orders' one-call shape, so the compute entries run them like
 // the other builds' one-call transforms; the work area is not used.
@@ -134,4 +216,12 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_fwd)(const double* in, double* out,
 extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_bwd)(const double* in, double* out, int64_t n, const void* tw,
                                                   const int32_t* pairs, void*) {
   one_call<false>(in, out, n, (const double*)tw, pairs);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_fwd)(const double* ir, const double* ii, double* or_, double* oi,
+                                                        int64_t n, const void* tw, const int32_t* pairs, void*) {
+  one_call<true>(ir, ii, or_, oi, n, (const double*)tw, pairs);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd)(const double* ir, const double* ii, double* or_, double* oi,
+                                                        int64_t n, const void* tw, const int32_t* pairs, void*) {
+  one_call<false>(ir, ii, or_, oi, n, (const double*)tw, pairs);
 }

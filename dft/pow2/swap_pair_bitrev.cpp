@@ -1,9 +1,12 @@
-// Bit reversal of interleaved complex arrays.  Arrays that outgrow the
-// first-level cache (and every out-of-place one from 16 points) are read as
-// four rows of n/4 (the top two index bits) cut into runs of four (the
-// bottom two), so index a n/4 + 4b + c goes to rev(c) n/4 + 4 rev(b) +
-// rev(a): the sixteen points of middle b, one 64-byte run from each row,
-// land transposed in the four runs of middle rev(b).  Each run is read and
+// Bit reversal of interleaved complex arrays, and of the real or the
+// imaginary array of split data.  Arrays that outgrow the first-level cache
+// (and every out-of-place one from 16 points) are read as four rows of n/4
+// (the top two index bits) cut into runs of four (the bottom two), so index
+// a n/4 + 4b + c goes to rev(c) n/4 + 4 rev(b) + rev(a): the sixteen points
+// of middle b, one 64-byte run from each row, land transposed in the four
+// runs of middle rev(b).  A run of doubles fills a 64-byte line at eight, so
+// split arrays take three bits at each end: eight rows of n/8 cut into runs
+// of eight, and below 64 points the table.  Each run is read and
 // written once, where moving single elements or pairs brings most cache
 // lines of a large array in twice.  Smaller arrays in place move only the
 // points that change places, driven by the swap-pair table: an entry 4i
@@ -31,11 +34,27 @@ void walk(const int32_t* t, P pair, S self) {
   for (++t; t[0] >= 2; ++t) self(t[0] / 2);
 }
 
-inline void move(const double* in, int64_t from, double* out, int64_t to) { st1(out + 2 * to, ld1(in + 2 * from)); }
+// An element of an array: a complex value in one register, or a double.
+struct Complex {
+  using V = One;
+  static V ld(const double* x, int64_t i) { return ld1(x + 2 * i); }
+  static void st(double* x, int64_t i, V v) { st1(x + 2 * i, v); }
+};
+struct Part {
+  using V = double;
+  static V ld(const double* x, int64_t i) { return x[i]; }
+  static void st(double* x, int64_t i, V v) { x[i] = v; }
+};
+
+template <class E>
+inline void move(const double* in, int64_t from, double* out, int64_t to) {
+  E::st(out, to, E::ld(in, from));
+}
+template <class E>
 inline void exchange(double* d, int64_t a, int64_t b) {
-  const One x = ld1(d + 2 * a), y = ld1(d + 2 * b);
-  st1(d + 2 * a, y);
-  st1(d + 2 * b, x);
+  const typename E::V x = E::ld(d, a), y = E::ld(d, b);
+  E::st(d, a, y);
+  E::st(d, b, x);
 }
 
 // The reversal of the k low bits of v.
@@ -49,38 +68,70 @@ inline int64_t reversed(int64_t v, int k) {
 
 // The sixteen points of middle b, row by row, and their reversed places:
 // row r, column s of middle b' takes row rev(s), column rev(r) of v.
-struct Runs {
-  int64_t quarter;
-  void load(const double* x, int64_t b, One* v) const {
+// Rows of 2^bits runs of 2^bits points, a run of middle b at 2^bits b.
+template <class E>
+struct Runs;
+template <>
+struct Runs<Complex> {
+  static constexpr int bits = 2;
+  using V = One;
+  int64_t row;
+  void load(const double* x, int64_t b, V* v) const {
     for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c) v[4 * r + c] = ld1(x + 2 * (r * quarter + 4 * b + c));
+      for (int c = 0; c < 4; ++c) v[4 * r + c] = ld1(x + 2 * (r * row + 4 * b + c));
   }
-  void store_reversed(double* x, int64_t b, const One* v) const {
+  void store_reversed(double* x, int64_t b, const V* v) const {
     static constexpr int kRev2[4] = {0, 2, 1, 3};
     for (int r = 0; r < 4; ++r)
-      for (int s = 0; s < 4; ++s) st1(x + 2 * (r * quarter + 4 * b + s), v[4 * kRev2[s] + kRev2[r]]);
+      for (int s = 0; s < 4; ++s) st1(x + 2 * (r * row + 4 * b + s), v[4 * kRev2[s] + kRev2[r]]);
+  }
+};
+
+// A row's run of eight doubles in four registers; output run r takes
+// column c = rev(r) of the rows in the order 0, 4, 2, 6, 1, 5, 3, 7.
+template <>
+struct Runs<Part> {
+  static constexpr int bits = 3;
+  using V = __m128d;
+  int64_t row;
+  void load(const double* x, int64_t b, V* v) const {
+    for (int r = 0; r < 8; ++r)
+      for (int j = 0; j < 4; ++j) v[4 * r + j] = _mm_loadu_pd(x + r * row + 8 * b + 2 * j);
+  }
+  void store_reversed(double* x, int64_t b, const V* v) const {
+    static constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int r = 0; r < 8; ++r) {
+      const int c = kRev3[r], h = c / 2;
+      double* o = x + r * row + 8 * b;
+      for (int j = 0; j < 4; ++j) {
+        const V lo = v[4 * kRev3[2 * j] + h], hi = v[4 * kRev3[2 * j + 1] + h];
+        _mm_storeu_pd(o + 2 * j, c % 2 == 0 ? _mm_unpacklo_pd(lo, hi) : _mm_unpackhi_pd(lo, hi));
+      }
+    }
   }
 };
 
 int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
 
+template <class E>
 void outplace(const double* in, double* out, int64_t n, const int32_t* t) {
-  if (n >= 16) {
-    const Runs runs{n / 4};
-    const int k = order_of(n) - 4;
-    for (int64_t b = 0; b < n / 16; ++b) {
-      One v[16];
+  constexpr int bits = Runs<E>::bits;
+  if (n >= int64_t{1} << 2 * bits) {
+    const Runs<E> runs{n >> bits};
+    const int k = order_of(n) - 2 * bits;
+    for (int64_t b = 0; b < n >> 2 * bits; ++b) {
+      typename Runs<E>::V v[32];
       runs.load(in, b, v);
       runs.store_reversed(out, reversed(b, k), v);
     }
     return;
   }
   if (n < 8) {  // 1, 2 or 4 points: no table
-    move(in, 0, out, 0);
-    move(in, n - 1, out, n - 1);
+    move<E>(in, 0, out, 0);
+    move<E>(in, n - 1, out, n - 1);
     if (n > 2) {
-      move(in, 2, out, 1);
-      move(in, 1, out, 2);
+      move<E>(in, 2, out, 1);
+      move<E>(in, 1, out, 2);
     }
     return;
   }
@@ -88,34 +139,36 @@ void outplace(const double* in, double* out, int64_t n, const int32_t* t) {
   walk(
       t,
       [=](int64_t a, int64_t b) {
-        move(in, a, out, b);
-        move(in, h + a, out, b + 1);
-        move(in, b, out, a);
-        move(in, h + b, out, a + 1);
-        move(in, a + 1, out, h + b);
-        move(in, h + a + 1, out, h + b + 1);
-        move(in, b + 1, out, h + a);
-        move(in, h + b + 1, out, h + a + 1);
+        move<E>(in, a, out, b);
+        move<E>(in, h + a, out, b + 1);
+        move<E>(in, b, out, a);
+        move<E>(in, h + b, out, a + 1);
+        move<E>(in, a + 1, out, h + b);
+        move<E>(in, h + a + 1, out, h + b + 1);
+        move<E>(in, b + 1, out, h + a);
+        move<E>(in, h + b + 1, out, h + a + 1);
       },
       [=](int64_t a) {
-        move(in, a, out, a);
-        move(in, h + a, out, a + 1);
-        move(in, a + 1, out, h + a);
-        move(in, h + a + 1, out, h + a + 1);
+        move<E>(in, a, out, a);
+        move<E>(in, h + a, out, a + 1);
+        move<E>(in, a + 1, out, h + a);
+        move<E>(in, h + a + 1, out, h + a + 1);
       });
 }
 
 // In place, runs pay off once the array leaves the first-level cache.
 constexpr int64_t kRunsInPlaceFrom = 4096;
 
+template <class E>
 void inplace(double* d, int64_t n, const int32_t* t) {
+  constexpr int bits = Runs<E>::bits;
   if (n >= kRunsInPlaceFrom) {
-    const Runs runs{n / 4};
-    const int k = order_of(n) - 4;
-    for (int64_t b = 0; b < n / 16; ++b) {
+    const Runs<E> runs{n >> bits};
+    const int k = order_of(n) - 2 * bits;
+    for (int64_t b = 0; b < n >> 2 * bits; ++b) {
       const int64_t c = reversed(b, k);
       if (c < b) continue;
-      One v[16], w[16];
+      typename Runs<E>::V v[32], w[32];
       runs.load(d, b, v);
       if (c != b) {
         runs.load(d, c, w);
@@ -130,20 +183,27 @@ void inplace(double* d, int64_t n, const int32_t* t) {
   walk(
       t,
       [=](int64_t a, int64_t b) {
-        exchange(d, a, b);
-        exchange(d, a + 1, h + b);
-        exchange(d, h + a, b + 1);
-        exchange(d, h + a + 1, h + b + 1);
+        exchange<E>(d, a, b);
+        exchange<E>(d, a + 1, h + b);
+        exchange<E>(d, h + a, b + 1);
+        exchange<E>(d, h + a + 1, h + b + 1);
       },
-      [=](int64_t a) { exchange(d, a + 1, h + a); });
+      [=](int64_t a) { exchange<E>(d, a + 1, h + a); });
 }
 
 }  // namespace
 ZEB_BUILD_NS_END
 
 extern "C" void ZEB_SFX(zeb_dft_cpow2_bitrev_outplace)(const double* in, double* out, int32_t n, const int32_t* pairs) {
-  ZEB_BUILD_NS::outplace(in, out, n, pairs);
+  ZEB_BUILD_NS::outplace<ZEB_BUILD_NS::Complex>(in, out, n, pairs);
 }
 extern "C" void ZEB_SFX(zeb_dft_cpow2_bitrev_inplace)(double* data, int32_t n, const int32_t* pairs) {
-  ZEB_BUILD_NS::inplace(data, n, pairs);
+  ZEB_BUILD_NS::inplace<ZEB_BUILD_NS::Complex>(data, n, pairs);
 }
+
+ZEB_BUILD_NS_BEGIN
+void bitrev_part_outplace(const double* in, double* out, int64_t n, const int32_t* pairs) {
+  outplace<Part>(in, out, n, pairs);
+}
+void bitrev_part_inplace(double* data, int64_t n, const int32_t* pairs) { inplace<Part>(data, n, pairs); }
+ZEB_BUILD_NS_END

@@ -155,32 +155,6 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
   }
   buffer b;
   if (int s = setup(p, work, b)) return s;
-#if ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS)
-  // The radix-4 family has no split storage yet: the interleaved transform
-  // in place on an interleaved copy, split again afterwards.
-  double* z = (double*)alloc((int32_t)(16 * n));
-  if (!z) {
-    b.release();
-    return -9;
-  }
-  for (long i = 0; i < n; ++i) {
-    z[2 * i] = ir[i];
-    z[2 * i + 1] = ii[i];
-  }
-  if (k <= kPow2.one_call_to) {
-    (fwd ? ZEB_SFX(zeb_dft_cpow2_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_kernel_bwd))(
-        z, z, n, p->twiddle_table, p->bitrev_table, b.use);
-    if (scaled) ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, z, (int32_t)(2 * n));
-  } else {
-    (fwd ? ZEB_SFX(zeb_dft_cpow2_driver_fwd) : ZEB_SFX(zeb_dft_cpow2_driver_bwd))(p, z, z, k, b.use);
-  }
-  for (long i = 0; i < n; ++i) {
-    or_[i] = z[2 * i];
-    oi[i] = z[2 * i + 1];
-  }
-  dealloc(z);
-  return b.release();
-#else
   if (k <= kPow2.one_call_to) {
     (fwd ? ZEB_SFX(zeb_dft_cpow2_split_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd))(
         ir, ii, or_, oi, n, p->twiddle_table, p->bitrev_table, b.use);
@@ -193,7 +167,6 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
   (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_driver_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_driver_bwd))(p, ir, ii, or_, oi, k,
                                                                                           b.use);
   return b.release();
-#endif
 }
 
 }  // namespace

@@ -10,20 +10,15 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/pow2/cpow2_api.h"
+#include "tests/pow2/cpow2_checks.h"
 #include "tests/support/self_check.h"
 
 using namespace zeb_test;
 
 namespace {
 
-struct Plan {
-  cpow2_api api = cpow2_this_build();
-  void* h = nullptr;
-  Plan(int k, int32_t scale_type) { EXPECT_EQ(api.create(&h, k, scale_type, 0), 0) << "order " << k; }
-  ~Plan() {
-    if (h) api.free(h);
-  }
+struct Plan : Pow2Plan {
+  Plan(int k, int32_t scale_type) : Pow2Plan(k, scale_type, false) {}
   int run(bool fwd, const cd* in, cd* out) const { return (fwd ? api.fwd : api.bwd)(in, out, h, nullptr); }
 };
 
@@ -57,31 +52,14 @@ TEST(Cpow2Accuracy, EveryOrderBothDirectionsInAndOutOfPlace) {
   }
 }
 
-// Scale types 1, 2 and 4 on each method (codelets, one call, large orders):
-// the scaled direction matches the reference times its factor, the other the
-// plain reference, so a factor applied twice or not at all shows.
+// Scale types 1, 2 and 4 on each method (codelets, one call, large orders).
 TEST(Cpow2Accuracy, EachElementScaledExactlyOnce) {
   int lo, hi;
   order_range(&lo, &hi);
   if (lo > 22) GTEST_SKIP();
-  for (int k : {3, 5, 6, 7, 12, 17, 18}) {
-    const size_t n = size_t(1) << k;
-    std::vector<cd> x = random_complex(n, 7 + k);
-    const std::vector<cld> refs[2] = {ref_dft(x, 1), ref_dft(x, -1)};
-    for (int32_t type : {1, 2, 4}) {
-      Plan pl(k, type);
-      for (int fwd = 0; fwd < 2; ++fwd) {
-        const bool scaled = type == 4 || (type == 1) == (fwd == 1);
-        const double f = !scaled ? 1.0 : type == 4 ? 1.0 / std::sqrt(double(n)) : 1.0 / double(n);
-        std::vector<cld> ref = refs[fwd];
-        for (cld& r : ref) r *= (long double)f;
-        std::vector<cd> y(n);
-        ASSERT_EQ(pl.run(fwd, x.data(), y.data()), 0);
-        EXPECT_LE(rel_rms_error(y.data(), ref), log2_bound(n, 3.0))
-            << "order " << k << " scale type " << type << (fwd ? " forward" : " backward");
-      }
-    }
-  }
+  expect_scaled_once({3, 5, 6, 7, 12, 17, 18}, false, 7, [](const Pow2Plan& pl, bool fwd, const cd* x, cd* y, size_t) {
+    return (fwd ? pl.api.fwd : pl.api.bwd)(x, y, pl.h, nullptr);
+  });
 }
 
 // Output arrays off a 32-byte boundary, and the output as the caller's work
@@ -93,8 +71,8 @@ TEST(Cpow2Accuracy, AlignmentAndPlacementGiveTheSameBits) {
     Plan pl(k, 8);
     std::vector<cd> x = random_complex(n, 3 * k);
     std::vector<double> a(2 * n + 8), b(2 * n + 8);
-    double* aligned = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(a.data()) + 31) & ~uintptr_t(31));
-    double* odd16 = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(b.data()) + 31) & ~uintptr_t(31)) + 2;
+    double* aligned = at_boundary(a, 0);
+    double* odd16 = at_boundary(b, 2);
     for (int fwd = 0; fwd < 2; ++fwd) {
       ASSERT_EQ(pl.run(fwd, x.data(), reinterpret_cast<cd*>(aligned)), 0);
       ASSERT_EQ(pl.run(fwd, x.data(), reinterpret_cast<cd*>(odd16)), 0);

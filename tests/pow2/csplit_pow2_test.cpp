@@ -2,9 +2,9 @@
 // parts in another) through the primitive's split entries of the class's
 // build: every order in both directions against the long-double reference
 // (the self-check above order 16), and in place or with only the real array
-// in place the same bits as out of place; each element scaled exactly once; the driver orders
-// bit for bit the interleaved transform's values; arrays on any 8-byte
-// boundary.  ZEB_POW2_ORDERS=a:b picks the orders (the long run takes 23:27).
+// in place the same bits as out of place; each element scaled exactly once;
+// above the codelets bit for bit the interleaved transform's values; arrays
+// on any 8-byte boundary.  ZEB_POW2_ORDERS=a:b picks the orders (the long run takes 23:27).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,24 +12,20 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/pow2/cpow2_api.h"
+#include "tests/pow2/cpow2_checks.h"
 #include "tests/support/self_check.h"
 
 using namespace zeb_test;
 
 namespace {
 
-struct SplitPlan {
-  cpow2_api api = cpow2_this_build();
-  void* h = nullptr;
-  SplitPlan(int k, int32_t scale_type) { EXPECT_EQ(api.split_create(&h, k, scale_type, 0), 0) << "order " << k; }
-  ~SplitPlan() {
-    if (h) api.split_free(h);
-  }
-  int run(bool fwd, const double* ir, const double* ii, double* or_, double* oi) const {
-    return (fwd ? api.split_fwd : api.split_bwd)(ir, ii, or_, oi, h, nullptr);
-  }
+struct SplitPlan : Pow2Plan {
+  SplitPlan(int k, int32_t scale_type) : Pow2Plan(k, scale_type, true) {}
 };
+
+int run(const Pow2Plan& pl, bool fwd, const double* ir, const double* ii, double* or_, double* oi) {
+  return (fwd ? pl.api.split_fwd : pl.api.split_bwd)(ir, ii, or_, oi, pl.h, nullptr);
+}
 
 // Where the results go: both arrays apart from the input, both in place, or
 // the real parts in place and the imaginary parts apart.
@@ -42,7 +38,7 @@ const char* name(Placement p) {
 // the placement, joined again.  The input parts are checked unchanged where
 // they are not the output.
 struct SplitCall {
-  const SplitPlan& pl;
+  const Pow2Plan& pl;
   bool fwd;
   Placement where;
   int64_t operator()(const cd* in, cd* out, size_t n) const {
@@ -54,7 +50,7 @@ struct SplitCall {
     const std::vector<double> keep_re = re, keep_im = im;
     double* yr = where == Placement::apart ? ore.data() : re.data();
     double* yi = where == Placement::in_place ? im.data() : oim.data();
-    const int s = pl.run(fwd, re.data(), im.data(), yr, yi);
+    const int s = run(pl, fwd, re.data(), im.data(), yr, yi);
     for (size_t i = 0; i < n; ++i) out[i] = cd(yr[i], yi[i]);
     if (yr != re.data() && re != keep_re) return -1000;
     if (yi != im.data() && im != keep_im) return -1001;
@@ -91,37 +87,22 @@ TEST(CsplitPow2, EveryOrderBothDirectionsEveryPlacement) {
 }
 
 // Scale types 1, 2 and 4 on each method (codelets, one call, the drivers'
-// first orders and a level of the drivers): the scaled direction matches
-// the reference times its factor, the other the plain reference.
+// first orders and a level of the drivers).
 TEST(CsplitPow2, EachElementScaledExactlyOnce) {
   int lo, hi;
   order_range(&lo, &hi);
   if (lo > 22) GTEST_SKIP();
-  for (int k : {3, 5, 6, 7, 12, 15, 17, 18}) {
-    const size_t n = size_t(1) << k;
-    const std::vector<cd> x = random_complex(n, 9 + k);
-    const std::vector<cld> refs[2] = {ref_dft(x, 1), ref_dft(x, -1)};
-    for (int32_t type : {1, 2, 4}) {
-      SplitPlan pl(k, type);
-      for (int fwd = 0; fwd < 2; ++fwd) {
-        const bool scaled = type == 4 || (type == 1) == (fwd == 1);
-        const double f = !scaled ? 1.0 : type == 4 ? 1.0 / std::sqrt(double(n)) : 1.0 / double(n);
-        std::vector<cld> ref = refs[fwd];
-        for (cld& r : ref) r *= (long double)f;
-        std::vector<cd> y(n);
-        ASSERT_EQ((SplitCall{pl, fwd == 1, Placement::apart}(x.data(), y.data(), n)), 0);
-        EXPECT_LE(rel_rms_error(y.data(), ref), log2_bound(n, 3.0))
-            << "order " << k << " scale type " << type << (fwd ? " forward" : " backward");
-      }
-    }
-  }
+  expect_scaled_once({3, 5, 6, 7, 12, 15, 17, 18}, true, 9, [](const Pow2Plan& pl, bool fwd, const cd* x, cd* y, size_t n) {
+    return SplitCall{pl, fwd, Placement::apart}(x, y, n);
+  });
 }
 
-// Above the one-call orders split data runs the interleaved transform's
-// passes through another storage: the same bits as the interleaved record.
+// Split data runs the interleaved transform's passes through another
+// storage, in the one-call orders and the drivers' alike: the same bits as
+// the interleaved record.
 TEST(CsplitPow2, DriverOrdersEqualTheInterleavedTransform) {
   const cpow2_api api = cpow2_this_build();
-  for (int k : {17, 18, 19, 20}) {
+  for (int k : {7, 10, 12, 14, 16, 17, 18, 19, 20}) {
     const size_t n = size_t(1) << k;
     SplitPlan pl(k, 4);
     void* h = nullptr;
@@ -145,16 +126,16 @@ TEST(CsplitPow2, ArraysOnAnyBoundaryGiveTheSameBits) {
     SplitPlan pl(k, 8);
     const std::vector<cd> x = random_complex(n, 5 * k);
     std::vector<double> a(4 * n + 8), b(4 * n + 8);
-    double* al = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(a.data()) + 31) & ~uintptr_t(31));
-    double* odd = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(b.data()) + 31) & ~uintptr_t(31)) + 1;
+    double* al = at_boundary(a, 0);
+    double* odd = at_boundary(b, 1);
     for (int fwd = 0; fwd < 2; ++fwd) {
       for (double* base : {al, odd})
         for (size_t i = 0; i < n; ++i) {
           base[i] = x[i].real();
           base[n + 1 + i] = x[i].imag();
         }
-      ASSERT_EQ(pl.run(fwd, al, al + n + 1, al + 2 * n + 2, al + 3 * n + 3), 0);
-      ASSERT_EQ(pl.run(fwd, odd, odd + n + 1, odd, odd + n + 1), 0);
+      ASSERT_EQ(run(pl, fwd, al, al + n + 1, al + 2 * n + 2, al + 3 * n + 3), 0);
+      ASSERT_EQ(run(pl, fwd, odd, odd + n + 1, odd, odd + n + 1), 0);
       EXPECT_EQ(0, std::memcmp(al + 2 * n + 2, odd, n * sizeof(double))) << "real parts, order " << k;
       EXPECT_EQ(0, std::memcmp(al + 3 * n + 3, odd + n + 1, n * sizeof(double))) << "imaginary parts, order " << k;
     }
