@@ -1,8 +1,8 @@
 // First passes of the real odd-length transform: each group of p real values
 // x_k, read through the digit-reversal list, becomes its half-complex block
 // R_0, R_1, I_1, .., R_h, I_h (forward), and a block becomes the group's p
-// values, unnormalised (backward).  The fixed radices fold their
-// coefficients from h cosines and sines and add x_0 (or R_0) after the last
+// values, unnormalised (backward).  The fixed radices run the generated
+// butterflies (rodd_butterflies.h), which add x_0 (or R_0) after the last
 // product; the general member walks the root table and adds it first.
 #include <stdint.h>
 
@@ -16,53 +16,27 @@ namespace {
 using namespace rodd;
 
 template <int P>
-inline void fwd_group(const double* x, int64_t step, double* out) {
-  constexpr int h = Rule<P>::h;
-  double s[h + 1], t[h + 1];
-  const double x0 = x[0];
-  for (int k = 1; k <= h; ++k) {
-    const double a = x[k * step], b = x[(P - k) * step];
-    s[k] = a + b;
-    t[k] = a - b;
-  }
-  out[0] = Rule<P>::plain_sum(s) + x0;
-  for (int m = 1; m <= h; ++m) {
-    out[2 * m - 1] = Rule<P>::cos_sum(s, m) + x0;
-    out[2 * m] = Rule<P>::sin_sum(t, m);
-  }
-}
-
-template <int P>
-inline void bwd_group(const double* in, double* x, int64_t step) {
-  constexpr int h = Rule<P>::h;
-  double u[h + 1], v[h + 1];
-  const double r0 = in[0];
-  for (int k = 1; k <= h; ++k) {
-    u[k] = in[2 * k - 1] + in[2 * k - 1];
-    v[k] = in[2 * k] + in[2 * k];
-  }
-  double y[P];
-  y[0] = Rule<P>::plain_sum(u) + r0;
-  for (int m = 1; m <= h; ++m) {
-    const double A = Rule<P>::cos_sum(u, m) + r0, B = Rule<P>::sin_sum(v, m);
-    y[m] = A + B;
-    y[P - m] = A - B;
-  }
-  for (int k = 0; k < P; ++k) x[k * step] = y[k];
-}
-
-template <int P>
 void first_fwd(const double* in, int32_t a, double* out, int32_t b, int32_t count, const int32_t* list) {
   const int64_t step = (int64_t)a * b;
   for (int32_t i = 0; i < count; ++i)
-    for (int32_t j = 0; j < b; ++j, out += P) fwd_group<P>(in + list[i] + (int64_t)a * j, step, out);
+    for (int32_t j = 0; j < b; ++j, out += P) {
+      const double* x = in + list[i] + (int64_t)a * j;
+      double v[P];
+      for (int k = 0; k < P; ++k) v[k] = x[k * step];
+      RoddBfly<P>::first_fwd(v, out);
+    }
 }
 
 template <int P>
 void first_bwd(const double* in, int32_t a, double* out, int32_t b, int32_t count, const int32_t* list) {
   const int64_t step = (int64_t)a * b;
   for (int32_t i = 0; i < count; ++i)
-    for (int32_t j = 0; j < b; ++j, in += P) bwd_group<P>(in, out + list[i] + (int64_t)a * j, step);
+    for (int32_t j = 0; j < b; ++j, in += P) {
+      double* x = out + list[i] + (int64_t)a * j;
+      double y[P];
+      RoddBfly<P>::first_bwd(in, y);
+      for (int k = 0; k < P; ++k) x[k * step] = y[k];
+    }
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 // directly for k <= h and as the conjugate bin (p - k) m - j above.
 // Backward: the mirror, the twiddle conjugated and applied after the
 // butterfly.  Column 0 is real and takes no twiddles; the widths are odd,
-// so columns 1 .. (m - 1)/2 cover every other bin with its partner.
+// so columns 1 .. (m - 1)/2 cover every other bin with its partner.  The
+// fixed radices run the generated butterflies on W columns at a time
+// (rodd_lanes.h) and the last few columns one by one, with the same bits.
 #include <stdint.h>
 
 #include "dft/realkernels/rodd_butterfly.h"
+#include "dft/realkernels/rodd_lanes.h"
 #include "dft/realkernels/rodd_passes.h"
 #include "service/build/build.h"
 
@@ -22,98 +25,64 @@ inline void mul(double ar, double ai, const double* t, double* re, double* im) {
   *im = t[0] * ai + ar * t[1];
 }
 
+// Columns j .. j + W - 1 of a forward block (W the policy's lanes).
+template <int P, class C>
+inline void columns_fwd(const double* in, double* out, int32_t m, int32_t j, const double* tw) {
+  constexpr int h = (P - 1) / 2;
+  typename C::L x[2 * P], t[2 * (P - 1)], y[2 * P];
+  for (int n = 0; n < P; ++n) C::load_up(in + (int64_t)n * m + 2 * j - 1, x[2 * n], x[2 * n + 1]);
+  C::twiddles(tw + 2 * (int64_t)(P - 1) * j, 2 * (P - 1), 2 * (P - 1), t);
+  RoddBfly<P>::col_fwd(x, t, y);
+  C::store_up(out + 2 * j - 1, y[0], y[1]);
+  for (int k = 1; k <= h; ++k) {
+    C::store_up(out + 2 * (int64_t)k * m + 2 * j - 1, y[2 * k], y[2 * k + 1]);
+    C::store_down(out + 2 * (int64_t)k * m - 2 * j - 1, y[2 * (h + k)], y[2 * (h + k) + 1]);
+  }
+}
+
+template <int P, class C>
+inline void columns_bwd(const double* in, double* out, int32_t m, int32_t j, const double* tw) {
+  constexpr int h = (P - 1) / 2;
+  typename C::L x[2 * P], t[2 * (P - 1)], y[2 * P];
+  C::load_up(in + 2 * j - 1, x[0], x[1]);
+  for (int q = 1; q <= h; ++q) {
+    C::load_up(in + 2 * ((int64_t)q * m + j) - 1, x[2 * q], x[2 * q + 1]);
+    C::load_down(in + 2 * ((int64_t)q * m - j) - 1, x[2 * (h + q)], x[2 * (h + q) + 1]);
+  }
+  C::twiddles(tw + 2 * (int64_t)(P - 1) * j, 2 * (P - 1), 2 * (P - 1), t);
+  RoddBfly<P>::col_bwd(x, t, y);
+  for (int n = 0; n < P; ++n) C::store_up(out + (int64_t)n * m + 2 * j - 1, y[2 * n], y[2 * n + 1]);
+}
+
 template <int P>
 void twiddle_fwd(const double* in, double* out, int32_t m, int32_t count, const double* tw) {
-  constexpr int h = Rule<P>::h;
+  constexpr int h = (P - 1) / 2;
   const int32_t hm = (m - 1) / 2;
   for (int32_t blk = 0; blk < count; ++blk, in += (int64_t)P * m, out += (int64_t)P * m) {
-    {
-      double s[h + 1], d[h + 1];
-      const double x0 = in[0];
-      for (int q = 1; q <= h; ++q) {
-        s[q] = in[q * m] + in[(P - q) * m];
-        d[q] = in[q * m] - in[(P - q) * m];
-      }
-      double r0 = x0;
-      for (int q = 1; q <= h; ++q) r0 = r0 + s[q];
-      out[0] = r0;
-      for (int k = 1; k <= h; ++k) {
-        double acc = Consts<P>::c[Rule<P>::fold(1, k)] * s[1] + x0;
-        for (int q = 2; q <= h; ++q) acc = acc + Consts<P>::c[Rule<P>::fold(q, k)] * s[q];
-        out[2 * k * m - 1] = acc;
-        out[2 * k * m] = Rule<P>::sin_sum(d, k);
-      }
-    }
-    for (int32_t j = 1; j <= hm; ++j) {
-      const double* t = tw + 2 * (int64_t)(P - 1) * j;
-      double zr[P], zi[P];
-      zr[0] = in[2 * j - 1], zi[0] = in[2 * j];
-      for (int n = 1; n < P; ++n) mul(in[n * m + 2 * j - 1], in[n * m + 2 * j], t + 2 * (n - 1), &zr[n], &zi[n]);
-      double sr[h + 1], si[h + 1], dr[h + 1], di[h + 1];
-      for (int q = 1; q <= h; ++q) {
-        sr[q] = zr[q] + zr[P - q], si[q] = zi[q] + zi[P - q];
-        dr[q] = zr[q] - zr[P - q], di[q] = zi[q] - zi[P - q];
-      }
-      out[2 * j - 1] = Rule<P>::plain_sum(sr) + zr[0];
-      out[2 * j] = Rule<P>::plain_sum(si) + zi[0];
-      for (int k = 1; k <= h; ++k) {
-        const double A = Rule<P>::cos_sum(sr, k) + zr[0], B = Rule<P>::sin_sum(di, k);
-        const double E = Rule<P>::sin_sum(dr, k), F = Rule<P>::cos_sum(si, k) + zi[0];
-        const int64_t up = 2 * (int64_t)k * m + 2 * j, down = 2 * (int64_t)k * m - 2 * j;
-        out[up - 1] = A - B, out[up] = E + F;
-        out[down - 1] = A + B, out[down] = E - F;
-      }
-    }
+    double x[P], y[P];
+    for (int n = 0; n < P; ++n) x[n] = in[(int64_t)n * m];
+    RoddBfly<P>::col0_fwd(x, y);
+    out[0] = y[0];
+    for (int k = 1; k <= h; ++k) out[2 * (int64_t)k * m - 1] = y[2 * k - 1], out[2 * (int64_t)k * m] = y[2 * k];
+    int32_t j = 1;
+    for (; j + Lanes::W - 1 <= hm; j += Lanes::W) columns_fwd<P, Lanes>(in, out, m, j, tw);
+    for (; j <= hm; ++j) columns_fwd<P, OneLane>(in, out, m, j, tw);
   }
 }
 
 template <int P>
 void twiddle_bwd(const double* in, double* out, int32_t m, int32_t count, const double* tw) {
-  constexpr int h = Rule<P>::h;
+  constexpr int h = (P - 1) / 2;
   const int32_t hm = (m - 1) / 2;
   for (int32_t blk = 0; blk < count; ++blk, in += (int64_t)P * m, out += (int64_t)P * m) {
-    {
-      double u[h + 1], w[h + 1];
-      const double x0 = in[0];
-      for (int q = 1; q <= h; ++q) {
-        u[q] = in[2 * q * m - 1] + in[2 * q * m - 1];
-        w[q] = in[2 * q * m] + in[2 * q * m];
-      }
-      double r0 = x0;
-      for (int q = 1; q <= h; ++q) r0 = r0 + u[q];
-      out[0] = r0;
-      for (int k = 1; k <= h; ++k) {
-        double A = Consts<P>::c[Rule<P>::fold(1, k)] * u[1] + x0;
-        for (int q = 2; q <= h; ++q) A = A + Consts<P>::c[Rule<P>::fold(q, k)] * u[q];
-        const double B = Rule<P>::sin_sum(w, k);
-        out[k * m] = A + B;
-        out[(P - k) * m] = A - B;
-      }
-    }
-    for (int32_t j = 1; j <= hm; ++j) {
-      double SR[h + 1], DI[h + 1], DR[h + 1], SI[h + 1];
-      for (int q = 1; q <= h; ++q) {
-        const int64_t up = 2 * ((int64_t)q * m + j), down = 2 * ((int64_t)q * m - j);
-        SR[q] = in[up - 1] + in[down - 1], DI[q] = in[up] - in[down];
-        DR[q] = in[up - 1] - in[down - 1], SI[q] = in[up] + in[down];
-      }
-      const double zr = in[2 * j - 1], zi = in[2 * j];
-      out[2 * j - 1] = Rule<P>::plain_sum(SR) + zr;
-      out[2 * j] = Rule<P>::plain_sum(DI) + zi;
-      double yr[P], yi[P];
-      for (int k = 1; k <= h; ++k) {
-        const double A = Rule<P>::cos_sum(SR, k) + zr, G = Rule<P>::cos_sum(DI, k) + zi;
-        const double U = Rule<P>::sin_sum(SI, k), V = Rule<P>::sin_sum(DR, k);
-        yr[k] = A + U, yi[k] = G - V;
-        yr[P - k] = A - U, yi[P - k] = G + V;
-      }
-      const double* t = tw + 2 * (int64_t)(P - 1) * j;
-      for (int n = 1; n < P; ++n) {
-        const double* tn = t + 2 * (n - 1);
-        out[n * m + 2 * j - 1] = tn[0] * yr[n] + tn[1] * yi[n];
-        out[n * m + 2 * j] = tn[0] * yi[n] - tn[1] * yr[n];
-      }
-    }
+    double x[P], y[P];
+    x[0] = in[0];
+    for (int k = 1; k <= h; ++k) x[2 * k - 1] = in[2 * (int64_t)k * m - 1], x[2 * k] = in[2 * (int64_t)k * m];
+    RoddBfly<P>::col0_bwd(x, y);
+    for (int n = 0; n < P; ++n) out[(int64_t)n * m] = y[n];
+    int32_t j = 1;
+    for (; j + Lanes::W - 1 <= hm; j += Lanes::W) columns_bwd<P, Lanes>(in, out, m, j, tw);
+    for (; j <= hm; ++j) columns_bwd<P, OneLane>(in, out, m, j, tw);
   }
 }
 

@@ -141,13 +141,16 @@ double rel_err(const Vec& got, const Vec& want, double scale) {
 // Two blocks of p legs of width m: the legs are the spectra of the
 // sub-sequences x(p t + n) of each block's sequence; forward gives each
 // block's spectrum, backward of that p times the legs.  General passes run
-// per block; prime, composite and fixed radices alike.
+// per block; prime, composite and fixed radices alike.  The widths put the
+// fixed passes' columns in vectors of each build's width and one by one.
 TEST(RealOddPasses, TwiddlePassesCombineTheirLegs) {
   struct Case {
     int p, m;
     bool general;
   } cases[] = {{3, 7, false}, {5, 3, false}, {7, 5, false}, {11, 3, false}, {13, 5, false},
-               {3, 5, true},  {9, 3, true},  {13, 3, true}, {17, 5, true}, {5, 1, false}};
+               {3, 5, true},  {9, 3, true},  {13, 3, true}, {17, 5, true}, {5, 1, false},
+               // columns taken 2 and 4 at a time, with and without a remainder
+               {3, 27, false}, {5, 21, false}, {7, 9, false}, {11, 11, false}, {13, 19, false}};
   std::vector<Vec> first_bits;
   for (const Build& b : kBuilds) {
     if (!zeb_test::machine_supports_class(b.cls)) continue;
