@@ -425,6 +425,34 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
     }
 }
 
+// With dynamic adjustment on, the runtime may shrink the team but never
+// grow it past the descriptor's thread cap, and the bits stay the serial
+// ones.
+TEST(Big2fFourStep, ThreadCapHoldsWithDynamicAdjustment) {
+  const int32_t saved = zeb_serv_get_dynamic();
+  zeb_serv_set_dynamic(1);
+  const int64_t n = 3 * (1 << 16);
+  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 3);
+  dfti_descriptor* serial = committed(n, DFTI_NOT_INPLACE, 1);
+  const std::vector<cd> want = run(serial, x, true);
+  for (int64_t cap : {2, 3, 5}) {
+    dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, cap);
+    ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
+    dfti_descriptor* col = d->hook_data->column_desc;
+    g_inner = col->node_forward;
+    col->node_forward = recording_kernel;
+    g_seen.clear();
+    const std::vector<cd> got = run(d, x, true);
+    col->node_forward = g_inner;
+    EXPECT_GE(g_seen.size(), 1u);
+    EXPECT_LE(static_cast<int64_t>(g_seen.size()), cap) << "the team outgrew the thread cap";
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), want.size() * sizeof(cd)), 0) << "cap " << cap;
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
+  EXPECT_EQ(dfti_free_descriptor(&serial), 0);
+  zeb_serv_set_dynamic(saved);
+}
+
 // Columns fail on every thread but the caller's: those threads still pass
 // the barrier, and the call answers their status instead of hanging.
 std::thread::id g_caller;
