@@ -17,15 +17,15 @@ namespace {
 
 using vec::pd;
 
-// The SSE3 and SSSE3 builds move every value as two 8-byte halves and
-// broadcast a half straight from memory; the others move whole values.
+// The SSE3 and SSSE3 builds move every value as two 8-byte halves, the
+// others as whole values.
 #if ZEB_BUILD_IS(sse3) || ZEB_BUILD_IS(ssse3)
-#define ZEB_BIG2F_HALVES 1
 using Move = vec::HalfPairs;
 #else
-#define ZEB_BIG2F_HALVES 0
 using Move = vec::UnalignedPairs;
 #endif
+
+#define ZEB_BIG2F_INLINE inline __attribute__((always_inline))
 
 // A table entry as the left factor of a product: its real part and its
 // imaginary part (0 - im when conjugated, so a zero becomes +0.0), each in
@@ -34,22 +34,23 @@ struct Factor {
   pd re, im;
 };
 
+// Each half broadcast straight from memory where the build has the
+// instruction.
 template <bool Conj>
-inline Factor entry(const double* e) {
+ZEB_BIG2F_INLINE Factor entry(const double* e) {
   pd re, im;
-#if ZEB_BIG2F_HALVES
+#if defined(__SSE3__)
   re = _mm_loaddup_pd(e);
   im = _mm_loaddup_pd(e + 1);
 #else
-  const pd v = _mm_loadu_pd(e);
-  re = _mm_unpacklo_pd(v, v);
-  im = _mm_unpackhi_pd(v, v);
+  re = _mm_load1_pd(e);
+  im = _mm_load1_pd(e + 1);
 #endif
   return {re, Conj ? vec::sub(_mm_setzero_pd(), im) : im};
 }
 
 // p q: real part p.re q.re - p.im q.im, imaginary part p.re q.im + p.im q.re.
-inline pd cmul(const Factor& p, pd q) {
+ZEB_BIG2F_INLINE pd cmul(const Factor& p, pd q) {
   const pd cross = vec::mul(p.im, vec::swap(q));
 #if ZEB_BUILD_IS(avx2)
   return _mm_fmaddsub_pd(p.re, q, cross);
@@ -62,32 +63,39 @@ inline pd cmul(const Factor& p, pd q) {
 
 // Forward x c[r + k] conj(c[|k - r|]), backward x conj(c[r + k]) c[|k - r|]:
 // the conjugations are in the factors.
-inline pd twiddled(const Factor& sum, const Factor& diff, pd x) {
+ZEB_BIG2F_INLINE pd twiddled(const Factor& sum, const Factor& diff, pd x) {
   return cmul(sum, cmul(diff, x));
 }
 
 // Rows r0 .. r0 + 3 of C adjacent columns from global column k (C = 1 or
 // 2).  Signed: the difference entries are read at k + j - r, never below -3
-// (the mirrored entries); otherwise at r - k - j, never below 0.
+// (the mirrored entries); otherwise at r - k - j, never below 0.  Down a
+// pair of columns, the second column's entries of row r are the first
+// column's of the row before on the difference side, and the first column's
+// of the row after on the sum side, so each row after the first loads one
+// new entry per side and keeps two: few registers, ten loads a tile.
 template <bool Fwd, int C, bool Signed>
-inline void tile(const double* c, int64_t r0, int64_t k, const double* x, int64_t sld, double* y, int64_t dld) {
-  constexpr int E = 3 + C;
-  Factor sum[E], diff[E];
-  const int64_t dbase = Signed ? k - r0 - 3 : r0 - k - (C - 1);
-  for (int e = 0; e < E; ++e) {
-    sum[e] = entry<!Fwd>(c + 2 * (r0 + k + e));
-    diff[e] = entry<Fwd>(c + 2 * (dbase + e));
-  }
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < C; ++j) {
-      const Factor& d = Signed ? diff[j - i + 3] : diff[i - j + C - 1];
-      const pd v = Move::ld(x + 2 * (j * sld + r0 + i));
-      Move::st(y + 2 * ((r0 + i) * dld + j), twiddled(sum[i + j], d, v));
+ZEB_BIG2F_INLINE void tile(const double* c, int64_t r0, int64_t k, const double* x, int64_t sld, double* y,
+                           int64_t dld) {
+  const auto diff_at = [&](int64_t r, int64_t j) { return c + 2 * (Signed ? k + j - r : r - k - j); };
+  Factor sum0 = entry<!Fwd>(c + 2 * (r0 + k));
+  Factor diff1 = C == 2 ? entry<Fwd>(diff_at(r0, 1)) : sum0;
+  for (int i = 0; i < 4; ++i) {
+    const int64_t r = r0 + i;
+    const Factor diff0 = entry<Fwd>(diff_at(r, 0));
+    if (C == 1 && i > 0) sum0 = entry<!Fwd>(c + 2 * (r + k));
+    Move::st(y + 2 * r * dld, twiddled(sum0, diff0, Move::ld(x + 2 * r)));
+    if (C == 2) {
+      const Factor sum1 = entry<!Fwd>(c + 2 * (r + k + 1));
+      Move::st(y + 2 * (r * dld + 1), twiddled(sum1, diff1, Move::ld(x + 2 * (sld + r))));
+      sum0 = sum1;
+      diff1 = diff0;
     }
+  }
 }
 
 template <bool Fwd, int C>
-inline void band(const double* c, int64_t r0, int64_t k, const double* x, int64_t sld, double* y, int64_t dld) {
+ZEB_BIG2F_INLINE void band(const double* c, int64_t r0, int64_t k, const double* x, int64_t sld, double* y, int64_t dld) {
   if (k >= r0)
     tile<Fwd, C, true>(c, r0, k, x, sld, y, dld);
   else
