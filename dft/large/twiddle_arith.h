@@ -1,10 +1,13 @@
-// The twiddle arithmetic of the two-factor split, shared by the block kernels
-// and the column pass of one build so that the buffered and the direct modes
-// give the same values.
+// The column grouping of the two-factor split and the per-element twiddle of
+// its direct mode, which forms the factor first and then applies it.  The
+// block kernels of the buffered mode apply the two table entries one after
+// the other instead, so the modes agree within rounding.
 #ifndef ZEB_DFT_LARGE_TWIDDLE_ARITH_H
 #define ZEB_DFT_LARGE_TWIDDLE_ARITH_H
 
 #include <stdint.h>
+
+#include <cmath>
 
 #include "dft/large/big2f.h"
 #include "service/build/build.h"
@@ -15,17 +18,27 @@ namespace big2f {
 // Columns per group: the AVX2 build works 4 wide, the others 8 wide.
 constexpr int64_t kGroupWidth = ZEB_BUILD_IS(avx2) ? 4 : 8;
 
-// x * exp(-/+ 2 pi i r k / N) from the chirp entries c[r + k] and c[|k - r|];
-// the mirrored entries let |k - r| be read as k - r down to -3.
+// p q + s, fused in the AVX2 build, rounded product then sum elsewhere.
+inline double madd(double p, double q, double s) {
+#if ZEB_BUILD_IS(avx2)
+  return std::fma(p, q, s);
+#else
+  return p * q + s;
+#endif
+}
+
+// x * exp(-/+ 2 pi i r k / N) from the chirp entries a = c[r + k] and
+// b = c[|k - r|]: t = a conj(b), conjugated backward, then t x; the mirrored
+// entries let |k - r| be read as k - r down to -3.
 inline void twiddle(const double* c, int64_t r, int64_t k, bool forward, const double* x, double* y) {
   const double* a = c + 2 * (r + k);
   const double* b = c + 2 * (k - r >= -3 ? k - r : r - k);
-  const double tr = a[0] * b[0] + a[1] * b[1];
-  const double ti0 = a[1] * b[0] - a[0] * b[1];
+  const double tr = madd(a[0], b[0], a[1] * b[1]);
+  const double ti0 = madd(a[1], b[0], -(a[0] * b[1]));
   const double ti = forward ? ti0 : 0.0 - ti0;
   const double xr = x[0], xi = x[1];
-  y[0] = tr * xr - ti * xi;
-  y[1] = tr * xi + ti * xr;
+  y[0] = madd(tr, xr, -(ti * xi));
+  y[1] = madd(tr, xi, ti * xr);
 }
 
 }  // namespace big2f

@@ -1,35 +1,163 @@
 // The chirp-twiddle block kernels: w column vectors of `rows` values times
-// their twiddles, written transposed into rows of the work matrix.  The
-// fixed-width members have their width built in so the column loop unrolls.
+// their twiddles, written transposed into rows of the work matrix.  The block
+// goes in tiles of four rows by two columns, whose eight products share ten
+// table entries: five on the sum side c[r + k] and five on the difference
+// side c[|k - r|].  Each table entry is the broadcast left factor of two
+// complex products, x times the difference entry and then times the sum
+// entry, so a product costs one swap, two multiplications and one
+// add-subtract (a multiplication and a fused multiply-add-subtract in the
+// AVX2 build).  The fixed-width members have their pair count built in.
+#include <immintrin.h>
+
 #include "dft/large/twiddle_arith.h"
+#include "service/build/vec128.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-// Row by row, so that each destination row receives w adjacent values.
-template <int64_t W>
-void block(int64_t w, int64_t rows, const double* src, int64_t sld, double* dst, int64_t dld,
-           const zeb_dft_big2f_plan_record* plan, int64_t doubled_k0, int64_t direction) {
-  const int64_t width = W > 0 ? W : w;
+using vec::pd;
+
+// The SSE3 and SSSE3 builds move every value as two 8-byte halves, the
+// others as whole values.
+#if ZEB_BUILD_IS(sse3) || ZEB_BUILD_IS(ssse3)
+using Move = vec::HalfPairs;
+#else
+using Move = vec::UnalignedPairs;
+#endif
+
+#define ZEB_BIG2F_INLINE inline __attribute__((always_inline))
+
+// A table entry as the left factor of a product: its real part and its
+// imaginary part (0 - im when conjugated, so a zero becomes +0.0), each in
+// both halves.
+struct Factor {
+  pd re, im;
+};
+
+// Each half broadcast straight from memory where the build has the
+// instruction.
+template <bool Conj>
+ZEB_BIG2F_INLINE Factor entry(const double* e) {
+  pd re, im;
+#if defined(__SSE3__)
+  re = _mm_loaddup_pd(e);
+  im = _mm_loaddup_pd(e + 1);
+#else
+  re = _mm_load1_pd(e);
+  im = _mm_load1_pd(e + 1);
+#endif
+  return {re, Conj ? vec::sub(_mm_setzero_pd(), im) : im};
+}
+
+// p q: real part p.re q.re - p.im q.im, imaginary part p.re q.im + p.im q.re.
+ZEB_BIG2F_INLINE pd cmul(const Factor& p, pd q) {
+  const pd cross = vec::mul(p.im, vec::swap(q));
+#if ZEB_BUILD_IS(avx2)
+  return _mm_fmaddsub_pd(p.re, q, cross);
+#elif ZEB_BUILD_IS(sse2)
+  return vec::add(vec::mul(p.re, q), _mm_xor_pd(cross, vec::set(-0.0, 0.0)));
+#else
+  return _mm_addsub_pd(vec::mul(p.re, q), cross);
+#endif
+}
+
+// Forward x c[r + k] conj(c[|k - r|]), backward x conj(c[r + k]) c[|k - r|]:
+// the conjugations are in the factors.
+ZEB_BIG2F_INLINE pd twiddled(const Factor& sum, const Factor& diff, pd x) {
+  return cmul(sum, cmul(diff, x));
+}
+
+// Rows r0 .. r0 + 3 of C adjacent columns from global column k (C = 1 or
+// 2).  Signed: the difference entries are read at k + j - r, never below -3
+// (the mirrored entries); otherwise at r - k - j, never below 0.  Down a
+// pair of columns, the second column's entries of row r are the first
+// column's of the row before on the difference side, and the first column's
+// of the row after on the sum side, so each row after the first loads one
+// new entry per side and keeps two: few registers, ten loads a tile.
+template <bool Fwd, int C, bool Signed>
+ZEB_BIG2F_INLINE void tile(const double* c, int64_t r0, int64_t k, const double* x, int64_t sld, double* y,
+                           int64_t dld) {
+  const auto diff_at = [&](int64_t r, int64_t j) { return c + 2 * (Signed ? k + j - r : r - k - j); };
+  Factor sum0 = entry<!Fwd>(c + 2 * (r0 + k));
+  Factor diff1 = C == 2 ? entry<Fwd>(diff_at(r0, 1)) : sum0;
+  for (int i = 0; i < 4; ++i) {
+    const int64_t r = r0 + i;
+    const Factor diff0 = entry<Fwd>(diff_at(r, 0));
+    if (C == 1 && i > 0) sum0 = entry<!Fwd>(c + 2 * (r + k));
+    Move::st(y + 2 * r * dld, twiddled(sum0, diff0, Move::ld(x + 2 * r)));
+    if (C == 2) {
+      const Factor sum1 = entry<!Fwd>(c + 2 * (r + k + 1));
+      Move::st(y + 2 * (r * dld + 1), twiddled(sum1, diff1, Move::ld(x + 2 * (sld + r))));
+      sum0 = sum1;
+      diff1 = diff0;
+    }
+  }
+}
+
+template <bool Fwd, int C>
+ZEB_BIG2F_INLINE void band(const double* c, int64_t r0, int64_t k, const double* x, int64_t sld, double* y, int64_t dld) {
+  if (k >= r0)
+    tile<Fwd, C, true>(c, r0, k, x, sld, y, dld);
+  else
+    tile<Fwd, C, false>(c, r0, k, x, sld, y, dld);
+}
+
+// The rows r_first .. rows - 1 below the last full band, for C columns from
+// global column k; one side for all of them, chosen on k - rows.
+template <bool Fwd, int C>
+void tail(const double* c, int64_t r_first, int64_t rows, int64_t k, const double* x, int64_t sld, double* y,
+          int64_t dld) {
+  const bool is_signed = k - rows >= -4;
+  for (int64_t r = r_first; r < rows; ++r)
+    for (int j = 0; j < C; ++j) {
+      const int64_t di = is_signed ? k + j - r : r - k - j;
+      const pd v = Move::ld(x + 2 * (j * sld + r));
+      Move::st(y + 2 * (r * dld + j),
+               twiddled(entry<!Fwd>(c + 2 * (r + k + j)), entry<Fwd>(c + 2 * di), v));
+    }
+}
+
+// P column pairs (P = 0: w div 2 pairs and, for an odd w, one single column).
+template <bool Fwd, int64_t P>
+void block(int64_t w, int64_t rows, const double* x, int64_t sld, double* y, int64_t dld, const double* c,
+           int64_t k0) {
+  const int64_t pairs = P > 0 ? P : (w > 0 ? w / 2 : 0);
+  const bool single = P == 0 && w > 0 && (w & 1) != 0;
+  const double* xs = x + 2 * (2 * pairs * sld);
+  double* ys = y + 2 * (2 * pairs);
+  const int64_t ks = k0 + 2 * pairs;
+  const int64_t full = rows > 0 ? rows / 4 * 4 : 0;
+  for (int64_t r0 = 0; r0 < full; r0 += 4) {
+    for (int64_t p = 0; p < pairs; ++p) band<Fwd, 2>(c, r0, k0 + 2 * p, x + 2 * (2 * p * sld), sld, y + 4 * p, dld);
+    if (single) band<Fwd, 1>(c, r0, ks, xs, sld, ys, dld);
+  }
+  if (full == rows || rows <= 0) return;
+  for (int64_t p = 0; p < pairs; ++p) tail<Fwd, 2>(c, full, rows, k0 + 2 * p, x + 2 * (2 * p * sld), sld, y + 4 * p, dld);
+  if (single) tail<Fwd, 1>(c, full, rows, ks, xs, sld, ys, dld);
+}
+
+template <int64_t P>
+void kernel(int64_t w, int64_t rows, const double* src, int64_t sld, double* dst, int64_t dld,
+            const zeb_dft_big2f_plan_record* plan, int64_t doubled_k0, int64_t direction) {
   const double* c = zeb_dft_big2f_chirp(plan);
   const int64_t k0 = doubled_k0 / 2;
-  const bool forward = direction == 1;
-  for (int64_t r = 0; r < rows; ++r)
-    for (int64_t j = 0; j < width; ++j)
-      big2f::twiddle(c, r, k0 + j, forward, src + 2 * (j * sld + r), dst + 2 * (r * dld + j));
+  if (direction == 1)
+    block<true, P>(w, rows, src, sld, dst, dld, c, k0);
+  else
+    block<false, P>(w, rows, src, sld, dst, dld, c, k0);
 }
 
 }  // namespace
 ZEB_BUILD_NS_END
 
-#define ZEB_BIG2F_TWIDDLE_DEFINE(name, W)                                                              \
+#define ZEB_BIG2F_TWIDDLE_DEFINE(name, P)                                                              \
   extern "C" void ZEB_SFX(zeb_dft_big2f_twiddle_##name)(int64_t w, int64_t rows, const double* src,     \
                                                         int64_t sld, double* dst, int64_t dld,          \
                                                         const zeb_dft_big2f_plan_record* plan,          \
                                                         int64_t doubled_k0, int64_t direction) {        \
-    ZEB_BUILD_NS::block<W>(w, rows, src, sld, dst, dld, plan, doubled_k0, direction);                  \
+    ZEB_BUILD_NS::kernel<P>(w, rows, src, sld, dst, dld, plan, doubled_k0, direction);                 \
   }
-ZEB_BIG2F_TWIDDLE_DEFINE(kernel1, 2)
-ZEB_BIG2F_TWIDDLE_DEFINE(kernel2, 4)
-ZEB_BIG2F_TWIDDLE_DEFINE(kernel3, 8)
+ZEB_BIG2F_TWIDDLE_DEFINE(kernel1, 1)
+ZEB_BIG2F_TWIDDLE_DEFINE(kernel2, 2)
+ZEB_BIG2F_TWIDDLE_DEFINE(kernel3, 4)
 ZEB_BIG2F_TWIDDLE_DEFINE(kernel5, 0)

@@ -35,6 +35,54 @@ double dot(cplx a, cplx b) { return a.re * b.re + a.im * b.im; }
 cplx* as_cplx(double* p) { return reinterpret_cast<cplx*>(p); }
 const cplx* as_cplx(const double* p) { return reinterpret_cast<const cplx*>(p); }
 
+// The row routines on vectors, with the rounding steps of mul() and conj()
+// above: the conjugate's imaginary part is 0 - im, and the products pair up
+// as there.  Narrow holds one complex value, Wide two in the AVX builds.
+namespace rowvec {
+
+struct Narrow {
+  typedef __m128d pd;
+  static constexpr int64_t kValues = 1;
+  static pd ld(const double* x) { return _mm_loadu_pd(x); }
+  static void st(double* x, pd v) { _mm_storeu_pd(x, v); }
+  static pd conj(pd v) { return _mm_shuffle_pd(v, _mm_sub_pd(_mm_setzero_pd(), v), 2); }
+  // x y: re x.re y.re - x.im y.im, im x.im y.re + x.re y.im.
+  static pd cmul(pd x, pd y) {
+    const pd yre = _mm_unpacklo_pd(y, y), yim = _mm_unpackhi_pd(y, y);
+    const pd cross = _mm_mul_pd(yim, _mm_shuffle_pd(x, x, 1));
+#if defined(__FMA__)
+    return _mm_fmaddsub_pd(x, yre, cross);
+#elif defined(__SSE3__)
+    return _mm_addsub_pd(_mm_mul_pd(x, yre), cross);
+#else
+    return _mm_add_pd(_mm_mul_pd(x, yre), _mm_xor_pd(cross, _mm_setr_pd(-0.0, 0.0)));
+#endif
+  }
+};
+
+#if defined(__AVX__)
+struct Wide {
+  typedef __m256d pd;
+  static constexpr int64_t kValues = 2;
+  static pd ld(const double* x) { return _mm256_loadu_pd(x); }
+  static void st(double* x, pd v) { _mm256_storeu_pd(x, v); }
+  static pd conj(pd v) { return _mm256_shuffle_pd(v, _mm256_sub_pd(_mm256_setzero_pd(), v), 0xA); }
+  static pd cmul(pd x, pd y) {
+    const pd yre = _mm256_movedup_pd(y), yim = _mm256_permute_pd(y, 0xF);
+    const pd cross = _mm256_mul_pd(yim, _mm256_permute_pd(x, 0x5));
+#if defined(__FMA__)
+    return _mm256_fmaddsub_pd(x, yre, cross);
+#else
+    return _mm256_addsub_pd(_mm256_mul_pd(x, yre), cross);
+#endif
+  }
+};
+#else
+using Wide = Narrow;
+#endif
+
+}  // namespace rowvec
+
 // The pairs u = first ... first + count - 1 of thread t.  Forward gives the
 // extra pairs to the last threads, backward to the first: thread 0 has row 0
 // and the middle row besides its pairs.
@@ -145,30 +193,35 @@ using namespace ZEB_BUILD_NS;
 
 extern "C" void ZEB_SFX(zeb_dft_d1d_parallel_twiddle_row)(double* dst, const double* a, const double* b,
                                                            const double* c, int64_t len) {
+  using V = rowvec::Wide;
+  int64_t k = 0;
+  for (; k + V::kValues <= len; k += V::kValues) {
+    const V::pd t = V::cmul(V::conj(V::ld(c + 2 * k)), V::ld(b + 2 * k));
+    V::st(dst + 2 * k, V::cmul(t, V::ld(a + 2 * k)));
+  }
   cplx* o = as_cplx(dst);
-  const cplx* x = as_cplx(a);
-  const cplx* y = as_cplx(b);
-  const cplx* w = as_cplx(c);
-  for (int64_t k = 0; k < len; ++k) o[k] = conj(w[k]);
-  for (int64_t k = 0; k < len; ++k) o[k] = mul(mul(o[k], y[k]), x[k]);
+  for (; k < len; ++k) o[k] = mul(mul(conj(as_cplx(c)[k]), as_cplx(b)[k]), as_cplx(a)[k]);
 }
 
 extern "C" void ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(double* dst, const double* p, const double* q,
                                                               int64_t len) {
-  cplx* o = as_cplx(dst);
-  const cplx* a = as_cplx(p);
-  const cplx* b = as_cplx(q);
-  for (int64_t i = 0; i < len / 2; ++i) o[2 * i] = a[i], o[2 * i + 1] = conj(b[len - 1 - i]);
-  if (len % 2 == 1) o[len - 1] = a[(len - 1) / 2];
+  using V = rowvec::Narrow;
+  for (int64_t i = 0; i < len / 2; ++i) {
+    V::st(dst + 4 * i, V::ld(p + 2 * i));
+    V::st(dst + 4 * i + 2, V::conj(V::ld(q + 2 * (len - 1 - i))));
+  }
+  if (len % 2 == 1) V::st(dst + 2 * (len - 1), V::ld(p + 2 * ((len - 1) / 2)));
 }
 
 extern "C" void ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(const double* src, double* p, double* q,
                                                                 int64_t len) {
-  const cplx* s = as_cplx(src);
-  cplx* a = as_cplx(p);
-  cplx* b = as_cplx(q);
-  for (int64_t i = 0; i < len / 2; ++i) a[i] = s[2 * i], b[len - 1 - i] = conj(s[2 * i + 1]);
-  if (len % 2 == 1) a[(len - 1) / 2] = s[len - 1];
+  using V = rowvec::Narrow;
+  for (int64_t i = 0; i < len / 2; ++i) {
+    const V::pd even = V::ld(src + 4 * i), odd = V::ld(src + 4 * i + 2);
+    V::st(p + 2 * i, even);
+    V::st(q + 2 * (len - 1 - i), V::conj(odd));
+  }
+  if (len % 2 == 1) V::st(p + 2 * ((len - 1) / 2), V::ld(src + 2 * (len - 1)));
 }
 
 // Both kernels answer 1 when the row buffers cannot be had (their rows are

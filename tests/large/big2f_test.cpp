@@ -25,16 +25,19 @@ namespace {
 
 using zeb_test::cd;
 
+using Twiddle = decltype(&zeb_dft_big2f_twiddle_kernel5_avx2);
 struct Build {
   int32_t (*plan)(dfti_descriptor*, dfti_descriptor*);
   int32_t (*create)(dfti_descriptor**, int64_t);
   decltype(&zeb_dft_big2f_column_pass_avx2) column_pass;
+  Twiddle twiddle[4];  // widths 2, 4, 8 and any
 };
-#define BIG2F_TEST_ROW(b) {zeb_dft_big2f_plan_##b, zeb_dft_z1d_create_##b, zeb_dft_big2f_column_pass_##b},
-const Build& build() {
-  static const Build builds[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_BUILD(BIG2F_TEST_ROW)};
-  return builds[zeb_serv_cpu_type()];
-}
+#define BIG2F_TEST_ROW(b)                                                                                  \
+  {zeb_dft_big2f_plan_##b, zeb_dft_z1d_create_##b, zeb_dft_big2f_column_pass_##b,                          \
+   {zeb_dft_big2f_twiddle_kernel1_##b, zeb_dft_big2f_twiddle_kernel2_##b, zeb_dft_big2f_twiddle_kernel3_##b, \
+    zeb_dft_big2f_twiddle_kernel5_##b}},
+const Build builds[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_BUILD(BIG2F_TEST_ROW)};
+const Build& build() { return builds[zeb_serv_cpu_type()]; }
 
 int64_t floor_log2(int64_t n) {
   int64_t l = 0;
@@ -171,6 +174,81 @@ TEST(Big2fChirp, EntriesAndMirrorsHoldBitForBit) {
       worst = std::max(worst, static_cast<double>(std::abs(zeb_test::cld(t.real(), t.imag()) - w)));
     }
   EXPECT_LT(worst, 8 * std::ldexp(1.0, -52));
+  d->destroy(d);
+}
+
+// The chirp-twiddle block kernels against x exp(-/+ 2 pi i r k / N) in long
+// double, on a table of 100000 = 250 x 400: full bands on both sides of the
+// diagonal and across it, leftover rows, odd widths, and the fixed-width
+// members given a width that is not theirs.  Nothing outside the block
+// changes.
+struct TwiddleCase {
+  int member;  // 0: width 2, 1: width 4, 2: width 8, 3: any width
+  int64_t w_arg, width, rows, k0, direction;
+};
+
+std::vector<cd> twiddle_block(Twiddle kernel, const TwiddleCase& t, const zeb_dft_big2f_plan_record* p,
+                              const std::vector<cd>& x, int64_t sld, int64_t dld, int64_t dst_rows) {
+  std::vector<cd> y(static_cast<size_t>(dst_rows * dld), cd(7.0, -7.0));
+  kernel(t.w_arg, t.rows, reinterpret_cast<const double*>(x.data()), sld, reinterpret_cast<double*>(y.data()),
+         dld, p, 2 * t.k0, t.direction);
+  return y;
+}
+
+TEST(Big2fTwiddle, BlocksMatchTheTwiddledReference) {
+  const int64_t n = 100000;
+  dfti_descriptor* d = node_of(n);
+  ASSERT_EQ(build().plan(d, d), 0);
+  const zeb_dft_big2f_plan_record* p = d->hook_data;
+  const TwiddleCase table[] = {
+      {2, 8, 8, 250, 392, 1},  {2, 8, 8, 250, 392, -1}, {1, 4, 4, 13, 0, 1},  {1, 5, 4, 13, 0, 0},
+      {0, 2, 2, 3, 5, 1},      {0, 9, 2, 3, 5, 2},      {3, 3, 3, 250, 100, 1}, {3, 7, 7, 10, 2, -1},
+      {3, 1, 1, 6, 0, 1},      {3, 5, 5, 249, 247, 1},  {3, 6, 6, 17, 9, -1},  {3, 0, 0, 8, 0, 1},
+      {2, 8, 0, 0, 8, 1},      {0, 2, 0, -1, 8, -1},
+  };
+  const int64_t sld = 252, dld = 11, dst_rows = 251;
+  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(8 * sld), 5);
+  for (const TwiddleCase& t : table) {
+    const std::vector<cd> y = twiddle_block(build().twiddle[t.member], t, p, x, sld, dld, dst_rows);
+    double worst = 0;
+    for (int64_t r = 0; r < dst_rows; ++r)
+      for (int64_t j = 0; j < dld; ++j) {
+        const cd got = y[static_cast<size_t>(r * dld + j)];
+        if (r >= t.rows || j >= t.width) {
+          EXPECT_EQ(got, cd(7.0, -7.0)) << "outside the block: row " << r << " column " << j << " k0 " << t.k0;
+          continue;
+        }
+        const int64_t k = t.k0 + j;
+        const zeb_test::cld w = zeb_test::unit_root(static_cast<uint64_t>(r * k % n), n, t.direction == 1 ? -1 : 1);
+        const cd v = x[static_cast<size_t>(j * sld + r)];
+        const zeb_test::cld want = zeb_test::cld(v.real(), v.imag()) * w;
+        worst = std::max(worst, static_cast<double>(std::abs(zeb_test::cld(got.real(), got.imag()) - want)));
+      }
+    EXPECT_LT(worst, 8 * std::ldexp(1.0, -52)) << "member " << t.member << " width " << t.width << " rows " << t.rows
+                                               << " k0 " << t.k0 << " direction " << t.direction;
+  }
+  d->destroy(d);
+}
+
+// The builds without fused multiply-add form every product the same way, so
+// their members agree bit for bit; the AVX2 members round differently.
+TEST(Big2fTwiddle, RoundedBuildsAgreeBitForBit) {
+  const int64_t n = 100000;
+  dfti_descriptor* d = node_of(n);
+  ASSERT_EQ(build().plan(d, d), 0);
+  const int64_t sld = 252, dld = 8;
+  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(8 * sld), 9);
+  const TwiddleCase table[] = {{2, 8, 8, 250, 0, 1}, {1, 4, 4, 250, 133, -1}, {0, 2, 2, 250, 398, 1},
+                               {3, 7, 7, 250, 60, -1}};
+  for (const TwiddleCase& t : table) {
+    const std::vector<cd> first = twiddle_block(builds[0].twiddle[t.member], t, d->hook_data, x, sld, dld, 250);
+    for (int b = 1; b < ZEB_BUILD_COUNT; ++b) {
+      if (!zeb_test::machine_supports_class(b)) continue;
+      const std::vector<cd> y = twiddle_block(builds[b].twiddle[t.member], t, d->hook_data, x, sld, dld, 250);
+      const bool same = std::memcmp(y.data(), first.data(), y.size() * sizeof(cd)) == 0;
+      EXPECT_EQ(same, b != ZEB_CLASS_OF_avx2) << "build " << b << " member " << t.member;
+    }
+  }
   d->destroy(d);
 }
 
@@ -345,6 +423,34 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
       }
       EXPECT_EQ(dfti_free_descriptor(&serial), 0);
     }
+}
+
+// With dynamic adjustment on, the runtime may shrink the team but never
+// grow it past the descriptor's thread cap, and the bits stay the serial
+// ones.
+TEST(Big2fFourStep, ThreadCapHoldsWithDynamicAdjustment) {
+  const int32_t saved = zeb_serv_get_dynamic();
+  zeb_serv_set_dynamic(1);
+  const int64_t n = 3 * (1 << 16);
+  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 3);
+  dfti_descriptor* serial = committed(n, DFTI_NOT_INPLACE, 1);
+  const std::vector<cd> want = run(serial, x, true);
+  for (int64_t cap : {2, 3, 5}) {
+    dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, cap);
+    ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
+    dfti_descriptor* col = d->hook_data->column_desc;
+    g_inner = col->node_forward;
+    col->node_forward = recording_kernel;
+    g_seen.clear();
+    const std::vector<cd> got = run(d, x, true);
+    col->node_forward = g_inner;
+    EXPECT_GE(g_seen.size(), 1u);
+    EXPECT_LE(static_cast<int64_t>(g_seen.size()), cap) << "the team outgrew the thread cap";
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), want.size() * sizeof(cd)), 0) << "cap " << cap;
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
+  EXPECT_EQ(dfti_free_descriptor(&serial), 0);
+  zeb_serv_set_dynamic(saved);
 }
 
 // Columns fail on every thread but the caller's: those threads still pass

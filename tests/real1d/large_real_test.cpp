@@ -36,6 +36,16 @@ const Members& members() {
   return all[zeb_serv_cpu_type()];
 }
 
+// The row routines of every build the machine runs.
+struct Rows {
+  decltype(&zeb_dft_d1d_parallel_twiddle_row_avx2) twiddle;
+  decltype(&zeb_dft_d1d_parallel_interleave_row_avx2) interleave;
+  decltype(&zeb_dft_d1d_parallel_deinterleave_row_avx2) deinterleave;
+};
+#define ROWS_ROW(b) \
+  Rows{zeb_dft_d1d_parallel_twiddle_row_##b, zeb_dft_d1d_parallel_interleave_row_##b, zeb_dft_d1d_parallel_deinterleave_row_##b},
+const Rows kRows[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_BUILD(ROWS_ROW)};
+
 // format: the layout the spectrum takes; set: the packing format set, if any
 // (complex storage gives N/2 + 1 complex values whatever format is set).
 struct Layout {
@@ -167,6 +177,46 @@ TEST(LargeReal, TakesLongEvenTransformsOnTeamsAndLeavesTheRest) {
       EXPECT_EQ(chirp[1], 0.0);
       EXPECT_EQ(chirp[2 * 5], chirp[-2 * 5]);
       EXPECT_EQ(chirp[2 * 5 + 1], chirp[-2 * 5 + 1]);
+    }
+  }
+}
+
+// Twiddle rows a (b conj c) against long double, within the rounding of
+// two products, and the same bits in every build without fused
+// multiply-add; interleaving moves values exactly, conjugating the mirrored
+// half, and deinterleaving undoes it.  Odd and even lengths, and lengths
+// below and past a vector's width.
+TEST(LargeReal, RowRoutinesOfEveryBuild) {
+  for (int64_t len : {1, 2, 5, 8, 13}) {
+    const size_t ul = static_cast<size_t>(len);
+    const auto a = zeb_test::random_complex(ul, 1), b = zeb_test::random_complex(ul, 2), c = zeb_test::random_complex(ul, 3);
+    std::vector<cd> rounded;
+    for (int k = 0; k < ZEB_BUILD_COUNT; ++k) {
+      if (!zeb_test::machine_supports_class(k)) continue;
+      SCOPED_TRACE(testing::Message() << "build " << k << " length " << len);
+      std::vector<cd> t(ul + 1, cd(-7, -7));
+      kRows[k].twiddle(reinterpret_cast<double*>(t.data()), reinterpret_cast<const double*>(a.data()),
+                       reinterpret_cast<const double*>(b.data()), reinterpret_cast<const double*>(c.data()), len);
+      EXPECT_EQ(t[ul], cd(-7, -7));
+      for (size_t i = 0; i < ul; ++i) {
+        const cld want = cld(a[i]) * (cld(b[i]) * std::conj(cld(c[i])));
+        EXPECT_LE(std::abs(cld(t[i]) - want), 4 * std::ldexp(1.0, -52) * std::abs(want) + 1e-300) << i;
+      }
+      t.pop_back();
+      if (k != ZEB_CLASS_OF_avx2) {
+        if (rounded.empty()) rounded = t;
+        EXPECT_TRUE(t == rounded);
+      }
+      std::vector<cd> h(ul + 1, cd(-7, -7)), p(ul), q(ul);
+      kRows[k].interleave(reinterpret_cast<double*>(h.data()), reinterpret_cast<const double*>(a.data()),
+                          reinterpret_cast<const double*>(b.data()), len);
+      EXPECT_EQ(h[ul], cd(-7, -7));
+      for (size_t i = 0; i < ul; ++i)
+        EXPECT_EQ(h[i], i % 2 == 0 ? a[i / 2] : std::conj(b[ul - 1 - i / 2])) << i;
+      kRows[k].deinterleave(reinterpret_cast<const double*>(h.data()), reinterpret_cast<double*>(p.data()),
+                            reinterpret_cast<double*>(q.data()), len);
+      for (size_t i = 0; i < (ul + 1) / 2; ++i) EXPECT_EQ(p[i], a[i]) << i;
+      for (size_t i = 0; i < ul / 2; ++i) EXPECT_EQ(q[ul - 1 - i], b[ul - 1 - i]) << i;
     }
   }
 }
