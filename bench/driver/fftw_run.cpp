@@ -6,6 +6,7 @@
 #include <fftw3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,20 @@ void fftw_use_threads(int threads) {
 #endif
 }
 
+// FFTW_MEASURE plans some lengths (10^7 and up) for many minutes. When
+// ZEB_BENCH_FFTW_WISDOM names a file, its wisdom is read before the first
+// plan and every new plan is added to it, so a later run plans at once.
+static const char* wisdom_file() {
+  static const char* const file = [] {
+    const char* f = std::getenv("ZEB_BENCH_FFTW_WISDOM");
+    if (f != nullptr && *f != '\0') fftw_import_wisdom_from_filename(f);
+    return f;
+  }();
+  return file;
+}
+
 FftwRun::FftwRun(const Problem& p, double* in, double* out) {
+  const char* wisdom = wisdom_file();
   std::vector<int> n(p.lengths.begin(), p.lengths.end());
   const int rank = static_cast<int>(n.size()), count = static_cast<int>(p.count);
   double* y = p.in_place ? in : out;
@@ -56,6 +70,7 @@ FftwRun::FftwRun(const Problem& p, double* in, double* out) {
                                     complex_dist, y, nullptr, 1, real_dist, FFTW_MEASURE);
   }
   plan_ = plan;
+  if (plan != nullptr && wisdom != nullptr && *wisdom != '\0') fftw_export_wisdom_to_filename(wisdom);
 }
 
 FftwRun::~FftwRun() {

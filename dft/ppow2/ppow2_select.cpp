@@ -58,7 +58,9 @@ extern "C" void zeb_dft_pow2par_commit(dfti_descriptor* d) {
                     d->input_stride == 1 && d->output_stride == 1 && log2_in_range(d->length) >= 0;
   // A preferred two-factor split takes the lengths it serves (2^16 up).
   const bool split_preferred = d->two_factor_select == DFTI_TWO_FACTOR_PREFERRED && d->length >= 65536;
-  if (!fits || split_preferred) return;
+  // Four-step drivers installed before the plan step stay: these drivers
+  // serve only where the two-factor split was not allowed or failed.
+  if (!fits || split_preferred || d->large_forward != nullptr) return;
   if (zeb_dft_select_pow2_par(d) != 0) {
     d->large_forward = nullptr;
     d->large_backward = nullptr;

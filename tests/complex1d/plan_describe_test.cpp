@@ -30,6 +30,10 @@ void out_of_place_serial(dfti_descriptor* d) {
   ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{1}), 0);
 }
 void two_threads(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{2}), 0); }
+void out_of_place_two_threads(dfti_descriptor* d) {
+  out_of_place(d);
+  two_threads(d);
+}
 void split(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0); }
 void unordered(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_ORDERING, DFTI_ORDER_UNORDERED), 0); }
 void batch_of_10000(dfti_descriptor* d) {
@@ -67,6 +71,10 @@ const Case kCases[] = {
     {DFTI_COMPLEX_DOMAIN, 1000, nullptr, "generic -> prim16(1000) -> mixed ", nullptr, nullptr, 1000},
     {DFTI_COMPLEX_DOMAIN, 5040, out_of_place_serial, "generic -> prim16(5040) -> mixed ", nullptr, nullptr, 5040},
     {DFTI_COMPLEX_DOMAIN, 3000, two_threads, "generic -> four-step(3000 = 50 x 60)", nullptr, nullptr},
+    // A power of two out of place on two threads: the two-factor split is
+    // not tried on the SSE builds, and where it succeeds it is kept.
+    {DFTI_COMPLEX_DOMAIN, 8192, out_of_place_two_threads, "generic -> ", "parallel pow2(8192) 2 parts",
+     "four-step(8192 = 64 x 128)"},
     {DFTI_COMPLEX_DOMAIN, 1009, nullptr, "prim16(1009) -> bluestein m=2048 -> prim16(2048) -> pow2 k=11", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 61, nullptr, "single -> prim16(61) -> direct", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 12, unit_offset, "generic -> codelet(12)", nullptr, nullptr},
@@ -117,7 +125,11 @@ TEST(PlanDescribe, NamesCandidatePlanObjectsAndBuild) {
     if (by_class) {
       EXPECT_NE(text.find(by_class), std::string::npos) << text;
     }
-    EXPECT_TRUE(text.find(kernel_tag) != std::string::npos || text.find(primitive_tag) != std::string::npos) << text;
+    // The parallel power-of-two drivers are compiled once, for every class.
+    const bool one_build = text.find("parallel pow2(") != std::string::npos;
+    EXPECT_TRUE(one_build || text.find(kernel_tag) != std::string::npos ||
+                text.find(primitive_tag) != std::string::npos)
+        << text;
     EXPECT_NE(text.find(", threads "), std::string::npos) << text;
     // Factor lists multiply out to the length they transform; power-of-two
     // passes (on the classes whose plans show them) to 2^k.

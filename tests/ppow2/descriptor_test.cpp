@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "dft/complex1d/plan_describe.h"
+#include "dfti/commit_steps.h"
 #include "dfti/dfti.h"
 #include "tests/ppow2/drivers.h"
 
@@ -50,17 +51,22 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
                         {65536, 4, zeb_dft_dft_65536_4p_fwd, zeb_dft_dft_65536_4p_inv, 4},
                         {16384, 2, zeb_dft_dft_16384_2p_fwd, zeb_dft_dft_16384_2p_inv, 2},
                         {16384, 1, nullptr, nullptr, 0}};
+  // The AVX builds try the two-factor split first, and keep its four-step
+  // drivers when it succeeds, as it does at every length here.
+  const bool four_step = zeb_serv_cpu_type() >= 4;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "N " << c.n << ", " << c.threads << " threads");
     dfti_descriptor* d = committed(c.n, c.threads);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->large_forward, c.fwd);
-    EXPECT_EQ(d->large_backward, c.inv);
-    EXPECT_EQ(d->twiddle_buffer != nullptr, c.fwd != nullptr);
+    const bool split = four_step && c.fwd != nullptr;
+    EXPECT_EQ(d->large_forward, split ? zeb_dft_step1234_fwd : c.fwd);
+    EXPECT_EQ(d->large_backward, split ? zeb_dft_step1234_bwd : c.inv);
+    EXPECT_EQ(d->twiddle_buffer != nullptr, c.fwd != nullptr && !split);
     // The plan line names the drivers and their part count.
     char text[256];
     zeb_dft_describe_plan(d, text, sizeof text);
-    const std::string want = "parallel pow2(" + std::to_string(c.n) + ") " + std::to_string(c.parts) + " parts: ";
+    const std::string want = split ? "four-step(" + std::to_string(c.n) + " = "
+                                   : "parallel pow2(" + std::to_string(c.n) + ") " + std::to_string(c.parts) + " parts: ";
     EXPECT_EQ(std::string(text).find(want) != std::string::npos, c.fwd != nullptr) << text;
     dfti_free_descriptor(&d);
   }
