@@ -11,6 +11,7 @@
 // rows, one address), and otherwise a zeroed temporary plane.
 #include <cstdint>
 
+#include "dft/realmd/col_moves.h"
 #include "dft/realmd/md_buffer.h"
 #include "dft/realmd/realmd.h"
 #include "dft/support/block_copy.h"

@@ -5,6 +5,7 @@
 // had, into *status.
 #include <cstdint>
 
+#include "dft/realmd/col_moves.h"
 #include "dft/realmd/md_buffer.h"
 #include "dft/realmd/realmd.h"
 #include "dft/support/block_copy.h"
