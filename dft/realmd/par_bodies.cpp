@@ -58,6 +58,6 @@ extern "C" void ZEB_SFX(zeb_dft_par_2d_zd_phase2_thread)(double* out, const int6
                                                           const int64_t* count, zeb_dft_kernel kernel,
                                                           dfti_descriptor* d, int32_t* status, void* work) {
   double* w = zeb_rmd_take(d->length / 2 + 1, 0);
-  *status = w ? plane::backward_rows(d, kernel, out, *os0, *os1, *count, w, work) : 1;
+  *status = w ? plane::backward_rows(d, kernel, out, *os0, *os1, *count, d->length, w, work) : 1;
   zeb_rmd_give(w);
 }

@@ -131,11 +131,11 @@ inline int32_t backward_columns(const double* in, int64_t is0, int64_t is1, int6
 }
 
 // Backward rows in place: `rows` rows of the output (element stride os0,
-// row distance os1, doubles), each holding the half spectrum in the layout
-// the real kernel reads under the descriptor's placement, become N reals;
-// `w` holds N + 2 doubles.
+// row distance os1, doubles), each holding `width` doubles of a half
+// spectrum in the layout the real kernel reads, become N reals; `w` holds
+// `width` doubles.
 inline int32_t backward_rows(dfti_descriptor* d, zeb_dft_kernel kernel, double* out, int64_t os0, int64_t os1,
-                             int64_t rows, double* w, void* work) {
+                             int64_t rows, int64_t width, double* w, void* work) {
   const int64_t n = d->length;
   for (int64_t j = 0; j < rows; ++j) {
     double* row = out + j * os1;
@@ -143,7 +143,7 @@ inline int32_t backward_rows(dfti_descriptor* d, zeb_dft_kernel kernel, double* 
       if (int32_t s = kernel(row, row, d, work)) return s;
       continue;
     }
-    gather_reals(w, row, n, os0);
+    gather_reals(w, row, width, os0);
     if (int32_t s = kernel(w, w, d, work)) return s;
     scatter_reals(row, w, n, os0);
   }

@@ -210,12 +210,15 @@ TEST(RealPackedPlane, FormatsStridesAndPlacements) {
       {"2x4 out (N = 2)", 2, 4, 1, 1, false, 1},
       {"20x18 out (a block of eight columns and one)", 20, 18, 1, 1, false, 1},
       {"23x9 out, strided packed rows", 23, 9, 1, 2, false, 1},
+      {"13x6 out (a block of six columns)", 13, 6, 1, 1, false, 1},
+      {"15x5 out (a block of seven columns)", 15, 5, 1, 1, false, 1},
       {"6x4 in, two", 6, 4, 1, 1, true, 2},
       {"7x5 in", 7, 5, 1, 1, true, 1},
       {"6x3 in, strided", 6, 3, 2, 2, true, 1},
       {"9x1 in (M = 1)", 9, 1, 1, 1, true, 1},
       {"1x7 in (N = 1)", 1, 7, 1, 1, true, 1},
       {"18x5 in (eight columns)", 18, 5, 1, 1, true, 1},
+      {"12x7 in (a block of five columns)", 12, 7, 1, 1, true, 1},
   };
   for (int format : kFormats)
     for (const PlaneCase& c : cases) run_plane(c, format);
