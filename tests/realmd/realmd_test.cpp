@@ -245,6 +245,8 @@ TEST(RealMultiDim, ThreeToSevenDimensions) {
       {"8x1x3 out (L1 = 1)", {8, 1, 3}, 1, 1, kOut, 1},
       {"4x3x1 out (L2 = 1)", {4, 3, 1}, 1, 1, kOut, 1},
       {"10x3x4x5 out", {10, 3, 4, 5}, 1, 1, kOut, 1},
+      {"1x4x3 out (N = 1)", {1, 4, 3}, 1, 1, kOut, 1},
+      {"1x3x2x4 in, standard (N = 1)", {1, 3, 2, 4}, 1, 1, kStandard, 1},
       {"6x4x5 in, standard", {6, 4, 5}, 1, 1, kStandard, 2},
       {"7x3x4 in, strided", {7, 3, 4}, 2, 1, kRealWide, 1},
       {"6x5x4x3 in, standard", {6, 5, 4, 3}, 1, 1, kStandard, 1},
@@ -271,20 +273,28 @@ struct RangeWorkers {
   {zeb_dft_rmd_fwd_dz_planes_part_##b, zeb_dft_rmd_fwd_dz_dim_part_##b, zeb_dft_rmd_bwd_zd_dim_part_##b},
 const RangeWorkers kRangeWorkers[] = {ZEB_FOR_EACH_BUILD(ZEB_RANGE_ROW)};
 
-// Kernels that count their calls before doing the node's own work.
+// Kernels that count their calls, and note where each call's data starts
+// and its first double, before doing the node's own work.
 zeb_dft_kernel g_inner = nullptr;
 int64_t g_calls = 0;
+std::vector<const double*> g_at;
+std::vector<double> g_first;
 int32_t counting(void* in, void* out, dfti_descriptor* node, void* work) {
   ++g_calls;
+  g_at.push_back(static_cast<const double*>(in));
+  g_first.push_back(*static_cast<const double*>(in));
   return g_inner(in, out, node, work);
 }
 
 }  // namespace
 
 // A 10 x 3 x 4 x 5 transform shared out by ranges: the planes of
-// last-dimension indices 1 and 2 are 8 planes (24 rows); the lines along
-// the last dimension for indices 1 and 2 of dimension 2 are 36 lines of 5
-// values.  Nothing outside a range changes.
+// last-dimension indices 1 and 2 are 8 planes (24 rows), dimension 2
+// fastest; the lines along the last dimension for indices 1 and 2 of
+// dimension 2 are 36 lines of 5 values; backward, the lines along
+// dimension 2 for last-dimension indices 1 and 2 are 36 lines in 6 groups
+// of the 6 lines of one (k1, k3), visited (0, 1), (1, 1), (2, 1), (0, 2),
+// ...  Nothing outside a range changes.
 TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
   const Case c = {"10x3x4x5", {10, 3, 4, 5}, 1, 1, kOut, 1};
   const Geometry g = geometry(c);
@@ -302,11 +312,19 @@ TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
   g_inner = d->real_node_forward;
   d->real_node_forward = counting;
   g_calls = 0;
+  g_at.clear();
   ASSERT_EQ(kRangeWorkers[zeb_serv_cpu_type()].planes(real.data() + g.rs[3], out.data() + 2 * g.cs[3], &two, nullptr,
                                                 nullptr, d, d->workspace),
             0);
   d->real_node_forward = g_inner;
   EXPECT_EQ(g_calls, 8 * 3);
+  // Unit rows are transformed where they lie: each call's row tells its
+  // plane.
+  std::vector<const double*> rows;
+  for (int64_t k3 = 1; k3 <= 2; ++k3)
+    for (int64_t k2 = 0; k2 < 4; ++k2)
+      for (int64_t j1 = 0; j1 < 3; ++j1) rows.push_back(real.data() + k3 * g.rs[3] + k2 * g.rs[2] + j1 * g.rs[1]);
+  EXPECT_EQ(g_at, rows);
   each({h, 3, 4, 5}, [&](const std::vector<int64_t>& i, int64_t) {
     const bool inside = i[3] == 1 || i[3] == 2;
     const int64_t o = 2 * offset(i, g.cs, 0, 0);
@@ -345,15 +363,24 @@ TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
   // dimension are 36 lines in 6 groups of 6; the rest stays as it was.
   const int64_t two_d = 2;
   dfti_descriptor* third = d->next->next;
+  // The real part of each element is its dense index, so the first value
+  // of a line tells which line it is.
   std::vector<double> dense(2 * 6 * 3 * 4 * 5);
-  for (size_t k = 0; k < dense.size(); ++k) dense[k] = std::cos(0.13 * static_cast<double>(k));
+  for (size_t k = 0; k < dense.size(); ++k)
+    dense[k] = k % 2 == 0 ? static_cast<double>(k / 2) : std::cos(0.13 * static_cast<double>(k));
   const std::vector<double> kept = dense;
   double* range = dense.data() + 2 * (6 * 3 * 4);
   g_inner = third->node_backward;
   g_calls = 0;
+  g_first.clear();
   ASSERT_EQ(kRangeWorkers[zeb_serv_cpu_type()].bwd_dim(range, range, &two, &two_d, counting, d, third, d->workspace),
             0);
   EXPECT_EQ(g_calls, 36);
+  std::vector<double> lines;
+  for (int64_t k3 = 1; k3 <= 2; ++k3)
+    for (int64_t k1 = 0; k1 < 3; ++k1)
+      for (int64_t k0 = 0; k0 < 6; ++k0) lines.push_back(static_cast<double>(k0 + 6 * k1 + 72 * k3));
+  EXPECT_EQ(g_first, lines);
   for (size_t k = 0; k < dense.size(); ++k) {
     const bool inside = k >= 2 * 72 && k < 2 * 72 * 3;
     if (!inside) ASSERT_EQ(dense[k], kept[k]) << "double " << k;
