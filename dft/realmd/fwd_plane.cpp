@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "dft/parallel/z_blocks.h"
-#include "dft/realmd/col_moves.h"
 #include "dft/realmd/md_buffer.h"
 #include "dft/realmd/realmd.h"
 #include "dft/support/block_copy.h"

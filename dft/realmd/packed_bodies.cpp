@@ -6,7 +6,6 @@
 // write their status, 1 when their scratch cannot be had, into *status.
 #include <cstdint>
 
-#include "dft/realmd/col_moves.h"
 #include "dft/realmd/md_buffer.h"
 #include "dft/realmd/realmd.h"
 #include "dft/support/block_copy.h"

@@ -9,7 +9,6 @@
 // what the real backward kernels read on such a node.
 #include <cstdint>
 
-#include "dft/realmd/col_moves.h"
 #include "dft/realmd/md_buffer.h"
 #include "dft/realmd/realmd.h"
 #include "dft/support/block_copy.h"

@@ -5,7 +5,6 @@
 // had, into *status.
 #include <cstdint>
 
-#include "dft/realmd/col_moves.h"
 #include "dft/realmd/md_buffer.h"
 #include "dft/realmd/realmd.h"
 #include "dft/support/block_copy.h"
@@ -30,10 +29,14 @@ extern "C" void ZEB_SFX(zeb_dft_par_2d_zd_phase1_thread)(double* in, double* out
                                                           zeb_dft_kernel kernel, dfti_descriptor* d,
                                                           int32_t* status, void* work) {
   dfti_descriptor* next = d->next;
-  double* w = zeb_rmd_take(8 * next->length, 0);
-  const int64_t os0 = d->output_stride;
-  *status = w ? plane::backward_columns(in, d->input_stride, next->input_stride, *count,
-                                        {out, next->output_stride, 0, 2 * os0, os0}, next, kernel, w, work)
+  const int64_t m = next->length;
+  // Blocks of eight columns when both sides have them side by side, else
+  // one column at a time (with the worker's alignment slack).
+  const bool unit = d->input_stride == 1 && d->output_stride == 1;
+  double* w = zeb_rmd_take(unit ? 8 * m : m + (zeb_serv_cpu_type() == 4 ? 4096 : 256), 0);
+  *status = w ? ZEB_SFX(zeb_dft_rmd_bwd_zd_cols)(in, out, &d->input_stride, &next->input_stride,
+                                                 &d->output_stride, &next->output_stride, d, kernel, w, work, 0, 0,
+                                                 *count)
               : 1;
   zeb_rmd_give(w);
 }

@@ -1,12 +1,9 @@
 // The steps of a real 2-D plane that a serial plane worker runs over the
 // whole plane and a thread of a team over its share of rows or columns:
-// the forward rows, and the backward complex columns and rows.  Included
-// inside a build namespace, after dft/realmd/col_moves.h (it calls the
-// build's block moves and column scatters).
+// the forward rows, and the backward real columns and rows.  Included
+// inside a build namespace, after dft/support/block_copy.h.
 #ifndef ZEB_DFT_REALMD_PLANE_STEPS_H
 #define ZEB_DFT_REALMD_PLANE_STEPS_H
-
-#include "dft/realmd/col_block.h"
 
 namespace plane {
 
@@ -73,59 +70,6 @@ inline int32_t forward_rows(dfti_descriptor* d, zeb_dft_kernel kernel, double* i
       if (s == 0) ZEB_SFX(zeb_dft_block_scatter)(h, 1, buf, 0, y, os0, 0);
     }
     if (s) return s;
-  }
-  return 0;
-}
-
-// Where backward column results go: row j starts at d + j * row (doubles);
-// the real part of the first complex column lies at `first`, column k
-// after it k * step further on, its imaginary part `im` after the real.
-struct Target {
-  double* d;
-  int64_t row, first, step, im;
-};
-
-// v (1 to 7) columns of m complex values from w to adjacent pairs of rows
-// `row` doubles apart.
-inline void scatter_pairs(double* rows, int64_t row, int64_t m, int64_t v, const double* w) {
-  switch (v) {
-    case 7: return cols::scatter<7>(rows, row, m, w);
-    case 6: return cols::scatter<6>(rows, row, m, w);
-    case 5: return cols::scatter<5>(rows, row, m, w);
-    case 4: return cols::scatter<4>(rows, row, m, w);
-    case 3: return cols::scatter<3>(rows, row, m, w);
-    case 2: return cols::scatter<2>(rows, row, m, w);
-    default: return cols::scatter<1>(rows, row, m, w);
-  }
-}
-
-// `count` complex columns (the first at `in`, column distance is0, element
-// stride is1, complex values) through the next node's backward complex
-// kernel, eight at a time in w (8 M complex values), into the target.
-inline int32_t backward_columns(const double* in, int64_t is0, int64_t is1, int64_t count, const Target& p,
-                                dfti_descriptor* next, zeb_dft_kernel kernel, double* w, void* work) {
-  const int64_t m = next->length;
-  for (int64_t k = 0; k < count; k += 8) {
-    const int64_t v = count - k < 8 ? count - k : 8;
-    ZEB_SFX(zeb_dft_block_gather)(m, v, w, m, in + 2 * k * is0, is1, is0);
-    for (int64_t j = 0; j < v; ++j)
-      if (int32_t s = kernel(w + 2 * j * m, w + 2 * j * m, next, work)) return s;
-    double* slots = p.d + p.first + k * p.step;
-    if (p.step == 2 && p.im == 1) {
-      // Adjacent pairs: the column scatters.
-      if (v == 8) ZEB_MEMBER(zeb_dft_rmd_d_cols_scatter8, ZEB_RMD_COL_SCATTER8_BUILDS)(slots, &p.row, &m, w, next);
-      else scatter_pairs(slots, p.row, m, v, w);
-      continue;
-    }
-    // Row by row, so that each row of the plane takes the block's values
-    // in one run instead of one cache line per value.
-    for (int64_t r = 0; r < m; ++r) {
-      double* row = slots + r * p.row;
-      for (int64_t j = 0; j < v; ++j) {
-        row[j * p.step] = w[2 * (j * m + r)];
-        row[j * p.step + p.im] = w[2 * (j * m + r) + 1];
-      }
-    }
   }
   return 0;
 }

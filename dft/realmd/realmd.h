@@ -32,6 +32,15 @@ extern "C" {
   int32_t zeb_dft_rmd_bwd_zd_plane_##b(double* in, double* out, const int64_t* is0, const int64_t* is1, \
                                        const int64_t* os0, const int64_t* os1, dfti_descriptor* d,     \
                                        void* workspace);                                               \
+  /* The complex columns first ... first + count - 1 of a conjugate-even \
+   * plane (is0, is1 complex values) through the next node's backward     \
+   * complex kernel into their slots of the intermediate plane (s0, s1    \
+   * doubles; the first real part at o, times s0 when strided), staged in \
+   * `buffer` (8 M complex values, M when strided). */                    \
+  int32_t zeb_dft_rmd_bwd_zd_cols_##b(double* in, double* out, const int64_t* is0, const int64_t* is1,  \
+                                      const int64_t* s0, const int64_t* s1, dfti_descriptor* d,         \
+                                      zeb_dft_kernel kernel, double* buffer, void* workspace,           \
+                                      int64_t first, int64_t o, int64_t count);                         \
   /* Range workers of a forward transform of rank 3 or more: planes        \
    * of dimensions 0 and 1 for `count` indices of the last dimension (the  \
    * two kernels are the nodes' own and not consulted), and the lines of   \
