@@ -1,4 +1,4 @@
-// The column gathers and scatters of widths 5 to 8, every member: for row
+// The column gathers and scatters, every member: for row
 // counts with and without a whole group of four rows and for rows that are
 // exactly the block wide or wider, a gather fills buffer column c, element
 // i, with doubles 2c and 2c + 1 of row i, a scatter writes back exactly
@@ -19,16 +19,29 @@ namespace {
 using Gather = void (*)(const double*, const int64_t*, const int64_t*, double*);
 using Scatter = void (*)(double*, const int64_t*, const int64_t*, const double*, dfti_descriptor*);
 
+// complex_rows: the member takes its row distance in complex values (the
+// rows are then an even number of doubles apart).
 struct Member {
   const char* name;
   int k;
   Gather gather;
   Scatter scatter;
+  bool complex_rows;
 };
 
-#define ZEB_TEST_GATHER(k, b) {"gather" #k "_" #b, k, zeb_dft_rmd_d_cols_gather##k##_##b, nullptr},
-#define ZEB_TEST_SCATTER(k, b) {"scatter" #k "_" #b, k, nullptr, zeb_dft_rmd_d_cols_scatter##k##_##b},
-const Member kMembers[] = {ZEB_RMD_COL_GATHERS(ZEB_TEST_GATHER) ZEB_RMD_COL_SCATTERS(ZEB_TEST_SCATTER)};
+#define ZEB_TEST_GATHER(k, b) {"gather" #k "_" #b, k, zeb_dft_rmd_d_cols_gather##k##_##b, nullptr, false},
+#define ZEB_TEST_SCATTER(k, b) {"scatter" #k "_" #b, k, nullptr, zeb_dft_rmd_d_cols_scatter##k##_##b, false},
+#define ZEB_TEST_ZD_GATHER(k, b) {"zd gather" #k "_" #b, k, zeb_dft_rmd_zd_cols_gather##k##_##b, nullptr, true},
+#define ZEB_TEST_ZD_SCATTER(k, b) {"zd scatter" #k "_" #b, k, nullptr, zeb_dft_rmd_zd_cols_scatter##k##_##b, false},
+const Member kMembers[] = {ZEB_RMD_COL_GATHERS(ZEB_TEST_GATHER) ZEB_RMD_COL_SCATTERS(ZEB_TEST_SCATTER)
+                               ZEB_RMD_ZD_COL_GATHERS(ZEB_TEST_ZD_GATHER) ZEB_RMD_ZD_COL_SCATTERS(ZEB_TEST_ZD_SCATTER)};
+
+// Row distance in doubles, and as the member takes it.
+int64_t row_doubles(const Member& mb, int64_t extra) {
+  const int64_t dist = 2 * mb.k + extra;
+  return mb.complex_rows ? dist + dist % 2 : dist;
+}
+int64_t row_arg(const Member& mb, int64_t dist) { return mb.complex_rows ? dist / 2 : dist; }
 
 uint64_t bits(double x) {
   uint64_t u;
@@ -64,12 +77,12 @@ TEST(ColMoves, GatherTakesTheBlockOnly) {
     if (!mb.gather) continue;
     for (const Case& t : kCases) {
       SCOPED_TRACE(std::string(mb.name) + " m=" + std::to_string(t.m) + " extra=" + std::to_string(t.extra));
-      const int64_t dist = 2 * mb.k + t.extra, m = t.m;
+      const int64_t dist = row_doubles(mb, t.extra), arg = row_arg(mb, dist), m = t.m;
       std::vector<double> rows(m * dist);
       for (int64_t j = 0; j < int64_t(rows.size()); ++j) rows[j] = pattern(j);
       const std::vector<double> before = rows;
       std::vector<double> buf(2 * mb.k * m + 8, from_bits(kSentinel));
-      mb.gather(rows.data(), &dist, &m, buf.data());
+      mb.gather(rows.data(), &arg, &m, buf.data());
       for (int c = 0; c < mb.k; ++c)
         for (int64_t i = 0; i < m; ++i)
           for (int p = 0; p < 2; ++p)
@@ -85,7 +98,7 @@ TEST(ColMoves, ScatterWritesTheBlockOnly) {
     if (!mb.scatter) continue;
     for (const Case& t : kCases) {
       SCOPED_TRACE(std::string(mb.name) + " m=" + std::to_string(t.m) + " extra=" + std::to_string(t.extra));
-      const int64_t dist = 2 * mb.k + t.extra, m = t.m;
+      const int64_t dist = row_doubles(mb, t.extra), m = t.m;
       std::vector<double> buf(2 * mb.k * m);
       for (int64_t j = 0; j < int64_t(buf.size()); ++j) buf[j] = pattern(j);
       // One row more than the block, and a row distance wider than the
@@ -115,11 +128,11 @@ TEST(ColMoves, ScatterAfterGatherRestoresTheRows) {
       if (!s.scatter || s.k != g.k) continue;
       for (const Case& t : kCases) {
         SCOPED_TRACE(std::string(g.name) + "/" + s.name + " m=" + std::to_string(t.m));
-        const int64_t dist = 2 * g.k + t.extra, m = t.m;
+        const int64_t dist = row_doubles(g, t.extra), arg = row_arg(g, dist), m = t.m;
         std::vector<double> rows(m * dist);
         for (int64_t j = 0; j < int64_t(rows.size()); ++j) rows[j] = pattern(3 * j + 1);
         std::vector<double> buf(2 * g.k * m), back(m * dist, from_bits(kSentinel));
-        g.gather(rows.data(), &dist, &m, buf.data());
+        g.gather(rows.data(), &arg, &m, buf.data());
         s.scatter(back.data(), &dist, &m, buf.data(), nullptr);
         for (int64_t i = 0; i < m; ++i)
           for (int64_t e = 0; e < dist; ++e)

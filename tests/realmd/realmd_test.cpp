@@ -388,3 +388,80 @@ TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
   EXPECT_NE(std::vector<double>(dense.begin() + 144, dense.begin() + 432),
             std::vector<double>(kept.begin() + 144, kept.begin() + 432));
 }
+
+namespace {
+
+using BwdCols = decltype(&zeb_dft_rmd_bwd_zd_cols_sse2);
+#define ZEB_BWD_COLS_ROW(b) zeb_dft_rmd_bwd_zd_cols_##b,
+const BwdCols kBwdCols[] = {ZEB_FOR_EACH_BUILD(ZEB_BWD_COLS_ROW)};
+
+// A column kernel that negates its M values in place and fails (status 5)
+// on call g_fail_at.
+int64_t g_fail_at = -1;
+int32_t negating(void* in, void*, dfti_descriptor* node, void*) {
+  if (g_calls++ == g_fail_at) return 5;
+  double* x = static_cast<double*>(in);
+  for (int64_t k = 0; k < 2 * node->length; ++k) x[k] = -x[k];
+  return 0;
+}
+
+// The backward complex-column worker of the running build, first column
+// 1, M = 5: each column's values reach their slots of the intermediate
+// plane (unit mode, or one column at a time in either row layout), blocks
+// of 8 then at most one each of 4, 2, 1 read and written whole; a kernel
+// failure returns its status with its block of eight unwritten; nothing
+// else of the plane changes.
+TEST(RealMultiDim, BackwardColumnWorkerSlots) {
+  struct ColCase {
+    const char* name;
+    int64_t count, is0, s0;
+    bool in_place;
+    int64_t o, fail_at;
+  };
+  const ColCase cases[] = {
+      {"unit, 8 + 8 + 2 + 1", 19, 1, 1, false, 2, -1},
+      {"unit in place, 4 + 2 + 1", 7, 1, 1, true, 0, -1},
+      {"strided Nyquist-second rows", 5, 1, 3, false, 1, -1},
+      {"strided half-spectrum rows", 5, 2, 2, true, 1, -1},
+      {"unit, second block fails on its second column", 19, 1, 1, false, 2, 9},
+  };
+  const Case shape = {"40x5", {40, 5}, 1, 1, kOut, 1};
+  Handle h;
+  make(h, shape, geometry(shape), false, 1.0);
+  if (::testing::Test::HasFatalFailure()) return;
+  dfti_descriptor* d = h.d;
+  const int64_t m = 5, first = 1;
+  for (const ColCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    d->placement = c.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE;
+    const int64_t is1 = c.is0 * (first + c.count) + 1, s1 = 2 * c.s0 * (c.count + c.o + 1) + 3;
+    std::vector<double> in(2 * is1 * m);
+    for (size_t k = 0; k < in.size(); ++k) in[k] = static_cast<double>(k) + 0.25;
+    std::vector<double> out(s1 * m + 1, kGuard), buf(2 * 8 * m);
+    auto slot = [&](int64_t i, int64_t j, int p) -> int64_t {
+      if (c.is0 == 1 && c.s0 == 1) return c.o + 2 * i + j * s1 + p;
+      if (c.in_place) return (i + 1) * c.o * c.s0 + j * s1 + p;
+      return (c.o + 2 * i) * c.s0 + j * s1 + p * c.s0;
+    };
+    g_calls = 0;
+    g_fail_at = c.fail_at;
+    const int32_t st = kBwdCols[zeb_serv_cpu_type()](in.data(), out.data(), &c.is0, &is1, &c.s0, &s1, d, negating,
+                                                     buf.data(), nullptr, first, c.o, c.count);
+    EXPECT_EQ(st, c.fail_at < 0 ? 0 : 5);
+    EXPECT_EQ(g_calls, c.fail_at < 0 ? c.count : c.fail_at + 1);
+    const int64_t written = c.fail_at < 0 ? c.count : c.fail_at / 8 * 8;
+    std::vector<bool> is_slot(out.size());
+    for (int64_t i = 0; i < written; ++i)
+      for (int64_t j = 0; j < m; ++j)
+        for (int p = 0; p < 2; ++p) {
+          const int64_t at = slot(i, j, p);
+          is_slot[at] = true;
+          ASSERT_EQ(out[at], -in[2 * ((first + i) * c.is0 + j * is1) + p]) << "column " << i << " row " << j;
+        }
+    for (size_t k = 0; k < out.size(); ++k)
+      if (!is_slot[k]) ASSERT_EQ(out[k], kGuard) << "double " << k;
+  }
+  g_fail_at = -1;
+}
+
+}  // namespace
