@@ -24,12 +24,12 @@ using plane::copy_pairs;
 using plane::gather_reals;
 using plane::scatter_reals;
 
-// Where the column results go: row j starts at d + j * row (doubles); the
-// real part of complex column k (1 <= k <= c) lies at first + (k - 1) * step,
-// its imaginary part `im` further on; the Nyquist column's value at nyq.
+// Where the column results go: row j starts at d + j * s1 (doubles), its
+// values s0 apart; o places the complex columns for the column worker and
+// the Nyquist column's value lies at nyq.
 struct Plane {
   double* d;
-  int64_t row, first, step, im, nyq;
+  int64_t s0, s1, o, nyq;
 };
 
 }  // namespace
@@ -48,30 +48,30 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_bwd_zd_plane)(double* in, double* out, co
   double* w = zeb_rmd_take(wide > l + 2 ? wide : l + 2, 0);
   if (!w) return 1;
   double* t = nullptr;
-  Plane p = {out, os1, 0, 0, 0, 0};
+  Plane p = {out, os0, os1, 0, 0};
   if (!in_place) {
-    p = {out, os1, (n % 2 == 0 ? 2 : 1) * os0, 2 * os0, os0, os0};
+    p = {out, os0, os1, n % 2 == 0 ? 2 : 1, os0};
   } else if (os0 == 1 && is0 == 1 && os1 == 2 * is1 && in == out) {
-    p = {out, os1, 2, 2, 1, 2 * h};
+    p = {out, 1, os1, 2, 2 * h};
   } else if (n > 1 && m > 1) {
     t = zeb_rmd_take((h + 1) * m, 1);
     if (!t) {
       zeb_rmd_give(w);
       return 1;
     }
-    p = {t, 2 * h + 2, 2, 2, 1, 2 * h};
+    p = {t, 2, 2 * h + 2, 1, 2 * h};
   }
   int32_t s = 0;
   if (m > 1) {
-    s = plane::backward_real_column(in, is1, p.d, p.row, next, w, in_place, work);
-    if (s == 0 && c > 0)
-      s = plane::backward_columns(in + 2 * is0, is0, is1, c, {p.d, p.row, p.first, p.step, p.im}, next,
-                                  next->node_backward, w, work);
+    s = plane::backward_real_column(in, is1, p.d, p.s1, next, w, in_place, work);
+    if (s == 0)
+      s = ZEB_SFX(zeb_dft_rmd_bwd_zd_cols)(in, p.d, &is0, &is1, &p.s0, &p.s1, d, next->node_backward, w, work, 1,
+                                           p.o, c);
     if (s == 0 && n % 2 == 0)
-      s = plane::backward_real_column(in + 2 * h * is0, is1, p.d + p.nyq, p.row, next, w, in_place, work);
+      s = plane::backward_real_column(in + 2 * h * is0, is1, p.d + p.nyq, p.s1, next, w, in_place, work);
     const bool direct = os0 == 1 && p.d == out;
     for (int64_t j = 0; j < m && s == 0 && n > 1; ++j) {
-      double* row = p.d + j * p.row;
+      double* row = p.d + j * p.s1;
       if (direct) {
         s = d->real_node_backward(row, out + j * os1, d, work);
         continue;

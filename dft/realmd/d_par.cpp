@@ -48,10 +48,18 @@ int32_t conjugate_even(dfti_descriptor* d, double* in, double* out, bool forward
                     serial);
 }
 
-// Packed formats: the block split over a team of at most f threads.
-template <class Share> int32_t packed(dfti_descriptor* d, const Share& share) {
+// Packed formats: the block split over a team of at most f threads.  A
+// single 2-D transform is spread inside over teams, unless its columns (or,
+// backward out of place, its rows) are of length one, which the serial
+// driver handles.
+template <class Share>
+int32_t packed(dfti_descriptor* d, double* in, double* out, bool forward, bool in_place, const Share& share) {
   const int64_t f = d->transform_count;
-  if (f == 1) return share(0, 1, d->workspace);
+  if (f == 1) {
+    const bool inside = d->normalised_rank == 2 &&
+                        (forward || (d->next->length > 1 && (in_place || d->length > 1)));
+    return inside ? zeb_real_par_packed_2d(d, in, out, forward, in_place) : share(0, 1, d->workspace);
+  }
   const int64_t team = zeb_par_team(d);
   return zeb_par_region(team < f ? team : f, [&](int64_t h, int64_t n) -> int32_t {
     const zeb_par_share s = zeb_par_block_share(f, n, h);
@@ -59,16 +67,16 @@ template <class Share> int32_t packed(dfti_descriptor* d, const Share& share) {
   });
 }
 
-int32_t packed_out(dfti_descriptor* d, double* in, double* out, serial_fn serial) {
+int32_t packed_out(dfti_descriptor* d, double* in, double* out, bool forward, serial_fn serial) {
   if (!in || !out) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  return packed(d, [&](int64_t first, int64_t count, void* work) {
+  return packed(d, in, out, forward, false, [&](int64_t first, int64_t count, void* work) {
     return serial(d, in + first * d->input_distance, out + first * d->output_distance, count, work);
   });
 }
 
-int32_t packed_in(dfti_descriptor* d, double* data, serial_in_fn serial) {
+int32_t packed_in(dfti_descriptor* d, double* data, bool forward, serial_in_fn serial) {
   if (!data) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  return packed(d, [&](int64_t first, int64_t count, void* work) {
+  return packed(d, data, data, forward, true, [&](int64_t first, int64_t count, void* work) {
     return serial(d, data + first * d->input_distance, count, work);
   });
 }
@@ -92,20 +100,20 @@ extern "C" int32_t zeb_dft_compute_backward_zd_par(dfti_descriptor** d, double* 
 }
 
 extern "C" int32_t zeb_dft_compute_forward_d_out_par(dfti_descriptor** d, double* in, double* out) {
-  return packed_out(*d, in, out, zeb_dft_compute_forward_d_out_dispatch);
+  return packed_out(*d, in, out, true, zeb_dft_compute_forward_d_out_dispatch);
 }
 
 // The out-of-place layout read and written through one array would let one
 // thread's output overwrite another's input: refused.
 extern "C" int32_t zeb_dft_compute_backward_d_out_par(dfti_descriptor** d, double* in, double* out) {
   if (in == out) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  return packed_out(*d, in, out, zeb_dft_compute_backward_d_out_dispatch);
+  return packed_out(*d, in, out, false, zeb_dft_compute_backward_d_out_dispatch);
 }
 
 extern "C" int32_t zeb_dft_compute_forward_d_par(dfti_descriptor** d, double* data) {
-  return packed_in(*d, data, zeb_dft_compute_forward_d_dispatch);
+  return packed_in(*d, data, true, zeb_dft_compute_forward_d_dispatch);
 }
 
 extern "C" int32_t zeb_dft_compute_backward_d_par(dfti_descriptor** d, double* data) {
-  return packed_in(*d, data, zeb_dft_compute_backward_d_dispatch);
+  return packed_in(*d, data, false, zeb_dft_compute_backward_d_dispatch);
 }

@@ -11,6 +11,7 @@
 
 #include "dft/parallel/par_region.h"
 #include "dft/realmd/md_buffer.h"
+#include "dft/realmd/par_items.h"
 #include "dft/realmd/realmd.h"
 #include "service/dispatch.h"
 
@@ -57,15 +58,6 @@ namespace {
 
 using Chain = md::Shape;
 
-// A region over e items on a team of min(team, e) threads: body(first,
-// count, work slice) for each thread's block.  No region without items.
-template <class Body> int32_t items(const dfti_descriptor* d, int64_t team, int64_t e, const Body& body) {
-  if (e <= 0) return 0;
-  return zeb_par_region(team < e ? team : e, [&](int64_t h, int64_t n) -> int32_t {
-    const zeb_par_share s = zeb_par_block_share(e, n, h);
-    return s.count == 0 ? 0 : body(s.start, s.count, zeb_par_work_of(d, h));
-  });
-}
 
 // The standard in-place layout: one address, unit first strides, the real
 // side's further strides twice the complex side's, and (for a batch) the
@@ -81,14 +73,14 @@ bool standard_in_place(const dfti_descriptor* d, const Chain& c, const double* i
 int32_t forward_2d(dfti_descriptor* d, const Chain& c, double* in, double* out) {
   const int64_t team = zeb_par_team(d);
   dfti_descriptor* second = c.node[1];
-  int32_t st = items(d, team, c.len[1], [&](int64_t s, int64_t n, void* w) {
+  int32_t st = zeb_real_par_items(d, team, c.len[1], [&](int64_t s, int64_t n, void* w) {
     int32_t r = 0;
     zeb_dft_par_2d_dz_rows_thread_dispatch(in + s * c.is[1], out + 2 * s * c.os[1], &c.is[0], &c.is[1], &c.os[0],
                                            &c.os[1], &n, d->real_node_forward, d, &r, w);
     return r;
   });
   if (st != 0 || c.len[1] == 1) return st;
-  return items(d, team, d->length / 2 + 1, [&](int64_t s, int64_t n, void* w) {
+  return zeb_real_par_items(d, team, d->length / 2 + 1, [&](int64_t s, int64_t n, void* w) {
     int32_t r = 0;
     zeb_dft_par_2d_columns_thread_dispatch(out + 2 * s * c.os[0], &c.os[0], &c.os[1], &n, second->node_forward, d,
                                            &r, w);
@@ -103,7 +95,7 @@ int32_t backward_2d(dfti_descriptor* d, const Chain& c, double* in, double* out,
   const int64_t team = zeb_par_team(d), n = d->length;
   const int64_t b = in_place || n % 2 == 0 ? 2 : 1;
   dfti_descriptor* second = c.node[1];
-  int32_t st = items(d, team, (n - 1) / 2, [&](int64_t s, int64_t k, void* w) {
+  int32_t st = zeb_real_par_items(d, team, (n - 1) / 2, [&](int64_t s, int64_t k, void* w) {
     int32_t r = 0;
     zeb_dft_par_2d_zd_phase1_thread_dispatch(in + 2 * (1 + s) * c.is[0], out + (b + 2 * s) * c.os[0], &k,
                                              second->node_backward, d, &r, w);
@@ -111,7 +103,7 @@ int32_t backward_2d(dfti_descriptor* d, const Chain& c, double* in, double* out,
   });
   if (st == 0) st = zeb_dft_par_2d_zd_real_columns_dispatch(in, out, d, d->workspace);
   if (st != 0 || n == 1) return st;
-  return items(d, team, c.len[1], [&](int64_t s, int64_t k, void* w) {
+  return zeb_real_par_items(d, team, c.len[1], [&](int64_t s, int64_t k, void* w) {
     int32_t r = 0;
     zeb_dft_par_2d_zd_phase2_thread_dispatch(out + s * c.os[1], &c.os[0], &c.os[1], &k, d->real_node_backward, d, &r,
                                              w);
@@ -125,13 +117,13 @@ int32_t backward_2d(dfti_descriptor* d, const Chain& c, double* in, double* out,
 int32_t forward_3d(dfti_descriptor* d, const Chain& c, double* in, double* out) {
   const int64_t team = zeb_par_team(d);
   const int last = c.r - 1;
-  int32_t st = items(d, team, c.len[last], [&](int64_t s, int64_t n, void* w) {
+  int32_t st = zeb_real_par_items(d, team, c.len[last], [&](int64_t s, int64_t n, void* w) {
     return zeb_dft_rmd_fwd_dz_planes_part_dispatch(in + s * c.is[last], out + 2 * s * c.os[last], &n,
                                                    d->real_node_forward, c.node[1]->node_forward, d, w);
   });
   for (int64_t j = 2; j <= last && st == 0; ++j) {
     const int split = j < last ? last : last - 1;
-    st = items(d, team, c.len[split], [&](int64_t s, int64_t n, void* w) {
+    st = zeb_real_par_items(d, team, c.len[split], [&](int64_t s, int64_t n, void* w) {
       return zeb_dft_rmd_fwd_dz_dim_part_dispatch(out + 2 * s * c.os[split], &n, &j, d, c.node[j]->node_forward,
                                                   c.node[j], w);
     });
@@ -157,7 +149,7 @@ int32_t backward_3d(dfti_descriptor* d, const Chain& c, double* in, double* out,
   const int64_t team = p < below ? p : below;
   dfti_descriptor* top = c.node[last];
   const int64_t j_last = last;
-  int32_t st = items(d, team, below, [&](int64_t s, int64_t n, void* w) {
+  int32_t st = zeb_real_par_items(d, team, below, [&](int64_t s, int64_t n, void* w) {
     return zeb_dft_rmd_bwd_zd_dim_part_dispatch(in + 2 * s * c.is[last - 1], work + 2 * s * dense[last - 1], &n,
                                                 &j_last, top->node_backward, d, top, w);
   });
@@ -173,7 +165,7 @@ int32_t backward_3d(dfti_descriptor* d, const Chain& c, double* in, double* out,
     });
   }
   if (st == 0)
-    st = items(d, p, c.len[last], [&](int64_t s, int64_t n, void* w) {
+    st = zeb_real_par_items(d, p, c.len[last], [&](int64_t s, int64_t n, void* w) {
       return zeb_dft_rmd_bwd_zd_planes_part_dispatch(work + 2 * s * dense[last], out + s * c.os[last], &n, d, top, w);
     });
   if (!padded) zeb_rmd_give(work);

@@ -1,4 +1,5 @@
-/* One real transform of two or more dimensions in conjugate-even storage,
+/* One real transform of two or more dimensions in conjugate-even storage
+ * (or of two in a packed format),
  * spread over thread teams region by region: the batch drivers run it for
  * a batch of one and for each transform their split leaves over. */
 #ifndef ZEB_DFT_REALMD_D_PAR_MD_H
@@ -21,6 +22,12 @@ using zeb_real_serial_fn = int32_t (*)(dfti_descriptor*, double*, double*, int64
  * 0, 1 when a buffer cannot be had, or the first non-zero status. */
 int32_t zeb_real_par_inside(dfti_descriptor* d, double* in, double* out, bool forward, bool in_place,
                             zeb_real_serial_fn serial);
+
+/* One packed 2-D transform (formats 54, 55, 56; rank 2, columns longer
+ * than one for the backward, rows too out of place) in the descriptor's
+ * layout, in place through `in`.  0, 1 when a buffer cannot be had, or
+ * the first non-zero status. */
+int32_t zeb_real_par_packed_2d(dfti_descriptor* d, double* in, double* out, bool forward, bool in_place);
 
 #endif
 

@@ -8,31 +8,40 @@
 // every row); otherwise one at a time.
 #include <cstdint>
 
+#include "dft/realmd/col_moves.h"
 #include "dft/realmd/realmd.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
+#include "dft/realmd/col_block.h"
 namespace {
 
-// k adjacent complex columns of m rows (row distance `dist` doubles) to or
-// from buffer columns of m complex values each.
+// k (1 to 8) adjacent complex columns of m rows to or from the buffer:
+// widths 5 to 8 through the members this build's maps name, the narrower
+// ones here.
 void gather_block(const double* rows, int64_t dist, int64_t m, int64_t k, double* buf) {
-  for (int64_t i = 0; i < m; ++i) {
-    const double* r = rows + i * dist;
-    for (int64_t c = 0; c < k; ++c) {
-      buf[2 * (c * m + i)] = r[2 * c];
-      buf[2 * (c * m + i) + 1] = r[2 * c + 1];
-    }
+  switch (k) {
+    case 8: return ZEB_MEMBER(zeb_dft_rmd_d_cols_gather8, ZEB_RMD_COL_GATHER8_BUILDS)(rows, &dist, &m, buf);
+    case 7: return ZEB_MEMBER(zeb_dft_rmd_d_cols_gather7, ZEB_RMD_COL_GATHER7_BUILDS)(rows, &dist, &m, buf);
+    case 6: return ZEB_MEMBER(zeb_dft_rmd_d_cols_gather6, ZEB_RMD_COL_GATHER6_BUILDS)(rows, &dist, &m, buf);
+    case 5: return ZEB_MEMBER(zeb_dft_rmd_d_cols_gather5, ZEB_RMD_COL_GATHER5_BUILDS)(rows, &dist, &m, buf);
+    case 4: return cols::gather<4>(rows, dist, m, buf);
+    case 3: return cols::gather<3>(rows, dist, m, buf);
+    case 2: return cols::gather<2>(rows, dist, m, buf);
+    default: return cols::gather<1>(rows, dist, m, buf);
   }
 }
 
-void scatter_block(double* rows, int64_t dist, int64_t m, int64_t k, const double* buf) {
-  for (int64_t i = 0; i < m; ++i) {
-    double* r = rows + i * dist;
-    for (int64_t c = 0; c < k; ++c) {
-      r[2 * c] = buf[2 * (c * m + i)];
-      r[2 * c + 1] = buf[2 * (c * m + i) + 1];
-    }
+void scatter_block(double* rows, int64_t dist, int64_t m, int64_t k, const double* buf, dfti_descriptor* node) {
+  switch (k) {
+    case 8: return ZEB_MEMBER(zeb_dft_rmd_d_cols_scatter8, ZEB_RMD_COL_SCATTER8_BUILDS)(rows, &dist, &m, buf, node);
+    case 7: return ZEB_MEMBER(zeb_dft_rmd_d_cols_scatter7, ZEB_RMD_COL_SCATTER7_BUILDS)(rows, &dist, &m, buf, node);
+    case 6: return ZEB_MEMBER(zeb_dft_rmd_d_cols_scatter6, ZEB_RMD_COL_SCATTER6_BUILDS)(rows, &dist, &m, buf, node);
+    case 5: return ZEB_MEMBER(zeb_dft_rmd_d_cols_scatter5, ZEB_RMD_COL_SCATTER5_BUILDS)(rows, &dist, &m, buf, node);
+    case 4: return cols::scatter<4>(rows, dist, m, buf);
+    case 3: return cols::scatter<3>(rows, dist, m, buf);
+    case 2: return cols::scatter<2>(rows, dist, m, buf);
+    default: return cols::scatter<1>(rows, dist, m, buf);
   }
 }
 
@@ -55,7 +64,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_d_cols)(double* in, double* out, const in
       gather_block(x + 2 * c, d_in, m, k, buf);
       for (int64_t j = 0; j < k; ++j)
         if (int32_t s = kernel(buf + 2 * j * m, buf + 2 * j * m, next, work)) return s;
-      scatter_block(y + 2 * c, d_out, m, k, buf);
+      scatter_block(y + 2 * c, d_out, m, k, buf, next);
     }
     return 0;
   }

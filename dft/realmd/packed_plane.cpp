@@ -7,148 +7,57 @@
 // Out of place the half-spectrum backward has only N doubles per output
 // row, so the column results go there in the Nyquist-second order, which is
 // what the real backward kernels read on such a node.
-// With format 54 the slot after an odd-length half spectrum (row place N+1,
-// column place M+1) is written as zero, so that no row or column leaves an
-// undefined double behind.
 #include <cstdint>
 
 #include "dft/realmd/md_buffer.h"
 #include "dft/realmd/realmd.h"
+#include "dft/support/block_copy.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
+#include "dft/realmd/plane_steps.h"
+#include "dft/realmd/packed_steps.h"
 namespace {
 
-// Where a packed 1-D spectrum of length n keeps its terms: first pair
-// place p, Nyquist place q (even n), and the values it spans.
-struct Packed {
-  int64_t p, q, width;
-};
-
-Packed packed(int32_t format, int64_t n) {
-  switch (format) {
-    case DFTI_PACKING_HALF_SPECTRUM: return {2, n, n + 2};
-    case DFTI_PACKING_REAL_PAIRS: return {1, n - 1, n};
-    default: return {n % 2 == 0 ? 2 : 1, 1, n};
-  }
-}
-
-bool half_spectrum(const dfti_descriptor* d) { return d->packing_format == DFTI_PACKING_HALF_SPECTRUM; }
-
-void gather(double* dst, const double* src, int64_t n, int64_t stride) {
-  for (int64_t j = 0; j < n; ++j) dst[j] = src[j * stride];
-}
-void scatter(double* dst, const double* src, int64_t n, int64_t stride) {
-  for (int64_t j = 0; j < n; ++j) dst[j * stride] = src[j];
-}
-
-// A forward half spectrum of odd length ends one place before its slot.
-void close_half_spectrum(const dfti_descriptor* d, double* x, int64_t n) {
-  if (half_spectrum(d) && n % 2 == 1) x[n + 1] = 0.0;
-}
-
-// A half spectrum of length n (stride in doubles) as the Nyquist-second
-// row R0, R(n/2), R1, I1, ... in n doubles of w.
-void nyquist_second(double* w, const double* x, int64_t n, int64_t stride) {
-  const int64_t first = n % 2 == 0 ? 2 : 1;
-  w[0] = x[0];
-  if (n % 2 == 0) w[1] = x[n * stride];
-  for (int64_t j = first; j < n; ++j) w[j] = x[(j - first + 2) * stride];
-}
-
-// A real column (stride `dist`) through the next node's real forward kernel
-// into its packed column spectrum of `width` values.
-int32_t forward_real_column(double* col, int64_t dist, int64_t width, dfti_descriptor* next, double* w, void* work) {
-  const int64_t m = next->length;
-  gather(w, col, m, dist);
-  if (int32_t s = next->real_node_forward(w, w, next, work)) return s;
-  close_half_spectrum(next, w, m);
-  scatter(col, w, width, dist);
-  return 0;
-}
-
-// A packed real column of the input through the next node's real backward
-// kernel into M values of an output column.
-int32_t backward_real_column(const double* x, int64_t in_dist, int64_t width, double* y, int64_t out_dist,
-                             bool reorder, dfti_descriptor* next, double* w, void* work) {
-  const int64_t m = next->length;
-  if (reorder) nyquist_second(w, x, m, in_dist);
-  else gather(w, x, width, in_dist);
-  if (int32_t s = next->real_node_backward(w, w, next, work)) return s;
-  scatter(y, w, m, out_dist);
-  return 0;
-}
+using packed::half_spectrum;
 
 int32_t forward(double* in, double* out, int64_t in0, int64_t in1, int64_t out0, int64_t out1, dfti_descriptor* d,
                 double* w, void* work) {
   dfti_descriptor* next = d->next;
   const int64_t n = d->length, m = next->length;
-  const Packed row = packed(d->packing_format, n), col = packed(d->packing_format, m);
-  for (int64_t i = 0; i < m; ++i) {
-    double* x = in + i * in1;
-    double* y = out + i * out1;
-    double* r = out0 == 1 ? y : w;
-    int32_t s;
-    if (out0 == 1 && (x == y || in0 == 1)) {
-      s = d->real_node_forward(x, y, d, work);
-    } else {
-      gather(r, x, n, in0);
-      s = d->real_node_forward(r, r, d, work);
-    }
-    if (s) return s;
-    close_half_spectrum(d, r, n);
-    if (r == w) scatter(y, w, row.width, out0);
-  }
+  if (int32_t s = packed::forward_rows(in, out, in0, in1, out0, out1, m, d->real_node_forward, d, w, work)) return s;
   if (m <= 1) return 0;
-  if (int32_t s = forward_real_column(out, out1, col.width, next, w, work)) return s;
-  if (n % 2 == 0)
-    if (int32_t s = forward_real_column(out + row.q * out0, out1, col.width, next, w, work)) return s;
+  if (int32_t s = packed::forward_real_columns(out, out0, out1, d, w, work)) return s;
   if (n <= 2) return 0;
-  return ZEB_SFX(zeb_dft_rmd_d_cols)(out, out, &out0, &out1, &out0, &out1, d, next->node_forward, w, work, row.p,
-                                     row.p, (n - 1) / 2);
+  const int64_t p = packed::layout(d->packing_format, n).p;
+  return ZEB_SFX(zeb_dft_rmd_d_cols)(out, out, &out0, &out1, &out0, &out1, d, next->node_forward, w, work, p, p,
+                                     (n - 1) / 2);
 }
 
 int32_t backward(double* in, double* out, int64_t in0, int64_t in1, int64_t out0, int64_t out1, dfti_descriptor* d,
                  double* w, void* work) {
   dfti_descriptor* next = d->next;
   const int64_t n = d->length, m = next->length;
-  const Packed row = packed(d->packing_format, n), col = packed(d->packing_format, m);
-  // Out of place, a half spectrum is rearranged into the Nyquist-second
-  // order of N doubles: the intermediate rows and the real columns.
+  const packed::Layout row = packed::layout(d->packing_format, n);
   const bool reorder = half_spectrum(d) && in != out;
-  const Packed mid = reorder ? packed(DFTI_PACKING_NYQUIST_SECOND, n) : row;
-  const int64_t width = reorder ? n : row.width;
   if (m > 1) {
     if (int32_t s = ZEB_SFX(zeb_dft_rmd_d_cols)(in, out, &in0, &in1, &out0, &out1, d, next->node_backward, w, work,
-                                                row.p, mid.p, (n - 1) / 2))
+                                                row.p, packed::backward_out_layout(d, reorder).p, (n - 1) / 2))
       return s;
-    if (int32_t s = backward_real_column(in, in1, col.width, out, out1, reorder, next, w, work)) return s;
-    if (n % 2 == 0)
-      if (int32_t s = backward_real_column(in + row.q * in0, in1, col.width, out + mid.q * out0, out1, reorder, next,
-                                           w, work))
-        return s;
-    for (int64_t i = 0; i < m && n > 1; ++i) {
-      double* y = out + i * out1;
-      if (out0 == 1) {
-        if (int32_t s = d->real_node_backward(y, y, d, work)) return s;
-        continue;
-      }
-      gather(w, y, width, out0);
-      if (int32_t s = d->real_node_backward(w, w, d, work)) return s;
-      scatter(y, w, n, out0);
-    }
-    return 0;
+    if (int32_t s = packed::backward_real_columns(in, out, in0, in1, out0, out1, reorder, d, w, work)) return s;
+    if (n <= 1) return 0;
+    return plane::backward_rows(d, d->real_node_backward, out, out0, out1, m, reorder ? n : row.width, w, work);
   }
   double* r = out0 == 1 ? out : w;
   if (reorder) {
-    nyquist_second(r, in, n, in0);
+    packed::nyquist_second(r, in, n, in0);
   } else if (out0 == 1 && in0 == 1) {
     return d->real_node_backward(in, out, d, work);
   } else {
-    gather(r, in, row.width, in0);
+    plane::gather_reals(r, in, row.width, in0);
   }
   if (int32_t s = d->real_node_backward(r, r, d, work)) return s;
-  if (r == w) scatter(out, w, n, out0);
+  if (r == w) plane::scatter_reals(out, w, n, out0);
   return 0;
 }
 

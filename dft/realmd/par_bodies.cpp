@@ -29,10 +29,14 @@ extern "C" void ZEB_SFX(zeb_dft_par_2d_zd_phase1_thread)(double* in, double* out
                                                           zeb_dft_kernel kernel, dfti_descriptor* d,
                                                           int32_t* status, void* work) {
   dfti_descriptor* next = d->next;
-  double* w = zeb_rmd_take(8 * next->length, 0);
-  const int64_t os0 = d->output_stride;
-  *status = w ? plane::backward_columns(in, d->input_stride, next->input_stride, *count,
-                                        {out, next->output_stride, 0, 2 * os0, os0}, next, kernel, w, work)
+  const int64_t m = next->length;
+  // Blocks of eight columns when both sides have them side by side, else
+  // one column at a time (with the worker's alignment slack).
+  const bool unit = d->input_stride == 1 && d->output_stride == 1;
+  double* w = zeb_rmd_take(unit ? 8 * m : m + (zeb_serv_cpu_type() == 4 ? 4096 : 256), 0);
+  *status = w ? ZEB_SFX(zeb_dft_rmd_bwd_zd_cols)(in, out, &d->input_stride, &next->input_stride,
+                                                 &d->output_stride, &next->output_stride, d, kernel, w, work, 0, 0,
+                                                 *count)
               : 1;
   zeb_rmd_give(w);
 }
@@ -57,6 +61,6 @@ extern "C" void ZEB_SFX(zeb_dft_par_2d_zd_phase2_thread)(double* out, const int6
                                                           const int64_t* count, zeb_dft_kernel kernel,
                                                           dfti_descriptor* d, int32_t* status, void* work) {
   double* w = zeb_rmd_take(d->length / 2 + 1, 0);
-  *status = w ? plane::backward_rows(d, kernel, out, *os0, *os1, *count, w, work) : 1;
+  *status = w ? plane::backward_rows(d, kernel, out, *os0, *os1, *count, d->length, w, work) : 1;
   zeb_rmd_give(w);
 }

@@ -1,7 +1,7 @@
 // The steps of a real 2-D plane that a serial plane worker runs over the
 // whole plane and a thread of a team over its share of rows or columns:
-// the forward rows, and the backward complex columns and rows.  Included
-// inside a build namespace (it calls the build's block moves).
+// the forward rows, and the backward real columns and rows.  Included
+// inside a build namespace, after dft/support/block_copy.h.
 #ifndef ZEB_DFT_REALMD_PLANE_STEPS_H
 #define ZEB_DFT_REALMD_PLANE_STEPS_H
 
@@ -74,45 +74,12 @@ inline int32_t forward_rows(dfti_descriptor* d, zeb_dft_kernel kernel, double* i
   return 0;
 }
 
-// Where backward column results go: row j starts at d + j * row (doubles);
-// the real part of the first complex column lies at `first`, column k
-// after it k * step further on, its imaginary part `im` after the real.
-struct Target {
-  double* d;
-  int64_t row, first, step, im;
-};
-
-// `count` complex columns (the first at `in`, column distance is0, element
-// stride is1, complex values) through the next node's backward complex
-// kernel, eight at a time in w (8 M complex values), into the target.
-inline int32_t backward_columns(const double* in, int64_t is0, int64_t is1, int64_t count, const Target& p,
-                                dfti_descriptor* next, zeb_dft_kernel kernel, double* w, void* work) {
-  const int64_t m = next->length;
-  for (int64_t k = 0; k < count; k += 8) {
-    const int64_t v = count - k < 8 ? count - k : 8;
-    ZEB_SFX(zeb_dft_block_gather)(m, v, w, m, in + 2 * k * is0, is1, is0);
-    for (int64_t j = 0; j < v; ++j)
-      if (int32_t s = kernel(w + 2 * j * m, w + 2 * j * m, next, work)) return s;
-    // Row by row, so that each row of the plane takes the block's values
-    // in one run instead of one cache line per value.
-    double* slots = p.d + p.first + k * p.step;
-    for (int64_t r = 0; r < m; ++r) {
-      double* row = slots + r * p.row;
-      for (int64_t j = 0; j < v; ++j) {
-        row[j * p.step] = w[2 * (j * m + r)];
-        row[j * p.step + p.im] = w[2 * (j * m + r) + 1];
-      }
-    }
-  }
-  return 0;
-}
-
 // Backward rows in place: `rows` rows of the output (element stride os0,
-// row distance os1, doubles), each holding the half spectrum in the layout
-// the real kernel reads under the descriptor's placement, become N reals;
-// `w` holds N + 2 doubles.
+// row distance os1, doubles), each holding `width` doubles of a half
+// spectrum in the layout the real kernel reads, become N reals; `w` holds
+// `width` doubles.
 inline int32_t backward_rows(dfti_descriptor* d, zeb_dft_kernel kernel, double* out, int64_t os0, int64_t os1,
-                             int64_t rows, double* w, void* work) {
+                             int64_t rows, int64_t width, double* w, void* work) {
   const int64_t n = d->length;
   for (int64_t j = 0; j < rows; ++j) {
     double* row = out + j * os1;
@@ -120,7 +87,7 @@ inline int32_t backward_rows(dfti_descriptor* d, zeb_dft_kernel kernel, double* 
       if (int32_t s = kernel(row, row, d, work)) return s;
       continue;
     }
-    gather_reals(w, row, n, os0);
+    gather_reals(w, row, width, os0);
     if (int32_t s = kernel(w, w, d, work)) return s;
     scatter_reals(row, w, n, os0);
   }

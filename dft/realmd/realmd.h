@@ -32,6 +32,15 @@ extern "C" {
   int32_t zeb_dft_rmd_bwd_zd_plane_##b(double* in, double* out, const int64_t* is0, const int64_t* is1, \
                                        const int64_t* os0, const int64_t* os1, dfti_descriptor* d,     \
                                        void* workspace);                                               \
+  /* The complex columns first ... first + count - 1 of a conjugate-even \
+   * plane (is0, is1 complex values) through the next node's backward     \
+   * complex kernel into their slots of the intermediate plane (s0, s1    \
+   * doubles; the first real part at o, times s0 when strided), staged in \
+   * `buffer` (8 M complex values, M when strided). */                    \
+  int32_t zeb_dft_rmd_bwd_zd_cols_##b(double* in, double* out, const int64_t* is0, const int64_t* is1,  \
+                                      const int64_t* s0, const int64_t* s1, dfti_descriptor* d,         \
+                                      zeb_dft_kernel kernel, double* buffer, void* workspace,           \
+                                      int64_t first, int64_t o, int64_t count);                         \
   /* Range workers of a forward transform of rank 3 or more: planes        \
    * of dimensions 0 and 1 for `count` indices of the last dimension (the  \
    * two kernels are the nodes' own and not consulted), and the lines of   \
@@ -70,6 +79,26 @@ extern "C" {
   void zeb_dft_par_2d_zd_phase2_thread_##b(double* out, const int64_t* os0, const int64_t* os1,            \
                                            const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d, \
                                            int32_t* status, void* work);                                    \
+  /* Thread bodies of a packed 2-D transform on a team (strides and       \
+   * distances in doubles): rows in place forward and backward; the pair  \
+   * columns of the share in place, or from the input into the output    \
+   * with the chain's strides; the two real columns on the calling thread \
+   * (direction 0 forward, in place in the output; 1 backward). */                                   \
+  void zeb_dft_par_2d_d_phase1_thread_##b(double* data, const int64_t* s0, const int64_t* s1,            \
+                                          const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d, \
+                                          int32_t* status, void* work);                                   \
+  void zeb_dft_par_2d_d_bwd_phase2_thread_##b(double* data, const int64_t* s0, const int64_t* s1,        \
+                                              const int64_t* count, zeb_dft_kernel kernel,               \
+                                              dfti_descriptor* d, int32_t* status, void* work);          \
+  void zeb_dft_par_2d_d_phase2_thread_##b(double* data, const int64_t* s0, const int64_t* s1,            \
+                                          const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d, \
+                                          int32_t* status, void* work);                                   \
+  void zeb_dft_par_2d_d_bwd_phase1_thread_##b(double* in, double* out, const int64_t* count,             \
+                                              zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status, \
+                                              void* work);                                                \
+  int32_t zeb_dft_par_2d_d_real_columns_##b(double* in, double* out, const int64_t* in0, const int64_t* in1, \
+                                            const int64_t* out0, const int64_t* out1, dfti_descriptor* d,   \
+                                            int32_t direction, void* work);                                 \
   /* The unscaled complex plan and complex node kernels of a further chain \
    * node; 0, 9 (length too long), 1 or 7, the root released on failure. */                          \
   int32_t zeb_dft_d1d_inner_complex_plan_##b(dfti_descriptor* node, dfti_descriptor* d);               \

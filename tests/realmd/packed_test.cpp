@@ -210,12 +210,15 @@ TEST(RealPackedPlane, FormatsStridesAndPlacements) {
       {"2x4 out (N = 2)", 2, 4, 1, 1, false, 1},
       {"20x18 out (a block of eight columns and one)", 20, 18, 1, 1, false, 1},
       {"23x9 out, strided packed rows", 23, 9, 1, 2, false, 1},
+      {"13x6 out (a block of six columns)", 13, 6, 1, 1, false, 1},
+      {"15x5 out (a block of seven columns)", 15, 5, 1, 1, false, 1},
       {"6x4 in, two", 6, 4, 1, 1, true, 2},
       {"7x5 in", 7, 5, 1, 1, true, 1},
       {"6x3 in, strided", 6, 3, 2, 2, true, 1},
       {"9x1 in (M = 1)", 9, 1, 1, 1, true, 1},
       {"1x7 in (N = 1)", 1, 7, 1, 1, true, 1},
       {"18x5 in (eight columns)", 18, 5, 1, 1, true, 1},
+      {"12x7 in (a block of five columns)", 12, 7, 1, 1, true, 1},
   };
   for (int format : kFormats)
     for (const PlaneCase& c : cases) run_plane(c, format);
@@ -327,24 +330,26 @@ const BatchWorkers kBatch[] = {ZEB_FOR_EACH_BUILD(ZEB_BATCH_ROW)};
 // A batch of no transforms (which a descriptor cannot hold, but a thread's
 // share of a batch can be) reads and writes nothing, in every storage.
 TEST(RealPackedInterleaved, NoTransforms) {
-  for (bool in_place : {false, true}) {
-    Handle h;
-    ASSERT_EQ(dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, int64_t{6}), 0);
-    ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE), 0);
-    ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_AS_REAL), 0);
-    ASSERT_EQ(dfti_set_value(h.d, DFTI_PACKING_FORMAT, DFTI_PACKING_HALF_SPECTRUM), 0);
-    ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
-    std::vector<double> a(16, 1.5), b(16, kGuard);
-    const BatchWorkers& w = kBatch[zeb_serv_cpu_type()];
-    for (int32_t direction : {0, 1}) {
-      zeb_dft_kernel k = direction == 0 ? h.d->real_node_forward : h.d->real_node_backward;
-      EXPECT_EQ(w.packed(h.d, a.data(), b.data(), k, direction, 0, h.d->workspace), 0);
+  for (int64_t n : {1, 5, 6, 8}) {
+    for (bool in_place : {false, true}) {
+      Handle h;
+      ASSERT_EQ(dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, n), 0);
+      ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE), 0);
+      ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_AS_REAL), 0);
+      ASSERT_EQ(dfti_set_value(h.d, DFTI_PACKING_FORMAT, DFTI_PACKING_HALF_SPECTRUM), 0);
+      ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
+      std::vector<double> a(16, 1.5), b(16, kGuard);
+      const BatchWorkers& w = kBatch[zeb_serv_cpu_type()];
+      for (int32_t direction : {0, 1}) {
+        zeb_dft_kernel k = direction == 0 ? h.d->real_node_forward : h.d->real_node_backward;
+        EXPECT_EQ(w.packed(h.d, a.data(), b.data(), k, direction, 0, h.d->workspace), 0);
+      }
+      // The conjugate-even workers need only the length and strides of the node.
+      EXPECT_EQ(w.forward(h.d, a.data(), b.data(), h.d->real_node_forward, 0, h.d->workspace), 0);
+      EXPECT_EQ(w.backward(h.d, a.data(), b.data(), h.d->real_node_backward, 0, h.d->workspace), 0);
+      EXPECT_EQ(a, std::vector<double>(16, 1.5));
+      EXPECT_EQ(b, std::vector<double>(16, kGuard));
     }
-    // The conjugate-even workers need only the length and strides of the node.
-    EXPECT_EQ(w.forward(h.d, a.data(), b.data(), h.d->real_node_forward, 0, h.d->workspace), 0);
-    EXPECT_EQ(w.backward(h.d, a.data(), b.data(), h.d->real_node_backward, 0, h.d->workspace), 0);
-    EXPECT_EQ(a, std::vector<double>(16, 1.5));
-    EXPECT_EQ(b, std::vector<double>(16, kGuard));
   }
 }
 

@@ -3,8 +3,11 @@
 // thread split, each spread inside the transform, give the serial driver's
 // result bit for bit (the serial driver is checked against the long-double
 // reference in realmd_test), in and out of place and in both directions.
+// So does a single packed 2-D transform (formats 54, 55, 56; the serial
+// entries are checked in realmd_packed_test).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -154,4 +157,80 @@ TEST(RealParallelInside, BackwardInPlaceWithPermutedMiddleStrides) {
   // H = 3; dense complex strides would be 1, 3, 9, 18.
   const Case c{{4, 3, 2, 5}, true, {1, 6, 3, 18}};
   for (int64_t count : {1, 3}) check(c, false, count, 8, true);
+}
+
+namespace {
+
+struct PackedCase {
+  int64_t n, m;    // row length (the real dimension) and number of rows
+  int64_t r0, p0;  // element strides of the real and the packed side
+  bool in_place;   // then the packed side's strides serve both
+};
+
+void check_packed(const PackedCase& c, int format, bool forward, int64_t team) {
+  const int64_t width = format == DFTI_PACKING_HALF_SPECTRUM ? c.n + 2 : c.n;
+  const int64_t rows = format == DFTI_PACKING_HALF_SPECTRUM ? c.m + 2 : c.m;
+  const int64_t p1 = c.p0 * (width - 1) + 2, r1 = c.in_place ? p1 : c.r0 * (c.n - 1) + 1;
+  const int64_t r0 = c.in_place ? c.p0 : c.r0;
+  const int64_t real_size = r1 * c.m, packed_size = p1 * rows;
+  const std::vector<int64_t> rs = zeb_test::public_strides({r0, r1}), ps = zeb_test::public_strides({c.p0, p1});
+  Handle h;
+  zeb_test::construct(h, {c.n, c.m});
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, c.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_AS_REAL), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_PACKING_FORMAT, format), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_INPUT_STRIDE_ARRAY, (forward ? rs : ps).data()), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_STRIDE_ARRAY, (forward ? ps : rs).data()), 0);
+  // Two transforms at a large distance, so that the commit keeps the team;
+  // one is run.
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_TRANSFORM_COUNT, int64_t{2}), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_INPUT_TRANSFORM_DISTANCE, std::max(real_size, packed_size)), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_TRANSFORM_DISTANCE, std::max(real_size, packed_size)), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_THREAD_CAP, team), 0);
+  ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
+  ASSERT_EQ(h.d->thread_count, team);
+  dfti_descriptor* d = h.d;
+  d->transform_count = 1;
+  const int64_t in_size = c.in_place ? packed_size : (forward ? real_size : packed_size);
+  const int64_t out_size = c.in_place ? 0 : (forward ? packed_size : real_size);
+  const std::vector<double> x = zeb_test::random_real(static_cast<size_t>(in_size), 11 + c.n + 3 * c.m);
+  std::vector<double> a = x, b = x, ya(out_size, -5.5), yb = ya;
+  if (c.in_place) {
+    ASSERT_EQ((forward ? zeb_dft_compute_forward_d_par : zeb_dft_compute_backward_d_par)(&d, a.data()), 0);
+    ASSERT_EQ((forward ? zeb_dft_compute_forward_d_dispatch : zeb_dft_compute_backward_d_dispatch)(d, b.data(), 1,
+                                                                                                   d->workspace),
+              0);
+  } else {
+    ASSERT_EQ((forward ? zeb_dft_compute_forward_d_out_par : zeb_dft_compute_backward_d_out_par)(&d, a.data(), ya.data()),
+              0);
+    ASSERT_EQ((forward ? zeb_dft_compute_forward_d_out_dispatch
+                       : zeb_dft_compute_backward_d_out_dispatch)(d, b.data(), yb.data(), 1, d->workspace),
+              0);
+  }
+  EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * 8), 0) << "input side";
+  EXPECT_EQ(std::memcmp(ya.data(), yb.data(), ya.size() * 8), 0) << "output side";
+}
+
+}  // namespace
+
+// Rows, the two real columns and the pair columns (blocks of eight and of
+// five to seven, and one at a time on strided rows) on teams of 1, 2, 3, 8.
+TEST(RealParallelInside, PackedPlaneEqualsTheSerialDriverBitForBit) {
+  zeb_serv_set_dynamic(0);
+  const PackedCase cases[] = {
+      {6, 4, 1, 1, false},  {7, 5, 1, 1, false}, {20, 9, 1, 1, false}, {15, 6, 2, 1, false},
+      {12, 7, 1, 3, false}, {1, 6, 1, 1, false}, {2, 5, 1, 1, false},  {6, 1, 1, 1, false},
+      {6, 4, 1, 1, true},   {13, 5, 1, 1, true}, {9, 8, 1, 2, true},   {1, 5, 1, 1, true},
+      {8, 1, 1, 1, true},
+  };
+  for (int format : {DFTI_PACKING_HALF_SPECTRUM, DFTI_PACKING_REAL_PAIRS, DFTI_PACKING_NYQUIST_SECOND})
+    for (const PackedCase& c : cases)
+      for (int64_t team : {1, 2, 3, 8})
+        for (bool forward : {true, false}) {
+          SCOPED_TRACE(testing::Message() << (forward ? "forward " : "backward ") << c.n << "x" << c.m << " format "
+                                          << format << (c.in_place ? " in place" : " out of place") << " strides "
+                                          << c.r0 << "," << c.p0 << " team " << team);
+          check_packed(c, format, forward, team);
+        }
 }

@@ -245,6 +245,8 @@ TEST(RealMultiDim, ThreeToSevenDimensions) {
       {"8x1x3 out (L1 = 1)", {8, 1, 3}, 1, 1, kOut, 1},
       {"4x3x1 out (L2 = 1)", {4, 3, 1}, 1, 1, kOut, 1},
       {"10x3x4x5 out", {10, 3, 4, 5}, 1, 1, kOut, 1},
+      {"1x4x3 out (N = 1)", {1, 4, 3}, 1, 1, kOut, 1},
+      {"1x3x2x4 in, standard (N = 1)", {1, 3, 2, 4}, 1, 1, kStandard, 1},
       {"6x4x5 in, standard", {6, 4, 5}, 1, 1, kStandard, 2},
       {"7x3x4 in, strided", {7, 3, 4}, 2, 1, kRealWide, 1},
       {"6x5x4x3 in, standard", {6, 5, 4, 3}, 1, 1, kStandard, 1},
@@ -271,20 +273,28 @@ struct RangeWorkers {
   {zeb_dft_rmd_fwd_dz_planes_part_##b, zeb_dft_rmd_fwd_dz_dim_part_##b, zeb_dft_rmd_bwd_zd_dim_part_##b},
 const RangeWorkers kRangeWorkers[] = {ZEB_FOR_EACH_BUILD(ZEB_RANGE_ROW)};
 
-// Kernels that count their calls before doing the node's own work.
+// Kernels that count their calls, and note where each call's data starts
+// and its first double, before doing the node's own work.
 zeb_dft_kernel g_inner = nullptr;
 int64_t g_calls = 0;
+std::vector<const double*> g_at;
+std::vector<double> g_first;
 int32_t counting(void* in, void* out, dfti_descriptor* node, void* work) {
   ++g_calls;
+  g_at.push_back(static_cast<const double*>(in));
+  g_first.push_back(*static_cast<const double*>(in));
   return g_inner(in, out, node, work);
 }
 
 }  // namespace
 
 // A 10 x 3 x 4 x 5 transform shared out by ranges: the planes of
-// last-dimension indices 1 and 2 are 8 planes (24 rows); the lines along
-// the last dimension for indices 1 and 2 of dimension 2 are 36 lines of 5
-// values.  Nothing outside a range changes.
+// last-dimension indices 1 and 2 are 8 planes (24 rows), dimension 2
+// fastest; the lines along the last dimension for indices 1 and 2 of
+// dimension 2 are 36 lines of 5 values; backward, the lines along
+// dimension 2 for last-dimension indices 1 and 2 are 36 lines in 6 groups
+// of the 6 lines of one (k1, k3), visited (0, 1), (1, 1), (2, 1), (0, 2),
+// ...  Nothing outside a range changes.
 TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
   const Case c = {"10x3x4x5", {10, 3, 4, 5}, 1, 1, kOut, 1};
   const Geometry g = geometry(c);
@@ -302,11 +312,19 @@ TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
   g_inner = d->real_node_forward;
   d->real_node_forward = counting;
   g_calls = 0;
+  g_at.clear();
   ASSERT_EQ(kRangeWorkers[zeb_serv_cpu_type()].planes(real.data() + g.rs[3], out.data() + 2 * g.cs[3], &two, nullptr,
                                                 nullptr, d, d->workspace),
             0);
   d->real_node_forward = g_inner;
   EXPECT_EQ(g_calls, 8 * 3);
+  // Unit rows are transformed where they lie: each call's row tells its
+  // plane.
+  std::vector<const double*> rows;
+  for (int64_t k3 = 1; k3 <= 2; ++k3)
+    for (int64_t k2 = 0; k2 < 4; ++k2)
+      for (int64_t j1 = 0; j1 < 3; ++j1) rows.push_back(real.data() + k3 * g.rs[3] + k2 * g.rs[2] + j1 * g.rs[1]);
+  EXPECT_EQ(g_at, rows);
   each({h, 3, 4, 5}, [&](const std::vector<int64_t>& i, int64_t) {
     const bool inside = i[3] == 1 || i[3] == 2;
     const int64_t o = 2 * offset(i, g.cs, 0, 0);
@@ -345,15 +363,24 @@ TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
   // dimension are 36 lines in 6 groups of 6; the rest stays as it was.
   const int64_t two_d = 2;
   dfti_descriptor* third = d->next->next;
+  // The real part of each element is its dense index, so the first value
+  // of a line tells which line it is.
   std::vector<double> dense(2 * 6 * 3 * 4 * 5);
-  for (size_t k = 0; k < dense.size(); ++k) dense[k] = std::cos(0.13 * static_cast<double>(k));
+  for (size_t k = 0; k < dense.size(); ++k)
+    dense[k] = k % 2 == 0 ? static_cast<double>(k / 2) : std::cos(0.13 * static_cast<double>(k));
   const std::vector<double> kept = dense;
   double* range = dense.data() + 2 * (6 * 3 * 4);
   g_inner = third->node_backward;
   g_calls = 0;
+  g_first.clear();
   ASSERT_EQ(kRangeWorkers[zeb_serv_cpu_type()].bwd_dim(range, range, &two, &two_d, counting, d, third, d->workspace),
             0);
   EXPECT_EQ(g_calls, 36);
+  std::vector<double> lines;
+  for (int64_t k3 = 1; k3 <= 2; ++k3)
+    for (int64_t k1 = 0; k1 < 3; ++k1)
+      for (int64_t k0 = 0; k0 < 6; ++k0) lines.push_back(static_cast<double>(k0 + 6 * k1 + 72 * k3));
+  EXPECT_EQ(g_first, lines);
   for (size_t k = 0; k < dense.size(); ++k) {
     const bool inside = k >= 2 * 72 && k < 2 * 72 * 3;
     if (!inside) ASSERT_EQ(dense[k], kept[k]) << "double " << k;
@@ -361,3 +388,80 @@ TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
   EXPECT_NE(std::vector<double>(dense.begin() + 144, dense.begin() + 432),
             std::vector<double>(kept.begin() + 144, kept.begin() + 432));
 }
+
+namespace {
+
+using BwdCols = decltype(&zeb_dft_rmd_bwd_zd_cols_sse2);
+#define ZEB_BWD_COLS_ROW(b) zeb_dft_rmd_bwd_zd_cols_##b,
+const BwdCols kBwdCols[] = {ZEB_FOR_EACH_BUILD(ZEB_BWD_COLS_ROW)};
+
+// A column kernel that negates its M values in place and fails (status 5)
+// on call g_fail_at.
+int64_t g_fail_at = -1;
+int32_t negating(void* in, void*, dfti_descriptor* node, void*) {
+  if (g_calls++ == g_fail_at) return 5;
+  double* x = static_cast<double*>(in);
+  for (int64_t k = 0; k < 2 * node->length; ++k) x[k] = -x[k];
+  return 0;
+}
+
+// The backward complex-column worker of the running build, first column
+// 1, M = 5: each column's values reach their slots of the intermediate
+// plane (unit mode, or one column at a time in either row layout), blocks
+// of 8 then at most one each of 4, 2, 1 read and written whole; a kernel
+// failure returns its status with its block of eight unwritten; nothing
+// else of the plane changes.
+TEST(RealMultiDim, BackwardColumnWorkerSlots) {
+  struct ColCase {
+    const char* name;
+    int64_t count, is0, s0;
+    bool in_place;
+    int64_t o, fail_at;
+  };
+  const ColCase cases[] = {
+      {"unit, 8 + 8 + 2 + 1", 19, 1, 1, false, 2, -1},
+      {"unit in place, 4 + 2 + 1", 7, 1, 1, true, 0, -1},
+      {"strided Nyquist-second rows", 5, 1, 3, false, 1, -1},
+      {"strided half-spectrum rows", 5, 2, 2, true, 1, -1},
+      {"unit, second block fails on its second column", 19, 1, 1, false, 2, 9},
+  };
+  const Case shape = {"40x5", {40, 5}, 1, 1, kOut, 1};
+  Handle h;
+  make(h, shape, geometry(shape), false, 1.0);
+  if (::testing::Test::HasFatalFailure()) return;
+  dfti_descriptor* d = h.d;
+  const int64_t m = 5, first = 1;
+  for (const ColCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    d->placement = c.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE;
+    const int64_t is1 = c.is0 * (first + c.count) + 1, s1 = 2 * c.s0 * (c.count + c.o + 1) + 3;
+    std::vector<double> in(2 * is1 * m);
+    for (size_t k = 0; k < in.size(); ++k) in[k] = static_cast<double>(k) + 0.25;
+    std::vector<double> out(s1 * m + 1, kGuard), buf(2 * 8 * m);
+    auto slot = [&](int64_t i, int64_t j, int p) -> int64_t {
+      if (c.is0 == 1 && c.s0 == 1) return c.o + 2 * i + j * s1 + p;
+      if (c.in_place) return (i + 1) * c.o * c.s0 + j * s1 + p;
+      return (c.o + 2 * i) * c.s0 + j * s1 + p * c.s0;
+    };
+    g_calls = 0;
+    g_fail_at = c.fail_at;
+    const int32_t st = kBwdCols[zeb_serv_cpu_type()](in.data(), out.data(), &c.is0, &is1, &c.s0, &s1, d, negating,
+                                                     buf.data(), nullptr, first, c.o, c.count);
+    EXPECT_EQ(st, c.fail_at < 0 ? 0 : 5);
+    EXPECT_EQ(g_calls, c.fail_at < 0 ? c.count : c.fail_at + 1);
+    const int64_t written = c.fail_at < 0 ? c.count : c.fail_at / 8 * 8;
+    std::vector<bool> is_slot(out.size());
+    for (int64_t i = 0; i < written; ++i)
+      for (int64_t j = 0; j < m; ++j)
+        for (int p = 0; p < 2; ++p) {
+          const int64_t at = slot(i, j, p);
+          is_slot[at] = true;
+          ASSERT_EQ(out[at], -in[2 * ((first + i) * c.is0 + j * is1) + p]) << "column " << i << " row " << j;
+        }
+    for (size_t k = 0; k < out.size(); ++k)
+      if (!is_slot[k]) ASSERT_EQ(out[k], kGuard) << "double " << k;
+  }
+  g_fail_at = -1;
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+/* The column gathers and scatters between the rows of an array at unit
+ * element stride and a column buffer (column c at c M complex values):
+ * gather (rows, &row distance, &M, buffer), scatter (rows, &row distance in
+ * doubles, &M, buffer, column node, which is not used).  Only the 2k
+ * doubles of each row that hold the block are read or written.  Widths 5
+ * to 8 serve the packed column worker (row distance in doubles); the
+ * gather of 2 (row distance in complex values) and the scatters of 4, 2
+ * and 1 the conjugate-even backward column worker, which moves its other
+ * widths through the block movers.  The members are plain copies built
+ * once for every processor; a build's column workers call the members its
+ * maps below name (classes 0 to 5). */
+#ifndef ZEB_DFT_REALMD_COL_MOVES_H
+#define ZEB_DFT_REALMD_COL_MOVES_H
+
+#include <stdint.h>
+
+#include "dfti/descriptor.h"
+#include "service/build/build_map.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ZEB_RMD_COL_GATHERS(X) \
+  X(8, avx2) X(7, avx2) X(6, avx2) X(5, avx2) X(8, sse42) X(8, ssse3) X(7, ssse3) X(6, ssse3) X(5, sse42)
+#define ZEB_RMD_COL_SCATTERS(X) \
+  X(8, avx) X(7, avx2) X(6, avx2) X(5, avx) X(8, ssse3) X(7, ssse3) X(6, sse3) X(5, sse2)
+
+#define ZEB_RMD_ZD_COL_GATHERS(X) X(2, avx2) X(2, avx) X(2, sse42) X(2, ssse3)
+#define ZEB_RMD_ZD_COL_SCATTERS(X) X(4, avx2) X(4, ssse3) X(2, avx) X(2, sse3) X(1, avx2)
+
+#define ZEB_RMD_DECLARE_COL_GATHER(k, b) \
+  void zeb_dft_rmd_d_cols_gather##k##_##b(const double* rows, const int64_t* dist, const int64_t* m, double* buf);
+#define ZEB_RMD_DECLARE_COL_SCATTER(k, b)                                                                  \
+  void zeb_dft_rmd_d_cols_scatter##k##_##b(double* rows, const int64_t* dist, const int64_t* m, const double* buf, \
+                                           dfti_descriptor* node);
+#define ZEB_RMD_DECLARE_ZD_COL_GATHER(k, b) \
+  void zeb_dft_rmd_zd_cols_gather##k##_##b(const double* rows, const int64_t* dist, const int64_t* m, double* buf);
+#define ZEB_RMD_DECLARE_ZD_COL_SCATTER(k, b)                                                                \
+  void zeb_dft_rmd_zd_cols_scatter##k##_##b(double* rows, const int64_t* dist, const int64_t* m, const double* buf, \
+                                            dfti_descriptor* node);
+ZEB_RMD_COL_GATHERS(ZEB_RMD_DECLARE_COL_GATHER)
+ZEB_RMD_COL_SCATTERS(ZEB_RMD_DECLARE_COL_SCATTER)
+ZEB_RMD_ZD_COL_GATHERS(ZEB_RMD_DECLARE_ZD_COL_GATHER)
+ZEB_RMD_ZD_COL_SCATTERS(ZEB_RMD_DECLARE_ZD_COL_SCATTER)
+
+#ifdef __cplusplus
+}
+#endif
+
+/* Members by class (sse2, sse3, ssse3, sse42, avx, avx2). */
+#define ZEB_RMD_COL_GATHER8_BUILDS  ssse3, ssse3, ssse3, sse42, sse42, avx2
+#define ZEB_RMD_COL_GATHER7_BUILDS  ssse3, ssse3, ssse3, ssse3, ssse3, avx2
+#define ZEB_RMD_COL_GATHER6_BUILDS  ssse3, ssse3, ssse3, ssse3, ssse3, avx2
+#define ZEB_RMD_COL_GATHER5_BUILDS  sse42, sse42, sse42, sse42, sse42, avx2
+#define ZEB_RMD_COL_SCATTER8_BUILDS ssse3, ssse3, ssse3, avx,   avx,   avx
+#define ZEB_RMD_COL_SCATTER7_BUILDS ssse3, ssse3, ssse3, avx2,  avx2,  avx2
+#define ZEB_RMD_COL_SCATTER6_BUILDS sse3,  sse3,  sse3,  avx2,  avx2,  avx2
+#define ZEB_RMD_COL_SCATTER5_BUILDS sse2,  sse2,  sse2,  avx,   avx,   avx
+#define ZEB_RMD_ZD_COL_GATHER2_BUILDS  ssse3, ssse3, ssse3, sse42, avx,   avx2
+#define ZEB_RMD_ZD_COL_SCATTER4_BUILDS ssse3, ssse3, ssse3, avx2,  avx2,  avx2
+#define ZEB_RMD_ZD_COL_SCATTER2_BUILDS sse3,  sse3,  sse3,  avx,   avx,   avx
+#define ZEB_RMD_ZD_COL_SCATTER1_BUILDS avx2,  avx2,  avx2,  avx2,  avx2,  avx2
+
+#endif
