@@ -24,19 +24,32 @@ namespace {
 
 constexpr long kBlockPoints = zeb_passes_block_points;
 
-// The build's own passes of the fixed radices (the ones the planner gives
-// tables without entry 0).
+// The build's own passes of the fixed radices, forward then backward; the
+// planner gives the other radices root tables and rows from n = 0.
+struct Fixed {
+  int32_t radix;
+  zeb_dft_rkern_first_fn first[2];
+  zeb_dft_rkern_twiddle_fn twiddle[2];
+};
+#define ZEB_RODD_ENTRY(r)                                                                     \
+  {r,                                                                                         \
+   {ZEB_SFX(zeb_dft_rkern_first_r##r##_fwd), ZEB_SFX(zeb_dft_rkern_first_r##r##_bwd)},       \
+   {ZEB_SFX(zeb_dft_rkern_twiddle_r##r##_fwd), ZEB_SFX(zeb_dft_rkern_twiddle_r##r##_bwd)}},
+constexpr Fixed kFixed[] = {ZEB_RODD_RADICES(ZEB_RODD_ENTRY)};
+static_assert(kFixed[sizeof kFixed / sizeof kFixed[0] - 1].radix == kPasses.generic_above,
+              "the fixed passes are the radices the planner gives short rows");
+
 bool fixed(int32_t r) { return r <= kPasses.generic_above; }
+const Fixed& fixed_pass(int32_t r) {
+  const Fixed* f = kFixed;
+  while (f->radix != r) ++f;
+  return *f;
+}
 
-// The fixed passes by direction (forward first) and radix 3, 5, 7, 11, 13.
-#define ZEB_RODD_MEMBER(kind, r, dir) ZEB_SFX(zeb_dft_rkern_##kind##_r##r##_##dir)
-#define ZEB_RODD_DIR(kind, dir)                                                                      \
-  {ZEB_RODD_MEMBER(kind, 3, dir), ZEB_RODD_MEMBER(kind, 5, dir), ZEB_RODD_MEMBER(kind, 7, dir),       \
-   ZEB_RODD_MEMBER(kind, 11, dir), ZEB_RODD_MEMBER(kind, 13, dir)}
-const zeb_dft_rkern_first_fn kFirst[2][5] = {ZEB_RODD_DIR(first, fwd), ZEB_RODD_DIR(first, bwd)};
-const zeb_dft_rkern_twiddle_fn kTwiddle[2][5] = {ZEB_RODD_DIR(twiddle, fwd), ZEB_RODD_DIR(twiddle, bwd)};
-
-int slot(int32_t r) { return r == 3 ? 0 : r == 5 ? 1 : r == 7 ? 2 : r == 11 ? 3 : 4; }
+constexpr auto kFirstGenFwd = ZEB_MEMBER(zeb_dft_rkern_first_gen_fwd, ZEB_RODD_GEN_FIRST_FWD_BUILDS);
+constexpr auto kTwiddleGenFwd = ZEB_MEMBER(zeb_dft_rkern_twiddle_gen_fwd, ZEB_RODD_GEN_TWIDDLE_FWD_BUILDS);
+constexpr auto kFirstGenBwd = ZEB_MEMBER(zeb_dft_rkern_first_gen_bwd, ZEB_RODD_GEN_BWD_BUILDS);
+constexpr auto kTwiddleGenBwd = ZEB_MEMBER(zeb_dft_rkern_twiddle_gen_bwd, ZEB_RODD_GEN_BWD_BUILDS);
 
 struct Driver {
   const spec_t* p;
@@ -52,16 +65,16 @@ struct Driver {
     const int32_t R = r.remaining, a = r.stride, b = r.radix;
     const int32_t* list = p->digit_reversal;
     if (fixed(R)) {
-      kFirst[fwd ? 0 : 1][slot(R)](in, a, out, b, count, list);
+      fixed_pass(R).first[fwd ? 0 : 1](in, a, out, b, count, list);
       return;
     }
     const double* roots = static_cast<const double*>(rec(F + 1).odd_table);
     for (int32_t i = 0; i < count; ++i) {
       const int64_t run = (int64_t)i * b * R;
       if (fwd)
-        ZEB_SFX(zeb_dft_rkern_first_gen_fwd)(in + list[i], a, out + run, R, b, roots, scratch);
+        kFirstGenFwd(in + list[i], a, out + run, R, b, roots, scratch);
       else
-        ZEB_SFX(zeb_dft_rkern_first_gen_bwd)(in + run, a, out + list[i], R, b, roots, scratch);
+        kFirstGenBwd(in + run, a, out + list[i], R, b, roots, scratch);
     }
   }
 
@@ -69,13 +82,13 @@ struct Driver {
     const zeb_dft_factor_record& r = rec(i);
     const double* tw = static_cast<const double*>(r.twiddles);
     if (fixed(r.radix)) {
-      kTwiddle[fwd ? 0 : 1][slot(r.radix)](in, out, r.remaining, count, tw);
+      fixed_pass(r.radix).twiddle[fwd ? 0 : 1](in, out, r.remaining, count, tw);
       return;
     }
     const double* roots = static_cast<const double*>(r.odd_table);
     const int64_t block = (int64_t)r.radix * r.remaining;
     for (int32_t g = 0; g < count; ++g)
-      (fwd ? ZEB_SFX(zeb_dft_rkern_twiddle_gen_fwd) : ZEB_SFX(zeb_dft_rkern_twiddle_gen_bwd))(
+      (fwd ? kTwiddleGenFwd : kTwiddleGenBwd)(
           in + g * block, out + g * block, r.radix, r.remaining, roots, tw, scratch);
   }
 

@@ -66,31 +66,39 @@ int forward_long(const double* in, double* out, spec_t* p, char* w) {
   return s;
 }
 
+// Backward transform of an even N > 16 that is not a power of two, X_0 and
+// X_N/2 given apart (x0, xh) and the other bins where the Nyquist-second
+// order holds them: the split step into out, then the half-length complex
+// transform in place on out.  in may be out.
+int backward_even(double x0, double xh, const double* in, double* out, spec_t* p, char* w) {
+  int32_t h = p->length / 2;
+  int s = 0;
+  rdft_pre_bwd_split(x0, xh, in, out, h, static_cast<const double*>(p->real_twiddles2));
+  if (h <= 16) {
+    zeb_half_cplx_bwd(out, h);
+  } else if (p->is_mixed) {
+    ZEB_SFX(zeb_dft_prim_mixed_cplx_bwd)(p, out, out, w);
+  } else if (h > kPrim.odd_limit) {
+    s = ZEB_SFX(zeb_dft_prim_bluestein_cplx)(p, out, out, h, -1, w);
+  } else {
+    ZEB_SFX(zeb_dft_prim_direct_cplx)(out, out, h, -1, p->direct_table, w);
+  }
+  if (s == 0 && p->bwd_scaled) scale(p, out);
+  return s;
+}
+
 // Backward transform of N > 16 from the Nyquist-second order; in may be out.
 int backward_long(const double* in, double* out, spec_t* p, char* w) {
   int32_t n = p->length;
   if (p->is_pow2) return ZEB_SFX(zeb_dft_rdft_pow2_bwd)(in, out, p->pow2_sub, w);
+  if (n % 2 == 0) return backward_even(in[0], in[1], in, out, p, w);
   int s = 0;
-  if (n % 2 == 1) {
-    if (p->is_mixed) {
-      ZEB_SFX(zeb_dft_rdft_mixed_bwd)(p, in, out, w);
-    } else if (n > kReal1d.direct_odd) {
-      s = ZEB_SFX(zeb_dft_rdft_chirp_bwd)(p, in, out, w);
-    } else {
-      ZEB_REAL_DIRECT(bwd)(in, out, n, p->direct_table, w);
-    }
+  if (p->is_mixed) {
+    ZEB_SFX(zeb_dft_rdft_mixed_bwd)(p, in, out, w);
+  } else if (n > kReal1d.direct_odd) {
+    s = ZEB_SFX(zeb_dft_rdft_chirp_bwd)(p, in, out, w);
   } else {
-    int32_t h = n / 2;
-    ZEB_SFX(zeb_dft_rdft_pre_bwd)(in, out, h, static_cast<const double*>(p->real_twiddles2));
-    if (h <= 16) {
-      zeb_half_cplx_bwd(out, h);
-    } else if (p->is_mixed) {
-      ZEB_SFX(zeb_dft_prim_mixed_cplx_bwd)(p, out, out, w);
-    } else if (h > kPrim.odd_limit) {
-      s = ZEB_SFX(zeb_dft_prim_bluestein_cplx)(p, out, out, h, -1, w);
-    } else {
-      ZEB_SFX(zeb_dft_prim_direct_cplx)(out, out, h, -1, p->direct_table, w);
-    }
+    ZEB_REAL_DIRECT(bwd)(in, out, n, p->direct_table, w);
   }
   if (s == 0 && p->bwd_scaled) scale(p, out);
   return s;
@@ -155,6 +163,13 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_halfspec_bwd)(void* in, void* out, spec_t
   const double* x = static_cast<const double*>(in);
   double* y = static_cast<double*>(out);
   int32_t n = p->length;
+  // Past the codelets an even length starts with the split step, which
+  // reads bins 1 .. N/2 - 1 where this layout has them: it takes X_N/2
+  // from its place, and the copy into the Nyquist-second order is not made.
+  if (n % 2 == 0 && n > 32)
+    return with_work(p, work, [&](char* w) {
+      return p->is_pow2 ? rdft_pow2_bwd_split(x[0], x[n], x, y, p->pow2_sub, w) : backward_even(x[0], x[n], x, y, p, w);
+    });
   y[0] = x[0];
   if (n % 2 == 0) {
     if (n > 1) y[1] = x[n];

@@ -44,23 +44,27 @@ int transform(const double* in, double* out, const void* sub, void* work) {
       zeb_real_codelet_bwd(in, out, n, o->bwd_scaled, sc, sub, work);
     return 0;
   }
-  const int32_t m = n / 2;
   if (Fwd) {
     if (int s = ZEB_SFX(zeb_dft_prim_pow2_cplx_fwd)(in, out, o->half, work)) return s;
     const double a = out[0], b = out[1];
     out[0] = a + b;
     out[1] = a - b;
-    ZEB_SFX(zeb_dft_rkern_post_fwd)(out, m, 1, o->fwd_split);
+    ZEB_SFX(zeb_dft_rkern_post_fwd)(out, n / 2, 1, o->fwd_split);
     return 0;
   }
-  const double x0 = in[0], xh = in[1];
-  ZEB_SFX(zeb_dft_rkern_pre_bwd)(in, out, m, -1, o->bwd_split);
+  return rdft_pow2_bwd_split(in[0], in[1], in, out, o, work);
+}
+
+}  // namespace
+
+int rdft_pow2_bwd_split(double x0, double xh, const double* in, double* out, const void* sub, void* work) {
+  const obj_t* o = static_cast<const obj_t*>(sub);
+  ZEB_SFX(zeb_dft_rkern_pre_bwd)(in, out, (int32_t(1) << o->order) / 2, -1, o->bwd_split);
   out[0] = x0 + xh;
   out[1] = x0 - xh;
   return ZEB_SFX(zeb_dft_prim_pow2_cplx_bwd)(out, out, o->half, work);
 }
 
-}  // namespace
 ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;

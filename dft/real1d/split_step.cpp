@@ -100,7 +100,10 @@ extern "C" void ZEB_SFX(zeb_dft_rdft_post_fwd)(double* z, int n, const double* t
 }
 
 extern "C" void ZEB_SFX(zeb_dft_rdft_pre_bwd)(const double* in, double* out, int n, const double* t) {
-  double x0 = in[0], xh = in[1];
+  rdft_pre_bwd_split(in[0], in[1], in, out, n, t);
+}
+
+void ZEB_BUILD_NS::rdft_pre_bwd_split(double x0, double xh, const double* in, double* out, int n, const double* t) {
   out[0] = x0 + xh;
   out[1] = x0 - xh;
   if ((n & 1) == 0) {

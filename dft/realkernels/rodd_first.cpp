@@ -53,14 +53,11 @@ using namespace ZEB_BUILD_NS;
                                                           int32_t b, int32_t count, const int32_t* l) { \
     first_bwd<r>(in, a, out, b, count, l);                                                            \
   }
-ZEB_RODD_FIRST(3)
-ZEB_RODD_FIRST(5)
-ZEB_RODD_FIRST(7)
-ZEB_RODD_FIRST(11)
-ZEB_RODD_FIRST(13)
+ZEB_RODD_RADICES(ZEB_RODD_FIRST)
 
 // The general members: the pairs in the scratch, the roots w(m k mod p)
 // walked by index steps.
+#if ZEB_BUILD_DEFINES(ZEB_RODD_GEN_FIRST_FWD_BUILDS)
 extern "C" void ZEB_SFX(zeb_dft_rkern_first_gen_fwd)(const double* in, int32_t a, double* out, int32_t p,
                                                      int32_t b, const double* w, double* sc) {
   const int32_t h = (p - 1) / 2;
@@ -87,6 +84,8 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_first_gen_fwd)(const double* in, int32_t a
     }
   }
 }
+
+#endif
 
 extern "C" void ZEB_SFX(zeb_dft_rkern_first_gen_bwd)(const double* in, int32_t a, double* out, int32_t p,
                                                      int32_t b, const double* w, double* sc) {

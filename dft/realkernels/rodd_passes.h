@@ -12,14 +12,26 @@
  * the fixed radices, rows of p values from n = 0 for the general one, whose
  * butterfly coefficients come from the root table w(g) = exp(-2 pi i g / r).
  * Input and output never overlap.  The fixed radices are 3, 5, 7, 11 and
- * 13; the general members take any odd radix and 2(r - 1) doubles of
- * scratch. */
+ * 13 (SSE2: 3 and 5, its plans give the others general tables); the general
+ * members take any odd radix and 2(r - 1) doubles of scratch. */
 #ifndef ZEB_DFT_REALKERNELS_RODD_PASSES_H
 #define ZEB_DFT_REALKERNELS_RODD_PASSES_H
 
 #include <stdint.h>
 
-#include "service/build/build_list.h"
+#include "service/build/build_map.h"
+
+/* The radices with passes of their own, in the sets of
+ * ZEB_PASSES_RADIX_SET (dft/passes/passes_params.h), whose planner gives
+ * every other odd radix a root table and rows from n = 0. */
+#define ZEB_RODD_RADICES_SIMD(X) X(3) X(5) X(7) X(11) X(13)
+#define ZEB_RODD_RADICES_SSE2(X) X(3) X(5)
+/* The general members: one forward first pass serves SSE3 to SSE4.2 and
+ * one forward twiddle pass SSSE3 and SSE4.2; the backward ones are each
+ * build's own.  AVX serves AVX2. */
+#define ZEB_RODD_GEN_FIRST_FWD_BUILDS   sse2, sse42, sse42, sse42, avx, avx
+#define ZEB_RODD_GEN_TWIDDLE_FWD_BUILDS sse2, sse3,  sse42, sse42, avx, avx
+#define ZEB_RODD_GEN_BWD_BUILDS         sse2, sse3,  ssse3, sse42, avx, avx
 
 #ifdef __cplusplus
 extern "C" {
@@ -30,6 +42,7 @@ typedef void (*zeb_dft_rkern_first_fn)(const double* in, int32_t a, double* out,
 typedef void (*zeb_dft_rkern_twiddle_fn)(const double* in, double* out, int32_t m, int32_t count,
                                          const double* twiddles);
 
+/* Declared for every build; the maps above say which exist. */
 #define ZEB_RODD_FIXED(b, r)                                                                           \
   void zeb_dft_rkern_first_r##r##_fwd_##b(const double* in, int32_t a, double* out, int32_t bc,       \
                                           int32_t count, const int32_t* list);                        \
@@ -54,6 +67,12 @@ ZEB_FOR_EACH_BUILD(ZEB_RODD_DECLARE)
 
 #ifdef __cplusplus
 }
+#endif
+
+#ifdef ZEB_BUILD_CLASS
+#include "dft/passes/passes_params.h"
+/* X(r) for each of this build's fixed radices. */
+#define ZEB_RODD_RADICES(X) ZEB_CAT(ZEB_RODD_RADICES_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X)
 #endif
 
 #endif

@@ -220,11 +220,12 @@ void run_config(const Config& c, int64_t n) {
 }
 
 // Odd lengths with every radix of the odd-length passes (3 to 19) and the
-// blocking above 500 points, and every power of two of the codelets, the
-// split step's single-level tables and the half-length record's ranges.
+// blocking above 500 points (1001: radices 7, 11 and 13, fixed or, on SSE2,
+// general, in one plan), and every power of two of the codelets, the split
+// step's single-level tables and the half-length record's ranges.
 const int64_t kLengths[] = {1,   2,   3,   4,   5,   6,    7,    8,    9,    12,   15,   16,   17,   18,
                             20,  21,  31,  32,  33,  34,   36,   45,   63,   64,   77,   97,   128,  158,
-                            256, 323, 405, 495, 507, 512,  600,  1024, 1155, 2048, 2187, 4096, 7921};
+                            256, 323, 405, 495, 507, 512,  600,  1001, 1024, 1155, 2048, 2187, 4096, 7921};
 
 }  // namespace
 

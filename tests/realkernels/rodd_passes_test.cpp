@@ -24,17 +24,28 @@ struct Build {
   decltype(&zeb_dft_rkern_first_gen_fwd_avx) gen_first_fwd, gen_first_bwd;
   decltype(&zeb_dft_rkern_twiddle_gen_fwd_avx) gen_tw_fwd, gen_tw_bwd;
 };
-#define PER_RADIX(role, b) \
+// This build's fixed radices in the slots of kRadices; SSE2 has 3 and 5.
+#define PER_RADIX_SIMD(role, b) \
   {role(b, 3), role(b, 5), role(b, 7), role(b, 11), role(b, 13)}
+#define PER_RADIX_SSE2(role, b) \
+  {role(b, 3), role(b, 5), nullptr, nullptr, nullptr}
 #define FF(b, r) zeb_dft_rkern_first_r##r##_fwd_##b
 #define FB(b, r) zeb_dft_rkern_first_r##r##_bwd_##b
 #define TF(b, r) zeb_dft_rkern_twiddle_r##r##_fwd_##b
 #define TB(b, r) zeb_dft_rkern_twiddle_r##r##_bwd_##b
-#define BUILD(b, k)                                                                                    \
-  Build{k, #b, PER_RADIX(FF, b), PER_RADIX(FB, b), PER_RADIX(TF, b), PER_RADIX(TB, b),                \
-        zeb_dft_rkern_first_gen_fwd_##b, zeb_dft_rkern_first_gen_bwd_##b,                             \
-        zeb_dft_rkern_twiddle_gen_fwd_##b, zeb_dft_rkern_twiddle_gen_bwd_##b}
-const Build kBuilds[] = {BUILD(avx, 4), BUILD(sse42, 3), BUILD(ssse3, 2), BUILD(sse3, 1), BUILD(sse2, 0)};
+#define BUILD(b, k, set)                                                                                  \
+  Build{k,                                                                                                \
+        #b,                                                                                               \
+        PER_RADIX_##set(FF, b),                                                                           \
+        PER_RADIX_##set(FB, b),                                                                           \
+        PER_RADIX_##set(TF, b),                                                                           \
+        PER_RADIX_##set(TB, b),                                                                           \
+        ZEB_MAP_MEMBER(k, zeb_dft_rkern_first_gen_fwd, ZEB_RODD_GEN_FIRST_FWD_BUILDS),                    \
+        ZEB_MAP_MEMBER(k, zeb_dft_rkern_first_gen_bwd, ZEB_RODD_GEN_BWD_BUILDS),                          \
+        ZEB_MAP_MEMBER(k, zeb_dft_rkern_twiddle_gen_fwd, ZEB_RODD_GEN_TWIDDLE_FWD_BUILDS),                \
+        ZEB_MAP_MEMBER(k, zeb_dft_rkern_twiddle_gen_bwd, ZEB_RODD_GEN_BWD_BUILDS)}
+const Build kBuilds[] = {BUILD(avx, 4, SIMD), BUILD(sse42, 3, SIMD), BUILD(ssse3, 2, SIMD), BUILD(sse3, 1, SIMD),
+                         BUILD(sse2, 0, SSE2)};
 
 int slot(int r) {
   for (int i = 0; i < 5; ++i)
@@ -84,7 +95,7 @@ TEST(RealOddPasses, FirstPassWorkedValues) {
 // m = 1: the radix-11 pass on x_1 = 1 gives its stored constants.
 TEST(RealOddPasses, Radix11ImpulseGivesItsConstants) {
   for (const Build& b : kBuilds) {
-    if (!zeb_test::machine_supports_class(b.cls)) continue;
+    if (!zeb_test::machine_supports_class(b.cls) || !b.tw_fwd[slot(11)]) continue;
     Vec x(11, 0.0), y(11);
     x[1] = 1;
     b.tw_fwd[slot(11)](x.data(), y.data(), 1, 1, nullptr);
@@ -143,6 +154,8 @@ double rel_err(const Vec& got, const Vec& want, double scale) {
 // block's spectrum, backward of that p times the legs.  General passes run
 // per block; prime, composite and fixed radices alike.  The widths put the
 // fixed passes' columns in vectors of each build's width and one by one.
+// A build without a fixed radix (SSE2: 7, 11, 13) takes it through the
+// general pass, whose bits differ from the fixed ones.
 TEST(RealOddPasses, TwiddlePassesCombineTheirLegs) {
   struct Case {
     int p, m;
@@ -156,7 +169,8 @@ TEST(RealOddPasses, TwiddlePassesCombineTheirLegs) {
     if (!zeb_test::machine_supports_class(b.cls)) continue;
     size_t at = 0;
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << b.name << " p=" << c.p << " m=" << c.m << (c.general ? " general" : ""));
+      const bool general = c.general || !b.tw_fwd[slot(c.p)];
+      SCOPED_TRACE(testing::Message() << b.name << " p=" << c.p << " m=" << c.m << (general ? " general" : ""));
       const int len = c.p * c.m;
       const Vec x = zeb_test::random_real(2 * len, c.p * 100 + c.m);
       Vec legs(2 * len), want(2 * len);
@@ -168,11 +182,11 @@ TEST(RealOddPasses, TwiddlePassesCombineTheirLegs) {
         const Vec whole = half_complex(x.data() + blk * len, len, 1);
         std::copy(whole.begin(), whole.end(), want.begin() + blk * len);
       }
-      const Vec tw = twiddles(c.p, c.m, c.general), w = roots(c.p);
+      const Vec tw = twiddles(c.p, c.m, general), w = roots(c.p);
       Vec y(2 * len + 1, 5.0), z(2 * len + 1, 5.0), scratch(2 * (c.p - 1));
       // Both blocks in one call of a fixed pass, one call per block of a general one.
       auto pass = [&](bool fwd, const Vec& in, Vec& out) {
-        if (!c.general) return (fwd ? b.tw_fwd : b.tw_bwd)[slot(c.p)](in.data(), out.data(), c.m, 2, tw.data());
+        if (!general) return (fwd ? b.tw_fwd : b.tw_bwd)[slot(c.p)](in.data(), out.data(), c.m, 2, tw.data());
         for (int blk = 0; blk < 2; ++blk)
           (fwd ? b.gen_tw_fwd : b.gen_tw_bwd)(in.data() + blk * len, out.data() + blk * len, c.p, c.m, w.data(),
                                               tw.data(), scratch.data());
@@ -186,7 +200,10 @@ TEST(RealOddPasses, TwiddlePassesCombineTheirLegs) {
       z.pop_back();
       EXPECT_LT(rel_err(z, legs, c.p), 2e-15 * c.p);
       if (first_bits.size() <= at) first_bits.push_back(y);
-      EXPECT_EQ(y, first_bits[at++]) << "builds differ";
+      if (general == c.general) {
+        EXPECT_EQ(y, first_bits[at]) << "builds differ";
+      }
+      ++at;
     }
   }
 }
@@ -204,9 +221,10 @@ TEST(RealOddPasses, FirstPassesRoundTrip) {
       const int32_t list[] = {0, 1};
       Vec blocks(2 * groups * p), back(x.size(), 0.0), scratch(p - 1);
       const Vec w = roots(p);
-      if (slot(p) >= 0) {
-        b.first_fwd[slot(p)](x.data(), a, blocks.data(), groups, 2, list);
-        b.first_bwd[slot(p)](blocks.data(), a, back.data(), groups, 2, list);
+      const int fixed = slot(p);
+      if (fixed >= 0 && b.first_fwd[fixed]) {
+        b.first_fwd[fixed](x.data(), a, blocks.data(), groups, 2, list);
+        b.first_bwd[fixed](blocks.data(), a, back.data(), groups, 2, list);
       } else {
         for (int i = 0; i < 2; ++i) {
           b.gen_first_fwd(x.data() + list[i], a, blocks.data() + i * groups * p, p, groups, w.data(),
