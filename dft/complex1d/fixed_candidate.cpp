@@ -53,7 +53,14 @@ struct Args {
 };
 
 // Thread t's contiguous share [first, first + count) of c transforms over T threads.
+// A team of one takes everything without the divisions, which would hold up
+// a lone transform's first loads.
 void share_of(int64_t c, int64_t t, int64_t T, int64_t* first, int64_t* count) {
+  if (T == 1) {
+    *first = 0;
+    *count = t == 0 ? c : 0;
+    return;
+  }
   const int64_t base = c / T, rest = c % T;
   *count = t < rest ? base + 1 : (t < T ? base : 0);
   *first = t < rest ? t * (base + 1) : t * base + rest;

@@ -57,14 +57,26 @@ inline pd times_i(pd z) { return vec4::flip(vec4::swap(z), vec4::set(-0.0, 0.0, 
 // -i z, exact.
 inline pd times_minus_i(pd z) { return vec4::flip(vec4::swap(z), vec4::set(0.0, -0.0, 0.0, -0.0)); }
 
+// a + i b and a - i b from b with its parts exchanged (sb): (a.re - b.im,
+// a.im + b.re) is addsub's own pattern, and the opposite one is the fused
+// build's a * 1 +/- sb, exact like the sum, which also runs on the
+// multiplier rather than the adder.  Either way each result is the one
+// rounded sum or difference of a and i b, so every build's bits stay those
+// of the plain a + i b.
+inline pd add_i(pd a, pd sb) { return _mm256_addsub_pd(a, sb); }
+inline pd sub_i(pd a, pd sb) {
+  if constexpr (kFixed.fused) return MA::msubadd(a, dup(1.0), sb);
+  return sub(a, vec4::flip(sb, vec4::set(-0.0, 0.0, -0.0, 0.0)));
+}
+
 // a + sigma i b and a - sigma i b, sigma = +1 forward and -1 backward.
 template <bool Fwd>
 inline pd plus_si(pd a, pd b) {
-  return Fwd ? add(a, times_i(b)) : sub(a, times_i(b));
+  return Fwd ? add_i(a, vec4::swap(b)) : sub_i(a, vec4::swap(b));
 }
 template <bool Fwd>
 inline pd minus_si(pd a, pd b) {
-  return Fwd ? sub(a, times_i(b)) : add(a, times_i(b));
+  return Fwd ? sub_i(a, vec4::swap(b)) : add_i(a, vec4::swap(b));
 }
 
 }  // namespace fixed

@@ -141,13 +141,20 @@ struct ToOutput {
 // would otherwise wait for every pair's inputs with no work to cover it.
 template <bool Fwd, int... Q>
 void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance, const double* ahead,
-          std::integer_sequence<int, Q...>) {
+          const double* out_ahead, std::integer_sequence<int, Q...>) {
   pd y[3][32];
   (three<Q, Fwd>(in, in_distance, y), ...);
   const char* next = reinterpret_cast<const char*>(ahead);
   for (int64_t b = 0; b < 16 * 96; b += 64) {
     _mm_prefetch(next + b, _MM_HINT_T0);
     _mm_prefetch(next + 8 * in_distance + b, _MM_HINT_T0);
+  }
+  if (out_ahead) {
+    const char* o = reinterpret_cast<const char*>(out_ahead);
+    for (int64_t b = 0; b < 16 * 96; b += 64) {
+      _mm_prefetch(o + b, _MM_HINT_T0);
+      _mm_prefetch(o + 8 * out_distance + b, _MM_HINT_T0);
+    }
   }
   SplitRadix<32, 1, Fwd>::run(y[0], ToOutput<0>{out, out_distance});
   SplitRadix<32, 1, Fwd>::run(y[1], ToOutput<1>{out, out_distance});
@@ -159,7 +166,8 @@ void pairs(const double* in, double* out, int64_t count, int64_t in_distance, in
   // Two pairs ahead: one pair's work is too short to cover a memory fetch.
   for (int64_t p = 0; p < count; p += 2, in += 2 * in_distance, out += 2 * out_distance) {
     const double* ahead = p + 4 < count ? in + 4 * in_distance : in;
-    pair<Fwd>(in, in_distance, out, out_distance, ahead, std::make_integer_sequence<int, 32>());
+    const double* out_ahead = p + 4 < count && out != in ? out + 4 * out_distance : nullptr;
+    pair<Fwd>(in, in_distance, out, out_distance, ahead, out_ahead, std::make_integer_sequence<int, 32>());
   }
 }
 

@@ -3,6 +3,8 @@
 // columns of length N1 two at a time, pass 2 turns them by the twiddle table
 // and transforms the N1 rows of length N2 two at a time.  Pass 1 reads the
 // whole input before pass 2 writes, so the output may be the input.
+#include <type_traits>
+
 #include "dft/fixed/fixed_kernels.h"
 #include "dft/fixed/two_pass_butterflies.h"
 
@@ -15,8 +17,32 @@ template <int N1, int N2>
 struct TwoPass {
   static_assert(N1 % 2 == 0, "the columns of pass 2 go in pairs");
 
+  // The team bodies' own arguments, known at compile time, turn every
+  // address into a constant offset from the loop's pointers; other arguments
+  // take the same loops with the values read at run time.
+  template <int64_t V>
+  using Const = std::integral_constant<int64_t, V>;
+
   template <bool Fwd>
   static void pass1(const double* in, double* scratch, int64_t in_stride, int64_t cols, int64_t scratch_stride) {
+    if (in_stride == 2 * N2 && cols == N2 && scratch_stride == 2 * N1)
+      pass1_with<Fwd>(in, scratch, Const<2 * N2>(), Const<N2>(), Const<2 * N1>());
+    else
+      pass1_with<Fwd>(in, scratch, in_stride, cols, scratch_stride);
+  }
+
+  template <bool Fwd>
+  static void pass2(const double* scratch, double* out, const double* table, int64_t stride, int64_t first,
+                    int64_t end) {
+    if (stride == 2 * N1 && first == 0 && end == N1)
+      pass2_with<Fwd>(scratch, out, table, Const<2 * N1>(), Const<0>(), Const<N1>());
+    else
+      pass2_with<Fwd>(scratch, out, table, stride, first, end);
+  }
+
+ private:
+  template <bool Fwd, class Stride, class Cols, class ScratchStride>
+  static void pass1_with(const double* in, double* scratch, Stride in_stride, Cols cols, ScratchStride scratch_stride) {
     for (int64_t c = 0; c < cols; c += 2) {
       pd x[N1];
       Butterfly<N1>::template run<Fwd>([&](int s) { return vec4::ldu(in + 2 * c + s * in_stride); },
@@ -41,9 +67,8 @@ struct TwoPass {
     return Fwd ? MA::msub(z, vec4::ldu(row), rs) : MA::madd(z, vec4::ldu(row), rs);
   }
 
-  template <bool Fwd>
-  static void pass2(const double* scratch, double* out, const double* table, int64_t stride, int64_t first,
-                    int64_t end) {
+  template <bool Fwd, class Stride, class First, class End>
+  static void pass2_with(const double* scratch, double* out, const double* table, Stride stride, First first, End end) {
     const double* rows = table + (first / 2) * (N2 - 1) * 8;
     for (int64_t k1 = first; k1 < end; k1 += 2, rows += (N2 - 1) * 8) {
       const double* at = scratch + 2 * k1;

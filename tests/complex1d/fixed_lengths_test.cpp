@@ -21,13 +21,16 @@ struct FixedBuild {
   const zeb_dft_commit_candidate* n168;
   void (*pass1)(const double*, double*, int64_t, int64_t, int64_t);
   void (*pass2)(const double*, double*, const double*, int64_t, int64_t, int64_t);
+  void (*pass1_168)(const double*, double*, int64_t, int64_t, int64_t);
+  void (*pass2_168)(const double*, double*, const double*, int64_t, int64_t, int64_t);
   void (*pairs_out)(const double*, double*, int64_t, int64_t, int64_t);
   void (*pairs_out_bwd)(const double*, double*, int64_t, int64_t, int64_t);
 };
 #define FIXED_BUILD(b)                                                                                            \
   FixedBuild {                                                                                                    \
     &zeb_dft_z1d_n96_candidate_##b, &zeb_dft_z1d_n168_candidate_##b, zeb_dft_fixed_n96_pass1_fwd_##b,             \
-        zeb_dft_fixed_n96_pass2_fwd_##b, zeb_dft_fixed_n96_pairs_out_fwd_##b, zeb_dft_fixed_n96_pairs_out_bwd_##b \
+        zeb_dft_fixed_n96_pass2_fwd_##b, zeb_dft_fixed_n168_pass1_fwd_##b, zeb_dft_fixed_n168_pass2_fwd_##b,        \
+        zeb_dft_fixed_n96_pairs_out_fwd_##b, zeb_dft_fixed_n96_pairs_out_bwd_##b                                  \
   }
 const FixedBuild kAvx = FIXED_BUILD(avx), kAvx2 = FIXED_BUILD(avx2);
 
@@ -336,6 +339,40 @@ TEST(FixedLengths, KernelsOfBothBuilds) {
       EXPECT_LE(zeb_test::rel_rms_error(fused.data() + c.n * t, ref), bound(c.n));
       EXPECT_LE(zeb_test::rel_rms_error(bwd.data() + c.n * t, ref), bound(c.n));
     }
+  }
+}
+
+// The kernels' general arguments, which the team bodies never pass: pass 1
+// over the columns in two calls with padded row and column strides, pass 2
+// over the column pairs in two calls (the twiddle rows follow the first
+// column) with the padded element stride.
+TEST(FixedLengths, KernelsOnOtherArguments) {
+  const FixedBuild* b = fixed_build();
+  if (!b) GTEST_SKIP() << "no fixed-length kernels on this class";
+  struct Case {
+    int64_t n1, n2;
+    decltype(b->pass1) pass1;
+    decltype(b->pass2) pass2;
+  } cases[] = {{8, 12, b->pass1, b->pass2}, {12, 14, b->pass1_168, b->pass2_168}};
+  for (const Case& c : cases) {
+    const int64_t n = c.n1 * c.n2, row = 2 * c.n2 + 6, elem = 2 * c.n1 + 4;
+    SCOPED_TRACE(n);
+    const auto x = zeb_test::random_complex(static_cast<size_t>(n), 11);
+    std::vector<double> in(c.n1 * row, NAN), scratch(c.n2 * elem), out(c.n2 * elem), table(4 * c.n1 * (c.n2 - 1));
+    for (int64_t s = 0; s < c.n1; ++s)
+      for (int64_t col = 0; col < c.n2; ++col) {
+        in[s * row + 2 * col] = x[col + c.n2 * s].real();
+        in[s * row + 2 * col + 1] = x[col + c.n2 * s].imag();
+      }
+    zeb_dft_fixed_twiddles_fill(table.data(), c.n1, c.n2);
+    c.pass1(in.data(), scratch.data(), row, 4, elem);
+    c.pass1(in.data() + 8, scratch.data() + 4 * elem, row, c.n2 - 4, elem);
+    c.pass2(scratch.data(), out.data(), table.data(), elem, 0, 2);
+    c.pass2(scratch.data(), out.data(), table.data(), elem, 2, c.n1);
+    std::vector<cd> y(static_cast<size_t>(n));
+    for (int64_t k1 = 0; k1 < c.n1; ++k1)
+      for (int64_t k2 = 0; k2 < c.n2; ++k2) y[k1 + c.n1 * k2] = {out[k2 * elem + 2 * k1], out[k2 * elem + 2 * k1 + 1]};
+    EXPECT_LE(zeb_test::rel_rms_error(y.data(), zeb_test::ref_dft(x.data(), static_cast<size_t>(n), -1)), bound(n));
   }
 }
 
