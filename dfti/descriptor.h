@@ -193,6 +193,9 @@ struct dfti_descriptor {
   struct zeb_dft_big2f_plan_record* hook_data;
   void (*hook_release)(dfti_descriptor* d);
   int32_t dynamic_at_commit;
+  /* 1 while a compute call uses the per-thread scratch inside the twiddle
+   * buffer (atomic exchange); a concurrent call takes scratch of its own. */
+  int32_t twiddle_scratch_busy;
 };
 
 /* The two-factor plan of a node, attached to its hook: read-only from the

@@ -1,5 +1,5 @@
 /* Pass kernels of the parallel power-of-two drivers: one straight-line
- * 8-, 16- or 32-point DFT of complex doubles at an input and an output
+ * 4-, 8-, 16- or 32-point DFT of complex doubles at an input and an output
  * stride, optionally twiddled, in natural order and unscaled.  Each complex
  * value lives in one two-lane register.  The flow graph is fixed operation
  * by operation (the 32-point one nests the 16-point one, which nests the
@@ -57,6 +57,14 @@ template <bool Fwd> inline void pair(V* y, int k, int m, V a, V b) {
   const V jb = J<Fwd>(b);
   y[k] = add(a, jb);
   y[m] = sub(a, jb);
+}
+
+template <bool Fwd> inline void dft4(const V* t, V* y) {
+  const V a = add(t[0], t[2]), b = sub(t[0], t[2]);
+  const V c = add(t[1], t[3]), d = sub(t[1], t[3]);
+  y[0] = add(a, c);
+  y[2] = sub(a, c);
+  pair<Fwd>(y, 1, 3, b, d);
 }
 
 template <bool Fwd> inline void dft8(const V* t, V* y) {
@@ -155,8 +163,9 @@ template <bool Fwd> inline void dft32(const V* t, V* y) {
 }
 
 template <int R, bool Fwd> inline void dft(const V* t, V* y) {
-  static_assert(R == 8 || R == 16 || R == 32, "radix 8, 16 or 32");
-  if (R == 8) dft8<Fwd>(t, y);
+  static_assert(R == 4 || R == 8 || R == 16 || R == 32, "radix 4, 8, 16 or 32");
+  if (R == 4) dft4<Fwd>(t, y);
+  else if (R == 8) dft8<Fwd>(t, y);
   else if (R == 16) dft16<Fwd>(t, y);
   else dft32<Fwd>(t, y);
 }

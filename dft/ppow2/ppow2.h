@@ -1,10 +1,11 @@
 /* Parallel power-of-two drivers: one out-of-place, unit-stride, natural-
  * order complex transform of N = 2^10 to 2^26 points on a team of threads,
- * as two parallel regions of K static parts each (K = 8, 4 or 2).  A pair
- * of drivers per (N, K) sits in a descriptor's large-transform slots; the
- * set-up of N builds the twiddle buffer both directions read.  Every part
- * count and every team size computes the same operations, so results are
- * bit-identical across them. */
+ * as two parallel regions of static parts (K = 8, 4 or 2 parts; region 1
+ * of some plans has more).  A pair of drivers per (N, K) sits in a
+ * descriptor's large-transform slots; the set-up of (N, K) builds the
+ * twiddle buffer, with per-thread scratch, that both directions read.
+ * Each (N, K) has its own plan; every team size computes the same
+ * operations, so results are bit-identical across team sizes. */
 #ifndef ZEB_DFT_PPOW2_PPOW2_H
 #define ZEB_DFT_PPOW2_PPOW2_H
 
@@ -51,8 +52,9 @@ void zeb_dft_pow2par_commit(dfti_descriptor* d);
  * 1's passes from the leaf up) and answers 1; else 0, nothing appended. */
 int32_t zeb_dft_pow2par_describe(const dfti_descriptor* d, zeb_dft_text* t);
 
-/* Bytes of the twiddle buffer of length 2^log2n. */
-int64_t zeb_dft_pow2par_twiddle_bytes(int32_t log2n);
+/* Bytes of the twiddle buffer of `parts` parts and length 2^log2n, its
+ * per-thread scratch included; 0 outside the drivers' range. */
+int64_t zeb_dft_pow2par_twiddle_bytes(int32_t parts, int32_t log2n);
 
 #ifdef __cplusplus
 }

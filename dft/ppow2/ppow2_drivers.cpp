@@ -1,9 +1,9 @@
 // The driver frame of the parallel power-of-two drivers, one template over
-// the part count K, and the exported driver names.  A region's K parts are
+// the part count K, and the exported driver names.  A region's parts are
 // shared among the team in contiguous runs; a part's operations do not
-// depend on the thread that runs it nor on K, and no part keeps scratch
-// outside the output, so results are identical for every team size and
-// concurrent calls on one descriptor share nothing but read-only twiddles.
+// depend on the thread that runs it, so results are identical for every
+// team size.  Scratch slots are chosen by thread number, so a region with
+// a scratch pass runs on at most K threads (there are K slots).
 #include <cstddef>
 #include <cstring>
 
@@ -17,17 +17,47 @@ namespace {
 
 typedef void (*PassFn)(double* out, const double* in, ptrdiff_t is, ptrdiff_t os, const double* row);
 
-// [forward][twiddled][radix 8, 16, 32]
-const PassFn kPasses[2][2][3] = {
-    {{pass<8, false, false>, pass<16, false, false>, pass<32, false, false>},
-     {pass<8, false, true>, pass<16, false, true>, pass<32, false, true>}},
-    {{pass<8, true, false>, pass<16, true, false>, pass<32, true, false>},
-     {pass<8, true, true>, pass<16, true, true>, pass<32, true, true>}},
+// Columns t0 .. t1 - 1 of a twiddled radix-R pass at `stride`, through the
+// slot pair (g, h) of `width` columns: each group is twiddled into g (one
+// column a row of R), transformed contiguously into h and written back.
+// The twiddle and the butterfly are those of the in-place twiddled pass,
+// so the values are too.
+typedef void (*SlotFn)(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
+                       int width);
+
+template <int R, bool Fwd>
+void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
+                   int width) {
+  for (int64_t c0 = t0; c0 < t1; c0 += width) {
+    const double* w = rows + 2 * R * c0;
+    for (int m = 0; m < R; ++m) {
+      const double* src = o + 2 * (c0 + m * stride);
+      for (int k = 0; k < width; ++k)
+        _mm_store_pd(g + 2 * (R * k + m), twiddle<Fwd>(_mm_load_pd(src + 2 * k), w + 2 * (R * k + m)));
+    }
+    for (int k = 0; k < width; ++k) pass<R, Fwd, false>(h + 2 * R * k, g + 2 * R * k, 1, 1, nullptr);
+    for (int m = 0; m < R; ++m) {
+      double* dst = o + 2 * (c0 + m * stride);
+      for (int k = 0; k < width; ++k) _mm_store_pd(dst + 2 * k, _mm_load_pd(h + 2 * (R * k + m)));
+    }
+  }
+}
+
+int radix_index(int r) { return r == 4 ? 0 : r == 8 ? 1 : r == 16 ? 2 : 3; }
+
+// [forward][twiddled][radix 4, 8, 16, 32]
+const PassFn kPasses[2][2][4] = {
+    {{pass<4, false, false>, pass<8, false, false>, pass<16, false, false>, pass<32, false, false>},
+     {pass<4, false, true>, pass<8, false, true>, pass<16, false, true>, pass<32, false, true>}},
+    {{pass<4, true, false>, pass<8, true, false>, pass<16, true, false>, pass<32, true, false>},
+     {pass<4, true, true>, pass<8, true, true>, pass<16, true, true>, pass<32, true, true>}},
+};
+const SlotFn kSlotPasses[2][4] = {
+    {through_slots<4, false>, through_slots<8, false>, through_slots<16, false>, through_slots<32, false>},
+    {through_slots<4, true>, through_slots<8, true>, through_slots<16, true>, through_slots<32, true>},
 };
 
-PassFn pass_of(bool fwd, bool twiddled, int radix) {
-  return kPasses[fwd][twiddled][radix == 8 ? 0 : radix == 16 ? 1 : 2];
-}
+PassFn pass_of(bool fwd, bool twiddled, int radix) { return kPasses[fwd][twiddled][radix_index(radix)]; }
 
 struct Call {
   const Plan* plan;
@@ -36,6 +66,7 @@ struct Call {
   const double* in;
   double* out;
   const double* tw;
+  double* scratch;  // the first scratch entry: in the buffer or the call's own
   int64_t n;
   int parts;
   int region;
@@ -62,47 +93,73 @@ void column_pass(PassFn f, int r, double* o, ptrdiff_t stride, int64_t t0, int64
   for (; t < t1; ++t) f(o + 2 * t, o + 2 * t, stride, stride, row + 2 * r * t);
 }
 
+// Pass `j` (a level of region 1, or kMaxLevels for region 2) of radix r
+// over columns t0 .. t1 - 1 at `stride`, in place or through slot `slot`.
+void twiddled_pass(const Call& c, int j, int r, double* o, ptrdiff_t stride, int64_t t0, int64_t t1,
+                   const double* rows, int slot) {
+  const int size = j < kMaxLevels ? c.plan->slot[j] : c.plan->outer_slot;
+  if (size == 0) {
+    column_pass(pass_of(c.fwd, true, r), r, o, stride, t0, t1, rows);
+    return;
+  }
+  double* g = c.scratch + 2 * (c.layout.gather_area[j] + int64_t{slot} * size);
+  double* h = c.scratch + 2 * (c.layout.result_area[j] + int64_t{slot} * size);
+  kSlotPasses[c.fwd][radix_index(r)](o, stride, t0, t1, rows, g, h, size / r);
+}
+
 // The M_j-point DFT of x[0], x[s], x[2s], ... into o[0 .. M_j - 1].
-void sub_transform(const Call& c, int j, const double* x, ptrdiff_t s, double* o) {
+void sub_transform(const Call& c, int j, const double* x, ptrdiff_t s, double* o, int slot) {
   const int r = c.plan->radix[j];
   if (j == 0) {
     pass_of(c.fwd, false, r)(o, x, s, 1, nullptr);
     return;
   }
   const int64_t mp = c.layout.sub_length[j - 1];
-  for (int g = 0; g < r; ++g) sub_transform(c, j - 1, x + 2 * g * s, s * r, o + 2 * g * mp);
-  const double* table = c.tw + 2 * c.layout.level_offset[j];
-  column_pass(pass_of(c.fwd, true, r), r, o, mp, 0, mp, table);
+  for (int g = 0; g < r; ++g) sub_transform(c, j - 1, x + 2 * g * s, s * r, o + 2 * g * mp, slot);
+  twiddled_pass(c, j, r, o, mp, 0, mp, c.tw + 2 * c.layout.level_offset[j], slot);
 }
 
-// Region 1, part p: the blocks b of its share.  Region 2, part p: the
-// columns q of its share.
-void run_part(const Call& c, int p) {
+// Region 1, part p: the residue classes b of its share.  Region 2, part p:
+// the columns q of its share.  `slot` is the running thread's number.
+void run_part(const Call& c, int p, int slot) {
   const int b_count = c.plan->outer;
   const int64_t m = c.n / b_count;
   if (c.region == 1) {
-    const int per = b_count / c.parts;
+    const int per = b_count / c.plan->first_parts;
     for (int b = p * per; b < (p + 1) * per; ++b)
-      sub_transform(c, c.plan->levels - 1, c.in + 2 * b, b_count, c.out + 2 * m * b);
+      sub_transform(c, c.plan->levels - 1, c.in + 2 * b, b_count, c.out + 2 * m * b, slot);
     return;
   }
   const int64_t per = m / c.parts;
-  column_pass(pass_of(c.fwd, true, b_count), b_count, c.out, m, p * per, (p + 1) * per, c.tw);
+  twiddled_pass(c, kMaxLevels, b_count, c.out, m, p * per, (p + 1) * per, c.tw, slot);
 }
 
+int region_parts(const Call& c) { return c.region == 1 ? c.plan->first_parts : c.parts; }
+
 // The plain static schedule: thread i of T runs one contiguous run of parts,
-// the first K mod T threads one part more.
+// the first P mod T threads one part more.
 int64_t region_body(void*, int64_t ithr, int64_t nthr, void* arg) {
   const Call& c = *static_cast<const Call*>(arg);
-  const int64_t q = c.parts / nthr, r = c.parts % nthr;
+  const int64_t parts = region_parts(c);
+  const int64_t q = parts / nthr, r = parts % nthr;
   const int64_t lo = ithr * q + (ithr < r ? ithr : r);
   const int64_t count = q + (ithr < r ? 1 : 0);
-  for (int64_t p = lo; p < lo + count; ++p) run_part(c, static_cast<int>(p));
+  for (int64_t p = lo; p < lo + count; ++p) run_part(c, static_cast<int>(p), static_cast<int>(ithr));
   return 0;
+}
+
+bool region_uses_slots(const Plan& p, int region) {
+  if (region == 2) return p.outer_slot != 0;
+  for (int j = 1; j < p.levels; ++j)
+    if (p.slot[j] != 0) return true;
+  return false;
 }
 
 void run_region(Call& c, int region, int64_t team) {
   c.region = region;
+  // Thread t uses slot t, and there are K slots: a wider team would write
+  // past its scratch area.
+  if (region_uses_slots(*c.plan, region) && team > c.parts) team = c.parts;
   // A team whose bookkeeping cannot be allocated runs on the calling thread.
   if (ttl_parallel_syncable_dynamic_team(team, region_body, &c) != 0) region_body(nullptr, 0, 1, &c);
 }
@@ -116,10 +173,27 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
   if (zeb_serv_get_dynamic() && team > K) team = K;
   if (team < 1) team = 1;
 
-  Call c{&plan_of(log2n), layout_of(log2n), fwd, static_cast<const double*>(input), static_cast<double*>(output),
-         static_cast<const double*>(tw), int64_t{1} << log2n, K, 0};
+  const Layout layout = layout_of(K, log2n);
+  Call c{&plan_of(K, log2n), layout, fwd, static_cast<const double*>(input), static_cast<double*>(output),
+         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, K, 0};
+  // The buffer's scratch serves one call at a time; a call that finds it
+  // taken runs on scratch of its own from the calling thread's cache.
+  bool owns_buffer_scratch = false;
+  double* own = nullptr;
+  if (layout.scratch > 0) {
+    owns_buffer_scratch = __atomic_exchange_n(&d->twiddle_scratch_busy, 1, __ATOMIC_ACQUIRE) == 0;
+    if (owns_buffer_scratch) {
+      c.scratch = static_cast<double*>(tw) + 2 * layout.tables;
+    } else {
+      own = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(layout.scratch) * 16, 64));
+      if (!own) return 1;
+      c.scratch = own;
+    }
+  }
   run_region(c, 1, team);
   run_region(c, 2, team);
+  if (owns_buffer_scratch) __atomic_store_n(&d->twiddle_scratch_busy, 0, __ATOMIC_RELEASE);
+  zeb_serv_thread_buffer_free(own);
 
   const double s = fwd ? d->node_forward_scale : d->node_backward_scale;
   if (!(s == 1.0)) {

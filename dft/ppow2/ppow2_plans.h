@@ -1,6 +1,5 @@
-/* The plans of the parallel power-of-two drivers, one row per length
- * N = 2^10 to 2^26, shared by the 8-, 4- and 2-part frames so that every
- * part count computes the same operations.
+/* The plans of the parallel power-of-two drivers: one row per part count
+ * K = 8, 4, 2 and length N = 2^10 to 2^26.
  *
  * N = B x M.  Region 1 computes the M-point DFT of each residue class
  * x_b[n] = in[b + B n] (b < B) into the contiguous block out[M b ...], by
@@ -8,12 +7,25 @@
  * level-j pass (radix f[j], j >= 1) combines f[j] sub-transforms of length
  * M_{j-1} = f[0]...f[j-1] in place at stride M_{j-1}, twiddled by
  * w_{M_j}(t g).  Region 2 combines the B blocks with one twiddled radix-B
- * pass per column q < M, in place at stride M, twiddled by w_N(q b).
+ * pass per column q < M, in place at stride M, twiddled by w_N(q b).  The
+ * radices and their order fix every result bit, so each part count has
+ * rows of its own; the 2- and 4-part rows of 2^10 and 2^11 are the same
+ * plan, the 8- and 4-part rows agree up to 2^13 and at 2^16.
+ *
+ * A pass whose columns lie far apart may go through per-thread scratch:
+ * groups of slot / radix adjacent columns are twiddled into the running
+ * thread's gather slot (one column a row), transformed there contiguously
+ * into its result slot and scattered back; the values are those of the
+ * in-place twiddled pass.  Each such pass has K slots per area (a thread
+ * of number t uses slot t), so a region with such a pass runs on at most
+ * K threads.
  *
  * Twiddle buffer: entries {cos, sin} of w_L(x) = (cos(x c_L), sin(x c_L)),
- * x an integer product and c_L the double nearest to 2 pi / L; the region-2
- * table (N entries, row q = entries B q ... B q + B - 1) at entry 0, then the
- * table of level 1, 2, ... (M_j entries each, row t = f[j] entries). */
+ * x an integer product and c_L the double nearest to 2 pi / L.  The
+ * region-2 table (N entries, row q = entries B q ... B q + B - 1) at entry
+ * 0, then the table of level 1, 2, ... (M_j entries each, row t = f[j]
+ * entries), then the scratch: per scratch pass, levels first and region 2
+ * last, a result area and a gather area of K slots each. */
 #ifndef ZEB_DFT_PPOW2_PPOW2_PLANS_H
 #define ZEB_DFT_PPOW2_PPOW2_PLANS_H
 
@@ -23,47 +35,98 @@ namespace zeb_ppow2 {
 
 constexpr int kMinLog2 = 10;
 constexpr int kMaxLog2 = 26;
+constexpr int kLengths = kMaxLog2 - kMinLog2 + 1;
 constexpr int kMaxLevels = 5;
 
 struct Plan {
-  int outer;                 // B, the radix of region 2
-  int levels;                // passes of region 1
-  int radix[kMaxLevels];     // f[0] (the leaf, reading the input) first
+  int outer;                // B, the radix of region 2
+  int levels;               // passes of region 1
+  int radix[kMaxLevels];    // f[0] (the leaf, reading the input) first
+  int slot[kMaxLevels];     // entries of a scratch slot of level j, 0 in place
+  int outer_slot;           // the same for region 2
+  int first_parts;          // parts of region 1's static loop, dividing B
+  int64_t bytes;            // of the twiddle buffer, scratch included
 };
 
-// Radix 32 wherever it divides, a 16 or 8 pass for the remainder: few
-// passes over memory, every part count the same operations.
-constexpr Plan kPlans[kMaxLog2 - kMinLog2 + 1] = {
-    {32, 1, {32}},                 // 2^10
-    {16, 2, {16, 8}},              // 2^11
-    {8, 2, {16, 32}},              // 2^12
-    {8, 2, {32, 32}},              // 2^13
-    {16, 2, {32, 32}},             // 2^14
-    {32, 2, {32, 32}},             // 2^15
-    {8, 3, {8, 32, 32}},           // 2^16
-    {8, 3, {16, 32, 32}},          // 2^17
-    {8, 3, {32, 32, 32}},          // 2^18
-    {8, 4, {8, 8, 32, 32}},        // 2^19
-    {8, 4, {16, 8, 32, 32}},       // 2^20
-    {8, 4, {8, 32, 32, 32}},       // 2^21
-    {8, 4, {16, 32, 32, 32}},      // 2^22
-    {8, 4, {32, 32, 32, 32}},      // 2^23
-    {8, 5, {8, 8, 32, 32, 32}},    // 2^24
-    {8, 5, {16, 8, 32, 32, 32}},   // 2^25
-    {8, 5, {8, 32, 32, 32, 32}},   // 2^26
+// [log2 N - 10]
+constexpr Plan kEightParts[kLengths] = {
+    {32, 1, {32}, {}, 0, 8, 16384},
+    {16, 2, {16, 8}, {}, 0, 8, 34816},
+    {8, 2, {16, 32}, {}, 0, 8, 73728},
+    {8, 2, {32, 32}, {}, 0, 8, 147456},
+    {32, 2, {32, 16}, {}, 512, 8, 401408},
+    {32, 2, {32, 32}, {}, 512, 32, 671744},
+    {8, 3, {32, 32, 8}, {}, 0, 8, 1196032},
+    {32, 3, {32, 16, 8}, {}, 512, 8, 2301952},
+    {32, 3, {32, 32, 8}, {}, 512, 8, 4472832},
+    {32, 3, {32, 32, 16}, {0, 0, 256}, 512, 8, 8863744},
+    {8, 4, {8, 32, 32, 16}, {0, 0, 512, 512}, 128, 8, 19304448},
+    {16, 4, {8, 32, 32, 16}, {0, 0, 512, 512}, 256, 16, 36114432},
+    {16, 4, {8, 32, 32, 32}, {0, 0, 512, 1024}, 512, 16, 71962624},
+    {8, 5, {8, 32, 8, 16, 32}, {0, 0, 0, 256, 512}, 128, 8, 151785472},
+    {8, 5, {8, 32, 8, 32, 32}, {0, 0, 0, 512, 512}, 128, 8, 303370240},
+    {16, 5, {8, 32, 8, 32, 32}, {0, 0, 0, 512, 512}, 512, 16, 571904000},
+    {8, 5, {8, 32, 32, 32, 32}, {0, 0, 512, 1024, 512}, 128, 8, 1212846080},
 };
 
-constexpr const Plan& plan_of(int log2n) { return kPlans[log2n - kMinLog2]; }
+constexpr Plan kFourParts[kLengths] = {
+    {32, 1, {32}, {}, 0, 4, 16384},
+    {16, 2, {16, 8}, {}, 0, 4, 34816},
+    {8, 2, {16, 32}, {}, 0, 4, 73728},
+    {8, 2, {32, 32}, {}, 0, 8, 147456},
+    {16, 2, {32, 32}, {}, 256, 16, 311296},
+    {32, 2, {32, 32}, {}, 512, 32, 606208},
+    {8, 3, {32, 32, 8}, {}, 0, 8, 1196032},
+    {32, 3, {32, 16, 8}, {}, 512, 4, 2236416},
+    {32, 3, {32, 32, 8}, {}, 512, 4, 4407296},
+    {32, 3, {32, 16, 32}, {0, 0, 512}, 512, 4, 8790016},
+    {32, 3, {32, 32, 32}, {0, 0, 512}, 512, 4, 17448960},
+    {32, 4, {32, 32, 8, 8}, {}, 1024, 4, 34881536},
+    {32, 4, {32, 32, 8, 16}, {0, 0, 0, 256}, 1024, 4, 69517312},
+    {32, 4, {32, 32, 8, 32}, {0, 0, 0, 512}, 512, 4, 138690560},
+    {32, 4, {32, 16, 32, 32}, {0, 0, 512, 1024}, 512, 4, 277356544},
+    {32, 4, {32, 32, 32, 32}, {0, 0, 512, 1024}, 512, 4, 554450944},
+    {32, 5, {32, 32, 8, 8, 32}, {0, 0, 0, 0, 512}, 512, 4, 1108623360},
+};
 
-// Entry offsets of the twiddle tables of a plan, and the buffer's size.
+constexpr Plan kTwoParts[kLengths] = {
+    {32, 1, {32}, {}, 0, 2, 16384},
+    {16, 2, {16, 8}, {}, 0, 2, 34816},
+    {4, 2, {32, 32}, {}, 0, 4, 81920},
+    {16, 2, {32, 16}, {}, 256, 2, 155648},
+    {16, 2, {32, 32}, {}, 256, 16, 294912},
+    {32, 2, {32, 32}, {}, 512, 2, 573440},
+    {32, 3, {32, 8, 8}, {}, 512, 32, 1118208},
+    {16, 3, {32, 32, 8}, {}, 256, 2, 2260992},
+    {32, 3, {8, 32, 32}, {0, 0, 512}, 512, 2, 4395008},
+    {32, 4, {8, 32, 8, 8}, {}, 1024, 2, 8753152},
+    {32, 4, {8, 32, 8, 16}, {0, 0, 0, 256}, 1024, 2, 17420288},
+    {32, 4, {8, 32, 8, 32}, {0, 0, 0, 512}, 512, 2, 34705408},
+    {32, 4, {8, 32, 32, 16}, {0, 0, 512, 512}, 512, 2, 69439488},
+    {32, 4, {8, 32, 32, 32}, {0, 0, 512, 1024}, 512, 2, 138678272},
+    {32, 5, {8, 32, 8, 8, 32}, {0, 0, 0, 0, 1024}, 512, 2, 277221376},
+    {32, 5, {8, 32, 8, 16, 32}, {0, 0, 0, 256, 512}, 512, 2, 554291200},
+    {32, 5, {8, 32, 8, 32, 32}, {0, 0, 0, 512, 512}, 512, 2, 1108480000},
+};
+
+constexpr const Plan& plan_of(int parts, int log2n) {
+  return (parts == 8 ? kEightParts : parts == 4 ? kFourParts : kTwoParts)[log2n - kMinLog2];
+}
+
+// Entry offsets of a plan's twiddle tables and scratch areas.  The scratch
+// offsets count from the first scratch entry, so that a call may also run
+// on scratch of its own (ppow2_drivers.cpp).
 struct Layout {
-  int64_t level_offset[kMaxLevels];  // level j >= 1; level 0 has no twiddles
+  int64_t level_offset[kMaxLevels];  // twiddles of level j >= 1
   int64_t sub_length[kMaxLevels];    // M_j
-  int64_t entries;
+  int64_t tables;                    // entries of the twiddles; scratch follows
+  int64_t result_area[kMaxLevels + 1];  // level j, then region 2 last
+  int64_t gather_area[kMaxLevels + 1];
+  int64_t scratch;                   // entries of the scratch
 };
 
-constexpr Layout layout_of(int log2n) {
-  const Plan& p = plan_of(log2n);
+constexpr Layout layout_of(int parts, int log2n) {
+  const Plan& p = plan_of(parts, log2n);
   Layout l{};
   int64_t next = int64_t{1} << log2n;
   int64_t m = 1;
@@ -75,7 +138,16 @@ constexpr Layout layout_of(int log2n) {
       next += m;
     }
   }
-  l.entries = next;
+  l.tables = next;
+  int64_t s = 0;
+  for (int j = 0; j <= kMaxLevels; ++j) {
+    const int slot = j < kMaxLevels ? p.slot[j] : p.outer_slot;
+    l.result_area[j] = s;
+    s += int64_t{parts} * slot;
+    l.gather_area[j] = s;
+    s += int64_t{parts} * slot;
+  }
+  l.scratch = s;
   return l;
 }
 

@@ -12,7 +12,7 @@ struct Row {
 
 #define ZEB_PPOW2_ROW(K, L, N) {zeb_dft_dft_##N##_##K##p_fwd, zeb_dft_dft_##N##_##K##p_inv, zeb_dft_dft_##N##_##K##p_twiddle_setup},
 // [8, 4, 2 parts][log2 N - 10]
-const Row kRows[3][zeb_ppow2::kMaxLog2 - zeb_ppow2::kMinLog2 + 1] = {
+const Row kRows[3][zeb_ppow2::kLengths] = {
     {ZEB_PPOW2_LENGTHS(ZEB_PPOW2_ROW, 8)},
     {ZEB_PPOW2_LENGTHS(ZEB_PPOW2_ROW, 4)},
     {ZEB_PPOW2_LENGTHS(ZEB_PPOW2_ROW, 2)},
@@ -74,7 +74,7 @@ extern "C" int32_t zeb_dft_pow2par_describe(const dfti_descriptor* d, zeb_dft_te
   for (int r = 0; r < 3; ++r)
     for (int k = zeb_ppow2::kMinLog2; k <= zeb_ppow2::kMaxLog2; ++k) {
       if (d->large_forward != kRows[r][k - zeb_ppow2::kMinLog2].fwd) continue;
-      const zeb_ppow2::Plan& p = zeb_ppow2::plan_of(k);
+      const zeb_ppow2::Plan& p = zeb_ppow2::plan_of(kParts[r], k);
       zeb_dft_text_add(t, "parallel pow2(%lld) %d parts: %d x ", static_cast<long long>(int64_t{1} << k), kParts[r],
                        p.outer);
       for (int j = 0; j < p.levels; ++j) zeb_dft_text_add(t, j ? "*%d" : "%d", p.radix[j]);

@@ -1,6 +1,7 @@
-// Twiddle set-up of the parallel power-of-two drivers: one buffer per
-// length, shared by every part count and both directions (ppow2_plans.h).
+// Twiddle set-ups of the parallel power-of-two drivers: one buffer per part
+// count and length, shared by both directions (ppow2_plans.h).
 #include <cmath>
+#include <initializer_list>
 
 #include "dft/ppow2/ppow2.h"
 #include "dft/ppow2/ppow2_plans.h"
@@ -9,15 +10,30 @@
 namespace zeb_ppow2 {
 namespace {
 
-constexpr bool plans_cover_their_lengths() {
-  for (int k = kMinLog2; k <= kMaxLog2; ++k) {
-    int64_t n = plan_of(k).outer;
-    for (int j = 0; j < plan_of(k).levels; ++j) n *= plan_of(k).radix[j];
-    if (n != int64_t{1} << k) return false;
-  }
+// What the drivers rely on: every row multiplies out to its length, the
+// buffer (twiddles and K slots per scratch area) has the row's byte count,
+// region 1's parts share out the residue classes, and every scratch pass
+// splits its columns (region 2: a part's columns) into whole groups.
+constexpr bool plan_holds(int parts, int k) {
+  const Plan& p = plan_of(parts, k);
+  const Layout l = layout_of(parts, k);
+  int64_t n = p.outer;
+  for (int j = 0; j < p.levels; ++j) n *= p.radix[j];
+  if (n != int64_t{1} << k || (l.tables + l.scratch) * 16 != p.bytes) return false;
+  if (p.first_parts <= 0 || p.outer % p.first_parts != 0 || p.slot[0] != 0) return false;
+  for (int j = 1; j < p.levels; ++j)
+    if (p.slot[j] && (p.slot[j] % p.radix[j] || l.sub_length[j - 1] % (p.slot[j] / p.radix[j]))) return false;
+  const int64_t columns = (n / p.outer) / parts;
+  return !p.outer_slot || (p.outer_slot % p.outer == 0 && columns % (p.outer_slot / p.outer) == 0);
+}
+
+constexpr bool plans_hold() {
+  for (int parts : {8, 4, 2})
+    for (int k = kMinLog2; k <= kMaxLog2; ++k)
+      if (!plan_holds(parts, k)) return false;
   return true;
 }
-static_assert(plans_cover_their_lengths(), "every plan row multiplies out to its length");
+static_assert(plans_hold(), "a plan row does not fit its length, bytes or scratch groups");
 
 // Rows of `cols` entries w_L(r c), r < rows, c < cols, at `t`.  The index
 // product is taken in 32-bit integers (it stays below L <= 2^26).
@@ -31,11 +47,13 @@ void fill(double* t, int64_t rows, int cols, int64_t length) {
     }
 }
 
-int32_t setup(dfti_descriptor* d, int log2n) {
-  const Plan& p = plan_of(log2n);
-  const Layout l = layout_of(log2n);
-  void* block = zeb_serv_malloc(static_cast<uint64_t>(l.entries) * 16, 16);
+// The scratch is left as allocated: every pass fills what it reads.
+int32_t setup(dfti_descriptor* d, int parts, int log2n) {
+  const Plan& p = plan_of(parts, log2n);
+  const Layout l = layout_of(parts, log2n);
+  void* block = zeb_serv_malloc(static_cast<uint64_t>(p.bytes), 16);
   d->twiddle_buffer = static_cast<zeb_dft_pow2par_twiddle_buffer*>(block);
+  d->twiddle_scratch_busy = 0;
   if (!block) return 1;
   double* t = static_cast<double*>(block);
   const int64_t n = int64_t{1} << log2n;
@@ -47,13 +65,14 @@ int32_t setup(dfti_descriptor* d, int log2n) {
 }  // namespace
 }  // namespace zeb_ppow2
 
-extern "C" int64_t zeb_dft_pow2par_twiddle_bytes(int32_t log2n) {
+extern "C" int64_t zeb_dft_pow2par_twiddle_bytes(int32_t parts, int32_t log2n) {
   if (log2n < zeb_ppow2::kMinLog2 || log2n > zeb_ppow2::kMaxLog2) return 0;
-  return zeb_ppow2::layout_of(log2n).entries * 16;
+  if (parts != 8 && parts != 4 && parts != 2) return 0;
+  return zeb_ppow2::plan_of(parts, log2n).bytes;
 }
 
 #define ZEB_PPOW2_SETUP(K, L, N) \
-  extern "C" int32_t zeb_dft_dft_##N##_##K##p_twiddle_setup(dfti_descriptor* d) { return zeb_ppow2::setup(d, L); }
+  extern "C" int32_t zeb_dft_dft_##N##_##K##p_twiddle_setup(dfti_descriptor* d) { return zeb_ppow2::setup(d, K, L); }
 ZEB_PPOW2_LENGTHS(ZEB_PPOW2_SETUP, 8)
 ZEB_PPOW2_LENGTHS(ZEB_PPOW2_SETUP, 4)
 ZEB_PPOW2_LENGTHS(ZEB_PPOW2_SETUP, 2)

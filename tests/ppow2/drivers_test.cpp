@@ -1,6 +1,7 @@
 // The parallel power-of-two drivers: every length and part count against
-// the exact phase ramp and the round trip, bit identity across part counts
-// and team sizes, the scale rule and the selector's part counts.  The
+// the exact phase ramp and the round trip, bit identity across team sizes,
+// the scratch of a call that finds the buffer's taken, the scale rule, the
+// selector's part counts and the buffers' sizes.  The
 // drivers are compiled once, for every processor class.
 #include <gtest/gtest.h>
 
@@ -53,14 +54,42 @@ TEST(ParallelPow2Select, PartCounts) {
         << "dynamic " << c.dynamic << ", N " << c.n << ", " << c.threads << " threads";
 }
 
-TEST(ParallelPow2Select, TwiddleBytesOfTheShortLengths) {
-  const int64_t bytes[] = {16384, 34816, 73728, 147456};
-  for (int k = 10; k <= 13; ++k) EXPECT_EQ(zeb_dft_pow2par_twiddle_bytes(k), bytes[k - 10]) << "2^" << k;
+// The buffer of each part count and length, per-thread scratch included.
+TEST(ParallelPow2Select, TwiddleBufferBytes) {
+  struct Row {
+    int log2n;
+    int64_t eight, four, two;
+  };
+  const Row rows[] = {
+      {10, 16384, 16384, 16384},
+      {11, 34816, 34816, 34816},
+      {12, 73728, 73728, 81920},
+      {13, 147456, 147456, 155648},
+      {14, 401408, 311296, 294912},
+      {15, 671744, 606208, 573440},
+      {16, 1196032, 1196032, 1118208},
+      {17, 2301952, 2236416, 2260992},
+      {18, 4472832, 4407296, 4395008},
+      {19, 8863744, 8790016, 8753152},
+      {20, 19304448, 17448960, 17420288},
+      {21, 36114432, 34881536, 34705408},
+      {22, 71962624, 69517312, 69439488},
+      {23, 151785472, 138690560, 138678272},
+      {24, 303370240, 277356544, 277221376},
+      {25, 571904000, 554450944, 554291200},
+      {26, 1212846080, 1108623360, 1108480000},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(zeb_dft_pow2par_twiddle_bytes(8, r.log2n), r.eight) << "2^" << r.log2n;
+    EXPECT_EQ(zeb_dft_pow2par_twiddle_bytes(4, r.log2n), r.four) << "2^" << r.log2n;
+    EXPECT_EQ(zeb_dft_pow2par_twiddle_bytes(2, r.log2n), r.two) << "2^" << r.log2n;
+  }
+  EXPECT_EQ(zeb_dft_pow2par_twiddle_bytes(8, 9), 0);
+  EXPECT_EQ(zeb_dft_pow2par_twiddle_bytes(3, 12), 0);
 }
 
 // Every length up to 2^22 and part count: the impulse at 1 gives the exact
-// ramp in both directions, a random input survives the round trip, and the
-// forward result is the same bits for every part count.
+// ramp in both directions and a random input survives the round trip.
 TEST_F(DynamicOff, EveryLengthAndPartCount) {
   for (int k = 10; k <= 22; ++k) {
     const size_t n = size_t{1} << k;
@@ -69,7 +98,6 @@ TEST_F(DynamicOff, EveryLengthAndPartCount) {
     impulse[1] = 1;
     const std::vector<cd> x = zeb_test::random_complex(n, k);
     const std::vector<zeb_test::cld> ramp = forward_ramp(n);
-    std::vector<cd> first;
     for (int parts : {8, 4, 2}) {
       SCOPED_TRACE(testing::Message() << "N = 2^" << k << ", " << parts << " parts");
       Driver drv(parts, k, parts);
@@ -78,9 +106,18 @@ TEST_F(DynamicOff, EveryLengthAndPartCount) {
       EXPECT_LE(ramp_error(drv.inverse(impulse), ramp, true), bound);
       const std::vector<cd> y = drv.forward(x);
       EXPECT_LE(rel_diff(drv.inverse(y, 1.0 / n), x), bound);
-      if (first.empty()) first = y;
-      else EXPECT_TRUE(same_bits(y, first)) << "differs from 8 parts";
     }
+  }
+}
+
+// The two shortest lengths have one plan for two and four parts.
+TEST(ParallelPow2Drivers, TwoPartsEqualFourPartsAtTheShortLengths) {
+  for (int k : {10, 11}) {
+    const std::vector<cd> x = zeb_test::random_complex(size_t{1} << k, 7);
+    Driver two(2, k, 2), four(4, k, 4);
+    ASSERT_EQ(two.setup_status(), 0);
+    ASSERT_EQ(four.setup_status(), 0);
+    EXPECT_TRUE(same_bits(two.forward(x), four.forward(x))) << "2^" << k;
   }
 }
 
@@ -107,11 +144,13 @@ TEST(ParallelPow2Drivers, ScaleOneIsSkippedOthersApplied) {
 }
 
 // With dynamic adjustment off the team follows the committed count, here
-// beyond the parts of every region; the environment allows 16 threads.
+// beyond the parts of every region and the K scratch slots of a thread-
+// indexed pass (2^21 and 2^22 with eight parts have sixteen first-region
+// parts); the environment allows 16 threads.
 TEST_F(DynamicOff, SixteenThreadsGiveTheSerialBits) {
   for (int k : {21, 22}) {
     const std::vector<cd> x = zeb_test::random_complex(size_t{1} << k, 9);
-    for (int parts : {8, 2}) {
+    for (int parts : {8, 4, 2}) {
       SCOPED_TRACE(testing::Message() << "N = 2^" << k << ", " << parts << " parts");
       Driver drv(parts, k, 16);
       ASSERT_EQ(drv.setup_status(), 0);
@@ -123,3 +162,24 @@ TEST_F(DynamicOff, SixteenThreadsGiveTheSerialBits) {
   }
 }
 
+// A call that finds the buffer's scratch taken (another call on the same
+// descriptor is running) computes on scratch of its own: the same bits,
+// the buffer untouched, and the other call's flag left set.
+TEST_F(DynamicOff, BusyScratchGivesTheSameBitsFromOwnScratch) {
+  for (int parts : {8, 4, 2}) {
+    const int k = 20;
+    SCOPED_TRACE(testing::Message() << parts << " parts");
+    const size_t n = size_t{1} << k;
+    const std::vector<cd> x = zeb_test::random_complex(n, 4);
+    Driver drv(parts, k, parts);
+    ASSERT_EQ(drv.setup_status(), 0);
+    const std::vector<cd> want = drv.forward(x);
+    const int64_t bytes = zeb_dft_pow2par_twiddle_bytes(parts, k);
+    const char* buffer = reinterpret_cast<const char*>(drv.descriptor()->twiddle_buffer);
+    const std::vector<char> before(buffer, buffer + bytes);
+    drv.descriptor()->twiddle_scratch_busy = 1;
+    EXPECT_TRUE(same_bits(drv.forward(x), want));
+    EXPECT_EQ(std::memcmp(before.data(), buffer, bytes), 0);
+    EXPECT_EQ(drv.descriptor()->twiddle_scratch_busy, 1);
+  }
+}
