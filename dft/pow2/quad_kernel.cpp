@@ -95,15 +95,18 @@ struct to_split {
 
 // Where the first pass reads: four values from point p as a group, or the
 // values at p and p + 1 as interleaved pairs; interleaved or split input.
+// quads: the radix-8 first pass reads groups of four (a split group is two
+// plain loads; interleaved ones take shuffles, so those read pairs).
 struct from_pairs {
+  static constexpr bool quads = false;
   const double* in;
   Quad quad(int64_t p) const { return load_pairs(in + 2 * p); }
   Pair pair(int64_t p) const { return Pair{q4::ldu(in + 2 * p)}; }
 };
 struct from_split {
+  static constexpr bool quads = true;
   const double *re, *im;
   Quad quad(int64_t p) const { return {q4::ldu(re + p), q4::ldu(im + p)}; }
-  Pair pair(int64_t p) const { return Pair{q4::pair_of(re + p, im + p)}; }
 };
 
 // A twiddle pass of radix R producing sub-transforms of length len over the
@@ -138,10 +141,14 @@ const double* run_pass(int r, double* w, const Sink& out, int64_t n, int64_t len
 
 // First pass, radix 4: four columns b .. b + 3 at once, one per lane; the
 // column's four outputs become one quad-split group (a 4 x 4 transposition).
+// Columns j and j + n/32 read neighbouring groups b and b + 4, so the two
+// are taken one after the other: a split array's 64-byte line comes in once
+// for both.
 template <bool fwd, class Source>
 void first_radix4(const Source& in, double* w, int64_t n, const int32_t* e) {
   const int64_t h = n / 2, qt = n / 4;
-  for (int64_t j = 0; j < n / 16; ++j) {
+  for (int64_t i = 0; i < n / 16; ++i) {
+    const int64_t j = i / 2 + (i % 2) * (n / 32);
     const int64_t b = j == 0 ? 0 : 2 * (int64_t)e[4 * j];
     Quad y[4];
     dft4<fwd>(in.quad(b), in.quad(b + qt), in.quad(b + h), in.quad(b + h + qt), y);
@@ -156,24 +163,45 @@ void first_radix4(const Source& in, double* w, int64_t n, const int32_t* e) {
 }
 
 // First pass, radix 8: columns b and b + 1 side by side as interleaved
-// pairs; each column's eight outputs become two quad-split groups.
+// pairs; each column's eight outputs become two quad-split groups.  A
+// source of quads takes columns b .. b + 3 at once, one per lane (column
+// b + 2 is column b of j + n/32), and a 4 x 4 transposition turns each
+// column's outputs into groups.  The butterfly's sums are the same lane by
+// lane in both forms.
 template <bool fwd, class Source>
 void first_radix8(const Source& in, double* w, int64_t n, const int32_t* e) {
   const int64_t e8 = n / 8;
   const v4d c = q4::dup(kEighth);
-  for (int64_t j = 0; j < n / 16; ++j) {
-    const int64_t b = j == 0 ? 0 : (int64_t)e[4 * j];
-    Pair a[8], y[8];
-    for (int u = 0; u < 8; ++u) a[u] = in.pair(b + u * e8);
-    dft8<fwd>(a, y, c);
-    for (int half = 0; half < 2; ++half) {
-      const Pair* z = y + 4 * half;
-      const v4d r01 = q4::evens(z[0].v, z[1].v), r23 = q4::evens(z[2].v, z[3].v);
-      const v4d i01 = q4::odds(z[0].v, z[1].v), i23 = q4::odds(z[2].v, z[3].v);
-      store_quad(w, 8 * j + 4 * half,
-                 {q4::lows(r01, r23), q4::lows(i01, i23)});
-      store_quad(w, n / 2 + 8 * j + 4 * half,
-                 {q4::highs(r01, r23), q4::highs(i01, i23)});
+  if constexpr (Source::quads) {
+    for (int64_t j = 0; j < n / 32; ++j) {
+      const int64_t b = j == 0 ? 0 : (int64_t)e[4 * j];
+      const int64_t at[4] = {8 * j, n / 2 + 8 * j, n / 4 + 8 * j, 3 * n / 4 + 8 * j};
+      Quad a[8], y[8];
+      for (int u = 0; u < 8; ++u) a[u] = in.quad(b + u * e8);
+      dft8<fwd>(a, y, c);
+      for (int half = 0; half < 2; ++half) {
+        const Quad* z = y + 4 * half;
+        Quad g[4];
+        q4::transpose(z[0].re, z[1].re, z[2].re, z[3].re, g[0].re, g[1].re, g[2].re, g[3].re);
+        q4::transpose(z[0].im, z[1].im, z[2].im, z[3].im, g[0].im, g[1].im, g[2].im, g[3].im);
+        for (int l = 0; l < 4; ++l) store_quad(w, at[l] + 4 * half, g[l]);
+      }
+    }
+  } else {
+    for (int64_t j = 0; j < n / 16; ++j) {
+      const int64_t b = j == 0 ? 0 : (int64_t)e[4 * j];
+      Pair a[8], y[8];
+      for (int u = 0; u < 8; ++u) a[u] = in.pair(b + u * e8);
+      dft8<fwd>(a, y, c);
+      for (int half = 0; half < 2; ++half) {
+        const Pair* z = y + 4 * half;
+        const v4d r01 = q4::evens(z[0].v, z[1].v), r23 = q4::evens(z[2].v, z[3].v);
+        const v4d i01 = q4::odds(z[0].v, z[1].v), i23 = q4::odds(z[2].v, z[3].v);
+        store_quad(w, 8 * j + 4 * half,
+                   {q4::lows(r01, r23), q4::lows(i01, i23)});
+        store_quad(w, n / 2 + 8 * j + 4 * half,
+                   {q4::highs(r01, r23), q4::highs(i01, i23)});
+      }
     }
   }
 }

@@ -7,8 +7,8 @@
 // row written back, so each row is read and written once per level.  An
 // order without a split entry (11, alone or inside 20) is blocked: radix-4
 // passes over 1024-point sub-blocks, joined by radix-2 block passes.  Split
-// data runs the same steps through its storage (radix4_storage.h); only the
-// gathered columns are interleaved, in the work area.
+// data runs the same steps through its storage (radix4_storage.h), its
+// columns eight at a time; only the gathered columns are interleaved.
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -63,7 +63,8 @@ void scale(const zeb_dft_cpow2_plan* p, const Split& x, int64_t n) {
 
 // Radix-2 stages joining nb/len adjacent transforms of len points: pair by
 // pair, E[t] +- w O[t] with w = roots[r t] below Ls/2 and -i roots[r t'] above
-// (t' = t - Ls/2), columns taken group/2 at a time from each half.
+// (t' = t - Ls/2), columns taken group/2 at a time from each half, two
+// neighbours at once (one register of each split array).
 template <bool fwd, class S>
 void block_passes(const S& x, int64_t nb, int64_t len, const double* roots, int64_t group) {
   const int64_t cols = group / 2;
@@ -72,15 +73,24 @@ void block_passes(const S& x, int64_t nb, int64_t len, const double* roots, int6
     for (int64_t c0 = 0; c0 < half; c0 += cols)
       for (int64_t p = 0; p < nb; p += 2 * ls) {
         const S e = x.from(p), o = x.from(p + ls);
-        for (int64_t t = c0; t < c0 + cols; ++t) {
-          const double* w = roots + 2 * r * t;
-          const __m128d wr = _mm_load1_pd(w), wi = _mm_load1_pd(w + 1);
-          const One lo = cmul<fwd>(o.at(t), wr, wi), hi = rot<fwd>(cmul<fwd>(o.at(t + half), wr, wi));
-          const One a = e.at(t), b = e.at(t + half);
-          e.put(t, a + lo);
-          o.put(t, a - lo);
-          e.put(t + half, b + hi);
-          o.put(t + half, b - hi);
+        for (int64_t t = c0; t < c0 + cols; t += 2) {
+          One a[2], b[2], lo[2], hi[2];
+          o.get_run(t, lo, 2);
+          o.get_run(t + half, hi, 2);
+          e.get_run(t, a, 2);
+          e.get_run(t + half, b, 2);
+          for (int u = 0; u < 2; ++u) {
+            const double* w = roots + 2 * r * (t + u);
+            const __m128d wr = _mm_load1_pd(w), wi = _mm_load1_pd(w + 1);
+            lo[u] = cmul<fwd>(lo[u], wr, wi);
+            hi[u] = rot<fwd>(cmul<fwd>(hi[u], wr, wi));
+          }
+          const One ea[2] = {a[0] + lo[0], a[1] + lo[1]}, oa[2] = {a[0] - lo[0], a[1] - lo[1]};
+          const One eb[2] = {b[0] + hi[0], b[1] + hi[1]}, ob[2] = {b[0] - hi[0], b[1] - hi[1]};
+          e.put_run(t, ea, 2);
+          o.put_run(t, oa, 2);
+          e.put_run(t + half, eb, 2);
+          o.put_run(t + half, ob, 2);
         }
       }
   }
@@ -95,6 +105,51 @@ void blocked(const zeb_dft_cpow2_plan* p, const S& x, int64_t n) {
     scale<fwd>(p, x.from(b), sub);
   }
   block_passes<fwd>(x, n, sub, (const double*)p->block_twiddles, 128);
+}
+
+// The largest level row count of the split table.
+constexpr int max_level_order() {
+  int m = 0;
+  for (int k = kPassesTo + 1; k <= 26; ++k) m = kSplit[k] > m ? kSplit[k] : m;
+  return m;
+}
+constexpr bool rows_hold_two_groups() {
+  for (int k = kPassesTo + 1; k <= 26; ++k)
+    if (kSplit[k] != 0 && k - kSplit[k] < 3) return false;
+  return true;
+}
+static_assert(rows_hold_two_groups(), "a level's rows hold the eight columns split data gathers at a time");
+
+// A level's columns after its rows: each row's run of the group gathered
+// with the level's twiddles, radix-4 passes down each column, the run
+// written back.  Block b of column c sits at col[c][b]; the level table runs
+// on from group to group, four values a block.  Interleaved data takes four
+// columns, one 64-byte line a row, in the work area.  Split data takes
+// eight, so each row gives one whole line of each array (with four, the
+// rows 4 KiB apart share first-level cache sets, and each line would come
+// in twice and be written in halves); the second four go to a buffer on the
+// stack, as the work area holds four columns.  Kept out of line, so the
+// buffer is not in every frame of the recursion.
+template <bool fwd, class S>
+__attribute__((noinline)) void columns(const zeb_dft_cpow2_plan* p, const S x, int64_t rows, int64_t a, int depth,
+                                       double* work) {
+  constexpr int cols = S::split ? 8 : 4;
+  alignas(64) double spill[S::split ? 8 << max_level_order() : 1];
+  Interleaved col[cols];
+  for (int c = 0; c < cols; ++c) col[c] = {c < 4 ? work + 2 * c * rows : spill + 2 * (c - 4) * rows};
+  const double* tw = (const double*)p->level_twiddles[depth];
+  for (int64_t t0 = 0; t0 < a; t0 += cols, tw += 2 * cols * rows) {
+    One v[cols];
+    for (int64_t b = 0; b < rows; ++b) {
+      x.get_run(b * a + t0, v, cols);
+      for (int c = 0; c < cols; ++c) col[c].put(b, cmul<fwd>(v[c], tw + 8 * (c / 4 * rows + b) + 2 * (c % 4)));
+    }
+    for (int c = 0; c < cols; ++c) passes<fwd>(col[c], rows, p->column_twiddles[depth]);
+    for (int64_t b = 0; b < rows; ++b) {
+      for (int c = 0; c < cols; ++c) v[c] = col[c].at(b);
+      x.put_run(b * a + t0, v, cols);
+    }
+  }
 }
 
 template <bool fwd, class S>
@@ -113,22 +168,7 @@ void level(const zeb_dft_cpow2_plan* p, const S& x, int k, int depth, double* wo
       scale<fwd>(p, blk, a);
     }
   }
-  // Block b of column c sits at work[c][b]; the level table runs on from
-  // group to group, four values a block.
-  const Interleaved col[4] = {{work}, {work + 2 * rows}, {work + 4 * rows}, {work + 6 * rows}};
-  const double* tw = (const double*)p->level_twiddles[depth];
-  for (int64_t t0 = 0; t0 < a; t0 += 4) {
-    One v[4];
-    for (int64_t b = 0; b < rows; ++b, tw += 8) {
-      x.get_run(b * a + t0, v, 4);
-      for (int c = 0; c < 4; ++c) col[c].put(b, cmul<fwd>(v[c], tw + 2 * c));
-    }
-    for (int c = 0; c < 4; ++c) passes<fwd>(col[c], rows, p->column_twiddles[depth]);
-    for (int64_t b = 0; b < rows; ++b) {
-      for (int c = 0; c < 4; ++c) v[c] = col[c].at(b);
-      x.put_run(b * a + t0, v, 4);
-    }
-  }
+  columns<fwd>(p, x, rows, a, depth, work);
 }
 
 template <bool fwd, class S>
