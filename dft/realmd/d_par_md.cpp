@@ -15,21 +15,24 @@
 #include "dft/realmd/realmd.h"
 #include "service/dispatch.h"
 
-ZEB_DISPATCH_POINT(void, zeb_dft_par_2d_dz_rows_thread,
-                   (double* in, double* out, const int64_t* is0, const int64_t* is1, const int64_t* os0,
-                    const int64_t* os1, const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
-                    int32_t* status, void* work),
-                   (in, out, is0, is1, os0, os1, count, kernel, d, status, work))
-ZEB_DISPATCH_POINT(void, zeb_dft_par_2d_zd_phase1_thread,
-                   (double* in, double* out, const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
-                    int32_t* status, void* work),
-                   (in, out, count, kernel, d, status, work))
+ZEB_DISPATCH_POINT_NAMED(void, zeb_dft_par_2d_dz_rows_dispatch, zeb_dft_par_2d_dz_rows_thread,
+                         (double* in, double* out, const int64_t* is0, const int64_t* is1, const int64_t* os0,
+                          const int64_t* os1, const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
+                          int32_t* status, void* work),
+                         (in, out, is0, is1, os0, os1, count, kernel, d, status, work),
+                         ZEB_BUILD_SUFFIXES)
+ZEB_DISPATCH_POINT_NAMED(void, zeb_dft_par_2d_zd_phase1_dispatch, zeb_dft_par_2d_zd_phase1_thread,
+                         (double* in, double* out, const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
+                          int32_t* status, void* work),
+                         (in, out, count, kernel, d, status, work),
+                         ZEB_BUILD_SUFFIXES)
 ZEB_DISPATCH_POINT(int32_t, zeb_dft_par_2d_zd_real_columns, (double* in, double* out, dfti_descriptor* d, void* work),
                    (in, out, d, work))
-ZEB_DISPATCH_POINT(void, zeb_dft_par_2d_zd_phase2_thread,
-                   (double* out, const int64_t* os0, const int64_t* os1, const int64_t* count, zeb_dft_kernel kernel,
-                    dfti_descriptor* d, int32_t* status, void* work),
-                   (out, os0, os1, count, kernel, d, status, work))
+ZEB_DISPATCH_POINT_NAMED(void, zeb_dft_par_2d_zd_phase2_dispatch, zeb_dft_par_2d_zd_phase2_thread,
+                         (double* out, const int64_t* os0, const int64_t* os1, const int64_t* count,
+                          zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status, void* work),
+                         (out, os0, os1, count, kernel, d, status, work),
+                         ZEB_BUILD_SUFFIXES)
 ZEB_DISPATCH_POINT(int32_t, zeb_dft_rmd_fwd_dz_planes_part,
                    (double* in, double* out, const int64_t* count, zeb_dft_kernel real_kernel,
                     zeb_dft_kernel complex_kernel, dfti_descriptor* d, void* work),
@@ -75,8 +78,8 @@ int32_t forward_2d(dfti_descriptor* d, const Chain& c, double* in, double* out) 
   dfti_descriptor* second = c.node[1];
   int32_t st = zeb_real_par_items(d, team, c.len[1], [&](int64_t s, int64_t n, void* w) {
     int32_t r = 0;
-    zeb_dft_par_2d_dz_rows_thread_dispatch(in + s * c.is[1], out + 2 * s * c.os[1], &c.is[0], &c.is[1], &c.os[0],
-                                           &c.os[1], &n, d->real_node_forward, d, &r, w);
+    zeb_dft_par_2d_dz_rows_dispatch(in + s * c.is[1], out + 2 * s * c.os[1], &c.is[0], &c.is[1], &c.os[0],
+                                    &c.os[1], &n, d->real_node_forward, d, &r, w);
     return r;
   });
   if (st != 0 || c.len[1] == 1) return st;
@@ -97,16 +100,15 @@ int32_t backward_2d(dfti_descriptor* d, const Chain& c, double* in, double* out,
   dfti_descriptor* second = c.node[1];
   int32_t st = zeb_real_par_items(d, team, (n - 1) / 2, [&](int64_t s, int64_t k, void* w) {
     int32_t r = 0;
-    zeb_dft_par_2d_zd_phase1_thread_dispatch(in + 2 * (1 + s) * c.is[0], out + (b + 2 * s) * c.os[0], &k,
-                                             second->node_backward, d, &r, w);
+    zeb_dft_par_2d_zd_phase1_dispatch(in + 2 * (1 + s) * c.is[0], out + (b + 2 * s) * c.os[0], &k,
+                                      second->node_backward, d, &r, w);
     return r;
   });
   if (st == 0) st = zeb_dft_par_2d_zd_real_columns_dispatch(in, out, d, d->workspace);
   if (st != 0 || n == 1) return st;
   return zeb_real_par_items(d, team, c.len[1], [&](int64_t s, int64_t k, void* w) {
     int32_t r = 0;
-    zeb_dft_par_2d_zd_phase2_thread_dispatch(out + s * c.os[1], &c.os[0], &c.os[1], &k, d->real_node_backward, d, &r,
-                                             w);
+    zeb_dft_par_2d_zd_phase2_dispatch(out + s * c.os[1], &c.os[0], &c.os[1], &k, d->real_node_backward, d, &r, w);
     return r;
   });
 }

@@ -11,22 +11,33 @@
 #include "dft/realmd/realmd.h"
 #include "service/dispatch.h"
 
-ZEB_DISPATCH_POINT(void, zeb_dft_par_2d_d_phase1_thread,
-                   (double* data, const int64_t* s0, const int64_t* s1, const int64_t* count, zeb_dft_kernel kernel,
-                    dfti_descriptor* d, int32_t* status, void* work),
-                   (data, s0, s1, count, kernel, d, status, work))
-ZEB_DISPATCH_POINT(void, zeb_dft_par_2d_d_bwd_phase2_thread,
-                   (double* data, const int64_t* s0, const int64_t* s1, const int64_t* count, zeb_dft_kernel kernel,
-                    dfti_descriptor* d, int32_t* status, void* work),
-                   (data, s0, s1, count, kernel, d, status, work))
-ZEB_DISPATCH_POINT(void, zeb_dft_par_2d_d_phase2_thread,
-                   (double* data, const int64_t* s0, const int64_t* s1, const int64_t* count, zeb_dft_kernel kernel,
-                    dfti_descriptor* d, int32_t* status, void* work),
-                   (data, s0, s1, count, kernel, d, status, work))
-ZEB_DISPATCH_POINT(void, zeb_dft_par_2d_d_bwd_phase1_thread,
-                   (double* in, double* out, const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
-                    int32_t* status, void* work),
-                   (in, out, count, kernel, d, status, work))
+ZEB_DISPATCH_POINT_NAMED(void, zeb_dft_par_2d_d_phase1_dispatch, zeb_dft_par_2d_d_phase1_thread,
+                         (double* data, const int64_t* s0, const int64_t* s1, const int64_t* count,
+                          zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status, void* work),
+                         (data, s0, s1, count, kernel, d, status, work),
+                         ZEB_BUILD_SUFFIXES)
+ZEB_DISPATCH_POINT_NAMED(void, zeb_dft_par_2d_d_bwd_phase2_dispatch, zeb_dft_par_2d_d_bwd_phase2_thread,
+                         (double* data, const int64_t* s0, const int64_t* s1, const int64_t* count,
+                          zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status, void* work),
+                         (data, s0, s1, count, kernel, d, status, work),
+                         ZEB_BUILD_SUFFIXES)
+ZEB_DISPATCH_POINT_NAMED(void, zeb_dft_par_2d_d_phase2_dispatch, zeb_dft_par_2d_d_phase2_thread,
+                         (double* data, const int64_t* s0, const int64_t* s1, const int64_t* count,
+                          zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status, void* work),
+                         (data, s0, s1, count, kernel, d, status, work),
+                         ZEB_BUILD_SUFFIXES)
+// The in-place backward pair columns run the forward ones' body through a
+// point of their own.
+ZEB_DISPATCH_POINT_NAMED(void, zeb_dft_par_2d_d_bwd_inplace_phase1_dispatch, zeb_dft_par_2d_d_phase2_thread,
+                         (double* data, const int64_t* s0, const int64_t* s1, const int64_t* count,
+                          zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status, void* work),
+                         (data, s0, s1, count, kernel, d, status, work),
+                         ZEB_BUILD_SUFFIXES)
+ZEB_DISPATCH_POINT_NAMED(void, zeb_dft_par_2d_d_bwd_phase1_dispatch, zeb_dft_par_2d_d_bwd_phase1_thread,
+                         (double* in, double* out, const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
+                          int32_t* status, void* work),
+                         (in, out, count, kernel, d, status, work),
+                         ZEB_BUILD_SUFFIXES)
 ZEB_DISPATCH_POINT(int32_t, zeb_dft_par_2d_d_real_columns,
                    (double* in, double* out, const int64_t* in0, const int64_t* in1, const int64_t* out0,
                     const int64_t* out1, dfti_descriptor* d, int32_t direction, void* work),
@@ -59,7 +70,7 @@ int32_t forward(dfti_descriptor* d, double* in, double* out, bool in_place) {
     for (int64_t r = 0; r < k && !in_place; ++r)
       zeb_dft_dcopy_strided_dispatch(&n, in + (s + r) * in1, &in0, rows + r * out1, &out0);
     return cell([&](int32_t* c) {
-      zeb_dft_par_2d_d_phase1_thread_dispatch(rows, &out0, &out1, &k, d->real_node_forward, d, c, w);
+      zeb_dft_par_2d_d_phase1_dispatch(rows, &out0, &out1, &k, d->real_node_forward, d, c, w);
     });
   });
   if (st != 0 || m == 1) return st;
@@ -68,8 +79,7 @@ int32_t forward(dfti_descriptor* d, double* in, double* out, bool in_place) {
   const int64_t c1 = first_pair(d->packing_format, n);
   return zeb_real_par_items(d, team, (n - 1) / 2, [&](int64_t s, int64_t k, void* w) {
     return cell([&](int32_t* c) {
-      zeb_dft_par_2d_d_phase2_thread_dispatch(out + (c1 + 2 * s) * out0, &out0, &out1, &k, next->node_forward, d, c,
-                                              w);
+      zeb_dft_par_2d_d_phase2_dispatch(out + (c1 + 2 * s) * out0, &out0, &out1, &k, next->node_forward, d, c, w);
     });
   });
 }
@@ -88,18 +98,18 @@ int32_t backward(dfti_descriptor* d, double* in, double* out, bool in_place) {
   int32_t st = zeb_real_par_items(d, team, (n - 1) / 2, [&](int64_t s, int64_t k, void* w) {
     return cell([&](int32_t* c) {
       if (in_place)
-        zeb_dft_par_2d_d_phase2_thread_dispatch(in + (c1 + 2 * s) * in0, &in0, &in1, &k, next->node_backward, d, c,
-                                                w);
+        zeb_dft_par_2d_d_bwd_inplace_phase1_dispatch(in + (c1 + 2 * s) * in0, &in0, &in1, &k, next->node_backward, d,
+                                                     c, w);
       else
-        zeb_dft_par_2d_d_bwd_phase1_thread_dispatch(in + (c1 + 2 * s) * in0, out + (c1_out + 2 * s) * out0, &k,
-                                                    next->node_backward, d, c, w);
+        zeb_dft_par_2d_d_bwd_phase1_dispatch(in + (c1 + 2 * s) * in0, out + (c1_out + 2 * s) * out0, &k,
+                                             next->node_backward, d, c, w);
     });
   });
   if (st == 0) st = zeb_dft_par_2d_d_real_columns_dispatch(in, out, &in0, &in1, &out0, &out1, d, 1, d->workspace);
   if (st != 0 || n == 1) return st;
   return zeb_real_par_items(d, team, next->length, [&](int64_t s, int64_t k, void* w) {
     return cell([&](int32_t* c) {
-      zeb_dft_par_2d_d_bwd_phase2_thread_dispatch(out + s * out1, &out0, &out1, &k, d->real_node_backward, d, c, w);
+      zeb_dft_par_2d_d_bwd_phase2_dispatch(out + s * out1, &out0, &out1, &k, d->real_node_backward, d, c, w);
     });
   });
 }
