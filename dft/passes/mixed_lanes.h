@@ -188,6 +188,17 @@ ZEB_LANE_INLINE void p4_store(double* p, double* q, P4 a) {
   _mm256_storeu_pd(p, _mm256_permute2f128_pd(a.re, a.im, 0x20));
   _mm256_storeu_pd(q, _mm256_permute2f128_pd(a.re, a.im, 0x31));
 }
+/* Rows r0 .. r3 of four columns as the columns' four doubles at o0 .. o3:
+ * column c gets (r0[c], r1[c], r2[c], r3[c]). */
+ZEB_LANE_INLINE void v4_store_columns(double* o0, double* o1, double* o2, double* o3, __m256d r0, __m256d r1,
+                                      __m256d r2, __m256d r3) {
+  __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
+  __m256d t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
+  _mm256_storeu_pd(o0, _mm256_permute2f128_pd(t0, t2, 0x20));
+  _mm256_storeu_pd(o1, _mm256_permute2f128_pd(t1, t3, 0x20));
+  _mm256_storeu_pd(o2, _mm256_permute2f128_pd(t0, t2, 0x31));
+  _mm256_storeu_pd(o3, _mm256_permute2f128_pd(t1, t3, 0x31));
+}
 /* Four consecutive values as plain (re, im) values at p. */
 ZEB_LANE_INLINE void p4_store_plain(double* p, P4 a) {
   __m256d lo = _mm256_unpacklo_pd(a.re, a.im), hi = _mm256_unpackhi_pd(a.re, a.im);

@@ -89,6 +89,28 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
   };
   constexpr std::false_type paired{};
   constexpr std::true_type lone{};
+  // Split data: entries g .. g + 3 whose points follow one another give
+  // position k of each as the four columns of one step, a leg two plain
+  // loads.  Each position keeps the butterfly the pairing below gives it
+  // (the split one for the last of an odd count), so the bits stay.
+  auto four = [&](auto src, long g, long k, auto is_lone) __attribute__((always_inline)) {
+    P4 a[R], y[R];
+    for (int j = 0; j < R; ++j) a[j] = src.p4(list[g] + k * s + j * cs);
+    butterfly<R, fwd, x0_first, decltype(is_lone)::value>(a, y);
+    double* o[4];
+    for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * ((g + c) * count + k);
+    for (int p = 0; p < R; p += 2) {
+      if constexpr (blocks)
+        v4_store_columns(o[0] + 2 * p, o[1] + 2 * p, o[2] + 2 * p, o[3] + 2 * p, y[p].re, y[p + 1].re, y[p].im,
+                         y[p + 1].im);
+      else
+        v4_store_columns(o[0] + 2 * p, o[1] + 2 * p, o[2] + 2 * p, o[3] + 2 * p, y[p].re, y[p].im, y[p + 1].re,
+                         y[p + 1].im);
+    }
+  };
+  auto runs_on = [&](long g) {
+    return g + 4 <= nlist && list[g + 1] == list[g] + 1 && list[g + 2] == list[g] + 2 && list[g + 3] == list[g] + 3;
+  };
   if constexpr (R != 8 && R != 16) {
     // A pair may straddle two entries: the outputs run on, and a position
     // gets the same bits in either half or alone, so only the last of all
@@ -112,6 +134,18 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
   // runs beside the last one of the entry before it.
   long waiting = -1;  // an entry whose last position waits for a partner
   for (long g = 0; g < nlist; ++g) {
+    if constexpr (Source::plain_quads) {
+      if (runs_on(g)) {
+        long k = 0;
+        for (; k + 1 < count; ++k) four(in, g, k, paired);
+        if (count % 2)
+          four(in, g, k, lone);
+        else
+          four(in, g, k, paired);
+        g += 3;
+        continue;
+      }
+    }
     const long x = list[g];
     double* o = out + 2 * R * g * count;
     long k = 0;
