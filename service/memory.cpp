@@ -2,6 +2,7 @@
  * and total size in the two 64-bit words just below the returned address. */
 #include "service/service.h"
 #include "service/memory_align.h"
+#include "service/platform.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -19,6 +20,7 @@ extern "C" void* zeb_serv_malloc(uint64_t size, int32_t alignment) {
   const uint64_t total = size + a + 16;
   char* raw = (char*)zeb_serv_alloc_hooks.malloc(total);
   if (!raw) return nullptr;
+  zeb_serv_platform_advise_large(raw, total);
   char* p = (char*)(((uintptr_t)raw + a + 16) & ~(uintptr_t)(a - 1));
   ((uint64_t*)p)[-2] = (uint64_t)(uintptr_t)raw;
   ((uint64_t*)p)[-1] = total;

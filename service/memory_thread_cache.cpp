@@ -133,6 +133,7 @@ void* take_entry(zeb_serv_thread_buffer_cache* rec, uint64_t n, uint64_t a, bool
   if (e < 0 && count < ZEB_SERV_THREAD_BUFFERS) {
     void* raw = zeb_serv_alloc_hooks.malloc(need);
     if (!raw) return nullptr;
+    zeb_serv_platform_advise_large(raw, need);
     e = count;
     store(rec->raw[e], raw);
     rec->capacity[e] = need;
@@ -146,6 +147,7 @@ void* take_entry(zeb_serv_thread_buffer_cache* rec, uint64_t n, uint64_t a, bool
     if (old) zeb_serv_alloc_hooks.free(old);
     void* raw = zeb_serv_alloc_hooks.malloc(need);
     if (!raw) return nullptr;
+    zeb_serv_platform_advise_large(raw, need);
     store(rec->raw[e], raw);
     rec->capacity[e] = need;
   } else if (e < 0) {

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -21,6 +22,18 @@ std::atomic<zeb_serv_xgetbv_hook> xgetbv_hook{nullptr};
 std::atomic<const char*> expected_vendor{ZEB_EXPECTED_CPU_VENDOR};
 
 }  // namespace
+
+extern "C" void zeb_serv_platform_advise_large(void* p, uint64_t bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr uintptr_t kLarge = uintptr_t{1} << 21;
+  if (bytes < 2 * kLarge) return;
+  const uintptr_t first = ((uintptr_t)p + kLarge - 1) & ~(kLarge - 1);
+  const uintptr_t end = ((uintptr_t)p + bytes) & ~(kLarge - 1);
+  if (end > first) madvise((void*)first, end - first, MADV_HUGEPAGE);
+#else
+  (void)p, (void)bytes;
+#endif
+}
 
 extern "C" uint32_t zeb_serv_platform_getenv(const char* name, char* buffer, uint32_t size) {
   const char* value = getenv(name);

@@ -24,6 +24,14 @@ uint64_t zeb_serv_platform_thread_id(void);
  * no exit handlers run. */
 [[noreturn]] void zeb_serv_platform_exit_now(int code);
 
+/* Asks the system to back the whole pages inside [p, p + bytes) with large
+ * pages when the block spans several of them.  Large work arrays are walked
+ * at strides of many kilobytes: with small pages nearly every access of a
+ * strided pass misses the address translation cache, and every first touch
+ * of a freshly mapped block faults once per 4 KiB.  Advice only: nothing
+ * changes when the system declines. */
+void zeb_serv_platform_advise_large(void* p, uint64_t bytes);
+
 /* CPUID and XGETBV through the seam. */
 void zeb_serv_platform_cpuid(uint32_t leaf, uint32_t subleaf, uint32_t regs[4]);
 uint64_t zeb_serv_platform_xgetbv(uint32_t xcr);
