@@ -23,11 +23,15 @@ void fftw_use_threads(int threads) {
 #endif
 }
 
-// FFTW_MEASURE plans some lengths (10^7 and up) for many minutes. When
-// ZEB_BENCH_FFTW_WISDOM names a file, its wisdom is read before the first
-// plan and every new plan is added to it, so a later run plans at once.
+// FFTW_MEASURE plans some lengths (10^7 and up) for hours on a busy
+// machine. When ZEB_BENCH_FFTW_WISDOM names a file, its wisdom is read
+// before the first plan and every new plan is added to it, so a later run
+// plans at once; ZEB_BENCH_FFTW_TIMELIMIT (seconds) bounds each plan's
+// search, which then keeps the best plan found so far.
 static const char* wisdom_file() {
   static const char* const file = [] {
+    const char* limit = std::getenv("ZEB_BENCH_FFTW_TIMELIMIT");
+    if (limit != nullptr && *limit != '\0') fftw_set_timelimit(std::atof(limit));
     const char* f = std::getenv("ZEB_BENCH_FFTW_WISDOM");
     if (f != nullptr && *f != '\0') fftw_import_wisdom_from_filename(f);
     return f;

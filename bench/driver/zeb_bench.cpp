@@ -13,7 +13,8 @@
 //               a process of its own: the class is fixed once per process
 // Problems t[c|r][i|o]<rows>x<cols> time a transposition against memcpy
 // (transpose_run.h).  ZEB_BENCH_FFTW_WISDOM=<file> keeps FFTW's plans between
-// runs (fftw_run.cpp).
+// runs and ZEB_BENCH_FFTW_TIMELIMIT=<seconds> bounds FFTW's planning
+// (fftw_run.cpp).
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
