@@ -209,7 +209,8 @@ void check_packed(const PackedCase& c, int format, bool forward, int64_t team) {
               0);
   }
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * 8), 0) << "input side";
-  EXPECT_EQ(std::memcmp(ya.data(), yb.data(), ya.size() * 8), 0) << "output side";
+  // In place there is no output array of its own.
+  if (!c.in_place) EXPECT_EQ(std::memcmp(ya.data(), yb.data(), ya.size() * 8), 0) << "output side";
 }
 
 }  // namespace
