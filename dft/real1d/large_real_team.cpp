@@ -17,6 +17,7 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 constexpr int32_t kStackWork = 8192;
+constexpr uint64_t kColumnGroup = 8;
 const double kOne[2] = {1.0, 0.0};
 
 bool aligned64(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 63) == 0; }
@@ -48,6 +49,14 @@ struct Member {
     return status;
   }
   void barrier() const { zeb_dft_d1d_parallel_barrier(cells, t, team); }
+  // The member's columns in groups of kColumnGroup, so that the copy
+  // between a column of the caller's array and its row of V and the row's
+  // real transform follow each other while the row is still in the cache;
+  // a group's copy uses whole cache lines of the caller's array.
+  template <class Body>
+  void columns(Body body) const {
+    for (uint64_t j = s; j < s + c; j += kColumnGroup) body(j, s + c - j < kColumnGroup ? s + c - j : kColumnGroup);
+  }
   // The square path's tests, the same on every member.
   bool square(const double* a) const {
     return f == d && aligned64(a) && aligned64(p->work_matrix) && d % 4 == 0 && (d / 4) % team == 0;
@@ -91,8 +100,14 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_fwd)(void* cells, int64_t t
   double* v = square && p->placement != DFTI_IN_PLACE_MODE ? dst : p->work_matrix;
 
   // Column j of x to row j of V, and its real transform (Nyquist second).
-  ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', n, c, 1.0, x + s, d, v + s * n, n);
-  for (uint64_t j = s; j < s + c; ++j) ZEB_REAL_PRIM(zeb_dft_prim_real_fwd)(v + j * n, v + j * n, p->real_plan_fwd, m.work);
+  // Out of place on the general path nobody reads x after its own columns,
+  // so a group's rows go on into C at once, while they are in the cache.
+  const bool early_c = !square && p->placement != DFTI_IN_PLACE_MODE;
+  m.columns([&](uint64_t j, uint64_t b) {
+    ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', n, b, 1.0, x + j, d, v + j * n, n);
+    for (uint64_t k = j; k < j + b; ++k) ZEB_REAL_PRIM(zeb_dft_prim_real_fwd)(v + k * n, v + k * n, p->real_plan_fwd, m.work);
+    if (early_c) ZEB_SFX(zeb_trans_matcopy_z)('R', 'T', b, f, kOne, v + 2 * j * f, f, dst + 2 * j, d);
+  });
   m.barrier();
   int64_t st;
   if (square) {
@@ -102,7 +117,7 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_fwd)(void* cells, int64_t t
     m.barrier();
     m.transpose(dst);
   } else {
-    ZEB_SFX(zeb_trans_matcopy_z)('R', 'T', c, f, kOne, v + 2 * s * f, f, dst + 2 * s, d);
+    if (!early_c) ZEB_SFX(zeb_trans_matcopy_z)('R', 'T', c, f, kOne, v + 2 * s * f, f, dst + 2 * s, d);
     m.barrier();
     st = ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(p, static_cast<int32_t>(team), static_cast<int32_t>(t), m.work, dst, v);
     m.barrier();
@@ -153,7 +168,9 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_bwd)(void* cells, int64_t t
   m.barrier();
   // Row j of V is d times the spectrum of column j: its real backward
   // transform is N times the column, which goes back to its place.
-  for (uint64_t j = s; j < s + c; ++j) ZEB_REAL_PRIM(zeb_dft_prim_real_bwd)(v + j * n, v + j * n, p->real_plan_bwd, m.work);
-  ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', c, n, 1.0, v + s * n, n, dst + s, d);
+  m.columns([&](uint64_t j, uint64_t b) {
+    for (uint64_t k = j; k < j + b; ++k) ZEB_REAL_PRIM(zeb_dft_prim_real_bwd)(v + k * n, v + k * n, p->real_plan_bwd, m.work);
+    ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', b, n, 1.0, v + j * n, n, dst + j, d);
+  });
   return m.done(st);
 }
