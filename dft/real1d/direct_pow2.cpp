@@ -31,18 +31,31 @@ int32_t format_of(const dfti_descriptor* node) {
   return node->conjugate_even_storage == DFTI_COMPLEX_COMPLEX ? DFTI_PACKING_HALF_SPECTRUM : node->packing_format;
 }
 
+// The pairs (R_k, I_k), 0 < k < N/2, from position P on.
+template <int N, int P>
+void store_pairs(const pow2_small::Cx* X, double* y) {
+  for (int k = 1; k < N / 2; ++k) {
+    y[P + 2 * k - 2] = X[k].re;
+    y[P + 2 * k - 1] = X[k].im;
+  }
+}
+template <int N, int P>
+void load_pairs(const double* x, pow2_small::Cx* X) {
+  for (int k = 1; k < N / 2; ++k) X[k] = {x[P + 2 * k - 2], x[P + 2 * k - 1]};
+}
+
 template <int N>
 int32_t forward(void* in, void* out, dfti_descriptor* node) {
-  double r[N / 2 + 1], im[N / 2 + 1];
-  pow2_small::forward<N>(static_cast<const double*>(in), r, im);
+  pow2_small::Cx X[N / 2 + 1];
+  pow2_small::forward_half<N, 1>(static_cast<const double*>(in), X);
   double* y = static_cast<double*>(out);
   Layout l = layout_of(format_of(node), N);
-  y[0] = r[0];
-  for (int k = 1; k < N / 2; ++k) {
-    y[l.pairs + 2 * k - 2] = r[k];
-    y[l.pairs + 2 * k - 1] = im[k];
-  }
-  y[l.nyquist] = r[N / 2];
+  y[0] = X[0].re;
+  if (l.pairs == 1)
+    store_pairs<N, 1>(X, y);
+  else
+    store_pairs<N, 2>(X, y);
+  y[l.nyquist] = X[N / 2].re;
   int count = N;
   if (l.complex_pairs) {
     y[1] = 0.0;
@@ -60,17 +73,15 @@ int32_t backward(void* in, void* out, dfti_descriptor* node) {
   const double* x = static_cast<const double*>(in);
   int32_t format = node->real_direct_packed ? DFTI_PACKING_NYQUIST_SECOND : format_of(node);
   Layout l = layout_of(format, N);
-  double r[N / 2 + 1], im[N / 2 + 1];
-  r[0] = x[0];
-  im[0] = 0.0;
-  for (int k = 1; k < N / 2; ++k) {
-    r[k] = x[l.pairs + 2 * k - 2];
-    im[k] = x[l.pairs + 2 * k - 1];
-  }
-  r[N / 2] = x[l.nyquist];
-  im[N / 2] = 0.0;
+  pow2_small::Cx X[N / 2 + 1];
+  X[0].re = x[0];
+  if (l.pairs == 1)
+    load_pairs<N, 1>(x, X);
+  else
+    load_pairs<N, 2>(x, X);
+  X[N / 2].re = x[l.nyquist];
   double* y = static_cast<double*>(out);
-  pow2_small::backward<N>(r, im, y);
+  pow2_small::backward_half<N, 1>(X, y);
   // In place with a complex-pairs format the two doubles behind the result
   // belong to the row and are scaled with it.
   int count = (l.complex_pairs && node->placement == DFTI_IN_PLACE_MODE) ? N + 2 : N;
