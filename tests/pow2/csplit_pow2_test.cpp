@@ -41,19 +41,24 @@ struct SplitCall {
   const Pow2Plan& pl;
   bool fwd;
   Placement where;
+  // The input parts that are not outputs are compared with the caller's
+  // values afterwards; outputs are allocated only where the placement needs
+  // them (the long orders hold gigabytes per array).
   int64_t operator()(const cd* in, cd* out, size_t n) const {
-    std::vector<double> re(n), im(n), ore(n), oim(n);
+    std::vector<double> re(n), im(n);
     for (size_t i = 0; i < n; ++i) {
       re[i] = in[i].real();
       im[i] = in[i].imag();
     }
-    const std::vector<double> keep_re = re, keep_im = im;
+    std::vector<double> ore(where == Placement::apart ? n : 0), oim(where == Placement::in_place ? 0 : n);
     double* yr = where == Placement::apart ? ore.data() : re.data();
     double* yi = where == Placement::in_place ? im.data() : oim.data();
     const int s = run(pl, fwd, re.data(), im.data(), yr, yi);
+    for (size_t i = 0; i < n; ++i) {
+      if (yr != re.data() && re[i] != in[i].real()) return -1000;
+      if (yi != im.data() && im[i] != in[i].imag()) return -1001;
+    }
     for (size_t i = 0; i < n; ++i) out[i] = cd(yr[i], yi[i]);
-    if (yr != re.data() && re != keep_re) return -1000;
-    if (yi != im.data() && im != keep_im) return -1001;
     return s;
   }
 };
@@ -68,7 +73,7 @@ TEST(CsplitPow2, EveryOrderBothDirectionsEveryPlacement) {
     for (int fwd = 0; fwd < 2; ++fwd) {
       SCOPED_TRACE(testing::Message() << "order " << k << (fwd ? " forward " : " backward ") << pl.api.name);
       const std::vector<cd> x = random_complex(n, 200 + k);
-      std::vector<cd> y(n), z(n);
+      std::vector<cd> y(n);
       ASSERT_EQ((SplitCall{pl, fwd == 1, Placement::apart}(x.data(), y.data(), n)), 0);
       if (k > 16) {
         Problem p{n, fwd ? -1 : 1, 1.0, log2_bound(n, 4.0)};
@@ -78,6 +83,7 @@ TEST(CsplitPow2, EveryOrderBothDirectionsEveryPlacement) {
       } else {
         EXPECT_LE(rel_rms_error(y.data(), ref_dft(x, fwd ? -1 : 1)), log2_bound(n, 3.0));
       }
+      std::vector<cd> z(n);
       for (Placement where : {Placement::in_place, Placement::real_in_place}) {
         ASSERT_EQ((SplitCall{pl, fwd == 1, where}(x.data(), z.data(), n)), 0) << name(where);
         EXPECT_EQ(0, std::memcmp(y.data(), z.data(), n * sizeof(cd))) << name(where);
