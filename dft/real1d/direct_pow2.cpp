@@ -2,6 +2,8 @@
 // one straight-line transform per direction that reads its input, writes the
 // node's packed format directly and applies the node's scale.  No workspace,
 // no tables; input and output may be the same array.
+#include <emmintrin.h>
+
 #include <cstdint>
 
 #include "dft/pow2/cos_pi32.h"
@@ -31,31 +33,15 @@ int32_t format_of(const dfti_descriptor* node) {
   return node->conjugate_even_storage == DFTI_COMPLEX_COMPLEX ? DFTI_PACKING_HALF_SPECTRUM : node->packing_format;
 }
 
-// The pairs (R_k, I_k), 0 < k < N/2, from position P on.
-template <int N, int P>
-void store_pairs(const pow2_small::Cx* X, double* y) {
-  for (int k = 1; k < N / 2; ++k) {
-    y[P + 2 * k - 2] = X[k].re;
-    y[P + 2 * k - 1] = X[k].im;
-  }
-}
-template <int N, int P>
-void load_pairs(const double* x, pow2_small::Cx* X) {
-  for (int k = 1; k < N / 2; ++k) X[k] = {x[P + 2 * k - 2], x[P + 2 * k - 1]};
-}
-
 template <int N>
 int32_t forward(void* in, void* out, dfti_descriptor* node) {
-  pow2_small::Cx X[N / 2 + 1];
-  pow2_small::forward_half<N, 1>(static_cast<const double*>(in), X);
+  const double* x = static_cast<const double*>(in);
   double* y = static_cast<double*>(out);
   Layout l = layout_of(format_of(node), N);
-  y[0] = X[0].re;
   if (l.pairs == 1)
-    store_pairs<N, 1>(X, y);
+    pow2_small::forward_half<N, 1>(x, pow2_small::Packed<1>{y, l.nyquist});
   else
-    store_pairs<N, 2>(X, y);
-  y[l.nyquist] = X[N / 2].re;
+    pow2_small::forward_half<N, 1>(x, pow2_small::Packed<2>{y, l.nyquist});
   int count = N;
   if (l.complex_pairs) {
     y[1] = 0.0;
@@ -70,18 +56,14 @@ int32_t forward(void* in, void* out, dfti_descriptor* node) {
 
 template <int N>
 int32_t backward(void* in, void* out, dfti_descriptor* node) {
-  const double* x = static_cast<const double*>(in);
+  double* x = static_cast<double*>(in);
   int32_t format = node->real_direct_packed ? DFTI_PACKING_NYQUIST_SECOND : format_of(node);
   Layout l = layout_of(format, N);
-  pow2_small::Cx X[N / 2 + 1];
-  X[0].re = x[0];
-  if (l.pairs == 1)
-    load_pairs<N, 1>(x, X);
-  else
-    load_pairs<N, 2>(x, X);
-  X[N / 2].re = x[l.nyquist];
   double* y = static_cast<double*>(out);
-  pow2_small::backward_half<N, 1>(X, y);
+  if (l.pairs == 1)
+    pow2_small::backward_half<N, 1>(pow2_small::Packed<1>{x, l.nyquist}, y);
+  else
+    pow2_small::backward_half<N, 1>(pow2_small::Packed<2>{x, l.nyquist}, y);
   // In place with a complex-pairs format the two doubles behind the result
   // belong to the row and are scaled with it.
   int count = (l.complex_pairs && node->placement == DFTI_IN_PLACE_MODE) ? N + 2 : N;
