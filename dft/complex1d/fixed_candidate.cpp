@@ -66,8 +66,10 @@ void share_of(int64_t c, int64_t t, int64_t T, int64_t* first, int64_t* count) {
   *first = t < rest ? t * (base + 1) : t * base + rest;
 }
 
+// Inlined into the compute entries as well as into the named bodies: a lone
+// transform then goes from the entry straight to its two passes.
 template <int N, bool Fwd>
-int64_t body(int64_t t, int64_t nt, void* arg) {
+__attribute__((always_inline)) inline int64_t body(int64_t t, int64_t nt, void* arg) {
   using F = Fixed<N>;
   constexpr Kernels k = Fwd ? F::kFwd : F::kBwd;
   const Args* a = static_cast<const Args*>(arg);
@@ -108,7 +110,7 @@ int64_t team_body(void*, int64_t t, int64_t nt, void* arg) {
 
 // The team never outgrows the committed thread count (which DFTI_THREAD_CAP
 // bounds) nor the batch: a thread without a transform would only wait.
-template <ttl_team_fn Body>
+template <int N, bool Fwd, ttl_team_fn Body>
 int32_t compute(dfti_descriptor* d, void* p1, void* p2) {
   const zeb_dft_z1d_fixed_state* s = static_cast<const zeb_dft_z1d_fixed_state*>(d->candidate_state);
   double* in = p1 ? static_cast<double*>(p1) + 2 * d->input_offset : nullptr;
@@ -119,7 +121,7 @@ int32_t compute(dfti_descriptor* d, void* p1, void* p2) {
   Args args{s, in, out, team};
   // One thread computes here: a single transform takes about as long as the
   // way through the threading layer.
-  if (team == 1) return static_cast<int32_t>(Body(0, 1, &args));
+  if (team == 1) return static_cast<int32_t>(body<N, Fwd>(0, 1, &args));
   return static_cast<int32_t>(d->threading->parallel_syncable_dynamic_team(team, team_body<Body>, &args));
 }
 
@@ -196,7 +198,7 @@ using namespace ZEB_BUILD_NS;
     return body<len, fwd>(t, nt, arg);                                                                                 \
   }                                                                                                                    \
   extern "C" int32_t ZEB_SFX(zeb_dft_z1d_##n##_compute_##dir)(dfti_descriptor * d, void* p1, void* p2, void*, void*) { \
-    return compute<ZEB_SFX(zeb_dft_z1d_##n##_body_##dir)>(d, p1, p2);                                                  \
+    return compute<len, fwd, ZEB_SFX(zeb_dft_z1d_##n##_body_##dir)>(d, p1, p2);                                     \
   }
 ZEB_FIXED_ENTRIES(n96, 96, fwd, true)
 ZEB_FIXED_ENTRIES(n96, 96, bwd, false)

@@ -69,6 +69,27 @@ inline pd sub_i(pd a, pd sb) {
   return sub(a, vec4::flip(sb, vec4::set(-0.0, 0.0, -0.0, 0.0)));
 }
 
+// a + b and a - b with the same bits as the plain sum and difference: the
+// fused build forms them as a * 1 +/- b on the multiplier, which the
+// butterflies use where the adder carries most of the work.
+inline pd add_m(pd a, pd b) {
+  if constexpr (kFixed.fused) return MA::madd(a, dup(1.0), b);
+  return add(a, b);
+}
+inline pd sub_m(pd a, pd b) {
+  if constexpr (kFixed.fused) return MA::msub(a, dup(1.0), b);
+  return sub(a, b);
+}
+
+// z itself, made opaque to the compiler so that it is loaded once into a
+// register: a value that feeds both its exchange and a product would
+// otherwise be read from memory twice, once by each, and the kernels run
+// short of load slots long before they run short of arithmetic.
+inline pd in_register(pd z) {
+  __asm__("" : "+x"(z));
+  return z;
+}
+
 // a + sigma i b and a - sigma i b, sigma = +1 forward and -1 backward.
 template <bool Fwd>
 inline pd plus_si(pd a, pd b) {

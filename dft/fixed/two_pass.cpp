@@ -41,8 +41,11 @@ struct TwoPass {
   }
 
  private:
+  // Each loop is a function of its own: the general one's register needs
+  // would otherwise put their saves and stack frame on the team bodies' path.
   template <bool Fwd, class Stride, class Cols, class ScratchStride>
-  static void pass1_with(const double* in, double* scratch, Stride in_stride, Cols cols, ScratchStride scratch_stride) {
+  __attribute__((noinline)) static void pass1_with(const double* in, double* scratch, Stride in_stride, Cols cols,
+                                                   ScratchStride scratch_stride) {
     for (int64_t c = 0; c < cols; c += 2) {
       pd x[N1];
       Butterfly<N1>::template run<Fwd>([&](int s) { return vec4::ldu(in + 2 * c + s * in_stride); },
@@ -63,12 +66,14 @@ struct TwoPass {
   // product fused with the sum.
   template <bool Fwd>
   static pd twiddle(pd z, const double* row) {
+    z = in_register(z);
     const pd rs = mul(vec4::swap(z), vec4::ldu(row + 4));
     return Fwd ? MA::msub(z, vec4::ldu(row), rs) : MA::madd(z, vec4::ldu(row), rs);
   }
 
   template <bool Fwd, class Stride, class First, class End>
-  static void pass2_with(const double* scratch, double* out, const double* table, Stride stride, First first, End end) {
+  __attribute__((noinline)) static void pass2_with(const double* scratch, double* out, const double* table,
+                                                   Stride stride, First first, End end) {
     const double* rows = table + (first / 2) * (N2 - 1) * 8;
     for (int64_t k1 = first; k1 < end; k1 += 2, rows += (N2 - 1) * 8) {
       const double* at = scratch + 2 * k1;

@@ -40,14 +40,15 @@ template <>
 struct Butterfly<8> {
   // The odd outputs turn the differences by exp(-sigma i pi j / 4); the
   // turns by odd multiples of pi / 4 are the two products by 1/sqrt(2), each
-  // fused into both of its sums.
+  // fused into both of its sums.  The butterfly has three sums for every
+  // product, so the first stage's sums go to the multiplier (add_m).
   template <bool Fwd, class In, class Out>
   static void run(const In& y, const Out& x) {
     const pd h = dup(0.7071067811865476);
     pd a[4], b[4];
     for (int r = 0; r < 4; ++r) {
       const pd u = y(r), v = y(r + 4);
-      a[r] = add(u, v);
+      a[r] = add_m(u, v);
       b[r] = sub(u, v);
     }
     four<Fwd>(a, x, 0, 2, 4, 6);
