@@ -139,8 +139,10 @@ struct ToOutput {
 // result is stored, so the output may be the input.  Once they are in, the
 // pair at `ahead` is fetched into the cache: a batch that streams from memory
 // would otherwise wait for every pair's inputs with no work to cover it.
+// Everything is inlined into the one body (flatten): with a row's transform
+// left out of line, its arguments and results pass through the stack.
 template <bool Fwd, int... Q>
-void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance, const double* ahead,
+__attribute__((flatten)) void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance, const double* ahead,
           const double* out_ahead, std::integer_sequence<int, Q...>) {
   pd y[3][32];
   (three<Q, Fwd>(in, in_distance, y), ...);
