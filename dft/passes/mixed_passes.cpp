@@ -65,10 +65,14 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
   constexpr bool x0_first = !kWide;
   constexpr bool blocks = kPaired && R % 2 == 0;
   const long cs = count * s;
+  // Each position's inputs are read from its own first point, so the R
+  // offsets j cs stay the same for every position and the loads need no
+  // index arithmetic of their own.
   // One position's butterfly in the 128-bit lanes.
   auto one = [&](long x, double* w) __attribute__((always_inline)) {
+    const Source from = in.at(x);
     C1 a[R], y[R];
-    for (int j = 0; j < R; ++j) a[j] = in.c1(x + j * cs);
+    for (int j = 0; j < R; ++j) a[j] = from.c1(j * cs);
     butterfly<R, fwd, x0_first, true>(a, y);
     if constexpr (blocks)
       for (int p = 0; p < R; p += 2) c1_store_block(w + 2 * p, y[p], y[p + 1]);
@@ -79,8 +83,9 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
   // Positions x and x2 in the two halves, outputs at lo and hi; lone: the
   // butterfly a position left without a partner in its entry gets.
   auto two = [&](long x, long x2, double* lo, double* hi, auto is_lone) __attribute__((always_inline)) {
+    const Source from = in.at(x), from2 = in.at(x2);
     C2 a[R], y[R];
-    for (int j = 0; j < R; ++j) a[j] = in.c2(x + j * cs, x2 + j * cs);
+    for (int j = 0; j < R; ++j) a[j] = from.c2_with(from2, j * cs);
     butterfly<R, fwd, x0_first, decltype(is_lone)::value>(a, y);
     if constexpr (blocks)
       for (int p = 0; p < R; p += 2) c2_store_blocks(lo + 2 * p, hi + 2 * p, y[p], y[p + 1]);

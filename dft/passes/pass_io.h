@@ -1,9 +1,10 @@
 /* Where the mixed-radix passes read their inputs and put their results, so
  * one loop per pass serves interleaved and split data.  Indices count
  * complex points (16 bytes interleaved, one element of each split array).
- *   sources (first passes):  c1(i), and c2(i, j) in the AVX build: the
- *                            values at points i and j as lanes; split
- *                            data also p4(i), points i to i + 3;
+ *   sources (first passes):  at(i), the source from point i on; c1(i),
+ *                            and a.c2_with(b, i) in the AVX build: point
+ *                            i of sources a and b as lanes; split data
+ *                            also p4(i), points i to i + 3;
  *   sinks (twiddle passes):  c1(i, y), c2(i, j, y), p2(i, y) (a pair block:
  *                            points i and i + 1, i even), p2_plain(i, y)
  *                            (points i and i + 1 stored as plain values)
@@ -23,9 +24,10 @@
 struct cplx_source {
   static constexpr bool plain_quads = false;
   const double* x;
+  ZEB_IO_INLINE cplx_source at(long i) const { return cplx_source{x + 2 * i}; }
   ZEB_IO_INLINE C1 c1(long i) const { return c1_load(x + 2 * i); }
 #ifdef __AVX__
-  ZEB_IO_INLINE C2 c2(long i, long j) const { return c2_load(x + 2 * i, x + 2 * j); }
+  ZEB_IO_INLINE C2 c2_with(const cplx_source& b, long i) const { return c2_load(x + 2 * i, b.x + 2 * i); }
 #endif
 };
 
@@ -54,10 +56,11 @@ struct plain_sink : work_sink {
 struct split_source {
   static constexpr bool plain_quads = true;  // p4: points i to i + 3 as one load per array
   const double *re, *im;
+  ZEB_IO_INLINE split_source at(long i) const { return split_source{re + i, im + i}; }
   ZEB_IO_INLINE C1 c1(long i) const { return C1{_mm_unpacklo_pd(_mm_load_sd(re + i), _mm_load_sd(im + i))}; }
 #ifdef __AVX__
-  ZEB_IO_INLINE C2 c2(long i, long j) const {
-    return C2{_mm256_insertf128_pd(_mm256_castpd128_pd256(c1(i).v), c1(j).v, 1)};
+  ZEB_IO_INLINE C2 c2_with(const split_source& b, long i) const {
+    return C2{_mm256_insertf128_pd(_mm256_castpd128_pd256(c1(i).v), b.c1(i).v, 1)};
   }
   ZEB_IO_INLINE P4 p4(long i) const { return P4{_mm256_loadu_pd(re + i), _mm256_loadu_pd(im + i)}; }
 #endif
