@@ -115,7 +115,7 @@ struct from_split {
 // bitrev(p); output t goes to leg t.  Returns the twiddles after the pass's
 // block.
 template <int R, bool fwd, class Sink>
-const double* pass(double* w, const Sink& out, int64_t n, int64_t len, const double* tw) {
+const double* pass(double* w, Sink out, int64_t n, int64_t len, const double* tw) {
   constexpr int bits = R == 4 ? 2 : 3;
   const int64_t q = len / R;
   for (int64_t base = 0; base < n; base += len) {
@@ -135,7 +135,7 @@ const double* pass(double* w, const Sink& out, int64_t n, int64_t len, const dou
 }
 
 template <bool fwd, class Sink>
-const double* run_pass(int r, double* w, const Sink& out, int64_t n, int64_t len, const double* tw) {
+const double* run_pass(int r, double* w, Sink out, int64_t n, int64_t len, const double* tw) {
   return r == 4 ? pass<4, fwd>(w, out, n, len, tw) : pass<8, fwd>(w, out, n, len, tw);
 }
 
@@ -145,7 +145,7 @@ const double* run_pass(int r, double* w, const Sink& out, int64_t n, int64_t len
 // are taken one after the other: a split array's 64-byte line comes in once
 // for both.
 template <bool fwd, class Source>
-void first_radix4(const Source& in, double* w, int64_t n, const int32_t* e) {
+void first_radix4(Source in, double* w, int64_t n, const int32_t* e) {
   const int64_t h = n / 2, qt = n / 4;
   for (int64_t i = 0; i < n / 16; ++i) {
     const int64_t j = i / 2 + (i % 2) * (n / 32);
@@ -169,7 +169,7 @@ void first_radix4(const Source& in, double* w, int64_t n, const int32_t* e) {
 // column's outputs into groups.  The butterfly's sums are the same lane by
 // lane in both forms.
 template <bool fwd, class Source>
-void first_radix8(const Source& in, double* w, int64_t n, const int32_t* e) {
+void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
   const int64_t e8 = n / 8;
   const v4d c = q4::dup(kEighth);
   if constexpr (Source::quads) {
@@ -220,7 +220,7 @@ const double* block_passes(const zeb_quad_passes& plan, double* block, const dou
 
 // The passes over the whole area after the in-block ones, and the last pass.
 template <bool fwd, class Sink>
-void whole_passes(const zeb_quad_passes& plan, double* w, const Sink& out, int64_t n, const double* tw) {
+void whole_passes(const zeb_quad_passes& plan, double* w, Sink out, int64_t n, const double* tw) {
   int64_t len = plan.first;
   int i = 0;
   for (; i < plan.in_block; ++i) len *= plan.radix[i];
@@ -235,7 +235,7 @@ inline int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long
 
 // The area w holds 16 n bytes on a 32-byte boundary.
 template <bool fwd, class Source, class Sink>
-void kernel(const Source& in, const Sink& out, int64_t n, const double* tw, const int32_t* e, double* w) {
+void kernel(Source in, Sink out, int64_t n, const double* tw, const int32_t* e, double* w) {
   const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
   if (plan.first == 8)
     first_radix8<fwd>(in, w, n, e);
@@ -258,7 +258,7 @@ void kernel_pairs(const double* in, double* out, int64_t n, const double* tw, co
 // already in bit-reversed order: four butterflies of four consecutive points
 // at a time, their legs brought into lanes by a 4 x 4 transposition.
 template <bool fwd, class Source>
-void first_radix4_natural(const Source& data, int64_t block, double* w) {
+void first_radix4_natural(Source data, int64_t block, double* w) {
   for (int64_t m = 0; m < 1024; m += 16) {
     Quad g[4], l[4], y[4];
     for (int j = 0; j < 4; ++j) g[j] = data.quad(block + m + 4 * j);
@@ -273,7 +273,7 @@ void first_radix4_natural(const Source& data, int64_t block, double* w) {
 
 // The area w holds 16 n bytes on a 32-byte boundary.
 template <bool fwd, class Source, class Sink>
-void subkernel(const Source& data, const Sink& out, int64_t n, const double* tw, double* w) {
+void subkernel(Source data, Sink out, int64_t n, const double* tw, double* w) {
   const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
   const double* after = tw;
   for (int64_t b = 0; b < n; b += 1024) {
