@@ -30,8 +30,18 @@ void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const do
                    int width) {
   for (int64_t c0 = t0; c0 < t1; c0 += width) {
     const double* w = rows + 2 * R * c0;
+    // The rows lie far apart, out of reach of the hardware's stream
+    // detection, and the twiddles are read across their block: the next
+    // group's rows and twiddles are asked for while this group runs, a
+    // share with each row.
+    const bool ahead = c0 + width < t1;
     for (int m = 0; m < R; ++m) {
       const double* src = o + 2 * (c0 + m * stride);
+      if (ahead) {
+        const char* next_twiddles = reinterpret_cast<const char*>(w + 2 * R * width);
+        for (int i = 0; i < width / 4; ++i) _mm_prefetch(next_twiddles + 64 * (m * (width / 4) + i), _MM_HINT_T0);
+        for (int k = 0; k < width; k += 4) _mm_prefetch(reinterpret_cast<const char*>(src + 2 * (width + k)), _MM_HINT_T0);
+      }
       for (int k = 0; k < width; ++k)
         _mm_store_pd(g + 2 * (R * k + m), twiddle<Fwd>(_mm_load_pd(src + 2 * k), w + 2 * (R * k + m)));
     }
