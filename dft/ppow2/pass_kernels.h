@@ -46,8 +46,9 @@ template <bool Fwd> inline V J(V z) {
 // x times conj(w) forward, times w inverse: four rounded products, one
 // rounded sum or difference per part.
 template <bool Fwd> inline V twiddle(V x, const double* w) {
-  const V c = _mm_set1_pd(w[0]);
-  const V s = _mm_set1_pd(w[1]);
+  const V e = _mm_load_pd(w);
+  const V c = _mm_unpacklo_pd(e, e);
+  const V s = _mm_unpackhi_pd(e, e);
   const V cross = _mm_xor_pd(mul(s, swap(x)), Constants::re_sign());
   return Fwd ? sub(mul(c, x), cross) : add(mul(c, x), cross);
 }

@@ -30,8 +30,18 @@ void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const do
                    int width) {
   for (int64_t c0 = t0; c0 < t1; c0 += width) {
     const double* w = rows + 2 * R * c0;
+    // The rows lie far apart, out of reach of the hardware's stream
+    // detection, and the twiddles are read across their block: the next
+    // group's rows and twiddles are asked for while this group runs, a
+    // share with each row.
+    const bool ahead = c0 + width < t1;
     for (int m = 0; m < R; ++m) {
       const double* src = o + 2 * (c0 + m * stride);
+      if (ahead) {
+        const char* next_twiddles = reinterpret_cast<const char*>(w + 2 * R * width);
+        for (int i = 0; i < width / 4; ++i) _mm_prefetch(next_twiddles + 64 * (m * (width / 4) + i), _MM_HINT_T0);
+        for (int k = 0; k < width; k += 4) _mm_prefetch(reinterpret_cast<const char*>(src + 2 * (width + k)), _MM_HINT_T0);
+      }
       for (int k = 0; k < width; ++k)
         _mm_store_pd(g + 2 * (R * k + m), twiddle<Fwd>(_mm_load_pd(src + 2 * k), w + 2 * (R * k + m)));
     }
@@ -107,31 +117,72 @@ void twiddled_pass(const Call& c, int j, int r, double* o, ptrdiff_t stride, int
   kSlotPasses[c.fwd][radix_index(r)](o, stride, t0, t1, rows, g, h, size / r);
 }
 
-// The M_j-point DFT of x[0], x[s], x[2s], ... into o[0 .. M_j - 1].
-void sub_transform(const Call& c, int j, const double* x, ptrdiff_t s, double* o, int slot) {
+// Sub-transforms computed side by side: lane (a, b) takes its input from
+// x + a xa + b xb and its block of the output at o + a oa + b ob.
+struct Lanes {
+  int na, nb;
+  ptrdiff_t xa, xb, oa, ob;
+};
+
+// The M_j-point DFTs (j >= 1) of the elements x[0], x[s], x[2s], ... of
+// every lane into o[0 .. M_j - 1], depth first.  The leaves of one level-1
+// block of all lanes run one after another: their inputs lie close
+// together, so each input line and page is used whole while it is at hand
+// instead of once per lane, far apart in time.
+void lane_transforms(const Call& c, int j, const double* x, ptrdiff_t s, double* o, const Lanes& l, int slot) {
   const int r = c.plan->radix[j];
-  if (j == 0) {
-    pass_of(c.fwd, false, r)(o, x, s, 1, nullptr);
-    return;
-  }
   const int64_t mp = c.layout.sub_length[j - 1];
-  for (int g = 0; g < r; ++g) sub_transform(c, j - 1, x + 2 * g * s, s * r, o + 2 * g * mp, slot);
-  twiddled_pass(c, j, r, o, mp, 0, mp, c.tw + 2 * c.layout.level_offset[j], slot);
+  if (j == 1) {
+    const PassFn leaf = pass_of(c.fwd, false, c.plan->radix[0]);
+    for (int g = 0; g < r; ++g)
+      for (int b = 0; b < l.nb; ++b)
+        for (int a = 0; a < l.na; ++a)
+          leaf(o + 2 * (g * mp + a * l.oa + b * l.ob), x + 2 * (g * s + a * l.xa + b * l.xb), s * r, 1, nullptr);
+  } else {
+    for (int g = 0; g < r; ++g) lane_transforms(c, j - 1, x + 2 * g * s, s * r, o + 2 * g * mp, l, slot);
+  }
+  for (int b = 0; b < l.nb; ++b)
+    for (int a = 0; a < l.na; ++a)
+      twiddled_pass(c, j, r, o + 2 * (a * l.oa + b * l.ob), mp, 0, mp, c.tw + 2 * c.layout.level_offset[j], slot);
 }
 
-// Region 1, part p: the residue classes b of its share.  Region 2, part p:
-// the columns q of its share.  `slot` is the running thread's number.
-void run_part(const Call& c, int p, int slot) {
-  const int b_count = c.plan->outer;
+// Region 1, part p: the M-point DFTs of its residue classes b, four at a
+// time (their inputs share lines).  With fewer than four, the lanes are
+// the top level's sub-transforms of each class instead, whose inputs are
+// neighbours too; the top level's pass follows per class.
+void first_region_part(const Call& c, int p, int slot) {
+  const Plan& pl = *c.plan;
+  const int b_count = pl.outer, levels = pl.levels;
   const int64_t m = c.n / b_count;
+  const int per = b_count / pl.first_parts;
+  const int group = per < 4 ? per : 4;
+  for (int b0 = p * per; b0 < (p + 1) * per; b0 += group) {
+    const double* x = c.in + 2 * b0;
+    double* o = c.out + 2 * m * b0;
+    if (levels == 1) {
+      for (int a = 0; a < group; ++a) pass_of(c.fwd, false, pl.radix[0])(o + 2 * m * a, x + 2 * a, b_count, 1, nullptr);
+    } else if (group < 4 && levels >= 3) {
+      const int rt = pl.radix[levels - 1];
+      const int64_t mt = c.layout.sub_length[levels - 2];
+      lane_transforms(c, levels - 2, x, ptrdiff_t{b_count} * rt, o, Lanes{group, rt, 1, b_count, m, mt}, slot);
+      for (int a = 0; a < group; ++a)
+        twiddled_pass(c, levels - 1, rt, o + 2 * m * a, mt, 0, mt, c.tw + 2 * c.layout.level_offset[levels - 1], slot);
+    } else {
+      lane_transforms(c, levels - 1, x, b_count, o, Lanes{group, 1, 1, 0, m, 0}, slot);
+    }
+  }
+}
+
+// Region 1, part p: its residue classes.  Region 2, part p: the columns q
+// of its share.  `slot` is the running thread's number.
+void run_part(const Call& c, int p, int slot) {
   if (c.region == 1) {
-    const int per = b_count / c.plan->first_parts;
-    for (int b = p * per; b < (p + 1) * per; ++b)
-      sub_transform(c, c.plan->levels - 1, c.in + 2 * b, b_count, c.out + 2 * m * b, slot);
+    first_region_part(c, p, slot);
     return;
   }
+  const int64_t m = c.n / c.plan->outer;
   const int64_t per = m / c.parts;
-  twiddled_pass(c, kMaxLevels, b_count, c.out, m, p * per, (p + 1) * per, c.tw, slot);
+  twiddled_pass(c, kMaxLevels, c.plan->outer, c.out, m, p * per, (p + 1) * per, c.tw, slot);
 }
 
 int region_parts(const Call& c) { return c.region == 1 ? c.plan->first_parts : c.parts; }
