@@ -7,7 +7,12 @@
 
 extern "C" int zeb_dft_z1d_workspace_alloc_avx(dfti_descriptor* d) {
   if (d->thread_work_size == 0) return 0;
-  const int64_t a = zeb_serv_cpu_type() == 4 ? 4096 : 256;
+  // Each share starts a page of its own.  With shares packed at 256-byte
+  // steps, neighbouring threads' shares met within a page, and an in-place
+  // batch of 1024-point transforms on 8 threads ran 1.4 times slower than
+  // with a page per share, whatever the data's alignment.  A page boundary
+  // meets the 4096- and the 256-byte rule alike.
+  const int64_t a = 4096;
   d->thread_work_size = (d->thread_work_size + a - 1) / a * a;
   const int64_t shares = d->user_threads > 1 ? d->user_threads : d->thread_count;
   d->workspace = zeb_serv_malloc(static_cast<uint64_t>(d->thread_work_size * shares), static_cast<int32_t>(a));
