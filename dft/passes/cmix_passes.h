@@ -23,6 +23,9 @@ typedef void (*zeb_dft_cmix_twiddle_fn)(const double* src, double* dst, int32_t 
                                         const double* tw);
 typedef void (*zeb_dft_cmix_twiddle_gen_fn)(const double* src, double* dst, int32_t r, int32_t m,
                                             const void* gtab, const double* tw, void* scratch);
+/* Also the shape of the split first pass of four sub-blocks whose points
+ * sit side by side (zeb_dft_csplit_first_quad_*): sub-block b reads the
+ * entries' points moved on by b and writes at work + 2 b g c m. */
 typedef void (*zeb_dft_csplit_first_fn)(const double* in_re, const double* in_im, int32_t s,
                                         double* work, int32_t c, int32_t g, const int32_t* list);
 typedef void (*zeb_dft_csplit_first_gen_fn)(const double* in_re, const double* in_im, int32_t s,
@@ -49,7 +52,11 @@ typedef void (*zeb_dft_csplit_last_gen_fn)(const double* work, double* out_re, d
   void zeb_dft_csplit_first_r##r##_fwd_##b(const double*, const double*, int32_t, double*,      \
                                            int32_t, int32_t, const int32_t*);                    \
   void zeb_dft_csplit_first_r##r##_bwd_##b(const double*, const double*, int32_t, double*,      \
-                                           int32_t, int32_t, const int32_t*);
+                                           int32_t, int32_t, const int32_t*);                    \
+  void zeb_dft_csplit_first_quad_r##r##_fwd_##b(const double*, const double*, int32_t, double*, \
+                                                int32_t, int32_t, const int32_t*);               \
+  void zeb_dft_csplit_first_quad_r##r##_bwd_##b(const double*, const double*, int32_t, double*, \
+                                                int32_t, int32_t, const int32_t*);
 #define ZEB_CMIX_DECL_TWIDDLE(r, b)                                                                \
   void zeb_dft_cmix_twiddle_r##r##_fwd_##b(const double*, double*, int32_t, int32_t, const double*); \
   void zeb_dft_cmix_twiddle_r##r##_bwd_##b(const double*, double*, int32_t, int32_t, const double*); \

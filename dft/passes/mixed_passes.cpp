@@ -56,6 +56,37 @@ ZEB_LANE_INLINE void butterfly(const L* x, L* y) {
 }
 
 // ---- first passes ----
+#ifdef __AVX__
+// The butterflies of four positions whose points sit side by side (x,
+// x + 1, x + 2, x + 3, legs cs apart) as the four columns of one step, a
+// leg two plain loads of split data; column c's results go to o[c] in the
+// layout of the first passes below.  Lone: the butterfly a position left
+// without a partner gets (radices 8 and 16 split it otherwise).
+template <int R, bool fwd, bool lone, class Source>
+ZEB_LANE_INLINE void first_four(const Source& in, long x, long cs, double* const* o) {
+  constexpr bool blocks = kPaired && R % 2 == 0;
+  P4 a[R], y[R];
+  for (int j = 0; j < R; ++j) a[j] = in.p4(x + j * cs);
+  butterfly<R, fwd, !kWide, lone>(a, y);
+  int p = 0;
+  for (; p + 1 < R; p += 2) {
+    if constexpr (blocks)
+      v4_store_columns(o[0] + 2 * p, o[1] + 2 * p, o[2] + 2 * p, o[3] + 2 * p, y[p].re, y[p + 1].re, y[p].im,
+                       y[p + 1].im);
+    else
+      v4_store_columns(o[0] + 2 * p, o[1] + 2 * p, o[2] + 2 * p, o[3] + 2 * p, y[p].re, y[p].im, y[p + 1].re,
+                       y[p + 1].im);
+  }
+  if constexpr (R % 2 != 0) {  // the last value of an odd radix, (re, im) per column
+    const __m256d lo = _mm256_unpacklo_pd(y[p].re, y[p].im), hi = _mm256_unpackhi_pd(y[p].re, y[p].im);
+    _mm_storeu_pd(o[0] + 2 * p, _mm256_castpd256_pd128(lo));
+    _mm_storeu_pd(o[1] + 2 * p, _mm256_castpd256_pd128(hi));
+    _mm_storeu_pd(o[2] + 2 * p, _mm256_extractf128_pd(lo, 1));
+    _mm_storeu_pd(o[3] + 2 * p, _mm256_extractf128_pd(hi, 1));
+  }
+}
+#endif
+
 // For list entry g and position k < count the R inputs at points
 // list[g] + k s + j count s of the source go to outputs (g count + k) R + p:
 // plain for odd R (and in the build without pair blocks), pair blocks for
@@ -95,23 +126,13 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
   constexpr std::false_type paired{};
   constexpr std::true_type lone{};
   // Split data: entries g .. g + 3 whose points follow one another give
-  // position k of each as the four columns of one step, a leg two plain
-  // loads.  Each position keeps the butterfly the pairing below gives it
-  // (the split one for the last of an odd count), so the bits stay.
+  // position k of each as the four columns of one step.  Each position
+  // keeps the butterfly the pairing below gives it (the split one for the
+  // last of an odd count), so the bits stay.
   auto four = [&](auto src, long g, long k, auto is_lone) __attribute__((always_inline)) {
-    P4 a[R], y[R];
-    for (int j = 0; j < R; ++j) a[j] = src.p4(list[g] + k * s + j * cs);
-    butterfly<R, fwd, x0_first, decltype(is_lone)::value>(a, y);
     double* o[4];
     for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * ((g + c) * count + k);
-    for (int p = 0; p < R; p += 2) {
-      if constexpr (blocks)
-        v4_store_columns(o[0] + 2 * p, o[1] + 2 * p, o[2] + 2 * p, o[3] + 2 * p, y[p].re, y[p + 1].re, y[p].im,
-                         y[p + 1].im);
-      else
-        v4_store_columns(o[0] + 2 * p, o[1] + 2 * p, o[2] + 2 * p, o[3] + 2 * p, y[p].re, y[p].im, y[p + 1].re,
-                         y[p + 1].im);
-    }
+    first_four<R, fwd, decltype(is_lone)::value>(src, list[g] + k * s, cs, o);
   };
   auto runs_on = [&](long g) {
     return g + 4 <= nlist && list[g + 1] == list[g] + 1 && list[g + 2] == list[g] + 2 && list[g + 3] == list[g] + 3;
@@ -173,6 +194,29 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
   }
 #endif
 }
+
+#ifdef __AVX__
+// The first passes of four sub-blocks whose points sit side by side: block
+// b reads every point of the list's entries moved on by b and writes after
+// the b blocks before it (nlist entries of count R-point butterflies each).
+// Position k of an entry in the four blocks is one step, with the butterfly
+// a call per block gives it (the lone one for the last position of an odd
+// count), so the bits are those of the four calls.
+template <int R, bool fwd>
+void first_quad(split_source in, long s, double* out, long count, long nlist, const int32_t* list) {
+  constexpr bool lone_last = R == 8 || R == 16;
+  const long cs = count * s, span = 2L * R * count * nlist;
+  for (long g = 0; g < nlist; ++g)
+    for (long k = 0; k < count; ++k) {
+      double* const o0 = out + 2L * R * (g * count + k);
+      double* const o[4] = {o0, o0 + span, o0 + 2 * span, o0 + 3 * span};
+      if (lone_last && count % 2 && k == count - 1)
+        first_four<R, fwd, true>(in, list[g] + k * s, cs, o);
+      else
+        first_four<R, fwd, false>(in, list[g] + k * s, cs, o);
+    }
+}
+#endif
 
 // ---- twiddle passes ----
 // Groups of R rows of m columns: y_q = row q times w_q(k) (row 0 as it is),
@@ -512,6 +556,16 @@ using namespace ZEB_BUILD_NS;
   }
 
 ZEB_CMIX_FIRST_RADICES(ZEB_MIXED_FIRST, _)
+#if ZEB_BUILD_DEFINES(ZEB_PASSES_SPLIT_QUAD_BUILDS)
+#define ZEB_SPLIT_QUAD_DIR(r, dir, fwd)                                                                \
+  extern "C" void ZEB_SFX(zeb_dft_csplit_first_quad_r##r##_##dir)(const double* re, const double* im,  \
+                                                                   int32_t s, double* out, int32_t count, \
+                                                                   int32_t nlist, const int32_t* list) {  \
+    first_quad<r, fwd>(split_source{re, im}, s, out, count, nlist, list);                             \
+  }
+#define ZEB_SPLIT_QUAD(r, unused) ZEB_SPLIT_QUAD_DIR(r, fwd, true) ZEB_SPLIT_QUAD_DIR(r, bwd, false)
+ZEB_CMIX_FIRST_RADICES(ZEB_SPLIT_QUAD, _)
+#endif
 ZEB_CMIX_TWIDDLE_RADICES(ZEB_MIXED_TWIDDLE, _)
 ZEB_MIXED_GENERIC_DIR(fwd, true)
 ZEB_MIXED_GENERIC_DIR(bwd, false)

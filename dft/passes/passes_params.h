@@ -14,6 +14,8 @@
 #define ZEB_PASSES_FIRST_R2_BUILDS      none, sse3,  ssse3, sse42, none, none
 /* ...or one member for both directions. */
 #define ZEB_PASSES_FIRST_R2_ONE_BUILDS  none, none,  none,  none,  avx,  avx
+/* Split first passes of four sub-blocks at neighbouring points. */
+#define ZEB_PASSES_SPLIT_QUAD_BUILDS    none, none,  none,  none,  avx,  avx
 /* Point pairs back to plain points after the last pass. */
 #define ZEB_PASSES_LANE_SWAP_BUILDS     none, sse3,  sse3,  sse3,  avx,  avx
 /* Pointwise complex products. */

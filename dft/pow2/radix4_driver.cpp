@@ -8,7 +8,8 @@
 // order without a split entry (11, alone or inside 20) is blocked: radix-4
 // passes over 1024-point sub-blocks, joined by radix-2 block passes.  Split
 // data runs the same steps through its storage (radix4_storage.h), its
-// columns eight at a time; only the gathered columns are interleaved.
+// columns sixteen or eight at a time; only the gathered columns are
+// interleaved.
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -118,23 +119,16 @@ constexpr bool rows_hold_two_groups() {
     if (kSplit[k] != 0 && k - kSplit[k] < 3) return false;
   return true;
 }
-static_assert(rows_hold_two_groups(), "a level's rows hold the eight columns split data gathers at a time");
+static_assert(rows_hold_two_groups(), "a level's rows hold the eight columns split data gathers at least");
 
 // A level's columns after its rows: each row's run of the group gathered
 // with the level's twiddles, radix-4 passes down each column, the run
-// written back.  Block b of column c sits at col[c][b]; the level table runs
-// on from group to group, four values a block.  Interleaved data takes four
-// columns, one 64-byte line a row, in the work area.  Split data takes
-// eight, so each row gives one whole line of each array (with four, the
-// rows 4 KiB apart share first-level cache sets, and each line would come
-// in twice and be written in halves); the second four go to a buffer on the
-// stack, as the work area holds four columns.  Kept out of line, so the
-// buffer is not in every frame of the recursion.
-template <bool fwd, class S>
-__attribute__((noinline)) void columns(const zeb_dft_cpow2_plan* p, const S x, int64_t rows, int64_t a, int depth,
-                                       double* work) {
-  constexpr int cols = S::split ? 8 : 4;
-  alignas(64) double spill[S::split ? 8 << max_level_order() : 1];
+// written back.  Block b of column c sits at col[c][b] (columns 0 to 3 in
+// the work area, the others in spill); the level table runs on from group
+// to group, four values a block.
+template <int cols, bool fwd, class S>
+void column_groups(const zeb_dft_cpow2_plan* p, const S& x, int64_t rows, int64_t a, int depth, double* work,
+                   double* spill) {
   Interleaved col[cols];
   for (int c = 0; c < cols; ++c) col[c] = {c < 4 ? work + 2 * c * rows : spill + 2 * (c - 4) * rows};
   const double* tw = (const double*)p->level_twiddles[depth];
@@ -149,6 +143,32 @@ __attribute__((noinline)) void columns(const zeb_dft_cpow2_plan* p, const S x, i
       for (int c = 0; c < cols; ++c) v[c] = col[c].at(b);
       x.put_run(b * a + t0, v, cols);
     }
+  }
+}
+
+// Doubles of the stack buffer that holds split data's columns beyond the
+// work area's four: twelve columns of up to 256 rows, eight of any level.
+constexpr int64_t kSpill = 2 * 12 << 8;
+static_assert(2 * 4 << max_level_order() <= kSpill, "the buffer holds four columns of every level");
+
+// Interleaved data takes four columns, one 64-byte line a row, in the work
+// area.  Split data takes sixteen where the buffer holds them, else eight,
+// so each row gives whole lines of each array.  Its rows lie a multiple of
+// 4 KiB apart, and callers commonly put the imaginary array a multiple of
+// the second-level cache's way size after the real one: a group's lines of
+// both arrays then fall in the same few sets, which a group of eight fills
+// to the last way, so the lines are gone when the group is written back.
+// Sixteen columns take half as many groups, each line pair once.  Kept out
+// of line, so the buffer is not in every frame of the recursion.
+template <bool fwd, class S>
+__attribute__((noinline)) void columns(const zeb_dft_cpow2_plan* p, const S x, int64_t rows, int64_t a, int depth,
+                                       double* work) {
+  if constexpr (S::split) {
+    alignas(64) double spill[kSpill];
+    if (a >= 16 && 2 * 12 * rows <= kSpill) return column_groups<16, fwd>(p, x, rows, a, depth, work, spill);
+    column_groups<8, fwd>(p, x, rows, a, depth, work, spill);
+  } else {
+    column_groups<4, fwd>(p, x, rows, a, depth, work, nullptr);
   }
 }
 

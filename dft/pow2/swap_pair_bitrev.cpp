@@ -85,28 +85,58 @@ struct Runs<Complex> {
     for (int r = 0; r < 4; ++r)
       for (int s = 0; s < 4; ++s) st1(x + 2 * (r * row + 4 * b + s), v[4 * kRev2[s] + kRev2[r]]);
   }
+  void copy_reversed(const double* in, int64_t b, double* out, int64_t c) const {
+    V v[16];
+    load(in, b, v);
+    store_reversed(out, c, v);
+  }
 };
 
 // A row's run of eight doubles in four registers; output run r takes
-// column c = rev(r) of the rows in the order 0, 4, 2, 6, 1, 5, 3, 7.
+// column c = rev(r) of the rows in the order 0, 4, 2, 6, 1, 5, 3, 7.  The
+// loops unroll fully, so every index is a constant.
 template <>
 struct Runs<Part> {
   static constexpr int bits = 3;
+  static constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   using V = __m128d;
   int64_t row;
   void load(const double* x, int64_t b, V* v) const {
+#pragma GCC unroll 8
     for (int r = 0; r < 8; ++r)
+#pragma GCC unroll 4
       for (int j = 0; j < 4; ++j) v[4 * r + j] = _mm_loadu_pd(x + r * row + 8 * b + 2 * j);
   }
+  // Output runs r and r + 4 from the register pair h = rev(r) / 2 of every
+  // row, the columns 2h and 2h + 1.
+  static void store_pair(double* lo_run, double* hi_run, const V* rows_h) {
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+      const V a = rows_h[kRev3[2 * j]], b = rows_h[kRev3[2 * j + 1]];
+      _mm_storeu_pd(lo_run + 2 * j, _mm_unpacklo_pd(a, b));
+      _mm_storeu_pd(hi_run + 2 * j, _mm_unpackhi_pd(a, b));
+    }
+  }
   void store_reversed(double* x, int64_t b, const V* v) const {
-    static constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    for (int r = 0; r < 8; ++r) {
-      const int c = kRev3[r], h = c / 2;
-      double* o = x + r * row + 8 * b;
-      for (int j = 0; j < 4; ++j) {
-        const V lo = v[4 * kRev3[2 * j] + h], hi = v[4 * kRev3[2 * j + 1] + h];
-        _mm_storeu_pd(o + 2 * j, c % 2 == 0 ? _mm_unpacklo_pd(lo, hi) : _mm_unpackhi_pd(lo, hi));
-      }
+#pragma GCC unroll 4
+    for (int h = 0; h < 4; ++h) {
+      V rows_h[8];
+#pragma GCC unroll 8
+      for (int q = 0; q < 8; ++q) rows_h[q] = v[4 * q + h];
+      const int r = kRev3[2 * h];
+      store_pair(x + r * row + 8 * b, x + (r + 4) * row + 8 * b, rows_h);
+    }
+  }
+  // Out of place one register pair at a time, eight registers live rather
+  // than thirty-two.
+  void copy_reversed(const double* in, int64_t b, double* out, int64_t c) const {
+#pragma GCC unroll 4
+    for (int h = 0; h < 4; ++h) {
+      V rows_h[8];
+#pragma GCC unroll 8
+      for (int q = 0; q < 8; ++q) rows_h[q] = _mm_loadu_pd(in + q * row + 8 * b + 2 * h);
+      const int r = kRev3[2 * h];
+      store_pair(out + r * row + 8 * c, out + (r + 4) * row + 8 * c, rows_h);
     }
   }
 };
@@ -119,11 +149,7 @@ void outplace(const double* in, double* out, int64_t n, const int32_t* t) {
   if (n >= int64_t{1} << 2 * bits) {
     const Runs<E> runs{n >> bits};
     const int k = order_of(n) - 2 * bits;
-    for (int64_t b = 0; b < n >> 2 * bits; ++b) {
-      typename Runs<E>::V v[32];
-      runs.load(in, b, v);
-      runs.store_reversed(out, reversed(b, k), v);
-    }
+    for (int64_t b = 0; b < n >> 2 * bits; ++b) runs.copy_reversed(in, b, out, reversed(b, k));
     return;
   }
   if (n < 8) {  // 1, 2 or 4 points: no table

@@ -64,6 +64,16 @@ zeb_dft_csplit_last_fn last_for(int r) {
       return nullptr;
   }
 }
+#if ZEB_BUILD_HAS(ZEB_PASSES_SPLIT_QUAD_BUILDS)
+template <bool fwd>
+zeb_dft_csplit_first_fn split_quad_for(int m) {
+  switch (m) {
+    ZEB_CMIX_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_csplit_first_quad)
+    default:
+      return nullptr;
+  }
+}
+#endif
 #undef ZEB_PICK_CASE
 
 // Interleaved or split input of the first passes; p counts points.
@@ -183,6 +193,38 @@ void twiddles_of(const zeb_dft_prim_spec* p, double* w, int d, void* scratch) {
 // order; below, the entries' calls cost more than the fetches they save.
 constexpr long kInputOrderPoints = 1L << 15;
 
+// The stage-0 sub-blocks from the first, four at a time, where they run
+// in one sweep each: split data gives the same position of four blocks side
+// by side (stage 0 takes every point in turn), so one first-pass call
+// computes the four blocks' first passes from whole vectors of each array
+// before their twiddle passes.  Returns the blocks done (the others go
+// through block()).
+template <bool fwd>
+int32_t quad_blocks(const zeb_dft_prim_spec*, cplx_input, double*, void*) {
+  return 0;
+}
+template <bool fwd>
+int32_t quad_blocks(const zeb_dft_prim_spec* p, split_input in, double* w0, void* scratch) {
+#if ZEB_BUILD_HAS(ZEB_PASSES_SPLIT_QUAD_BUILDS)
+  const rec* s = p->stages;
+  const int u = p->last_stage;
+  const zeb_dft_csplit_first_fn quad = split_quad_for<fwd>(s[u + 1].radix);
+  if (!quad || s[0].stride != 1 || (long)s[1].radix * s[1].remaining > zeb_passes_block_points) return 0;
+  const long span = 2L * s[0].remaining;
+  int32_t b = 0;
+  for (; b + 4 <= s[0].radix; b += 4) {
+    double* const w = w0 + b * span;
+    quad(in.re + b, in.im + b, s[u].stride, w, s[u].radix, s[u].groups, p->digit_reversal);
+    for (int c = 0; c < 4; ++c)
+      for (int i = u; i >= 1; --i) twiddle_all<fwd>(s[i], w + c * span, w + c * span, s[i].groups, scratch);
+  }
+  return b;
+#else
+  (void)p, (void)in, (void)w0, (void)scratch;
+  return 0;
+#endif
+}
+
 // Everything up to the stage-0 pass, left in w0.
 template <bool fwd, class In>
 void below_stage0(const zeb_dft_prim_spec* p, In in, double* w0, void* scratch) {
@@ -193,7 +235,7 @@ void below_stage0(const zeb_dft_prim_spec* p, In in, double* w0, void* scratch) 
     first_in_input_order<fwd>(p, in, w0, scratch);
     for (int32_t k = 0; k < s0.radix; ++k) twiddles_of<fwd>(p, w0 + 2L * k * s0.remaining, 1, scratch);
   } else {
-    for (int32_t k = 0; k < s0.radix; ++k)
+    for (int32_t k = quad_blocks<fwd>(p, in, w0, scratch); k < s0.radix; ++k)
       block<fwd>(p, in.at((long)k * s0.stride), w0 + 2L * k * s0.remaining, 1, scratch);
   }
 }

@@ -307,6 +307,36 @@ TEST(SplitPasses, FirstPassesEqualTheInterleavedOnes) {
         }
 }
 
+// The AVX build's first pass of four sub-blocks whose points sit side by
+// side equals four calls of the split first pass, one per sub-block: each
+// position keeps its butterfly (the lone one of radices 8 and 16 for the
+// last of an odd count) and its place, whichever column of a step it takes.
+TEST(SplitPasses, FourSubBlocksEqualACallPerSubBlock) {
+#define ZEB_T_QUAD(r, b) {zeb_dft_csplit_first_quad_r##r##_fwd_##b, zeb_dft_csplit_first_quad_r##r##_bwd_##b}
+  const split_first_fn quad[17][2] = ZEB_T_RADICES(ZEB_T_QUAD, avx, ZEB_T_PAIR(nullptr, nullptr));
+#undef ZEB_T_QUAD
+  const build_passes* avx = nullptr;
+  std::vector<build_passes> bs = builds();
+  for (auto& b : bs)
+    if (b.cls == 4) avx = &b;
+  if (!avx) GTEST_SKIP();
+  for (int p : {3, 4, 5, 7, 8, 11, 13, 16})
+    for (int count : {1, 2, 3, 5})
+      for (int dir = 0; dir < 2; ++dir) {
+        // Sub-block b, entry g, position k, leg j at b + list[g] + 12 (k + j count).
+        const int32_t list[3] = {0, 8, 4}, s = 12;
+        const long n = 12L * p * count, span = 2L * p * count * 3;
+        std::vector<cd> x = random_complex(n, 13 * p + count);
+        std::vector<double> re(n), im(n), want(4 * span, -1.0), got(4 * span, -2.0);
+        for (long i = 0; i < n; ++i) re[i] = x[i].real(), im[i] = x[i].imag();
+        for (int b = 0; b < 4; ++b)
+          avx->split_first[p][dir](re.data() + b, im.data() + b, s, want.data() + b * span, count, 3, list);
+        quad[p][dir](re.data(), im.data(), s, got.data(), count, 3, list);
+        EXPECT_EQ(0, std::memcmp(want.data(), got.data(), 8 * want.size()))
+            << "radix " << p << " count " << count << (dir ? " bwd" : " fwd");
+      }
+}
+
 TEST(SplitPasses, LastPassColumnsEqualTheTwiddlePass) {
   for (const auto& b : builds())
     for (int r : {2, 3, 4, 5, 7, 11, 13})

@@ -1,5 +1,6 @@
 // Split data through the build this process runs as, composite lengths (the
-// mixed-radix passes) and powers of two (codelets, the one-call transform,
+// mixed-radix passes; 1000 runs four stage-0 sub-blocks' first passes in one
+// call) and powers of two (codelets, the one-call transform,
 // the blocked driver from order 18): the long-double reference in both
 // directions, the interleaved transform's bits, output arrays 8 bytes off
 // 16, and the mixed placement of a real part in place with an imaginary part
@@ -15,8 +16,8 @@ using namespace zeb_test;
 
 namespace {
 
-const int32_t kLengths[] = {18,  20,  25,  45,   60,   100,  153,   240,   315,    500,
-                            540, 896, 1155, 32, 64, 128, 2048, 65536, 131072, 262144};
+const int32_t kLengths[] = {18,  20,  25,   45,   60, 100, 153, 240,  315,   500,    540,
+                            896, 1000, 1155, 32, 64, 128, 2048, 65536, 131072, 262144};
 
 struct plans {
   prim_api api = this_build();
