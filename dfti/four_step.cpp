@@ -2,6 +2,16 @@
 // build: each thread of a team transforms and twiddles its columns, all meet
 // at one barrier, then each transforms, scales and places its rows.  The
 // per-build passes are reached through their dispatch points.
+//
+// Out of place, both modes leave the twiddled columns contiguous in the
+// output and transform the rows there at stride n1; the buffered mode keeps
+// its own twiddles.  The data then goes through two arrays of N values, not
+// three, so that at a few MiB per array and many threads the working set
+// stays nearer the shared cache and memory carries a quarter less.  An
+// output overlapping the input takes the work matrix instead: its column
+// phase writes nothing the caller sees while other threads still read.
+#include <stdint.h>
+
 #include "dfti/commit_steps.h"
 #include "service/service.h"
 
@@ -14,6 +24,9 @@ struct Shared {
   double* src;
   double* dst;
   double* work;
+  // Columns contiguous in `work` (c at c n1) and rows at stride n1 in the
+  // destination; else the rows of a work matrix, scattered.
+  bool columns_layout;
 };
 
 // Whole blocks of 8 lines in contiguous runs, the first B mod T threads one
@@ -42,10 +55,11 @@ int64_t columns(const Shared& s, int64_t t, int64_t team) {
   const bool direct = p->transpose_mode == 1;
   const bool in_place = s.d->placement == DFTI_IN_PLACE_MODE;
   const double* src = s.src + 2 * (direct && in_place ? c0 * p->n1 : c0);
-  double* work = direct ? (in_place ? nullptr : s.work + 2 * c0 * p->n1) : s.work + 2 * c0;
-  const int64_t st = zeb_dft_big2f_column_pass_dispatch(s.d, p->n1, p->n2, src, work,
-                                                        s.direction == 1 ? sub->node_forward : sub->node_backward,
-                                                        run.count, ws, p, c0, s.direction);
+  double* work = !s.columns_layout ? s.work + 2 * c0 : (in_place ? nullptr : s.work + 2 * c0 * p->n1);
+  const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
+  // The buffered mode's twiddles into the columns layout, or the plan's mode.
+  const auto pass = !direct && s.columns_layout ? zeb_dft_big2f_columns_out_dispatch : zeb_dft_big2f_column_pass_dispatch;
+  const int64_t st = pass(s.d, p->n1, p->n2, src, work, kernel, run.count, ws, p, c0, s.direction);
   zeb_serv_thread_buffer_free(ws);
   return st;
 }
@@ -61,7 +75,7 @@ int64_t rows(const Shared& s, int64_t t, int64_t team) {
   if (sub->work_size > 0 && !ws) return 1;
   const int64_t n1 = p->n1, n2 = p->n2, ld = p->row_ld, unit = 1;
   int64_t status = 0;
-  if (p->transpose_mode == 1) {
+  if (s.columns_layout) {
     status = zeb_dft_big2f_strided_batch_dispatch(s.dst + 2 * run.first, n1, n2, ld, kernel, run.count, sub, ws, scale);
   } else {
     // Every row is finished even after a failure; the first failing status
@@ -91,13 +105,20 @@ int64_t step1234(void*, int64_t t, int64_t team, void* arg) {
   return rows(s, t, team);
 }
 
+bool overlap(const double* x, const double* y, int64_t n) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(x), b = reinterpret_cast<uintptr_t>(y);
+  const uintptr_t bytes = static_cast<uintptr_t>(n) * 16;
+  return a < b + bytes && b < a + bytes;
+}
+
 int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
   const zeb_dft_big2f_plan_record* p = d->hook_data;
   const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
   double* dst = in_place ? in : out;
-  Shared s{d, p, direction, in, dst, nullptr};
+  const bool columns_layout = p->transpose_mode == 1 || (!in_place && !overlap(in, out, d->length));
+  Shared s{d, p, direction, in, dst, nullptr, columns_layout};
   double* matrix = nullptr;
-  if (p->transpose_mode == 1) {
+  if (s.columns_layout) {
     if (in_place) {
       const double one[2] = {1.0, 0.0};
       zeb_trans_zimatcopy_dispatch('C', 'T', static_cast<uint64_t>(p->n2), static_cast<uint64_t>(p->n1), one, in,

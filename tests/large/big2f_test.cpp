@@ -394,8 +394,13 @@ int32_t recording_kernel(void* a, void* b, dfti_descriptor* s, void* w) {
   return g_inner(a, b, s, w);
 }
 
+// 3 * 2^16 = 384 x 512 in whole groups; 5 * 7 * 11 * 13 * 17 = 119 x 715, with
+// leftover rows under the last band, a partial last group of odd width and
+// a last thread with a partial block.  Out of place, the buffered mode takes
+// the layout of the direct mode with its own twiddles: the bits must still
+// be the serial ones.
 TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
-  const int64_t n = 3 * (1 << 16);  // 384 x 512, not a power of two
+  for (const int64_t n : {int64_t{3} << 16, int64_t{5 * 7 * 11 * 13 * 17}}) {
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 7);
   for (int placement : {DFTI_NOT_INPLACE, DFTI_IN_PLACE_MODE})
     for (int mode : {1, 0}) {
@@ -415,14 +420,15 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
         EXPECT_LE(static_cast<int64_t>(g_seen.size()), cap) << "the team outgrew the thread cap";
         col->node_forward = g_inner;
         EXPECT_EQ(std::memcmp(got_f.data(), want_f.data(), want_f.size() * sizeof(cd)), 0)
-            << "forward, cap " << cap << " mode " << mode << " placement " << placement;
+            << "forward, n " << n << " cap " << cap << " mode " << mode << " placement " << placement;
         const std::vector<cd> got_b = run(d, x, false);
         EXPECT_EQ(std::memcmp(got_b.data(), want_b.data(), want_b.size() * sizeof(cd)), 0)
-            << "backward, cap " << cap << " mode " << mode << " placement " << placement;
+            << "backward, n " << n << " cap " << cap << " mode " << mode << " placement " << placement;
         EXPECT_EQ(dfti_free_descriptor(&d), 0);
       }
       EXPECT_EQ(dfti_free_descriptor(&serial), 0);
     }
+  }
 }
 
 // With dynamic adjustment on, the runtime may shrink the team but never
