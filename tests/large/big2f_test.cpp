@@ -459,11 +459,12 @@ TEST(Big2fFourStep, ThreadCapHoldsWithDynamicAdjustment) {
   zeb_serv_set_dynamic(saved);
 }
 
-// Columns fail on every thread but the caller's: those threads still pass
-// the barrier, and the call answers their status instead of hanging.
-std::thread::id g_caller;
-int32_t failing_off_caller(void* a, void* b, dfti_descriptor* s, void* w) {
-  if (std::this_thread::get_id() != g_caller) return 5;
+// The third column transform of the call fails, on whichever thread takes
+// it (threads take their columns as they come): that thread still passes the
+// barrier, and the call answers its status instead of hanging.
+std::atomic<int> g_column_calls{0};
+int32_t failing_third(void* a, void* b, dfti_descriptor* s, void* w) {
+  if (g_column_calls++ == 2) return 5;
   return g_inner(a, b, s, w);
 }
 
@@ -474,8 +475,8 @@ TEST(Big2fFourStep, FailingThreadDoesNotHangTheBarrier) {
     d->hook_data->transpose_mode = mode;
     dfti_descriptor* col = d->hook_data->column_desc;
     g_inner = col->node_forward;
-    col->node_forward = failing_off_caller;
-    g_caller = std::this_thread::get_id();
+    col->node_forward = failing_third;
+    g_column_calls = 0;
     std::vector<cd> x(static_cast<size_t>(n), cd(1, 0)), y(x.size());
     EXPECT_EQ(dfti_compute_forward(d, x.data(), y.data()), 5) << mode;
     col->node_forward = g_inner;
