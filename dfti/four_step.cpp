@@ -6,10 +6,11 @@
 // Out of place, both modes leave the twiddled columns contiguous in the
 // output and transform the rows there at stride n1; the buffered mode keeps
 // its own twiddles.  The data then goes through two arrays of N values, not
-// three, so that at a few MiB per array and many threads the working set
-// stays nearer the shared cache and memory carries a quarter less.  An
-// output overlapping the input takes the work matrix instead: its column
-// phase writes nothing the caller sees while other threads still read.
+// three: a smaller working set for the shared cache, and no work matrix to
+// write, read back and write back again, which on many threads is what the
+// time goes to.  An output overlapping the input takes the work matrix
+// instead: its column phase writes nothing the caller sees while other
+// threads still read.
 #include <stdint.h>
 
 #include <atomic>

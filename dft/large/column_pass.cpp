@@ -89,20 +89,12 @@ int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src
 }  // namespace
 ZEB_BUILD_NS_END
 
-extern "C" int32_t ZEB_SFX(zeb_dft_big2f_column_pass)(const dfti_descriptor* d, int64_t n1, int64_t n2,
-                                                      const double* src, double* work, zeb_dft_kernel kernel,
-                                                      int64_t count, void* workspace,
-                                                      const zeb_dft_big2f_plan_record* plan, int64_t c0,
-                                                      int64_t direction) {
-  return ZEB_BUILD_NS::pass(d, n1, n2, src, work, kernel, count, workspace, plan, c0, direction,
-                            ZEB_BUILD_NS::Out::kModeLayout);
-}
-
-extern "C" int32_t ZEB_SFX(zeb_dft_big2f_columns_out)(const dfti_descriptor* d, int64_t n1, int64_t n2,
-                                                      const double* src, double* work, zeb_dft_kernel kernel,
-                                                      int64_t count, void* workspace,
-                                                      const zeb_dft_big2f_plan_record* plan, int64_t c0,
-                                                      int64_t direction) {
-  return ZEB_BUILD_NS::pass(d, n1, n2, src, work, kernel, count, workspace, plan, c0, direction,
-                            ZEB_BUILD_NS::Out::kColumns);
-}
+#define ZEB_BIG2F_COLUMN_ENTRY(name, out)                                                                        \
+  extern "C" int32_t ZEB_SFX(name)(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src,          \
+                                   double* work, zeb_dft_kernel kernel, int64_t count, void* workspace,          \
+                                   const zeb_dft_big2f_plan_record* plan, int64_t c0, int64_t direction) {       \
+    return ZEB_BUILD_NS::pass(d, n1, n2, src, work, kernel, count, workspace, plan, c0, direction,              \
+                              ZEB_BUILD_NS::Out::out);                                                           \
+  }
+ZEB_BIG2F_COLUMN_ENTRY(zeb_dft_big2f_column_pass, kModeLayout)
+ZEB_BIG2F_COLUMN_ENTRY(zeb_dft_big2f_columns_out, kColumns)
