@@ -2,6 +2,19 @@
 // build: each thread of a team transforms and twiddles its columns, all meet
 // at one barrier, then each transforms, scales and places its rows.  The
 // per-build passes are reached through their dispatch points.
+//
+// Out of place, both modes leave the twiddled columns contiguous in the
+// output and transform the rows there at stride n1; the buffered mode keeps
+// its own twiddles.  The data then goes through two arrays of N values, not
+// three: a smaller working set for the shared cache, and no work matrix to
+// write, read back and write back again, which on many threads is what the
+// time goes to.  An output overlapping the input takes the work matrix
+// instead: its column phase writes nothing the caller sees while other
+// threads still read.
+#include <stdint.h>
+
+#include <atomic>
+
 #include "dfti/commit_steps.h"
 #include "service/service.h"
 
@@ -14,46 +27,84 @@ struct Shared {
   double* src;
   double* dst;
   double* work;
+  // Columns contiguous in `work` (c at c n1) and rows at stride n1 in the
+  // destination; else the rows of a work matrix, scattered.
+  bool columns_layout;
+  // The first line of each phase not yet taken by a thread.
+  std::atomic<int64_t> next_column{0}, next_row{0};
 };
 
-// Whole blocks of 8 lines in contiguous runs, the first B mod T threads one
-// block more: 8 is a multiple of every build's column group, so only the
-// thread holding the last block meets a partial group.
+// Lines (columns in the first phase, rows in the second) go out in runs of
+// whole blocks of 8, a multiple of every build's column group, so only the
+// run holding the last block meets a partial group.
+//
+// In the columns layout, a thread takes the next run when it is done with its
+// last: the threads of a team do not run at one speed (memory traffic and
+// other processes hold some back), and a fixed share per thread left the
+// team waiting for the slowest in each phase.  Runs shrink as the lines run
+// out, from 1/(2T) of the remaining lines to one block: long runs keep each
+// thread's accesses together, short ones at the end even out the finish.
+//
+// The work matrix keeps one fixed run per thread, B = ceil(L / 8) blocks
+// split in thread order, the first B mod T threads one block more: in place
+// on a square split, the rows a thread scatters land on the very lines its
+// columns came from, still in its own cache, and that is worth more than
+// the even finish.
 struct Run {
-  int64_t first, count;
+  int64_t first = -1, count = 0;
 };
 Run share(int64_t lines, int64_t t, int64_t team) {
   const int64_t blocks = (lines + 7) / 8, q = blocks / team, rest = blocks % team;
-  const int64_t first_block = t * q + (t < rest ? t : rest);
-  const int64_t first = 8 * first_block;
+  const int64_t first = 8 * (t * q + (t < rest ? t : rest));
   int64_t count = 8 * (q + (t < rest ? 1 : 0));
   if (count > lines - first) count = lines - first;
   return {first, count < 0 ? 0 : count};
 }
+bool take(const Shared& s, std::atomic<int64_t>& next, int64_t lines, int64_t t, int64_t team, Run& run) {
+  if (!s.columns_layout) {
+    if (run.first >= 0) return false;
+    run = share(lines, t, team);
+    return run.count > 0;
+  }
+  constexpr int64_t kBlock = 8;
+  int64_t first = next.load(std::memory_order_relaxed), count;
+  do {
+    if (first >= lines) return false;
+    const int64_t left = lines - first;
+    count = left / (2 * team) / kBlock * kBlock;
+    if (count < kBlock) count = kBlock;
+    if (count > left) count = left;
+  } while (!next.compare_exchange_weak(first, first + count, std::memory_order_relaxed));
+  run = {first, count};
+  return true;
+}
 
-int64_t columns(const Shared& s, int64_t t, int64_t team) {
+// Stops at the first failing block and answers its status.
+int64_t columns(Shared& s, int64_t t, int64_t team) {
   const zeb_dft_big2f_plan_record* p = s.p;
-  const Run run = share(p->n2, t, team);
-  if (run.count == 0) return 0;
   dfti_descriptor* sub = p->column_desc;
   void* ws = sub->work_size > 0 ? zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(sub->work_size), 64) : nullptr;
   if (sub->work_size > 0 && !ws) return 1;
-  const int64_t c0 = run.first;
   const bool direct = p->transpose_mode == 1;
   const bool in_place = s.d->placement == DFTI_IN_PLACE_MODE;
-  const double* src = s.src + 2 * (direct && in_place ? c0 * p->n1 : c0);
-  double* work = direct ? (in_place ? nullptr : s.work + 2 * c0 * p->n1) : s.work + 2 * c0;
-  const int64_t st = zeb_dft_big2f_column_pass_dispatch(s.d, p->n1, p->n2, src, work,
-                                                        s.direction == 1 ? sub->node_forward : sub->node_backward,
-                                                        run.count, ws, p, c0, s.direction);
+  const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
+  // The buffered mode's twiddles into the columns layout, or the plan's mode.
+  const auto pass = !direct && s.columns_layout ? zeb_dft_big2f_columns_out_dispatch : zeb_dft_big2f_column_pass_dispatch;
+  int64_t st = 0;
+  for (Run run; st == 0 && take(s, s.next_column, p->n2, t, team, run);) {
+    const int64_t c0 = run.first;
+    const double* src = s.src + 2 * (direct && in_place ? c0 * p->n1 : c0);
+    double* work = !s.columns_layout ? s.work + 2 * c0 : (in_place ? nullptr : s.work + 2 * c0 * p->n1);
+    st = pass(s.d, p->n1, p->n2, src, work, kernel, run.count, ws, p, c0, s.direction);
+  }
   zeb_serv_thread_buffer_free(ws);
   return st;
 }
 
-int64_t rows(const Shared& s, int64_t t, int64_t team) {
+// The strided rows stop at the first failure; the work matrix's rows are
+// all finished, and the first failing status is the thread's answer.
+int64_t rows(Shared& s, int64_t t, int64_t team) {
   const zeb_dft_big2f_plan_record* p = s.p;
-  const Run run = share(p->n1, t, team);
-  if (run.count == 0) return 0;
   dfti_descriptor* sub = p->row_desc;
   const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
   const double scale = s.direction == 1 ? s.d->node_forward_scale : s.d->node_backward_scale;
@@ -61,13 +112,15 @@ int64_t rows(const Shared& s, int64_t t, int64_t team) {
   if (sub->work_size > 0 && !ws) return 1;
   const int64_t n1 = p->n1, n2 = p->n2, ld = p->row_ld, unit = 1;
   int64_t status = 0;
-  if (p->transpose_mode == 1) {
-    status = zeb_dft_big2f_strided_batch_dispatch(s.dst + 2 * run.first, n1, n2, ld, kernel, run.count, sub, ws, scale);
-  } else {
-    // Every row is finished even after a failure; the first failing status
-    // is the thread's answer.
-    for (int64_t k0 = run.first; k0 < run.first + run.count; k0 += 8) {
-      const int64_t w = run.first + run.count - k0 < 8 ? run.first + run.count - k0 : 8;
+  for (Run run; (status == 0 || !s.columns_layout) && take(s, s.next_row, n1, t, team, run);) {
+    const int64_t end = run.first + run.count;
+    if (s.columns_layout) {
+      status = zeb_dft_big2f_strided_batch_dispatch(s.dst + 2 * run.first, n1, n2, ld, kernel, run.count, sub, ws, scale);
+      continue;
+    }
+    // Blocks of 8 rows, each scattered while it is still in cache.
+    for (int64_t k0 = run.first; k0 < end; k0 += 8) {
+      const int64_t w = end - k0 < 8 ? end - k0 : 8;
       for (int64_t k = k0; k < k0 + w; ++k) {
         double* row = s.work + 2 * k * ld;
         const int st = kernel(row, row, sub, ws);
@@ -84,20 +137,27 @@ int64_t rows(const Shared& s, int64_t t, int64_t team) {
 // Every thread reaches the barrier exactly once, also one without columns
 // or whose columns failed, so that no thread waits for ever.
 int64_t step1234(void*, int64_t t, int64_t team, void* arg) {
-  const Shared& s = *static_cast<const Shared*>(arg);
+  Shared& s = *static_cast<Shared*>(arg);
   const int64_t st = columns(s, t, team);
   ttl_barrier(0);
   if (st != 0) return st;
   return rows(s, t, team);
 }
 
+bool overlap(const double* x, const double* y, int64_t n) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(x), b = reinterpret_cast<uintptr_t>(y);
+  const uintptr_t bytes = static_cast<uintptr_t>(n) * 16;
+  return a < b + bytes && b < a + bytes;
+}
+
 int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
   const zeb_dft_big2f_plan_record* p = d->hook_data;
   const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
   double* dst = in_place ? in : out;
-  Shared s{d, p, direction, in, dst, nullptr};
+  const bool columns_layout = p->transpose_mode == 1 || (!in_place && !overlap(in, out, d->length));
+  Shared s{d, p, direction, in, dst, nullptr, columns_layout};
   double* matrix = nullptr;
-  if (p->transpose_mode == 1) {
+  if (s.columns_layout) {
     if (in_place) {
       const double one[2] = {1.0, 0.0};
       zeb_trans_zimatcopy_dispatch('C', 'T', static_cast<uint64_t>(p->n2), static_cast<uint64_t>(p->n1), one, in,

@@ -26,9 +26,12 @@ void zeb_dft_big2f_plan_free(dfti_descriptor* d);
  * runs out; otherwise a sub-descriptor's create or commit status.  Whatever
  * the failure, no plan stays attached and the root is left to its caller.
  * Column pass: columns c0 .. c0 + count - 1 through the column kernel and the
- * twiddles, into the layout of the plan's mode.  Twiddle kernels: a block of
- * w column vectors times its twiddles, written transposed (kernel1: w = 2,
- * kernel2: w = 4, kernel3: w = 8, kernel5: any w). */
+ * twiddles, into the layout of the plan's mode.  Columns out: the same with
+ * the buffered mode's twiddles, column c written as n1 contiguous values
+ * from work element (c - c0) n1 (the direct mode's layout).  Twiddle
+ * kernels: a block of w column vectors times its twiddles, written
+ * transposed (kernel1: w = 2, kernel2: w = 4, kernel3: w = 8, kernel5: any
+ * w); the column member writes them as columns dld apart. */
 #define ZEB_BIG2F_DECLARE(b)                                                                       \
   int32_t zeb_dft_big2f_plan_##b(dfti_descriptor* node, dfti_descriptor* root);                     \
   int32_t zeb_dft_big2f_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);            \
@@ -38,13 +41,18 @@ void zeb_dft_big2f_plan_free(dfti_descriptor* d);
                                         int64_t count, void* workspace,                            \
                                         const struct zeb_dft_big2f_plan_record* plan, int64_t c0,  \
                                         int64_t direction);                                        \
+  int32_t zeb_dft_big2f_columns_out_##b(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src,   \
+                                        double* work, zeb_dft_kernel kernel, int64_t count, void* workspace,   \
+                                        const struct zeb_dft_big2f_plan_record* plan, int64_t c0,              \
+                                        int64_t direction);                                                    \
   int32_t zeb_dft_big2f_strided_batch_##b(double* data, int64_t stride, int64_t length, int64_t ld, \
                                           zeb_dft_kernel kernel, int64_t count, dfti_descriptor* sub, \
                                           void* workspace, double scale);                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel1, b)                                                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel2, b)                                                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel3, b)                                                            \
-  ZEB_BIG2F_TWIDDLE_DECLARE(kernel5, b)
+  ZEB_BIG2F_TWIDDLE_DECLARE(kernel5, b)                                                            \
+  ZEB_BIG2F_TWIDDLE_DECLARE(columns, b)
 #define ZEB_BIG2F_TWIDDLE_DECLARE(k, b)                                                              \
   void zeb_dft_big2f_twiddle_##k##_##b(int64_t w, int64_t rows, const double* src, int64_t src_ld,  \
                                        double* dst, int64_t dst_ld,                                 \

@@ -1,6 +1,7 @@
 // The column phase of the two-factor split over columns c0 .. c0 + count - 1:
 // each column of length n1 is transformed in place by the column kernel and
-// twiddled into the layout of the plan's mode.
+// twiddled into the layout of the plan's mode, or (columns out) with the
+// buffered mode's twiddles into the direct mode's layout.
 #include "dft/large/twiddle_arith.h"
 #include "dft/support/block_copy.h"
 #include "dft/support/support_params.h"
@@ -38,20 +39,17 @@ void twiddle_column(const double* c, int64_t n1, int64_t col, bool forward, cons
   for (int64_t k = 0; k < n1; ++k) big2f::twiddle(c, k, col, forward, v + 2 * k, dst + 2 * k);
 }
 
-}  // namespace
-ZEB_BUILD_NS_END
+// Where the pass leaves the twiddled columns.
+enum class Out { kModeLayout, kColumns };
 
-extern "C" int32_t ZEB_SFX(zeb_dft_big2f_column_pass)(const dfti_descriptor* d, int64_t n1, int64_t n2,
-                                                      const double* src, double* work, zeb_dft_kernel kernel,
-                                                      int64_t count, void* workspace,
-                                                      const zeb_dft_big2f_plan_record* plan, int64_t c0,
-                                                      int64_t direction) {
-  using namespace ZEB_BUILD_NS;
+int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src, double* work,
+             zeb_dft_kernel kernel, int64_t count, void* workspace, const zeb_dft_big2f_plan_record* plan,
+             int64_t c0, int64_t direction, Out out) {
   const bool forward = direction == 1;
   const double* c = zeb_dft_big2f_chirp(plan);
   dfti_descriptor* sub = plan->column_desc;
   const int64_t cld = plan->column_ld;
-  if (plan->transpose_mode == 1 && d->placement == DFTI_IN_PLACE_MODE) {
+  if (out == Out::kModeLayout && plan->transpose_mode == 1 && d->placement == DFTI_IN_PLACE_MODE) {
     // The driver made every column contiguous: column c at element c * n1.
     double* data = const_cast<double*>(src);
     for (int64_t g = 0; g < count; g += kGroupWidth) {
@@ -66,16 +64,18 @@ extern "C" int32_t ZEB_SFX(zeb_dft_big2f_column_pass)(const dfti_descriptor* d, 
   const int64_t width = count < kGroupWidth ? count : kGroupWidth;
   auto* block = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(width * cld) * 16, 64));
   if (!block) return 1;
-  const bool buffered = plan->transpose_mode == 0;
+  const bool buffered = out == Out::kColumns || plan->transpose_mode == 0;
   int status = 0;
   for (int64_t g = 0; g < count; g += kGroupWidth) {
     const int64_t w = count - g < kGroupWidth ? count - g : kGroupWidth;
     ZEB_MEMBER(zeb_dft_block_gather, ZEB_BLOCK_MOVER_BUILDS)(n1, w, block, cld, src + 2 * g, n2, 1);
     const int st = transform(block, w, cld, kernel, sub, workspace, buffered);
     if (st != 0 && status == 0) status = st;
-    if (buffered) {
-      // Every column is finished even after a failure; the first failing
-      // status is the pass's answer.
+    // With the buffered twiddles every column is finished even after a
+    // failure; the first failing status is the pass's answer.
+    if (out == Out::kColumns) {
+      ZEB_SFX(zeb_dft_big2f_twiddle_columns)(w, n1, block, cld, work + 2 * g * n1, n1, plan, 2 * (c0 + g), direction);
+    } else if (buffered) {
       twiddle_kernel(w)(w, n1, block, cld, work + 2 * g, plan->row_ld, plan, 2 * (c0 + g), direction);
     } else {
       if (status != 0) break;
@@ -85,3 +85,16 @@ extern "C" int32_t ZEB_SFX(zeb_dft_big2f_column_pass)(const dfti_descriptor* d, 
   zeb_serv_thread_buffer_free(block);
   return status;
 }
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+#define ZEB_BIG2F_COLUMN_ENTRY(name, out)                                                                        \
+  extern "C" int32_t ZEB_SFX(name)(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src,          \
+                                   double* work, zeb_dft_kernel kernel, int64_t count, void* workspace,          \
+                                   const zeb_dft_big2f_plan_record* plan, int64_t c0, int64_t direction) {       \
+    return ZEB_BUILD_NS::pass(d, n1, n2, src, work, kernel, count, workspace, plan, c0, direction,              \
+                              ZEB_BUILD_NS::Out::out);                                                           \
+  }
+ZEB_BIG2F_COLUMN_ENTRY(zeb_dft_big2f_column_pass, kModeLayout)
+ZEB_BIG2F_COLUMN_ENTRY(zeb_dft_big2f_columns_out, kColumns)

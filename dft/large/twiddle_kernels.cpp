@@ -1,5 +1,6 @@
 // The chirp-twiddle block kernels: w column vectors of `rows` values times
-// their twiddles, written transposed into rows of the work matrix.  The block
+// their twiddles, written transposed into rows of the work matrix, or (the
+// column member) as columns again, each `rows` contiguous values.  The block
 // goes in tiles of four rows by two columns, whose eight products share ten
 // table entries: five on the sum side c[r + k] and five on the difference
 // side c[|k - r|].  Each table entry is the broadcast left factor of two
@@ -61,6 +62,15 @@ ZEB_BIG2F_INLINE pd cmul(const Factor& p, pd q) {
 #endif
 }
 
+// Where row r of column j of the block goes: Rows transposes (row r of the
+// work matrix, column j), Columns keeps the column (dld apart, r within).
+struct Rows {
+  static int64_t at(int64_t r, int64_t j, int64_t dld) { return 2 * (r * dld + j); }
+};
+struct Columns {
+  static int64_t at(int64_t r, int64_t j, int64_t dld) { return 2 * (j * dld + r); }
+};
+
 // Forward x c[r + k] conj(c[|k - r|]), backward x conj(c[r + k]) c[|k - r|]:
 // the conjugations are in the factors.
 ZEB_BIG2F_INLINE pd twiddled(const Factor& sum, const Factor& diff, pd x) {
@@ -74,7 +84,7 @@ ZEB_BIG2F_INLINE pd twiddled(const Factor& sum, const Factor& diff, pd x) {
 // column's of the row before on the difference side, and the first column's
 // of the row after on the sum side, so each row after the first loads one
 // new entry per side and keeps two: few registers, ten loads a tile.
-template <bool Fwd, int C, bool Signed>
+template <bool Fwd, int C, bool Signed, class To>
 ZEB_BIG2F_INLINE void tile(const double* c, int64_t r0, int64_t k, const double* x, int64_t sld, double* y,
                            int64_t dld) {
   const auto diff_at = [&](int64_t r, int64_t j) { return c + 2 * (Signed ? k + j - r : r - k - j); };
@@ -84,27 +94,27 @@ ZEB_BIG2F_INLINE void tile(const double* c, int64_t r0, int64_t k, const double*
     const int64_t r = r0 + i;
     const Factor diff0 = entry<Fwd>(diff_at(r, 0));
     if (C == 1 && i > 0) sum0 = entry<!Fwd>(c + 2 * (r + k));
-    Move::st(y + 2 * r * dld, twiddled(sum0, diff0, Move::ld(x + 2 * r)));
+    Move::st(y + To::at(r, 0, dld), twiddled(sum0, diff0, Move::ld(x + 2 * r)));
     if (C == 2) {
       const Factor sum1 = entry<!Fwd>(c + 2 * (r + k + 1));
-      Move::st(y + 2 * (r * dld + 1), twiddled(sum1, diff1, Move::ld(x + 2 * (sld + r))));
+      Move::st(y + To::at(r, 1, dld), twiddled(sum1, diff1, Move::ld(x + 2 * (sld + r))));
       sum0 = sum1;
       diff1 = diff0;
     }
   }
 }
 
-template <bool Fwd, int C>
+template <bool Fwd, int C, class To>
 ZEB_BIG2F_INLINE void band(const double* c, int64_t r0, int64_t k, const double* x, int64_t sld, double* y, int64_t dld) {
   if (k >= r0)
-    tile<Fwd, C, true>(c, r0, k, x, sld, y, dld);
+    tile<Fwd, C, true, To>(c, r0, k, x, sld, y, dld);
   else
-    tile<Fwd, C, false>(c, r0, k, x, sld, y, dld);
+    tile<Fwd, C, false, To>(c, r0, k, x, sld, y, dld);
 }
 
 // The rows r_first .. rows - 1 below the last full band, for C columns from
 // global column k; one side for all of them, chosen on k - rows.
-template <bool Fwd, int C>
+template <bool Fwd, int C, class To>
 void tail(const double* c, int64_t r_first, int64_t rows, int64_t k, const double* x, int64_t sld, double* y,
           int64_t dld) {
   const bool is_signed = k - rows >= -4;
@@ -112,39 +122,41 @@ void tail(const double* c, int64_t r_first, int64_t rows, int64_t k, const doubl
     for (int j = 0; j < C; ++j) {
       const int64_t di = is_signed ? k + j - r : r - k - j;
       const pd v = Move::ld(x + 2 * (j * sld + r));
-      Move::st(y + 2 * (r * dld + j),
+      Move::st(y + To::at(r, j, dld),
                twiddled(entry<!Fwd>(c + 2 * (r + k + j)), entry<Fwd>(c + 2 * di), v));
     }
 }
 
 // P column pairs (P = 0: w div 2 pairs and, for an odd w, one single column).
-template <bool Fwd, int64_t P>
+template <bool Fwd, int64_t P, class To>
 void block(int64_t w, int64_t rows, const double* x, int64_t sld, double* y, int64_t dld, const double* c,
            int64_t k0) {
   const int64_t pairs = P > 0 ? P : (w > 0 ? w / 2 : 0);
   const bool single = P == 0 && w > 0 && (w & 1) != 0;
   const double* xs = x + 2 * (2 * pairs * sld);
-  double* ys = y + 2 * (2 * pairs);
+  double* ys = y + To::at(0, 2 * pairs, dld);
   const int64_t ks = k0 + 2 * pairs;
   const int64_t full = rows > 0 ? rows / 4 * 4 : 0;
   for (int64_t r0 = 0; r0 < full; r0 += 4) {
-    for (int64_t p = 0; p < pairs; ++p) band<Fwd, 2>(c, r0, k0 + 2 * p, x + 2 * (2 * p * sld), sld, y + 4 * p, dld);
-    if (single) band<Fwd, 1>(c, r0, ks, xs, sld, ys, dld);
+    for (int64_t p = 0; p < pairs; ++p)
+      band<Fwd, 2, To>(c, r0, k0 + 2 * p, x + 2 * (2 * p * sld), sld, y + To::at(0, 2 * p, dld), dld);
+    if (single) band<Fwd, 1, To>(c, r0, ks, xs, sld, ys, dld);
   }
   if (full == rows || rows <= 0) return;
-  for (int64_t p = 0; p < pairs; ++p) tail<Fwd, 2>(c, full, rows, k0 + 2 * p, x + 2 * (2 * p * sld), sld, y + 4 * p, dld);
-  if (single) tail<Fwd, 1>(c, full, rows, ks, xs, sld, ys, dld);
+  for (int64_t p = 0; p < pairs; ++p)
+    tail<Fwd, 2, To>(c, full, rows, k0 + 2 * p, x + 2 * (2 * p * sld), sld, y + To::at(0, 2 * p, dld), dld);
+  if (single) tail<Fwd, 1, To>(c, full, rows, ks, xs, sld, ys, dld);
 }
 
-template <int64_t P>
+template <int64_t P, class To = Rows>
 void kernel(int64_t w, int64_t rows, const double* src, int64_t sld, double* dst, int64_t dld,
             const zeb_dft_big2f_plan_record* plan, int64_t doubled_k0, int64_t direction) {
   const double* c = zeb_dft_big2f_chirp(plan);
   const int64_t k0 = doubled_k0 / 2;
   if (direction == 1)
-    block<true, P>(w, rows, src, sld, dst, dld, c, k0);
+    block<true, P, To>(w, rows, src, sld, dst, dld, c, k0);
   else
-    block<false, P>(w, rows, src, sld, dst, dld, c, k0);
+    block<false, P, To>(w, rows, src, sld, dst, dld, c, k0);
 }
 
 }  // namespace
@@ -161,3 +173,15 @@ ZEB_BIG2F_TWIDDLE_DEFINE(kernel1, 1)
 ZEB_BIG2F_TWIDDLE_DEFINE(kernel2, 2)
 ZEB_BIG2F_TWIDDLE_DEFINE(kernel3, 4)
 ZEB_BIG2F_TWIDDLE_DEFINE(kernel5, 0)
+
+// The column member, for any w: the group width has its pair count built in.
+extern "C" void ZEB_SFX(zeb_dft_big2f_twiddle_columns)(int64_t w, int64_t rows, const double* src, int64_t sld,
+                                                       double* dst, int64_t dld,
+                                                       const zeb_dft_big2f_plan_record* plan, int64_t doubled_k0,
+                                                       int64_t direction) {
+  using namespace ZEB_BUILD_NS;
+  if (w == big2f::kGroupWidth)
+    kernel<big2f::kGroupWidth / 2, Columns>(w, rows, src, sld, dst, dld, plan, doubled_k0, direction);
+  else
+    kernel<0, Columns>(w, rows, src, sld, dst, dld, plan, doubled_k0, direction);
+}

@@ -394,8 +394,13 @@ int32_t recording_kernel(void* a, void* b, dfti_descriptor* s, void* w) {
   return g_inner(a, b, s, w);
 }
 
+// 3 * 2^16 = 384 x 512 in whole groups; 5 * 7 * 11 * 13 * 17 = 119 x 715, with
+// leftover rows under the last band, a partial last group of odd width and
+// a last thread with a partial block.  Out of place, the buffered mode takes
+// the layout of the direct mode with its own twiddles: the bits must still
+// be the serial ones.
 TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
-  const int64_t n = 3 * (1 << 16);  // 384 x 512, not a power of two
+  for (const int64_t n : {int64_t{3} << 16, int64_t{5 * 7 * 11 * 13 * 17}}) {
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 7);
   for (int placement : {DFTI_NOT_INPLACE, DFTI_IN_PLACE_MODE})
     for (int mode : {1, 0}) {
@@ -415,14 +420,15 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
         EXPECT_LE(static_cast<int64_t>(g_seen.size()), cap) << "the team outgrew the thread cap";
         col->node_forward = g_inner;
         EXPECT_EQ(std::memcmp(got_f.data(), want_f.data(), want_f.size() * sizeof(cd)), 0)
-            << "forward, cap " << cap << " mode " << mode << " placement " << placement;
+            << "forward, n " << n << " cap " << cap << " mode " << mode << " placement " << placement;
         const std::vector<cd> got_b = run(d, x, false);
         EXPECT_EQ(std::memcmp(got_b.data(), want_b.data(), want_b.size() * sizeof(cd)), 0)
-            << "backward, cap " << cap << " mode " << mode << " placement " << placement;
+            << "backward, n " << n << " cap " << cap << " mode " << mode << " placement " << placement;
         EXPECT_EQ(dfti_free_descriptor(&d), 0);
       }
       EXPECT_EQ(dfti_free_descriptor(&serial), 0);
     }
+  }
 }
 
 // With dynamic adjustment on, the runtime may shrink the team but never
@@ -453,11 +459,12 @@ TEST(Big2fFourStep, ThreadCapHoldsWithDynamicAdjustment) {
   zeb_serv_set_dynamic(saved);
 }
 
-// Columns fail on every thread but the caller's: those threads still pass
-// the barrier, and the call answers their status instead of hanging.
-std::thread::id g_caller;
-int32_t failing_off_caller(void* a, void* b, dfti_descriptor* s, void* w) {
-  if (std::this_thread::get_id() != g_caller) return 5;
+// The third column transform of the call fails, on whichever thread takes
+// it (threads take their columns as they come): that thread still passes the
+// barrier, and the call answers its status instead of hanging.
+std::atomic<int> g_column_calls{0};
+int32_t failing_third(void* a, void* b, dfti_descriptor* s, void* w) {
+  if (g_column_calls++ == 2) return 5;
   return g_inner(a, b, s, w);
 }
 
@@ -468,8 +475,8 @@ TEST(Big2fFourStep, FailingThreadDoesNotHangTheBarrier) {
     d->hook_data->transpose_mode = mode;
     dfti_descriptor* col = d->hook_data->column_desc;
     g_inner = col->node_forward;
-    col->node_forward = failing_off_caller;
-    g_caller = std::this_thread::get_id();
+    col->node_forward = failing_third;
+    g_column_calls = 0;
     std::vector<cd> x(static_cast<size_t>(n), cd(1, 0)), y(x.size());
     EXPECT_EQ(dfti_compute_forward(d, x.data(), y.data()), 5) << mode;
     col->node_forward = g_inner;
