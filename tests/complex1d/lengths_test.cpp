@@ -177,15 +177,17 @@ TEST(ComplexLengths, LongLengths) {
   for (int64_t n : {4096, 4099, 10007, 65536, 100000}) self_check(n, std::begin(kLongConfigs), std::end(kLongConfigs));
 }
 
-// Split powers of two above the one-call orders: the blocked driver (or the
-// stage plan) on split arrays, in place and out of place.
+// Split powers of two above the lengths swept one by one: the one-call
+// orders, the blocked driver (or the stage plan) on split arrays, in place
+// and out of place, every order the other tests here leave out up to 19.
 TEST(ComplexLengths, SplitPowersOfTwo) {
-  for (int64_t n : {1 << 18, 1 << 19}) self_check(n, kLongConfigs + 2, kLongConfigs + 4);
+  for (int k : {11, 13, 14, 15, 17, 18, 19}) self_check(int64_t{1} << k, kLongConfigs + 2, kLongConfigs + 4);
 }
 
 // The longest lengths cost seconds each: one class, fewer layouts.
 TEST(ComplexLengths, HugeLengths) {
   self_check(1 << 20, kLongConfigs + 1, kLongConfigs + 4);
+  self_check(1 << 21, kLongConfigs + 2, kLongConfigs + 4);
   self_check(1 << 22, kLongConfigs, kLongConfigs + 1);
   self_check(1 << 22, kLongConfigs + 2, kLongConfigs + 4);
 }
