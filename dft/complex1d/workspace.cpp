@@ -1,6 +1,5 @@
 // The committed descriptor's workspace: one share of thread_work_size bytes
-// per user-thread slot or library thread, each share on its own alignment
-// boundary (4096 bytes on class 4, 256 otherwise).  Build-independent: the
+// per user-thread slot or library thread, each share starting a page.  Build-independent: the
 // AVX-named instance serves the SSE builds too.
 #include "dft/complex1d/z1d.h"
 #include "service/service.h"
