@@ -5,6 +5,7 @@
 #include "dft/complex1d/z1d.h"
 #include "dft/parallel/z_blocks.h"
 #include "dft/support/block_copy.h"
+#include "dft/support/prefetch_next.h"
 #include "service/build/build.h"
 #include "service/service.h"
 
@@ -82,6 +83,7 @@ int interleaved_in(dfti_descriptor* d, char* data, int64_t count, void* work, bo
   }
   for (int64_t t = 0; t < count; ++t) {
     char* x = data + t * dist * 16;
+    if (rank == 1 && t + 1 < count && d->input_stride == 1) zeb_prefetch_next_vector(x + dist * 16, d->length * 16);
     int st;
     if (rank == 1) {
       st = rank1_in(d, x, k0, work);

@@ -7,6 +7,7 @@
 #include "dft/complex1d/z1d.h"
 #include "dft/parallel/z_blocks.h"
 #include "dft/support/block_copy.h"
+#include "dft/support/prefetch_next.h"
 #include "service/build/build.h"
 #include "service/service.h"
 
@@ -112,6 +113,7 @@ int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void
   for (int64_t t = 0; t < count; ++t) {
     char* i_t = in + t * din * 16;
     char* o_t = out + t * dout * 16;
+    if (rank == 1 && t + 1 < count && d->input_stride == 1) zeb_prefetch_next_vector(i_t + din * 16, d->length * 16);
     int st;
     if (rank == 1) {
       st = rank1_out(d, i_t, o_t, k0, work);
