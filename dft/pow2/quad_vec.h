@@ -68,6 +68,20 @@ inline __m128d hi_half(v a) { return a.hi; }
 inline v join(__m128d lo, __m128d hi) { return {lo, hi}; }
 #endif
 
+/* lows(a, b) and highs(a, b) of the 8 doubles at p (a the first four, b the
+ * next), loaded as halves; and lows(a, b) or highs(a, b) stored at p as
+ * halves: no exchange of halves in registers. */
+inline v ldu_lows(const double* p) { return join(_mm_loadu_pd(p), _mm_loadu_pd(p + 4)); }
+inline v ldu_highs(const double* p) { return join(_mm_loadu_pd(p + 2), _mm_loadu_pd(p + 6)); }
+inline void stu_lows(double* p, v a, v b) {
+  _mm_storeu_pd(p, lo_half(a));
+  _mm_storeu_pd(p + 2, lo_half(b));
+}
+inline void stu_highs(double* p, v a, v b) {
+  _mm_storeu_pd(p, hi_half(a));
+  _mm_storeu_pd(p + 2, hi_half(b));
+}
+
 /* Split parts and interleaved pairs: (re p, im p, re p+1, im p+1) from the
  * pairs (re p, re p+1) and (im p, im p+1), and back. */
 inline v pair_of(const double* re, const double* im) {
