@@ -41,6 +41,15 @@ int run(dfti_descriptor* d, void* in, void* out) {
                         : ZEB_PRIM(zeb_dft_prim_cplx_bwd)(in, out, s->plan, work);
   return r == 0 ? 0 : zeb_dft_prim_status_to_dfti(r);
 }
+
+// A codelet-sized transform straight from the public entry: the plan's own
+// checks were made at commit and the codelet reads no work area.
+template <bool Forward>
+int direct(dfti_descriptor* d, void* in, void* out) {
+  const zeb_dft_z1d_plan_state* s = static_cast<const zeb_dft_z1d_plan_state*>(d->candidate_state);
+  zeb_dft_prim_codelet_run(&s->direct[Forward ? 0 : 1], in, out, nullptr);
+  return 0;
+}
 #endif
 
 }  // namespace
@@ -60,11 +69,27 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_plan_compute_fwd_out)(dfti_descriptor* d, voi
 extern "C" int ZEB_SFX(zeb_dft_z1d_plan_compute_bwd_out)(dfti_descriptor* d, void* x, void* y, void*, void*) {
   return ZEB_BUILD_NS::run<false>(d, x, y);
 }
+extern "C" int ZEB_SFX(zeb_dft_z1d_direct_compute_fwd)(dfti_descriptor* d, void* x, void*, void*, void*) {
+  return ZEB_BUILD_NS::direct<true>(d, x, x);
+}
+extern "C" int ZEB_SFX(zeb_dft_z1d_direct_compute_bwd)(dfti_descriptor* d, void* x, void*, void*, void*) {
+  return ZEB_BUILD_NS::direct<false>(d, x, x);
+}
+extern "C" int ZEB_SFX(zeb_dft_z1d_direct_compute_fwd_out)(dfti_descriptor* d, void* x, void* y, void*, void*) {
+  return ZEB_BUILD_NS::direct<true>(d, x, y);
+}
+extern "C" int ZEB_SFX(zeb_dft_z1d_direct_compute_bwd_out)(dfti_descriptor* d, void* x, void* y, void*, void*) {
+  return ZEB_BUILD_NS::direct<false>(d, x, y);
+}
 #else
 extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd)(dfti_descriptor*, void*, void*, void*, void*);
 extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_bwd)(dfti_descriptor*, void*, void*, void*, void*);
 extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd_out)(dfti_descriptor*, void*, void*, void*, void*);
 extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_bwd_out)(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_fwd)(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_bwd)(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_fwd_out)(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_bwd_out)(dfti_descriptor*, void*, void*, void*, void*);
 #endif
 
 extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
@@ -96,8 +121,19 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candida
     }
   }
   const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
-  d->compute_forward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd) : ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd_out);
-  d->compute_backward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_bwd) : ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_bwd_out);
+  s->has_direct = ZEB_PRIM(zeb_dft_prim_cplx_codelet)(s->plan, 1, &s->direct[0]) &&
+                  ZEB_PRIM(zeb_dft_prim_cplx_codelet)(s->plan, 0, &s->direct[1]);
+  if (s->has_direct) {
+    d->compute_forward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_fwd)
+                                  : ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_fwd_out);
+    d->compute_backward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_bwd)
+                                   : ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_bwd_out);
+  } else {
+    d->compute_forward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd)
+                                  : ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd_out);
+    d->compute_backward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_bwd)
+                                   : ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_bwd_out);
+  }
   d->commit_state = DFTI_STATE_COMMITTED;
   d->data_argument_count = in_place ? 1 : 2;
   return 0;

@@ -40,14 +40,13 @@ inline void store_quad_any(double* w, int64_t p, Quad q) {
 }
 // Four interleaved values at any double address and back.
 inline Quad load_pairs(const double* x) {
-  const v4d a = q4::ldu(x), b = q4::ldu(x + 4);
-  const v4d lo = q4::lows(a, b), hi = q4::highs(a, b);
+  const v4d lo = q4::ldu_lows(x), hi = q4::ldu_highs(x);
   return {q4::evens(lo, hi), q4::odds(lo, hi)};
 }
 inline void store_pairs(double* x, Quad q) {
   const v4d lo = q4::evens(q.re, q.im), hi = q4::odds(q.re, q.im);
-  q4::stu(x, q4::lows(lo, hi));
-  q4::stu(x + 4, q4::highs(lo, hi));
+  q4::stu_lows(x, lo, hi);
+  q4::stu_highs(x + 4, lo, hi);
 }
 
 // a times the stored root (cos, -sin) forward, times its conjugate backward.
@@ -197,10 +196,12 @@ void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
         const Pair* z = y + 4 * half;
         const v4d r01 = q4::evens(z[0].v, z[1].v), r23 = q4::evens(z[2].v, z[3].v);
         const v4d i01 = q4::odds(z[0].v, z[1].v), i23 = q4::odds(z[2].v, z[3].v);
-        store_quad(w, 8 * j + 4 * half,
-                   {q4::lows(r01, r23), q4::lows(i01, i23)});
-        store_quad(w, n / 2 + 8 * j + 4 * half,
-                   {q4::highs(r01, r23), q4::highs(i01, i23)});
+        double* lo = w + 2 * (8 * j + 4 * half);
+        double* hi = w + 2 * (n / 2 + 8 * j + 4 * half);
+        q4::stu_lows(lo, r01, r23);
+        q4::stu_lows(lo + 4, i01, i23);
+        q4::stu_highs(hi, r01, r23);
+        q4::stu_highs(hi + 4, i01, i23);
       }
     }
   }

@@ -19,11 +19,30 @@
 #include <stdint.h>
 
 #include "dft/pow2/stage_plan.h"
+#include "dft/primitive/codelets.h"
 #include "service/build/build_list.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* A whole transform that is one straight-line codelet call: the unscaled
+ * member with its plan argument, or (when scaled is set) the scaled member
+ * with its factor.  Neither reads the work pointer. */
+typedef struct zeb_dft_prim_codelet_call {
+  zeb_dft_small_cplx_fn plain;
+  zeb_dft_small_cplx_scaled_fn scaled;
+  const void* plan;
+  double scale;
+} zeb_dft_prim_codelet_call;
+
+static inline void zeb_dft_prim_codelet_run(const zeb_dft_prim_codelet_call* c, const void* in, void* out,
+                                            void* work) {
+  if (c->scaled)
+    c->scaled((const double*)in, (double*)out, c->scale, work);
+  else
+    c->plain((const double*)in, (double*)out, c->plan, work);
+}
 
 #define ZEB_PRIM_DECLARE_BUILD(b)                                                                    \
   int zeb_dft_prim_cplx_create_##b(zeb_dft_prim_spec** handle, int32_t n, int32_t scale_type,        \
@@ -32,6 +51,8 @@ extern "C" {
                                     int32_t user_value);                                             \
   int zeb_dft_prim_cplx_fwd_##b(const void* in, void* out, const zeb_dft_prim_spec* plan, void* work); \
   int zeb_dft_prim_cplx_bwd_##b(const void* in, void* out, const zeb_dft_prim_spec* plan, void* work); \
+  int zeb_dft_prim_cplx_codelet_##b(const zeb_dft_prim_spec* plan, int32_t forward,                  \
+                                    zeb_dft_prim_codelet_call* call);                                \
   int zeb_dft_prim_split_fwd_##b(const double* in_re, const double* in_im, double* out_re,           \
                                  double* out_im, const zeb_dft_prim_spec* plan, void* work);          \
   int zeb_dft_prim_split_bwd_##b(const double* in_re, const double* in_im, double* out_re,           \
@@ -68,6 +89,7 @@ extern "C" {
                                          int32_t user_value);                                        \
   int zeb_dft_prim_pow2_cplx_fwd_##b(const void* in, void* out, const void* sub, void* work);        \
   int zeb_dft_prim_pow2_cplx_bwd_##b(const void* in, void* out, const void* sub, void* work);        \
+  int zeb_dft_prim_pow2_codelet_##b(const void* sub, int32_t forward, zeb_dft_prim_codelet_call* call); \
   int zeb_dft_prim_pow2_split_fwd_##b(const double* in_re, const double* in_im, double* out_re,      \
                                       double* out_im, const void* sub, void* work);                  \
   int zeb_dft_prim_pow2_split_bwd_##b(const double* in_re, const double* in_im, double* out_re,      \

@@ -19,6 +19,15 @@ inline double* align32(void* p) {
   uintptr_t a = (uintptr_t)p;
   return (double*)((a + 31) & ~(uintptr_t)31);
 }
+// The interleaved small-length codelet of n points (n <= 16) for a plan of
+// either kind: the plan goes to the unscaled member, its factor to the
+// scaled one.
+inline zeb_dft_prim_codelet_call small_codelet(const void* plan, int32_t n, bool fwd, bool scaled, double scale) {
+  const zeb_dft_small_codelet_slot& s =
+      ZEB_SFX(zeb_dft_small_cplx_table).slot[ZEB_SMALL_SLOT((fwd ? 0 : 2) + (scaled ? 1 : 0), n)];
+  if (scaled) return {nullptr, s.cplx_scaled, nullptr, scale};
+  return {s.cplx, nullptr, plan, 0.0};
+}
 }  // namespace prim
 ZEB_BUILD_NS_END
 

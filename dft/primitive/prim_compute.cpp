@@ -54,12 +54,8 @@ int cplx(const void* in, void* out, const zeb_dft_prim_spec* p, void* work) {
   int32_t n = p->length;
   bool scaled = fwd ? p->fwd_scaled : p->bwd_scaled;
   if (n <= 16) {
-    const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_cplx_table);
-    int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + n - 1;
-    if (scaled)
-      t.slot[slot].cplx_scaled((const double*)in, (double*)out, p->scale, work);
-    else
-      t.slot[slot].cplx((const double*)in, (double*)out, p, work);
+    const zeb_dft_prim_codelet_call c = small_codelet(p, n, fwd, scaled, p->scale);
+    zeb_dft_prim_codelet_run(&c, in, out, work);
     return 0;
   }
   work_buffer wb;
@@ -127,6 +123,18 @@ extern "C" int ZEB_SFX(zeb_dft_prim_cplx_fwd)(const void* in, void* out, const z
 extern "C" int ZEB_SFX(zeb_dft_prim_cplx_bwd)(const void* in, void* out, const zeb_dft_prim_spec* p,
                                               void* work) {
   return ZEB_BUILD_NS::cplx<false>(in, out, p, work);
+}
+// The codelet call that computes the whole transform of a plan, when one
+// does: lengths up to 16, and the power-of-two orders the engine's codelets
+// serve.  1 and the call, else 0.
+extern "C" int ZEB_SFX(zeb_dft_prim_cplx_codelet)(const zeb_dft_prim_spec* p, int32_t forward,
+                                                  zeb_dft_prim_codelet_call* call) {
+  if (!p || !call || p->kind != ZEB_KIND_CPLX) return 0;
+  if (p->length <= 16) {
+    *call = small_codelet(p, p->length, forward != 0, forward ? p->fwd_scaled : p->bwd_scaled, p->scale);
+    return 1;
+  }
+  return p->is_pow2 && ZEB_SFX(zeb_dft_prim_pow2_codelet)(p->pow2_sub, forward, call);
 }
 extern "C" int ZEB_SFX(zeb_dft_prim_split_fwd)(const double* ir, const double* ii, double* or_,
                                                double* oi, const zeb_dft_prim_spec* p, void* work) {

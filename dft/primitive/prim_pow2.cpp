@@ -73,6 +73,24 @@ int setup(const zeb_dft_cpow2_plan* p, void* caller, buffer& b) {
   return b.own ? 0 : -9;
 }
 
+// The codelet of an order up to the codelet limit.
+zeb_dft_prim_codelet_call codelet_of(const zeb_dft_cpow2_plan* p, bool fwd) {
+  const bool scaled = fwd ? p->forward_scaled : p->backward_scaled;
+  const int k = p->order;
+  if (k <= 4) return small_codelet(p, 1 << k, fwd, scaled, p->scale);
+  zeb_dft_small_cplx_fn plain = fwd ? ZEB_SFX(zeb_dft_cpow2_n32_fwd) : ZEB_SFX(zeb_dft_cpow2_n32_bwd);
+  zeb_dft_small_cplx_scaled_fn with_scale =
+      fwd ? ZEB_SFX(zeb_dft_cpow2_n32_scaled_fwd) : ZEB_SFX(zeb_dft_cpow2_n32_scaled_bwd);
+#if ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS)
+  if (k == 6) {
+    plain = fwd ? ZEB_SFX(zeb_dft_cpow2_n64_fwd) : ZEB_SFX(zeb_dft_cpow2_n64_bwd);
+    with_scale = fwd ? ZEB_SFX(zeb_dft_cpow2_n64_scaled_fwd) : ZEB_SFX(zeb_dft_cpow2_n64_scaled_bwd);
+  }
+#endif
+  if (scaled) return {nullptr, with_scale, nullptr, p->scale};
+  return {plain, nullptr, p, 0.0};
+}
+
 template <bool fwd>
 int cplx(const void* in, void* out, const void* sub, void* work) {
   const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
@@ -85,26 +103,8 @@ int cplx(const void* in, void* out, const void* sub, void* work) {
   bool scaled = fwd ? p->forward_scaled : p->backward_scaled;
   long n = 1L << k;
   if (k <= kPow2.codelet_orders) {
-    if (k <= 4) {
-      const zeb_dft_small_codelet_table& t = ZEB_SFX(zeb_dft_small_cplx_table);
-      int slot = (fwd ? 0 : 32) + (scaled ? 16 : 0) + (int)n - 1;
-      if (scaled)
-        t.slot[slot].cplx_scaled(x, y, p->scale, work);
-      else
-        t.slot[slot].cplx(x, y, p, work);
-    } else if (k == 5) {
-      if (scaled)
-        (fwd ? ZEB_SFX(zeb_dft_cpow2_n32_scaled_fwd) : ZEB_SFX(zeb_dft_cpow2_n32_scaled_bwd))(x, y, p->scale, work);
-      else
-        (fwd ? ZEB_SFX(zeb_dft_cpow2_n32_fwd) : ZEB_SFX(zeb_dft_cpow2_n32_bwd))(x, y, p, work);
-    } else {
-#if ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS)
-      if (scaled)
-        (fwd ? ZEB_SFX(zeb_dft_cpow2_n64_scaled_fwd) : ZEB_SFX(zeb_dft_cpow2_n64_scaled_bwd))(x, y, p->scale, work);
-      else
-        (fwd ? ZEB_SFX(zeb_dft_cpow2_n64_fwd) : ZEB_SFX(zeb_dft_cpow2_n64_bwd))(x, y, p, work);
-#endif
-    }
+    const zeb_dft_prim_codelet_call c = codelet_of(p, fwd);
+    zeb_dft_prim_codelet_run(&c, x, y, work);
     return 0;
   }
   buffer b;
@@ -177,6 +177,12 @@ extern "C" int ZEB_SFX(zeb_dft_prim_pow2_cplx_fwd)(const void* in, void* out, co
 }
 extern "C" int ZEB_SFX(zeb_dft_prim_pow2_cplx_bwd)(const void* in, void* out, const void* sub, void* work) {
   return ZEB_BUILD_NS::cplx<false>(in, out, sub, work);
+}
+extern "C" int ZEB_SFX(zeb_dft_prim_pow2_codelet)(const void* sub, int32_t forward, zeb_dft_prim_codelet_call* call) {
+  const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
+  if (!p || !call || p->magic != ZEB_KIND_POW2 || p->order > ZEB_BUILD_NS::kPow2.codelet_orders) return 0;
+  *call = ZEB_BUILD_NS::codelet_of(p, forward != 0);
+  return 1;
 }
 extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_fwd)(const double* ir, const double* ii, double* or_,
                                                     double* oi, const void* sub, void* work) {

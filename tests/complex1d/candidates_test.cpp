@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
@@ -56,6 +57,58 @@ TEST(ComplexCandidates, SingleTransformTakesPlansWithinItsStackWorkArea) {
   EXPECT_EQ(d->committed_candidate, nullptr);
   expect_forward(d, 124, 3);
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
+}
+
+// The primitive's compute of the build serving each class.
+using Prim = int (*)(const void*, void*, const zeb_dft_prim_spec*, void*);
+const Prim kPrimForward[] = {zeb_dft_prim_cplx_fwd_sse2,  zeb_dft_prim_cplx_fwd_sse3, zeb_dft_prim_cplx_fwd_ssse3,
+                             zeb_dft_prim_cplx_fwd_sse42, zeb_dft_prim_cplx_fwd_avx,  zeb_dft_prim_cplx_fwd_avx};
+const Prim kPrimBackward[] = {zeb_dft_prim_cplx_bwd_sse2,  zeb_dft_prim_cplx_bwd_sse3, zeb_dft_prim_cplx_bwd_ssse3,
+                              zeb_dft_prim_cplx_bwd_sse42, zeb_dft_prim_cplx_bwd_avx,  zeb_dft_prim_cplx_bwd_avx};
+
+// Codelet-sized transforms skip the plan at compute time: both directions,
+// both placements and a scale set before a recommit must still come out
+// right, and bit for bit as the plan computes them.
+TEST(ComplexCandidates, CodeletSizedSinglesCallTheCodeletDirectly) {
+  struct Case {
+    int64_t n;
+    bool direct;
+  };
+  const bool n64 = zeb_serv_cpu_type() >= 4;
+  for (const Case c : {Case{1, true}, Case{16, true}, Case{32, true}, Case{64, n64}, Case{93, false}})
+    for (const int32_t placement : {DFTI_IN_PLACE_MODE, DFTI_NOT_INPLACE}) {
+      SCOPED_TRACE(testing::Message() << "n " << c.n << " placement " << placement);
+      const size_t n = static_cast<size_t>(c.n);
+      dfti_descriptor* d = nullptr;
+      ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.n), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, placement), 0);
+      ASSERT_EQ(dfti_commit_descriptor(d), 0);
+      // A new backward scale releases the plan; the recommit records the
+      // scaled codelet.
+      const double scale = 1.0 / static_cast<double>(c.n);
+      ASSERT_EQ(dfti_set_value(d, DFTI_BACKWARD_SCALE_FACTOR, scale), 0);
+      ASSERT_EQ(dfti_commit_descriptor(d), 0);
+      ASSERT_EQ(d->committed_candidate, build().single);
+      const auto* s = static_cast<const zeb_dft_z1d_plan_state*>(d->candidate_state);
+      EXPECT_EQ(s->has_direct != 0, c.direct);
+      for (const int sign : {-1, 1}) {
+        const auto x = zeb_test::random_complex(n, 7 + sign);
+        auto data = x;
+        std::vector<std::complex<double>> y(n), via_plan(n);
+        auto* out = placement == DFTI_IN_PLACE_MODE ? data.data() : y.data();
+        ASSERT_EQ(sign < 0 ? dfti_compute_forward(d, data.data(), y.data())
+                           : dfti_compute_backward(d, data.data(), y.data()),
+                  0);
+        const auto ref = zeb_test::ref_dft(x, sign);
+        EXPECT_LE(rel_rms(ref, sign < 0 ? 1.0L : static_cast<long double>(scale), [&](size_t k) { return out[k]; }),
+                  bound(n));
+        alignas(32) unsigned char work[2048];
+        const Prim prim = (sign < 0 ? kPrimForward : kPrimBackward)[zeb_serv_cpu_type()];
+        ASSERT_EQ(prim(x.data(), via_plan.data(), s->plan, work), 0);
+        EXPECT_EQ(std::memcmp(out, via_plan.data(), n * sizeof via_plan[0]), 0);
+      }
+      dfti_free_descriptor(&d);
+    }
 }
 
 TEST(ComplexCandidates, ScaledPrimeAboveTheGenericLimitIsRefused) {
