@@ -592,11 +592,10 @@ extern "C" void ZEB_SFX(zeb_dft_cmix_lane_swap)(double* a, int32_t n) {
   long b = 0;
 #ifdef __AVX__
   for (; b + 2 <= blocks; b += 2) {
-    __m256d x = _mm256_loadu_pd(a + 4 * b), y = _mm256_loadu_pd(a + 4 * b + 4);
-    __m256d lo = _mm256_permute2f128_pd(x, y, 0x20), hi = _mm256_permute2f128_pd(x, y, 0x31);
-    __m256d u = _mm256_unpacklo_pd(lo, hi), v = _mm256_unpackhi_pd(lo, hi);
-    _mm256_storeu_pd(a + 4 * b, _mm256_permute2f128_pd(u, v, 0x20));
-    _mm256_storeu_pd(a + 4 * b + 4, _mm256_permute2f128_pd(u, v, 0x31));
+    double* x = a + 4 * b;
+    const __m256d re = v4_join(x, x + 4), im = v4_join(x + 2, x + 6);
+    v4_part(x, x + 4, _mm256_unpacklo_pd(re, im));
+    v4_part(x + 2, x + 6, _mm256_unpackhi_pd(re, im));
   }
 #endif
   for (; b < blocks; ++b) {
