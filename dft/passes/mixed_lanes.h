@@ -187,12 +187,6 @@ ZEB_LANE_INLINE void c2_store_blocks(double* lo, double* hi, C2 y0, C2 y1) {
   v4_part(lo + 2, hi + 2, _mm256_unpackhi_pd(y0.v, y1.v));
 }
 typedef PS<__m256d> P4;
-/* Two pair blocks (columns k, k+1 at p; k+2, k+3 at q) as four columns. */
-ZEB_LANE_INLINE P4 p4_load(const double* p, const double* q) { return P4{v4_join(p, q), v4_join(p + 2, q + 2)}; }
-ZEB_LANE_INLINE void p4_store(double* p, double* q, P4 a) {
-  v4_part(p, q, a.re);
-  v4_part(p + 2, q + 2, a.im);
-}
 /* Rows r0 .. r3 of four columns as the columns' four doubles at o0 .. o3:
  * column c gets (r0[c], r1[c], r2[c], r3[c]). */
 ZEB_LANE_INLINE void v4_store_columns(double* o0, double* o1, double* o2, double* o3, __m256d r0, __m256d r1,
@@ -201,11 +195,6 @@ ZEB_LANE_INLINE void v4_store_columns(double* o0, double* o1, double* o2, double
   v4_part(o1, o3, _mm256_unpackhi_pd(r0, r1));
   v4_part(o0 + 2, o2 + 2, _mm256_unpacklo_pd(r2, r3));
   v4_part(o1 + 2, o3 + 2, _mm256_unpackhi_pd(r2, r3));
-}
-/* Four consecutive values as plain (re, im) values at p. */
-ZEB_LANE_INLINE void p4_store_plain(double* p, P4 a) {
-  v4_part(p, p + 4, _mm256_unpacklo_pd(a.re, a.im));
-  v4_part(p + 2, p + 6, _mm256_unpackhi_pd(a.re, a.im));
 }
 #endif
 
