@@ -129,6 +129,20 @@ ZEB_LANE_INLINE void c1_store_block(double* p, C1 y0, C1 y1) {
 
 #ifdef __AVX__
 // ---- two complex values per 256-bit register ----
+/* Every move between 128-bit halves goes through memory, inserts and
+ * extracts: a lane-crossing permute of two registers costs eight
+ * micro-ops and three cycles of throughput on the first Zen cores, where an
+ * insert or extract costs one or two, and the passes move halves at every
+ * load and store. */
+/* (lo[0], lo[1], hi[0], hi[1]). */
+ZEB_LANE_INLINE __m256d v4_join(const double* lo, const double* hi) {
+  return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(lo)), _mm_loadu_pd(hi), 1);
+}
+/* The low half of a to lo, the high half to hi. */
+ZEB_LANE_INLINE void v4_part(double* lo, double* hi, __m256d a) {
+  _mm_storeu_pd(lo, _mm256_castpd256_pd128(a));
+  _mm_storeu_pd(hi, _mm256_extractf128_pd(a, 1));
+}
 struct C2 {
   __m256d v;
 };
@@ -146,13 +160,8 @@ ZEB_LANE_INLINE C2 bf_rot(C2 a, double k0, double k1, double k2, double k3) {
                           _mm256_mul_pd(_mm256_permute_pd(a.v, 5), _mm256_set_pd(k3, k1, k3, k1)))};
 }
 /* Values at p (low half) and q (high half). */
-ZEB_LANE_INLINE C2 c2_load(const double* p, const double* q) {
-  return C2{_mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(q), 1)};
-}
-ZEB_LANE_INLINE void c2_store(double* p, double* q, C2 a) {
-  _mm_storeu_pd(p, _mm256_castpd256_pd128(a.v));
-  _mm_storeu_pd(q, _mm256_extractf128_pd(a.v, 1));
-}
+ZEB_LANE_INLINE C2 c2_load(const double* p, const double* q) { return C2{v4_join(p, q)}; }
+ZEB_LANE_INLINE void c2_store(double* p, double* q, C2 a) { v4_part(p, q, a.v); }
 /* Twiddles of two columns, one per half, as multipliers: real parts
  * duplicated inside each half, imaginary parts with the direction's sign
  * folded in as in W1. */
@@ -161,7 +170,7 @@ struct W2 {
 };
 template <bool fwd>
 ZEB_LANE_INLINE W2 w2_load(const double* w0, const double* w1) {
-  __m256d w = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(w0)), _mm_loadu_pd(w1), 1);
+  __m256d w = v4_join(w0, w1);
   const __m256d sign = fwd ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
   return W2{_mm256_movedup_pd(w), _mm256_xor_pd(_mm256_permute_pd(w, 15), sign)};
 }
@@ -174,36 +183,18 @@ ZEB_LANE_INLINE C2 c2_twiddle(C2 a, W2 w) {
  * position as the pair blocks (re y0, re y1, im y0, im y1) of the low and the
  * high position. */
 ZEB_LANE_INLINE void c2_store_blocks(double* lo, double* hi, C2 y0, C2 y1) {
-  __m256d re = _mm256_unpacklo_pd(y0.v, y1.v), im = _mm256_unpackhi_pd(y0.v, y1.v);
-  _mm256_storeu_pd(lo, _mm256_permute2f128_pd(re, im, 0x20));
-  _mm256_storeu_pd(hi, _mm256_permute2f128_pd(re, im, 0x31));
+  v4_part(lo, hi, _mm256_unpacklo_pd(y0.v, y1.v));
+  v4_part(lo + 2, hi + 2, _mm256_unpackhi_pd(y0.v, y1.v));
 }
 typedef PS<__m256d> P4;
-/* Two pair blocks (columns k, k+1 at p; k+2, k+3 at q) as four columns. */
-ZEB_LANE_INLINE P4 p4_load(const double* p, const double* q) {
-  __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(q);
-  return P4{_mm256_permute2f128_pd(a, b, 0x20), _mm256_permute2f128_pd(a, b, 0x31)};
-}
-ZEB_LANE_INLINE void p4_store(double* p, double* q, P4 a) {
-  _mm256_storeu_pd(p, _mm256_permute2f128_pd(a.re, a.im, 0x20));
-  _mm256_storeu_pd(q, _mm256_permute2f128_pd(a.re, a.im, 0x31));
-}
 /* Rows r0 .. r3 of four columns as the columns' four doubles at o0 .. o3:
  * column c gets (r0[c], r1[c], r2[c], r3[c]). */
 ZEB_LANE_INLINE void v4_store_columns(double* o0, double* o1, double* o2, double* o3, __m256d r0, __m256d r1,
                                       __m256d r2, __m256d r3) {
-  __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
-  __m256d t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
-  _mm256_storeu_pd(o0, _mm256_permute2f128_pd(t0, t2, 0x20));
-  _mm256_storeu_pd(o1, _mm256_permute2f128_pd(t1, t3, 0x20));
-  _mm256_storeu_pd(o2, _mm256_permute2f128_pd(t0, t2, 0x31));
-  _mm256_storeu_pd(o3, _mm256_permute2f128_pd(t1, t3, 0x31));
-}
-/* Four consecutive values as plain (re, im) values at p. */
-ZEB_LANE_INLINE void p4_store_plain(double* p, P4 a) {
-  __m256d lo = _mm256_unpacklo_pd(a.re, a.im), hi = _mm256_unpackhi_pd(a.re, a.im);
-  _mm256_storeu_pd(p, _mm256_permute2f128_pd(lo, hi, 0x20));
-  _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+  v4_part(o0, o2, _mm256_unpacklo_pd(r0, r1));
+  v4_part(o1, o3, _mm256_unpackhi_pd(r0, r1));
+  v4_part(o0 + 2, o2 + 2, _mm256_unpacklo_pd(r2, r3));
+  v4_part(o1 + 2, o3 + 2, _mm256_unpackhi_pd(r2, r3));
 }
 #endif
 

@@ -5,9 +5,10 @@
 // (mixed_butterflies.h); the loops here only move data between the memory
 // layouts and the lane types, through the sources and sinks of pass_io.h,
 // so split and interleaved data get the same bits.  The AVX
-// build runs two positions or four columns per 256-bit step and finishes any
-// count with 128-bit steps, so no count makes a pass touch memory outside
-// its arrays.  Compiled once per build of the passes (ZEB_PASSES_BUILDS).
+// build runs two positions (four from split data) or two odd-length columns
+// per 256-bit step and finishes any count with 128-bit steps, so no count
+// makes a pass touch memory outside its arrays.  Compiled once per build of
+// the passes (ZEB_PASSES_BUILDS).
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -240,34 +241,11 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   constexpr int from = kFrom<R>;
   constexpr long row = 4 * (R - from);  // doubles per column pair of twiddles
   const long span = 2 * R * m;
-  long k = 0;
-#ifdef __AVX__
-  // Four columns of group g, the twiddle block of row q from w(q).
-  auto step = [&](long g, auto w) __attribute__((always_inline)) {
-    const double* s = src + g * span + 2 * k;
-    const long d = g * R * m + k;
-    P4 a[R], y[R];
-    a[0] = p4_load(s, s + 4);
-    for (int q = 1; q < R; ++q) {
-      const P4 wq = w(q);
-      a[q] = ps_twiddle<fwd>(p4_load(s + 2 * q * m, s + 2 * q * m + 4), wq.re, wq.im);
-    }
-    butterfly<R, fwd, false>(a, y);
-    for (int p = 0; p < R; ++p) dst.p4(d + p * m, y[p]);
-  };
-  for (; k + 4 <= m; k += 4) {
-    const double* t = tw + row * (k / 2);
-    auto load = [t](int q) { return p4_load(t + 4 * (q - from), t + row + 4 * (q - from)); };
-    if (count == 1) {  // each block used once: loaded where it is used
-      step(0, load);
-      continue;
-    }
-    P4 w[R];
-    for (int q = 1; q < R; ++q) w[q] = load(q);
-    for (long g = 0; g < count; ++g) step(g, [&w](int q) { return w[q]; });
-  }
-#endif
-  for (; k < m; k += 2) {
+  // Two columns per step in every build: the first Zen cores run a 256-bit
+  // operation as two 128-bit ones, and four columns out of pair blocks
+  // would cost a move between register halves for every row loaded and
+  // stored.
+  for (long k = 0; k < m; k += 2) {
     const double* t = tw + row * (k / 2);
     P2 w[R];
     for (int q = 1; q < R; ++q) w[q] = p2_load(t + 4 * (q - from));
@@ -592,11 +570,10 @@ extern "C" void ZEB_SFX(zeb_dft_cmix_lane_swap)(double* a, int32_t n) {
   long b = 0;
 #ifdef __AVX__
   for (; b + 2 <= blocks; b += 2) {
-    __m256d x = _mm256_loadu_pd(a + 4 * b), y = _mm256_loadu_pd(a + 4 * b + 4);
-    __m256d lo = _mm256_permute2f128_pd(x, y, 0x20), hi = _mm256_permute2f128_pd(x, y, 0x31);
-    __m256d u = _mm256_unpacklo_pd(lo, hi), v = _mm256_unpackhi_pd(lo, hi);
-    _mm256_storeu_pd(a + 4 * b, _mm256_permute2f128_pd(u, v, 0x20));
-    _mm256_storeu_pd(a + 4 * b + 4, _mm256_permute2f128_pd(u, v, 0x31));
+    double* x = a + 4 * b;
+    const __m256d re = v4_join(x, x + 4), im = v4_join(x + 2, x + 6);
+    v4_part(x, x + 4, _mm256_unpacklo_pd(re, im));
+    v4_part(x + 2, x + 6, _mm256_unpackhi_pd(re, im));
   }
 #endif
   for (; b < blocks; ++b) {

@@ -6,14 +6,11 @@
  *                            i of sources a and b as lanes; split data
  *                            also p4(i), points i to i + 3;
  *   sinks (twiddle passes):  c1(i, y), c2(i, j, y), p2(i, y) (a pair block:
- *                            points i and i + 1, i even), p2_plain(i, y)
- *                            (points i and i + 1 stored as plain values)
- *                            and, in the AVX build, p4(i, y) (points i to
- *                            i + 3 in two pair blocks; plain_sink stores
- *                            them as plain values).
+ *                            points i and i + 1, i even) and p2_plain(i, y)
+ *                            (points i and i + 1 stored as plain values).
  * The work array always holds the layout the planner chose (pair blocks for
- * even lengths); split arrays hold plain values, so a pair or four values in
- * separate real and imaginary registers store as whole vectors.  Included
+ * even lengths); split arrays hold plain values, so a pair in separate real
+ * and imaginary registers stores as whole vectors.  Included
  * inside a build namespace after mixed_lanes.h. */
 #ifndef ZEB_DFT_PASSES_PASS_IO_H
 #define ZEB_DFT_PASSES_PASS_IO_H
@@ -38,7 +35,6 @@ struct work_sink {
   ZEB_IO_INLINE void p2_plain(long i, P2 y) const { p2_scatter(w + 2 * i, w + 2 * i + 2, y); }
 #ifdef __AVX__
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const { c2_store(w + 2 * i, w + 2 * j, y); }
-  ZEB_IO_INLINE void p4(long i, P4 y) const { p4_store(w + 2 * i, w + 2 * i + 4, y); }
 #endif
 };
 
@@ -47,9 +43,6 @@ struct work_sink {
  * so needs no lane swap after it. */
 struct plain_sink : work_sink {
   ZEB_IO_INLINE void p2(long i, P2 y) const { p2_plain(i, y); }
-#ifdef __AVX__
-  ZEB_IO_INLINE void p4(long i, P4 y) const { p4_store_plain(w + 2 * i, y); }
-#endif
 };
 
 // ---- split caller data ----
@@ -91,15 +84,6 @@ struct split_sink {
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const {
     c1(i, C1{_mm256_castpd256_pd128(y.v)});
     c1(j, C1{_mm256_extractf128_pd(y.v, 1)});
-  }
-  ZEB_IO_INLINE void p4(long i, P4 y) const {
-    if (aligned) {
-      pair(i, P2{_mm256_castpd256_pd128(y.re), _mm256_castpd256_pd128(y.im)});
-      pair(i + 2, P2{_mm256_extractf128_pd(y.re, 1), _mm256_extractf128_pd(y.im, 1)});
-    } else {
-      _mm256_storeu_pd(re + i, y.re);
-      _mm256_storeu_pd(im + i, y.im);
-    }
   }
 #endif
 };
