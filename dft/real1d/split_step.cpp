@@ -4,8 +4,8 @@
 // ...) and back.  Every build evaluates the same formulas in the same order,
 // so the results are identical on every processor class; only the layout of
 // the twiddle tables differs (pairs of k per block or per-k entries, as the
-// build's parameters say).  The paired layout takes four k (AVX) or two per
-// visit, in the vector form of the power-of-two split step.
+// build's parameters say).  The paired layout takes two k per visit, in the
+// vector form of the power-of-two split step.
 #include <cstdint>
 #include <cstring>
 
@@ -73,13 +73,8 @@ extern "C" void ZEB_SFX(zeb_dft_rdft_post_fwd)(double* z, int n, const double* t
   z[0] = a_re + a_im;
   z[1] = a_re - a_im;
   int pairs = (n + 1) / 2, k = 1;
-  // Four k per visit on AVX, then two, while the indices of a visit differ.
+  // Two k per visit while the indices of a visit differ.
   if (kReal1d.paired_split_tables) {
-#ifdef __AVX__
-    for (; 2 * k + 6 < n; k += 4)
-      split_visit::fwd_single(z, k, n, split_visit::join(t + first_of(k), 2),
-                              split_visit::join(t + first_of(k) + 2, 2));
-#endif
     for (; 2 * k + 2 < n; k += 2)
       split_visit::fwd_single(z, k, n, _mm_loadu_pd(t + first_of(k)), _mm_loadu_pd(t + first_of(k) + 2));
   }
@@ -113,11 +108,6 @@ void ZEB_BUILD_NS::rdft_pre_bwd_split(double x0, double xh, const double* in, do
   }
   int pairs = (n + 1) / 2, k = 1;
   if (kReal1d.paired_split_tables) {
-#ifdef __AVX__
-    for (; 2 * k + 6 < n; k += 4)
-      split_visit::bwd_visit(in, out, k, n, split_visit::join(t + first_of(k), 2),
-                             split_visit::join(t + first_of(k) + 2, 2));
-#endif
     for (; 2 * k + 2 < n; k += 2)
       split_visit::bwd_visit(in, out, k, n, _mm_loadu_pd(t + first_of(k)), _mm_loadu_pd(t + first_of(k) + 2));
   }

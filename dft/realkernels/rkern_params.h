@@ -14,8 +14,7 @@
 
 struct zeb_rkern_params {
   /* Orders up to this are a header and a real codelet: the AVX build takes
-   * 32 points as a 16-point complex codelet and the split step, whose
-   * 256-bit form suits M = 16. */
+   * 32 points as a 16-point complex codelet and the split step. */
   int codelet_to;
   /* Largest order: one above the complex record's. */
   int max_order;

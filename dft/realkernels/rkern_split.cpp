@@ -7,8 +7,8 @@
 //
 // Paired tables (first members of j and j + 1, then their second members)
 // let one 128-bit register hold one table member of two consecutive j, and
-// on AVX one 256-bit register two such blocks; the data are gathered into
-// the same lanes.  The interleaved tables of the SSE2 build are read one j
+// the data are gathered into the same lanes (AVX builds too: see
+// split_visit.h).  The interleaved tables of the SSE2 build are read one j
 // at a time.  From the support layer's two-level order on, both tables hold
 // 512 fine factors and N/2048 coarse ones, and the factor of j = 512u + r
 // is their product.
@@ -26,54 +26,27 @@ namespace {
 using namespace split_visit;
 
 // The factor C(u) F(r) of the two-level form, for the lanes of F.
-template <class V>
-inline void product(const double* coarse, V fc, V ft, V* c, V* t) {
-  V cc, ct;
-  splat(coarse[0], &cc);
-  splat(coarse[1], &ct);
+inline void product(const double* coarse, v2 fc, v2 ft, v2* c, v2* t) {
+  const v2 cc = _mm_set1_pd(coarse[0]), ct = _mm_set1_pd(coarse[1]);
   *c = sub(mul(cc, fc), mul(ct, ft));
   *t = add(mul(cc, ft), mul(ct, fc));
 }
 
-// The table members of a visit from its block at t; on AVX the 256-bit
-// form joins two blocks, so that the lanes run j .. j + 3.
-inline void members(const double* t, v2* c, v2* s) { *c = _mm_load_pd(t), *s = _mm_load_pd(t + 2); }
-#ifdef __AVX__
-inline void members(const double* t, v4* c, v4* s) { *c = join(t, 2), *s = join(t + 2, 2); }
-using wide = v4;  // four indices per step
-#else
-using wide = v2;
-#endif
-constexpr int kWideLanes = sizeof(wide) / sizeof(double);
-
 // Walks the visits of a paired table: `visit(j, first, second, unscaled)`
-// for j = 1, 3, .., M/2 - 1, each covering j and j + 1, in steps of
-// kWideLanes indices (a 128-bit visit ends the walk when M/4 is odd);
-// `two_level` forms the factors from the fine and coarse parts.
+// for j = 1, 3, .., M/2 - 1, each covering j and j + 1 with the members of
+// one block; `two_level` forms the factors from the fine and coarse parts.
 template <class Visit>
 void walk_paired(const double* t, int64_t m, bool two_level, Visit visit) {
-  constexpr int step = kWideLanes;
   if (!two_level) {
-    int64_t j = 1;
-    for (; j + step / 2 < m / 2; j += step, t += 2 * step) {
-      wide c, s;
-      members(t, &c, &s);
-      visit(j, c, s, false);
-    }
-    if (j < m / 2) {
-      v2 c, s;
-      members(t, &c, &s);
-      visit(j, c, s, false);
-    }
+    for (int64_t j = 1; j < m / 2; j += 2, t += 4) visit(j, _mm_load_pd(t), _mm_load_pd(t + 2), false);
     return;
   }
   const double* coarse = t + 2 * 512;
   for (int64_t base = 0; base < m / 2; base += 512, coarse += 2) {
     const double* f = t;
-    for (int64_t r = 1; r < 512; r += step, f += 2 * step) {
-      wide fc, ft, c, s;
-      members(f, &fc, &ft);
-      product(coarse, fc, ft, &c, &s);
+    for (int64_t r = 1; r < 512; r += 2, f += 4) {
+      v2 c, s;
+      product(coarse, _mm_load_pd(f), _mm_load_pd(f + 2), &c, &s);
       visit(base + r, c, s, true);
     }
   }
@@ -112,7 +85,7 @@ using namespace ZEB_BUILD_NS;
 extern "C" void ZEB_SFX(zeb_dft_rkern_post_fwd)(double* z, int32_t m, int32_t, const double* t) {
   const bool two = two_level_for(m);
   if (kSupport.real_paired) {
-    walk_paired(t, m, two, [&](int64_t j, auto c, auto s, bool unscaled) {
+    walk_paired(t, m, two, [&](int64_t j, v2 c, v2 s, bool unscaled) {
       if (unscaled)
         fwd_two_level(z, j, m, c, s);
       else
@@ -143,7 +116,7 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_pre_bwd)(const double* in, double* out, in
                                                const double* t) {
   if (kSupport.real_paired) {
     walk_paired(t, m, two_level_for(m),
-                [&](int64_t j, auto c, auto s, bool) { bwd_visit(in, out, j, m, c, s); });
+                [&](int64_t j, v2 c, v2 s, bool) { bwd_visit(in, out, j, m, c, s); });
     return;
   }
   if (m < 2) return;

@@ -171,9 +171,9 @@ TEST(RealPow2Object, SplitStepFormsAndMiddleElement) {
   }
 }
 
-// The AVX build's 256-bit step against the 128-bit one of the build with
-// the same two-level order, bit for bit, both ways (the last 256-bit visit
-// meets the middle element): single level and the two-level form.
+// The AVX build's step against the one of the SSE build with the same
+// two-level order, bit for bit, both ways (the last visit meets the middle
+// element): single level and the two-level form.
 TEST(RealPow2Object, WideSplitStepMatchesNarrowBitForBit) {
   const Build& wide = kBuilds[0];
   const Build& narrow = kBuilds[2];
