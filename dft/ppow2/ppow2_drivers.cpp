@@ -18,37 +18,60 @@ namespace {
 typedef void (*PassFn)(double* out, const double* in, ptrdiff_t is, ptrdiff_t os, const double* row);
 
 // Columns t0 .. t1 - 1 of a twiddled radix-R pass at `stride`, through the
-// slot pair (g, h) of `width` columns: each group is twiddled into g (one
-// column a row of R), transformed contiguously into h and written back.
-// The twiddle and the butterfly are those of the in-place twiddled pass,
-// so the values are too.
+// slot pair (g, h) of `width` columns: each group is twiddled into g,
+// transformed there into h and written back.  The twiddle and the butterfly
+// are those of the in-place twiddled pass, so the values are too.  The
+// gather follows the group's run of twiddles (ppow2_plans.h), H rows at a
+// time: with H = R one row of the group after the other, each reading its
+// column's entry from the column's run; with bands of H < R rows, the
+// band's H rows of one column after the other, so the twiddles stream.
+// Both lay each column out as one contiguous row of g.  With H = 1 the
+// rows stay rows in g and the kernel reads its column at stride `width`.
 typedef void (*SlotFn)(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
                        int width);
 
-template <int R, bool Fwd>
+template <int R, int H, bool Fwd>
 void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
                    int width) {
+  // Where column k, row m of a group lies in g and h.
+  const auto at = [width](int k, int m) { return H == 1 ? width * m + k : R * k + m; };
   for (int64_t c0 = t0; c0 < t1; c0 += width) {
     const double* w = rows + 2 * R * c0;
     // The rows lie far apart, out of reach of the hardware's stream
-    // detection, and the twiddles are read across their block: the next
-    // group's rows and twiddles are asked for while this group runs, a
-    // share with each row.
+    // detection: the next group's share of each row is asked for while
+    // this group runs.  With H = R the twiddles are read across their
+    // block, so theirs is asked for too.
     const bool ahead = c0 + width < t1;
-    for (int m = 0; m < R; ++m) {
-      const double* src = o + 2 * (c0 + m * stride);
-      if (ahead) {
-        const char* next_twiddles = reinterpret_cast<const char*>(w + 2 * R * width);
-        for (int i = 0; i < width / 4; ++i) _mm_prefetch(next_twiddles + 64 * (m * (width / 4) + i), _MM_HINT_T0);
-        for (int k = 0; k < width; k += 4) _mm_prefetch(reinterpret_cast<const char*>(src + 2 * (width + k)), _MM_HINT_T0);
+    for (int m0 = 0; m0 < R; m0 += H) {
+      for (int m = m0; m < m0 + H && ahead; ++m) {
+        const char* src = reinterpret_cast<const char*>(o + 2 * (c0 + width + m * stride));
+        for (int k = 0; k < width; k += 4) _mm_prefetch(src + 16 * k, _MM_HINT_T0);
+        if (H == R) {
+          const char* next_twiddles = reinterpret_cast<const char*>(w + 2 * R * width);
+          for (int i = 0; i < width / 4; ++i) _mm_prefetch(next_twiddles + 64 * (m * (width / 4) + i), _MM_HINT_T0);
+        }
       }
-      for (int k = 0; k < width; ++k)
-        _mm_store_pd(g + 2 * (R * k + m), twiddle<Fwd>(_mm_load_pd(src + 2 * k), w + 2 * (R * k + m)));
+      if (H == R) {
+        for (int m = m0; m < m0 + H; ++m) {
+          const double* src = o + 2 * (c0 + m * stride);
+          for (int k = 0; k < width; ++k)
+            _mm_store_pd(g + 2 * at(k, m), twiddle<Fwd>(_mm_load_pd(src + 2 * k), w + 2 * (R * k + m)));
+        }
+      } else {
+        const double* w_band = w + 2 * width * m0;
+        for (int k = 0; k < width; ++k)
+          for (int m = m0; m < m0 + H; ++m, w_band += 2)
+            _mm_store_pd(g + 2 * at(k, m), twiddle<Fwd>(_mm_load_pd(o + 2 * (c0 + k + m * stride)), w_band));
+      }
     }
-    for (int k = 0; k < width; ++k) pass<R, Fwd, false>(h + 2 * R * k, g + 2 * R * k, 1, 1, nullptr);
+    if (H == 1) {
+      for (int k = 0; k < width; ++k) pass<R, Fwd, false>(h + 2 * k, g + 2 * k, width, width, nullptr);
+    } else {
+      for (int k = 0; k < width; ++k) pass<R, Fwd, false>(h + 2 * R * k, g + 2 * R * k, 1, 1, nullptr);
+    }
     for (int m = 0; m < R; ++m) {
       double* dst = o + 2 * (c0 + m * stride);
-      for (int k = 0; k < width; ++k) _mm_store_pd(dst + 2 * k, _mm_load_pd(h + 2 * (R * k + m)));
+      for (int k = 0; k < width; ++k) _mm_store_pd(dst + 2 * k, _mm_load_pd(h + 2 * at(k, m)));
     }
   }
 }
@@ -62,10 +85,13 @@ const PassFn kPasses[2][2][4] = {
     {{pass<4, true, false>, pass<8, true, false>, pass<16, true, false>, pass<32, true, false>},
      {pass<4, true, true>, pass<8, true, true>, pass<16, true, true>, pass<32, true, true>}},
 };
-const SlotFn kSlotPasses[2][4] = {
-    {through_slots<4, false>, through_slots<8, false>, through_slots<16, false>, through_slots<32, false>},
-    {through_slots<4, true>, through_slots<8, true>, through_slots<16, true>, through_slots<32, true>},
+// [forward][radix 4, 8, 16, 32][bands of all rows, of 4 rows, of one row]
+#define ZEB_PPOW2_SLOTS(R, F) {through_slots<R, R, F>, through_slots<R, 4, F>, through_slots<R, 1, F>}
+const SlotFn kSlotPasses[2][4][3] = {
+    {ZEB_PPOW2_SLOTS(4, false), ZEB_PPOW2_SLOTS(8, false), ZEB_PPOW2_SLOTS(16, false), ZEB_PPOW2_SLOTS(32, false)},
+    {ZEB_PPOW2_SLOTS(4, true), ZEB_PPOW2_SLOTS(8, true), ZEB_PPOW2_SLOTS(16, true), ZEB_PPOW2_SLOTS(32, true)},
 };
+#undef ZEB_PPOW2_SLOTS
 
 PassFn pass_of(bool fwd, bool twiddled, int radix) { return kPasses[fwd][twiddled][radix_index(radix)]; }
 
@@ -114,7 +140,9 @@ void twiddled_pass(const Call& c, int j, int r, double* o, ptrdiff_t stride, int
   }
   double* g = c.scratch + 2 * (c.layout.gather_area[j] + int64_t{slot} * size);
   double* h = c.scratch + 2 * (c.layout.result_area[j] + int64_t{slot} * size);
-  kSlotPasses[c.fwd][radix_index(r)](o, stride, t0, t1, rows, g, h, size / r);
+  const int band = shape_of(*c.plan, j).band;
+  const int layout = band == r ? 0 : band == 4 ? 1 : 2;
+  kSlotPasses[c.fwd][radix_index(r)][layout](o, stride, t0, t1, rows, g, h, size / r);
 }
 
 // Sub-transforms computed side by side: lane (a, b) takes its input from
