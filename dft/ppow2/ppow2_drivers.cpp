@@ -21,50 +21,56 @@ typedef void (*PassFn)(double* out, const double* in, ptrdiff_t is, ptrdiff_t os
 // slot pair (g, h) of `width` columns: each group is twiddled into g,
 // transformed there into h and written back.  The twiddle and the butterfly
 // are those of the in-place twiddled pass, so the values are too.  The
-// gather follows the group's run of twiddles (ppow2_plans.h), H rows at a
-// time: with H = R one row of the group after the other, each reading its
-// column's entry from the column's run; with bands of H < R rows, the
-// band's H rows of one column after the other, so the twiddles stream.
-// Both lay each column out as one contiguous row of g.  With H = 1 the
+// gather follows the group's run of twiddles (ppow2_plans.h), `band` rows
+// at a time: with band = R one row of the group after the other, each
+// reading its column's entry from the column's run; with narrower bands,
+// the band's rows of one column after the other, so the twiddles stream.
+// Both lay each column out as one contiguous row of g.  With band = 1 the
 // rows stay rows in g and the kernel reads its column at stride `width`.
 typedef void (*SlotFn)(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
-                       int width);
+                       int width, int band);
 
-template <int R, int H, bool Fwd>
+template <int R, bool Fwd>
 void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
-                   int width) {
+                   int width, int band) {
   // Where column k, row m of a group lies in g and h.
-  const auto at = [width](int k, int m) { return H == 1 ? width * m + k : R * k + m; };
+  const bool as_rows = band == 1;
+  const auto at = [width, as_rows](int k, int m) { return as_rows ? width * m + k : R * k + m; };
   for (int64_t c0 = t0; c0 < t1; c0 += width) {
     const double* w = rows + 2 * R * c0;
     // The rows lie far apart, out of reach of the hardware's stream
     // detection: the next group's share of each row is asked for while
-    // this group runs.  With H = R the twiddles are read across their
-    // block, so theirs is asked for too.
+    // this group runs.  With whole columns (band = R) the twiddles are read
+    // across their block, so theirs is asked for too.
     const bool ahead = c0 + width < t1;
-    for (int m0 = 0; m0 < R; m0 += H) {
-      for (int m = m0; m < m0 + H && ahead; ++m) {
+    for (int m0 = 0; m0 < R; m0 += band) {
+      for (int m = m0; m < m0 + band && ahead; ++m) {
         const char* src = reinterpret_cast<const char*>(o + 2 * (c0 + width + m * stride));
         for (int k = 0; k < width; k += 4) _mm_prefetch(src + 16 * k, _MM_HINT_T0);
-        if (H == R) {
+        if (band == R) {
           const char* next_twiddles = reinterpret_cast<const char*>(w + 2 * R * width);
           for (int i = 0; i < width / 4; ++i) _mm_prefetch(next_twiddles + 64 * (m * (width / 4) + i), _MM_HINT_T0);
         }
       }
-      if (H == R) {
-        for (int m = m0; m < m0 + H; ++m) {
+      if (band == R) {
+        for (int m = 0; m < R; ++m) {
           const double* src = o + 2 * (c0 + m * stride);
           for (int k = 0; k < width; ++k)
-            _mm_store_pd(g + 2 * at(k, m), twiddle<Fwd>(_mm_load_pd(src + 2 * k), w + 2 * (R * k + m)));
+            _mm_store_pd(g + 2 * (R * k + m), twiddle<Fwd>(_mm_load_pd(src + 2 * k), w + 2 * (R * k + m)));
         }
+      } else if (as_rows) {
+        const double* src = o + 2 * (c0 + m0 * stride);
+        const double* w_row = w + 2 * width * m0;
+        for (int k = 0; k < width; ++k)
+          _mm_store_pd(g + 2 * (width * m0 + k), twiddle<Fwd>(_mm_load_pd(src + 2 * k), w_row + 2 * k));
       } else {
         const double* w_band = w + 2 * width * m0;
         for (int k = 0; k < width; ++k)
-          for (int m = m0; m < m0 + H; ++m, w_band += 2)
-            _mm_store_pd(g + 2 * at(k, m), twiddle<Fwd>(_mm_load_pd(o + 2 * (c0 + k + m * stride)), w_band));
+          for (int m = m0; m < m0 + band; ++m, w_band += 2)
+            _mm_store_pd(g + 2 * (R * k + m), twiddle<Fwd>(_mm_load_pd(o + 2 * (c0 + k + m * stride)), w_band));
       }
     }
-    if (H == 1) {
+    if (as_rows) {
       for (int k = 0; k < width; ++k) pass<R, Fwd, false>(h + 2 * k, g + 2 * k, width, width, nullptr);
     } else {
       for (int k = 0; k < width; ++k) pass<R, Fwd, false>(h + 2 * R * k, g + 2 * R * k, 1, 1, nullptr);
@@ -85,13 +91,10 @@ const PassFn kPasses[2][2][4] = {
     {{pass<4, true, false>, pass<8, true, false>, pass<16, true, false>, pass<32, true, false>},
      {pass<4, true, true>, pass<8, true, true>, pass<16, true, true>, pass<32, true, true>}},
 };
-// [forward][radix 4, 8, 16, 32][bands of all rows, of 4 rows, of one row]
-#define ZEB_PPOW2_SLOTS(R, F) {through_slots<R, R, F>, through_slots<R, 4, F>, through_slots<R, 1, F>}
-const SlotFn kSlotPasses[2][4][3] = {
-    {ZEB_PPOW2_SLOTS(4, false), ZEB_PPOW2_SLOTS(8, false), ZEB_PPOW2_SLOTS(16, false), ZEB_PPOW2_SLOTS(32, false)},
-    {ZEB_PPOW2_SLOTS(4, true), ZEB_PPOW2_SLOTS(8, true), ZEB_PPOW2_SLOTS(16, true), ZEB_PPOW2_SLOTS(32, true)},
+const SlotFn kSlotPasses[2][4] = {
+    {through_slots<4, false>, through_slots<8, false>, through_slots<16, false>, through_slots<32, false>},
+    {through_slots<4, true>, through_slots<8, true>, through_slots<16, true>, through_slots<32, true>},
 };
-#undef ZEB_PPOW2_SLOTS
 
 PassFn pass_of(bool fwd, bool twiddled, int radix) { return kPasses[fwd][twiddled][radix_index(radix)]; }
 
@@ -140,9 +143,7 @@ void twiddled_pass(const Call& c, int j, int r, double* o, ptrdiff_t stride, int
   }
   double* g = c.scratch + 2 * (c.layout.gather_area[j] + int64_t{slot} * size);
   double* h = c.scratch + 2 * (c.layout.result_area[j] + int64_t{slot} * size);
-  const int band = shape_of(*c.plan, j).band;
-  const int layout = band == r ? 0 : band == 4 ? 1 : 2;
-  kSlotPasses[c.fwd][radix_index(r)][layout](o, stride, t0, t1, rows, g, h, size / r);
+  kSlotPasses[c.fwd][radix_index(r)](o, stride, t0, t1, rows, g, h, size / r, shape_of(*c.plan, j).band);
 }
 
 // Sub-transforms computed side by side: lane (a, b) takes its input from
@@ -210,7 +211,8 @@ void run_part(const Call& c, int p, int slot) {
   }
   const int64_t m = c.n / c.plan->outer;
   const int64_t per = m / c.parts;
-  twiddled_pass(c, kMaxLevels, c.plan->outer, c.out, m, p * per, (p + 1) * per, c.tw, slot);
+  twiddled_pass(c, kMaxLevels, c.plan->outer, c.out, m, p * per, (p + 1) * per, c.tw + 2 * c.layout.outer_offset,
+                slot);
 }
 
 int region_parts(const Call& c) { return c.region == 1 ? c.plan->first_parts : c.parts; }

@@ -15,8 +15,7 @@ namespace {
 // region 1's parts share out the residue classes, every scratch pass
 // splits its columns (region 2: a part's columns) into whole groups, and
 // table bands split the rows.
-// The gathers know bands of one row, of four and of all rows.
-constexpr bool band_holds(int radix, int band) { return band == 0 || band == 1 || band == radix || (band == 4 && radix > 4); }
+constexpr bool band_holds(int radix, int band) { return band >= 0 && (band == 0 || radix % band == 0); }
 
 constexpr bool plan_holds(int parts, int k) {
   const Plan& p = plan_of(parts, k);
@@ -67,7 +66,7 @@ int32_t setup(dfti_descriptor* d, int parts, int log2n) {
   if (!block) return 1;
   double* t = static_cast<double*>(block);
   const int64_t n = int64_t{1} << log2n;
-  fill(t, shape_of(p, kMaxLevels), n / p.outer, n);
+  fill(t + 2 * l.outer_offset, shape_of(p, kMaxLevels), n / p.outer, n);
   for (int j = 1; j < p.levels; ++j) fill(t + 2 * l.level_offset[j], shape_of(p, j), l.sub_length[j - 1], l.sub_length[j]);
   return 0;
 }
