@@ -21,12 +21,10 @@ typedef void (*PassFn)(double* out, const double* in, ptrdiff_t is, ptrdiff_t os
 // slot pair (g, h) of `width` columns: each group is twiddled into g,
 // transformed there into h and written back.  The twiddle and the butterfly
 // are those of the in-place twiddled pass, so the values are too.  The
-// gather follows the group's run of twiddles (ppow2_plans.h), `band` rows
-// at a time: with band = R one row of the group after the other, each
-// reading its column's entry from the column's run; with narrower bands,
-// the band's rows of one column after the other, so the twiddles stream.
-// Both lay each column out as one contiguous row of g.  With band = 1 the
-// rows stay rows in g and the kernel reads its column at stride `width`.
+// gather reads the group's twiddles as one stream (ppow2_plans.h): `band`
+// rows at a time, the band's rows of one column after the other, each
+// column becoming one contiguous row of g; with band = 1 the rows stay rows
+// in g and the kernel reads its column at stride `width`.
 typedef void (*SlotFn)(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
                        int width, int band);
 
@@ -39,35 +37,22 @@ void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const do
   for (int64_t c0 = t0; c0 < t1; c0 += width) {
     const double* w = rows + 2 * R * c0;
     // The rows lie far apart, out of reach of the hardware's stream
-    // detection: the next group's share of each row is asked for while
-    // this group runs.  With whole columns (band = R) the twiddles are read
-    // across their block, so theirs is asked for too.
+    // detection: the next group's share of each row of the band is asked
+    // for while this group runs.
     const bool ahead = c0 + width < t1;
     for (int m0 = 0; m0 < R; m0 += band) {
       for (int m = m0; m < m0 + band && ahead; ++m) {
         const char* src = reinterpret_cast<const char*>(o + 2 * (c0 + width + m * stride));
         for (int k = 0; k < width; k += 4) _mm_prefetch(src + 16 * k, _MM_HINT_T0);
-        if (band == R) {
-          const char* next_twiddles = reinterpret_cast<const char*>(w + 2 * R * width);
-          for (int i = 0; i < width / 4; ++i) _mm_prefetch(next_twiddles + 64 * (m * (width / 4) + i), _MM_HINT_T0);
-        }
       }
-      if (band == R) {
-        for (int m = 0; m < R; ++m) {
-          const double* src = o + 2 * (c0 + m * stride);
-          for (int k = 0; k < width; ++k)
-            _mm_store_pd(g + 2 * (R * k + m), twiddle<Fwd>(_mm_load_pd(src + 2 * k), w + 2 * (R * k + m)));
-        }
-      } else if (as_rows) {
+      if (as_rows) {
         const double* src = o + 2 * (c0 + m0 * stride);
-        const double* w_row = w + 2 * width * m0;
-        for (int k = 0; k < width; ++k)
-          _mm_store_pd(g + 2 * (width * m0 + k), twiddle<Fwd>(_mm_load_pd(src + 2 * k), w_row + 2 * k));
+        for (int k = 0; k < width; ++k, w += 2)
+          _mm_store_pd(g + 2 * (width * m0 + k), twiddle<Fwd>(_mm_load_pd(src + 2 * k), w));
       } else {
-        const double* w_band = w + 2 * width * m0;
         for (int k = 0; k < width; ++k)
-          for (int m = m0; m < m0 + band; ++m, w_band += 2)
-            _mm_store_pd(g + 2 * (R * k + m), twiddle<Fwd>(_mm_load_pd(o + 2 * (c0 + k + m * stride)), w_band));
+          for (int m = m0; m < m0 + band; ++m, w += 2)
+            _mm_store_pd(g + 2 * (R * k + m), twiddle<Fwd>(_mm_load_pd(o + 2 * (c0 + k + m * stride)), w));
       }
     }
     if (as_rows) {

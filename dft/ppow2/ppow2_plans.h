@@ -29,10 +29,10 @@
  * and a gather area of K slots each.  Inside a table a pass reads, the
  * entries of a group of C columns are one run, in the order its gather
  * visits them: bands of H rows, in each band the group's columns in order
- * with the band's H rows of a column innermost.  H is the row count (each
- * column's entries one run; in-place passes always) or, for a scratch pass,
- * its `band`: 4, or 1 for whole rows, which the gather keeps as rows and
- * the kernel reads at stride C. */
+ * with the band's H rows of a column innermost.  H is the row count for an
+ * in-place pass (each column's entries one run) and the `band` of a
+ * scratch pass; with H = 1 the gather keeps the rows as rows and the kernel
+ * reads its column at stride C. */
 #ifndef ZEB_DFT_PPOW2_PPOW2_PLANS_H
 #define ZEB_DFT_PPOW2_PPOW2_PLANS_H
 
@@ -53,7 +53,7 @@ struct Plan {
   int outer_slot;           // the same for region 2
   int first_parts;          // parts of region 1's static loop, dividing B
   int64_t bytes;            // of the twiddle buffer, scratch included
-  int band[kMaxLevels];     // rows per band of a scratch pass's table, 0: all
+  int band[kMaxLevels];     // rows per band of a scratch pass's table
   int outer_band;           // the same for region 2
   int outer_table_last;     // 1: region 2's table after the levels' tables
 };
@@ -133,7 +133,7 @@ constexpr TableShape shape_of(const Plan& p, int j) {
   const int r = j < kMaxLevels ? p.radix[j] : p.outer;
   const int slot = j < kMaxLevels ? p.slot[j] : p.outer_slot;
   const int band = j < kMaxLevels ? p.band[j] : p.outer_band;
-  return TableShape{r, slot ? slot / r : 1, slot && band ? band : r};
+  return TableShape{r, slot ? slot / r : 1, slot ? band : r};
 }
 
 // Entry of column t, row g of a table of that shape, from its start.

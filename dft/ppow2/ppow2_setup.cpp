@@ -15,7 +15,8 @@ namespace {
 // region 1's parts share out the residue classes, every scratch pass
 // splits its columns (region 2: a part's columns) into whole groups, and
 // table bands split the rows.
-constexpr bool band_holds(int radix, int band) { return band >= 0 && (band == 0 || radix % band == 0); }
+// A scratch pass's table comes in bands that split its rows.
+constexpr bool band_holds(int radix, int slot, int band) { return slot == 0 || (band > 0 && radix % band == 0); }
 
 constexpr bool plan_holds(int parts, int k) {
   const Plan& p = plan_of(parts, k);
@@ -26,9 +27,9 @@ constexpr bool plan_holds(int parts, int k) {
   if (p.first_parts <= 0 || p.outer % p.first_parts != 0 || p.slot[0] != 0) return false;
   for (int j = 1; j < p.levels; ++j) {
     if (p.slot[j] && (p.slot[j] % p.radix[j] || l.sub_length[j - 1] % (p.slot[j] / p.radix[j]))) return false;
-    if (!band_holds(p.radix[j], p.band[j])) return false;
+    if (!band_holds(p.radix[j], p.slot[j], p.band[j])) return false;
   }
-  if (!band_holds(p.outer, p.outer_band)) return false;
+  if (!band_holds(p.outer, p.outer_slot, p.outer_band)) return false;
   const int64_t columns = (n / p.outer) / parts;
   return !p.outer_slot || (p.outer_slot % p.outer == 0 && columns % (p.outer_slot / p.outer) == 0);
 }
