@@ -18,37 +18,51 @@ namespace {
 typedef void (*PassFn)(double* out, const double* in, ptrdiff_t is, ptrdiff_t os, const double* row);
 
 // Columns t0 .. t1 - 1 of a twiddled radix-R pass at `stride`, through the
-// slot pair (g, h) of `width` columns: each group is twiddled into g (one
-// column a row of R), transformed contiguously into h and written back.
-// The twiddle and the butterfly are those of the in-place twiddled pass,
-// so the values are too.
+// slot pair (g, h) of `width` columns: each group is twiddled into g,
+// transformed there into h and written back.  The twiddle and the butterfly
+// are those of the in-place twiddled pass, so the values are too.  The
+// gather reads the group's twiddles as one stream (ppow2_plans.h): `band`
+// rows at a time, the band's rows of one column after the other, each
+// column becoming one contiguous row of g; with band = 1 the rows stay rows
+// in g and the kernel reads its column at stride `width`.
 typedef void (*SlotFn)(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
-                       int width);
+                       int width, int band);
 
 template <int R, bool Fwd>
 void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
-                   int width) {
+                   int width, int band) {
+  // Where column k, row m of a group lies in g and h.
+  const bool as_rows = band == 1;
+  const auto at = [width, as_rows](int k, int m) { return as_rows ? width * m + k : R * k + m; };
   for (int64_t c0 = t0; c0 < t1; c0 += width) {
     const double* w = rows + 2 * R * c0;
     // The rows lie far apart, out of reach of the hardware's stream
-    // detection, and the twiddles are read across their block: the next
-    // group's rows and twiddles are asked for while this group runs, a
-    // share with each row.
+    // detection: the next group's share of each row of the band is asked
+    // for while this group runs.
     const bool ahead = c0 + width < t1;
-    for (int m = 0; m < R; ++m) {
-      const double* src = o + 2 * (c0 + m * stride);
-      if (ahead) {
-        const char* next_twiddles = reinterpret_cast<const char*>(w + 2 * R * width);
-        for (int i = 0; i < width / 4; ++i) _mm_prefetch(next_twiddles + 64 * (m * (width / 4) + i), _MM_HINT_T0);
-        for (int k = 0; k < width; k += 4) _mm_prefetch(reinterpret_cast<const char*>(src + 2 * (width + k)), _MM_HINT_T0);
+    for (int m0 = 0; m0 < R; m0 += band) {
+      for (int m = m0; m < m0 + band && ahead; ++m) {
+        const char* src = reinterpret_cast<const char*>(o + 2 * (c0 + width + m * stride));
+        for (int k = 0; k < width; k += 4) _mm_prefetch(src + 16 * k, _MM_HINT_T0);
       }
-      for (int k = 0; k < width; ++k)
-        _mm_store_pd(g + 2 * (R * k + m), twiddle<Fwd>(_mm_load_pd(src + 2 * k), w + 2 * (R * k + m)));
+      if (as_rows) {
+        const double* src = o + 2 * (c0 + m0 * stride);
+        for (int k = 0; k < width; ++k, w += 2)
+          _mm_store_pd(g + 2 * (width * m0 + k), twiddle<Fwd>(_mm_load_pd(src + 2 * k), w));
+      } else {
+        for (int k = 0; k < width; ++k)
+          for (int m = m0; m < m0 + band; ++m, w += 2)
+            _mm_store_pd(g + 2 * (R * k + m), twiddle<Fwd>(_mm_load_pd(o + 2 * (c0 + k + m * stride)), w));
+      }
     }
-    for (int k = 0; k < width; ++k) pass<R, Fwd, false>(h + 2 * R * k, g + 2 * R * k, 1, 1, nullptr);
+    if (as_rows) {
+      for (int k = 0; k < width; ++k) pass<R, Fwd, false>(h + 2 * k, g + 2 * k, width, width, nullptr);
+    } else {
+      for (int k = 0; k < width; ++k) pass<R, Fwd, false>(h + 2 * R * k, g + 2 * R * k, 1, 1, nullptr);
+    }
     for (int m = 0; m < R; ++m) {
       double* dst = o + 2 * (c0 + m * stride);
-      for (int k = 0; k < width; ++k) _mm_store_pd(dst + 2 * k, _mm_load_pd(h + 2 * (R * k + m)));
+      for (int k = 0; k < width; ++k) _mm_store_pd(dst + 2 * k, _mm_load_pd(h + 2 * at(k, m)));
     }
   }
 }
@@ -114,7 +128,7 @@ void twiddled_pass(const Call& c, int j, int r, double* o, ptrdiff_t stride, int
   }
   double* g = c.scratch + 2 * (c.layout.gather_area[j] + int64_t{slot} * size);
   double* h = c.scratch + 2 * (c.layout.result_area[j] + int64_t{slot} * size);
-  kSlotPasses[c.fwd][radix_index(r)](o, stride, t0, t1, rows, g, h, size / r);
+  kSlotPasses[c.fwd][radix_index(r)](o, stride, t0, t1, rows, g, h, size / r, shape_of(*c.plan, j).band);
 }
 
 // Sub-transforms computed side by side: lane (a, b) takes its input from
@@ -182,7 +196,8 @@ void run_part(const Call& c, int p, int slot) {
   }
   const int64_t m = c.n / c.plan->outer;
   const int64_t per = m / c.parts;
-  twiddled_pass(c, kMaxLevels, c.plan->outer, c.out, m, p * per, (p + 1) * per, c.tw, slot);
+  twiddled_pass(c, kMaxLevels, c.plan->outer, c.out, m, p * per, (p + 1) * per, c.tw + 2 * c.layout.outer_offset,
+                slot);
 }
 
 int region_parts(const Call& c) { return c.region == 1 ? c.plan->first_parts : c.parts; }

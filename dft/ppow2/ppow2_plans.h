@@ -13,19 +13,26 @@
  * plan, the 8- and 4-part rows agree up to 2^13 and at 2^16.
  *
  * A pass whose columns lie far apart may go through per-thread scratch:
- * groups of slot / radix adjacent columns are twiddled into the running
- * thread's gather slot (one column a row), transformed there contiguously
- * into its result slot and scattered back; the values are those of the
- * in-place twiddled pass.  Each such pass has K slots per area (a thread
- * of number t uses slot t), so a region with such a pass runs on at most
- * K threads.
+ * groups of C = slot / radix adjacent columns are twiddled into the running
+ * thread's gather slot, transformed there and written back; the values are
+ * those of the in-place twiddled pass.  Each such pass has K slots per area
+ * (a thread of number t uses slot t), so a region with such a pass runs on
+ * at most K threads.
  *
  * Twiddle buffer: entries {cos, sin} of w_L(x) = (cos(x c_L), sin(x c_L)),
  * x an integer product and c_L the double nearest to 2 pi / L.  The
- * region-2 table (N entries, row q = entries B q ... B q + B - 1) at entry
- * 0, then the table of level 1, 2, ... (M_j entries each, row t = f[j]
- * entries), then the scratch: per scratch pass, levels first and region 2
- * last, a result area and a gather area of K slots each. */
+ * region-2 table (N entries, column q < M row b < B holding w_N(q b)) at
+ * entry 0, then the tables of the levels from the top one down (M_j
+ * entries, column t < M_{j-1} row g < f[j] holding w_{M_j}(t g)); one
+ * plan has the region-2 table behind the levels' instead.  Then the
+ * scratch: per scratch pass, levels first and region 2 last, a result area
+ * and a gather area of K slots each.  Inside a table a pass reads, the
+ * entries of a group of C columns are one run, in the order its gather
+ * visits them: bands of H rows, in each band the group's columns in order
+ * with the band's H rows of a column innermost.  H is the row count for an
+ * in-place pass (each column's entries one run) and the `band` of a
+ * scratch pass; with H = 1 the gather keeps the rows as rows and the kernel
+ * reads its column at stride C. */
 #ifndef ZEB_DFT_PPOW2_PPOW2_PLANS_H
 #define ZEB_DFT_PPOW2_PPOW2_PLANS_H
 
@@ -46,77 +53,100 @@ struct Plan {
   int outer_slot;           // the same for region 2
   int first_parts;          // parts of region 1's static loop, dividing B
   int64_t bytes;            // of the twiddle buffer, scratch included
+  int band[kMaxLevels];     // rows per band of a scratch pass's table
+  int outer_band;           // the same for region 2
+  int outer_table_last;     // 1: region 2's table after the levels' tables
 };
 
 // [log2 N - 10]
 constexpr Plan kEightParts[kLengths] = {
-    {32, 1, {32}, {}, 0, 8, 16384},
-    {16, 2, {16, 8}, {}, 0, 8, 34816},
-    {8, 2, {16, 32}, {}, 0, 8, 73728},
-    {8, 2, {32, 32}, {}, 0, 8, 147456},
-    {32, 2, {32, 16}, {}, 512, 8, 401408},
-    {32, 2, {32, 32}, {}, 512, 32, 671744},
-    {8, 3, {32, 32, 8}, {}, 0, 8, 1196032},
-    {32, 3, {32, 16, 8}, {}, 512, 8, 2301952},
-    {32, 3, {32, 32, 8}, {}, 512, 8, 4472832},
-    {32, 3, {32, 32, 16}, {0, 0, 256}, 512, 8, 8863744},
-    {8, 4, {8, 32, 32, 16}, {0, 0, 512, 512}, 128, 8, 19304448},
-    {16, 4, {8, 32, 32, 16}, {0, 0, 512, 512}, 256, 16, 36114432},
-    {16, 4, {8, 32, 32, 32}, {0, 0, 512, 1024}, 512, 16, 71962624},
-    {8, 5, {8, 32, 8, 16, 32}, {0, 0, 0, 256, 512}, 128, 8, 151785472},
-    {8, 5, {8, 32, 8, 32, 32}, {0, 0, 0, 512, 512}, 128, 8, 303370240},
-    {16, 5, {8, 32, 8, 32, 32}, {0, 0, 0, 512, 512}, 512, 16, 571904000},
-    {8, 5, {8, 32, 32, 32, 32}, {0, 0, 512, 1024, 512}, 128, 8, 1212846080},
+    {32, 1, {32}, {}, 0, 8, 16384, {}, 0, 0},
+    {16, 2, {16, 8}, {}, 0, 8, 34816, {}, 0, 0},
+    {8, 2, {16, 32}, {}, 0, 8, 73728, {}, 0, 0},
+    {8, 2, {32, 32}, {}, 0, 8, 147456, {}, 0, 0},
+    {32, 2, {32, 16}, {}, 512, 8, 401408, {}, 4, 0},
+    {32, 2, {32, 32}, {}, 512, 32, 671744, {}, 4, 0},
+    {8, 3, {32, 32, 8}, {}, 0, 8, 1196032, {}, 0, 0},
+    {32, 3, {32, 16, 8}, {}, 512, 8, 2301952, {}, 4, 0},
+    {32, 3, {32, 32, 8}, {}, 512, 8, 4472832, {}, 4, 0},
+    {32, 3, {32, 32, 16}, {0, 0, 256}, 512, 8, 8863744, {0, 0, 4}, 4, 0},
+    {8, 4, {8, 32, 32, 16}, {0, 0, 512, 512}, 128, 8, 19304448, {0, 0, 4, 8}, 4, 0},
+    {16, 4, {8, 32, 32, 16}, {0, 0, 512, 512}, 256, 16, 36114432, {0, 0, 4, 8}, 4, 0},
+    {16, 4, {8, 32, 32, 32}, {0, 0, 512, 1024}, 512, 16, 71962624, {0, 0, 4, 4}, 1, 0},
+    {8, 5, {8, 32, 8, 16, 32}, {0, 0, 0, 256, 512}, 128, 8, 151785472, {0, 0, 0, 4, 1}, 1, 0},
+    {8, 5, {8, 32, 8, 32, 32}, {0, 0, 0, 512, 512}, 128, 8, 303370240, {0, 0, 0, 4, 1}, 1, 0},
+    {16, 5, {8, 32, 8, 32, 32}, {0, 0, 0, 512, 512}, 512, 16, 571904000, {0, 0, 0, 4, 1}, 1, 0},
+    {8, 5, {8, 32, 32, 32, 32}, {0, 0, 512, 1024, 512}, 128, 8, 1212846080, {0, 0, 4, 4, 1}, 1, 0},
 };
 
 constexpr Plan kFourParts[kLengths] = {
-    {32, 1, {32}, {}, 0, 4, 16384},
-    {16, 2, {16, 8}, {}, 0, 4, 34816},
-    {8, 2, {16, 32}, {}, 0, 4, 73728},
-    {8, 2, {32, 32}, {}, 0, 8, 147456},
-    {16, 2, {32, 32}, {}, 256, 16, 311296},
-    {32, 2, {32, 32}, {}, 512, 32, 606208},
-    {8, 3, {32, 32, 8}, {}, 0, 8, 1196032},
-    {32, 3, {32, 16, 8}, {}, 512, 4, 2236416},
-    {32, 3, {32, 32, 8}, {}, 512, 4, 4407296},
-    {32, 3, {32, 16, 32}, {0, 0, 512}, 512, 4, 8790016},
-    {32, 3, {32, 32, 32}, {0, 0, 512}, 512, 4, 17448960},
-    {32, 4, {32, 32, 8, 8}, {}, 1024, 4, 34881536},
-    {32, 4, {32, 32, 8, 16}, {0, 0, 0, 256}, 1024, 4, 69517312},
-    {32, 4, {32, 32, 8, 32}, {0, 0, 0, 512}, 512, 4, 138690560},
-    {32, 4, {32, 16, 32, 32}, {0, 0, 512, 1024}, 512, 4, 277356544},
-    {32, 4, {32, 32, 32, 32}, {0, 0, 512, 1024}, 512, 4, 554450944},
-    {32, 5, {32, 32, 8, 8, 32}, {0, 0, 0, 0, 512}, 512, 4, 1108623360},
+    {32, 1, {32}, {}, 0, 4, 16384, {}, 0, 0},
+    {16, 2, {16, 8}, {}, 0, 4, 34816, {}, 0, 0},
+    {8, 2, {16, 32}, {}, 0, 4, 73728, {}, 0, 0},
+    {8, 2, {32, 32}, {}, 0, 8, 147456, {}, 0, 0},
+    {16, 2, {32, 32}, {}, 256, 16, 311296, {}, 2, 0},
+    {32, 2, {32, 32}, {}, 512, 32, 606208, {}, 4, 0},
+    {8, 3, {32, 32, 8}, {}, 0, 8, 1196032, {}, 0, 0},
+    {32, 3, {32, 16, 8}, {}, 512, 4, 2236416, {}, 4, 0},
+    {32, 3, {32, 32, 8}, {}, 512, 4, 4407296, {}, 4, 0},
+    {32, 3, {32, 16, 32}, {0, 0, 512}, 512, 4, 8790016, {0, 0, 4}, 4, 1},
+    {32, 3, {32, 32, 32}, {0, 0, 512}, 512, 4, 17448960, {0, 0, 4}, 4, 0},
+    {32, 4, {32, 32, 8, 8}, {}, 1024, 4, 34881536, {}, 4, 0},
+    {32, 4, {32, 32, 8, 16}, {0, 0, 0, 256}, 1024, 4, 69517312, {0, 0, 0, 4}, 1, 0},
+    {32, 4, {32, 32, 8, 32}, {0, 0, 0, 512}, 512, 4, 138690560, {0, 0, 0, 4}, 1, 0},
+    {32, 4, {32, 16, 32, 32}, {0, 0, 512, 1024}, 512, 4, 277356544, {0, 0, 4, 4}, 1, 0},
+    {32, 4, {32, 32, 32, 32}, {0, 0, 512, 1024}, 512, 4, 554450944, {0, 0, 4, 1}, 1, 0},
+    {32, 5, {32, 32, 8, 8, 32}, {0, 0, 0, 0, 512}, 512, 4, 1108623360, {0, 0, 0, 0, 1}, 1, 0},
 };
 
 constexpr Plan kTwoParts[kLengths] = {
-    {32, 1, {32}, {}, 0, 2, 16384},
-    {16, 2, {16, 8}, {}, 0, 2, 34816},
-    {4, 2, {32, 32}, {}, 0, 4, 81920},
-    {16, 2, {32, 16}, {}, 256, 2, 155648},
-    {16, 2, {32, 32}, {}, 256, 16, 294912},
-    {32, 2, {32, 32}, {}, 512, 2, 573440},
-    {32, 3, {32, 8, 8}, {}, 512, 32, 1118208},
-    {16, 3, {32, 32, 8}, {}, 256, 2, 2260992},
-    {32, 3, {8, 32, 32}, {0, 0, 512}, 512, 2, 4395008},
-    {32, 4, {8, 32, 8, 8}, {}, 1024, 2, 8753152},
-    {32, 4, {8, 32, 8, 16}, {0, 0, 0, 256}, 1024, 2, 17420288},
-    {32, 4, {8, 32, 8, 32}, {0, 0, 0, 512}, 512, 2, 34705408},
-    {32, 4, {8, 32, 32, 16}, {0, 0, 512, 512}, 512, 2, 69439488},
-    {32, 4, {8, 32, 32, 32}, {0, 0, 512, 1024}, 512, 2, 138678272},
-    {32, 5, {8, 32, 8, 8, 32}, {0, 0, 0, 0, 1024}, 512, 2, 277221376},
-    {32, 5, {8, 32, 8, 16, 32}, {0, 0, 0, 256, 512}, 512, 2, 554291200},
-    {32, 5, {8, 32, 8, 32, 32}, {0, 0, 0, 512, 512}, 512, 2, 1108480000},
+    {32, 1, {32}, {}, 0, 2, 16384, {}, 0, 0},
+    {16, 2, {16, 8}, {}, 0, 16, 34816, {}, 0, 0},
+    {4, 2, {32, 32}, {}, 0, 4, 81920, {}, 0, 0},
+    {16, 2, {32, 16}, {}, 256, 2, 155648, {}, 4, 0},
+    {16, 2, {32, 32}, {}, 256, 16, 294912, {}, 4, 0},
+    {32, 2, {32, 32}, {}, 512, 2, 573440, {}, 4, 0},
+    {32, 3, {32, 8, 8}, {}, 512, 32, 1118208, {}, 4, 0},
+    {16, 3, {32, 32, 8}, {}, 256, 2, 2260992, {}, 4, 0},
+    {32, 3, {8, 32, 32}, {0, 0, 512}, 512, 2, 4395008, {0, 0, 4}, 4, 0},
+    {32, 4, {8, 32, 8, 8}, {}, 1024, 2, 8753152, {}, 4, 0},
+    {32, 4, {8, 32, 8, 16}, {0, 0, 0, 256}, 1024, 2, 17420288, {0, 0, 0, 4}, 1, 0},
+    {32, 4, {8, 32, 8, 32}, {0, 0, 0, 512}, 512, 2, 34705408, {0, 0, 0, 4}, 1, 0},
+    {32, 4, {8, 32, 32, 16}, {0, 0, 512, 512}, 512, 2, 69439488, {0, 0, 4, 4}, 1, 0},
+    {32, 4, {8, 32, 32, 32}, {0, 0, 512, 1024}, 512, 2, 138678272, {0, 0, 4, 4}, 1, 0},
+    {32, 5, {8, 32, 8, 8, 32}, {0, 0, 0, 0, 1024}, 512, 2, 277221376, {0, 0, 0, 0, 1}, 1, 0},
+    {32, 5, {8, 32, 8, 16, 32}, {0, 0, 0, 256, 512}, 512, 2, 554291200, {0, 0, 0, 4, 1}, 1, 0},
+    {32, 5, {8, 32, 8, 32, 32}, {0, 0, 0, 512, 512}, 512, 2, 1108480000, {0, 0, 0, 4, 1}, 1, 0},
 };
 
 constexpr const Plan& plan_of(int parts, int log2n) {
   return (parts == 8 ? kEightParts : parts == 4 ? kFourParts : kTwoParts)[log2n - kMinLog2];
 }
 
+// The table shape of pass j (a level of region 1, or kMaxLevels for region
+// 2): its columns in groups of `width`, rows in bands of `band`.
+struct TableShape {
+  int radix, width, band;
+};
+
+constexpr TableShape shape_of(const Plan& p, int j) {
+  const int r = j < kMaxLevels ? p.radix[j] : p.outer;
+  const int slot = j < kMaxLevels ? p.slot[j] : p.outer_slot;
+  const int band = j < kMaxLevels ? p.band[j] : p.outer_band;
+  return TableShape{r, slot ? slot / r : 1, slot ? band : r};
+}
+
+// Entry of column t, row g of a table of that shape, from its start.
+constexpr int64_t table_entry(const TableShape& s, int64_t t, int g) {
+  return int64_t{s.radix} * s.width * (t / s.width) + int64_t{s.band} * s.width * (g / s.band) +
+         int64_t{s.band} * (t % s.width) + g % s.band;
+}
+
 // Entry offsets of a plan's twiddle tables and scratch areas.  The scratch
 // offsets count from the first scratch entry, so that a call may also run
 // on scratch of its own (ppow2_drivers.cpp).
 struct Layout {
+  int64_t outer_offset;              // twiddles of region 2
   int64_t level_offset[kMaxLevels];  // twiddles of level j >= 1
   int64_t sub_length[kMaxLevels];    // M_j
   int64_t tables;                    // entries of the twiddles; scratch follows
@@ -128,17 +158,19 @@ struct Layout {
 constexpr Layout layout_of(int parts, int log2n) {
   const Plan& p = plan_of(parts, log2n);
   Layout l{};
-  int64_t next = int64_t{1} << log2n;
   int64_t m = 1;
   for (int j = 0; j < p.levels; ++j) {
     m *= p.radix[j];
     l.sub_length[j] = m;
-    if (j > 0) {
-      l.level_offset[j] = next;
-      next += m;
-    }
   }
-  l.tables = next;
+  const int64_t n = int64_t{1} << log2n;
+  int64_t next = p.outer_table_last ? 0 : n;
+  for (int j = p.levels - 1; j > 0; --j) {
+    l.level_offset[j] = next;
+    next += l.sub_length[j];
+  }
+  l.outer_offset = p.outer_table_last ? next : 0;
+  l.tables = p.outer_table_last ? next + n : next;
   int64_t s = 0;
   for (int j = 0; j <= kMaxLevels; ++j) {
     const int slot = j < kMaxLevels ? p.slot[j] : p.outer_slot;

@@ -12,8 +12,12 @@ namespace {
 
 // What the drivers rely on: every row multiplies out to its length, the
 // buffer (twiddles and K slots per scratch area) has the row's byte count,
-// region 1's parts share out the residue classes, and every scratch pass
-// splits its columns (region 2: a part's columns) into whole groups.
+// region 1's parts share out the residue classes, every scratch pass
+// splits its columns (region 2: a part's columns) into whole groups, and
+// table bands split the rows.
+// A scratch pass's table comes in bands that split its rows.
+constexpr bool band_holds(int radix, int slot, int band) { return slot == 0 || (band > 0 && radix % band == 0); }
+
 constexpr bool plan_holds(int parts, int k) {
   const Plan& p = plan_of(parts, k);
   const Layout l = layout_of(parts, k);
@@ -21,8 +25,11 @@ constexpr bool plan_holds(int parts, int k) {
   for (int j = 0; j < p.levels; ++j) n *= p.radix[j];
   if (n != int64_t{1} << k || (l.tables + l.scratch) * 16 != p.bytes) return false;
   if (p.first_parts <= 0 || p.outer % p.first_parts != 0 || p.slot[0] != 0) return false;
-  for (int j = 1; j < p.levels; ++j)
+  for (int j = 1; j < p.levels; ++j) {
     if (p.slot[j] && (p.slot[j] % p.radix[j] || l.sub_length[j - 1] % (p.slot[j] / p.radix[j]))) return false;
+    if (!band_holds(p.radix[j], p.slot[j], p.band[j])) return false;
+  }
+  if (!band_holds(p.outer, p.outer_slot, p.outer_band)) return false;
   const int64_t columns = (n / p.outer) / parts;
   return !p.outer_slot || (p.outer_slot % p.outer == 0 && columns % (p.outer_slot / p.outer) == 0);
 }
@@ -35,16 +42,19 @@ constexpr bool plans_hold() {
 }
 static_assert(plans_hold(), "a plan row does not fit its length, bytes or scratch groups");
 
-// Rows of `cols` entries w_L(r c), r < rows, c < cols, at `t`.  The index
-// product is taken in 32-bit integers (it stays below L <= 2^26).
-void fill(double* t, int64_t rows, int cols, int64_t length) {
+// A table of shape s at t: `columns` columns of w_length(column row),
+// written in the order of its entries.  The index product is taken in
+// 32-bit integers (it stays below the length, at most 2^26).
+void fill(double* t, const TableShape& s, int64_t columns, int64_t length) {
   const double step = 6.283185307179586 / static_cast<double>(length);
-  for (int64_t r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c, t += 2) {
-      const double a = static_cast<double>(static_cast<int32_t>(r) * c) * step;
-      t[0] = std::cos(a);
-      t[1] = std::sin(a);
-    }
+  for (int64_t t0 = 0; t0 < columns; t0 += s.width)
+    for (int b = 0; b < s.radix; b += s.band)
+      for (int l = 0; l < s.width; ++l)
+        for (int h = 0; h < s.band; ++h, t += 2) {
+          const double a = static_cast<double>(static_cast<int32_t>(t0 + l) * (b + h)) * step;
+          t[0] = std::cos(a);
+          t[1] = std::sin(a);
+        }
 }
 
 // The scratch is left as allocated: every pass fills what it reads.
@@ -57,8 +67,8 @@ int32_t setup(dfti_descriptor* d, int parts, int log2n) {
   if (!block) return 1;
   double* t = static_cast<double*>(block);
   const int64_t n = int64_t{1} << log2n;
-  fill(t, n / p.outer, p.outer, n);
-  for (int j = 1; j < p.levels; ++j) fill(t + 2 * l.level_offset[j], l.sub_length[j - 1], p.radix[j], l.sub_length[j]);
+  fill(t + 2 * l.outer_offset, shape_of(p, kMaxLevels), n / p.outer, n);
+  for (int j = 1; j < p.levels; ++j) fill(t + 2 * l.level_offset[j], shape_of(p, j), l.sub_length[j - 1], l.sub_length[j]);
   return 0;
 }
 

@@ -122,13 +122,73 @@ TEST(ParallelPow2Drivers, TwoPartsEqualFourPartsAtTheShortLengths) {
 }
 
 TEST(ParallelPow2Drivers, ShortLengthsMatchTheReference) {
-  for (int k : {10, 11, 12}) {
+  for (int k : {10, 11, 12, 13}) {
     const size_t n = size_t{1} << k;
     const std::vector<cd> x = zeb_test::random_complex(n, 3);
-    Driver drv(4, k, 4);
+    const std::vector<zeb_test::cld> fwd = zeb_test::ref_dft(x, -1), inv = zeb_test::ref_dft(x, +1);
+    for (int parts : {4, 2}) {
+      SCOPED_TRACE(testing::Message() << "N = 2^" << k << ", " << parts << " parts");
+      Driver drv(parts, k, parts);
+      ASSERT_EQ(drv.setup_status(), 0);
+      EXPECT_LE(zeb_test::rel_rms_error(drv.forward(x).data(), fwd), zeb_test::log2_bound(n, 2.0));
+      EXPECT_LE(zeb_test::rel_rms_error(drv.inverse(x).data(), inv), zeb_test::log2_bound(n, 2.0));
+    }
+  }
+}
+
+// The tables lie where their passes read them: each kind at its start,
+// its entry of column K, row c holding e^(i (c K) 2 pi / L) exactly as the
+// set-up's cosine and sine of that angle give it.
+TEST(ParallelPow2Drivers, TablesLieInReadOrder) {
+  typedef int64_t (*Position)(int64_t column, int64_t row);
+  struct Table {
+    int parts, log2n;
+    int64_t start, columns, rows, length;
+    Position at;
+  };
+  const auto runs8 = [](int64_t k, int64_t c) { return 8 * k + c; };
+  const auto runs32 = [](int64_t k, int64_t c) { return 32 * k + c; };
+  const auto bands16 = [](int64_t k, int64_t c) { return 256 * (k / 16) + 64 * (c / 4) + 4 * (k % 16) + c % 4; };
+  const auto bands32 = [](int64_t k, int64_t c) { return 512 * (k / 16) + 64 * (c / 4) + 4 * (k % 16) + c % 4; };
+  const Table tables[] = {
+      {2, 12, 0, 1024, 4, 4096, [](int64_t k, int64_t c) { return 4 * k + c; }},
+      {2, 13, 0, 512, 16, 8192, bands16},
+      {2, 17, 131072, 1024, 8, 8192, runs8},
+      {2, 17, 139264, 32, 32, 1024, runs32},
+      {2, 18, 0, 8192, 32, 262144, bands32},
+      {2, 18, 262144, 256, 32, 8192, bands32},
+      {2, 18, 270336, 8, 32, 256, runs32},
+      {2, 19, 0, 16384, 32, 524288, [](int64_t k, int64_t c) { return 1024 * (k / 32) + 128 * (c / 4) + 4 * (k % 32) + c % 4; }},
+      {2, 19, 524288, 2048, 8, 16384, runs8},
+      {2, 20, 0, 32768, 32, 1048576, [](int64_t k, int64_t c) { return 1024 * (k / 32) + 32 * c + k % 32; }},
+      {2, 20, 1048576, 2048, 16, 32768, bands16},
+      {2, 20, 1081344, 256, 8, 2048, runs8},
+      {2, 22, 0, 131072, 32, 4194304, [](int64_t k, int64_t c) { return 512 * (k / 16) + 16 * c + k % 16; }},
+      {2, 22, 4194304, 8192, 16, 131072, [](int64_t k, int64_t c) { return 512 * (k / 32) + 128 * (c / 4) + 4 * (k % 32) + c % 4; }},
+      {2, 22, 4325376, 256, 32, 8192, bands32},
+      {4, 14, 0, 1024, 16, 16384, [](int64_t k, int64_t c) { return 256 * (k / 16) + 32 * (c / 2) + 2 * (k % 16) + c % 2; }},
+      {4, 19, 16896, 16384, 32, 524288, bands32},
+      {4, 19, 0, 512, 32, 16384, bands32},
+      {4, 19, 16384, 32, 16, 512, [](int64_t k, int64_t c) { return 16 * k + c; }},
+      {8, 20, 0, 131072, 8, 1048576, [](int64_t k, int64_t c) { return 128 * (k / 16) + 64 * (c / 4) + 4 * (k % 16) + c % 4; }},
+      {8, 20, 1048576, 8192, 16, 131072, [](int64_t k, int64_t c) { return 512 * (k / 32) + 256 * (c / 8) + 8 * (k % 32) + c % 8; }},
+      {8, 20, 1179648, 256, 32, 8192, bands32},
+      {8, 22, 0, 262144, 16, 4194304, [](int64_t k, int64_t c) { return 512 * (k / 32) + 32 * c + k % 32; }},
+  };
+  for (const Table& t : tables) {
+    SCOPED_TRACE(testing::Message() << "N = 2^" << t.log2n << ", " << t.parts << " parts, table at " << t.start);
+    Driver drv(t.parts, t.log2n, t.parts);
     ASSERT_EQ(drv.setup_status(), 0);
-    EXPECT_LE(zeb_test::rel_rms_error(drv.forward(x).data(), zeb_test::ref_dft(x, -1)), zeb_test::log2_bound(n, 2.0));
-    EXPECT_LE(zeb_test::rel_rms_error(drv.inverse(x).data(), zeb_test::ref_dft(x, +1)), zeb_test::log2_bound(n, 2.0));
+    const double* buffer = reinterpret_cast<const double*>(drv.descriptor()->twiddle_buffer);
+    const double step = 6.283185307179586 / static_cast<double>(t.length);
+    int64_t wrong = 0;
+    for (int64_t k = 0; k < t.columns; ++k)
+      for (int64_t c = 0; c < t.rows; ++c) {
+        const double a = static_cast<double>(static_cast<int32_t>(k * c)) * step;
+        const double* e = buffer + 2 * (t.start + t.at(k, c));
+        wrong += e[0] != std::cos(a) || e[1] != std::sin(a);
+      }
+    EXPECT_EQ(wrong, 0);
   }
 }
 
