@@ -135,6 +135,16 @@ struct ToOutput {
   }
 };
 
+// The same outputs kept whole, element k of both transforms in stage[k].
+template <int R>
+struct ToStage {
+  pd* stage;
+  template <int L>
+  void put(pd v) const {
+    stage[(64 * R + 33 * L) % 96] = v;
+  }
+};
+
 // One pair: all 96 elements of both transforms are loaded before the first
 // result is stored, so the output may be the input.  Once they are in, the
 // pair at `ahead` is fetched into the cache: a batch that streams from memory
@@ -159,13 +169,14 @@ __attribute__((flatten)) void pair(const double* in, int64_t in_distance, double
     _mm_prefetch(next + 8 * in_distance + b, _MM_HINT_T0);
   }
   if constexpr (Stream) {
-    alignas(64) double stage[2 * 192];
-    SplitRadix<32, 1, Fwd>::run(y[0], ToOutput<0>{stage, 192});
-    SplitRadix<32, 1, Fwd>::run(y[1], ToOutput<1>{stage, 192});
-    SplitRadix<32, 1, Fwd>::run(y[2], ToOutput<2>{stage, 192});
-    for (int i = 0; i < 192; i += 2) {
-      _mm_stream_pd(out + i, _mm_load_pd(stage + i));
-      _mm_stream_pd(out + out_distance + i, _mm_load_pd(stage + 192 + i));
+    pd stage[96];
+    SplitRadix<32, 1, Fwd>::run(y[0], ToStage<0>{stage});
+    SplitRadix<32, 1, Fwd>::run(y[1], ToStage<1>{stage});
+    SplitRadix<32, 1, Fwd>::run(y[2], ToStage<2>{stage});
+    const double* st = reinterpret_cast<const double*>(stage);
+    for (int k = 0; k < 96; ++k) {
+      _mm_stream_pd(out + 2 * k, _mm_load_pd(st + 4 * k));
+      _mm_stream_pd(out + out_distance + 2 * k, _mm_load_pd(st + 4 * k + 2));
     }
   } else {
     if (out_ahead) {
