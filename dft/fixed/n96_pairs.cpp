@@ -207,11 +207,12 @@ void pair_loop(const double* in, double* out, int64_t count, int64_t in_distance
   if (Stream) _mm_sfence();
 }
 
-// The non-temporal stores need 16-byte alignment; distances count doubles
-// and are even, so the first output decides for all.
+// The non-temporal stores need every output 16-byte aligned: the first one,
+// and an even distance in doubles (which the team bodies always pass).
 template <bool Fwd>
 void pairs(const double* in, double* out, int64_t count, int64_t in_distance, int64_t out_distance) {
-  const bool stream = out != in && count * out_distance * 8 >= kStreamBytes && reinterpret_cast<uintptr_t>(out) % 16 == 0;
+  const bool stream = out != in && count * out_distance * 8 >= kStreamBytes && out_distance % 2 == 0 &&
+                      reinterpret_cast<uintptr_t>(out) % 16 == 0;
   if (stream)
     pair_loop<Fwd, true>(in, out, count, in_distance, out_distance);
   else
