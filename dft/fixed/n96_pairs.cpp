@@ -135,15 +135,32 @@ struct ToOutput {
   }
 };
 
+// The same outputs kept whole, element k of both transforms in stage[k].
+template <int R>
+struct ToStage {
+  pd* stage;
+  template <int L>
+  void put(pd v) const {
+    stage[(64 * R + 33 * L) % 96] = v;
+  }
+};
+
 // One pair: all 96 elements of both transforms are loaded before the first
 // result is stored, so the output may be the input.  Once they are in, the
 // pair at `ahead` is fetched into the cache: a batch that streams from memory
 // would otherwise wait for every pair's inputs with no work to cover it.
 // Everything is inlined into the one body (flatten): with a row's transform
 // left out of line, its arguments and results pass through the stack.
-template <bool Fwd, int... Q>
-__attribute__((flatten)) void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance, const double* ahead,
-          const double* out_ahead, std::integer_sequence<int, Q...>) {
+//
+// Streaming (out of place, output far larger than the caches): the results
+// gather in a buffer on the stack and then leave in address order by
+// non-temporal stores, which write whole lines without first reading them.
+// Written in place from the combines, every output line would be read from
+// memory before it is overwritten, a third more traffic than the transform
+// needs, and the scattered order of the results defeats write combining.
+template <bool Fwd, bool Stream, int... Q>
+__attribute__((flatten)) void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance,
+                                   const double* ahead, const double* out_ahead, std::integer_sequence<int, Q...>) {
   pd y[3][32];
   (three<Q, Fwd>(in, in_distance, y), ...);
   const char* next = reinterpret_cast<const char*>(ahead);
@@ -151,26 +168,55 @@ __attribute__((flatten)) void pair(const double* in, int64_t in_distance, double
     _mm_prefetch(next + b, _MM_HINT_T0);
     _mm_prefetch(next + 8 * in_distance + b, _MM_HINT_T0);
   }
-  if (out_ahead) {
-    const char* o = reinterpret_cast<const char*>(out_ahead);
-    for (int64_t b = 0; b < 16 * 96; b += 64) {
-      _mm_prefetch(o + b, _MM_HINT_T0);
-      _mm_prefetch(o + 8 * out_distance + b, _MM_HINT_T0);
+  if constexpr (Stream) {
+    pd stage[96];
+    SplitRadix<32, 1, Fwd>::run(y[0], ToStage<0>{stage});
+    SplitRadix<32, 1, Fwd>::run(y[1], ToStage<1>{stage});
+    SplitRadix<32, 1, Fwd>::run(y[2], ToStage<2>{stage});
+    const double* st = reinterpret_cast<const double*>(stage);
+    for (int k = 0; k < 96; ++k) {
+      _mm_stream_pd(out + 2 * k, _mm_load_pd(st + 4 * k));
+      _mm_stream_pd(out + out_distance + 2 * k, _mm_load_pd(st + 4 * k + 2));
     }
+  } else {
+    if (out_ahead) {
+      const char* o = reinterpret_cast<const char*>(out_ahead);
+      for (int64_t b = 0; b < 16 * 96; b += 64) {
+        _mm_prefetch(o + b, _MM_HINT_T0);
+        _mm_prefetch(o + 8 * out_distance + b, _MM_HINT_T0);
+      }
+    }
+    SplitRadix<32, 1, Fwd>::run(y[0], ToOutput<0>{out, out_distance});
+    SplitRadix<32, 1, Fwd>::run(y[1], ToOutput<1>{out, out_distance});
+    SplitRadix<32, 1, Fwd>::run(y[2], ToOutput<2>{out, out_distance});
   }
-  SplitRadix<32, 1, Fwd>::run(y[0], ToOutput<0>{out, out_distance});
-  SplitRadix<32, 1, Fwd>::run(y[1], ToOutput<1>{out, out_distance});
-  SplitRadix<32, 1, Fwd>::run(y[2], ToOutput<2>{out, out_distance});
 }
 
-template <bool Fwd>
-void pairs(const double* in, double* out, int64_t count, int64_t in_distance, int64_t out_distance) {
+// Output beyond this many bytes goes by streaming stores: a batch of that
+// size would not stay in the caches for its caller anyway.
+constexpr int64_t kStreamBytes = 4 << 20;
+
+template <bool Fwd, bool Stream>
+void pair_loop(const double* in, double* out, int64_t count, int64_t in_distance, int64_t out_distance) {
   // Two pairs ahead: one pair's work is too short to cover a memory fetch.
   for (int64_t p = 0; p < count; p += 2, in += 2 * in_distance, out += 2 * out_distance) {
     const double* ahead = p + 4 < count ? in + 4 * in_distance : in;
     const double* out_ahead = p + 4 < count && out != in ? out + 4 * out_distance : nullptr;
-    pair<Fwd>(in, in_distance, out, out_distance, ahead, out_ahead, std::make_integer_sequence<int, 32>());
+    pair<Fwd, Stream>(in, in_distance, out, out_distance, ahead, out_ahead, std::make_integer_sequence<int, 32>());
   }
+  if (Stream) _mm_sfence();
+}
+
+// The non-temporal stores need every output 16-byte aligned: the first one,
+// and an even distance in doubles (which the team bodies always pass).
+template <bool Fwd>
+void pairs(const double* in, double* out, int64_t count, int64_t in_distance, int64_t out_distance) {
+  const bool stream = out != in && count * out_distance * 8 >= kStreamBytes && out_distance % 2 == 0 &&
+                      reinterpret_cast<uintptr_t>(out) % 16 == 0;
+  if (stream)
+    pair_loop<Fwd, true>(in, out, count, in_distance, out_distance);
+  else
+    pair_loop<Fwd, false>(in, out, count, in_distance, out_distance);
 }
 
 }  // namespace

@@ -342,6 +342,38 @@ TEST(FixedLengths, KernelsOfBothBuilds) {
   }
 }
 
+// A pair batch whose output is larger than the caches leaves by streaming
+// stores when the output is 16-byte aligned, and by ordinary stores when it
+// is not: either way each transform's bits are those of the same pair
+// computed alone, the gaps between the outputs stay untouched and the input
+// unchanged.
+TEST(FixedLengths, LargePairBatchesMatchSinglePairs) {
+  const FixedBuild* b = fixed_build();
+  if (!b) GTEST_SKIP() << "no fixed-length kernels on this class";
+  const int64_t count = 3000, in_distance = 192 + 4, out_distance = 192 + 6;
+  const auto x = zeb_test::random_complex(static_cast<size_t>(count * in_distance / 2), 5);
+  const double* in = reinterpret_cast<const double*>(x.data());
+  for (bool forward : {true, false})
+    for (int64_t shift : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << (forward ? "forward" : "backward") << ", output shifted by " << shift);
+      const auto run = forward ? b->pairs_out : b->pairs_out_bwd;
+      std::vector<double> out(static_cast<size_t>(count * out_distance + 2), -7.0), alone(384);
+      run(in, out.data() + shift, count, in_distance, out_distance);
+      for (int64_t p = 0; p < count; p += 2) {
+        run(in + p * in_distance, alone.data(), 2, in_distance, 192);
+        for (int64_t t = 0; t < 2; ++t) {
+          const double* y = out.data() + shift + (p + t) * out_distance;
+          ASSERT_EQ(std::memcmp(y, alone.data() + 192 * t, 192 * sizeof(double)), 0) << "transform " << p + t;
+          for (int64_t g = 192; g < out_distance && p + t + 1 < count; ++g) ASSERT_EQ(y[g], -7.0) << "gap after " << p + t;
+        }
+      }
+      const size_t end = static_cast<size_t>(shift + (count - 1) * out_distance + 192);
+      for (size_t i = 0; i < out.size(); ++i)
+        if (i < static_cast<size_t>(shift) || i >= end) ASSERT_EQ(out[i], -7.0) << "double " << i << " outside";
+    }
+  EXPECT_EQ(std::memcmp(in, x.data(), x.size() * sizeof(cd)), 0) << "input changed";
+}
+
 // The kernels' general arguments, which the team bodies never pass: pass 1
 // over the columns in two calls with padded row and column strides, pass 2
 // over the column pairs in two calls (the twiddle rows follow the first
