@@ -17,7 +17,16 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 constexpr int32_t kStackWork = 8192;
+// Columns per group: eight use whole cache lines of the caller's array.
+// The forward's copy of a group visits every page of the caller's array
+// once the rows are a page long (count 512), so it takes sixteen where
+// their rows of V still fit the second-level cache: each page is then
+// visited half as often.  At 2^20 points on 8 threads the forward ran 1 to
+// 7% faster; the backward, which writes its columns, and longer rows
+// (n of 4096) gained nothing.
 constexpr uint64_t kColumnGroup = 8;
+constexpr uint64_t kWideColumnGroup = 16;
+constexpr uint64_t kWideGroupBytes = 256 * 1024;
 const double kOne[2] = {1.0, 0.0};
 
 bool aligned64(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 63) == 0; }
@@ -49,13 +58,12 @@ struct Member {
     return status;
   }
   void barrier() const { zeb_dft_d1d_parallel_barrier(cells, t, team); }
-  // The member's columns in groups of kColumnGroup, so that the copy
-  // between a column of the caller's array and its row of V and the row's
-  // real transform follow each other while the row is still in the cache;
-  // a group's copy uses whole cache lines of the caller's array.
+  // The member's columns in groups of g, so that the copy between a column
+  // of the caller's array and its row of V and the row's real transform
+  // follow each other while the row is still in the cache.
   template <class Body>
-  void columns(Body body) const {
-    for (uint64_t j = s; j < s + c; j += kColumnGroup) body(j, s + c - j < kColumnGroup ? s + c - j : kColumnGroup);
+  void columns(uint64_t g, Body body) const {
+    for (uint64_t j = s; j < s + c; j += g) body(j, s + c - j < g ? s + c - j : g);
   }
   // The square path's tests, the same on every member.
   bool square(const double* a) const {
@@ -103,7 +111,8 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_fwd)(void* cells, int64_t t
   // Out of place on the general path nobody reads x after its own columns,
   // so a group's rows go on into C at once, while they are in the cache.
   const bool early_c = !square && p->placement != DFTI_IN_PLACE_MODE;
-  m.columns([&](uint64_t j, uint64_t b) {
+  const uint64_t group = kWideColumnGroup * 8 * n <= kWideGroupBytes ? kWideColumnGroup : kColumnGroup;
+  m.columns(group, [&](uint64_t j, uint64_t b) {
     ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', n, b, 1.0, x + j, d, v + j * n, n);
     for (uint64_t k = j; k < j + b; ++k) ZEB_REAL_PRIM(zeb_dft_prim_real_fwd)(v + k * n, v + k * n, p->real_plan_fwd, m.work);
     if (early_c) ZEB_SFX(zeb_trans_matcopy_z)('R', 'T', b, f, kOne, v + 2 * j * f, f, dst + 2 * j, d);
@@ -168,7 +177,7 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_bwd)(void* cells, int64_t t
   m.barrier();
   // Row j of V is d times the spectrum of column j: its real backward
   // transform is N times the column, which goes back to its place.
-  m.columns([&](uint64_t j, uint64_t b) {
+  m.columns(kColumnGroup, [&](uint64_t j, uint64_t b) {
     for (uint64_t k = j; k < j + b; ++k) ZEB_REAL_PRIM(zeb_dft_prim_real_bwd)(v + k * n, v + k * n, p->real_plan_bwd, m.work);
     ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', b, n, 1.0, v + j * n, n, dst + j, d);
   });
