@@ -484,4 +484,40 @@ TEST(Big2fFourStep, FailingThreadDoesNotHangTheBarrier) {
   }
 }
 
+// Out of place with arrays that share memory: the direct mode writes the
+// output's columns while input columns are still to be read.  The output
+// starts inside the input, or the input inside the output, on one thread
+// (the serial transform) and on eight (the four-step), in both modes.
+// 119 x 715 has partial groups.
+TEST(Big2fOverlap, SharedArraysGiveTheTransform) {
+  const int64_t n = 5 * 7 * 11 * 13 * 17;
+  const size_t un = static_cast<size_t>(n);
+  const struct {
+    int64_t cap, shift;
+  } table[] = {{1, n / 3}, {1, -n / 3}, {8, n / 3}, {8, -n / 3}, {8, 1}};
+  for (const auto& c : table)
+    for (int mode : {1, 0}) {
+      dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, c.cap);
+      ASSERT_EQ(d->large_forward != nullptr, c.cap > 1);
+      d->hook_data->transpose_mode = mode;
+      const int64_t gap = c.shift < 0 ? -c.shift : c.shift;
+      std::vector<cd> memory(static_cast<size_t>(n + gap));
+      cd* const x = memory.data() + (c.shift < 0 ? gap : 0);
+      cd* const y = memory.data() + (c.shift > 0 ? gap : 0);
+      for (int sign : {-1, +1}) {
+        const zeb_test::Problem problem{un, sign, sign < 0 ? 1.0 : 1.0 / static_cast<double>(n),
+                                        zeb_test::log2_bound(un, 4)};
+        auto r = zeb_test::self_check(problem, [&](cd* in, cd* out) -> int64_t {
+          std::copy(in, in + un, x);
+          const int64_t st = sign < 0 ? dfti_compute_forward(d, x, y) : dfti_compute_backward(d, x, y);
+          std::copy(y, y + un, out);
+          return st;
+        });
+        EXPECT_TRUE(r.ok()) << "cap " << c.cap << " shift " << c.shift << " mode " << mode << " sign " << sign
+                            << ": " << r;
+      }
+      EXPECT_EQ(dfti_free_descriptor(&d), 0);
+    }
+}
+
 }  // namespace
