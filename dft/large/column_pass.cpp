@@ -75,8 +75,10 @@ int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src
   for (int64_t g = 0; g < count; g += kGroupWidth) {
     const int64_t w = count - g < kGroupWidth ? count - g : kGroupWidth;
     const int64_t at = g % kGather;
-    if (at == 0)
-      big2f::span_move<true>(n1, count - g < kGather ? count - g : kGather, gathered, cld, const_cast<double*>(src) + 2 * g, n2);
+    if (at == 0) {
+      const int64_t wide = count - g < kGather ? count - g : kGather;
+      big2f::span_move<true>(n1, wide, gathered, cld, const_cast<double*>(src) + 2 * g, n2);
+    }
     double* block = gathered + 2 * at * cld;
     const int st = transform(block, w, cld, kernel, sub, workspace, buffered);
     if (st != 0 && status == 0) status = st;
