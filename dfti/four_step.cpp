@@ -10,12 +10,15 @@
 // write, read back and write back again, which on many threads is what the
 // time goes to.  An output overlapping the input takes the work matrix
 // instead: its column phase writes nothing the caller sees while other
-// threads still read.
+// threads still read.  The direct mode has no work matrix: there the team
+// first copies the input into a temporary and reads the columns from it.
 #include <stdint.h>
+#include <string.h>
 
 #include <atomic>
 
 #include "dfti/commit_steps.h"
+#include "service/overlap.h"
 #include "service/service.h"
 
 namespace {
@@ -30,6 +33,8 @@ struct Shared {
   // Columns contiguous in `work` (c at c n1) and rows at stride n1 in the
   // destination; else the rows of a work matrix, scattered.
   bool columns_layout;
+  // The caller's input when `src` is a temporary the team copies it into.
+  const double* staged_from;
   // The first line of each phase not yet taken by a thread.
   std::atomic<int64_t> next_column{0}, next_row{0};
 };
@@ -134,45 +139,58 @@ int64_t rows(Shared& s, int64_t t, int64_t team) {
   return status;
 }
 
-// Every thread reaches the barrier exactly once, also one without columns
+// Thread t's equal share of the input into the temporary.
+void stage(const Shared& s, int64_t t, int64_t team) {
+  const int64_t n = s.p->n1 * s.p->n2, first = n * t / team, end = n * (t + 1) / team;
+  memcpy(s.src + 2 * first, s.staged_from + 2 * first, static_cast<size_t>(end - first) * 16);
+}
+
+// Every thread reaches each barrier exactly once, also one without columns
 // or whose columns failed, so that no thread waits for ever.
 int64_t step1234(void*, int64_t t, int64_t team, void* arg) {
   Shared& s = *static_cast<Shared*>(arg);
+  if (s.staged_from) {
+    stage(s, t, team);
+    ttl_barrier(0);
+  }
   const int64_t st = columns(s, t, team);
   ttl_barrier(0);
   if (st != 0) return st;
   return rows(s, t, team);
 }
 
-bool overlap(const double* x, const double* y, int64_t n) {
-  const uintptr_t a = reinterpret_cast<uintptr_t>(x), b = reinterpret_cast<uintptr_t>(y);
-  const uintptr_t bytes = static_cast<uintptr_t>(n) * 16;
-  return a < b + bytes && b < a + bytes;
-}
-
 int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
   const zeb_dft_big2f_plan_record* p = d->hook_data;
   const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
   double* dst = in_place ? in : out;
-  const bool columns_layout = p->transpose_mode == 1 || (!in_place && !overlap(in, out, d->length));
-  Shared s{d, p, direction, in, dst, nullptr, columns_layout};
-  double* matrix = nullptr;
-  if (s.columns_layout) {
+  const bool overlapping = !in_place && zeb_serv_overlap(in, out, static_cast<uint64_t>(d->length) * 16);
+  const bool columns_layout = p->transpose_mode == 1 || (!in_place && !overlapping);
+  Shared s{d, p, direction, in, dst, nullptr, columns_layout, nullptr};
+  // The work matrix, or the staged input of an overlapping direct call.
+  double* temp = nullptr;
+  if (!columns_layout || overlapping) {
+    const int64_t values = columns_layout ? d->length : p->n1 * p->row_ld;
+    temp = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(values) * 16, 64));
+    if (!temp) return 1;
+  }
+  if (!columns_layout) {
+    s.work = temp;
+  } else {
     if (in_place) {
       const double one[2] = {1.0, 0.0};
       zeb_trans_zimatcopy_dispatch('C', 'T', static_cast<uint64_t>(p->n2), static_cast<uint64_t>(p->n1), one, in,
                                    static_cast<uint64_t>(p->n2), static_cast<uint64_t>(p->n1), 1);
     }
+    if (overlapping) {
+      s.src = temp;
+      s.staged_from = in;
+    }
     s.work = dst;
-  } else {
-    matrix = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(p->n1 * p->row_ld) * 16, 64));
-    if (!matrix) return 1;
-    s.work = matrix;
   }
   // The committed thread count, which the thread cap bounds, sizes the
   // team; the runtime may give fewer threads, never more.
   const int64_t st = ttl_parallel_syncable_dynamic_team(d->thread_count, step1234, &s);
-  zeb_serv_thread_buffer_free(matrix);
+  zeb_serv_thread_buffer_free(temp);
   return static_cast<int32_t>(st);
 }
 

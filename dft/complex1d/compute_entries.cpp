@@ -8,6 +8,7 @@
 #include "dft/complex1d/z1d.h"
 #include "dft/parallel/z_par.h"
 #include "dfti/commit_steps.h"
+#include "service/overlap.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -35,11 +36,6 @@ int serial(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_p
 
 bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
 
-bool overlap(const void* x, const void* y, int64_t bytes) {
-  const uintptr_t a = reinterpret_cast<uintptr_t>(x), b = reinterpret_cast<uintptr_t>(y);
-  return a < b + static_cast<uintptr_t>(bytes) && b < a + static_cast<uintptr_t>(bytes);
-}
-
 // The parallel power-of-two drivers need 16-byte aligned arrays that do not
 // overlap (their first pass writes the output while other parts still read
 // the input): a misaligned input, and a misaligned or overlapping output, go
@@ -55,7 +51,7 @@ int pow2_parallel(dfti_descriptor* d, zeb_dft_kernel large, void* x, void* y) {
     if (!tin) return 1;
     ZEB_ZSTRIDED(zeb_dft_dcopy_strided)(&doubles, static_cast<double*>(x), &one, static_cast<double*>(tin), &one);
   }
-  if (!aligned16(y) || overlap(x, y, n * 16)) {
+  if (!aligned16(y) || zeb_serv_overlap(x, y, static_cast<uint64_t>(n) * 16)) {
     out = tout = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16), 16);
     if (!tout) {
       zeb_serv_thread_buffer_free(tin);
@@ -85,7 +81,8 @@ int compute(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_
   zeb_dft_kernel large = d->*dir.large;
   if (d->thread_count != 1 && d->complex_storage != DFTI_REAL_REAL_SPLIT && d->transform_count == 1 && large) {
     // The slot itself tells a four-step driver from a power-of-two one: a
-    // plan left attached says nothing about who filled the slot.
+    // plan left attached says nothing about who filled the slot.  The
+    // four-step drivers stage an overlapping input themselves.
     if (large == zeb_dft_step1234_fwd || large == zeb_dft_step1234_bwd) return large(x, y, d, d->workspace);
     return pow2_parallel(d, large, x, y);
   }

@@ -2,6 +2,7 @@
 // each column of length n1 is transformed in place by the column kernel and
 // twiddled into the layout of the plan's mode, or (columns out) with the
 // buffered mode's twiddles into the direct mode's layout.
+#include "dft/large/span_move.h"
 #include "dft/large/twiddle_arith.h"
 #include "dft/support/block_copy.h"
 #include "dft/support/support_params.h"
@@ -11,6 +12,8 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 using big2f::kGroupWidth;
+constexpr int64_t kGather = 8;
+static_assert(kGather % kGroupWidth == 0, "whole groups per gather");
 
 using Twiddle = void (*)(int64_t, int64_t, const double*, int64_t, double*, int64_t,
                          const zeb_dft_big2f_plan_record*, int64_t, int64_t);
@@ -61,14 +64,22 @@ int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src
     }
     return 0;
   }
-  const int64_t width = count < kGroupWidth ? count : kGroupWidth;
-  auto* block = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(width * cld) * 16, 64));
-  if (!block) return 1;
+  // The source's columns are gathered kGather at a time, a multiple of the
+  // group width, so that each of its pages is visited for whole cache lines
+  // (span_move.h); the groups are then transformed and twiddled one by one.
+  const int64_t width = count < kGather ? count : kGather;
+  auto* gathered = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(width * cld) * 16, 64));
+  if (!gathered) return 1;
   const bool buffered = out == Out::kColumns || plan->transpose_mode == 0;
   int status = 0;
   for (int64_t g = 0; g < count; g += kGroupWidth) {
     const int64_t w = count - g < kGroupWidth ? count - g : kGroupWidth;
-    ZEB_MEMBER(zeb_dft_block_gather, ZEB_BLOCK_MOVER_BUILDS)(n1, w, block, cld, src + 2 * g, n2, 1);
+    const int64_t at = g % kGather;
+    if (at == 0) {
+      const int64_t wide = count - g < kGather ? count - g : kGather;
+      big2f::span_move<true>(n1, wide, gathered, cld, const_cast<double*>(src) + 2 * g, n2);
+    }
+    double* block = gathered + 2 * at * cld;
     const int st = transform(block, w, cld, kernel, sub, workspace, buffered);
     if (st != 0 && status == 0) status = st;
     // With the buffered twiddles every column is finished even after a
@@ -82,7 +93,7 @@ int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src
       for (int64_t j = 0; j < w; ++j) twiddle_column(c, n1, c0 + g + j, forward, block + 2 * j * cld, work + 2 * (g + j) * n1);
     }
   }
-  zeb_serv_thread_buffer_free(block);
+  zeb_serv_thread_buffer_free(gathered);
   return status;
 }
 

@@ -108,8 +108,8 @@ extern "C" int32_t ZEB_SFX(zeb_dft_big2f_plan)(dfti_descriptor* node, dfti_descr
   p->transpose_mode = node->two_factor_select == DFTI_TWO_FACTOR_PREFERRED ? 1 : 0;
   node->hook_data = p;
   node->hook_release = zeb_dft_big2f_plan_free;
-  // Every failure frees the plan and empties the hook: an attached plan is
-  // the compute entries' sign that the large slots hold four-step drivers.
+  // Every failure frees the plan and empties the hook: no plan outlives a
+  // failed planning, whatever its caller installs next.
   auto fail = [node](int32_t st) {
     zeb_dft_big2f_plan_free(node);
     node->hook_release = nullptr;

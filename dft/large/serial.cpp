@@ -1,10 +1,14 @@
 // The serial two-factor transforms, node kernels computing one transform of
 // the node's length on the calling thread: the column phase, then the rows,
 // scaled, scattered into natural order (buffered mode) or gathered and put
-// back W at a time (direct mode, which takes no buffer of N values).
+// back W at a time (direct mode, which takes no buffer of N values unless
+// the output overlaps the input).
+#include <cstring>
+
 #include "dft/large/twiddle_arith.h"
 #include "dft/support/block_copy.h"
 #include "dft/support/support_params.h"
+#include "service/overlap.h"
 #include "service/service.h"
 #include "trans/trans.h"
 
@@ -43,15 +47,21 @@ int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
   const auto gather = ZEB_MEMBER(zeb_dft_block_gather, ZEB_BLOCK_MOVER_BUILDS);
   const auto scatter = ZEB_MEMBER(zeb_dft_block_scatter, ZEB_BLOCK_MOVER_BUILDS);
 
-  double* matrix = nullptr;
-  if (!direct) {
-    matrix = static_cast<double*>(take(n1 * rld * 16));
-    if (!matrix) return 1;
+  // The buffered mode's work matrix.  The direct mode writes output columns
+  // while later input columns are still to be read: there, an input that the
+  // output overlaps is read from a copy.
+  const bool staged = direct && !in_place && zeb_serv_overlap(in, out, static_cast<uint64_t>(n1 * n2) * 16);
+  double* temp = nullptr;
+  if (!direct || staged) {
+    temp = static_cast<double*>(take((direct ? n1 * n2 : n1 * rld) * 16));
+    if (!temp) return 1;
+    if (staged) std::memcpy(temp, in, static_cast<size_t>(n1 * n2) * 16);
   }
+  double* matrix = direct ? nullptr : temp;
   dfti_descriptor* col = p->column_desc;
   void* ws = take(col->work_size);
   if (col->work_size > 0 && !ws) {
-    zeb_serv_thread_buffer_free(matrix);
+    zeb_serv_thread_buffer_free(temp);
     return 1;
   }
   if (direct && in_place) {
@@ -60,7 +70,7 @@ int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
     ZEB_SFX(zeb_trans_zimatcopy)('C', 'T', static_cast<uint64_t>(n2), static_cast<uint64_t>(n1), one, in,
                                  static_cast<uint64_t>(n2), static_cast<uint64_t>(n1), 1);
   }
-  const double* source = in;
+  const double* source = staged ? temp : in;
   double* work = direct ? (in_place ? nullptr : out) : matrix;
   int status = ZEB_SFX(zeb_dft_big2f_column_pass)(node, n1, n2, source, work,
                                                   forward ? col->node_forward : col->node_backward, n2, ws, p, 0,
@@ -91,7 +101,7 @@ int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
     zeb_serv_thread_buffer_free(rows);
   }
   zeb_serv_thread_buffer_free(ws);
-  zeb_serv_thread_buffer_free(matrix);
+  zeb_serv_thread_buffer_free(temp);
   return status;
 }
 

@@ -1,15 +1,17 @@
 // The strided batch row pass of the four-step body's direct mode: rows at
-// stride n1 in the output, four at a time through a contiguous block.
+// stride n1 in the output, moved through a contiguous block a group at a
+// time.  Every element of a row lies on a page of its own; groups of 16 rows
+// read four whole cache lines of each page where groups of 4 read one and
+// came back for the next three times over.
 #include "dft/large/big2f.h"
-#include "dft/support/block_copy.h"
-#include "dft/support/support_params.h"
-#include "service/build/build.h"
+#include "dft/large/span_move.h"
 #include "service/service.h"
 
 extern "C" int32_t ZEB_SFX(zeb_dft_big2f_strided_batch)(double* data, int64_t stride, int64_t length, int64_t ld,
                                                         zeb_dft_kernel kernel, int64_t count, dfti_descriptor* sub,
                                                         void* workspace, double scale) {
-  constexpr int64_t kGroup = 4;
+  using ZEB_BUILD_NS::big2f::span_move;
+  constexpr int64_t kGroup = 16;
   const int64_t width = count < kGroup ? count : kGroup;
   auto* block = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(width * ld) * 16, 64));
   if (!block) return 1;
@@ -17,14 +19,13 @@ extern "C" int32_t ZEB_SFX(zeb_dft_big2f_strided_batch)(double* data, int64_t st
   int32_t status = 0;
   for (int64_t j0 = 0; j0 < count && status == 0; j0 += kGroup) {
     const int64_t w = count - j0 < kGroup ? count - j0 : kGroup;
-    ZEB_MEMBER(zeb_dft_block_gather, ZEB_BLOCK_MOVER_BUILDS)(length, w, block, ld, data + 2 * j0, stride, 1);
+    span_move<true>(length, w, block, ld, data + 2 * j0, stride);
     for (int64_t v = 0; v < w && status == 0; ++v) {
       double* row = block + 2 * v * ld;
       status = kernel(row, row, sub, workspace);
       if (status == 0 && scale != 1.0) ZEB_MEMBER(zeb_dft_scale_z_strided, ZEB_SCALE_BUILDS)(&length, &scale, row, &unit);
     }
-    if (status == 0)
-      ZEB_MEMBER(zeb_dft_block_scatter, ZEB_BLOCK_MOVER_BUILDS)(length, w, block, ld, data + 2 * j0, stride, 1);
+    if (status == 0) span_move<false>(length, w, block, ld, data + 2 * j0, stride);
   }
   zeb_serv_thread_buffer_free(block);
   return status;

@@ -124,19 +124,27 @@ TEST(Big2fPlanner, PreferredSelectsTheDirectMode) {
 
 // Every failing allocation of a planning (record, table, the sub-descriptors'
 // own) answers a non-zero status, leaves no plan attached and the descriptor
-// itself alive: its commit decides what to do.
+// itself alive and unreleased: its commit decides what to do.
+std::atomic<int> g_releases{0};
+void counting_release(dfti_descriptor*) { ++g_releases; }
+
 TEST(Big2fPlanner, AllocationFailureLeavesNoPlan) {
   for (int64_t k = 1; k <= 6; ++k) {
     dfti_descriptor* d = node_of(3000);
+    const auto release = d->release;
+    d->release = counting_release;
+    g_releases = 0;
     int32_t st;
     {
       CountAllocations count(k);
       st = build().plan(d, d);
     }
+    d->release = release;
     EXPECT_NE(st, 0) << k;
     EXPECT_EQ(d->hook_data, nullptr) << k;
     EXPECT_EQ(d->hook_release, nullptr) << k;
     EXPECT_EQ(d->magic, ZEB_DFT_MAGIC) << k;
+    EXPECT_EQ(g_releases.load(), 0) << "the planner released the descriptor, allocation " << k;
     d->destroy(d);
   }
   dfti_descriptor* d = node_of(3000);
@@ -482,6 +490,71 @@ TEST(Big2fFourStep, FailingThreadDoesNotHangTheBarrier) {
     col->node_forward = g_inner;
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
+}
+
+// A split that fails on an allocation leaves the parallel power-of-two pair
+// to serve (a team of 3 tries the split in every build): the commit keeps
+// no plan, and the entries call that pair with its own arguments.
+TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
+  const int64_t n = 8192;
+  const size_t un = static_cast<size_t>(n);
+  int served = 0;
+  for (int64_t k = 1; k <= 24; ++k) {
+    dfti_descriptor* d = nullptr;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
+    ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, int32_t{DFTI_NOT_INPLACE}), 0);
+    ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{3}), 0);
+    int64_t st;
+    {
+      CountAllocations count(k);
+      st = dfti_commit_descriptor(d);
+    }
+    if (st == 0 && d->large_forward && d->large_forward != zeb_dft_step1234_fwd) {
+      ++served;
+      EXPECT_EQ(d->hook_data, nullptr) << k;
+      auto r = zeb_test::self_check({un, -1, 1.0, zeb_test::log2_bound(un, 4)},
+                                    [&](cd* in, cd* out) { return dfti_compute_forward(d, in, out); });
+      EXPECT_TRUE(r.ok()) << "allocation " << k << ": " << r;
+    }
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
+  EXPECT_GT(served, 0) << "no failing allocation left the power-of-two pair";
+}
+
+// Out of place with arrays that share memory: the direct mode writes the
+// output's columns while input columns are still to be read.  The output
+// starts inside the input, or the input inside the output, on one thread
+// (the serial transform) and on eight (the four-step), in both modes.
+// 119 x 715 has partial groups.
+TEST(Big2fOverlap, SharedArraysGiveTheTransform) {
+  const int64_t n = 5 * 7 * 11 * 13 * 17;
+  const size_t un = static_cast<size_t>(n);
+  const struct {
+    int64_t cap, shift;
+  } table[] = {{1, n / 3}, {1, -n / 3}, {8, n / 3}, {8, -n / 3}, {8, 1}};
+  for (const auto& c : table)
+    for (int mode : {1, 0}) {
+      dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, c.cap);
+      ASSERT_EQ(d->large_forward != nullptr, c.cap > 1);
+      d->hook_data->transpose_mode = mode;
+      const int64_t gap = c.shift < 0 ? -c.shift : c.shift;
+      std::vector<cd> memory(static_cast<size_t>(n + gap));
+      cd* const x = memory.data() + (c.shift < 0 ? gap : 0);
+      cd* const y = memory.data() + (c.shift > 0 ? gap : 0);
+      for (int sign : {-1, +1}) {
+        const zeb_test::Problem problem{un, sign, sign < 0 ? 1.0 : 1.0 / static_cast<double>(n),
+                                        zeb_test::log2_bound(un, 4)};
+        auto r = zeb_test::self_check(problem, [&](cd* in, cd* out) -> int64_t {
+          std::copy(in, in + un, x);
+          const int64_t st = sign < 0 ? dfti_compute_forward(d, x, y) : dfti_compute_backward(d, x, y);
+          std::copy(y, y + un, out);
+          return st;
+        });
+        EXPECT_TRUE(r.ok()) << "cap " << c.cap << " shift " << c.shift << " mode " << mode << " sign " << sign
+                            << ": " << r;
+      }
+      EXPECT_EQ(dfti_free_descriptor(&d), 0);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+// Moving g adjacent strided vectors between the caller's array and a
+// contiguous block, for the two phases of the four-step split.  The vectors'
+// elements lie a page or more apart, so element i of all g vectors is g * 16
+// contiguous bytes of one page: the moves go over the elements a span at a
+// time and move all g vectors of the span before the next, so that each page
+// is visited once, while its translation is still cached, for whole cache
+// lines.  Included inside a per-build namespace.
+#ifndef ZEB_DFT_LARGE_SPAN_MOVE_H
+#define ZEB_DFT_LARGE_SPAN_MOVE_H
+
+#include <stdint.h>
+
+#include "dft/support/block_copy.h"
+#include "dft/support/support_params.h"
+#include "service/build/build.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace big2f {
+
+// Vectors per block-move call: the movers' fast paths take at most 8.
+constexpr int64_t kMoveWidth = 8;
+// Elements (pages) per block-move call.
+constexpr int64_t kSpan = 32;
+
+// The w vectors of m elements at `stride`, vector j from data + j, into the
+// block at `ld` apart (gather) or back (scatter).
+template <bool gather>
+void span_move(int64_t m, int64_t w, double* block, int64_t ld, double* data, int64_t stride) {
+  for (int64_t i = 0; i < m; i += kSpan) {
+    const int64_t span = m - i < kSpan ? m - i : kSpan;
+    for (int64_t j = 0; j < w; j += kMoveWidth) {
+      const int64_t v = w - j < kMoveWidth ? w - j : kMoveWidth;
+      double* b = block + 2 * (j * ld + i);
+      double* s = data + 2 * (i * stride + j);
+      if (gather)
+        ZEB_MEMBER(zeb_dft_block_gather, ZEB_BLOCK_MOVER_BUILDS)(span, v, b, ld, s, stride, 1);
+      else
+        ZEB_MEMBER(zeb_dft_block_scatter, ZEB_BLOCK_MOVER_BUILDS)(span, v, b, ld, s, stride, 1);
+    }
+  }
+}
+
+}  // namespace big2f
+ZEB_BUILD_NS_END
+
+#endif
