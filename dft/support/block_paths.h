@@ -14,6 +14,7 @@
 
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
+#include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace blocks {
@@ -80,8 +81,8 @@ inline bool row_group_count(int64_t n) { return n == 2 || n == 4 || n == 8 || n 
 #ifdef __AVX__
 /* (a0, a1), (b0, b1) -> (a0, b0), (a1, b1): complex values in 128-bit lanes. */
 inline void transpose2(__m256d a, __m256d b, __m256d& lo, __m256d& hi) {
-  lo = _mm256_permute2f128_pd(a, b, 0x20);
-  hi = _mm256_permute2f128_pd(a, b, 0x31);
+  lo = vec4::join<0, 0>(a, b);
+  hi = vec4::join<1, 1>(a, b);
 }
 #endif
 

@@ -20,8 +20,8 @@ struct Lanes {
   // (re 0..3), (im 0..3) -> (re0, im0, re1, im1), (re2, im2, re3, im3).
   static void interleave(V& a, V& b) {
     const V lo = _mm256_unpacklo_pd(a, b), hi = _mm256_unpackhi_pd(a, b);
-    a = _mm256_permute2f128_pd(lo, hi, 0x20);
-    b = _mm256_permute2f128_pd(lo, hi, 0x31);
+    a = vec4::join<0, 0>(lo, hi);
+    b = vec4::join<1, 1>(lo, hi);
   }
 };
 struct Any {

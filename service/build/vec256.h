@@ -25,10 +25,15 @@ inline pd mul(pd a, pd b) { return _mm256_mul_pd(a, b); }
 inline pd swap(pd a) { return _mm256_permute_pd(a, 0x5); }
 /* Sign flips: m holds -0.0 in the lanes to negate. */
 inline pd flip(pd a, pd m) { return _mm256_xor_pd(a, m); }
-/* (half HA of a, half HB of b); 0 is the low complex value, 1 the high one. */
+/* (half HA of a, half HB of b); 0 is the low complex value, 1 the high one.
+ * Built from blends, inserts and extracts: a lane permute is eight
+ * micro-operations on cores that split 256-bit operations into halves. */
 template <int HA, int HB>
 inline pd join(pd a, pd b) {
-  return _mm256_permute2f128_pd(a, b, HA | ((2 + HB) << 4));
+  if (HA == 0 && HB == 1) return _mm256_blend_pd(a, b, 0xC);
+  if (HA == 0) return _mm256_insertf128_pd(a, _mm256_castpd256_pd128(b), 1);
+  if (HB == 1) return _mm256_insertf128_pd(b, _mm256_extractf128_pd(a, 1), 0);
+  return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm256_extractf128_pd(a, 1)), _mm256_castpd256_pd128(b), 1);
 }
 
 /* Four neighbouring doubles, any address. */
@@ -39,15 +44,15 @@ inline void stu(double* p, pd v) { _mm256_storeu_pd(p, v); }
 inline void transpose(pd a, pd b, pd c, pd d, pd& r0, pd& r1, pd& r2, pd& r3) {
   const pd t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
   const pd t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
-  r0 = _mm256_permute2f128_pd(t0, t2, 0x20);
-  r1 = _mm256_permute2f128_pd(t1, t3, 0x20);
-  r2 = _mm256_permute2f128_pd(t0, t2, 0x31);
-  r3 = _mm256_permute2f128_pd(t1, t3, 0x31);
+  r0 = join<0, 0>(t0, t2);
+  r1 = join<0, 0>(t1, t3);
+  r2 = join<1, 1>(t0, t2);
+  r3 = join<1, 1>(t1, t3);
 }
 
 /* (b0, a3, a2, a1): four values of a sequence read backwards. */
 inline pd mirror(pd a, pd b) {
-  return _mm256_shuffle_pd(_mm256_permute2f128_pd(b, a, 0x30), _mm256_permute2f128_pd(a, a, 0x01), 0xA);
+  return _mm256_shuffle_pd(join<0, 1>(b, a), join<1, 0>(a, a), 0xA);
 }
 
 /* Two neighbouring complex values to and from memory. */
