@@ -47,17 +47,17 @@ struct TwoPass {
   __attribute__((noinline)) static void pass1_with(const double* in, double* scratch, Stride in_stride, Cols cols,
                                                    ScratchStride scratch_stride) {
     for (int64_t c = 0; c < cols; c += 2) {
-      pd x[N1];
-      Butterfly<N1>::template run<Fwd>([&](int s) { return vec4::ldu(in + 2 * c + s * in_stride); },
-                                       [&](int k, pd v) { x[k] = v; });
-      // Outputs k and k + 1 of each column are neighbours in the scratch: two
-      // registers exchange halves and leave as whole 256-bit values.
+      // Each output leaves as soon as it is made, its halves to the two
+      // columns: a 256-bit register is two 128-bit halves on the cores this
+      // serves, so storing a half costs no shuffle, while joining two
+      // registers' halves first would.
       double* lo = scratch + c * scratch_stride;
       double* hi = lo + scratch_stride;
-      for (int k = 0; k < N1; k += 2) {
-        vec4::stu(lo + 2 * k, vec4::join<0, 0>(x[k], x[k + 1]));
-        vec4::stu(hi + 2 * k, vec4::join<1, 1>(x[k], x[k + 1]));
-      }
+      Butterfly<N1>::template run<Fwd>([&](int s) { return vec4::ldu(in + 2 * c + s * in_stride); },
+                                       [&](int k, pd v) {
+                                         _mm_storeu_pd(lo + 2 * k, _mm256_castpd256_pd128(v));
+                                         _mm_storeu_pd(hi + 2 * k, _mm256_extractf128_pd(v, 1));
+                                       });
     }
   }
 
@@ -77,8 +77,11 @@ struct TwoPass {
     const double* rows = table + (first / 2) * (N2 - 1) * 8;
     for (int64_t k1 = first; k1 < end; k1 += 2, rows += (N2 - 1) * 8) {
       const double* at = scratch + 2 * k1;
+      pd z[N2];
+      z[0] = vec4::ldu(at);
+      for (int c = 1; c < N2; ++c) z[c] = twiddle<Fwd>(vec4::ldu(at + c * stride), rows + (c - 1) * 8);
       Butterfly<N2>::template run<Fwd>(
-          [&](int c) { return c == 0 ? vec4::ldu(at) : twiddle<Fwd>(vec4::ldu(at + c * stride), rows + (c - 1) * 8); },
+          [&](int c) { return z[c]; },
           [&](int k, pd v) { vec4::stu(out + k * stride + 2 * k1, v); });
     }
   }
