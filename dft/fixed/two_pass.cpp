@@ -77,6 +77,9 @@ struct TwoPass {
     const double* rows = table + (first / 2) * (N2 - 1) * 8;
     for (int64_t k1 = first; k1 < end; k1 += 2, rows += (N2 - 1) * 8) {
       const double* at = scratch + 2 * k1;
+      // A step's inputs are all turned before its butterfly starts: turned
+      // inside it, each group of the butterfly waited on its own products,
+      // and the longer step of length 168 spilled more values.
       pd z[N2];
       z[0] = vec4::ldu(at);
       for (int c = 1; c < N2; ++c) z[c] = twiddle<Fwd>(vec4::ldu(at + c * stride), rows + (c - 1) * 8);
