@@ -50,13 +50,13 @@ inline Two cmul(Two a, __m128d wr, __m128d wi) {
 // The butterfly of legs a, b', c', d' at i, i + q, i + 2q, i + 3q:
 // (a + b') + (c' + d'), (a - b') -+ i (c' - d'), (a + b') - (c' + d'), ...
 template <bool fwd, class S>
-inline void butterfly(const S& x, int64_t i, int64_t q, One a, One b, One c, One d) {
+inline void butterfly(S x, int64_t i, int64_t q, One a, One b, One c, One d) {
   One y[4];
   dft4<fwd>(a, c, b, d, y);
   for (int o = 0; o < 4; ++o) x.put(i + o * q, y[o]);
 }
 template <bool fwd>
-inline void butterfly(const Split& x, int64_t i, int64_t q, Two a, Two b, Two c, Two d) {
+inline void butterfly(Split x, int64_t i, int64_t q, Two a, Two b, Two c, Two d) {
   Two y[4];
   dft4<fwd>(a, c, b, d, y);
   for (int o = 0; o < 4; ++o) {
@@ -64,7 +64,7 @@ inline void butterfly(const Split& x, int64_t i, int64_t q, Two a, Two b, Two c,
     _mm_storeu_pd(x.im + i + o * q, y[o].im);
   }
 }
-inline Two at2(const Split& x, int64_t i) { return {_mm_loadu_pd(x.re + i), _mm_loadu_pd(x.im + i)}; }
+inline Two at2(Split x, int64_t i) { return {_mm_loadu_pd(x.re + i), _mm_loadu_pd(x.im + i)}; }
 
 // The 4-point transforms of the first stage on v[0 .. 4m), in registers.
 template <bool fwd, int m>
@@ -75,12 +75,13 @@ inline void first_stage(One* v) {
 // The first stage and sub-length 8 (odd orders) in one sweep: t and t + 4
 // become E +- w O with w = 1, w8, -i, w8^3, the eighths read from triple n/8.
 template <bool fwd, class S>
-void stages_to_8(const S& x, int64_t n, const double* t8) {
+void stages_to_8(S x, int64_t n, const double* t8) {
+  const Root w1 = root<fwd>(t8), w3 = root<fwd>(t8 + 4);
   for (int64_t g = 0; g < n; g += 8) {
     One v[8], y[8];
     x.get_run(g, v, 8);
     first_stage<fwd, 2>(v);
-    const One o[4] = {v[4], cmul<fwd>(v[5], t8), rot<fwd>(v[6]), cmul<fwd>(v[7], t8 + 4)};
+    const One o[4] = {v[4], cmul(v[5], w1), rot<fwd>(v[6]), cmul(v[7], w3)};
     for (int t = 0; t < 4; ++t) {
       y[t] = v[t] + o[t];
       y[t + 4] = v[t] - o[t];
@@ -92,34 +93,33 @@ void stages_to_8(const S& x, int64_t n, const double* t8) {
 // The first stage and sub-length 16 (even orders) in one sweep, the roots
 // of positions 1 to 3 from triples n/16, 2n/16 and 3n/16.
 template <bool fwd, class S>
-void stages_to_16(const S& x, int64_t n, const double* tw) {
-  const double* t[4] = {nullptr, tw + 6 * (n / 16), tw + 12 * (n / 16), tw + 18 * (n / 16)};
+void stages_to_16(S x, int64_t n, const double* tw) {
+  Root w[4][3];
+  for (int j = 1; j < 4; ++j)
+    for (int e = 0; e < 3; ++e) w[j][e] = root<fwd>(tw + 6 * j * (n / 16) + 2 * e);
   for (int64_t g = 0; g < n; g += 16) {
     One v[16], y[16];
     x.get_run(g, v, 16);
     first_stage<fwd, 4>(v);
     dft4<fwd>(v[0], v[8], v[4], v[12], y, 4);
     for (int j = 1; j < 4; ++j)
-      dft4<fwd>(v[j], cmul<fwd>(v[j + 8], t[j]), cmul<fwd>(v[j + 4], t[j] + 2), cmul<fwd>(v[j + 12], t[j] + 4),
-                y + j, 4);
+      dft4<fwd>(v[j], cmul(v[j + 8], w[j][0]), cmul(v[j + 4], w[j][1]), cmul(v[j + 12], w[j][2]), y + j, 4);
     x.put_run(g, y, 16);
   }
 }
 
 // Position j's three roots, for every group.
 template <bool fwd, class S>
-void position(const S& x, int64_t n, int64_t len, int64_t j, const double* t) {
+void position(S x, int64_t n, int64_t len, int64_t j, const double* t) {
   const int64_t q = len / 4;
-  const __m128d r1 = _mm_load1_pd(t), i1 = _mm_load1_pd(t + 1), r2 = _mm_load1_pd(t + 2), i2 = _mm_load1_pd(t + 3),
-                r3 = _mm_load1_pd(t + 4), i3 = _mm_load1_pd(t + 5);
+  const Root w1 = root<fwd>(t), w2 = root<fwd>(t + 2), w3 = root<fwd>(t + 4);
   for (int64_t i = j; i < n; i += len)
-    butterfly<fwd>(x, i, q, x.at(i), cmul<fwd>(x.at(i + q), r2, i2), cmul<fwd>(x.at(i + 2 * q), r1, i1),
-                   cmul<fwd>(x.at(i + 3 * q), r3, i3));
+    butterfly<fwd>(x, i, q, x.at(i), cmul(x.at(i + q), w2), cmul(x.at(i + 2 * q), w1), cmul(x.at(i + 3 * q), w3));
 }
 
 // Positions j and j + 1 of split data: each lane its own position's roots.
 template <bool fwd>
-void positions(const Split& x, int64_t n, int64_t len, int64_t j, const double* t, const double* u) {
+void positions(Split x, int64_t n, int64_t len, int64_t j, const double* t, const double* u) {
   const int64_t q = len / 4;
   __m128d w[6];
   for (int e = 0; e < 6; ++e) w[e] = _mm_set_pd(u[e], t[e]);
@@ -128,26 +128,51 @@ void positions(const Split& x, int64_t n, int64_t len, int64_t j, const double* 
                    cmul<fwd>(at2(x, i + 3 * q), w[4], w[5]));
 }
 
-// Sub-length L from L/4, position by position, every group at each position
-// so the position's roots are loaded once.  Split data takes position 1
-// alone and then two at a time (L/4 is even).
+// Interleaved data: positions j0 .. j0 + 3 of every group, so each 64-byte
+// line of a quarter is used whole while it is loaded.  Groups lie a power of
+// two apart and share cache sets: going through them position by position
+// would load every line four times.  Position 0 takes no product.
+template <bool fwd, bool first>
+void four_positions(Interleaved x, int64_t n, int64_t len, int64_t j0, const Root (*w)[3]) {
+  const int64_t q = len / 4;
+  for (int64_t i = j0; i < n; i += len) {
+    if (first)
+      butterfly<fwd>(x, i, q, x.at(i), x.at(i + q), x.at(i + 2 * q), x.at(i + 3 * q));
+    for (int u = first; u < 4; ++u)
+      butterfly<fwd>(x, i + u, q, x.at(i + u), cmul(x.at(i + u + q), w[u][1]), cmul(x.at(i + u + 2 * q), w[u][0]),
+                     cmul(x.at(i + u + 3 * q), w[u][2]));
+  }
+}
+
+// Sub-length L from L/4.  Split data goes position by position, every group
+// at each position so the position's roots are loaded once, position 1 alone
+// and then two at a time (L/4 is even); interleaved data four positions at
+// a time (L/4 is a multiple of 4), their roots made ready once.
 template <bool fwd, class S>
-void radix4_stage(const S& x, int64_t n, int64_t len, const double* tw) {
+void radix4_stage(S x, int64_t n, int64_t len, const double* tw) {
   const int64_t q = len / 4, stride = 6 * (n / len);
-  for (int64_t g = 0; g < n; g += len)
-    butterfly<fwd>(x, g, q, x.at(g), x.at(g + q), x.at(g + 2 * q), x.at(g + 3 * q));
   if constexpr (S::split) {
+    for (int64_t g = 0; g < n; g += len)
+      butterfly<fwd>(x, g, q, x.at(g), x.at(g + q), x.at(g + 2 * q), x.at(g + 3 * q));
     position<fwd>(x, n, len, 1, tw + stride);
     for (int64_t j = 2; j < q; j += 2) positions<fwd>(x, n, len, j, tw + j * stride, tw + (j + 1) * stride);
   } else {
-    for (int64_t j = 1; j < q; ++j) position<fwd>(x, n, len, j, tw + j * stride);
+    for (int64_t j0 = 0; j0 < q; j0 += 4) {
+      Root w[4][3];
+      for (int u = 0; u < 4; ++u)
+        for (int e = 0; e < 3; ++e) w[u][e] = root<fwd>(tw + (j0 + u) * stride + 2 * e);
+      if (j0 == 0)
+        four_positions<fwd, true>(x, n, len, j0, w);
+      else
+        four_positions<fwd, false>(x, n, len, j0, w);
+    }
   }
 }
 
 inline int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
 
 template <bool fwd, class S>
-void passes(const S& x, int64_t n, const double* tw) {
+void passes(S x, int64_t n, const double* tw) {
   int64_t len = 4;
   if (n == 4) {
     One v[4];
