@@ -258,6 +258,13 @@ void one_call(const double* ir, const double* ii, double* or_, double* oi, int64
 
 }  // namespace
 
+void radix4_reversed_passes(bool fwd, const double* in, double* out, int64_t n, const double* triples) {
+  if (fwd)
+    reversed_passes<true>(in, out, n, triples);
+  else
+    reversed_passes<false>(in, out, n, triples);
+}
+
 void split_radix4_passes(bool fwd, double* re, double* im, int64_t n, const double* triples) {
   if (fwd)
     passes<true>(Split{re, im}, n, triples);
