@@ -226,9 +226,10 @@ void passes(S x, int64_t n, const double* tw) {
 constexpr int64_t kGatherTo = 1024;
 template <bool fwd>
 void reversed_passes(const double* in, double* out, int64_t n, const double* tw) {
-  if (in != out || n <= 16) return passes<fwd>(Reversed{in, n}, Interleaved{out}, Interleaved{out}, n, n, tw);
+  const Reversed src{in, n};
+  if (in != out || n <= 16) return passes<fwd>(src, Interleaved{out}, Interleaved{out}, n, n, tw);
   alignas(64) double buffer[2 * kGatherTo];
-  passes<fwd>(Reversed{in, n}, Interleaved{buffer}, Interleaved{out}, n, n, tw);
+  passes<fwd>(src, Interleaved{buffer}, Interleaved{out}, n, n, tw);
 }
 
 template <bool fwd>
@@ -263,6 +264,14 @@ void radix4_reversed_passes(bool fwd, const double* in, double* out, int64_t n, 
     reversed_passes<true>(in, out, n, triples);
   else
     reversed_passes<false>(in, out, n, triples);
+}
+
+void radix4_passes_many(bool fwd, double* data, int64_t n, int64_t count, const double* triples) {
+  const Interleaved x{data};
+  if (fwd)
+    passes<true>(x, x, x, n, n * count, triples);
+  else
+    passes<false>(x, x, x, n, n * count, triples);
 }
 
 void split_radix4_passes(bool fwd, double* re, double* im, int64_t n, const double* triples) {
