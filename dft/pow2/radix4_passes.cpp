@@ -11,6 +11,8 @@
 #include <immintrin.h>
 #include <stdint.h>
 
+#include <utility>
+
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/radix4.h"
 #include "service/build/build.h"
@@ -172,7 +174,7 @@ void radix4_stage(S x, S y, int64_t n, int64_t end, int64_t len, const double* t
   }
 }
 
-inline int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
+constexpr int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
 
 // The k low bits of a reversed.
 inline int64_t reversed(uint32_t a, int k) {
@@ -182,14 +184,15 @@ inline int64_t reversed(uint32_t a, int k) {
   return k == 0 ? 0 : (int64_t)(__builtin_bswap32(a) >> (32 - k));
 }
 
-// The caller's n points read in bit-reversed order by the first sweep, which
-// so does the reversal in its loads: group g of m points takes point
-// rev(g + t) = rev(t) n/m + rev(g/m), the m points of a column.
+// The caller's 2^K points read in bit-reversed order by the first sweep,
+// which so does the reversal in its loads: group g of m points takes point
+// rev(g + t) = rev(t) n/m + rev(g/m), the m points of a column.  The order
+// is a constant, so the loads' offsets are.
+template <int K>
 struct Reversed {
   const double* d;
-  int64_t n;
   void get_run(int64_t g, One* v, int m) const {
-    const int bits = order_of(m), rows = order_of(n) - bits;
+    const int bits = order_of(m), rows = K - bits;
     const double* col = d + 2 * reversed((uint32_t)(g >> bits), rows);
     for (int t = 0; t < m; ++t) v[t] = ld1(col + 2 * (reversed((uint32_t)t, bits) << rows));
   }
@@ -224,12 +227,22 @@ void passes(S x, int64_t n, const double* tw) {
 // buffer on the stack that the later stages work in, the last writing the
 // data; a transform of up to 16 points is loaded whole before it is stored.
 constexpr int64_t kGatherTo = 1024;
+template <bool fwd, int K>
+void reversed_passes(const double* in, double* out, const double* tw) {
+  constexpr int64_t n = int64_t{1} << K;
+  const Reversed<K> src{in};
+  if (in != out || n <= 16) return passes<fwd>(src, Interleaved{out}, Interleaved{out}, n, n, tw);
+  alignas(64) double buffer[2 * n];
+  passes<fwd>(src, Interleaved{buffer}, Interleaved{out}, n, n, tw);
+}
+template <bool fwd, int... K>
+void reversed_passes(const double* in, double* out, int64_t n, const double* tw, std::integer_sequence<int, K...>) {
+  const int k = order_of(n);
+  (void)((k == K + 2 && (reversed_passes<fwd, K + 2>(in, out, tw), true)) || ...);
+}
 template <bool fwd>
 void reversed_passes(const double* in, double* out, int64_t n, const double* tw) {
-  const Reversed src{in, n};
-  if (in != out || n <= 16) return passes<fwd>(src, Interleaved{out}, Interleaved{out}, n, n, tw);
-  alignas(64) double buffer[2 * kGatherTo];
-  passes<fwd>(src, Interleaved{buffer}, Interleaved{out}, n, n, tw);
+  reversed_passes<fwd>(in, out, n, tw, std::make_integer_sequence<int, order_of(kGatherTo) - 1>{});
 }
 
 template <bool fwd>
