@@ -1,13 +1,15 @@
 // Radix-4 decimation-in-time passes in place over bit-reversed data, 4 to
 // 4096 points, interleaved or split, and the one-call transforms of the
-// middle orders that run them after the swap-pair bit reversal.  The triple
-// table of the length holds (w^j, w^2j, w^3j), w = exp(-2 pi i/n), for j =
-// 0 .. n/4; a stage of sub-length L reads triple j n/L.  The quarter of a
-// group that holds the second sub-transform in bit-reversed order (b, at
-// j + L/4) takes the doubled exponent.  Split data runs the same sums: the
-// first sweep pairs up its points in registers, the later stages take
-// positions j and j + 1 side by side (their real parts in one register,
-// their imaginary parts in another), so both layouts give the same bits.
+// middle orders that run them on natural-order input, interleaved ones
+// reversing it in their first sweep's loads, split ones after the swap-pair
+// bit reversal.  The triple table of the length holds (w^j, w^2j, w^3j),
+// w = exp(-2 pi i/n), for j = 0 .. n/4; a stage of sub-length L reads
+// triple j n/L.  The quarter of a group that holds the second sub-transform
+// in bit-reversed order (b, at j + L/4) takes the doubled exponent.  Split
+// data runs the same sums: the first sweep pairs up its points in
+// registers, the later stages take positions j and j + 1 side by side
+// (their real parts in one register, their imaginary parts in another), so
+// both layouts give the same bits.
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -200,8 +202,8 @@ struct Reversed {
 
 // The passes over [0, end), transforms of n points: the first sweep from src
 // to the last stage's output when it is the only one, else to work; the
-// other stages in place in work, the last from work to out.  Interleaved
-// data only when the three differ; src, work and out are one for split data.
+// other stages in place in work, the last from work to out.  The three
+// differ for interleaved data only; split data has them all one.
 template <bool fwd, class Src, class S>
 void passes(Src src, S work, S out, int64_t n, int64_t end, const double* tw) {
   const int first_len = n == 4 ? 4 : order_of(n) % 2 != 0 ? 8 : 16;
