@@ -51,4 +51,18 @@ inline One cmul(One a, const double* w) {
   return cmul<fwd>(a, _mm_load1_pd(w), _mm_load1_pd(w + 1));
 }
 
+/* A stored root made ready for many products: (wr, wr) and the sign-flipped
+ * (-wi, wi) forward, (wi, -wi) backward.  A product is then one exchange,
+ * two multiplications and an addition; multiplying by the negated factor
+ * gives the bits of negating the product, so the result is cmul's. */
+struct Root {
+  __m128d r, i;
+};
+template <bool fwd>
+inline Root root(const double* w) {
+  const __m128d v = _mm_loadu_pd(w);
+  return {_mm_unpacklo_pd(v, v), _mm_xor_pd(_mm_unpackhi_pd(v, v), fwd ? neg_lo() : neg_hi())};
+}
+inline One cmul(One a, const Root& w) { return {_mm_add_pd(_mm_mul_pd(a.v, w.r), _mm_mul_pd(swapped(a.v), w.i))}; }
+
 #endif

@@ -37,6 +37,12 @@ ZEB_BUILD_NS_BEGIN
  * table of its length, out of place or in place. */
 void bitrev_part_outplace(const double* in, double* out, int64_t n, const int32_t* pairs);
 void bitrev_part_inplace(double* data, int64_t n, const int32_t* pairs);
+/* The radix-4 passes on n <= 1024 points in natural order, reversing them
+ * in the first sweep's loads; in may be out. */
+void radix4_reversed_passes(bool fwd, const double* in, double* out, int64_t n, const double* triples);
+/* The radix-4 passes on count consecutive transforms of n points each in
+ * bit-reversed order, every root made ready once for all of them. */
+void radix4_passes_many(bool fwd, double* data, int64_t n, int64_t count, const double* triples);
 /* The radix-4 passes on split data in bit-reversed order. */
 void split_radix4_passes(bool fwd, double* re, double* im, int64_t n, const double* triples);
 ZEB_BUILD_NS_END

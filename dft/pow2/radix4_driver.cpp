@@ -3,8 +3,9 @@
 // step: 2^k1 sub-transforms of 2^k2 points in place (each a level step
 // again, the blocked path, or radix-4 passes), then the columns four at a
 // time: one 64-byte row of every block gathered into the work area with the
-// level's twiddles, radix-4 passes of 2^k1 points on each column, and the
-// row written back, so each row is read and written once per level.  An
+// level's twiddles, radix-4 passes of 2^k1 points on the columns (four
+// adjacent ones in one call, their roots made ready once), and the row
+// written back, so each row is read and written once per level.  An
 // order without a split entry (11, alone or inside 20) is blocked: radix-4
 // passes over 1024-point sub-blocks, joined by radix-2 block passes.  Split
 // data runs the same steps through its storage (radix4_storage.h), its
@@ -122,7 +123,7 @@ constexpr bool rows_hold_two_groups() {
 static_assert(rows_hold_two_groups(), "a level's rows hold the eight columns split data gathers at least");
 
 // A level's columns after its rows: each row's run of the group gathered
-// with the level's twiddles, radix-4 passes down each column, the run
+// with the level's twiddles, radix-4 passes down the columns, the run
 // written back.  Block b of column c sits at col[c][b] (columns 0 to 3 in
 // the work area, the others in spill); the level table runs on from group
 // to group, four values a block.
@@ -138,7 +139,8 @@ void column_groups(const zeb_dft_cpow2_plan* p, const S& x, int64_t rows, int64_
       x.get_run(b * a + t0, v, cols);
       for (int c = 0; c < cols; ++c) col[c].put(b, cmul<fwd>(v[c], tw + 8 * (c / 4 * rows + b) + 2 * (c % 4)));
     }
-    for (int c = 0; c < cols; ++c) passes<fwd>(col[c], rows, p->column_twiddles[depth]);
+    for (int c = 0; c < cols; c += 4)
+      radix4_passes_many(fwd, col[c].d, rows, 4, (const double*)p->column_twiddles[depth]);
     for (int64_t b = 0; b < rows; ++b) {
       for (int c = 0; c < cols; ++c) v[c] = col[c].at(b);
       x.put_run(b * a + t0, v, cols);

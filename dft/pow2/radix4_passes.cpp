@@ -1,15 +1,19 @@
 // Radix-4 decimation-in-time passes in place over bit-reversed data, 4 to
 // 4096 points, interleaved or split, and the one-call transforms of the
-// middle orders that run them after the swap-pair bit reversal.  The triple
-// table of the length holds (w^j, w^2j, w^3j), w = exp(-2 pi i/n), for j =
-// 0 .. n/4; a stage of sub-length L reads triple j n/L.  The quarter of a
-// group that holds the second sub-transform in bit-reversed order (b, at
-// j + L/4) takes the doubled exponent.  Split data runs the same sums: the
-// first sweep pairs up its points in registers, the later stages take
-// positions j and j + 1 side by side (their real parts in one register,
-// their imaginary parts in another), so both layouts give the same bits.
+// middle orders that run them on natural-order input, interleaved ones
+// reversing it in their first sweep's loads, split ones after the swap-pair
+// bit reversal.  The triple table of the length holds (w^j, w^2j, w^3j),
+// w = exp(-2 pi i/n), for j = 0 .. n/4; a stage of sub-length L reads
+// triple j n/L.  The quarter of a group that holds the second sub-transform
+// in bit-reversed order (b, at j + L/4) takes the doubled exponent.  Split
+// data runs the same sums: the first sweep pairs up its points in
+// registers, the later stages take positions j and j + 1 side by side
+// (their real parts in one register, their imaginary parts in another), so
+// both layouts give the same bits.
 #include <immintrin.h>
 #include <stdint.h>
+
+#include <utility>
 
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/radix4.h"
@@ -50,13 +54,13 @@ inline Two cmul(Two a, __m128d wr, __m128d wi) {
 // The butterfly of legs a, b', c', d' at i, i + q, i + 2q, i + 3q:
 // (a + b') + (c' + d'), (a - b') -+ i (c' - d'), (a + b') - (c' + d'), ...
 template <bool fwd, class S>
-inline void butterfly(const S& x, int64_t i, int64_t q, One a, One b, One c, One d) {
+inline void butterfly(S x, int64_t i, int64_t q, One a, One b, One c, One d) {
   One y[4];
   dft4<fwd>(a, c, b, d, y);
   for (int o = 0; o < 4; ++o) x.put(i + o * q, y[o]);
 }
 template <bool fwd>
-inline void butterfly(const Split& x, int64_t i, int64_t q, Two a, Two b, Two c, Two d) {
+inline void butterfly(Split x, int64_t i, int64_t q, Two a, Two b, Two c, Two d) {
   Two y[4];
   dft4<fwd>(a, c, b, d, y);
   for (int o = 0; o < 4; ++o) {
@@ -64,7 +68,7 @@ inline void butterfly(const Split& x, int64_t i, int64_t q, Two a, Two b, Two c,
     _mm_storeu_pd(x.im + i + o * q, y[o].im);
   }
 }
-inline Two at2(const Split& x, int64_t i) { return {_mm_loadu_pd(x.re + i), _mm_loadu_pd(x.im + i)}; }
+inline Two at2(Split x, int64_t i) { return {_mm_loadu_pd(x.re + i), _mm_loadu_pd(x.im + i)}; }
 
 // The 4-point transforms of the first stage on v[0 .. 4m), in registers.
 template <bool fwd, int m>
@@ -74,13 +78,14 @@ inline void first_stage(One* v) {
 
 // The first stage and sub-length 8 (odd orders) in one sweep: t and t + 4
 // become E +- w O with w = 1, w8, -i, w8^3, the eighths read from triple n/8.
-template <bool fwd, class S>
-void stages_to_8(const S& x, int64_t n, const double* t8) {
-  for (int64_t g = 0; g < n; g += 8) {
+template <bool fwd, class Src, class S>
+void stages_to_8(Src src, S x, int64_t end, const double* t8) {
+  const Root w1 = root<fwd>(t8), w3 = root<fwd>(t8 + 4);
+  for (int64_t g = 0; g < end; g += 8) {
     One v[8], y[8];
-    x.get_run(g, v, 8);
+    src.get_run(g, v, 8);
     first_stage<fwd, 2>(v);
-    const One o[4] = {v[4], cmul<fwd>(v[5], t8), rot<fwd>(v[6]), cmul<fwd>(v[7], t8 + 4)};
+    const One o[4] = {v[4], cmul(v[5], w1), rot<fwd>(v[6]), cmul(v[7], w3)};
     for (int t = 0; t < 4; ++t) {
       y[t] = v[t] + o[t];
       y[t + 4] = v[t] - o[t];
@@ -91,81 +96,160 @@ void stages_to_8(const S& x, int64_t n, const double* t8) {
 
 // The first stage and sub-length 16 (even orders) in one sweep, the roots
 // of positions 1 to 3 from triples n/16, 2n/16 and 3n/16.
-template <bool fwd, class S>
-void stages_to_16(const S& x, int64_t n, const double* tw) {
-  const double* t[4] = {nullptr, tw + 6 * (n / 16), tw + 12 * (n / 16), tw + 18 * (n / 16)};
-  for (int64_t g = 0; g < n; g += 16) {
+template <bool fwd, class Src, class S>
+void stages_to_16(Src src, S x, int64_t n, int64_t end, const double* tw) {
+  Root w[4][3];
+  for (int j = 1; j < 4; ++j)
+    for (int e = 0; e < 3; ++e) w[j][e] = root<fwd>(tw + 6 * j * (n / 16) + 2 * e);
+  for (int64_t g = 0; g < end; g += 16) {
     One v[16], y[16];
-    x.get_run(g, v, 16);
+    src.get_run(g, v, 16);
     first_stage<fwd, 4>(v);
     dft4<fwd>(v[0], v[8], v[4], v[12], y, 4);
     for (int j = 1; j < 4; ++j)
-      dft4<fwd>(v[j], cmul<fwd>(v[j + 8], t[j]), cmul<fwd>(v[j + 4], t[j] + 2), cmul<fwd>(v[j + 12], t[j] + 4),
-                y + j, 4);
+      dft4<fwd>(v[j], cmul(v[j + 8], w[j][0]), cmul(v[j + 4], w[j][1]), cmul(v[j + 12], w[j][2]), y + j, 4);
     x.put_run(g, y, 16);
   }
 }
 
 // Position j's three roots, for every group.
 template <bool fwd, class S>
-void position(const S& x, int64_t n, int64_t len, int64_t j, const double* t) {
+void position(S x, int64_t end, int64_t len, int64_t j, const double* t) {
   const int64_t q = len / 4;
-  const __m128d r1 = _mm_load1_pd(t), i1 = _mm_load1_pd(t + 1), r2 = _mm_load1_pd(t + 2), i2 = _mm_load1_pd(t + 3),
-                r3 = _mm_load1_pd(t + 4), i3 = _mm_load1_pd(t + 5);
-  for (int64_t i = j; i < n; i += len)
-    butterfly<fwd>(x, i, q, x.at(i), cmul<fwd>(x.at(i + q), r2, i2), cmul<fwd>(x.at(i + 2 * q), r1, i1),
-                   cmul<fwd>(x.at(i + 3 * q), r3, i3));
+  const Root w1 = root<fwd>(t), w2 = root<fwd>(t + 2), w3 = root<fwd>(t + 4);
+  for (int64_t i = j; i < end; i += len)
+    butterfly<fwd>(x, i, q, x.at(i), cmul(x.at(i + q), w2), cmul(x.at(i + 2 * q), w1), cmul(x.at(i + 3 * q), w3));
 }
 
 // Positions j and j + 1 of split data: each lane its own position's roots.
 template <bool fwd>
-void positions(const Split& x, int64_t n, int64_t len, int64_t j, const double* t, const double* u) {
+void positions(Split x, int64_t end, int64_t len, int64_t j, const double* t, const double* u) {
   const int64_t q = len / 4;
   __m128d w[6];
   for (int e = 0; e < 6; ++e) w[e] = _mm_set_pd(u[e], t[e]);
-  for (int64_t i = j; i < n; i += len)
+  for (int64_t i = j; i < end; i += len)
     butterfly<fwd>(x, i, q, at2(x, i), cmul<fwd>(at2(x, i + q), w[2], w[3]), cmul<fwd>(at2(x, i + 2 * q), w[0], w[1]),
                    cmul<fwd>(at2(x, i + 3 * q), w[4], w[5]));
 }
 
-// Sub-length L from L/4, position by position, every group at each position
-// so the position's roots are loaded once.  Split data takes position 1
-// alone and then two at a time (L/4 is even).
-template <bool fwd, class S>
-void radix4_stage(const S& x, int64_t n, int64_t len, const double* tw) {
-  const int64_t q = len / 4, stride = 6 * (n / len);
-  for (int64_t g = 0; g < n; g += len)
-    butterfly<fwd>(x, g, q, x.at(g), x.at(g + q), x.at(g + 2 * q), x.at(g + 3 * q));
-  if constexpr (S::split) {
-    position<fwd>(x, n, len, 1, tw + stride);
-    for (int64_t j = 2; j < q; j += 2) positions<fwd>(x, n, len, j, tw + j * stride, tw + (j + 1) * stride);
-  } else {
-    for (int64_t j = 1; j < q; ++j) position<fwd>(x, n, len, j, tw + j * stride);
+// Interleaved data: positions j0 .. j0 + 3 of every group, so each 64-byte
+// line of a quarter is used whole while it is loaded.  Groups lie a power of
+// two apart and share cache sets: going through them position by position
+// would load every line four times.  Position 0 takes no product.  The
+// stage reads x and writes y, which may be x.
+template <bool fwd, bool first>
+void four_positions(Interleaved x, Interleaved y, int64_t end, int64_t len, int64_t j0, const Root (*w)[3]) {
+  const int64_t q = len / 4;
+  for (int64_t i = j0; i < end; i += len) {
+    if (first)
+      butterfly<fwd>(y, i, q, x.at(i), x.at(i + q), x.at(i + 2 * q), x.at(i + 3 * q));
+    for (int u = first; u < 4; ++u)
+      butterfly<fwd>(y, i + u, q, x.at(i + u), cmul(x.at(i + u + q), w[u][1]), cmul(x.at(i + u + 2 * q), w[u][0]),
+                     cmul(x.at(i + u + 3 * q), w[u][2]));
   }
 }
 
-inline int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
-
+// Sub-length L from L/4.  Split data goes position by position, every group
+// at each position so the position's roots are loaded once, position 1 alone
+// and then two at a time (L/4 is even); interleaved data four positions at
+// a time (L/4 is a multiple of 4), their roots made ready once, from x to
+// y (split data stays in place).  The groups of [0, end) are transforms of
+// n points or parts of them.
 template <bool fwd, class S>
-void passes(const S& x, int64_t n, const double* tw) {
-  int64_t len = 4;
+void radix4_stage(S x, S y, int64_t n, int64_t end, int64_t len, const double* tw) {
+  const int64_t q = len / 4, stride = 6 * (n / len);
+  if constexpr (S::split) {
+    for (int64_t g = 0; g < end; g += len)
+      butterfly<fwd>(x, g, q, x.at(g), x.at(g + q), x.at(g + 2 * q), x.at(g + 3 * q));
+    position<fwd>(x, end, len, 1, tw + stride);
+    for (int64_t j = 2; j < q; j += 2) positions<fwd>(x, end, len, j, tw + j * stride, tw + (j + 1) * stride);
+  } else {
+    for (int64_t j0 = 0; j0 < q; j0 += 4) {
+      Root w[4][3];
+      for (int u = 0; u < 4; ++u)
+        for (int e = 0; e < 3; ++e) w[u][e] = root<fwd>(tw + (j0 + u) * stride + 2 * e);
+      if (j0 == 0)
+        four_positions<fwd, true>(x, y, end, len, j0, w);
+      else
+        four_positions<fwd, false>(x, y, end, len, j0, w);
+    }
+  }
+}
+
+constexpr int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
+
+// The k low bits of a reversed.
+inline int64_t reversed(uint32_t a, int k) {
+  a = (a >> 1 & 0x55555555u) | (a & 0x55555555u) << 1;
+  a = (a >> 2 & 0x33333333u) | (a & 0x33333333u) << 2;
+  a = (a >> 4 & 0x0f0f0f0fu) | (a & 0x0f0f0f0fu) << 4;
+  return k == 0 ? 0 : (int64_t)(__builtin_bswap32(a) >> (32 - k));
+}
+
+// The caller's 2^K points read in bit-reversed order by the first sweep,
+// which so does the reversal in its loads: group g of m points takes point
+// rev(g + t) = rev(t) n/m + rev(g/m), the m points of a column.  The order
+// is a constant, so the loads' offsets are.
+template <int K>
+struct Reversed {
+  const double* d;
+  void get_run(int64_t g, One* v, int m) const {
+    const int bits = order_of(m), rows = K - bits;
+    const double* col = d + 2 * reversed((uint32_t)(g >> bits), rows);
+    for (int t = 0; t < m; ++t) v[t] = ld1(col + 2 * (reversed((uint32_t)t, bits) << rows));
+  }
+};
+
+// The passes over [0, end), transforms of n points: the first sweep from src
+// to the last stage's output when it is the only one, else to work; the
+// other stages in place in work, the last from work to out.  The three
+// differ for interleaved data only; split data has them all one.
+template <bool fwd, class Src, class S>
+void passes(Src src, S work, S out, int64_t n, int64_t end, const double* tw) {
+  const int first_len = n == 4 ? 4 : order_of(n) % 2 != 0 ? 8 : 16;
+  const S to = first_len == n ? out : work;
   if (n == 4) {
     One v[4];
-    x.get_run(0, v, 4);
+    src.get_run(0, v, 4);
     first_stage<fwd, 1>(v);
-    x.put_run(0, v, 4);
-  } else if (order_of(n) % 2 != 0) {
-    stages_to_8<fwd>(x, n, tw + 6 * (n / 8));
-    len = 8;
+    to.put_run(0, v, 4);
+  } else if (first_len == 8) {
+    stages_to_8<fwd>(src, to, end, tw + 6 * (n / 8));
   } else {
-    stages_to_16<fwd>(x, n, tw);
-    len = 16;
+    stages_to_16<fwd>(src, to, n, end, tw);
   }
-  for (len *= 4; len <= n; len *= 4) radix4_stage<fwd>(x, n, len, tw);
+  for (int64_t len = 4 * first_len; len <= n; len *= 4) radix4_stage<fwd>(work, len == n ? out : work, n, end, len, tw);
+}
+template <bool fwd, class S>
+void passes(S x, int64_t n, const double* tw) {
+  passes<fwd>(x, x, x, n, n, tw);
+}
+
+// Bit reversal in the first sweep's loads.  In place, the sweep writes a
+// buffer on the stack that the later stages work in, the last writing the
+// data; a transform of up to 16 points is loaded whole before it is stored.
+constexpr int64_t kGatherTo = 1024;
+template <bool fwd, int K>
+void reversed_passes(const double* in, double* out, const double* tw) {
+  constexpr int64_t n = int64_t{1} << K;
+  const Reversed<K> src{in};
+  if (in != out || n <= 16) return passes<fwd>(src, Interleaved{out}, Interleaved{out}, n, n, tw);
+  alignas(64) double buffer[2 * n];
+  passes<fwd>(src, Interleaved{buffer}, Interleaved{out}, n, n, tw);
+}
+template <bool fwd, int... K>
+void reversed_passes(const double* in, double* out, int64_t n, const double* tw, std::integer_sequence<int, K...>) {
+  const int k = order_of(n);
+  (void)((k == K + 2 && (reversed_passes<fwd, K + 2>(in, out, tw), true)) || ...);
+}
+template <bool fwd>
+void reversed_passes(const double* in, double* out, int64_t n, const double* tw) {
+  reversed_passes<fwd>(in, out, n, tw, std::make_integer_sequence<int, order_of(kGatherTo) - 1>{});
 }
 
 template <bool fwd>
 void one_call(const double* in, double* out, int64_t n, const double* tw, const int32_t* pairs) {
+  if (n <= kGatherTo) return reversed_passes<fwd>(in, out, n, tw);
   if (in == out)
     ZEB_SFX(zeb_dft_cpow2_bitrev_inplace)(out, (int32_t)n, pairs);
   else
@@ -189,6 +273,21 @@ void one_call(const double* ir, const double* ii, double* or_, double* oi, int64
 }
 
 }  // namespace
+
+void radix4_reversed_passes(bool fwd, const double* in, double* out, int64_t n, const double* triples) {
+  if (fwd)
+    reversed_passes<true>(in, out, n, triples);
+  else
+    reversed_passes<false>(in, out, n, triples);
+}
+
+void radix4_passes_many(bool fwd, double* data, int64_t n, int64_t count, const double* triples) {
+  const Interleaved x{data};
+  if (fwd)
+    passes<true>(x, x, x, n, n * count, triples);
+  else
+    passes<false>(x, x, x, n, n * count, triples);
+}
 
 void split_radix4_passes(bool fwd, double* re, double* im, int64_t n, const double* triples) {
   if (fwd)

@@ -1,8 +1,8 @@
 // Whole-transform power-of-two kernels: an iterative radix-2 transform after
 // a bit-reversal copy, with twiddles from a table built once per length (the
 // three longest read the node's table).  The build with the radix-4 family
-// runs its radix-4 passes after the bit reversal instead, on triple tables
-// (the node's for the three longest).
+// runs its radix-4 passes instead, which reverse the input in their first
+// sweep's loads, on triple tables (the node's for the three longest).
 #include <cmath>
 #include <cstring>
 
@@ -80,16 +80,15 @@ template <int K, bool Forward>
 int32_t kernel(void* in, void* out, dfti_descriptor* node, void* work) {
   (void)work;
   constexpr int n = 1 << K;
-  reverse(static_cast<const cplx*>(in), static_cast<cplx*>(out), n);
   if constexpr (kRadix4 && K >= 2) {
     const double* t = K >= 8 ? static_cast<const double*>(static_cast<void*>(node->twiddle_buffer))
                              : small_triples<(K < 8 ? K : 2)>();
-    (Forward ? ZEB_SFX(zeb_dft_cpow2_radix4_passes_fwd) : ZEB_SFX(zeb_dft_cpow2_radix4_passes_bwd))(
-        static_cast<double*>(out), n, t);
+    radix4_reversed_passes(Forward, static_cast<const double*>(in), static_cast<double*>(out), n, t);
     const double s = Forward ? node->node_forward_scale : node->node_backward_scale;
     if (!(s == 1.0)) ZEB_SFX(zeb_dft_prim_scale_vector)(s, static_cast<double*>(out), 2 * n);
     return 0;
   }
+  reverse(static_cast<const cplx*>(in), static_cast<cplx*>(out), n);
   const cplx* w = K >= 8 ? static_cast<const cplx*>(static_cast<void*>(node->twiddle_buffer)) : small_table<(K < 8 ? K : 1)>();
   cplx* y = static_cast<cplx*>(out);
   for (int len = 2; len <= n; len <<= 1) {

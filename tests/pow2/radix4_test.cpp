@@ -1,7 +1,8 @@
 // The radix-4 family of class 0 called directly: the swap-pair bit reversal
 // (tables and moves), the radix-4 passes at every length they serve against
-// the reference, backward as the bit-exact conjugate of forward, and the
-// block passes joining two transforms.
+// the reference, backward as the bit-exact conjugate of forward, the block
+// passes joining two transforms, and the one-call transforms that reverse
+// their input in the first sweep.
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -82,6 +83,28 @@ TEST(Radix4Passes, EveryLengthAndBackwardAsConjugate) {
     EXPECT_LE(rel_rms_error(y.data(), ref_dft(x, -1)), log2_bound(n, 3.0)) << "order " << k;
     zeb_dft_cpow2_radix4_passes_bwd_sse2(d(z), int32_t(n), t.data());
     for (size_t j = 0; j < n; ++j) ASSERT_EQ(z[j], std::conj(y[j])) << "order " << k << " element " << j;
+  }
+}
+
+// The one-call transforms of 4 to 1024 points, whose first sweep reads the
+// input in bit-reversed order (through a stack buffer in place): out of
+// place against the reference with the input left as it was, in place the
+// same bits, both directions.
+TEST(Radix4OneCall, ReversedLoadsInAndOutOfPlace) {
+  for (int k = 2; k <= 10; ++k) {
+    const size_t n = size_t(1) << k;
+    std::vector<double> t = triples(k);
+    std::vector<int32_t> pairs(n / 4 + 16);
+    zeb_dft_sup_bitrev_pairs_sse2(k, pairs.data());
+    for (int dir : {-1, 1}) {
+      const auto kernel = dir < 0 ? zeb_dft_cpow2_kernel_fwd_sse2 : zeb_dft_cpow2_kernel_bwd_sse2;
+      std::vector<cd> x = random_complex(n, 70 + k), keep = x, y(n);
+      kernel(d(x), d(y), int64_t(n), t.data(), pairs.data(), nullptr);
+      EXPECT_EQ(0, std::memcmp(x.data(), keep.data(), n * sizeof(cd))) << "input changed, order " << k;
+      EXPECT_LE(rel_rms_error(y.data(), ref_dft(keep, dir)), log2_bound(n, 3.0)) << "order " << k << " dir " << dir;
+      kernel(d(x), d(x), int64_t(n), t.data(), pairs.data(), nullptr);
+      EXPECT_EQ(0, std::memcmp(x.data(), y.data(), n * sizeof(cd))) << "in place differs, order " << k;
+    }
   }
 }
 
