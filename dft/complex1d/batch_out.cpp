@@ -8,12 +8,12 @@
 #include "dft/parallel/z_blocks.h"
 #include "dft/support/block_copy.h"
 #include "dft/support/prefetch_next.h"
-#include "dft/support/stream_out.h"
 #include "service/build/build.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
+#include "dft/complex1d/batch_stream.h"
 #include "dft/complex1d/batch_walk.h"
 
 int buffer_alignment() { return zeb_serv_cpu_type() == 4 ? 4096 : 256; }
@@ -70,43 +70,6 @@ int rank1_out(dfti_descriptor* d, char* in, char* out, zeb_dft_kernel k, void* w
   return status;
 }
 
-// Vectors up to this many bytes go through the cached buffer of
-// streamed_out: it and the kernel's tables then stay in the second-level
-// cache.
-constexpr int64_t kStreamVectorBytes = 128 << 10;
-
-// Whether a rank-1 batch writes its output by streaming stores: unit
-// strides, natural order, short vectors, and a whole batch (not only this
-// thread's share) whose output is far larger than the caches.
-bool streams_output(const dfti_descriptor* d, const char* out) {
-  const int64_t f = d->transform_count;
-  if (f < 1) return false;
-  const int64_t least = (kZebStreamBytes / 16 + f - 1) / f;  // the output distance that reaches the bytes
-  return d->normalised_rank == 1 && d->input_stride == 1 && d->output_stride == 1 && d->output_ordering != 49 &&
-         d->length * 16 <= kStreamVectorBytes && d->output_distance >= least &&
-         reinterpret_cast<uintptr_t>(out) % 16 == 0;
-}
-
-// Each transform into a cached buffer, then out by streaming stores while a
-// later transform's input is fetched: the next one, or for short vectors the
-// first one 4 KiB ahead, so that its lines arrive before they are needed.
-int streamed_out(dfti_descriptor* d, char* in, char* out, int64_t count, zeb_dft_kernel k, void* work) {
-  const int64_t bytes = d->length * 16, din = d->input_distance * 16, dout = d->output_distance * 16;
-  const int64_t ahead = bytes >= 4096 ? 1 : 4096 / bytes;
-  char* buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(bytes), buffer_alignment()));
-  if (!buf) return 1;
-  int status = 0;
-  for (int64_t t = 0; t < count && status == 0; ++t) {
-    status = k(in + t * din, buf, d, work);
-    if (status == 0)
-      zeb_stream_lines(reinterpret_cast<double*>(out + t * dout), reinterpret_cast<const double*>(buf), bytes,
-                       t + ahead < count ? in + (t + ahead) * din : nullptr);
-  }
-  _mm_sfence();
-  zeb_serv_thread_buffer_free(buf);
-  return status;
-}
-
 // Every transform of rank 3 or more: planes of dimensions 0 and 1 from in to
 // out, then the further dimensions in place on out.
 int walk_out(dfti_descriptor* d, char* in, char* out, bool forward, void* work) {
@@ -148,11 +111,13 @@ int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void
       return 0;
     }
   }
-  if (streams_output(d, out)) return streamed_out(d, in, out, count, k0, work);
+  if (d->input_stride == 1 && d->output_stride == 1 && streams_batch(d, out, dout, 2))
+    return streamed_batch(d, in, din, out, dout, count, k0, work, buffer_alignment());
   for (int64_t t = 0; t < count; ++t) {
     char* i_t = in + t * din * 16;
     char* o_t = out + t * dout * 16;
-    if (rank == 1 && t + 1 < count && d->input_stride == 1) zeb_prefetch_next_vector(i_t + din * 16, d->length * 16);
+    const bool next = rank == 1 && t + 1 < count && d->input_stride == 1;
+    if (next) zeb_prefetch_next_vector(i_t + din * 16, d->length * 16);
     int st;
     if (rank == 1) {
       st = rank1_out(d, i_t, o_t, k0, work);
@@ -164,6 +129,7 @@ int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void
       st = walk_out(d, i_t, o_t, forward, work);
     }
     if (st != 0) return st;
+    if (next) zeb_prefetch_next_vector_late(i_t + din * 16, d->length * 16);
   }
   return 0;
 }

@@ -13,6 +13,11 @@
 // Output of at least this many bytes may go by streaming stores.
 constexpr int64_t kZebStreamBytes = 4 << 20;
 
+// Batches that touch at least this many bytes, input and output, may stream
+// their output: beyond the caches of an eight-core part (8 MiB shared and
+// 512 KiB per core), so a team's batch would not stay cached anyway.
+constexpr int64_t kZebStreamFootprint = 12 << 20;
+
 // dst[0, bytes) = src[0, bytes) by streaming stores; both 16-byte aligned,
 // bytes a multiple of 16, src in the cache.  With each 64-byte line written,
 // one line of `next` (null: none) is asked for, so the next vector of the

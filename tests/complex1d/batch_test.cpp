@@ -122,13 +122,14 @@ std::vector<Case> cases() {
             all.push_back({n, count, woven, packed, false, split});
           }
         }
-  // Out-of-place batches whose output (over 4 MiB) outgrows the caches:
-  // a vector that ends inside a 64-byte line, one of whole lines, and
-  // gaps between output vectors that must keep their values.
+  // Batches that touch over 12 MiB, far more than the caches hold: a vector
+  // that ends inside a 64-byte line, one of whole lines, and gaps between
+  // vectors that must keep their values; out of place and in place.
   const Layout five{0, 1, 5}, five_apart{3, 1, 10}, sixty_four{0, 1, 64};
-  all.push_back({5, 60000, five, five, false, false});
-  all.push_back({5, 60000, five, five_apart, false, false});
-  all.push_back({64, 5000, sixty_four, sixty_four, false, false});
+  all.push_back({5, 80000, five, five, false, false});
+  all.push_back({5, 80000, five, five_apart, false, false});
+  all.push_back({64, 7000, sixty_four, sixty_four, false, false});
+  all.push_back({5, 160000, five_apart, five_apart, true, false});
   return all;
 }
 
@@ -144,13 +145,9 @@ TEST(ComplexBatches, EveryLayoutBothDirections) {
 
 // The same large batch written to an output that is only 8-byte aligned.
 TEST(ComplexBatches, LargeBatchToAnyAlignedOutput) {
-  const int64_t n = 5, count = 60000;
-  dfti_descriptor* d = nullptr;
-  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
-  ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, count), 0);
-  ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, n), 0);
-  ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, n), 0);
-  ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+  const int64_t n = 5, count = 80000;
+  dfti_descriptor* d = packed_batch_out(n, count);
+  ASSERT_NE(d, nullptr);
   ASSERT_EQ(dfti_commit_descriptor(d), 0);
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n * count), 7);
   std::vector<double> out(static_cast<size_t>(2 * n * count + 1));
