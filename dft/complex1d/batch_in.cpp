@@ -11,6 +11,7 @@
 
 ZEB_BUILD_NS_BEGIN
 namespace {
+#include "dft/complex1d/batch_stream.h"
 #include "dft/complex1d/batch_walk.h"
 
 int buffer_alignment() { return zeb_serv_cpu_type() == 4 ? 4096 : 256; }
@@ -81,9 +82,12 @@ int interleaved_in(dfti_descriptor* d, char* data, int64_t count, void* work, bo
       return 0;
     }
   }
+  if (d->input_stride == 1 && streams_batch(d, data, dist, 1))
+    return streamed_batch(d, data, dist, data, dist, count, k0, work, buffer_alignment());
   for (int64_t t = 0; t < count; ++t) {
     char* x = data + t * dist * 16;
-    if (rank == 1 && t + 1 < count && d->input_stride == 1) zeb_prefetch_next_vector(x + dist * 16, d->length * 16);
+    const bool next = rank == 1 && t + 1 < count && d->input_stride == 1;
+    if (next) zeb_prefetch_next_vector(x + dist * 16, d->length * 16);
     int st;
     if (rank == 1) {
       st = rank1_in(d, x, k0, work);
@@ -94,6 +98,7 @@ int interleaved_in(dfti_descriptor* d, char* data, int64_t count, void* work, bo
       st = walk_in(d, x, forward, work);
     }
     if (st != 0) return st;
+    if (next) zeb_prefetch_next_vector_late(x + dist * 16, d->length * 16);
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 
 ZEB_BUILD_NS_BEGIN
 namespace {
+#include "dft/complex1d/batch_stream.h"
 #include "dft/complex1d/batch_walk.h"
 
 int buffer_alignment() { return zeb_serv_cpu_type() == 4 ? 4096 : 256; }
@@ -110,10 +111,13 @@ int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void
       return 0;
     }
   }
+  if (d->input_stride == 1 && d->output_stride == 1 && streams_batch(d, out, dout, 2))
+    return streamed_batch(d, in, din, out, dout, count, k0, work, buffer_alignment());
   for (int64_t t = 0; t < count; ++t) {
     char* i_t = in + t * din * 16;
     char* o_t = out + t * dout * 16;
-    if (rank == 1 && t + 1 < count && d->input_stride == 1) zeb_prefetch_next_vector(i_t + din * 16, d->length * 16);
+    const bool next = rank == 1 && t + 1 < count && d->input_stride == 1;
+    if (next) zeb_prefetch_next_vector(i_t + din * 16, d->length * 16);
     int st;
     if (rank == 1) {
       st = rank1_out(d, i_t, o_t, k0, work);
@@ -125,6 +129,7 @@ int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void
       st = walk_out(d, i_t, o_t, forward, work);
     }
     if (st != 0) return st;
+    if (next) zeb_prefetch_next_vector_late(i_t + din * 16, d->length * 16);
   }
   return 0;
 }

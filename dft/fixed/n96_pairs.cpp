@@ -7,6 +7,7 @@
 
 #include "dft/fixed/fixed_arith.h"
 #include "dft/fixed/fixed_kernels.h"
+#include "dft/support/stream_out.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace fixed {
@@ -192,10 +193,6 @@ __attribute__((flatten)) void pair(const double* in, int64_t in_distance, double
   }
 }
 
-// Output beyond this many bytes goes by streaming stores: a batch of that
-// size would not stay in the caches for its caller anyway.
-constexpr int64_t kStreamBytes = 4 << 20;
-
 template <bool Fwd, bool Stream>
 void pair_loop(const double* in, double* out, int64_t count, int64_t in_distance, int64_t out_distance) {
   // Two pairs ahead: one pair's work is too short to cover a memory fetch.
@@ -211,7 +208,7 @@ void pair_loop(const double* in, double* out, int64_t count, int64_t in_distance
 // and an even distance in doubles (which the team bodies always pass).
 template <bool Fwd>
 void pairs(const double* in, double* out, int64_t count, int64_t in_distance, int64_t out_distance) {
-  const bool stream = out != in && count * out_distance * 8 >= kStreamBytes && out_distance % 2 == 0 &&
+  const bool stream = out != in && count * out_distance * 8 >= kZebStreamBytes && out_distance % 2 == 0 &&
                       reinterpret_cast<uintptr_t>(out) % 16 == 0;
   if (stream)
     pair_loop<Fwd, true>(in, out, count, in_distance, out_distance);

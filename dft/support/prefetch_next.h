@@ -14,3 +14,13 @@ static inline void zeb_prefetch_next_vector(const void* p, int64_t bytes) {
   const char* c = static_cast<const char*>(p);
   for (int64_t i = 0; i < bytes; i += 64) _mm_prefetch(c + i, _MM_HINT_T0);
 }
+
+// Vectors over 4 KiB and up to 16 KiB are asked for once the current
+// transform is done, when the current one's lines are no longer needed: the
+// next transform's first pass reads its input in bit-reversed order, one
+// missing line at a time, while the prefetches are in flight together.
+static inline void zeb_prefetch_next_vector_late(const void* p, int64_t bytes) {
+  if (bytes <= 4096 || bytes > 16384) return;
+  const char* c = static_cast<const char*>(p);
+  for (int64_t i = 0; i < bytes; i += 64) _mm_prefetch(c + i, _MM_HINT_T0);
+}

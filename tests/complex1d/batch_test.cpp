@@ -122,6 +122,14 @@ std::vector<Case> cases() {
             all.push_back({n, count, woven, packed, false, split});
           }
         }
+  // Batches that touch over 12 MiB, far more than the caches hold: a vector
+  // that ends inside a 64-byte line, one of whole lines, and gaps between
+  // vectors that must keep their values; out of place and in place.
+  const Layout five{0, 1, 5}, five_apart{3, 1, 10}, sixty_four{0, 1, 64};
+  all.push_back({5, 80000, five, five, false, false});
+  all.push_back({5, 80000, five, five_apart, false, false});
+  all.push_back({64, 7000, sixty_four, sixty_four, false, false});
+  all.push_back({5, 160000, five_apart, five_apart, true, false});
   return all;
 }
 
@@ -133,4 +141,22 @@ TEST(ComplexBatches, EveryLayoutBothDirections) {
     run(c, +1);
     if (HasFailure()) break;
   }
+}
+
+// The same large batch written to an output that is only 8-byte aligned.
+TEST(ComplexBatches, LargeBatchToAnyAlignedOutput) {
+  const int64_t n = 5, count = 80000;
+  dfti_descriptor* d = packed_batch_out(n, count);
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n * count), 7);
+  std::vector<double> out(static_cast<size_t>(2 * n * count + 1));
+  double* y = out.data() + 1;
+  ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), y), 0);
+  for (int64_t t = 0; t < count; ++t) {
+    const auto ref = zeb_test::ref_dft(x.data() + t * n, static_cast<size_t>(n), -1);
+    const double err = rel_rms(ref, 1, [&](size_t k) { return cd(y[2 * (t * n + k)], y[2 * (t * n + k) + 1]); });
+    ASSERT_LE(err, bound(n)) << "transform " << t;
+  }
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }

@@ -67,6 +67,19 @@ double rel_rms(const std::vector<cld>& ref, long double scale, Get get) {
 // The bound of the complex descriptor tests: 5 log2(N) 2^-52.
 inline double bound(size_t n) { return zeb_test::log2_bound(n, 5.0); }
 
+// An uncommitted descriptor of `count` out-of-place transforms of length n,
+// each at distance n on both sides; null when a step fails.
+inline dfti_descriptor* packed_batch_out(int64_t n, int64_t count) {
+  dfti_descriptor* d = nullptr;
+  if (dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n) != 0) return nullptr;
+  if (dfti_set_value(d, DFTI_TRANSFORM_COUNT, count) == 0 && dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, n) == 0 &&
+      dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, n) == 0 &&
+      dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE) == 0)
+    return d;
+  dfti_free_descriptor(&d);
+  return nullptr;
+}
+
 }  // namespace z1d_test
 
 #endif

@@ -16,12 +16,8 @@ namespace {
 void share(int64_t user_threads) {
   SCOPED_TRACE(user_threads);
   const int64_t n = 1000, count = 3;
-  dfti_descriptor* d = nullptr;
-  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
-  ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, count), 0);
-  ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, n), 0);
-  ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, n), 0);
-  ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+  dfti_descriptor* d = packed_batch_out(n, count);
+  ASSERT_NE(d, nullptr);
   ASSERT_EQ(dfti_set_value(d, DFTI_NUMBER_OF_USER_THREADS, user_threads), 0);
   ASSERT_EQ(dfti_commit_descriptor(d), 0);
   ASSERT_NE(d->user_thread_slots, nullptr);
