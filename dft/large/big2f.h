@@ -45,7 +45,7 @@ void zeb_dft_big2f_plan_free(dfti_descriptor* d);
                                         double* work, zeb_dft_kernel kernel, int64_t count, void* workspace,   \
                                         const struct zeb_dft_big2f_plan_record* plan, int64_t c0,              \
                                         int64_t direction);                                                    \
-  int32_t zeb_dft_big2f_strided_batch_##b(double* data, int64_t stride, int64_t length, int64_t ld, \
+  int32_t zeb_dft_big2f_strided_batch_##b(const double* from, double* data, int64_t stride, int64_t length, int64_t ld, \
                                           zeb_dft_kernel kernel, int64_t count, dfti_descriptor* sub, \
                                           void* workspace, double scale);                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel1, b)                                                            \
