@@ -19,6 +19,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_big2f_strided_batch)(const double* from, doub
   auto* block = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(width * ld) * 16, 64));
   if (!block) return 1;
   const int64_t unit = 1;
+  // Out of place the gather has just brought the destination's lines in;
+  // from a temporary it has not.
+  const bool stream = from != data && ZEB_BUILD_NS::big2f::streams(data, length * stride);
   int32_t status = 0;
   for (int64_t j0 = 0; j0 < count && status == 0; j0 += kGroup) {
     const int64_t w = count - j0 < kGroup ? count - j0 : kGroup;
@@ -28,7 +31,10 @@ extern "C" int32_t ZEB_SFX(zeb_dft_big2f_strided_batch)(const double* from, doub
       status = kernel(row, row, sub, workspace);
       if (status == 0 && scale != 1.0) ZEB_MEMBER(zeb_dft_scale_z_strided, ZEB_SCALE_BUILDS)(&length, &scale, row, &unit);
     }
-    if (status == 0) span_move<false>(length, w, block, ld, data + 2 * j0, stride);
+    if (status == 0 && stream)
+      ZEB_BUILD_NS::big2f::span_stream(length, w, block, ld, data + 2 * j0, stride);
+    else if (status == 0)
+      span_move<false>(length, w, block, ld, data + 2 * j0, stride);
   }
   zeb_serv_thread_buffer_free(block);
   return status;
