@@ -68,12 +68,26 @@ bool take(std::atomic<int64_t>& next, int64_t lines, int64_t team, Run& run) {
   return true;
 }
 
+// Every thread of a team takes the largest block a pass of its phase asks
+// for (a gather of at most 16 lines) and gives it back at once, whether or
+// not it then gets lines: the buffers a call leaves in the per-thread
+// caches then do not depend on how the runs fell, and the pass finds its
+// block there.
+bool reserve(int64_t ld) {
+  void* block = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(16 * ld) * 16, 64);
+  zeb_serv_thread_buffer_free(block);
+  return block != nullptr;
+}
+
 // Stops at the first failing block and answers its status.
 int64_t columns(Shared& s, int64_t team) {
   const zeb_dft_big2f_plan_record* p = s.p;
   dfti_descriptor* sub = p->column_desc;
   void* ws = sub->work_size > 0 ? zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(sub->work_size), 64) : nullptr;
-  if (sub->work_size > 0 && !ws) return 1;
+  if ((sub->work_size > 0 && !ws) || !reserve(p->column_ld)) {
+    zeb_serv_thread_buffer_free(ws);
+    return 1;
+  }
   const bool direct = p->transpose_mode == 1;
   const bool in_place = s.d->placement == DFTI_IN_PLACE_MODE;
   const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
@@ -99,7 +113,10 @@ int64_t rows(Shared& s, int64_t team) {
   const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
   const double scale = s.direction == 1 ? s.d->node_forward_scale : s.d->node_backward_scale;
   void* ws = sub->work_size > 0 ? zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(sub->work_size), 64) : nullptr;
-  if (sub->work_size > 0 && !ws) return 1;
+  if ((sub->work_size > 0 && !ws) || !reserve(p->row_ld)) {
+    zeb_serv_thread_buffer_free(ws);
+    return 1;
+  }
   const int64_t n1 = p->n1, n2 = p->n2, ld = p->row_ld;
   int64_t status = 0;
   for (Run run; status == 0 && take(s.next_row, n1, team, run);)
