@@ -27,7 +27,7 @@ int32_t zeb_dft_big2f_columns_out_dispatch(const dfti_descriptor* d, int64_t n1,
                                            double* work, zeb_dft_kernel kernel, int64_t count, void* workspace,
                                            const struct zeb_dft_big2f_plan_record* plan, int64_t c0,
                                            int64_t direction);
-int32_t zeb_dft_big2f_strided_batch_dispatch(double* data, int64_t stride, int64_t length, int64_t ld,
+int32_t zeb_dft_big2f_strided_batch_dispatch(const double* from, double* data, int64_t stride, int64_t length, int64_t ld,
                                              zeb_dft_kernel kernel, int64_t count, dfti_descriptor* sub,
                                              void* workspace, double scale);
 void zeb_dft_scale_z_strided_dispatch(const int64_t* n, const double* factor, void* x, const int64_t* inc);

@@ -51,9 +51,9 @@ ZEB_DISPATCH_POINT(int32_t, zeb_dft_big2f_columns_out,
                    (d, n1, n2, src, work, kernel, count, workspace, plan, c0, direction))
 
 ZEB_DISPATCH_POINT(int32_t, zeb_dft_big2f_strided_batch,
-                   (double* data, int64_t stride, int64_t length, int64_t ld, zeb_dft_kernel kernel, int64_t count,
-                    dfti_descriptor* sub, void* workspace, double scale),
-                   (data, stride, length, ld, kernel, count, sub, workspace, scale))
+                   (const double* from, double* data, int64_t stride, int64_t length, int64_t ld,
+                    zeb_dft_kernel kernel, int64_t count, dfti_descriptor* sub, void* workspace, double scale),
+                   (from, data, stride, length, ld, kernel, count, sub, workspace, scale))
 
 ZEB_DISPATCH_POINT_MAP(void, zeb_dft_scale_z_strided,
                        (const int64_t* n, const double* factor, void* x, const int64_t* inc), (n, factor, x, inc),

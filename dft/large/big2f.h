@@ -31,7 +31,8 @@ void zeb_dft_big2f_plan_free(dfti_descriptor* d);
  * from work element (c - c0) n1 (the direct mode's layout).  Twiddle
  * kernels: a block of w column vectors times its twiddles, written
  * transposed (kernel1: w = 2, kernel2: w = 4, kernel3: w = 8, kernel5: any
- * w); the column member writes them as columns dld apart. */
+ * w); the column members write them as columns dld apart, the streamed
+ * one past the caches to a 16-byte aligned destination. */
 #define ZEB_BIG2F_DECLARE(b)                                                                       \
   int32_t zeb_dft_big2f_plan_##b(dfti_descriptor* node, dfti_descriptor* root);                     \
   int32_t zeb_dft_big2f_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);            \
@@ -45,14 +46,15 @@ void zeb_dft_big2f_plan_free(dfti_descriptor* d);
                                         double* work, zeb_dft_kernel kernel, int64_t count, void* workspace,   \
                                         const struct zeb_dft_big2f_plan_record* plan, int64_t c0,              \
                                         int64_t direction);                                                    \
-  int32_t zeb_dft_big2f_strided_batch_##b(double* data, int64_t stride, int64_t length, int64_t ld, \
+  int32_t zeb_dft_big2f_strided_batch_##b(const double* from, double* data, int64_t stride, int64_t length, int64_t ld, \
                                           zeb_dft_kernel kernel, int64_t count, dfti_descriptor* sub, \
                                           void* workspace, double scale);                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel1, b)                                                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel2, b)                                                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel3, b)                                                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel5, b)                                                            \
-  ZEB_BIG2F_TWIDDLE_DECLARE(columns, b)
+  ZEB_BIG2F_TWIDDLE_DECLARE(columns, b)                                                            \
+  ZEB_BIG2F_TWIDDLE_DECLARE(streamed_columns, b)
 #define ZEB_BIG2F_TWIDDLE_DECLARE(k, b)                                                              \
   void zeb_dft_big2f_twiddle_##k##_##b(int64_t w, int64_t rows, const double* src, int64_t src_ld,  \
                                        double* dst, int64_t dst_ld,                                 \

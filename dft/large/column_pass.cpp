@@ -71,6 +71,9 @@ int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src
   auto* gathered = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(width * cld) * 16, 64));
   if (!gathered) return 1;
   const bool buffered = out == Out::kColumns || plan->transpose_mode == 0;
+  // The columns go to an array of N values that the row phase reads back
+  // only after every column is done.
+  const bool stream = out == Out::kColumns && big2f::streams(work, n1 * n2);
   int status = 0;
   for (int64_t g = 0; g < count; g += kGroupWidth) {
     const int64_t w = count - g < kGroupWidth ? count - g : kGroupWidth;
@@ -85,7 +88,8 @@ int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src
     // With the buffered twiddles every column is finished even after a
     // failure; the first failing status is the pass's answer.
     if (out == Out::kColumns) {
-      ZEB_SFX(zeb_dft_big2f_twiddle_columns)(w, n1, block, cld, work + 2 * g * n1, n1, plan, 2 * (c0 + g), direction);
+      (stream ? ZEB_SFX(zeb_dft_big2f_twiddle_streamed_columns) : ZEB_SFX(zeb_dft_big2f_twiddle_columns))(
+          w, n1, block, cld, work + 2 * g * n1, n1, plan, 2 * (c0 + g), direction);
     } else if (buffered) {
       twiddle_kernel(w)(w, n1, block, cld, work + 2 * g, plan->row_ld, plan, 2 * (c0 + g), direction);
     } else {

@@ -8,11 +8,13 @@
 #ifndef ZEB_DFT_LARGE_SPAN_MOVE_H
 #define ZEB_DFT_LARGE_SPAN_MOVE_H
 
+#include <emmintrin.h>
 #include <stdint.h>
 
 #include "dft/support/block_copy.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
+#include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace big2f {
@@ -38,6 +40,23 @@ void span_move(int64_t m, int64_t w, double* block, int64_t ld, double* data, in
         ZEB_MEMBER(zeb_dft_block_scatter, ZEB_BLOCK_MOVER_BUILDS)(span, v, b, ld, s, stride, 1);
     }
   }
+}
+
+// Whether writes of `values` values to `dst` go past the caches: when they
+// cannot all stay in the last-level cache, a line written there would be
+// evicted before anyone read it, and a streamed line is not read from
+// memory first.  The stores need 16-byte alignment.
+inline bool streams(const double* dst, int64_t values) {
+  return (reinterpret_cast<uintptr_t>(dst) & 15) == 0 && values * 16 > zeb_serv_cache_size(0);
+}
+
+// The scatter of span_move with streaming stores, an element of all w
+// vectors at a time: w >= 4 fills whole cache lines of a 64-byte aligned
+// destination one after the other.  Ends with a store fence.
+inline void span_stream(int64_t m, int64_t w, const double* block, int64_t ld, double* data, int64_t stride) {
+  for (int64_t i = 0; i < m; ++i)
+    for (int64_t j = 0; j < w; ++j) _mm_stream_pd(data + 2 * (i * stride + j), _mm_load_pd(block + 2 * (j * ld + i)));
+  _mm_sfence();
 }
 
 }  // namespace big2f

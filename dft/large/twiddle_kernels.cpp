@@ -64,11 +64,18 @@ ZEB_BIG2F_INLINE pd cmul(const Factor& p, pd q) {
 
 // Where row r of column j of the block goes: Rows transposes (row r of the
 // work matrix, column j), Columns keeps the column (dld apart, r within).
+// StreamedColumns writes the columns past the caches, to a 16-byte aligned
+// destination: each tile fills a whole cache line of each of its columns.
 struct Rows {
   static int64_t at(int64_t r, int64_t j, int64_t dld) { return 2 * (r * dld + j); }
+  static void st(double* y, pd v) { Move::st(y, v); }
 };
 struct Columns {
   static int64_t at(int64_t r, int64_t j, int64_t dld) { return 2 * (j * dld + r); }
+  static void st(double* y, pd v) { Move::st(y, v); }
+};
+struct StreamedColumns : Columns {
+  static void st(double* y, pd v) { _mm_stream_pd(y, v); }
 };
 
 // Forward x c[r + k] conj(c[|k - r|]), backward x conj(c[r + k]) c[|k - r|]:
@@ -94,10 +101,10 @@ ZEB_BIG2F_INLINE void tile(const double* c, int64_t r0, int64_t k, const double*
     const int64_t r = r0 + i;
     const Factor diff0 = entry<Fwd>(diff_at(r, 0));
     if (C == 1 && i > 0) sum0 = entry<!Fwd>(c + 2 * (r + k));
-    Move::st(y + To::at(r, 0, dld), twiddled(sum0, diff0, Move::ld(x + 2 * r)));
+    To::st(y + To::at(r, 0, dld), twiddled(sum0, diff0, Move::ld(x + 2 * r)));
     if (C == 2) {
       const Factor sum1 = entry<!Fwd>(c + 2 * (r + k + 1));
-      Move::st(y + To::at(r, 1, dld), twiddled(sum1, diff1, Move::ld(x + 2 * (sld + r))));
+      To::st(y + To::at(r, 1, dld), twiddled(sum1, diff1, Move::ld(x + 2 * (sld + r))));
       sum0 = sum1;
       diff1 = diff0;
     }
@@ -122,8 +129,8 @@ void tail(const double* c, int64_t r_first, int64_t rows, int64_t k, const doubl
     for (int j = 0; j < C; ++j) {
       const int64_t di = is_signed ? k + j - r : r - k - j;
       const pd v = Move::ld(x + 2 * (j * sld + r));
-      Move::st(y + To::at(r, j, dld),
-               twiddled(entry<!Fwd>(c + 2 * (r + k + j)), entry<Fwd>(c + 2 * di), v));
+      To::st(y + To::at(r, j, dld),
+             twiddled(entry<!Fwd>(c + 2 * (r + k + j)), entry<Fwd>(c + 2 * di), v));
     }
 }
 
@@ -159,29 +166,40 @@ void kernel(int64_t w, int64_t rows, const double* src, int64_t sld, double* dst
     block<false, P, To>(w, rows, src, sld, dst, dld, c, k0);
 }
 
+// The column members, for any w: the group width has its pair count built
+// in.  The streamed member ends with a store fence, so that its columns are
+// in memory before the team's barrier hands them to other threads.
+template <class To>
+void columns_to(int64_t w, int64_t rows, const double* src, int64_t sld, double* dst, int64_t dld,
+                const zeb_dft_big2f_plan_record* plan, int64_t doubled_k0, int64_t direction) {
+  if (w == big2f::kGroupWidth)
+    kernel<big2f::kGroupWidth / 2, To>(w, rows, src, sld, dst, dld, plan, doubled_k0, direction);
+  else
+    kernel<0, To>(w, rows, src, sld, dst, dld, plan, doubled_k0, direction);
+}
+void cached_columns(int64_t w, int64_t rows, const double* src, int64_t sld, double* dst, int64_t dld,
+                    const zeb_dft_big2f_plan_record* plan, int64_t doubled_k0, int64_t direction) {
+  columns_to<Columns>(w, rows, src, sld, dst, dld, plan, doubled_k0, direction);
+}
+void streamed_columns(int64_t w, int64_t rows, const double* src, int64_t sld, double* dst, int64_t dld,
+                      const zeb_dft_big2f_plan_record* plan, int64_t doubled_k0, int64_t direction) {
+  columns_to<StreamedColumns>(w, rows, src, sld, dst, dld, plan, doubled_k0, direction);
+  _mm_sfence();
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
-#define ZEB_BIG2F_TWIDDLE_DEFINE(name, P)                                                              \
+#define ZEB_BIG2F_TWIDDLE_DEFINE(name, body)                                                           \
   extern "C" void ZEB_SFX(zeb_dft_big2f_twiddle_##name)(int64_t w, int64_t rows, const double* src,     \
                                                         int64_t sld, double* dst, int64_t dld,          \
                                                         const zeb_dft_big2f_plan_record* plan,          \
                                                         int64_t doubled_k0, int64_t direction) {        \
-    ZEB_BUILD_NS::kernel<P>(w, rows, src, sld, dst, dld, plan, doubled_k0, direction);                 \
+    ZEB_BUILD_NS::body(w, rows, src, sld, dst, dld, plan, doubled_k0, direction);                      \
   }
-ZEB_BIG2F_TWIDDLE_DEFINE(kernel1, 1)
-ZEB_BIG2F_TWIDDLE_DEFINE(kernel2, 2)
-ZEB_BIG2F_TWIDDLE_DEFINE(kernel3, 4)
-ZEB_BIG2F_TWIDDLE_DEFINE(kernel5, 0)
-
-// The column member, for any w: the group width has its pair count built in.
-extern "C" void ZEB_SFX(zeb_dft_big2f_twiddle_columns)(int64_t w, int64_t rows, const double* src, int64_t sld,
-                                                       double* dst, int64_t dld,
-                                                       const zeb_dft_big2f_plan_record* plan, int64_t doubled_k0,
-                                                       int64_t direction) {
-  using namespace ZEB_BUILD_NS;
-  if (w == big2f::kGroupWidth)
-    kernel<big2f::kGroupWidth / 2, Columns>(w, rows, src, sld, dst, dld, plan, doubled_k0, direction);
-  else
-    kernel<0, Columns>(w, rows, src, sld, dst, dld, plan, doubled_k0, direction);
-}
+ZEB_BIG2F_TWIDDLE_DEFINE(kernel1, kernel<1>)
+ZEB_BIG2F_TWIDDLE_DEFINE(kernel2, kernel<2>)
+ZEB_BIG2F_TWIDDLE_DEFINE(kernel3, kernel<4>)
+ZEB_BIG2F_TWIDDLE_DEFINE(kernel5, kernel<0>)
+ZEB_BIG2F_TWIDDLE_DEFINE(columns, cached_columns)
+ZEB_BIG2F_TWIDDLE_DEFINE(streamed_columns, streamed_columns)

@@ -20,6 +20,7 @@
 #include "dft/support/rows.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
+#include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
@@ -97,9 +98,16 @@ void bit_reverse(const plane& q, int k, const int32_t* table, double* work) {
     ZEB_SFX(zeb_dft_sup_scatter_rows)(q.out + q.unit * c, buf, stride, side, len, 0);
   };
   if (q.in != q.out && k < kPow2.blocked_copy_from) {
+    // An output larger than the last-level cache is written past the
+    // caches: its lines would be evicted before the sub-transforms come to
+    // them, and a streamed line is not read from memory first.
+    const bool stream = q.unit == 2 && ((uintptr_t)q.out & 31) == 0 && 16 * n > zeb_serv_cache_size(0);
     for (int64_t i = 0; i < blocks; ++i) {
       gather(q.in, table[i], a);
-      scatter(side * i, a);
+      if (stream)
+        ZEB_SFX(zeb_dft_sup_stream_rows)(q.out + 2 * side * i, a, stride, side, len);
+      else
+        scatter(side * i, a);
     }
     return;
   }

@@ -32,6 +32,9 @@ typedef Any Buffer;
 typedef Any StridedAligned;
 typedef Any StridedLoose;
 inline bool aligned(const void*, const void*) { return true; }
+struct Streamed {  // 32-byte aligned
+  static void st(double* p, Lanes::V v) { _mm256_stream_pd(p, v); }
+};
 #else
 struct Lanes {
   typedef __m128d V;
@@ -51,6 +54,9 @@ struct StridedLoose {
   static void st(double* p, Lanes::V v) { vec::HalfPairs::st(p, v); }
 };
 inline bool aligned(const void* a, const void* b) { return vec::aligned16(a, b); }
+struct Streamed {  // 16-byte aligned
+  static void st(double* p, Lanes::V v) { _mm_stream_pd(p, v); }
+};
 #endif
 
 constexpr int L = Lanes::L;
@@ -150,6 +156,12 @@ extern "C" void ZEB_SFX(zeb_dft_sup_scatter_rows)(double* dst, const double* src
     rows::scatter<rows::StridedAligned>(dst, src, stride, n_rows, len, convert != 0);
   else
     rows::scatter<rows::StridedLoose>(dst, src, stride, n_rows, len, convert != 0);
+}
+
+extern "C" void ZEB_SFX(zeb_dft_sup_stream_rows)(double* dst, const double* src, int32_t stride, int32_t n_rows,
+                                                 int32_t len) {
+  rows::scatter<rows::Streamed>(dst, src, stride, n_rows, len, false);
+  _mm_sfence();
 }
 
 extern "C" void ZEB_SFX(zeb_dft_sup_split_gather_rows)(const double* re, const double* im, double* dst,

@@ -19,12 +19,16 @@ extern "C" {
 #endif
 
 /* scatter with convert 1 writes each buffer group of the blocked split
- * layout as L interleaved complex values; convert 0 copies units. */
+ * layout as L interleaved complex values; convert 0 copies units.  stream
+ * copies units past the caches, to a 32-byte aligned dst with an even
+ * stride and len a multiple of L, and ends with a store fence. */
 #define ZEB_SUP_DECLARE_ROWS(b)                                                                          \
   void zeb_dft_sup_gather_rows_##b(const double* src, double* dst, int32_t stride, int32_t rows,        \
                                    int32_t len);                                                        \
   void zeb_dft_sup_scatter_rows_##b(double* dst, const double* src, int32_t stride, int32_t rows,       \
                                     int32_t len, int32_t convert);                                      \
+  void zeb_dft_sup_stream_rows_##b(double* dst, const double* src, int32_t stride, int32_t rows,        \
+                                   int32_t len);                                                        \
   void zeb_dft_sup_split_gather_rows_##b(const double* re, const double* im, double* dst, int32_t stride, \
                                          int32_t rows, int32_t len);                                    \
   void zeb_dft_sup_split_scatter_rows_##b(double* re, double* im, const double* src, int32_t stride,    \

@@ -402,13 +402,23 @@ int32_t recording_kernel(void* a, void* b, dfti_descriptor* s, void* w) {
   return g_inner(a, b, s, w);
 }
 
+// The smallest 3 * 2^k whose array the last-level cache cannot hold: there
+// the four-step writes its columns, and its rows from a temporary, with
+// streaming stores.
+int64_t past_the_cache() {
+  int64_t n = 3 << 16;
+  while (n * 16 <= zeb_serv_cache_size(0)) n *= 2;
+  return n;
+}
+
 // 3 * 2^16 = 384 x 512 in whole groups; 5 * 7 * 11 * 13 * 17 = 119 x 715, with
 // leftover rows under the last band, a partial last group of odd width and
-// a last thread with a partial block.  Out of place, the buffered mode takes
-// the layout of the direct mode with its own twiddles: the bits must still
-// be the serial ones.
+// a last thread with a partial block; a length past the cache.  The
+// buffered mode takes the layout of the direct mode with its own twiddles
+// (out of place in the output, in place in a temporary): the bits must
+// still be the serial ones.
 TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
-  for (const int64_t n : {int64_t{3} << 16, int64_t{5 * 7 * 11 * 13 * 17}}) {
+  for (const int64_t n : {int64_t{3} << 16, int64_t{5 * 7 * 11 * 13 * 17}, past_the_cache()}) {
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 7);
   for (int placement : {DFTI_NOT_INPLACE, DFTI_IN_PLACE_MODE})
     for (int mode : {1, 0}) {
@@ -519,6 +529,30 @@ TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
   EXPECT_GT(served, 0) << "no failing allocation left the power-of-two pair";
+}
+
+// Arrays that are 8-byte but not 16-byte aligned, past the cache: the
+// streaming stores need 16-byte alignment, and the four-step must fall back
+// to ordinary stores for them, giving the bits of aligned arrays.
+TEST(Big2fFourStep, UnalignedArraysGiveTheAlignedBits) {
+  const int64_t n = past_the_cache();
+  const size_t values = 2 * static_cast<size_t>(n);
+  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
+  for (int placement : {DFTI_NOT_INPLACE, DFTI_IN_PLACE_MODE}) {
+    dfti_descriptor* d = committed(n, placement, 8);
+    ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
+    d->hook_data->transpose_mode = 0;
+    const std::vector<cd> want = run(d, x, true);
+    std::vector<double> memory(2 * values + 2);
+    double* const in = memory.data() + 1;
+    double* const out = in + values + 1;
+    ASSERT_NE(reinterpret_cast<uintptr_t>(in) % 16, 0u);
+    std::memcpy(in, x.data(), values * sizeof(double));
+    const bool in_place = placement == DFTI_IN_PLACE_MODE;
+    ASSERT_EQ(in_place ? dfti_compute_forward(d, in) : dfti_compute_forward(d, in, out), 0);
+    EXPECT_EQ(std::memcmp(in_place ? in : out, want.data(), values * sizeof(double)), 0) << "placement " << placement;
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
 }
 
 // Out of place with arrays that share memory: the direct mode writes the

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "service/service.h"
 #include "tests/pow2/cpow2_checks.h"
 #include "tests/support/self_check.h"
 
@@ -62,11 +63,20 @@ TEST(Cpow2Accuracy, EachElementScaledExactlyOnce) {
   });
 }
 
+// The smallest order whose array the last-level cache cannot hold: there an
+// aligned output takes the streaming stores of the blocked bit reversal.
+int past_the_cache() {
+  int k = 17;
+  while ((int64_t{16} << k) <= zeb_serv_cache_size(0)) ++k;
+  return k;
+}
+
 // Output arrays off a 32-byte boundary, and the output as the caller's work
 // area: the same bits as the aligned out-of-place call (one-call orders, the
-// index-driven and the blocked bit reversals of the drivers).
+// index-driven and the blocked bit reversals of the drivers, the latter
+// also streamed).
 TEST(Cpow2Accuracy, AlignmentAndPlacementGiveTheSameBits) {
-  for (int k : {7, 9, 11, 17, 19}) {
+  for (int k : {7, 9, 11, 17, 19, past_the_cache()}) {
     const size_t n = size_t(1) << k;
     Plan pl(k, 8);
     std::vector<cd> x = random_complex(n, 3 * k);
