@@ -94,6 +94,7 @@ struct Call {
   int64_t n;
   int parts;
   int region;
+  int64_t next[2];  // the next unit to hand out, per phase of the region
 };
 
 // Columns t0 .. t1 - 1 of a twiddled radix-r pass in place on o: column t
@@ -187,30 +188,100 @@ void first_region_part(const Call& c, int p, int slot) {
   }
 }
 
-// Region 1, part p: its residue classes.  Region 2, part p: the columns q
-// of its share.  `slot` is the running thread's number.
-void run_part(const Call& c, int p, int slot) {
-  if (c.region == 1) {
-    first_region_part(c, p, slot);
-    return;
-  }
-  const int64_t m = c.n / c.plan->outer;
-  const int64_t per = m / c.parts;
-  twiddled_pass(c, kMaxLevels, c.plan->outer, c.out, m, p * per, (p + 1) * per, c.tw + 2 * c.layout.outer_offset,
+// From 2^18 points (4 MiB) the data lie beyond the caches, and the
+// threads' speeds differ from call to call as they share the memory:
+// static shares left the team waiting for its slowest thread.  There the
+// work goes out in units, each thread claiming the next one when done
+// (a part's columns in chunks); below, each thread takes a static run of
+// whole parts.  A column's operations do not depend on who runs it or
+// when, so the results are the same either way.
+constexpr int64_t kLargeFrom = int64_t{1} << 18;
+constexpr int kChunksPerPart = 8;
+
+bool large(const Call& c) { return c.n >= kLargeFrom; }
+int64_t chunks_per_part(const Call& c) { return large(c) ? kChunksPerPart : 1; }
+
+// Large plans whose region-1 parts hold fewer than four residue classes,
+// with three levels or more.  A part alone would use one element of each
+// input line it reads (the classes of a line are four neighbours), so the
+// lines would come from memory up to four times.  Instead the team first
+// computes every class's sub-transforms below the top level, four
+// neighbouring classes at a time (all of every line read), and after a
+// barrier runs the top level of every class.  Below 2^18 points the lines
+// stay in the caches for the other parts, and the barrier would cost more
+// than it saves.
+bool shares_classes(const Call& c) {
+  return large(c) && c.plan->levels >= 3 && c.plan->outer / c.plan->first_parts < 4;
+}
+
+// The sub-transforms below the top level of classes b0 .. b0 + 3, top-level
+// digit g: a unit of the first phase.
+int64_t below_top_units(const Call& c) { return c.plan->outer / 4 * c.plan->radix[c.plan->levels - 1]; }
+
+void below_top(const Call& c, int64_t u, int slot) {
+  const Plan& pl = *c.plan;
+  const int b_count = pl.outer, rt = pl.radix[pl.levels - 1];
+  const int64_t m = c.n / b_count, mt = c.layout.sub_length[pl.levels - 2];
+  const int64_t b0 = 4 * (u / rt), g = u % rt;
+  lane_transforms(c, pl.levels - 2, c.in + 2 * (b0 + b_count * g), ptrdiff_t{b_count} * rt, c.out + 2 * (m * b0 + mt * g),
+                  Lanes{4, 1, 1, 0, m, 0}, slot);
+}
+
+// A chunk of the top level's columns of one class: a unit of the second
+// phase.
+int64_t top_units(const Call& c) { return c.plan->outer * chunks_per_part(c); }
+
+void top_unit(const Call& c, int64_t u, int slot) {
+  const Plan& pl = *c.plan;
+  const int top = pl.levels - 1;
+  const int64_t m = c.n / pl.outer, mt = c.layout.sub_length[top - 1];
+  const int64_t chunks = chunks_per_part(c), size = mt / chunks;
+  const int64_t b = u / chunks, t0 = u % chunks * size;
+  twiddled_pass(c, top, pl.radix[top], c.out + 2 * m * b, mt, t0, t0 + size, c.tw + 2 * c.layout.level_offset[top],
                 slot);
 }
 
-int region_parts(const Call& c) { return c.region == 1 ? c.plan->first_parts : c.parts; }
+// Region 1 of the other plans: whole parts.  Region 2: chunks of the
+// columns q of its parts.
+int64_t part_units(const Call& c) {
+  return c.region == 1 ? c.plan->first_parts : c.parts * chunks_per_part(c);
+}
 
-// The plain static schedule: thread i of T runs one contiguous run of parts,
-// the first P mod T threads one part more.
-int64_t region_body(void*, int64_t ithr, int64_t nthr, void* arg) {
-  const Call& c = *static_cast<const Call*>(arg);
-  const int64_t parts = region_parts(c);
-  const int64_t q = parts / nthr, r = parts % nthr;
+void part_unit(const Call& c, int64_t u, int slot) {
+  if (c.region == 1) {
+    first_region_part(c, static_cast<int>(u), slot);
+    return;
+  }
+  const int64_t m = c.n / c.plan->outer;
+  const int64_t size = m / part_units(c);
+  twiddled_pass(c, kMaxLevels, c.plan->outer, c.out, m, u * size, (u + 1) * size, c.tw + 2 * c.layout.outer_offset,
+                slot);
+}
+
+// Units 0 .. count - 1 of a phase, each run once: claimed one at a time
+// from the phase's count, or thread i of T taking one contiguous run, the
+// first count mod T threads one unit more.
+template <class Unit>
+void run_units(Call& c, int phase, int64_t count, int64_t ithr, int64_t nthr, const Unit& unit) {
+  if (large(c)) {
+    for (int64_t u; (u = __atomic_fetch_add(&c.next[phase], 1, __ATOMIC_RELAXED)) < count;) unit(u);
+    return;
+  }
+  const int64_t q = count / nthr, r = count % nthr;
   const int64_t lo = ithr * q + (ithr < r ? ithr : r);
-  const int64_t count = q + (ithr < r ? 1 : 0);
-  for (int64_t p = lo; p < lo + count; ++p) run_part(c, static_cast<int>(p), static_cast<int>(ithr));
+  for (int64_t u = lo; u < lo + q + (ithr < r ? 1 : 0); ++u) unit(u);
+}
+
+int64_t region_body(void*, int64_t ithr, int64_t nthr, void* arg) {
+  Call& c = *static_cast<Call*>(arg);
+  const int slot = static_cast<int>(ithr);
+  if (c.region == 1 && shares_classes(c)) {
+    run_units(c, 0, below_top_units(c), ithr, nthr, [&](int64_t u) { below_top(c, u, slot); });
+    ttl_barrier(0);
+    run_units(c, 1, top_units(c), ithr, nthr, [&](int64_t u) { top_unit(c, u, slot); });
+    return 0;
+  }
+  run_units(c, 0, part_units(c), ithr, nthr, [&](int64_t u) { part_unit(c, u, slot); });
   return 0;
 }
 
@@ -223,6 +294,7 @@ bool region_uses_slots(const Plan& p, int region) {
 
 void run_region(Call& c, int region, int64_t team) {
   c.region = region;
+  c.next[0] = c.next[1] = 0;
   // Thread t uses slot t, and there are K slots: a wider team would write
   // past its scratch area.
   if (region_uses_slots(*c.plan, region) && team > c.parts) team = c.parts;
@@ -241,7 +313,7 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
 
   const Layout layout = layout_of(K, log2n);
   Call c{&plan_of(K, log2n), layout, fwd, static_cast<const double*>(input), static_cast<double*>(output),
-         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, K, 0};
+         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, K, 0, {}};
   // The buffer's scratch serves one call at a time; a call that finds it
   // taken runs on scratch of its own from the calling thread's cache.
   bool owns_buffer_scratch = false;
