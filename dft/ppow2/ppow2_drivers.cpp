@@ -153,6 +153,7 @@ void twiddled_pass(const Call& c, int j, int r, double* o, ptrdiff_t stride, int
 struct Lanes {
   int na, nb;
   ptrdiff_t xa, xb, oa, ob;
+  bool ahead;  // ask for the next block's input (lane_transforms)
 };
 
 // The M_j-point DFTs (j >= 1) of the elements x[0], x[s], x[2s], ... of
@@ -160,10 +161,12 @@ struct Lanes {
 // block of all lanes run one after another: their inputs lie close
 // together, so each input line and page is used whole while it is at hand
 // instead of once per lane, far apart in time.  `next`, when not null, is
-// the input of the block that follows at this level: where the input lies
-// beyond the caches, the leaves of a level-1 block ask for the lines of the
-// next block's leaves, which the hardware cannot foresee (rows far apart),
-// so that they arrive while this block's passes compute.
+// the input of the block that follows at this level: with l.ahead, the
+// leaves of a level-1 block ask for the lines of the next block's leaves,
+// which the hardware cannot foresee (rows far apart), so that they arrive
+// while this block's passes compute.  That pays where each line is used
+// whole by four lanes (the shared-class units below); with whole rows of
+// lines per leaf, the requests only crowd out the hardware's own.
 void lane_transforms(const Call& c, int j, const double* x, ptrdiff_t s, double* o, const Lanes& l, int slot,
                      const double* next) {
   const int r = c.plan->radix[j];
@@ -173,7 +176,7 @@ void lane_transforms(const Call& c, int j, const double* x, ptrdiff_t s, double*
     const int r0 = c.plan->radix[0];
     // Lanes a line apart or more each have lines of their own.
     const int a_step = l.xa == 1 ? 4 : 1;
-    const bool ahead = next && large(c);
+    const bool ahead = next && l.ahead;
     for (int g = 0; g < r; ++g) {
       if (ahead)
         for (int b = 0; b < l.nb; ++b)
@@ -212,11 +215,12 @@ void first_region_part(const Call& c, int p, int slot) {
     } else if (group < 4 && levels >= 3) {
       const int rt = pl.radix[levels - 1];
       const int64_t mt = c.layout.sub_length[levels - 2];
-      lane_transforms(c, levels - 2, x, ptrdiff_t{b_count} * rt, o, Lanes{group, rt, 1, b_count, m, mt}, slot, nullptr);
+      lane_transforms(c, levels - 2, x, ptrdiff_t{b_count} * rt, o, Lanes{group, rt, 1, b_count, m, mt, false}, slot,
+                      nullptr);
       for (int a = 0; a < group; ++a)
         twiddled_pass(c, levels - 1, rt, o + 2 * m * a, mt, 0, mt, c.tw + 2 * c.layout.level_offset[levels - 1], slot);
     } else {
-      lane_transforms(c, levels - 1, x, b_count, o, Lanes{group, 1, 1, 0, m, 0}, slot, nullptr);
+      lane_transforms(c, levels - 1, x, b_count, o, Lanes{group, 1, 1, 0, m, 0, false}, slot, nullptr);
     }
   }
 }
@@ -246,8 +250,9 @@ void below_top(Call& c, int64_t u, int slot) {
   const int b_count = pl.outer, rt = pl.radix[pl.levels - 1];
   const int64_t m = c.n / b_count, mt = c.layout.sub_length[pl.levels - 2];
   const int64_t b0 = 4 * (u / rt), g = u % rt;
-  lane_transforms(c, pl.levels - 2, c.in + 2 * (b0 + b_count * g), ptrdiff_t{b_count} * rt, c.out + 2 * (m * b0 + mt * g),
-                  Lanes{4, 1, 1, 0, m, 0}, slot, nullptr);
+  const double* x = c.in + 2 * (b0 + b_count * g);
+  double* o = c.out + 2 * (m * b0 + mt * g);
+  lane_transforms(c, pl.levels - 2, x, ptrdiff_t{b_count} * rt, o, Lanes{4, 1, 1, 0, m, 0, true}, slot, nullptr);
   __atomic_add_fetch(&c.below_top_done[b0 / 4], 1, __ATOMIC_RELEASE);
 }
 
