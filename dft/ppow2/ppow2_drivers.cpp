@@ -15,6 +15,8 @@
 namespace zeb_ppow2 {
 namespace {
 
+constexpr int kMaxOuter = 32;  // the largest region-2 radix of any plan
+
 typedef void (*PassFn)(double* out, const double* in, ptrdiff_t is, ptrdiff_t os, const double* row);
 
 // Columns t0 .. t1 - 1 of a twiddled radix-R pass at `stride`, through the
@@ -94,7 +96,22 @@ struct Call {
   int64_t n;
   int parts;
   int region;
+  int64_t next[2];  // the next unit to hand out, per phase of the region
+  int64_t below_top_done[kMaxOuter / 4];  // finished first-phase units, per four classes
 };
+
+// From 2^18 points (4 MiB) the data lie beyond the caches, and the
+// threads' speeds differ from call to call as they share the memory:
+// static shares left the team waiting for its slowest thread.  There the
+// work goes out in units, each thread claiming the next one when done
+// (a part's columns in chunks); below, each thread takes a static run of
+// whole parts.  A column's operations do not depend on who runs it or
+// when, so the results are the same either way.
+constexpr int64_t kLargeFrom = int64_t{1} << 18;
+constexpr int kChunksPerPart = 8;
+
+bool large(const Call& c) { return c.n >= kLargeFrom; }
+int64_t chunks_per_part(const Call& c) { return large(c) ? kChunksPerPart : 1; }
 
 // Columns t0 .. t1 - 1 of a twiddled radix-r pass in place on o: column t
 // has its r elements at o + t + m * stride and its twiddle row at row + r t.
@@ -136,24 +153,44 @@ void twiddled_pass(const Call& c, int j, int r, double* o, ptrdiff_t stride, int
 struct Lanes {
   int na, nb;
   ptrdiff_t xa, xb, oa, ob;
+  bool ahead;  // ask for the next block's input (lane_transforms)
 };
 
 // The M_j-point DFTs (j >= 1) of the elements x[0], x[s], x[2s], ... of
 // every lane into o[0 .. M_j - 1], depth first.  The leaves of one level-1
 // block of all lanes run one after another: their inputs lie close
 // together, so each input line and page is used whole while it is at hand
-// instead of once per lane, far apart in time.
-void lane_transforms(const Call& c, int j, const double* x, ptrdiff_t s, double* o, const Lanes& l, int slot) {
+// instead of once per lane, far apart in time.  `next`, when not null, is
+// the input of the block that follows at this level: with l.ahead, the
+// leaves of a level-1 block ask for the lines of the next block's leaves,
+// which the hardware cannot foresee (rows far apart), so that they arrive
+// while this block's passes compute.  That pays where each line is used
+// whole by four lanes (the shared-class units below); with whole rows of
+// lines per leaf, the requests only crowd out the hardware's own.
+void lane_transforms(const Call& c, int j, const double* x, ptrdiff_t s, double* o, const Lanes& l, int slot,
+                     const double* next) {
   const int r = c.plan->radix[j];
   const int64_t mp = c.layout.sub_length[j - 1];
   if (j == 1) {
     const PassFn leaf = pass_of(c.fwd, false, c.plan->radix[0]);
-    for (int g = 0; g < r; ++g)
+    const int r0 = c.plan->radix[0];
+    // Lanes a line apart or more each have lines of their own.
+    const int a_step = l.xa == 1 ? 4 : 1;
+    const bool ahead = next && l.ahead;
+    for (int g = 0; g < r; ++g) {
+      if (ahead)
+        for (int b = 0; b < l.nb; ++b)
+          for (int a = 0; a < l.na; a += a_step)
+            for (int m = 0; m < r0; ++m)
+              _mm_prefetch(reinterpret_cast<const char*>(next + 2 * (g * s + a * l.xa + b * l.xb + m * s * r)),
+                           _MM_HINT_T1);
       for (int b = 0; b < l.nb; ++b)
         for (int a = 0; a < l.na; ++a)
           leaf(o + 2 * (g * mp + a * l.oa + b * l.ob), x + 2 * (g * s + a * l.xa + b * l.xb), s * r, 1, nullptr);
+    }
   } else {
-    for (int g = 0; g < r; ++g) lane_transforms(c, j - 1, x + 2 * g * s, s * r, o + 2 * g * mp, l, slot);
+    for (int g = 0; g < r; ++g)
+      lane_transforms(c, j - 1, x + 2 * g * s, s * r, o + 2 * g * mp, l, slot, g + 1 < r ? x + 2 * (g + 1) * s : next);
   }
   for (int b = 0; b < l.nb; ++b)
     for (int a = 0; a < l.na; ++a)
@@ -178,39 +215,104 @@ void first_region_part(const Call& c, int p, int slot) {
     } else if (group < 4 && levels >= 3) {
       const int rt = pl.radix[levels - 1];
       const int64_t mt = c.layout.sub_length[levels - 2];
-      lane_transforms(c, levels - 2, x, ptrdiff_t{b_count} * rt, o, Lanes{group, rt, 1, b_count, m, mt}, slot);
+      lane_transforms(c, levels - 2, x, ptrdiff_t{b_count} * rt, o, Lanes{group, rt, 1, b_count, m, mt, false}, slot,
+                      nullptr);
       for (int a = 0; a < group; ++a)
         twiddled_pass(c, levels - 1, rt, o + 2 * m * a, mt, 0, mt, c.tw + 2 * c.layout.level_offset[levels - 1], slot);
     } else {
-      lane_transforms(c, levels - 1, x, b_count, o, Lanes{group, 1, 1, 0, m, 0}, slot);
+      lane_transforms(c, levels - 1, x, b_count, o, Lanes{group, 1, 1, 0, m, 0, false}, slot, nullptr);
     }
   }
 }
 
-// Region 1, part p: its residue classes.  Region 2, part p: the columns q
-// of its share.  `slot` is the running thread's number.
-void run_part(const Call& c, int p, int slot) {
-  if (c.region == 1) {
-    first_region_part(c, p, slot);
-    return;
-  }
-  const int64_t m = c.n / c.plan->outer;
-  const int64_t per = m / c.parts;
-  twiddled_pass(c, kMaxLevels, c.plan->outer, c.out, m, p * per, (p + 1) * per, c.tw + 2 * c.layout.outer_offset,
+// Large plans whose region-1 parts hold fewer than four residue classes,
+// with three levels or more.  A part alone would use one element of each
+// input line it reads (the classes of a line are four neighbours), so the
+// lines would come from memory up to four times.  Instead the team first
+// computes every class's sub-transforms below the top level, four
+// neighbouring classes at a time (all of every line read), and a
+// second phase runs the top level of every class.  A class's top level
+// waits only for the first-phase units of its four classes, so a thread
+// whose first-phase work is done starts on the classes already complete
+// instead of waiting at a barrier for the team.  Below 2^18 points the
+// lines stay in the caches for the other parts, and the wait would cost
+// more than it saves.
+bool shares_classes(const Call& c) {
+  return large(c) && c.plan->levels >= 3 && c.plan->outer / c.plan->first_parts < 4;
+}
+
+// The sub-transforms below the top level of classes b0 .. b0 + 3, top-level
+// digit g: a unit of the first phase.
+int64_t below_top_units(const Call& c) { return c.plan->outer / 4 * c.plan->radix[c.plan->levels - 1]; }
+
+void below_top(Call& c, int64_t u, int slot) {
+  const Plan& pl = *c.plan;
+  const int b_count = pl.outer, rt = pl.radix[pl.levels - 1];
+  const int64_t m = c.n / b_count, mt = c.layout.sub_length[pl.levels - 2];
+  const int64_t b0 = 4 * (u / rt), g = u % rt;
+  const double* x = c.in + 2 * (b0 + b_count * g);
+  double* o = c.out + 2 * (m * b0 + mt * g);
+  lane_transforms(c, pl.levels - 2, x, ptrdiff_t{b_count} * rt, o, Lanes{4, 1, 1, 0, m, 0, true}, slot, nullptr);
+  __atomic_add_fetch(&c.below_top_done[b0 / 4], 1, __ATOMIC_RELEASE);
+}
+
+// A chunk of the top level's columns of one class: a unit of the second
+// phase.
+int64_t top_units(const Call& c) { return c.plan->outer * chunks_per_part(c); }
+
+void top_unit(const Call& c, int64_t u, int slot) {
+  const Plan& pl = *c.plan;
+  const int top = pl.levels - 1;
+  const int64_t m = c.n / pl.outer, mt = c.layout.sub_length[top - 1];
+  const int64_t chunks = chunks_per_part(c), size = mt / chunks;
+  const int64_t b = u / chunks, t0 = u % chunks * size;
+  // Threads reach the second phase once every first-phase unit is claimed,
+  // so the units waited for are running and the wait ends.
+  while (__atomic_load_n(&c.below_top_done[b / 4], __ATOMIC_ACQUIRE) < pl.radix[top]) _mm_pause();
+  twiddled_pass(c, top, pl.radix[top], c.out + 2 * m * b, mt, t0, t0 + size, c.tw + 2 * c.layout.level_offset[top],
                 slot);
 }
 
-int region_parts(const Call& c) { return c.region == 1 ? c.plan->first_parts : c.parts; }
+// Region 1 of the other plans: whole parts.  Region 2: chunks of the
+// columns q of its parts.
+int64_t part_units(const Call& c) {
+  return c.region == 1 ? c.plan->first_parts : c.parts * chunks_per_part(c);
+}
 
-// The plain static schedule: thread i of T runs one contiguous run of parts,
-// the first P mod T threads one part more.
-int64_t region_body(void*, int64_t ithr, int64_t nthr, void* arg) {
-  const Call& c = *static_cast<const Call*>(arg);
-  const int64_t parts = region_parts(c);
-  const int64_t q = parts / nthr, r = parts % nthr;
+void part_unit(const Call& c, int64_t u, int slot) {
+  if (c.region == 1) {
+    first_region_part(c, static_cast<int>(u), slot);
+    return;
+  }
+  const int64_t m = c.n / c.plan->outer;
+  const int64_t size = m / part_units(c);
+  twiddled_pass(c, kMaxLevels, c.plan->outer, c.out, m, u * size, (u + 1) * size, c.tw + 2 * c.layout.outer_offset,
+                slot);
+}
+
+// Units 0 .. count - 1 of a phase, each run once: claimed one at a time
+// from the phase's count, or thread i of T taking one contiguous run, the
+// first count mod T threads one unit more.
+template <class Unit>
+void run_units(Call& c, int phase, int64_t count, int64_t ithr, int64_t nthr, const Unit& unit) {
+  if (large(c)) {
+    for (int64_t u; (u = __atomic_fetch_add(&c.next[phase], 1, __ATOMIC_RELAXED)) < count;) unit(u);
+    return;
+  }
+  const int64_t q = count / nthr, r = count % nthr;
   const int64_t lo = ithr * q + (ithr < r ? ithr : r);
-  const int64_t count = q + (ithr < r ? 1 : 0);
-  for (int64_t p = lo; p < lo + count; ++p) run_part(c, static_cast<int>(p), static_cast<int>(ithr));
+  for (int64_t u = lo; u < lo + q + (ithr < r ? 1 : 0); ++u) unit(u);
+}
+
+int64_t region_body(void*, int64_t ithr, int64_t nthr, void* arg) {
+  Call& c = *static_cast<Call*>(arg);
+  const int slot = static_cast<int>(ithr);
+  if (c.region == 1 && shares_classes(c)) {
+    run_units(c, 0, below_top_units(c), ithr, nthr, [&](int64_t u) { below_top(c, u, slot); });
+    run_units(c, 1, top_units(c), ithr, nthr, [&](int64_t u) { top_unit(c, u, slot); });
+    return 0;
+  }
+  run_units(c, 0, part_units(c), ithr, nthr, [&](int64_t u) { part_unit(c, u, slot); });
   return 0;
 }
 
@@ -223,6 +325,8 @@ bool region_uses_slots(const Plan& p, int region) {
 
 void run_region(Call& c, int region, int64_t team) {
   c.region = region;
+  c.next[0] = c.next[1] = 0;
+  for (int64_t& d : c.below_top_done) d = 0;
   // Thread t uses slot t, and there are K slots: a wider team would write
   // past its scratch area.
   if (region_uses_slots(*c.plan, region) && team > c.parts) team = c.parts;
@@ -241,7 +345,7 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
 
   const Layout layout = layout_of(K, log2n);
   Call c{&plan_of(K, log2n), layout, fwd, static_cast<const double*>(input), static_cast<double*>(output),
-         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, K, 0};
+         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, K, 0, {}, {}};
   // The buffer's scratch serves one call at a time; a call that finds it
   // taken runs on scratch of its own from the calling thread's cache.
   bool owns_buffer_scratch = false;

@@ -222,6 +222,24 @@ TEST_F(DynamicOff, SixteenThreadsGiveTheSerialBits) {
   }
 }
 
+// From 2^18 points the team claims its work unit by unit, and at 2^20 with
+// eight parts a class's top level waits for the units below it: teams of
+// uneven size, which claim the units in other orders, give the serial bits.
+TEST_F(DynamicOff, UnevenTeamsGiveTheSerialBits) {
+  for (int k : {18, 20}) {
+    const std::vector<cd> x = zeb_test::random_complex(size_t{1} << k, 11);
+    Driver drv(8, k, 1);
+    ASSERT_EQ(drv.setup_status(), 0);
+    const std::vector<cd> serial = drv.forward(x), serial_inv = drv.inverse(x);
+    for (int threads : {3, 5, 7}) {
+      SCOPED_TRACE(testing::Message() << "N = 2^" << k << ", " << threads << " threads");
+      drv.set_threads(threads);
+      EXPECT_TRUE(same_bits(drv.forward(x), serial));
+      EXPECT_TRUE(same_bits(drv.inverse(x), serial_inv));
+    }
+  }
+}
+
 // A call that finds the buffer's scratch taken (another call on the same
 // descriptor is running) computes on scratch of its own: the same bits,
 // the buffer untouched, and the other call's flag left set.
