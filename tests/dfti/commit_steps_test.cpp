@@ -3,6 +3,9 @@
 // footprint flag.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "dfti/commit_steps.h"
 #include "dfti/dfti.h"
 #include "tests/dfti/fixtures.h"
 
@@ -42,6 +45,32 @@ TEST(CommitSteps, SeveralUserThreadsGetOneLibraryThreadAndNoLargeDriver) {
     EXPECT_EQ(d->thread_count, 1);
     dfti_free_descriptor(&d);
   }
+}
+
+// The strided scale and block scatter rows of the commit-time dispatch
+// table, which no driver of the two-factor split calls since its rows are
+// placed straight from the columns: reached through the rows, the class
+// under test's members scale and place exactly the elements they are given.
+TEST(CommitSteps, StridedScaleAndBlockScatterRowsTouchOnlyTheirElements) {
+  std::vector<double> x(2 * 9);
+  for (size_t i = 0; i < x.size(); ++i) x[i] = 1.0 + static_cast<double>(i);
+  const std::vector<double> x0 = x;
+  const int64_t n = 3, inc = 3;
+  const double half = 0.5;
+  zeb_dft_scale_z_strided_dispatch(&n, &half, x.data(), &inc);
+  for (size_t i = 0; i < x.size(); ++i) EXPECT_EQ(x[i], (i / 2) % 3 == 0 ? x0[i] * 0.5 : x0[i]) << i;
+
+  // A 3 x 2 block (leading dimension 4) to stride 2, distance 7.
+  const int64_t m = 3, cols = 2, ld = 4, stride = 2, distance = 7;
+  std::vector<double> block(2 * ld * cols), dst(2 * 14, -1.0);
+  for (size_t i = 0; i < block.size(); ++i) block[i] = 100.0 + static_cast<double>(i);
+  std::vector<double> expect = dst;
+  for (int64_t j = 0; j < cols; ++j)
+    for (int64_t i = 0; i < m; ++i)
+      for (int part = 0; part < 2; ++part)
+        expect[2 * (j * distance + i * stride) + part] = block[2 * (j * ld + i) + part];
+  zeb_dft_block_scatter_dispatch(m, cols, block.data(), ld, dst.data(), stride, distance);
+  EXPECT_EQ(dst, expect);
 }
 
 }  // namespace
