@@ -284,9 +284,9 @@ void twiddle_plain(const double* src, Sink dst, long m, long count, const double
   // Columns k, k + 1 as one pair in separate real and imaginary registers:
   // the twiddle products and the butterfly's swaps of parts need no
   // shuffles.  In the build without pair blocks this pays for pairing the
-  // loads and stores at radix 5 (1000 to 10^5 points 5-9% faster) and
-  // costs at most 1-3% at radices 2 to 4.
-  if constexpr (pair_rows || !kPaired) {
+  // loads and stores at radix 5 only (1000 to 10^5 points 5-9% faster);
+  // at radices 2 to 4 the pairing cost more than it saved (60 points 7%).
+  if constexpr (pair_rows || (!kPaired && R == 5)) {
     for (; k + 1 < m; k += 2) {
       P2 w[R];
       if constexpr (pair_rows) {
