@@ -100,20 +100,22 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
   // Each position's inputs are read from its own first point, so the R
   // offsets j cs stay the same for every position and the loads need no
   // index arithmetic of their own.
-  // One position's butterfly in the 128-bit lanes.
-  auto one = [&](long x, double* w) __attribute__((always_inline)) {
+  // One position's butterfly in the 128-bit lanes; lone: the butterfly a
+  // position left without a partner gets.
+  auto one = [&](long x, double* w, auto is_lone) __attribute__((always_inline)) {
     const Source from = in.at(x);
     C1 a[R], y[R];
     for (int j = 0; j < R; ++j) a[j] = from.c1(j * cs);
-    butterfly<R, fwd, x0_first, true>(a, y);
+    butterfly<R, fwd, x0_first, decltype(is_lone)::value>(a, y);
     if constexpr (blocks)
       for (int p = 0; p < R; p += 2) c1_store_block(w + 2 * p, y[p], y[p + 1]);
     else
       for (int p = 0; p < R; ++p) c1_store(w + 2 * p, y[p]);
   };
+  constexpr std::true_type lone{};
 #ifdef __AVX__
-  // Positions x and x2 in the two halves, outputs at lo and hi; lone: the
-  // butterfly a position left without a partner in its entry gets.
+  constexpr std::false_type paired{};
+  // Positions x and x2 in the two halves, outputs at lo and hi.
   auto two = [&](long x, long x2, double* lo, double* hi, auto is_lone) __attribute__((always_inline)) {
     const Source from = in.at(x), from2 = in.at(x2);
     C2 a[R], y[R];
@@ -124,8 +126,6 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
     else
       for (int p = 0; p < R; ++p) c2_store(lo + 2 * p, hi + 2 * p, y[p]);
   };
-  constexpr std::false_type paired{};
-  constexpr std::true_type lone{};
   // Split data: entries g .. g + 3 whose points follow one another give
   // position k of each as the four columns of one step.  Each position
   // keeps the butterfly the pairing below gives it (the split one for the
@@ -153,22 +153,20 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
       g = g2, k = k2 + 1;
       if (k == count) g = g2 + 1, k = 0;
     }
-    if (P < total) one(list[g] + k * s, out + 2 * R * P);
+    if (P < total) one(list[g] + k * s, out + 2 * R * P, lone);
     return;
   }
-  // Radices 8 and 16 split the last position of an entry of odd count
-  // differently, so each entry pairs its own positions, and its last one
-  // runs beside the last one of the entry before it.
-  long waiting = -1;  // an entry whose last position waits for a partner
+  // Radices 8 and 16 run one position per step in the 128-bit lanes: two
+  // positions in 256-bit registers spill (radix 16) and move every load and
+  // store between register halves.  The last position of an entry of odd
+  // count gets the lone butterfly.
+  const long even = count - count % 2;
   for (long g = 0; g < nlist; ++g) {
     if constexpr (Source::plain_quads) {
       if (runs_on(g)) {
         long k = 0;
-        for (; k + 1 < count; ++k) four(in, g, k, paired);
-        if (count % 2)
-          four(in, g, k, lone);
-        else
-          four(in, g, k, paired);
+        for (; k < even; ++k) four(in, g, k, paired);
+        if (k < count) four(in, g, k, lone);
         g += 3;
         continue;
       }
@@ -176,22 +174,14 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
     const long x = list[g];
     double* o = out + 2 * R * g * count;
     long k = 0;
-    for (; k + 1 < count; k += 2) two(x + k * s, x + (k + 1) * s, o + 2 * R * k, o + 2 * R * (k + 1), paired);
-    if (k == count) continue;
-    if (waiting < 0) {
-      waiting = g;
-      continue;
-    }
-    const long e = (waiting + 1) * count - 1;  // the waiting position's output
-    two(list[waiting] + k * s, x + k * s, out + 2 * R * e, o + 2 * R * k, lone);
-    waiting = -1;
+    for (; k < even; ++k) one(x + k * s, o + 2 * R * k, paired);
+    if (k < count) one(x + k * s, o + 2 * R * k, lone);
   }
-  if (waiting >= 0) one(list[waiting] + (count - 1) * s, out + 2 * R * ((waiting + 1) * count - 1));
 #else
   for (long g = 0; g < nlist; ++g) {
     const long x = list[g];
     double* o = out + 2 * R * g * count;
-    for (long k = 0; k < count; ++k) one(x + k * s, o + 2 * R * k);
+    for (long k = 0; k < count; ++k) one(x + k * s, o + 2 * R * k, lone);
   }
 #endif
 }
@@ -291,18 +281,28 @@ void twiddle_plain(const double* src, Sink dst, long m, long count, const double
     for (int p = 0; p < R; ++p) dst.c1(d + p * m, y[p]);
   }
   long k = 1;
-  if constexpr (pair_rows) {
+  // Columns k, k + 1 as one pair in separate real and imaginary registers:
+  // the twiddle products and the butterfly's swaps of parts need no
+  // shuffles.  In the build without pair blocks this pays for pairing the
+  // loads and stores at radix 5 only (1000 to 10^5 points 5-9% faster);
+  // at radices 2 to 4 the pairing cost more than it saved (60 points 7%).
+  if constexpr (pair_rows || (!kPaired && R == 5)) {
     for (; k + 1 < m; k += 2) {
-      const double* t = tw + 2 * (R - 1) + 4 * (R - 1) * ((k - 1) / 2);
       P2 w[R];
-      for (int q = 1; q < R; ++q) w[q] = p2_load(t + 4 * (q - 1));
+      if constexpr (pair_rows) {
+        const double* t = tw + 2 * (R - 1) + 4 * (R - 1) * ((k - 1) / 2);
+        for (int q = 1; q < R; ++q) w[q] = p2_load(t + 4 * (q - 1));
+      } else {
+        const double* t = tw + row * k;
+        for (int q = 1; q < R; ++q) w[q] = p2_gather(t + 2 * (q - from), t + row + 2 * (q - from));
+      }
       for (g = 0; g < count; ++g) {
         const double* s = src + g * span + 2 * k;
         const long d = g * R * m + k;
         P2 a[R], y[R];
         a[0] = p2_gather(s, s + 2);
         for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p2_gather(s + 2 * q * m, s + 2 * q * m + 2), w[q].re, w[q].im);
-        butterfly<R, fwd, false>(a, y);
+        butterfly<R, fwd, !kPaired>(a, y);
         for (int p = 0; p < R; ++p) dst.p2_plain(d + p * m, y[p]);
       }
     }

@@ -205,6 +205,20 @@ TEST(MixedPasses, FirstPassesStayInsideTheirArraysForEveryCount) {
         }
 }
 
+// A count of zero computes nothing: no read or write, even where the list
+// holds a run of entries at neighbouring points (split data take such runs
+// four columns at a time).  Every array ends at a guard page.
+TEST(MixedPasses, FirstPassesOfZeroCountTouchNothing) {
+  const int32_t list[4] = {0, 1, 2, 3};
+  for (const auto& b : builds())
+    for (int p : {2, 3, 4, 5, 7, 8, 11, 13, 16})
+      for (int dir = 0; dir < 2; ++dir) {
+        guarded gre(0), gim(0), gout(0);
+        if (b.first[p][dir]) b.first[p][dir](gre.tail(0), 1, gout.tail(0), 0, 4, list);
+        if (b.split_first[p][dir]) b.split_first[p][dir](gre.tail(0), gim.tail(0), 1, gout.tail(0), 0, 4, list);
+      }
+}
+
 // Several list entries in one call give each entry's results bit for bit
 // as a call of that entry alone: a position's bits must not depend on the
 // position it happens to be computed beside (the drivers call the first
