@@ -15,12 +15,12 @@ constexpr int64_t kStreamVectorBytes = 128 << 10;
 // Whether the batch streams its output: rank 1, natural order, short
 // vectors, an output 16-byte aligned at distance dout (complex elements),
 // and a whole batch (not only this thread's share) whose `sides` vectors per
-// transform (1 in place, 2 out of place) reach kZebStreamFootprint.  The
+// transform (1 in place, 2 out of place) reach the streaming footprint.  The
 // caller checks the unit strides.
 inline bool streams_batch(const dfti_descriptor* d, const char* out, int64_t dout, int sides) {
   const int64_t f = d->transform_count, n = d->length;
   if (f < 1 || dout < n) return false;
-  const int64_t least = (kZebStreamFootprint / (16 * sides) + f - 1) / f;  // the length that reaches it
+  const int64_t least = (zeb_stream_footprint_bytes() / (16 * sides) + f - 1) / f;  // the length that reaches it
   return d->normalised_rank == 1 && d->output_ordering != 49 && n * 16 <= kStreamVectorBytes && n >= least &&
          reinterpret_cast<uintptr_t>(out) % 16 == 0;
 }

@@ -208,7 +208,7 @@ void pair_loop(const double* in, double* out, int64_t count, int64_t in_distance
 // and an even distance in doubles (which the team bodies always pass).
 template <bool Fwd>
 void pairs(const double* in, double* out, int64_t count, int64_t in_distance, int64_t out_distance) {
-  const bool stream = out != in && count * out_distance * 8 >= kZebStreamBytes && out_distance % 2 == 0 &&
+  const bool stream = out != in && count * out_distance * 8 >= zeb_stream_share_bytes() && out_distance % 2 == 0 &&
                       reinterpret_cast<uintptr_t>(out) % 16 == 0;
   if (stream)
     pair_loop<Fwd, true>(in, out, count, in_distance, out_distance);

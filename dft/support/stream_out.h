@@ -10,13 +10,25 @@
 
 #include <cstdint>
 
-// Output of at least this many bytes may go by streaming stores.
-constexpr int64_t kZebStreamBytes = 4 << 20;
+#include "service/service.h"
 
-// Batches that touch at least this many bytes, input and output, may stream
-// their output: beyond the caches of an eight-core part (8 MiB shared and
-// 512 KiB per core), so a team's batch would not stay cached anyway.
-constexpr int64_t kZebStreamFootprint = 12 << 20;
+// The thresholds below count in the last-level cache (at least 1 MiB when
+// the machine does not tell), as the four-step's streaming test does.
+inline int64_t zeb_stream_cache_bytes() {
+  const int64_t c = zeb_serv_cache_size(0);
+  return c > (1 << 20) ? c : (1 << 20);
+}
+
+// A thread's share of output of at least half the last-level cache may go
+// by streaming stores: the other threads' shares take the rest.
+inline int64_t zeb_stream_share_bytes() { return zeb_stream_cache_bytes() / 2; }
+
+// Batches that touch at least one and a half times the last-level cache,
+// input and output, may stream their output: a team's batch would not stay
+// cached anyway.  At the cache size itself a batch in place still lives in
+// the caches of eight cores (measured: 64 x 10000 in place on 8 threads
+// takes half the time cached that it takes streamed).
+inline int64_t zeb_stream_footprint_bytes() { return zeb_stream_cache_bytes() * 3 / 2; }
 
 // dst[0, bytes) = src[0, bytes) by streaming stores; both 16-byte aligned,
 // bytes a multiple of 16, src in the cache.  With each 64-byte line written,

@@ -6,6 +6,9 @@
 // leaves the input untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "service/service.h"
 #include "tests/complex1d/support.h"
 
 using namespace z1d_test;
@@ -105,6 +108,15 @@ void run(const Case& c, int sign) {
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }
 
+// A count of n-point transforms whose `sides` vectors each (2 out of place,
+// 1 in place) touch more than one and a half times the last-level cache
+// (at least 1 MiB): the size from which unit-stride batches stream their
+// output.
+int64_t streamed_count(int64_t n, int64_t sides) {
+  const int64_t cache = std::max<int64_t>(zeb_serv_cache_size(0), int64_t{1} << 20);
+  return cache * 3 / 2 / (16 * n * sides) + 1;
+}
+
 std::vector<Case> cases() {
   std::vector<Case> all;
   for (int64_t n : {12, 64, 100})
@@ -122,14 +134,14 @@ std::vector<Case> cases() {
             all.push_back({n, count, woven, packed, false, split});
           }
         }
-  // Batches that touch over 12 MiB, far more than the caches hold: a vector
-  // that ends inside a 64-byte line, one of whole lines, and gaps between
-  // vectors that must keep their values; out of place and in place.
+  // Batches that touch more than the caches hold, so that they stream: a
+  // vector that ends inside a 64-byte line, one of whole lines, and gaps
+  // between vectors that must keep their values; out of place and in place.
   const Layout five{0, 1, 5}, five_apart{3, 1, 10}, sixty_four{0, 1, 64};
-  all.push_back({5, 80000, five, five, false, false});
-  all.push_back({5, 80000, five, five_apart, false, false});
-  all.push_back({64, 7000, sixty_four, sixty_four, false, false});
-  all.push_back({5, 160000, five_apart, five_apart, true, false});
+  all.push_back({5, streamed_count(5, 2), five, five, false, false});
+  all.push_back({5, streamed_count(5, 2), five, five_apart, false, false});
+  all.push_back({64, streamed_count(64, 2), sixty_four, sixty_four, false, false});
+  all.push_back({5, streamed_count(5, 1), five_apart, five_apart, true, false});
   return all;
 }
 
@@ -145,7 +157,7 @@ TEST(ComplexBatches, EveryLayoutBothDirections) {
 
 // The same large batch written to an output that is only 8-byte aligned.
 TEST(ComplexBatches, LargeBatchToAnyAlignedOutput) {
-  const int64_t n = 5, count = 80000;
+  const int64_t n = 5, count = streamed_count(5, 2);
   dfti_descriptor* d = packed_batch_out(n, count);
   ASSERT_NE(d, nullptr);
   ASSERT_EQ(dfti_commit_descriptor(d), 0);

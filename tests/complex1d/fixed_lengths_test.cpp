@@ -5,10 +5,12 @@
 // lengths keep their ordinary path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "dft/fixed/fixed_kernels.h"
+#include "service/service.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
 
@@ -350,7 +352,11 @@ TEST(FixedLengths, KernelsOfBothBuilds) {
 TEST(FixedLengths, LargePairBatchesMatchSinglePairs) {
   const FixedBuild* b = fixed_build();
   if (!b) GTEST_SKIP() << "no fixed-length kernels on this class";
-  const int64_t count = 3000, in_distance = 192 + 4, out_distance = 192 + 6;
+  // Output of at least half the last-level cache (at least 1 MiB) streams:
+  // an even count past it.
+  const int64_t in_distance = 192 + 4, out_distance = 192 + 6;
+  const int64_t half_cache = std::max<int64_t>(zeb_serv_cache_size(0), int64_t{1} << 20) / 2;
+  const int64_t count = std::max<int64_t>(3000, half_cache / (8 * out_distance) / 2 * 2 + 2);
   const auto x = zeb_test::random_complex(static_cast<size_t>(count * in_distance / 2), 5);
   const double* in = reinterpret_cast<const double*>(x.data());
   for (bool forward : {true, false})
@@ -368,8 +374,9 @@ TEST(FixedLengths, LargePairBatchesMatchSinglePairs) {
         }
       }
       const size_t end = static_cast<size_t>(shift + (count - 1) * out_distance + 192);
-      for (size_t i = 0; i < out.size(); ++i)
+      for (size_t i = 0; i < out.size(); ++i) {
         if (i < static_cast<size_t>(shift) || i >= end) ASSERT_EQ(out[i], -7.0) << "double " << i << " outside";
+      }
     }
   EXPECT_EQ(std::memcmp(in, x.data(), x.size() * sizeof(cd)), 0) << "input changed";
 }
