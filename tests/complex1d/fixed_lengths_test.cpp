@@ -375,7 +375,9 @@ TEST(FixedLengths, LargePairBatchesMatchSinglePairs) {
       }
       const size_t end = static_cast<size_t>(shift + (count - 1) * out_distance + 192);
       for (size_t i = 0; i < out.size(); ++i) {
-        if (i < static_cast<size_t>(shift) || i >= end) ASSERT_EQ(out[i], -7.0) << "double " << i << " outside";
+        if (i < static_cast<size_t>(shift) || i >= end) {
+          ASSERT_EQ(out[i], -7.0) << "double " << i << " outside";
+        }
       }
     }
   EXPECT_EQ(std::memcmp(in, x.data(), x.size() * sizeof(cd)), 0) << "input changed";
