@@ -82,8 +82,7 @@ int interleaved_in(dfti_descriptor* d, char* data, int64_t count, void* work, bo
       return 0;
     }
   }
-  if (d->input_stride == 1 && streams_batch(d, data, dist, 1))
-    return streamed_batch(d, data, dist, data, dist, count, k0, work, buffer_alignment());
+  if (d->input_stride == 1 && uncached_batch(d, dist, 1)) return touched_batch(d, data, dist, count, k0, work);
   for (int64_t t = 0; t < count; ++t) {
     char* x = data + t * dist * 16;
     const bool next = rank == 1 && t + 1 < count && d->input_stride == 1;

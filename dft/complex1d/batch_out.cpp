@@ -111,7 +111,7 @@ int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void
       return 0;
     }
   }
-  if (d->input_stride == 1 && d->output_stride == 1 && streams_batch(d, out, dout, 2))
+  if (d->input_stride == 1 && d->output_stride == 1 && streams_batch(d, out, dout))
     return streamed_batch(d, in, din, out, dout, count, k0, work, buffer_alignment());
   for (int64_t t = 0; t < count; ++t) {
     char* i_t = in + t * din * 16;

@@ -24,3 +24,18 @@ static inline void zeb_prefetch_next_vector_late(const void* p, int64_t bytes) {
   const char* c = static_cast<const char*>(p);
   for (int64_t i = 0; i < bytes; i += 64) _mm_prefetch(c + i, _MM_HINT_T0);
 }
+
+// Reads one byte of every 64-byte line of a vector that is about to be
+// transformed and is not in the caches.  The loads are independent, so they
+// are all in flight together and the hardware prefetcher follows the run in
+// address order, where a transform's first pass would fetch the lines one
+// missing group at a time; unlike a burst of prefetch instructions on the
+// next vector, nothing of the current transform's lines is displaced.
+static inline void zeb_touch_vector(const void* p, int64_t bytes) {
+  if (bytes <= 0) return;
+  const volatile unsigned char* c = static_cast<const volatile unsigned char*>(p);
+  unsigned char acc = c[bytes - 1];
+  for (int64_t i = 0; i < bytes; i += 64) acc ^= c[i];
+  volatile unsigned char sink = acc;
+  (void)sink;
+}

@@ -31,14 +31,11 @@ inline int64_t zeb_stream_share_bytes() { return zeb_stream_cache_bytes() / 2; }
 inline int64_t zeb_stream_footprint_bytes() { return zeb_stream_cache_bytes() * 3 / 2; }
 
 // dst[0, bytes) = src[0, bytes) by streaming stores; both 16-byte aligned,
-// bytes a multiple of 16, src in the cache.  With each 64-byte line written,
-// one line of `next` (null: none) is asked for, so the next vector of the
-// batch arrives while this one leaves.  The caller fences (_mm_sfence) before
-// the output is read by another thread.
-static inline void zeb_stream_lines(double* dst, const double* src, int64_t bytes, const char* next) {
+// bytes a multiple of 16, src in the cache.  The caller fences (_mm_sfence)
+// before the output is read by another thread.
+static inline void zeb_stream_lines(double* dst, const double* src, int64_t bytes) {
   int64_t i = 0;
   for (; i + 8 <= bytes / 8; i += 8) {
-    if (next) _mm_prefetch(next + 8 * i, _MM_HINT_T0);
     _mm_stream_pd(dst + i, _mm_load_pd(src + i));
     _mm_stream_pd(dst + i + 2, _mm_load_pd(src + i + 2));
     _mm_stream_pd(dst + i + 4, _mm_load_pd(src + i + 4));
