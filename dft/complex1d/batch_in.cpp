@@ -6,6 +6,7 @@
 #include "dft/parallel/z_blocks.h"
 #include "dft/support/block_copy.h"
 #include "dft/support/prefetch_next.h"
+#include "dft/support/stream_rows.h"
 #include "service/build/build.h"
 #include "service/service.h"
 

@@ -8,6 +8,7 @@
 #include "dft/parallel/z_blocks.h"
 #include "dft/support/block_copy.h"
 #include "dft/support/prefetch_next.h"
+#include "dft/support/stream_rows.h"
 #include "service/build/build.h"
 #include "service/service.h"
 
@@ -112,7 +113,8 @@ int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void
     }
   }
   if (d->input_stride == 1 && d->output_stride == 1 && streams_batch(d, out, dout))
-    return streamed_batch(d, in, din, out, dout, count, k0, work, buffer_alignment());
+    return zeb_streamed_rows(k0, d, work, in, din * 16, d->length * 16, out, dout * 16, d->length * 16, count,
+                             buffer_alignment());
   for (int64_t t = 0; t < count; ++t) {
     char* i_t = in + t * din * 16;
     char* o_t = out + t * dout * 16;

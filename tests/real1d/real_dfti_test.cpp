@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dfti/dfti.h"
+#include "service/service.h"
 #include "tests/support/reference_dft.h"
 #include "tests/support/self_check.h"
 
@@ -248,6 +249,35 @@ TEST(RealDescriptor, LargeBatchesMatchTheReference) {
        [](int64_t, int64_t h, int64_t) { return Side{0, 1, h}; }, 1.0},
   };
   for (const Config& c : batch) run_config(c, 1000);
+}
+
+// Out-of-place batches whose rows touch more than one and a half times the
+// last-level cache (at least 1 MiB) stream their output rows: rows of whole
+// 16-byte units, an odd length whose real rows end inside one (its backward
+// rows take the ordinary stores), and gaps between rows that keep their
+// values.
+TEST(RealDescriptor, BatchesLargerThanTheCaches) {
+  const int64_t cache = std::max<int64_t>(zeb_serv_cache_size(0), int64_t{1} << 20);
+  struct Case {
+    const char* name;
+    int64_t n;
+    Side (*real)(int64_t n, int64_t h, int64_t l);
+    Side (*spectral)(int64_t n, int64_t h, int64_t l);
+  };
+  const Case cases[] = {
+      {"packed rows", 64, [](int64_t n, int64_t, int64_t) { return Side{0, 1, n}; },
+       [](int64_t, int64_t h, int64_t) { return Side{0, 1, h}; }},
+      {"odd length", 63, [](int64_t n, int64_t, int64_t) { return Side{0, 1, n}; },
+       [](int64_t, int64_t h, int64_t) { return Side{0, 1, h}; }},
+      {"rows apart", 64, [](int64_t n, int64_t, int64_t) { return Side{2, 1, n + 4}; },
+       [](int64_t, int64_t h, int64_t) { return Side{1, 1, h + 1}; }},
+  };
+  for (const Case& k : cases) {
+    const int64_t row_bytes = 8 * k.n + 16 * (k.n / 2 + 1);
+    const Config c = {k.name, 39, 57, false, cache * 3 / 2 / row_bytes + 1, k.real, k.spectral, 1.0};
+    run_config(c, k.n);
+    if (HasFailure()) return;
+  }
 }
 
 // Long single transforms in conjugate-even storage, out of place, even and
