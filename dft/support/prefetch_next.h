@@ -1,9 +1,10 @@
-// Software prefetch of the next vector of a batch loop.  A short vector is
-// finished before the hardware prefetcher has locked on to the next one, so
-// every transform of a long batch of short vectors would start by waiting on
-// memory; the loop asks for the next vector's lines while the current one
-// runs.  Only vectors of at most 4 KiB: two of them and their tables still fit
-// the first-level cache, while a longer vector would evict the current one.
+// Fetching the vectors of a batch loop ahead of their transforms.  A short
+// vector is finished before the hardware prefetcher has locked on to the
+// next one, so every transform of a long batch of short vectors would start
+// by waiting on memory; the loop asks for the next vector's lines while the
+// current one runs.  Only vectors of at most 4 KiB: two of them and their
+// tables still fit the first-level cache, while a longer vector would evict
+// the current one.
 #pragma once
 #include <xmmintrin.h>
 
