@@ -49,6 +49,25 @@ inline void store_pairs(double* x, Quad q) {
   q4::stu_highs(x + 4, lo, hi);
 }
 
+// Lane l of y[0] .. y[3] as one group at position at[l], l = 0 .. 3: a
+// 4 x 4 transposition whose 128-bit halves are stored where they belong, so
+// no value crosses register halves (where 256-bit operations are split, a
+// half exchange costs as much as an addition and shares its units).
+inline void store_transposed(double* w, const Quad* y, const int64_t* at) {
+  const v4d r0 = q4::evens(y[0].re, y[1].re), r1 = q4::odds(y[0].re, y[1].re);
+  const v4d r2 = q4::evens(y[2].re, y[3].re), r3 = q4::odds(y[2].re, y[3].re);
+  const v4d i0 = q4::evens(y[0].im, y[1].im), i1 = q4::odds(y[0].im, y[1].im);
+  const v4d i2 = q4::evens(y[2].im, y[3].im), i3 = q4::odds(y[2].im, y[3].im);
+  q4::stu_lows(w + 2 * at[0], r0, r2);
+  q4::stu_lows(w + 2 * at[0] + 4, i0, i2);
+  q4::stu_lows(w + 2 * at[1], r1, r3);
+  q4::stu_lows(w + 2 * at[1] + 4, i1, i3);
+  q4::stu_highs(w + 2 * at[2], r0, r2);
+  q4::stu_highs(w + 2 * at[2] + 4, i0, i2);
+  q4::stu_highs(w + 2 * at[3], r1, r3);
+  q4::stu_highs(w + 2 * at[3] + 4, i1, i3);
+}
+
 // a times the stored root (cos, -sin) forward, times its conjugate backward.
 template <bool fwd>
 inline Quad twiddle(Quad a, const double* t) {
@@ -151,13 +170,8 @@ void first_radix4(Source in, double* w, int64_t n, const int32_t* e) {
     const int64_t b = j == 0 ? 0 : 2 * (int64_t)e[4 * j];
     Quad y[4];
     dft4<fwd>(in.quad(b), in.quad(b + qt), in.quad(b + h), in.quad(b + h + qt), y);
-    Quad g[4];
-    q4::transpose(y[0].re, y[1].re, y[2].re, y[3].re, g[0].re, g[1].re, g[2].re, g[3].re);
-    q4::transpose(y[0].im, y[1].im, y[2].im, y[3].im, g[0].im, g[1].im, g[2].im, g[3].im);
-    store_quad(w, 4 * j, g[0]);
-    store_quad(w, 4 * j + h, g[1]);
-    store_quad(w, 4 * j + qt, g[2]);
-    store_quad(w, 4 * j + h + qt, g[3]);
+    const int64_t at[4] = {4 * j, 4 * j + h, 4 * j + qt, 4 * j + h + qt};
+    store_transposed(w, y, at);
   }
 }
 
@@ -178,13 +192,9 @@ void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
       Quad a[8], y[8];
       for (int u = 0; u < 8; ++u) a[u] = in.quad(b + u * e8);
       dft8<fwd>(a, y, c);
-      for (int half = 0; half < 2; ++half) {
-        const Quad* z = y + 4 * half;
-        Quad g[4];
-        q4::transpose(z[0].re, z[1].re, z[2].re, z[3].re, g[0].re, g[1].re, g[2].re, g[3].re);
-        q4::transpose(z[0].im, z[1].im, z[2].im, z[3].im, g[0].im, g[1].im, g[2].im, g[3].im);
-        for (int l = 0; l < 4; ++l) store_quad(w, at[l] + 4 * half, g[l]);
-      }
+      const int64_t at4[4] = {at[0] + 4, at[1] + 4, at[2] + 4, at[3] + 4};
+      store_transposed(w, y, at);
+      store_transposed(w, y + 4, at4);
     }
   } else {
     for (int64_t j = 0; j < n / 16; ++j) {
