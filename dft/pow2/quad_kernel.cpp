@@ -157,21 +157,37 @@ const double* run_pass(int r, double* w, Sink out, int64_t n, int64_t len, const
   return r == 4 ? pass<4, fwd>(w, out, n, len, tw) : pass<8, fwd>(w, out, n, len, tw);
 }
 
-// First pass, radix 4: four columns b .. b + 3 at once, one per lane; the
-// column's four outputs become one quad-split group (a 4 x 4 transposition).
-// Columns j and j + n/32 read neighbouring groups b and b + 4, so the two
-// are taken one after the other: a split array's 64-byte line comes in once
-// for both.
+// First pass, radix 4: four columns b .. b + 3 at once; each column's four
+// outputs become one quad-split group, column b + l at at[l].  Split input
+// is taken one column per lane and the groups are a 4 x 4 transposition;
+// interleaved input as two pairs of columns side by side, whose outputs
+// need only exchanges within register halves to become groups (the
+// butterfly's sums are the same lane by lane in both forms).  Columns j and
+// j + n/32 read neighbouring groups b and b + 4, so the two are taken one
+// after the other: a 64-byte line comes in once for both.
 template <bool fwd, class Source>
 void first_radix4(Source in, double* w, int64_t n, const int32_t* e) {
   const int64_t h = n / 2, qt = n / 4;
   for (int64_t i = 0; i < n / 16; ++i) {
     const int64_t j = i / 2 + (i % 2) * (n / 32);
     const int64_t b = j == 0 ? 0 : 2 * (int64_t)e[4 * j];
-    Quad y[4];
-    dft4<fwd>(in.quad(b), in.quad(b + qt), in.quad(b + h), in.quad(b + h + qt), y);
     const int64_t at[4] = {4 * j, 4 * j + h, 4 * j + qt, 4 * j + h + qt};
-    store_transposed(w, y, at);
+    if constexpr (Source::quads) {
+      Quad y[4];
+      dft4<fwd>(in.quad(b), in.quad(b + qt), in.quad(b + h), in.quad(b + h + qt), y);
+      store_transposed(w, y, at);
+    } else {
+      for (int c = 0; c < 4; c += 2) {
+        Pair y[4];
+        dft4<fwd>(in.pair(b + c), in.pair(b + c + qt), in.pair(b + c + h), in.pair(b + c + h + qt), y);
+        const v4d r01 = q4::evens(y[0].v, y[1].v), r23 = q4::evens(y[2].v, y[3].v);
+        const v4d i01 = q4::odds(y[0].v, y[1].v), i23 = q4::odds(y[2].v, y[3].v);
+        q4::stu_lows(w + 2 * at[c], r01, r23);
+        q4::stu_lows(w + 2 * at[c] + 4, i01, i23);
+        q4::stu_highs(w + 2 * at[c + 1], r01, r23);
+        q4::stu_highs(w + 2 * at[c + 1] + 4, i01, i23);
+      }
+    }
   }
 }
 
