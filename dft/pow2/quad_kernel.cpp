@@ -68,6 +68,18 @@ inline void store_transposed(double* w, const Quad* y, const int64_t* at) {
   q4::stu_highs(w + 2 * at[3] + 4, i1, i3);
 }
 
+// Four values of two columns side by side as interleaved pairs, y[0] .. y[3]:
+// the first column's group at lo, the second's at hi, made by exchanges
+// within register halves only.
+inline void store_pair_groups(double* lo, double* hi, const Pair* y) {
+  const v4d r01 = q4::evens(y[0].v, y[1].v), r23 = q4::evens(y[2].v, y[3].v);
+  const v4d i01 = q4::odds(y[0].v, y[1].v), i23 = q4::odds(y[2].v, y[3].v);
+  q4::stu_lows(lo, r01, r23);
+  q4::stu_lows(lo + 4, i01, i23);
+  q4::stu_highs(hi, r01, r23);
+  q4::stu_highs(hi + 4, i01, i23);
+}
+
 // a times the stored root (cos, -sin) forward, times its conjugate backward.
 template <bool fwd>
 inline Quad twiddle(Quad a, const double* t) {
@@ -180,12 +192,7 @@ void first_radix4(Source in, double* w, int64_t n, const int32_t* e) {
       for (int c = 0; c < 4; c += 2) {
         Pair y[4];
         dft4<fwd>(in.pair(b + c), in.pair(b + c + qt), in.pair(b + c + h), in.pair(b + c + h + qt), y);
-        const v4d r01 = q4::evens(y[0].v, y[1].v), r23 = q4::evens(y[2].v, y[3].v);
-        const v4d i01 = q4::odds(y[0].v, y[1].v), i23 = q4::odds(y[2].v, y[3].v);
-        q4::stu_lows(w + 2 * at[c], r01, r23);
-        q4::stu_lows(w + 2 * at[c] + 4, i01, i23);
-        q4::stu_highs(w + 2 * at[c + 1], r01, r23);
-        q4::stu_highs(w + 2 * at[c + 1] + 4, i01, i23);
+        store_pair_groups(w + 2 * at[c], w + 2 * at[c + 1], y);
       }
     }
   }
@@ -218,17 +225,8 @@ void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
       Pair a[8], y[8];
       for (int u = 0; u < 8; ++u) a[u] = in.pair(b + u * e8);
       dft8<fwd>(a, y, c);
-      for (int half = 0; half < 2; ++half) {
-        const Pair* z = y + 4 * half;
-        const v4d r01 = q4::evens(z[0].v, z[1].v), r23 = q4::evens(z[2].v, z[3].v);
-        const v4d i01 = q4::odds(z[0].v, z[1].v), i23 = q4::odds(z[2].v, z[3].v);
-        double* lo = w + 2 * (8 * j + 4 * half);
-        double* hi = w + 2 * (n / 2 + 8 * j + 4 * half);
-        q4::stu_lows(lo, r01, r23);
-        q4::stu_lows(lo + 4, i01, i23);
-        q4::stu_highs(hi, r01, r23);
-        q4::stu_highs(hi + 4, i01, i23);
-      }
+      for (int half = 0; half < 2; ++half)
+        store_pair_groups(w + 2 * (8 * j + 4 * half), w + 2 * (n / 2 + 8 * j + 4 * half), y + 4 * half);
     }
   }
 }
