@@ -60,10 +60,16 @@ struct codelet_roots {
   tw_regs cols[4][R];
   // (y_k(1), y_k+1(1)) after the exchange, k even
   tw_regs first[R / 2];
-  constexpr codelet_roots() : cols(), first() {
+  // After the exchange, branches k and k + 1 (k even) side by side:
+  // register 2 jp holds column 2 jp of both, register 2 jp + 1 column
+  // 2 jp + 1, each value to take the root of (column x branch) / N turns.
+  tw_regs exchanged[R / 2][8];
+  constexpr codelet_roots() : cols(), first(), exchanged() {
     for (int jp = 1; jp < 4; ++jp)
       for (int k = 1; k < R; ++k) cols[jp][k] = tw_pair(2 * jp * k * unit, (2 * jp + 1) * k * unit);
     for (int k = 0; k < R; k += 2) first[k / 2] = tw_pair(k * unit, (k + 1) * unit);
+    for (int k = 0; k < R; k += 2)
+      for (int col = 1; col < 8; ++col) exchanged[k / 2][col] = tw_pair(col * k * unit, col * (k + 1) * unit);
   }
 };
 
@@ -82,12 +88,22 @@ struct split_io {
   void store(int p, Pair x) const { q4::unpair(or_ + p, oi + p, x.v); }
 };
 
+// The branches' results of the first pass: sixteen registers at 32 points
+// stay in registers, and the second pass puts branches k and k + 1 side by
+// side by exchanging register halves after its twiddles.  At 64 points the
+// thirty-two spill to memory either way, so the first pass stores each
+// register as two halves in the exchanged order and the second loads them
+// side by side (where 256-bit operations are split, an exchange of halves
+// costs as much as an addition and shares its units); its twiddles then act
+// on the exchanged registers, each value with its own root, as before.
 template <int N, bool fwd, bool scaled, class IO>
 __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
   constexpr int R = N / 8;
+  constexpr bool through_memory = R == 8;
   static constexpr codelet_roots<N> roots{};
   const v4d factor = q4::dup(f), half_root = q4::dup(0.7071067811865476);
-  Pair y[R][4];
+  Pair y[through_memory ? 1 : R][4];
+  alignas(32) double ex[through_memory ? R / 2 : 1][8][4];
   for (int jp = 0; jp < 4; ++jp) {
     Pair a[R], b[R];
     for (int m = 0; m < R; ++m) {
@@ -98,18 +114,35 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
       dft4<fwd>(a[0], a[1], a[2], a[3], b);
     else
       dft8<fwd>(a, b, half_root);
-    for (int k = 0; k < R; ++k) y[k][jp] = b[k];
+    for (int k = 0; k < R; ++k) {
+      if constexpr (through_memory) {
+        _mm_store_pd(&ex[k / 2][2 * jp][2 * (k % 2)], q4::lo_half(b[k].v));
+        _mm_store_pd(&ex[k / 2][2 * jp + 1][2 * (k % 2)], q4::hi_half(b[k].v));
+      } else {
+        y[k][jp] = b[k];
+      }
+    }
   }
   for (int kk = 0; kk < R / 2; ++kk) {
     const int k = 2 * kk;
     Pair z[8];
-    z[0] = Pair{q4::lows(y[k][0].v, y[k + 1][0].v)};
-    z[1] = twiddle<fwd>(Pair{q4::highs(y[k][0].v, y[k + 1][0].v)}, roots.first[kk]);
-    for (int jp = 1; jp < 4; ++jp) {
-      const Pair lo = k == 0 ? y[0][jp] : twiddle<fwd>(y[k][jp], roots.cols[jp][k]);
-      const Pair hi = twiddle<fwd>(y[k + 1][jp], roots.cols[jp][k + 1]);
-      z[2 * jp] = Pair{q4::lows(lo.v, hi.v)};
-      z[2 * jp + 1] = Pair{q4::highs(lo.v, hi.v)};
+    if constexpr (through_memory) {
+      z[0] = Pair{q4::ld(ex[kk][0])};
+      for (int col = 1; col < 8; ++col) {
+        const Pair x{q4::ld(ex[kk][col])};
+        z[col] = twiddle<fwd>(x, roots.exchanged[kk][col]);
+        // Branch 0 keeps its value as it is (a unit root could turn -0 into +0).
+        if (k == 0 && col >= 2) z[col] = Pair{q4::blend_low(z[col].v, x.v)};
+      }
+    } else {
+      z[0] = Pair{q4::lows(y[k][0].v, y[k + 1][0].v)};
+      z[1] = twiddle<fwd>(Pair{q4::highs(y[k][0].v, y[k + 1][0].v)}, roots.first[kk]);
+      for (int jp = 1; jp < 4; ++jp) {
+        const Pair lo = k == 0 ? y[0][jp] : twiddle<fwd>(y[k][jp], roots.cols[jp][k]);
+        const Pair hi = twiddle<fwd>(y[k + 1][jp], roots.cols[jp][k + 1]);
+        z[2 * jp] = Pair{q4::lows(lo.v, hi.v)};
+        z[2 * jp + 1] = Pair{q4::highs(lo.v, hi.v)};
+      }
     }
     Pair x[8];
     dft8<fwd>(z, x, half_root);

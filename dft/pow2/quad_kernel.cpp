@@ -49,6 +49,37 @@ inline void store_pairs(double* x, Quad q) {
   q4::stu_highs(x + 4, lo, hi);
 }
 
+// Lane l of y[0] .. y[3] as one group at position at[l], l = 0 .. 3: a
+// 4 x 4 transposition whose 128-bit halves are stored where they belong, so
+// no value crosses register halves (where 256-bit operations are split, a
+// half exchange costs as much as an addition and shares its units).
+inline void store_transposed(double* w, const Quad* y, const int64_t* at) {
+  const v4d r0 = q4::evens(y[0].re, y[1].re), r1 = q4::odds(y[0].re, y[1].re);
+  const v4d r2 = q4::evens(y[2].re, y[3].re), r3 = q4::odds(y[2].re, y[3].re);
+  const v4d i0 = q4::evens(y[0].im, y[1].im), i1 = q4::odds(y[0].im, y[1].im);
+  const v4d i2 = q4::evens(y[2].im, y[3].im), i3 = q4::odds(y[2].im, y[3].im);
+  q4::stu_lows(w + 2 * at[0], r0, r2);
+  q4::stu_lows(w + 2 * at[0] + 4, i0, i2);
+  q4::stu_lows(w + 2 * at[1], r1, r3);
+  q4::stu_lows(w + 2 * at[1] + 4, i1, i3);
+  q4::stu_highs(w + 2 * at[2], r0, r2);
+  q4::stu_highs(w + 2 * at[2] + 4, i0, i2);
+  q4::stu_highs(w + 2 * at[3], r1, r3);
+  q4::stu_highs(w + 2 * at[3] + 4, i1, i3);
+}
+
+// Four values of two columns side by side as interleaved pairs, y[0] .. y[3]:
+// the first column's group at lo, the second's at hi, made by exchanges
+// within register halves only.
+inline void store_pair_groups(double* lo, double* hi, const Pair* y) {
+  const v4d r01 = q4::evens(y[0].v, y[1].v), r23 = q4::evens(y[2].v, y[3].v);
+  const v4d i01 = q4::odds(y[0].v, y[1].v), i23 = q4::odds(y[2].v, y[3].v);
+  q4::stu_lows(lo, r01, r23);
+  q4::stu_lows(lo + 4, i01, i23);
+  q4::stu_highs(hi, r01, r23);
+  q4::stu_highs(hi + 4, i01, i23);
+}
+
 // a times the stored root (cos, -sin) forward, times its conjugate backward.
 template <bool fwd>
 inline Quad twiddle(Quad a, const double* t) {
@@ -138,26 +169,32 @@ const double* run_pass(int r, double* w, Sink out, int64_t n, int64_t len, const
   return r == 4 ? pass<4, fwd>(w, out, n, len, tw) : pass<8, fwd>(w, out, n, len, tw);
 }
 
-// First pass, radix 4: four columns b .. b + 3 at once, one per lane; the
-// column's four outputs become one quad-split group (a 4 x 4 transposition).
-// Columns j and j + n/32 read neighbouring groups b and b + 4, so the two
-// are taken one after the other: a split array's 64-byte line comes in once
-// for both.
+// First pass, radix 4: four columns b .. b + 3 at once; each column's four
+// outputs become one quad-split group, column b + l at at[l].  Split input
+// is taken one column per lane and the groups are a 4 x 4 transposition;
+// interleaved input as two pairs of columns side by side, whose outputs
+// need only exchanges within register halves to become groups (the
+// butterfly's sums are the same lane by lane in both forms).  Columns j and
+// j + n/32 read neighbouring groups b and b + 4, so the two are taken one
+// after the other: a 64-byte line comes in once for both.
 template <bool fwd, class Source>
 void first_radix4(Source in, double* w, int64_t n, const int32_t* e) {
   const int64_t h = n / 2, qt = n / 4;
   for (int64_t i = 0; i < n / 16; ++i) {
     const int64_t j = i / 2 + (i % 2) * (n / 32);
     const int64_t b = j == 0 ? 0 : 2 * (int64_t)e[4 * j];
-    Quad y[4];
-    dft4<fwd>(in.quad(b), in.quad(b + qt), in.quad(b + h), in.quad(b + h + qt), y);
-    Quad g[4];
-    q4::transpose(y[0].re, y[1].re, y[2].re, y[3].re, g[0].re, g[1].re, g[2].re, g[3].re);
-    q4::transpose(y[0].im, y[1].im, y[2].im, y[3].im, g[0].im, g[1].im, g[2].im, g[3].im);
-    store_quad(w, 4 * j, g[0]);
-    store_quad(w, 4 * j + h, g[1]);
-    store_quad(w, 4 * j + qt, g[2]);
-    store_quad(w, 4 * j + h + qt, g[3]);
+    const int64_t at[4] = {4 * j, 4 * j + h, 4 * j + qt, 4 * j + h + qt};
+    if constexpr (Source::quads) {
+      Quad y[4];
+      dft4<fwd>(in.quad(b), in.quad(b + qt), in.quad(b + h), in.quad(b + h + qt), y);
+      store_transposed(w, y, at);
+    } else {
+      for (int c = 0; c < 4; c += 2) {
+        Pair y[4];
+        dft4<fwd>(in.pair(b + c), in.pair(b + c + qt), in.pair(b + c + h), in.pair(b + c + h + qt), y);
+        store_pair_groups(w + 2 * at[c], w + 2 * at[c + 1], y);
+      }
+    }
   }
 }
 
@@ -178,13 +215,9 @@ void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
       Quad a[8], y[8];
       for (int u = 0; u < 8; ++u) a[u] = in.quad(b + u * e8);
       dft8<fwd>(a, y, c);
-      for (int half = 0; half < 2; ++half) {
-        const Quad* z = y + 4 * half;
-        Quad g[4];
-        q4::transpose(z[0].re, z[1].re, z[2].re, z[3].re, g[0].re, g[1].re, g[2].re, g[3].re);
-        q4::transpose(z[0].im, z[1].im, z[2].im, z[3].im, g[0].im, g[1].im, g[2].im, g[3].im);
-        for (int l = 0; l < 4; ++l) store_quad(w, at[l] + 4 * half, g[l]);
-      }
+      const int64_t at4[4] = {at[0] + 4, at[1] + 4, at[2] + 4, at[3] + 4};
+      store_transposed(w, y, at);
+      store_transposed(w, y + 4, at4);
     }
   } else {
     for (int64_t j = 0; j < n / 16; ++j) {
@@ -192,17 +225,8 @@ void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
       Pair a[8], y[8];
       for (int u = 0; u < 8; ++u) a[u] = in.pair(b + u * e8);
       dft8<fwd>(a, y, c);
-      for (int half = 0; half < 2; ++half) {
-        const Pair* z = y + 4 * half;
-        const v4d r01 = q4::evens(z[0].v, z[1].v), r23 = q4::evens(z[2].v, z[3].v);
-        const v4d i01 = q4::odds(z[0].v, z[1].v), i23 = q4::odds(z[2].v, z[3].v);
-        double* lo = w + 2 * (8 * j + 4 * half);
-        double* hi = w + 2 * (n / 2 + 8 * j + 4 * half);
-        q4::stu_lows(lo, r01, r23);
-        q4::stu_lows(lo + 4, i01, i23);
-        q4::stu_highs(hi, r01, r23);
-        q4::stu_highs(hi + 4, i01, i23);
-      }
+      for (int half = 0; half < 2; ++half)
+        store_pair_groups(w + 2 * (8 * j + 4 * half), w + 2 * (n / 2 + 8 * j + 4 * half), y + 4 * half);
     }
   }
 }

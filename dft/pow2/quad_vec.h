@@ -38,6 +38,8 @@ inline v odds(v a, v b) { return _mm256_unpackhi_pd(a, b); }
 inline __m128d lo_half(v a) { return _mm256_castpd256_pd128(a); }
 inline __m128d hi_half(v a) { return _mm256_extractf128_pd(a, 1); }
 inline v join(__m128d lo, __m128d hi) { return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1); }
+/* The low half of b with the high half of a. */
+inline v blend_low(v a, v b) { return _mm256_blend_pd(a, b, 0x3); }
 #else
 struct v {
   __m128d lo, hi;
@@ -66,6 +68,7 @@ inline v odds(v a, v b) { return {_mm_unpackhi_pd(a.lo, b.lo), _mm_unpackhi_pd(a
 inline __m128d lo_half(v a) { return a.lo; }
 inline __m128d hi_half(v a) { return a.hi; }
 inline v join(__m128d lo, __m128d hi) { return {lo, hi}; }
+inline v blend_low(v a, v b) { return {b.lo, a.hi}; }
 #endif
 
 /* lows(a, b) and highs(a, b) of the 8 doubles at p (a the first four, b the
