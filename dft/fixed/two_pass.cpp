@@ -71,22 +71,41 @@ struct TwoPass {
     return Fwd ? MA::msub(z, vec4::ldu(row), rs) : MA::madd(z, vec4::ldu(row), rs);
   }
 
+  // Input c of a step: loaded and, past the first, turned.
+  template <bool Fwd, class Stride>
+  static pd turned(const double* at, const double* rows, Stride stride, int c) {
+    if (c == 0) return in_register(vec4::ldu(at));
+    return twiddle<Fwd>(vec4::ldu(at + c * stride), rows + (c - 1) * 8);
+  }
+
   template <bool Fwd, class Stride, class First, class End>
   __attribute__((noinline)) static void pass2_with(const double* scratch, double* out, const double* table,
                                                    Stride stride, First first, End end) {
+    // A step's inputs are all turned before its butterfly starts: turned
+    // inside it, each group of the butterfly waited on its own products, and
+    // the longer step of length 168 spilled more values.  The next step's
+    // inputs are turned while this step's butterfly runs, one for each output
+    // it stores: a step is longer than the processor's window of pending
+    // instructions, so the loads and products of the next step would
+    // otherwise wait for this step's sums to finish.
+    if (first >= end) return;
     const double* rows = table + (first / 2) * (N2 - 1) * 8;
-    for (int64_t k1 = first; k1 < end; k1 += 2, rows += (N2 - 1) * 8) {
-      const double* at = scratch + 2 * k1;
-      // A step's inputs are all turned before its butterfly starts: turned
-      // inside it, each group of the butterfly waited on its own products,
-      // and the longer step of length 168 spilled more values.
-      pd z[N2];
-      z[0] = vec4::ldu(at);
-      for (int c = 1; c < N2; ++c) z[c] = twiddle<Fwd>(vec4::ldu(at + c * stride), rows + (c - 1) * 8);
-      Butterfly<N2>::template run<Fwd>(
-          [&](int c) { return z[c]; },
-          [&](int k, pd v) { vec4::stu(out + k * stride + 2 * k1, v); });
+    pd z[N2];
+    for (int c = 0; c < N2; ++c) z[c] = turned<Fwd>(scratch + 2 * first, rows, stride, c);
+    int64_t k1 = first;
+    for (; k1 + 2 < end; k1 += 2, rows += (N2 - 1) * 8) {
+      pd next[N2];
+      int c = 0;
+      Butterfly<N2>::template run<Fwd>([&](int i) { return z[i]; },
+                                       [&](int k, pd v) {
+                                         vec4::stu(out + k * stride + 2 * k1, v);
+                                         next[c] = turned<Fwd>(scratch + 2 * (k1 + 2), rows + (N2 - 1) * 8, stride, c);
+                                         ++c;
+                                       });
+      for (int i = 0; i < N2; ++i) z[i] = next[i];
     }
+    Butterfly<N2>::template run<Fwd>([&](int i) { return z[i]; },
+                                     [&](int k, pd v) { vec4::stu(out + k * stride + 2 * k1, v); });
   }
 };
 

@@ -386,7 +386,8 @@ TEST(FixedLengths, LargePairBatchesMatchSinglePairs) {
 // The kernels' general arguments, which the team bodies never pass: pass 1
 // over the columns in two calls with padded row and column strides, pass 2
 // over the column pairs in two calls (the twiddle rows follow the first
-// column) with the padded element stride.
+// column) with the padded element stride; an empty range of pass 2 writes
+// nothing.
 TEST(FixedLengths, KernelsOnOtherArguments) {
   const FixedBuild* b = fixed_build();
   if (!b) GTEST_SKIP() << "no fixed-length kernels on this class";
@@ -408,6 +409,8 @@ TEST(FixedLengths, KernelsOnOtherArguments) {
     zeb_dft_fixed_twiddles_fill(table.data(), c.n1, c.n2);
     c.pass1(in.data(), scratch.data(), row, 4, elem);
     c.pass1(in.data() + 8, scratch.data() + 4 * elem, row, c.n2 - 4, elem);
+    c.pass2(scratch.data(), out.data(), table.data(), elem, 4, 4);
+    EXPECT_EQ(std::count(out.begin(), out.end(), 0.0), static_cast<std::ptrdiff_t>(out.size())) << "empty range wrote";
     c.pass2(scratch.data(), out.data(), table.data(), elem, 0, 2);
     c.pass2(scratch.data(), out.data(), table.data(), elem, 2, c.n1);
     std::vector<cd> y(static_cast<size_t>(n));
