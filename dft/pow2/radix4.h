@@ -35,6 +35,8 @@ ZEB_FOR_EACH_BUILD(ZEB_RADIX4_DECLARE)
 
 #include "service/build/build.h"
 ZEB_BUILD_NS_BEGIN
+#include "dft/pow2/one_vec.h"
+
 /* One array of split data put into bit-reversed order by the swap-pair
  * table of its length, out of place or in place. */
 void bitrev_part_outplace(const double* in, double* out, int64_t n, const int32_t* pairs);
@@ -42,7 +44,6 @@ void bitrev_part_inplace(double* data, int64_t n, const int32_t* pairs);
 /* The radix-4 passes on n <= 1024 points in natural order, reversing them
  * in the first sweep's loads; in may be out. */
 void radix4_reversed_passes(bool fwd, const double* in, double* out, int64_t n, const double* triples);
-#include "dft/pow2/one_vec.h"
 /* The roots of the radix-4 stages that follow the first sweep of n-point
  * passes, n <= 512, made ready once for passes over many transforms: stage
  * by stage from the shortest, three per position (16 KiB at 512 points). */

@@ -160,9 +160,9 @@ inline void position_roots(Root* w, int64_t n, int64_t len, int64_t j, const dou
 // and then two at a time (L/4 is even); interleaved data four positions at
 // a time (L/4 is a multiple of 4), their roots made ready once, from x to
 // y (split data stays in place).  The groups of [0, end) are transforms of
-// n points or parts of them.
-// `ready`, when not null, holds the stage's roots (StageRoots), made ready
-// once for many transforms.
+// n points or parts of them.  Interleaved data takes its roots from `ready`
+// when not null: the stage's part of a StageRoots, made once for many
+// transforms.
 template <bool fwd, class S>
 void radix4_stage(S x, S y, int64_t n, int64_t end, int64_t len, const double* tw, const Root (*ready)[3]) {
   const int64_t q = len / 4, stride = 6 * (n / len);
@@ -210,12 +210,13 @@ struct Reversed {
   }
 };
 
+// The sub-length after the first sweep of n-point passes.
+constexpr int64_t first_length(int64_t n) { return n == 4 ? 4 : order_of(n) % 2 != 0 ? 8 : 16; }
+
 // The passes over [0, end), transforms of n points: the first sweep from src
 // to the last stage's output when it is the only one, else to work; the
 // other stages in place in work, the last from work to out.  The three
 // differ for interleaved data only; split data has them all one.
-constexpr int64_t first_length(int64_t n) { return n == 4 ? 4 : order_of(n) % 2 != 0 ? 8 : 16; }
-
 template <bool fwd, class Src, class S>
 void passes(Src src, S work, S out, int64_t n, int64_t end, const double* tw, const StageRoots* ready = nullptr) {
   const int64_t first_len = first_length(n);
