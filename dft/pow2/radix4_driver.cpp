@@ -129,7 +129,7 @@ static_assert(rows_hold_two_groups(), "a level's rows hold the eight columns spl
 // to group, four values a block.
 template <int cols, bool fwd, class S>
 void column_groups(const zeb_dft_cpow2_plan* p, const S& x, int64_t rows, int64_t a, int depth, double* work,
-                   double* spill) {
+                   double* spill, const StageRoots* ready) {
   Interleaved col[cols];
   for (int c = 0; c < cols; ++c) col[c] = {c < 4 ? work + 2 * c * rows : spill + 2 * (c - 4) * rows};
   const double* tw = (const double*)p->level_twiddles[depth];
@@ -140,7 +140,7 @@ void column_groups(const zeb_dft_cpow2_plan* p, const S& x, int64_t rows, int64_
       for (int c = 0; c < cols; ++c) col[c].put(b, cmul<fwd>(v[c], tw + 8 * (c / 4 * rows + b) + 2 * (c % 4)));
     }
     for (int c = 0; c < cols; c += 4)
-      radix4_passes_many(fwd, col[c].d, rows, 4, (const double*)p->column_twiddles[depth]);
+      radix4_passes_many(fwd, col[c].d, rows, 4, (const double*)p->column_twiddles[depth], ready);
     for (int64_t b = 0; b < rows; ++b) {
       for (int c = 0; c < cols; ++c) v[c] = col[c].at(b);
       x.put_run(b * a + t0, v, cols);
@@ -165,12 +165,29 @@ static_assert(2 * 4 << max_level_order() <= kSpill, "the buffer holds four colum
 template <bool fwd, class S>
 __attribute__((noinline)) void columns(const zeb_dft_cpow2_plan* p, const S x, int64_t rows, int64_t a, int depth,
                                        double* work) {
+  StageRoots ready;
+  radix4_stage_roots(fwd, &ready, rows, (const double*)p->column_twiddles[depth]);
   if constexpr (S::split) {
     alignas(64) double spill[kSpill];
-    if (a >= 16 && 2 * 12 * rows <= kSpill) return column_groups<16, fwd>(p, x, rows, a, depth, work, spill);
-    column_groups<8, fwd>(p, x, rows, a, depth, work, spill);
+    if (a >= 16 && 2 * 12 * rows <= kSpill) return column_groups<16, fwd>(p, x, rows, a, depth, work, spill, &ready);
+    column_groups<8, fwd>(p, x, rows, a, depth, work, spill, &ready);
   } else {
-    column_groups<4, fwd>(p, x, rows, a, depth, work, nullptr);
+    column_groups<4, fwd>(p, x, rows, a, depth, work, nullptr, &ready);
+  }
+}
+static_assert(int64_t{1} << max_level_order() <= StageRoots::kMaxPoints, "every level's column roots fit");
+
+// The blocks of a level that run as passes, one after another, each while
+// it is in the level-1 cache, their stages' roots made ready once.
+template <bool fwd>
+__attribute__((noinline)) void pass_blocks(const zeb_dft_cpow2_plan* p, const Interleaved x, int64_t rows,
+                                           int64_t a) {
+  StageRoots ready;
+  const double* tw = (const double*)p->twiddle_table;
+  radix4_stage_roots(fwd, &ready, a, tw);
+  for (int64_t b = 0; b < rows; ++b) {
+    radix4_passes_many(fwd, x.from(b * a).d, a, 1, tw, &ready);
+    scale<fwd>(p, x.from(b * a), a);
   }
 }
 
@@ -179,6 +196,12 @@ void level(const zeb_dft_cpow2_plan* p, const S& x, int k, int depth, double* wo
   const int k1 = kSplit[k], k2 = k - k1;
   const int64_t rows = int64_t{1} << k1, a = int64_t{1} << k2;
   if (depth > 2) __builtin_unreachable();  // the plan has level tables for three levels
+  if constexpr (!S::split) {
+    if (a <= StageRoots::kMaxPoints) {
+      pass_blocks<fwd>(p, x, rows, a);
+      return columns<fwd>(p, x, rows, a, depth, work);
+    }
+  }
   for (int64_t b = 0; b < rows; ++b) {
     const S blk = x.from(b * a);
     if (k2 > kPassesTo && kSplit[k2] != 0) {

@@ -149,25 +149,35 @@ void four_positions(Interleaved x, Interleaved y, int64_t end, int64_t len, int6
   }
 }
 
+// Position j's three roots at sub-length len.
+template <bool fwd>
+inline void position_roots(Root* w, int64_t n, int64_t len, int64_t j, const double* tw) {
+  for (int e = 0; e < 3; ++e) w[e] = root<fwd>(tw + j * 6 * (n / len) + 2 * e);
+}
+
 // Sub-length L from L/4.  Split data goes position by position, every group
 // at each position so the position's roots are loaded once, position 1 alone
 // and then two at a time (L/4 is even); interleaved data four positions at
 // a time (L/4 is a multiple of 4), their roots made ready once, from x to
 // y (split data stays in place).  The groups of [0, end) are transforms of
-// n points or parts of them.
+// n points or parts of them.  Interleaved data takes its roots from `ready`
+// when not null: the stage's part of a StageRoots, made once for many
+// transforms.
 template <bool fwd, class S>
-void radix4_stage(S x, S y, int64_t n, int64_t end, int64_t len, const double* tw) {
+void radix4_stage(S x, S y, int64_t n, int64_t end, int64_t len, const double* tw, const Root (*ready)[3]) {
   const int64_t q = len / 4, stride = 6 * (n / len);
   if constexpr (S::split) {
     for (int64_t g = 0; g < end; g += len)
       butterfly<fwd>(x, g, q, x.at(g), x.at(g + q), x.at(g + 2 * q), x.at(g + 3 * q));
     position<fwd>(x, end, len, 1, tw + stride);
     for (int64_t j = 2; j < q; j += 2) positions<fwd>(x, end, len, j, tw + j * stride, tw + (j + 1) * stride);
+    (void)ready;
   } else {
     for (int64_t j0 = 0; j0 < q; j0 += 4) {
-      Root w[4][3];
-      for (int u = 0; u < 4; ++u)
-        for (int e = 0; e < 3; ++e) w[u][e] = root<fwd>(tw + (j0 + u) * stride + 2 * e);
+      Root made[4][3];
+      if (!ready)
+        for (int u = 0; u < 4; ++u) position_roots<fwd>(made[u], n, len, j0 + u, tw);
+      const Root(*w)[3] = ready ? ready + j0 : made;
       if (j0 == 0)
         four_positions<fwd, true>(x, y, end, len, j0, w);
       else
@@ -200,13 +210,16 @@ struct Reversed {
   }
 };
 
+// The sub-length after the first sweep of n-point passes.
+constexpr int64_t first_length(int64_t n) { return n == 4 ? 4 : order_of(n) % 2 != 0 ? 8 : 16; }
+
 // The passes over [0, end), transforms of n points: the first sweep from src
 // to the last stage's output when it is the only one, else to work; the
 // other stages in place in work, the last from work to out.  The three
 // differ for interleaved data only; split data has them all one.
 template <bool fwd, class Src, class S>
-void passes(Src src, S work, S out, int64_t n, int64_t end, const double* tw) {
-  const int first_len = n == 4 ? 4 : order_of(n) % 2 != 0 ? 8 : 16;
+void passes(Src src, S work, S out, int64_t n, int64_t end, const double* tw, const StageRoots* ready = nullptr) {
+  const int64_t first_len = first_length(n);
   const S to = first_len == n ? out : work;
   if (n == 4) {
     One v[4];
@@ -218,7 +231,9 @@ void passes(Src src, S work, S out, int64_t n, int64_t end, const double* tw) {
   } else {
     stages_to_16<fwd>(src, to, n, end, tw);
   }
-  for (int64_t len = 4 * first_len; len <= n; len *= 4) radix4_stage<fwd>(work, len == n ? out : work, n, end, len, tw);
+  const Root(*w)[3] = ready ? ready->w : nullptr;
+  for (int64_t len = 4 * first_len; len <= n; w = w ? w + len / 4 : w, len *= 4)
+    radix4_stage<fwd>(work, len == n ? out : work, n, end, len, tw, w);
 }
 template <bool fwd, class S>
 void passes(S x, int64_t n, const double* tw) {
@@ -281,12 +296,20 @@ void radix4_reversed_passes(bool fwd, const double* in, double* out, int64_t n, 
     reversed_passes<false>(in, out, n, triples);
 }
 
-void radix4_passes_many(bool fwd, double* data, int64_t n, int64_t count, const double* triples) {
+void radix4_stage_roots(bool fwd, StageRoots* r, int64_t n, const double* triples) {
+  int64_t at = 0;
+  for (int64_t len = 4 * first_length(n); len <= n; len *= 4)
+    for (int64_t j = 0; j < len / 4; ++j, ++at)
+      (fwd ? position_roots<true> : position_roots<false>)(r->w[at], n, len, j, triples);
+}
+
+void radix4_passes_many(bool fwd, double* data, int64_t n, int64_t count, const double* triples,
+                        const StageRoots* ready) {
   const Interleaved x{data};
   if (fwd)
-    passes<true>(x, x, x, n, n * count, triples);
+    passes<true>(x, x, x, n, n * count, triples, ready);
   else
-    passes<false>(x, x, x, n, n * count, triples);
+    passes<false>(x, x, x, n, n * count, triples, ready);
 }
 
 void split_radix4_passes(bool fwd, double* re, double* im, int64_t n, const double* triples) {

@@ -28,13 +28,13 @@ typedef void (*PassFn)(double* out, const double* in, ptrdiff_t is, ptrdiff_t os
 // column becoming one contiguous row of g; with band = 1 the rows stay rows
 // in g and the kernel reads its column at stride `width`.
 typedef void (*SlotFn)(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
-                       int width, int band);
+                       int width);
 
-template <int R, bool Fwd>
+template <int R, bool Fwd, int band>
 void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
-                   int width, int band) {
+                   int width) {
   // Where column k, row m of a group lies in g and h.
-  const bool as_rows = band == 1;
+  constexpr bool as_rows = band == 1;
   const auto at = [width, as_rows](int k, int m) { return as_rows ? width * m + k : R * k + m; };
   for (int64_t c0 = t0; c0 < t1; c0 += width) {
     const double* w = rows + 2 * R * c0;
@@ -78,10 +78,31 @@ const PassFn kPasses[2][2][4] = {
     {{pass<4, true, false>, pass<8, true, false>, pass<16, true, false>, pass<32, true, false>},
      {pass<4, true, true>, pass<8, true, true>, pass<16, true, true>, pass<32, true, true>}},
 };
-const SlotFn kSlotPasses[2][4] = {
-    {through_slots<4, false>, through_slots<8, false>, through_slots<16, false>, through_slots<32, false>},
-    {through_slots<4, true>, through_slots<8, true>, through_slots<16, true>, through_slots<32, true>},
-};
+// The band is a constant of each instance, so the gather's inner loop over
+// a band's rows unrolls with its row offsets kept apart.
+template <bool Fwd, int band>
+constexpr SlotFn kSlotPassesOfBand[4] = {through_slots<4, Fwd, band>, through_slots<8, Fwd, band>,
+                                          through_slots<16, Fwd, band>, through_slots<32, Fwd, band>};
+template <bool Fwd>
+constexpr const SlotFn* kSlotPassesOf[4] = {kSlotPassesOfBand<Fwd, 1>, kSlotPassesOfBand<Fwd, 2>,
+                                            kSlotPassesOfBand<Fwd, 4>, kSlotPassesOfBand<Fwd, 8>};
+int band_index(int band) { return band == 1 ? 0 : band == 2 ? 1 : band == 4 ? 2 : 3; }
+constexpr bool slot_bands_listed() {
+  for (int parts = 2; parts <= 8; parts *= 2)
+    for (int l = kMinLog2; l <= kMaxLog2; ++l) {
+      const Plan& p = plan_of(parts, l);
+      for (int j = 0; j <= kMaxLevels; ++j) {
+        if ((j < kMaxLevels ? p.slot[j] : p.outer_slot) == 0) continue;
+        const int b = shape_of(p, j).band;
+        if (b != 1 && b != 2 && b != 4 && b != 8) return false;
+      }
+    }
+  return true;
+}
+static_assert(slot_bands_listed(), "every scratch pass's band has its instance");
+SlotFn slot_pass_of(bool fwd, int radix, int band) {
+  return (fwd ? kSlotPassesOf<true> : kSlotPassesOf<false>)[band_index(band)][radix_index(radix)];
+}
 
 PassFn pass_of(bool fwd, bool twiddled, int radix) { return kPasses[fwd][twiddled][radix_index(radix)]; }
 
@@ -145,7 +166,7 @@ void twiddled_pass(const Call& c, int j, int r, double* o, ptrdiff_t stride, int
   }
   double* g = c.scratch + 2 * (c.layout.gather_area[j] + int64_t{slot} * size);
   double* h = c.scratch + 2 * (c.layout.result_area[j] + int64_t{slot} * size);
-  kSlotPasses[c.fwd][radix_index(r)](o, stride, t0, t1, rows, g, h, size / r, shape_of(*c.plan, j).band);
+  slot_pass_of(c.fwd, r, shape_of(*c.plan, j).band)(o, stride, t0, t1, rows, g, h, size / r);
 }
 
 // Sub-transforms computed side by side: lane (a, b) takes its input from
