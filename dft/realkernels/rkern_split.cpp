@@ -32,13 +32,14 @@ inline void product(const double* coarse, v2 fc, v2 ft, v2* c, v2* t) {
   *t = add(mul(cc, ft), mul(ct, fc));
 }
 
-// Walks the visits of a paired table: `visit(j, first, second, unscaled)`
-// for j = 1, 3, .., M/2 - 1, each covering j and j + 1 with the members of
-// one block; `two_level` forms the factors from the fine and coarse parts.
-template <class Visit>
-void walk_paired(const double* t, int64_t m, bool two_level, Visit visit) {
+// Walks the visits of a paired table for j = 1, 3, .., M/2 - 1, each
+// covering j and j + 1: `block(j, members)` with the table block of both,
+// or in the two-level form `factored(j, first, second)` with the factors
+// formed from the fine and coarse parts.
+template <class Block, class Factored>
+void walk_paired(const double* t, int64_t m, bool two_level, Block block, Factored factored) {
   if (!two_level) {
-    for (int64_t j = 1; j < m / 2; j += 2, t += 4) visit(j, _mm_load_pd(t), _mm_load_pd(t + 2), false);
+    for (int64_t j = 1; j < m / 2; j += 2, t += 4) block(j, t);
     return;
   }
   const double* coarse = t + 2 * 512;
@@ -47,7 +48,7 @@ void walk_paired(const double* t, int64_t m, bool two_level, Visit visit) {
     for (int64_t r = 1; r < 512; r += 2, f += 4) {
       v2 c, s;
       product(coarse, _mm_load_pd(f), _mm_load_pd(f + 2), &c, &s);
-      visit(base + r, c, s, true);
+      factored(base + r, c, s);
     }
   }
 }
@@ -85,12 +86,9 @@ using namespace ZEB_BUILD_NS;
 extern "C" void ZEB_SFX(zeb_dft_rkern_post_fwd)(double* z, int32_t m, int32_t, const double* t) {
   const bool two = two_level_for(m);
   if (kSupport.real_paired) {
-    walk_paired(t, m, two, [&](int64_t j, v2 c, v2 s, bool unscaled) {
-      if (unscaled)
-        fwd_two_level(z, j, m, c, s);
-      else
-        fwd_single(z, j, m, c, s);
-    });
+    walk_paired(
+        t, m, two, [&](int64_t j, const double* blk) { fwd_block(z, j, m, blk); },
+        [&](int64_t j, v2 c, v2 s) { fwd_two_level(z, j, m, c, s); });
     return;
   }
   if (m < 2) return;
@@ -115,8 +113,9 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_post_fwd)(double* z, int32_t m, int32_t, c
 extern "C" void ZEB_SFX(zeb_dft_rkern_pre_bwd)(const double* in, double* out, int32_t m, int32_t,
                                                const double* t) {
   if (kSupport.real_paired) {
-    walk_paired(t, m, two_level_for(m),
-                [&](int64_t j, v2 c, v2 s, bool) { bwd_visit(in, out, j, m, c, s); });
+    walk_paired(
+        t, m, two_level_for(m), [&](int64_t j, const double* blk) { bwd_block(in, out, j, m, blk); },
+        [&](int64_t j, v2 c, v2 s) { bwd_visit(in, out, j, m, c, s); });
     return;
   }
   if (m < 2) return;
