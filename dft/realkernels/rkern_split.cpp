@@ -6,9 +6,9 @@
 // leave element 0 to the caller.
 //
 // Paired tables (first members of j and j + 1, then their second members)
-// let one 128-bit register hold one table member of two consecutive j, and
-// the data are gathered into the same lanes (AVX builds too: see
-// split_visit.h).  The interleaved tables of the SSE2 build are read one j
+// let one 128-bit register hold one table member of two consecutive j; the
+// data are gathered into the same lanes, or at a single level in the SSE3
+// builds and up kept as interleaved registers (split_visit.h).  The interleaved tables of the SSE2 build are read one j
 // at a time.  From the support layer's two-level order on, both tables hold
 // 512 fine factors and N/2048 coarse ones, and the factor of j = 512u + r
 // is their product.

@@ -1,19 +1,23 @@
 /* One visit of the even-length split step on two consecutive indices and
- * their mirrors, as the lanes of 128-bit registers: j, j + 1 (mirrors
- * M - j, M - j - 1).  The data are gathered into the lanes of the paired
- * tables' members (first members of the indices, then their second
- * members).  Forward with the scaled factors (c/2, 1/2 - s/2) or the
- * unscaled ones (cos, -sin) on halved inputs; backward with (cos, -sin).
+ * their mirrors: j, j + 1 (mirrors M - j, M - j - 1).  The lane form
+ * gathers the data into the lanes of 128-bit registers that match the
+ * paired tables' members (first members of the indices, then their second
+ * members): the SSE2 build and the two-level form, whose factors are
+ * products in those lanes.  The single-level visits of the SSE3 builds and
+ * up keep each value as an interleaved (re, im) register instead (below).
+ * Forward with the scaled factors (c/2, 1/2 - s/2) or the unscaled ones
+ * (cos, -sin) on halved inputs; backward with (cos, -sin).
  *
- * AVX builds use the same 128-bit visit: on the processors this library is
+ * AVX builds use the same 128-bit visits: on the processors this library is
  * tuned for, a 256-bit operation issues as two 128-bit halves, so four
  * indices per 256-bit visit only add the inserts and extracts that join and
  * split the halves (the forward step of 1024 points took 0.72 us that way,
- * 0.52 us this way).
+ * 0.52 us in the lane form, 0.36 us in the interleaved one).
  *
- * Every visit reads all its values before it writes, its direct values
- * before its mirrors, so the backward visit may run in place and the middle
- * element M/2, met as both, keeps the mirror's value.  Per-build sources
+ * Every visit reads the values of an index and of its mirror before it
+ * writes them, direct values before mirrors, so the backward visit may run
+ * in place and the middle element M/2, met as both, keeps the mirror's
+ * value.  Per-build sources
  * only. */
 #ifndef ZEB_DFT_REALKERNELS_SPLIT_VISIT_H
 #define ZEB_DFT_REALKERNELS_SPLIT_VISIT_H
