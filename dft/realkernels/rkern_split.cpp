@@ -53,9 +53,10 @@ void walk_paired(const double* t, int64_t m, bool two_level, Block block, Factor
   }
 }
 
-// The interleaved walk of the SSE2 build up to j = M/2 - 1.  The single
-// level takes two j per `pair` visit while their four indices differ, the
-// table entries regathered into lanes (the same operations as one j at a
+// The interleaved walk of the SSE2 build up to j = M/2 - 1: two j per
+// `pair` visit while their four indices differ (and, in the two-level form,
+// while they share a coarse factor), the table entries regathered into
+// lanes and the factors formed there (the same operations as one j at a
 // time), and the rest one j per `visit`.
 template <class Pair, class Visit>
 void walk_interleaved(const double* t, int64_t m, bool two_level, Pair pair, Visit visit) {
@@ -69,11 +70,19 @@ void walk_interleaved(const double* t, int64_t m, bool two_level, Pair pair, Vis
     return;
   }
   const double* coarse = t + 2 * 512;
-  for (int64_t base = 0; base < m / 2; base += 512, coarse += 2)
-    for (int64_t r = base == 0 ? 1 : 0; r < 512 && 2 * (base + r) < m; ++r) {
+  for (int64_t base = 0; base < m / 2; base += 512, coarse += 2) {
+    int64_t r = base == 0 ? 1 : 0;
+    for (; r + 1 < 512 && 2 * (base + r) + 2 < m; r += 2) {
+      const v2 e0 = _mm_loadu_pd(t + 2 * r), e1 = _mm_loadu_pd(t + 2 * r + 2);
+      v2 c, s;
+      product(coarse, _mm_unpacklo_pd(e0, e1), _mm_unpackhi_pd(e0, e1), &c, &s);
+      pair(base + r, c, s);
+    }
+    for (; r < 512 && 2 * (base + r) < m; ++r) {
       const double fc = t[2 * r], ft = t[2 * r + 1];
       visit(base + r, coarse[0] * fc - coarse[1] * ft, coarse[0] * ft + coarse[1] * fc);
     }
+  }
 }
 
 bool two_level_for(int64_t m) { return 2 * m >= (int64_t{1} << kSupport.real_two_level_order); }
@@ -93,7 +102,13 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_post_fwd)(double* z, int32_t m, int32_t, c
   }
   if (m < 2) return;
   walk_interleaved(
-      t, m, two, [&](int64_t j, v2 c, v2 s) { fwd_single(z, j, m, c, s); },
+      t, m, two,
+      [&](int64_t j, v2 c, v2 s) {
+        if (two)
+          fwd_two_level(z, j, m, c, s);
+        else
+          fwd_single(z, j, m, c, s);
+      },
       [&](int64_t j, double c, double s) {
     const double a = z[2 * j], b = z[2 * j + 1], p = z[2 * (m - j)], q = z[2 * (m - j) + 1];
     if (two) {
