@@ -76,7 +76,7 @@ extern "C" void ZEB_SFX(zeb_dft_rdft_post_fwd)(double* z, int n, const double* t
   // Two k per visit while the indices of a visit differ.
   if (kReal1d.paired_split_tables) {
     for (; 2 * k + 2 < n; k += 2)
-      split_visit::fwd_single(z, k, n, _mm_loadu_pd(t + first_of(k)), _mm_loadu_pd(t + first_of(k) + 2));
+      split_visit::fwd_block(z, k, n, t + first_of(k));
   }
   for (; k < pairs; ++k) {
     int m = n - k;
@@ -109,7 +109,7 @@ void ZEB_BUILD_NS::rdft_pre_bwd_split(double x0, double xh, const double* in, do
   int pairs = (n + 1) / 2, k = 1;
   if (kReal1d.paired_split_tables) {
     for (; 2 * k + 2 < n; k += 2)
-      split_visit::bwd_visit(in, out, k, n, _mm_loadu_pd(t + first_of(k)), _mm_loadu_pd(t + first_of(k) + 2));
+      split_visit::bwd_block(in, out, k, n, t + first_of(k));
   }
   for (; k < pairs; ++k) {
     int m = n - k;

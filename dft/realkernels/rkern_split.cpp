@@ -6,9 +6,9 @@
 // leave element 0 to the caller.
 //
 // Paired tables (first members of j and j + 1, then their second members)
-// let one 128-bit register hold one table member of two consecutive j, and
-// the data are gathered into the same lanes (AVX builds too: see
-// split_visit.h).  The interleaved tables of the SSE2 build are read one j
+// let one 128-bit register hold one table member of two consecutive j; the
+// data are gathered into the same lanes, or at a single level in the SSE3
+// builds and up kept as interleaved registers (split_visit.h).  The interleaved tables of the SSE2 build are read one j
 // at a time.  From the support layer's two-level order on, both tables hold
 // 512 fine factors and N/2048 coarse ones, and the factor of j = 512u + r
 // is their product.
@@ -32,13 +32,14 @@ inline void product(const double* coarse, v2 fc, v2 ft, v2* c, v2* t) {
   *t = add(mul(cc, ft), mul(ct, fc));
 }
 
-// Walks the visits of a paired table: `visit(j, first, second, unscaled)`
-// for j = 1, 3, .., M/2 - 1, each covering j and j + 1 with the members of
-// one block; `two_level` forms the factors from the fine and coarse parts.
-template <class Visit>
-void walk_paired(const double* t, int64_t m, bool two_level, Visit visit) {
+// Walks the visits of a paired table for j = 1, 3, .., M/2 - 1, each
+// covering j and j + 1: `block(j, members)` with the table block of both,
+// or in the two-level form `factored(j, first, second)` with the factors
+// formed from the fine and coarse parts.
+template <class Block, class Factored>
+void walk_paired(const double* t, int64_t m, bool two_level, Block block, Factored factored) {
   if (!two_level) {
-    for (int64_t j = 1; j < m / 2; j += 2, t += 4) visit(j, _mm_load_pd(t), _mm_load_pd(t + 2), false);
+    for (int64_t j = 1; j < m / 2; j += 2, t += 4) block(j, t);
     return;
   }
   const double* coarse = t + 2 * 512;
@@ -47,14 +48,15 @@ void walk_paired(const double* t, int64_t m, bool two_level, Visit visit) {
     for (int64_t r = 1; r < 512; r += 2, f += 4) {
       v2 c, s;
       product(coarse, _mm_load_pd(f), _mm_load_pd(f + 2), &c, &s);
-      visit(base + r, c, s, true);
+      factored(base + r, c, s);
     }
   }
 }
 
-// The interleaved walk of the SSE2 build up to j = M/2 - 1.  The single
-// level takes two j per `pair` visit while their four indices differ, the
-// table entries regathered into lanes (the same operations as one j at a
+// The interleaved walk of the SSE2 build up to j = M/2 - 1: two j per
+// `pair` visit while their four indices differ (and, in the two-level form,
+// while they share a coarse factor), the table entries regathered into
+// lanes and the factors formed there (the same operations as one j at a
 // time), and the rest one j per `visit`.
 template <class Pair, class Visit>
 void walk_interleaved(const double* t, int64_t m, bool two_level, Pair pair, Visit visit) {
@@ -68,11 +70,19 @@ void walk_interleaved(const double* t, int64_t m, bool two_level, Pair pair, Vis
     return;
   }
   const double* coarse = t + 2 * 512;
-  for (int64_t base = 0; base < m / 2; base += 512, coarse += 2)
-    for (int64_t r = base == 0 ? 1 : 0; r < 512 && 2 * (base + r) < m; ++r) {
+  for (int64_t base = 0; base < m / 2; base += 512, coarse += 2) {
+    int64_t r = base == 0 ? 1 : 0;
+    for (; r + 1 < 512 && 2 * (base + r) + 2 < m; r += 2) {
+      const v2 e0 = _mm_loadu_pd(t + 2 * r), e1 = _mm_loadu_pd(t + 2 * r + 2);
+      v2 c, s;
+      product(coarse, _mm_unpacklo_pd(e0, e1), _mm_unpackhi_pd(e0, e1), &c, &s);
+      pair(base + r, c, s);
+    }
+    for (; r < 512 && 2 * (base + r) < m; ++r) {
       const double fc = t[2 * r], ft = t[2 * r + 1];
       visit(base + r, coarse[0] * fc - coarse[1] * ft, coarse[0] * ft + coarse[1] * fc);
     }
+  }
 }
 
 bool two_level_for(int64_t m) { return 2 * m >= (int64_t{1} << kSupport.real_two_level_order); }
@@ -85,17 +95,20 @@ using namespace ZEB_BUILD_NS;
 extern "C" void ZEB_SFX(zeb_dft_rkern_post_fwd)(double* z, int32_t m, int32_t, const double* t) {
   const bool two = two_level_for(m);
   if (kSupport.real_paired) {
-    walk_paired(t, m, two, [&](int64_t j, v2 c, v2 s, bool unscaled) {
-      if (unscaled)
-        fwd_two_level(z, j, m, c, s);
-      else
-        fwd_single(z, j, m, c, s);
-    });
+    walk_paired(
+        t, m, two, [&](int64_t j, const double* blk) { fwd_block(z, j, m, blk); },
+        [&](int64_t j, v2 c, v2 s) { fwd_two_level(z, j, m, c, s); });
     return;
   }
   if (m < 2) return;
   walk_interleaved(
-      t, m, two, [&](int64_t j, v2 c, v2 s) { fwd_single(z, j, m, c, s); },
+      t, m, two,
+      [&](int64_t j, v2 c, v2 s) {
+        if (two)
+          fwd_two_level(z, j, m, c, s);
+        else
+          fwd_single(z, j, m, c, s);
+      },
       [&](int64_t j, double c, double s) {
     const double a = z[2 * j], b = z[2 * j + 1], p = z[2 * (m - j)], q = z[2 * (m - j) + 1];
     if (two) {
@@ -115,8 +128,9 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_post_fwd)(double* z, int32_t m, int32_t, c
 extern "C" void ZEB_SFX(zeb_dft_rkern_pre_bwd)(const double* in, double* out, int32_t m, int32_t,
                                                const double* t) {
   if (kSupport.real_paired) {
-    walk_paired(t, m, two_level_for(m),
-                [&](int64_t j, v2 c, v2 s, bool) { bwd_visit(in, out, j, m, c, s); });
+    walk_paired(
+        t, m, two_level_for(m), [&](int64_t j, const double* blk) { bwd_block(in, out, j, m, blk); },
+        [&](int64_t j, v2 c, v2 s) { bwd_visit(in, out, j, m, c, s); });
     return;
   }
   if (m < 2) return;

@@ -1,24 +1,31 @@
 /* One visit of the even-length split step on two consecutive indices and
- * their mirrors, as the lanes of 128-bit registers: j, j + 1 (mirrors
- * M - j, M - j - 1).  The data are gathered into the lanes of the paired
- * tables' members (first members of the indices, then their second
- * members).  Forward with the scaled factors (c/2, 1/2 - s/2) or the
- * unscaled ones (cos, -sin) on halved inputs; backward with (cos, -sin).
+ * their mirrors: j, j + 1 (mirrors M - j, M - j - 1).  The lane form
+ * gathers the data into the lanes of 128-bit registers that match the
+ * paired tables' members (first members of the indices, then their second
+ * members): the SSE2 build and the two-level form, whose factors are
+ * products in those lanes.  The single-level visits of the SSE3 builds and
+ * up keep each value as an interleaved (re, im) register instead (below).
+ * Forward with the scaled factors (c/2, 1/2 - s/2) or the unscaled ones
+ * (cos, -sin) on halved inputs; backward with (cos, -sin).
  *
- * AVX builds use the same 128-bit visit: on the processors this library is
+ * AVX builds use the same 128-bit visits: on the processors this library is
  * tuned for, a 256-bit operation issues as two 128-bit halves, so four
  * indices per 256-bit visit only add the inserts and extracts that join and
  * split the halves (the forward step of 1024 points took 0.72 us that way,
- * 0.52 us this way).
+ * 0.52 us in the lane form, 0.36 us in the interleaved one).
  *
- * Every visit reads all its values before it writes, its direct values
- * before its mirrors, so the backward visit may run in place and the middle
- * element M/2, met as both, keeps the mirror's value.  Per-build sources
+ * Every visit reads the values of an index and of its mirror before it
+ * writes them, direct values before mirrors, so the backward visit may run
+ * in place and the middle element M/2, met as both, keeps the mirror's
+ * value.  Per-build sources
  * only. */
 #ifndef ZEB_DFT_REALKERNELS_SPLIT_VISIT_H
 #define ZEB_DFT_REALKERNELS_SPLIT_VISIT_H
 
 #include <emmintrin.h>
+#if defined(__SSE3__)
+#include <pmmintrin.h>
+#endif
 #include <stdint.h>
 
 #include "service/build/build.h"
@@ -82,6 +89,57 @@ inline void bwd_visit(const double* in, double* out, int64_t j, int64_t m, v2 c,
   const v2 H = add(mul(c, d), mul(t, s));
   store(out, j, m, add(e, G), add(H, f), sub(e, G), sub(H, f));
 }
+
+// The same visits with the factors of j and j + 1 read from a paired table
+// block (first members of both, then second members).  SSE3 builds keep
+// every value as an interleaved (re, im) register and turn each sum into
+// one add-subtract: no gathers into lanes, and the products, sums and
+// differences of the lane form one by one (a product with -A is the
+// negated product; x - (-y) is x + y), so the bits are the lane form's.
+#if defined(__SSE3__)
+inline v2 dup_lo(const double* t) { return _mm_loaddup_pd(t); }
+inline v2 flip(v2 x, v2 sign) { return _mm_xor_pd(x, sign); }
+
+// One j: Z_j = (a, b), Z_(M-j) = (p, q), factors A, B.
+inline void fwd_one(double* z, int64_t j, int64_t m, v2 A, v2 B) {
+  const v2 both = _mm_set1_pd(-0.0), im = _mm_setr_pd(0.0, -0.0);
+  const v2 D = _mm_loadu_pd(z + 2 * j), M = _mm_loadu_pd(z + 2 * (m - j));
+  const v2 X = _mm_addsub_pd(D, M);                       // (d, s)
+  const v2 Xs = _mm_shuffle_pd(X, X, 1);                  // (s, d)
+  const v2 Y = _mm_addsub_pd(mul(X, B), mul(Xs, flip(A, both)));  // (U, W)
+  _mm_storeu_pd(z + 2 * j, _mm_addsub_pd(Y, flip(M, both)));      // (p + U, W - q)
+  _mm_storeu_pd(z + 2 * (m - j), _mm_addsub_pd(flip(D, im), Y));  // (a - U, W - b)
+}
+
+inline void bwd_one(const double* in, double* out, int64_t j, int64_t m, v2 c, v2 t) {
+  const v2 both = _mm_set1_pd(-0.0), im = _mm_setr_pd(0.0, -0.0);
+  const v2 D = _mm_loadu_pd(in + 2 * j), M = _mm_loadu_pd(in + 2 * (m - j));
+  const v2 X = _mm_addsub_pd(D, M);                       // (d, s)
+  const v2 Xs = _mm_shuffle_pd(X, X, 1);                  // (s, d)
+  const v2 Y = _mm_addsub_pd(mul(X, t), mul(Xs, c));      // (G, H)
+  const v2 EF = _mm_addsub_pd(D, flip(M, both));          // (e, f)
+  _mm_storeu_pd(out + 2 * j, add(EF, Y));                 // (e + G, f + H)
+  _mm_storeu_pd(out + 2 * (m - j), _mm_addsub_pd(flip(EF, im), Y));  // (e - G, H - f)
+}
+
+// j's visit writes j and M - j, which j + 1's visit does not read (the
+// callers keep M - j - 1 > j + 1 or M even).
+inline void fwd_block(double* z, int64_t j, int64_t m, const double* blk) {
+  fwd_one(z, j, m, dup_lo(blk), dup_lo(blk + 2));
+  fwd_one(z, j + 1, m, dup_lo(blk + 1), dup_lo(blk + 3));
+}
+inline void bwd_block(const double* in, double* out, int64_t j, int64_t m, const double* blk) {
+  bwd_one(in, out, j, m, dup_lo(blk), dup_lo(blk + 2));
+  bwd_one(in, out, j + 1, m, dup_lo(blk + 1), dup_lo(blk + 3));
+}
+#else
+inline void fwd_block(double* z, int64_t j, int64_t m, const double* blk) {
+  fwd_single(z, j, m, _mm_loadu_pd(blk), _mm_loadu_pd(blk + 2));
+}
+inline void bwd_block(const double* in, double* out, int64_t j, int64_t m, const double* blk) {
+  bwd_visit(in, out, j, m, _mm_loadu_pd(blk), _mm_loadu_pd(blk + 2));
+}
+#endif
 
 }  // namespace split_visit
 ZEB_BUILD_NS_END

@@ -140,9 +140,10 @@ TEST(RealPlanObject, LargeLengthsPassTheSelfCheck) {
 }
 
 // Values from a hand computation: x = 1..6 and x = 1..5.
-// The half-length path's split steps of the AVX build (four k per visit)
-// against the SSSE3 build's (two), bit for bit, on one twiddle table: odd
-// and even half lengths around the visits' ends.
+// The half-length path's split steps of the AVX and SSSE3 builds (two k per
+// visit, each in interleaved registers) against the SSE2 build's (lanes
+// gathered from its own table layout, then one k at a time), bit for bit:
+// odd and even half lengths around the visits' ends.
 TEST(RealPlanObject, WideSplitStepsMatchNarrowBitForBit) {
   if (!zeb_test::machine_supports_class(4)) GTEST_SKIP() << "no AVX";
   for (int32_t h : {7, 8, 9, 13, 16, 250, 501}) {
@@ -152,17 +153,22 @@ TEST(RealPlanObject, WideSplitStepsMatchNarrowBitForBit) {
     for (int32_t j = 0; j < n; ++j) w[2 * j] = std::cos(2 * M_PI * j / n), w[2 * j + 1] = -std::sin(2 * M_PI * j / n);
     double* half = zeb_dft_rdft_half_twiddles_avx(n, w.data());
     double* compact = zeb_dft_rdft_compact_twiddles(n, w.data());
-    ASSERT_TRUE(half && compact);
+    double* half_sse2 = zeb_dft_rdft_half_twiddles_sse2(n, w.data());
+    double* compact_sse2 = zeb_dft_rdft_compact_twiddles_sse2(n, w.data());
+    ASSERT_TRUE(half && compact && half_sse2 && compact_sse2);
     const std::vector<double> z = zeb_test::random_real(2 * h + 2, h);
-    std::vector<double> fw(z), fn(z), bw(2 * h + 2), bn(2 * h + 2);
+    std::vector<double> fw(z), fn(z), fs(z), bw(2 * h + 2), bn(2 * h + 2), bs(2 * h + 2);
     zeb_dft_rdft_post_fwd_avx(fw.data(), h, half);
     zeb_dft_rdft_post_fwd_ssse3(fn.data(), h, half);
+    zeb_dft_rdft_post_fwd_sse2(fs.data(), h, half_sse2);
     EXPECT_EQ(0, std::memcmp(fw.data(), fn.data(), fw.size() * sizeof(double))) << "forward";
+    EXPECT_EQ(0, std::memcmp(fw.data(), fs.data(), fw.size() * sizeof(double))) << "forward, SSE2";
     zeb_dft_rdft_pre_bwd_avx(z.data(), bw.data(), h, compact);
     zeb_dft_rdft_pre_bwd_ssse3(z.data(), bn.data(), h, compact);
+    zeb_dft_rdft_pre_bwd_sse2(z.data(), bs.data(), h, compact_sse2);
     EXPECT_EQ(0, std::memcmp(bw.data(), bn.data(), bw.size() * sizeof(double))) << "backward";
-    zeb_dft_prim_dealloc_avx(half);
-    zeb_dft_prim_dealloc_avx(compact);
+    EXPECT_EQ(0, std::memcmp(bw.data(), bs.data(), bw.size() * sizeof(double))) << "backward, SSE2";
+    for (double* t : {half, compact, half_sse2, compact_sse2}) zeb_dft_prim_dealloc_avx(t);
   }
 }
 

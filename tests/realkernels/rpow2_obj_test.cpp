@@ -171,28 +171,39 @@ TEST(RealPow2Object, SplitStepFormsAndMiddleElement) {
   }
 }
 
-// The AVX build's step against the one of the SSE build with the same
-// two-level order, bit for bit, both ways (the last visit meets the middle
-// element): single level and the two-level form.
+// One build's step against another's, bit for bit, both ways (the last
+// visit meets the middle element): the AVX build against the SSE build
+// with the same two-level order, single level and two-level form; the
+// interleaved registers of the SSE3 and AVX builds against the SSE2
+// build's gathered lanes at single-level orders.
 TEST(RealPow2Object, WideSplitStepMatchesNarrowBitForBit) {
-  const Build& wide = kBuilds[0];
-  const Build& narrow = kBuilds[2];
-  ASSERT_EQ(wide.two_level_order, narrow.two_level_order);
-  if (!zeb_test::machine_supports_class(wide.cls)) GTEST_SKIP() << "no AVX";
-  for (int k : {6, 11, wide.two_level_order, wide.two_level_order + 1}) {
-    SCOPED_TRACE(testing::Message() << "k=" << k);
-    Obj w, n;
-    ASSERT_NO_FATAL_FAILURE(make(wide, k, w));
-    ASSERT_NO_FATAL_FAILURE(make(narrow, k, n));
-    const int64_t m = int64_t{1} << (k - 1);
-    const std::vector<double> z = zeb_test::random_real(2 * m, 100 + k);
-    std::vector<double> xw(z), xn(z), yw(2 * m), yn(2 * m);
-    wide.post(xw.data(), (int32_t)m, 1, w.o->fwd_split);
-    narrow.post(xn.data(), (int32_t)m, 1, n.o->fwd_split);
-    ASSERT_EQ(0, std::memcmp(xw.data(), xn.data(), 16 * m)) << "forward";
-    wide.pre(z.data(), yw.data(), (int32_t)m, -1, w.o->bwd_split);
-    narrow.pre(z.data(), yn.data(), (int32_t)m, -1, n.o->bwd_split);
-    ASSERT_EQ(0, std::memcmp(yw.data() + 2, yn.data() + 2, 16 * m - 16)) << "backward";
+  struct Case {
+    const Build& wide;
+    const Build& narrow;
+    std::vector<int> orders;
+  } cases[] = {
+      {kBuilds[0], kBuilds[2], {6, 11, kBuilds[0].two_level_order, kBuilds[0].two_level_order + 1}},
+      {kBuilds[0], kBuilds[4], {6, 7, 11}},
+      {kBuilds[3], kBuilds[4], {6, 7, 11}},
+  };
+  ASSERT_EQ(kBuilds[0].two_level_order, kBuilds[2].two_level_order);
+  for (const Case& c : cases) {
+    if (!zeb_test::machine_supports_class(c.wide.cls)) continue;
+    for (int k : c.orders) {
+      SCOPED_TRACE(testing::Message() << c.wide.name << " against " << c.narrow.name << ", k=" << k);
+      Obj w, n;
+      ASSERT_NO_FATAL_FAILURE(make(c.wide, k, w));
+      ASSERT_NO_FATAL_FAILURE(make(c.narrow, k, n));
+      const int64_t m = int64_t{1} << (k - 1);
+      const std::vector<double> z = zeb_test::random_real(2 * m, 100 + k);
+      std::vector<double> xw(z), xn(z), yw(2 * m), yn(2 * m);
+      c.wide.post(xw.data(), (int32_t)m, 1, w.o->fwd_split);
+      c.narrow.post(xn.data(), (int32_t)m, 1, n.o->fwd_split);
+      ASSERT_EQ(0, std::memcmp(xw.data(), xn.data(), 16 * m)) << "forward";
+      c.wide.pre(z.data(), yw.data(), (int32_t)m, -1, w.o->bwd_split);
+      c.narrow.pre(z.data(), yn.data(), (int32_t)m, -1, n.o->bwd_split);
+      ASSERT_EQ(0, std::memcmp(yw.data() + 2, yn.data() + 2, 16 * m - 16)) << "backward";
+    }
   }
 }
 
