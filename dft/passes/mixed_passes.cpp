@@ -235,16 +235,20 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   // operation as two 128-bit ones, and four columns out of pair blocks
   // would cost a move between register halves for every row loaded and
   // stored.
+  // The twiddles are read inside the group loop: held across it they
+  // outnumber the registers and go through the stack, which costs a store
+  // per twiddle (the last level has one group).
   for (long k = 0; k < m; k += 2) {
     const double* t = tw + row * (k / 2);
-    P2 w[R];
-    for (int q = 1; q < R; ++q) w[q] = p2_load(t + 4 * (q - from));
     for (long g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
       P2 a[R], y[R];
       a[0] = p2_load(s);
-      for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p2_load(s + 2 * q * m), w[q].re, w[q].im);
+      for (int q = 1; q < R; ++q) {
+        const P2 w = p2_load(t + 4 * (q - from));
+        a[q] = ps_twiddle<fwd>(p2_load(s + 2 * q * m), w.re, w.im);
+      }
       butterfly<R, fwd, false>(a, y);
       for (int p = 0; p < R; ++p) dst.p2(d + p * m, y[p]);
     }
