@@ -235,16 +235,17 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   // operation as two 128-bit ones, and four columns out of pair blocks
   // would cost a move between register halves for every row loaded and
   // stored.
-  for (long k = 0; k < m; k += 2) {
-    const double* t = tw + row * (k / 2);
-    P2 w[R];
-    for (int q = 1; q < R; ++q) w[q] = p2_load(t + 4 * (q - from));
-    for (long g = 0; g < count; ++g) {
+  for (long g = 0; g < count; ++g) {
+    for (long k = 0; k < m; k += 2) {
+      const double* t = tw + row * (k / 2);
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
       P2 a[R], y[R];
       a[0] = p2_load(s);
-      for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p2_load(s + 2 * q * m), w[q].re, w[q].im);
+      for (int q = 1; q < R; ++q) {
+        const P2 w = p2_load(t + 4 * (q - from));
+        a[q] = ps_twiddle<fwd>(p2_load(s + 2 * q * m), w.re, w.im);
+      }
       butterfly<R, fwd, false>(a, y);
       for (int p = 0; p < R; ++p) dst.p2(d + p * m, y[p]);
     }
@@ -255,8 +256,9 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
 // Column 0 is not multiplied.  The 128-bit builds with pair blocks read
 // radices 3 and 5 from rows of column pairs (1, 2), (3, 4), .. after R - 1
 // unused slots; every other case reads R - from values (re, im) per column.
-template <int R, bool fwd, class Sink>
-void twiddle_plain(const double* src, Sink dst, long m, long count, const double* tw) {
+template <int R, bool fwd, bool one_group, class Sink>
+void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, const double* tw) {
+  const long count = one_group ? 1 : groups;
   constexpr bool pair_rows = kPaired && !kWide && (R == 3 || R == 5);
   constexpr int from = kFrom<R>;
   constexpr long row = 2 * (R - from);  // doubles per column of twiddles
@@ -339,6 +341,18 @@ void twiddle_plain(const double* src, Sink dst, long m, long count, const double
       for (int p = 0; p < R; ++p) dst.c1(d + p * m, y[p]);
     }
   }
+}
+
+// A lone group (every pass above the cache blocks) runs its own copy of the
+// loops: knowing the count, the compiler keeps each column's twiddles in
+// registers instead of spilling them for the groups that never come (the
+// spill stores compete with the data's for the one store port).
+template <int R, bool fwd, class Sink>
+void twiddle_plain(const double* src, Sink dst, long m, long count, const double* tw) {
+  if (count == 1)
+    twiddle_plain_groups<R, fwd, true>(src, dst, m, 1, tw);
+  else
+    twiddle_plain_groups<R, fwd, false>(src, dst, m, count, tw);
 }
 
 template <int R, bool fwd, class Sink>
