@@ -212,8 +212,9 @@ void first_quad(split_source in, long s, double* out, long count, long nlist, co
 // ---- twiddle passes ----
 // Groups of R rows of m columns: y_q = row q times w_q(k) (row 0 as it is),
 // the butterfly over q, result p to row p of the sink.  Every group uses the
-// same twiddles, so each step loads those of its columns once and runs them
-// over all groups.  A step loads all its values before it stores, so the
+// same twiddles; where they cost shuffles to load, a step loads those of its
+// columns once and runs them over all groups.  A step loads all its values
+// before it stores, so the
 // source may be the sink's array.  The twiddles of a column start at power
 // 1, or at power 0 where the planner's layout says so (the radices above the
 // build's generic limit, which reach these loops only without a table of
@@ -234,7 +235,9 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   // Two columns per step in every build: the first Zen cores run a 256-bit
   // operation as two 128-bit ones, and four columns out of pair blocks
   // would cost a move between register halves for every row loaded and
-  // stored.
+  // stored.  Groups run outside the columns and each step loads its
+  // twiddles where it multiplies: held over the groups they spill, and the
+  // spill stores share the one store port with the data's.
   for (long g = 0; g < count; ++g) {
     for (long k = 0; k < m; k += 2) {
       const double* t = tw + row * (k / 2);
