@@ -204,9 +204,11 @@ void twiddles_of(const zeb_dft_prim_spec* p, double* w, int d, void* scratch) {
   }
 }
 
-// From this many points on (inputs beyond L2) the first pass runs in input
-// order; below, the entries' calls cost more than the fetches they save.
-constexpr long kInputOrderPoints = 1L << 15;
+// From this many points on (inputs over half of L2, which the work array
+// shares) the first pass runs in input order; below, the entries' calls
+// cost more than the fetches they save (10^4 points 5% slower in input
+// order, 2 x 10^4 and 3 x 10^4 points 3-15% faster).
+constexpr long kInputOrderPoints = 1L << 14;
 
 // The stage-0 sub-blocks from the first, four at a time, where they run
 // in one sweep each: split data gives the same position of four blocks side
