@@ -4,11 +4,11 @@
 // passes and the lane swap.  The butterflies are generated
 // (mixed_butterflies.h); the loops here only move data between the memory
 // layouts and the lane types, through the sources and sinks of pass_io.h,
-// so split and interleaved data get the same bits.  The AVX
-// build runs two positions (four from split data) or two odd-length columns
-// per 256-bit step and finishes any count with 128-bit steps, so no count
-// makes a pass touch memory outside its arrays.  Compiled once per build of
-// the passes (ZEB_PASSES_BUILDS).
+// so split and interleaved data get the same bits.  The AVX build runs two
+// positions (four from split data) or column 0 of two odd-length groups per
+// 256-bit step and finishes any count with 128-bit steps, so no count makes
+// a pass touch memory outside its arrays.  Compiled once per build of the
+// passes (ZEB_PASSES_BUILDS).
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -312,22 +312,10 @@ void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, cons
       }
     }
   }
-#ifdef __AVX__
-  for (; k + 1 < m; k += 2) {
-    const double* t = tw + row * k;
-    W2 w[R];
-    for (int q = 1; q < R; ++q) w[q] = w2_load<fwd>(t + 2 * (q - from), t + row + 2 * (q - from));
-    for (g = 0; g < count; ++g) {
-      const double* s = src + g * span + 2 * k;
-      const long d = g * R * m + k;
-      C2 a[R], y[R];
-      a[0] = c2_load(s, s + 2);
-      for (int q = 1; q < R; ++q) a[q] = c2_twiddle(c2_load(s + 2 * q * m, s + 2 * q * m + 2), w[q]);
-      butterfly<R, fwd, false>(a, y);
-      for (int p = 0; p < R; ++p) dst.c2(d + p * m, d + p * m + 1, y[p]);
-    }
-  }
-#endif
+  // The AVX build too takes one column per step in the 128-bit lanes: two
+  // columns in 256-bit registers cost a duplicate and a permute per
+  // twiddle and run as two halves on the first Zen cores (odd lengths
+  // 3-25% slower, 3^7 points by a quarter).
   for (; k < m; ++k) {
     // Loaded once for all groups (the sink's stores may alias the table,
     // so the compiler would reload them per group).
