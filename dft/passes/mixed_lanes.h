@@ -162,23 +162,6 @@ ZEB_LANE_INLINE C2 bf_rot(C2 a, double k0, double k1, double k2, double k3) {
 /* Values at p (low half) and q (high half). */
 ZEB_LANE_INLINE C2 c2_load(const double* p, const double* q) { return C2{v4_join(p, q)}; }
 ZEB_LANE_INLINE void c2_store(double* p, double* q, C2 a) { v4_part(p, q, a.v); }
-/* Twiddles of two columns, one per half, as multipliers: real parts
- * duplicated inside each half, imaginary parts with the direction's sign
- * folded in as in W1. */
-struct W2 {
-  __m256d re, im;
-};
-template <bool fwd>
-ZEB_LANE_INLINE W2 w2_load(const double* w0, const double* w1) {
-  __m256d w = v4_join(w0, w1);
-  const __m256d sign = fwd ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
-  return W2{_mm256_movedup_pd(w), _mm256_xor_pd(_mm256_permute_pd(w, 15), sign)};
-}
-/* Per half, a w or a conj(w): (wr re - wi im, wr im + wi re) or
- * (wr re + wi im, wr im - wi re). */
-ZEB_LANE_INLINE C2 c2_twiddle(C2 a, W2 w) {
-  return C2{_mm256_add_pd(_mm256_mul_pd(a.v, w.re), _mm256_mul_pd(_mm256_permute_pd(a.v, 5), w.im))};
-}
 /* Two 16-byte halves y0 = (a, b) and y1 = (c, d) of a C2 pair at each
  * position as the pair blocks (re y0, re y1, im y0, im y1) of the low and the
  * high position. */

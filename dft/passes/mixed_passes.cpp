@@ -4,11 +4,11 @@
 // passes and the lane swap.  The butterflies are generated
 // (mixed_butterflies.h); the loops here only move data between the memory
 // layouts and the lane types, through the sources and sinks of pass_io.h,
-// so split and interleaved data get the same bits.  The AVX
-// build runs two positions (four from split data) or two odd-length columns
-// per 256-bit step and finishes any count with 128-bit steps, so no count
-// makes a pass touch memory outside its arrays.  Compiled once per build of
-// the passes (ZEB_PASSES_BUILDS).
+// so split and interleaved data get the same bits.  The AVX build runs two
+// positions (four from split data) or column 0 of two odd-length groups per
+// 256-bit step and finishes any count with 128-bit steps, so no count makes
+// a pass touch memory outside its arrays.  Compiled once per build of the
+// passes (ZEB_PASSES_BUILDS).
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -212,8 +212,9 @@ void first_quad(split_source in, long s, double* out, long count, long nlist, co
 // ---- twiddle passes ----
 // Groups of R rows of m columns: y_q = row q times w_q(k) (row 0 as it is),
 // the butterfly over q, result p to row p of the sink.  Every group uses the
-// same twiddles, so each step loads those of its columns once and runs them
-// over all groups.  A step loads all its values before it stores, so the
+// same twiddles; where they cost shuffles to load, a step loads those of its
+// columns once and runs them over all groups.  A step loads all its values
+// before it stores, so the
 // source may be the sink's array.  The twiddles of a column start at power
 // 1, or at power 0 where the planner's layout says so (the radices above the
 // build's generic limit, which reach these loops only without a table of
@@ -234,13 +235,12 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   // Two columns per step in every build: the first Zen cores run a 256-bit
   // operation as two 128-bit ones, and four columns out of pair blocks
   // would cost a move between register halves for every row loaded and
-  // stored.
-  // The twiddles are read inside the group loop: held across it they
-  // outnumber the registers and go through the stack, which costs a store
-  // per twiddle (the last level has one group).
-  for (long k = 0; k < m; k += 2) {
-    const double* t = tw + row * (k / 2);
-    for (long g = 0; g < count; ++g) {
+  // stored.  Groups run outside the columns and each step loads its
+  // twiddles where it multiplies: held over the groups they spill, and the
+  // spill stores share the one store port with the data's.
+  for (long g = 0; g < count; ++g) {
+    for (long k = 0; k < m; k += 2) {
+      const double* t = tw + row * (k / 2);
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
       P2 a[R], y[R];
@@ -259,8 +259,9 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
 // Column 0 is not multiplied.  The 128-bit builds with pair blocks read
 // radices 3 and 5 from rows of column pairs (1, 2), (3, 4), .. after R - 1
 // unused slots; every other case reads R - from values (re, im) per column.
-template <int R, bool fwd, class Sink>
-void twiddle_plain(const double* src, Sink dst, long m, long count, const double* tw) {
+template <int R, bool fwd, bool one_group, class Sink>
+void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, const double* tw) {
+  const long count = one_group ? 1 : groups;
   constexpr bool pair_rows = kPaired && !kWide && (R == 3 || R == 5);
   constexpr int from = kFrom<R>;
   constexpr long row = 2 * (R - from);  // doubles per column of twiddles
@@ -311,22 +312,10 @@ void twiddle_plain(const double* src, Sink dst, long m, long count, const double
       }
     }
   }
-#ifdef __AVX__
-  for (; k + 1 < m; k += 2) {
-    const double* t = tw + row * k;
-    W2 w[R];
-    for (int q = 1; q < R; ++q) w[q] = w2_load<fwd>(t + 2 * (q - from), t + row + 2 * (q - from));
-    for (g = 0; g < count; ++g) {
-      const double* s = src + g * span + 2 * k;
-      const long d = g * R * m + k;
-      C2 a[R], y[R];
-      a[0] = c2_load(s, s + 2);
-      for (int q = 1; q < R; ++q) a[q] = c2_twiddle(c2_load(s + 2 * q * m, s + 2 * q * m + 2), w[q]);
-      butterfly<R, fwd, false>(a, y);
-      for (int p = 0; p < R; ++p) dst.c2(d + p * m, d + p * m + 1, y[p]);
-    }
-  }
-#endif
+  // The AVX build too takes one column per step in the 128-bit lanes: two
+  // columns in 256-bit registers cost a duplicate and a permute per
+  // twiddle and run as two halves on the first Zen cores (odd lengths
+  // 3-25% slower, 3^7 points by a quarter).
   for (; k < m; ++k) {
     // Loaded once for all groups (the sink's stores may alias the table,
     // so the compiler would reload them per group).
@@ -343,6 +332,18 @@ void twiddle_plain(const double* src, Sink dst, long m, long count, const double
       for (int p = 0; p < R; ++p) dst.c1(d + p * m, y[p]);
     }
   }
+}
+
+// A lone group (every pass above the cache blocks) runs its own copy of the
+// loops: knowing the count, the compiler keeps each column's twiddles in
+// registers instead of spilling them for the groups that never come (the
+// spill stores compete with the data's for the one store port).
+template <int R, bool fwd, class Sink>
+void twiddle_plain(const double* src, Sink dst, long m, long count, const double* tw) {
+  if (count == 1)
+    twiddle_plain_groups<R, fwd, true>(src, dst, m, 1, tw);
+  else
+    twiddle_plain_groups<R, fwd, false>(src, dst, m, count, tw);
 }
 
 template <int R, bool fwd, class Sink>

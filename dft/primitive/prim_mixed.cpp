@@ -4,6 +4,7 @@
 // into their sub-transforms and computed depth first; smaller ones run all
 // their stages in one sweep.
 #include <stdint.h>
+#include <xmmintrin.h>
 
 #include "dft/passes/cmix_passes.h"
 #include "dft/passes/mixed_last.h"
@@ -80,10 +81,15 @@ zeb_dft_csplit_first_fn split_quad_for(int m) {
 struct cplx_input {
   const double* x;
   cplx_input at(long p) const { return cplx_input{x + 2 * p}; }
+  void prefetch(long p) const { _mm_prefetch((const char*)(x + 2 * p), _MM_HINT_T0); }
 };
 struct split_input {
   const double *re, *im;
   split_input at(long p) const { return split_input{re + p, im + p}; }
+  void prefetch(long p) const {
+    _mm_prefetch((const char*)(re + p), _MM_HINT_T0);
+    _mm_prefetch((const char*)(im + p), _MM_HINT_T0);
+  }
 };
 
 template <bool fwd>
@@ -156,14 +162,23 @@ void block(const zeb_dft_prim_spec* p, In in, double* w, int d, void* scratch) {
 // stage-0 sub-transform.  Entry e = q_0 s_0 + .. + q_(u-1) s_(u-1) lands
 // where the depth-first order puts it, at q_0 m_0 + .. + q_(u-1) m_(u-1).
 // Each entry runs the same butterflies on the same positions as there.
+//
+// The R x r_u inputs of an entry lie far apart, more streams than the
+// hardware prefetcher follows, so every line would be a demand miss: each
+// fourth entry asks for the lines kAheadPoints on.
+constexpr long kAheadPoints = 8;
 template <bool fwd, class In>
 void first_in_input_order(const zeb_dft_prim_spec* p, In in, double* w, void* scratch) {
   static const int32_t zero = 0;
   const rec* s = p->stages;
   const int u = p->last_stage;
+  const long c = s[u].radix, cs = c * s[u].stride, r = s[u + 1].radix;
   int32_t digit[ZEB_PRIM_STAGES] = {0};
   long at = 0;
   for (long e = 0; e < s[u].stride; ++e) {
+    if (e % 4 == 0 && e + kAheadPoints < s[u].stride)
+      for (long j = 0; j < r; ++j)
+        for (long k = 0; k < c; ++k) in.prefetch(e + kAheadPoints + k * s[u].stride + j * cs);
     first_all<fwd>(in.at(e), s[u].stride, w + 2 * at, s[u].radix, 1, s[u + 1].radix, &zero,
                    s[u + 1].odd_table, scratch);
     for (int i = 0; i < u; ++i) {
@@ -189,9 +204,11 @@ void twiddles_of(const zeb_dft_prim_spec* p, double* w, int d, void* scratch) {
   }
 }
 
-// From this many points on (inputs beyond L2) the first pass runs in input
-// order; below, the entries' calls cost more than the fetches they save.
-constexpr long kInputOrderPoints = 1L << 15;
+// From this many points on (inputs over half of L2, which the work array
+// shares) the first pass runs in input order; below, the entries' calls
+// cost more than the fetches they save (10^4 points 5% slower in input
+// order, 2 x 10^4 and 3 x 10^4 points 3-15% faster).
+constexpr long kInputOrderPoints = 1L << 14;
 
 // The stage-0 sub-blocks from the first, four at a time, where they run
 // in one sweep each: split data gives the same position of four blocks side
