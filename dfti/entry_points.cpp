@@ -8,20 +8,36 @@
 namespace {
 bool live(const dfti_descriptor* d) { return d != nullptr && d->magic == ZEB_DFT_MAGIC; }
 
-// The data pointers after the first: as many as the committed layout takes.
-// None of them may be null: the compute functions below trust their arrays,
-// so every family, storage and placement answers 3 here before any kernel
-// runs.
-int64_t compute(dfti_descriptor* d, bool forward, void* p1, va_list more) {
+// The compute entry the call's direction takes, or the status of a call that
+// cannot be made: the descriptor is not live or not committed.
+int64_t entry_for(const dfti_descriptor* d, bool forward, zeb_dft_compute_fn* fn) {
   if (!live(d)) return ZEB_DFT_BAD_DESCRIPTOR;
-  void* p[4] = {p1, nullptr, nullptr, nullptr};
-  const int32_t extra = d->data_argument_count <= 1 ? 0 : (d->data_argument_count >= 4 ? 3 : d->data_argument_count - 1);
-  for (int32_t i = 1; i <= extra; ++i) p[i] = va_arg(more, void*);
-  const zeb_dft_compute_fn fn = forward ? d->compute_forward : d->compute_backward;
-  if (fn == nullptr) return ZEB_DFT_INVALID_CONFIGURATION;
-  for (int32_t i = 0; i <= extra; ++i)
-    if (p[i] == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  return fn(d, p[0], p[1], p[2], p[3]);
+  *fn = forward ? d->compute_forward : d->compute_backward;
+  return *fn == nullptr ? ZEB_DFT_INVALID_CONFIGURATION : ZEB_DFT_SUCCESS;
+}
+
+// The data pointers after the first: as many as the committed layout takes.
+// None of them may be null: the compute functions trust their arrays, so
+// every family, storage and placement answers 3 here before any kernel runs.
+int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1, va_list more) {
+  const int32_t count = d->data_argument_count;
+  void* p2 = va_arg(more, void*);
+  void* p3 = count >= 3 ? va_arg(more, void*) : nullptr;
+  void* p4 = count >= 4 ? va_arg(more, void*) : nullptr;
+  if (p2 == nullptr || (count >= 3 && p3 == nullptr) || (count >= 4 && p4 == nullptr))
+    return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  return fn(d, p1, p2, p3, p4);
+}
+
+// The one-array layouts, the per-call path of small transforms, read no
+// further arguments.
+template <bool Forward>
+int64_t compute(dfti_descriptor* d, void* p1, va_list more) {
+  zeb_dft_compute_fn fn;
+  if (const int64_t status = entry_for(d, Forward, &fn)) return status;
+  if (p1 == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  if (d->data_argument_count <= 1) return fn(d, p1, nullptr, nullptr, nullptr);
+  return compute_more(d, fn, p1, more);
 }
 }  // namespace
 
@@ -52,7 +68,7 @@ ZEB_API int64_t dfti_commit_descriptor(dfti_descriptor* d) {
 ZEB_API int64_t dfti_compute_forward(dfti_descriptor* d, void* data, ...) {
   va_list more;
   va_start(more, data);
-  const int64_t status = compute(d, true, data, more);
+  const int64_t status = compute<true>(d, data, more);
   va_end(more);
   return status;
 }
@@ -60,7 +76,7 @@ ZEB_API int64_t dfti_compute_forward(dfti_descriptor* d, void* data, ...) {
 ZEB_API int64_t dfti_compute_backward(dfti_descriptor* d, void* data, ...) {
   va_list more;
   va_start(more, data);
-  const int64_t status = compute(d, false, data, more);
+  const int64_t status = compute<false>(d, data, more);
   va_end(more);
   return status;
 }

@@ -11,13 +11,16 @@ extern "C" {
 
 /* Private record of the single-transform candidate.  When the plan's whole
  * transform is one codelet call, direct holds the forward and the backward
- * call and the compute entries make them without going through the plan. */
+ * call; when it is one kernel call, kernel holds them; the compute entries
+ * make them without going through the plan. */
 typedef struct zeb_dft_z1d_plan_state {
   struct zeb_dft_prim_spec* plan;
   int32_t length;
   int32_t scale_type;
   int32_t has_direct;
+  int32_t has_kernel;
   zeb_dft_prim_codelet_call direct[2];
+  zeb_dft_prim_kernel_call kernel[2];
 } zeb_dft_z1d_plan_state;
 
 /* Private record of the Bluestein candidate (shared with the real one). */

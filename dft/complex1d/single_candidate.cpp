@@ -50,6 +50,17 @@ int direct(dfti_descriptor* d, void* in, void* out) {
   zeb_dft_prim_codelet_run(&s->direct[Forward ? 0 : 1], in, out, nullptr);
   return 0;
 }
+
+// The same for a transform that is one kernel call on the plan's tables.
+template <bool Forward>
+int kernel(dfti_descriptor* d, void* in, void* out) {
+  alignas(32) unsigned char work[kStackWork];
+  const zeb_dft_z1d_plan_state* s = static_cast<const zeb_dft_z1d_plan_state*>(d->candidate_state);
+  const zeb_dft_prim_kernel_call& k = s->kernel[Forward ? 0 : 1];
+  k.kernel(static_cast<const double*>(in), static_cast<double*>(out), k.n, k.twiddles, k.bitrev,
+           k.work_bytes > 0 ? work : nullptr);
+  return 0;
+}
 #endif
 
 }  // namespace
@@ -81,6 +92,18 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_direct_compute_fwd_out)(dfti_descriptor* d, v
 extern "C" int ZEB_SFX(zeb_dft_z1d_direct_compute_bwd_out)(dfti_descriptor* d, void* x, void* y, void*, void*) {
   return ZEB_BUILD_NS::direct<false>(d, x, y);
 }
+extern "C" int ZEB_SFX(zeb_dft_z1d_kernel_compute_fwd)(dfti_descriptor* d, void* x, void*, void*, void*) {
+  return ZEB_BUILD_NS::kernel<true>(d, x, x);
+}
+extern "C" int ZEB_SFX(zeb_dft_z1d_kernel_compute_bwd)(dfti_descriptor* d, void* x, void*, void*, void*) {
+  return ZEB_BUILD_NS::kernel<false>(d, x, x);
+}
+extern "C" int ZEB_SFX(zeb_dft_z1d_kernel_compute_fwd_out)(dfti_descriptor* d, void* x, void* y, void*, void*) {
+  return ZEB_BUILD_NS::kernel<true>(d, x, y);
+}
+extern "C" int ZEB_SFX(zeb_dft_z1d_kernel_compute_bwd_out)(dfti_descriptor* d, void* x, void* y, void*, void*) {
+  return ZEB_BUILD_NS::kernel<false>(d, x, y);
+}
 #else
 extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd)(dfti_descriptor*, void*, void*, void*, void*);
 extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_bwd)(dfti_descriptor*, void*, void*, void*, void*);
@@ -90,6 +113,10 @@ extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_fwd)(dfti_descriptor*, 
 extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_bwd)(dfti_descriptor*, void*, void*, void*, void*);
 extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_fwd_out)(dfti_descriptor*, void*, void*, void*, void*);
 extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_bwd_out)(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_kernel_compute_fwd)(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_kernel_compute_bwd)(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_kernel_compute_fwd_out)(dfti_descriptor*, void*, void*, void*, void*);
+extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_kernel_compute_bwd_out)(dfti_descriptor*, void*, void*, void*, void*);
 #endif
 
 extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
@@ -123,11 +150,19 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candida
   const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
   s->has_direct = ZEB_PRIM(zeb_dft_prim_cplx_codelet)(s->plan, 1, &s->direct[0]) &&
                   ZEB_PRIM(zeb_dft_prim_cplx_codelet)(s->plan, 0, &s->direct[1]);
+  s->has_kernel = ZEB_PRIM(zeb_dft_prim_cplx_kernel)(s->plan, 1, &s->kernel[0]) &&
+                  ZEB_PRIM(zeb_dft_prim_cplx_kernel)(s->plan, 0, &s->kernel[1]) &&
+                  s->kernel[0].work_bytes <= kStackWork && s->kernel[1].work_bytes <= kStackWork;
   if (s->has_direct) {
     d->compute_forward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_fwd)
                                   : ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_fwd_out);
     d->compute_backward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_bwd)
                                    : ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_bwd_out);
+  } else if (s->has_kernel) {
+    d->compute_forward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_kernel_compute_fwd)
+                                  : ZEB_PLAN_ENTRY(zeb_dft_z1d_kernel_compute_fwd_out);
+    d->compute_backward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_kernel_compute_bwd)
+                                   : ZEB_PLAN_ENTRY(zeb_dft_z1d_kernel_compute_bwd_out);
   } else {
     d->compute_forward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd)
                                   : ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd_out);

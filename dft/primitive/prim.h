@@ -44,6 +44,18 @@ static inline void zeb_dft_prim_codelet_run(const zeb_dft_prim_codelet_call* c, 
     c->plain((const double*)in, (double*)out, c->plan, work);
 }
 
+/* A whole unscaled power-of-two transform that is one kernel call on the
+ * plan's tables, with a work area of work_bytes from a 32-byte boundary. */
+typedef void (*zeb_dft_prim_kernel_fn)(const double* in, double* out, int64_t n, const void* twiddles,
+                                       const int32_t* bitrev, void* work);
+typedef struct zeb_dft_prim_kernel_call {
+  zeb_dft_prim_kernel_fn kernel;
+  int64_t n;
+  const void* twiddles;
+  const int32_t* bitrev;
+  int32_t work_bytes;
+} zeb_dft_prim_kernel_call;
+
 #define ZEB_PRIM_DECLARE_BUILD(b)                                                                    \
   int zeb_dft_prim_cplx_create_##b(zeb_dft_prim_spec** handle, int32_t n, int32_t scale_type,        \
                                    int32_t user_value);                                              \
@@ -53,6 +65,8 @@ static inline void zeb_dft_prim_codelet_run(const zeb_dft_prim_codelet_call* c, 
   int zeb_dft_prim_cplx_bwd_##b(const void* in, void* out, const zeb_dft_prim_spec* plan, void* work); \
   int zeb_dft_prim_cplx_codelet_##b(const zeb_dft_prim_spec* plan, int32_t forward,                  \
                                     zeb_dft_prim_codelet_call* call);                                \
+  int zeb_dft_prim_cplx_kernel_##b(const zeb_dft_prim_spec* plan, int32_t forward,                   \
+                                   zeb_dft_prim_kernel_call* call);                                  \
   int zeb_dft_prim_split_fwd_##b(const double* in_re, const double* in_im, double* out_re,           \
                                  double* out_im, const zeb_dft_prim_spec* plan, void* work);          \
   int zeb_dft_prim_split_bwd_##b(const double* in_re, const double* in_im, double* out_re,           \
@@ -90,6 +104,7 @@ static inline void zeb_dft_prim_codelet_run(const zeb_dft_prim_codelet_call* c, 
   int zeb_dft_prim_pow2_cplx_fwd_##b(const void* in, void* out, const void* sub, void* work);        \
   int zeb_dft_prim_pow2_cplx_bwd_##b(const void* in, void* out, const void* sub, void* work);        \
   int zeb_dft_prim_pow2_codelet_##b(const void* sub, int32_t forward, zeb_dft_prim_codelet_call* call); \
+  int zeb_dft_prim_pow2_kernel_##b(const void* sub, int32_t forward, zeb_dft_prim_kernel_call* call); \
   int zeb_dft_prim_pow2_split_fwd_##b(const double* in_re, const double* in_im, double* out_re,      \
                                       double* out_im, const void* sub, void* work);                  \
   int zeb_dft_prim_pow2_split_bwd_##b(const double* in_re, const double* in_im, double* out_re,      \

@@ -136,6 +136,14 @@ extern "C" int ZEB_SFX(zeb_dft_prim_cplx_codelet)(const zeb_dft_prim_spec* p, in
   }
   return p->is_pow2 && ZEB_SFX(zeb_dft_prim_pow2_codelet)(p->pow2_sub, forward, call);
 }
+// The one kernel call that computes the whole transform of a plan, when one
+// does (unscaled power-of-two orders past the codelets'): 1 and the call,
+// else 0.
+extern "C" int ZEB_SFX(zeb_dft_prim_cplx_kernel)(const zeb_dft_prim_spec* p, int32_t forward,
+                                                 zeb_dft_prim_kernel_call* call) {
+  if (!p || !call || p->kind != ZEB_KIND_CPLX || p->length <= 16) return 0;
+  return p->is_pow2 && ZEB_SFX(zeb_dft_prim_pow2_kernel)(p->pow2_sub, forward, call);
+}
 extern "C" int ZEB_SFX(zeb_dft_prim_split_fwd)(const double* ir, const double* ii, double* or_,
                                                double* oi, const zeb_dft_prim_spec* p, void* work) {
   return ZEB_BUILD_NS::split<true>(ir, ii, or_, oi, p, work);

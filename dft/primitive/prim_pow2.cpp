@@ -184,6 +184,18 @@ extern "C" int ZEB_SFX(zeb_dft_prim_pow2_codelet)(const void* sub, int32_t forwa
   *call = ZEB_BUILD_NS::codelet_of(p, forward != 0);
   return 1;
 }
+// The one kernel call of an unscaled order past the codelets' and up to the
+// one-call limit, as cplx makes it.  1 and the call, else 0.
+extern "C" int ZEB_SFX(zeb_dft_prim_pow2_kernel)(const void* sub, int32_t forward, zeb_dft_prim_kernel_call* call) {
+  const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
+  if (!p || !call || p->magic != ZEB_KIND_POW2) return 0;
+  const int k = p->order;
+  if (k <= ZEB_BUILD_NS::kPow2.codelet_orders || k > ZEB_BUILD_NS::kPow2.one_call_to) return 0;
+  if (forward ? p->forward_scaled : p->backward_scaled) return 0;
+  *call = {forward ? ZEB_SFX(zeb_dft_cpow2_kernel_fwd) : ZEB_SFX(zeb_dft_cpow2_kernel_bwd), 1L << k, p->twiddle_table,
+           p->bitrev_table, p->work_bytes};
+  return 1;
+}
 extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_fwd)(const double* ir, const double* ii, double* or_,
                                                     double* oi, const void* sub, void* work) {
   return ZEB_BUILD_NS::split<true>(ir, ii, or_, oi, sub, work);

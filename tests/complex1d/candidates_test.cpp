@@ -66,18 +66,23 @@ const Prim kPrimForward[] = {zeb_dft_prim_cplx_fwd_sse2,  zeb_dft_prim_cplx_fwd_
 const Prim kPrimBackward[] = {zeb_dft_prim_cplx_bwd_sse2,  zeb_dft_prim_cplx_bwd_sse3, zeb_dft_prim_cplx_bwd_ssse3,
                               zeb_dft_prim_cplx_bwd_sse42, zeb_dft_prim_cplx_bwd_avx,  zeb_dft_prim_cplx_bwd_avx};
 
-// Codelet-sized transforms skip the plan at compute time: both directions,
-// both placements and a scale set before a recommit must still come out
-// right, and bit for bit as the plan computes them.
-TEST(ComplexCandidates, CodeletSizedSinglesCallTheCodeletDirectly) {
+// Transforms that are one codelet call or one power-of-two kernel call skip
+// the plan at compute time: both directions, both placements and a scale set
+// before a recommit must still come out right, and bit for bit as the plan
+// computes them.  A scaled direction keeps the plan unless a codelet applies
+// the scale itself.
+TEST(ComplexCandidates, CodeletAndKernelSizedSinglesSkipThePlan) {
   struct Case {
     int64_t n;
+    bool scaled;
     bool direct;
+    bool kernel;
   };
   const bool n64 = zeb_serv_cpu_type() >= 4;
-  for (const Case c : {Case{1, true}, Case{16, true}, Case{32, true}, Case{64, n64}, Case{93, false}})
+  for (const Case c : {Case{1, true, true, false}, Case{16, true, true, false}, Case{32, true, true, false},
+                       Case{64, true, n64, false}, Case{64, false, n64, !n64}, Case{93, true, false, false}})
     for (const int32_t placement : {DFTI_IN_PLACE_MODE, DFTI_NOT_INPLACE}) {
-      SCOPED_TRACE(testing::Message() << "n " << c.n << " placement " << placement);
+      SCOPED_TRACE(testing::Message() << "n " << c.n << " scaled " << c.scaled << " placement " << placement);
       const size_t n = static_cast<size_t>(c.n);
       dfti_descriptor* d = nullptr;
       ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.n), 0);
@@ -85,12 +90,13 @@ TEST(ComplexCandidates, CodeletSizedSinglesCallTheCodeletDirectly) {
       ASSERT_EQ(dfti_commit_descriptor(d), 0);
       // A new backward scale releases the plan; the recommit records the
       // scaled codelet.
-      const double scale = 1.0 / static_cast<double>(c.n);
+      const double scale = c.scaled ? 1.0 / static_cast<double>(c.n) : 1.0;
       ASSERT_EQ(dfti_set_value(d, DFTI_BACKWARD_SCALE_FACTOR, scale), 0);
       ASSERT_EQ(dfti_commit_descriptor(d), 0);
       ASSERT_EQ(d->committed_candidate, build().single);
       const auto* s = static_cast<const zeb_dft_z1d_plan_state*>(d->candidate_state);
       EXPECT_EQ(s->has_direct != 0, c.direct);
+      EXPECT_EQ(s->has_kernel != 0, c.kernel);
       for (const int sign : {-1, 1}) {
         const auto x = zeb_test::random_complex(n, 7 + sign);
         auto data = x;
