@@ -33,8 +33,9 @@ void drop_record(dfti_descriptor* d, zeb_dft_z1d_plan_state* s) {
 }
 
 #if ZEB_BUILD_DEFINES(ZEB_Z1D_PLAN_ENTRY_BUILDS)
+// The transform through the plan, which applies the scale.
 template <bool Forward>
-int run(dfti_descriptor* d, void* in, void* out) {
+int plan(dfti_descriptor* d, void* in, void* out) {
   alignas(32) unsigned char work[kStackWork];
   const zeb_dft_z1d_plan_state* s = static_cast<const zeb_dft_z1d_plan_state*>(d->candidate_state);
   const int r = Forward ? ZEB_PRIM(zeb_dft_prim_cplx_fwd)(in, out, s->plan, work)
@@ -66,57 +67,35 @@ int kernel(dfti_descriptor* d, void* in, void* out) {
 }  // namespace
 ZEB_BUILD_NS_END
 
+// The compute entries of each form: in place and out of place, each direction.
+#define ZEB_Z1D_ENTRIES(form)                                                                            \
+  extern "C" int ZEB_SFX(zeb_dft_z1d_##form##_compute_fwd)(dfti_descriptor * d, void* x, void*, void*, void*) { \
+    return ZEB_BUILD_NS::form<true>(d, x, x);                                                          \
+  }                                                                                                    \
+  extern "C" int ZEB_SFX(zeb_dft_z1d_##form##_compute_bwd)(dfti_descriptor * d, void* x, void*, void*, void*) { \
+    return ZEB_BUILD_NS::form<false>(d, x, x);                                                         \
+  }                                                                                                    \
+  extern "C" int ZEB_SFX(zeb_dft_z1d_##form##_compute_fwd_out)(dfti_descriptor * d, void* x, void* y, void*,  \
+                                                                void*) {                               \
+    return ZEB_BUILD_NS::form<true>(d, x, y);                                                          \
+  }                                                                                                    \
+  extern "C" int ZEB_SFX(zeb_dft_z1d_##form##_compute_bwd_out)(dfti_descriptor * d, void* x, void* y, void*,  \
+                                                                void*) {                               \
+    return ZEB_BUILD_NS::form<false>(d, x, y);                                                         \
+  }
+#define ZEB_Z1D_ENTRY_DECLS(form)                                                                        \
+  extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_##form##_compute_fwd)(dfti_descriptor*, void*, void*, void*, void*);     \
+  extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_##form##_compute_bwd)(dfti_descriptor*, void*, void*, void*, void*);     \
+  extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_##form##_compute_fwd_out)(dfti_descriptor*, void*, void*, void*, void*); \
+  extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_##form##_compute_bwd_out)(dfti_descriptor*, void*, void*, void*, void*);
 #if ZEB_BUILD_DEFINES(ZEB_Z1D_PLAN_ENTRY_BUILDS)
-// The compute entries.
-extern "C" int ZEB_SFX(zeb_dft_z1d_plan_compute_fwd)(dfti_descriptor* d, void* x, void*, void*, void*) {
-  return ZEB_BUILD_NS::run<true>(d, x, x);
-}
-extern "C" int ZEB_SFX(zeb_dft_z1d_plan_compute_bwd)(dfti_descriptor* d, void* x, void*, void*, void*) {
-  return ZEB_BUILD_NS::run<false>(d, x, x);
-}
-extern "C" int ZEB_SFX(zeb_dft_z1d_plan_compute_fwd_out)(dfti_descriptor* d, void* x, void* y, void*, void*) {
-  return ZEB_BUILD_NS::run<true>(d, x, y);
-}
-extern "C" int ZEB_SFX(zeb_dft_z1d_plan_compute_bwd_out)(dfti_descriptor* d, void* x, void* y, void*, void*) {
-  return ZEB_BUILD_NS::run<false>(d, x, y);
-}
-extern "C" int ZEB_SFX(zeb_dft_z1d_direct_compute_fwd)(dfti_descriptor* d, void* x, void*, void*, void*) {
-  return ZEB_BUILD_NS::direct<true>(d, x, x);
-}
-extern "C" int ZEB_SFX(zeb_dft_z1d_direct_compute_bwd)(dfti_descriptor* d, void* x, void*, void*, void*) {
-  return ZEB_BUILD_NS::direct<false>(d, x, x);
-}
-extern "C" int ZEB_SFX(zeb_dft_z1d_direct_compute_fwd_out)(dfti_descriptor* d, void* x, void* y, void*, void*) {
-  return ZEB_BUILD_NS::direct<true>(d, x, y);
-}
-extern "C" int ZEB_SFX(zeb_dft_z1d_direct_compute_bwd_out)(dfti_descriptor* d, void* x, void* y, void*, void*) {
-  return ZEB_BUILD_NS::direct<false>(d, x, y);
-}
-extern "C" int ZEB_SFX(zeb_dft_z1d_kernel_compute_fwd)(dfti_descriptor* d, void* x, void*, void*, void*) {
-  return ZEB_BUILD_NS::kernel<true>(d, x, x);
-}
-extern "C" int ZEB_SFX(zeb_dft_z1d_kernel_compute_bwd)(dfti_descriptor* d, void* x, void*, void*, void*) {
-  return ZEB_BUILD_NS::kernel<false>(d, x, x);
-}
-extern "C" int ZEB_SFX(zeb_dft_z1d_kernel_compute_fwd_out)(dfti_descriptor* d, void* x, void* y, void*, void*) {
-  return ZEB_BUILD_NS::kernel<true>(d, x, y);
-}
-extern "C" int ZEB_SFX(zeb_dft_z1d_kernel_compute_bwd_out)(dfti_descriptor* d, void* x, void* y, void*, void*) {
-  return ZEB_BUILD_NS::kernel<false>(d, x, y);
-}
+ZEB_Z1D_ENTRIES(plan)
+ZEB_Z1D_ENTRIES(direct)
+ZEB_Z1D_ENTRIES(kernel)
 #else
-extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd)(dfti_descriptor*, void*, void*, void*, void*);
-extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_bwd)(dfti_descriptor*, void*, void*, void*, void*);
-extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_fwd_out)(dfti_descriptor*, void*, void*, void*, void*);
-extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_plan_compute_bwd_out)(dfti_descriptor*, void*, void*, void*, void*);
-extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_fwd)(dfti_descriptor*, void*, void*, void*, void*);
-extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_bwd)(dfti_descriptor*, void*, void*, void*, void*);
-extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_fwd_out)(dfti_descriptor*, void*, void*, void*, void*);
-extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_bwd_out)(dfti_descriptor*, void*, void*, void*, void*);
-extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_kernel_compute_fwd)(dfti_descriptor*, void*, void*, void*, void*);
-extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_kernel_compute_bwd)(dfti_descriptor*, void*, void*, void*, void*);
-extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_kernel_compute_fwd_out)(dfti_descriptor*, void*, void*, void*, void*);
-extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_kernel_compute_bwd_out)(dfti_descriptor*, void*, void*, void*, void*);
+ZEB_Z1D_ENTRY_DECLS(plan)
+ZEB_Z1D_ENTRY_DECLS(direct)
+ZEB_Z1D_ENTRY_DECLS(kernel)
 #endif
 
 extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
