@@ -7,6 +7,7 @@
 #include "dfti/candidate_slots.h"
 #include "dft/complex1d/candidates.h"
 #include "dft/fixed/fixed_kernels.h"
+#include "dft/support/stream_out.h"
 #include "service/build/build.h"
 #include "service/service.h"
 
@@ -89,17 +90,28 @@ __attribute__((always_inline)) inline int64_t body(int64_t t, int64_t nt, void* 
   }
   // The next transform's input is fetched into the cache while this one is
   // computed: a batch that streams from memory would otherwise wait for it.
+  // A share of output larger than the caches is made in the scratch (pass 2
+  // reads each step's columns before it writes them) and leaves by streaming
+  // stores, so that no output line is read from memory before it is written.
   alignas(64) double scratch[2 * N];
+  const bool stream = !in_place && count * s->batch_output_distance * 16 >= zeb_stream_share_bytes() &&
+                      reinterpret_cast<uintptr_t>(out) % 16 == 0;
   for (int64_t i = 0; i < count; ++i) {
     if (i + 1 < count) {
       const char* next = reinterpret_cast<const char*>(in + 2 * s->batch_input_distance);
       for (int64_t b = 0; b < 16 * N; b += 64) _mm_prefetch(next + b, _MM_HINT_T0);
     }
     k.pass1(in, scratch, 2 * F::kN2, F::kN2, 2 * F::kN1);
-    k.pass2(scratch, out, s->twiddles, 2 * F::kN1, 0, F::kN1);
+    if (stream) {
+      k.pass2(scratch, scratch, s->twiddles, 2 * F::kN1, 0, F::kN1);
+      zeb_stream_lines(out, scratch, 16 * N);
+    } else {
+      k.pass2(scratch, out, s->twiddles, 2 * F::kN1, 0, F::kN1);
+    }
     in += 2 * s->batch_input_distance;
     out += 2 * s->batch_output_distance;
   }
+  if (stream) _mm_sfence();
   return 0;
 }
 

@@ -383,6 +383,49 @@ TEST(FixedLengths, LargePairBatchesMatchSinglePairs) {
   EXPECT_EQ(std::memcmp(in, x.data(), x.size() * sizeof(cd)), 0) << "input changed";
 }
 
+// A one-thread batch of single transforms (length 168, or an odd count of
+// length 96) whose output is larger than the caches is made in the scratch
+// and leaves by streaming stores when the output is 16-byte aligned, by
+// ordinary stores when it is not: either way each transform's bits are those
+// of the same transform committed alone, the gaps between the outputs stay
+// untouched and the input unchanged.
+TEST(FixedLengths, LargeSingleBatchesMatchLoneTransforms) {
+  if (!fixed_build()) GTEST_SKIP() << "no fixed-length kernels on this class";
+  const int64_t half_cache = std::max<int64_t>(zeb_serv_cache_size(0), int64_t{1} << 20) / 2;
+  for (int64_t n : {168, 96})
+    for (int64_t shift : {0, 1}) {
+      const int64_t in_distance = n + 3, out_distance = n + 1;
+      const int64_t count = (half_cache / (16 * out_distance) + 1) | 1;
+      SCOPED_TRACE(testing::Message() << "n " << n << ", count " << count << ", output shifted by " << shift);
+      dfti_descriptor* d = commit({n, count, in_distance, out_distance, 2, 1, false, 1});
+      dfti_descriptor* lone = commit({n, 1, n, n, 0, 0, false, 1});
+      ASSERT_TRUE(taken_by_fixed(d) && taken_by_fixed(lone)) << plan_of(d);
+      const auto x = zeb_test::random_complex(static_cast<size_t>(2 + count * in_distance), static_cast<uint64_t>(n));
+      std::vector<double> in(2 * x.size()), out(static_cast<size_t>(2 * (1 + count * out_distance) + 1), -7.0),
+          alone(2 * static_cast<size_t>(n));
+      std::memcpy(in.data(), x.data(), x.size() * sizeof(cd));
+      for (int sign : {-1, 1}) {
+        double* o = out.data() + shift;
+        ASSERT_EQ(sign < 0 ? dfti_compute_forward(d, in.data(), o) : dfti_compute_backward(d, in.data(), o), 0);
+        for (int64_t t = 0; t < count; ++t) {
+          double* lone_in = in.data() + 2 * (2 + t * in_distance);
+          ASSERT_EQ(sign < 0 ? dfti_compute_forward(lone, lone_in, alone.data())
+                             : dfti_compute_backward(lone, lone_in, alone.data()),
+                    0);
+          const double* y = o + 2 * (1 + t * out_distance);
+          ASSERT_EQ(std::memcmp(y, alone.data(), alone.size() * sizeof(double)), 0) << "transform " << t << ", sign " << sign;
+          ASSERT_EQ(y[2 * n], -7.0) << "gap after " << t;
+          ASSERT_EQ(y[2 * n + 1], -7.0) << "gap after " << t;
+        }
+        ASSERT_EQ(o[0], -7.0);
+        ASSERT_EQ(o[1], -7.0);
+      }
+      EXPECT_EQ(std::memcmp(in.data(), x.data(), x.size() * sizeof(cd)), 0) << "input changed";
+      dfti_free_descriptor(&lone);
+      dfti_free_descriptor(&d);
+    }
+}
+
 // The kernels' general arguments, which the team bodies never pass: pass 1
 // over the columns in two calls with padded row and column strides, pass 2
 // over the column pairs in two calls (the twiddle rows follow the first
