@@ -88,20 +88,22 @@ __attribute__((always_inline)) inline int64_t body(int64_t t, int64_t nt, void* 
       k.pairs_out(in, out, count, 2 * s->batch_input_distance, 2 * s->batch_output_distance);
     return 0;
   }
-  // The next transform's input is fetched into the cache while this one is
-  // computed: a batch that streams from memory would otherwise wait for it.
-  // A share of output larger than the caches is made in the scratch (pass 2
-  // reads each step's columns before it writes them) and leaves by streaming
-  // stores, so that no output line is read from memory before it is written.
+  // The next transform's input is fetched into the cache while this one's
+  // second pass runs: a batch that streams from memory would otherwise wait
+  // for it.  Asked for before the first pass, the fetches held up that pass's
+  // own loads (168 x 10000 out of place 15% slower).  A share of output
+  // larger than the caches is made in the scratch (pass 2 reads each step's
+  // columns before it writes them) and leaves by streaming stores, so that no
+  // output line is read from memory before it is written.
   alignas(64) double scratch[2 * N];
   const bool stream = !in_place && count * s->batch_output_distance * 16 >= zeb_stream_share_bytes() &&
                       reinterpret_cast<uintptr_t>(out) % 16 == 0;
   for (int64_t i = 0; i < count; ++i) {
+    k.pass1(in, scratch, 2 * F::kN2, F::kN2, 2 * F::kN1);
     if (i + 1 < count) {
       const char* next = reinterpret_cast<const char*>(in + 2 * s->batch_input_distance);
       for (int64_t b = 0; b < 16 * N; b += 64) _mm_prefetch(next + b, _MM_HINT_T0);
     }
-    k.pass1(in, scratch, 2 * F::kN2, F::kN2, 2 * F::kN1);
     if (stream) {
       k.pass2(scratch, scratch, s->twiddles, 2 * F::kN1, 0, F::kN1);
       zeb_stream_lines(out, scratch, 16 * N);
