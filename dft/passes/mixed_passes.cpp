@@ -225,6 +225,13 @@ constexpr int kFrom = zeb_passes_stage_layout(kPasses, R, 2, false) == zeb_passe
                           ? 0
                           : 1;
 
+// Passes over more than this many bytes (the top levels of large
+// transforms) stream their rows and twiddles from beyond L2: R + 1 streams
+// and more, so each step asks for the lines a few steps ahead.
+constexpr long kStreamBytes = 1L << 19;
+constexpr long kAheadColumns = 16;
+ZEB_LANE_INLINE void prefetch(const double* p) { _mm_prefetch((const char*)p, _MM_HINT_T0); }
+
 // Even m, pair blocks; the rows of a column pair are (R - from) blocks
 // (Re w_q(k), Re w_q(k+1), Im w_q(k), Im w_q(k+1)), q = from .. R - 1.
 template <int R, bool fwd, class Sink>
@@ -238,11 +245,18 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   // stored.  Groups run outside the columns and each step loads its
   // twiddles where it multiplies: held over the groups they spill, and the
   // spill stores share the one store port with the data's.
+  const bool stream = count == 1 && span * 8 > kStreamBytes;
   for (long g = 0; g < count; ++g) {
     for (long k = 0; k < m; k += 2) {
       const double* t = tw + row * (k / 2);
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
+      if (stream && k + kAheadColumns < m) {
+        // One line of a row holds four columns, of the twiddles one column pair.
+        if (k % 4 == 0)
+          for (int q = 0; q < R; ++q) prefetch(s + 2 * q * m + 2 * kAheadColumns);
+        for (long b = 0; b < row; b += 8) prefetch(t + row * (kAheadColumns / 2) + b);
+      }
       P2 a[R], y[R];
       a[0] = p2_load(s);
       for (int q = 1; q < R; ++q) {
@@ -285,6 +299,15 @@ void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, cons
     butterfly<R, fwd, !kWide>(a, y);
     for (int p = 0; p < R; ++p) dst.c1(d + p * m, y[p]);
   }
+  // Column k + kAheadColumns's lines of a lone group too large for L2;
+  // a line holds four columns of a row.
+  const bool stream = one_group && span * 8 > kStreamBytes;
+  auto ahead = [&](long k) __attribute__((always_inline)) {
+    if (!stream || k + kAheadColumns >= m) return;
+    if (k % 4 < 2)
+      for (int q = 0; q < R; ++q) prefetch(src + 2 * (q * m + k + kAheadColumns));
+    prefetch(tw + row * (k + kAheadColumns));
+  };
   long k = 1;
   // Columns k, k + 1 as one pair in separate real and imaginary registers:
   // the twiddle products and the butterfly's swaps of parts need no
@@ -293,6 +316,7 @@ void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, cons
   // at radices 2 to 4 the pairing cost more than it saved (60 points 7%).
   if constexpr (pair_rows || (!kPaired && R == 5)) {
     for (; k + 1 < m; k += 2) {
+      ahead(k);
       P2 w[R];
       if constexpr (pair_rows) {
         const double* t = tw + 2 * (R - 1) + 4 * (R - 1) * ((k - 1) / 2);
@@ -317,6 +341,7 @@ void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, cons
   // twiddle and run as two halves on the first Zen cores (odd lengths
   // 3-25% slower, 3^7 points by a quarter).
   for (; k < m; ++k) {
+    if (k % 2) ahead(k);
     // Loaded once for all groups (the sink's stores may alias the table,
     // so the compiler would reload them per group).
     const double* t = tw + row * k;
