@@ -65,8 +65,10 @@ template <bool Fwd> inline void pair(V* y, int k, int m, V a, V b) {
 }
 
 // Element e of two transforms: re = {re of the first, re of the second},
-// im likewise.
-struct Pair {
+// im likewise.  Scratch holding Pairs as the registers hold them (re parts,
+// then im parts) is read and written as Pair arrays in place, hence
+// may_alias.
+struct __attribute__((may_alias)) Pair {
   V re, im;
 };
 
@@ -100,8 +102,6 @@ inline void store_at(double* p, ptrdiff_t next, Pair z) {
   _mm_store_pd(p + 2 * next, _mm_unpackhi_pd(z.re, z.im));
 }
 
-// A Pair in scratch as the registers hold it: re parts, then im parts.
-inline Pair load_packed(const double* p) { return {_mm_load_pd(p), _mm_load_pd(p + 2)}; }
 inline void store_packed(double* p, Pair z) {
   _mm_store_pd(p, z.re);
   _mm_store_pd(p + 2, z.im);

@@ -26,16 +26,16 @@ typedef void (*PassFn)(double* out, const double* in, ptrdiff_t is, ptrdiff_t os
 // are those of the in-place twiddled pass, so the values are too.  The
 // gather reads the group's twiddles as one stream (ppow2_plans.h): `band`
 // rows at a time, the band's rows of one column after the other.  Columns
-// go in pairs (the group's width is even): g holds each pair's rows as the
-// kernel takes them, parts apart (Pair), and h the results in rows.
+// go in pairs (the group's width is even): g and h hold each pair's rows
+// as the kernel takes and leaves them, as Pairs.
 typedef void (*SlotFn)(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
                        int width);
 
 template <int R, bool Fwd, int band>
 void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
                    int width) {
-  // Row m of columns 2p and 2p + 1 in g.
-  const auto in_g = [g](int p, int m) { return g + 4 * (R * p + m); };
+  // Row m of columns 2p and 2p + 1 in g and h.
+  const auto at = [](double* slot, int p, int m) { return slot + 4 * (R * p + m); };
   for (int64_t c0 = t0; c0 < t1; c0 += width) {
     const double* w = rows + 2 * R * c0;
     // The rows lie far apart, out of reach of the hardware's stream
@@ -51,20 +51,16 @@ void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const do
       for (int i = 0; i < band; ++i) {
         const double* src = o + 2 * (c0 + (m0 + i) * stride);
         const double* wi = w + 2 * i;
-        double* dst = in_g(0, m0 + i);
+        double* dst = at(g, 0, m0 + i);
         for (int k = 0; k < width; k += 2, src += 4, wi += 4 * band, dst += 4 * R)
           store_packed(dst, twiddle<Fwd>(load_at<Pair>(src, 1), wi, band));
       }
     }
-    for (int p = 0; p < width / 2; ++p) {
-      Pair t[R], y[R];
-      for (int m = 0; m < R; ++m) t[m] = load_packed(in_g(p, m));
-      dft<R, Fwd>(t, y);
-      for (int k = 0; k < R; ++k) store_at(h + 2 * (width * k + 2 * p), 1, y[k]);
-    }
+    for (int p = 0; p < width / 2; ++p)
+      dft<R, Fwd>(reinterpret_cast<const Pair*>(at(g, p, 0)), reinterpret_cast<Pair*>(at(h, p, 0)));
     for (int m = 0; m < R; ++m) {
       double* dst = o + 2 * (c0 + m * stride);
-      for (int k = 0; k < width; ++k) _mm_store_pd(dst + 2 * k, _mm_load_pd(h + 2 * (width * m + k)));
+      for (int p = 0; p < width / 2; ++p) store_at(dst + 4 * p, 1, *reinterpret_cast<const Pair*>(at(h, p, m)));
     }
   }
 }
