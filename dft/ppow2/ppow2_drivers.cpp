@@ -69,11 +69,10 @@ int radix_index(int r) { return r == 4 ? 0 : r == 8 ? 1 : r == 16 ? 2 : 3; }
 
 // The leaves of four neighbouring lanes, which share every input line:
 // lane a reads x + a + m stride and writes o + a oa + k (offsets in complex
-// elements).  The lines of a
-// leaf lie a multiple of 64 KiB apart and so share one set of each cache
-// level; all four lanes' inputs are loaded before any is used, so that
-// the lines are done with before those of the next leaf (at `ahead`), asked
-// for meanwhile, arrive and take their places.
+// elements).  The lines of a leaf lie a multiple of 64 KiB apart and so
+// share one set of each cache level: all four lanes' inputs are loaded
+// before any is used, so that the lines are done with before those of the
+// next leaf (at `ahead`), asked for meanwhile, arrive and take their places.
 typedef void (*QuadFn)(double* o, ptrdiff_t oa, const double* x, ptrdiff_t stride, const double* ahead);
 
 template <int R0, bool Fwd>
@@ -182,6 +181,7 @@ void column_pass(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const doub
 }
 
 typedef void (*ColumnFn)(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* row);
+// [forward][radix 4, 8, 16, 32]
 const ColumnFn kColumnPasses[2][4] = {
     {column_pass<4, false>, column_pass<8, false>, column_pass<16, false>, column_pass<32, false>},
     {column_pass<4, true>, column_pass<8, true>, column_pass<16, true>, column_pass<32, true>},
