@@ -17,69 +17,92 @@ namespace {
 
 constexpr int kMaxOuter = 32;  // the largest region-2 radix of any plan
 
-typedef void (*PassFn)(double* out, const double* in, ptrdiff_t is, ptrdiff_t os, const double* row);
+typedef void (*PassFn)(double* out, const double* in, ptrdiff_t is, ptrdiff_t os, const double* row, ptrdiff_t ob,
+                       ptrdiff_t ib, ptrdiff_t rb);
 
 // Columns t0 .. t1 - 1 of a twiddled radix-R pass at `stride`, through the
 // slot pair (g, h) of `width` columns: each group is twiddled into g,
 // transformed there into h and written back.  The twiddle and the butterfly
 // are those of the in-place twiddled pass, so the values are too.  The
 // gather reads the group's twiddles as one stream (ppow2_plans.h): `band`
-// rows at a time, the band's rows of one column after the other, each
-// column becoming one contiguous row of g; with band = 1 the rows stay rows
-// in g and the kernel reads its column at stride `width`.
+// rows at a time, the band's rows of one column after the other.  Columns
+// go in pairs (the group's width is even): g and h hold each pair's rows
+// as the kernel takes and leaves them, as Pairs.
 typedef void (*SlotFn)(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
                        int width);
 
 template <int R, bool Fwd, int band>
 void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
                    int width) {
-  // Where column k, row m of a group lies in g and h.
-  constexpr bool as_rows = band == 1;
-  const auto at = [width, as_rows](int k, int m) { return as_rows ? width * m + k : R * k + m; };
+  // Row m of columns 2p and 2p + 1 in g and h.
+  const auto at = [](double* slot, int p, int m) { return slot + 4 * (R * p + m); };
   for (int64_t c0 = t0; c0 < t1; c0 += width) {
     const double* w = rows + 2 * R * c0;
     // The rows lie far apart, out of reach of the hardware's stream
     // detection: the next group's share of each row of the band is asked
     // for while this group runs.
     const bool ahead = c0 + width < t1;
-    for (int m0 = 0; m0 < R; m0 += band) {
+    for (int m0 = 0; m0 < R; m0 += band, w += 2 * band * width) {
       for (int m = m0; m < m0 + band && ahead; ++m) {
         const char* src = reinterpret_cast<const char*>(o + 2 * (c0 + width + m * stride));
         for (int k = 0; k < width; k += 4) _mm_prefetch(src + 16 * k, _MM_HINT_T0);
       }
-      if (as_rows) {
-        const double* src = o + 2 * (c0 + m0 * stride);
-        for (int k = 0; k < width; ++k, w += 2)
-          _mm_store_pd(g + 2 * (width * m0 + k), twiddle<Fwd>(_mm_load_pd(src + 2 * k), w));
-      } else {
-        for (int k = 0; k < width; ++k)
-          for (int m = m0; m < m0 + band; ++m, w += 2)
-            _mm_store_pd(g + 2 * (R * k + m), twiddle<Fwd>(_mm_load_pd(o + 2 * (c0 + k + m * stride)), w));
+      // Column k, row m0 + i has its twiddle at w + band k + i.
+      for (int i = 0; i < band; ++i) {
+        const double* src = o + 2 * (c0 + (m0 + i) * stride);
+        const double* wi = w + 2 * i;
+        double* dst = at(g, 0, m0 + i);
+        for (int k = 0; k < width; k += 2, src += 4, wi += 4 * band, dst += 4 * R)
+          store_packed(dst, twiddle<Fwd>(load_at<Pair>(src, 1), wi, band));
       }
     }
-    if (as_rows) {
-      for (int k = 0; k < width; ++k) pass<R, Fwd, false>(h + 2 * k, g + 2 * k, width, width, nullptr);
-    } else {
-      for (int k = 0; k < width; ++k) pass<R, Fwd, false>(h + 2 * R * k, g + 2 * R * k, 1, 1, nullptr);
-    }
+    for (int p = 0; p < width / 2; ++p)
+      dft<R, Fwd>(reinterpret_cast<const Pair*>(at(g, p, 0)), reinterpret_cast<Pair*>(at(h, p, 0)));
     for (int m = 0; m < R; ++m) {
       double* dst = o + 2 * (c0 + m * stride);
-      for (int k = 0; k < width; ++k) _mm_store_pd(dst + 2 * k, _mm_load_pd(h + 2 * at(k, m)));
+      for (int p = 0; p < width / 2; ++p) store_at(dst + 4 * p, 1, *reinterpret_cast<const Pair*>(at(h, p, m)));
     }
   }
 }
 
 int radix_index(int r) { return r == 4 ? 0 : r == 8 ? 1 : r == 16 ? 2 : 3; }
 
-// [forward][twiddled][radix 4, 8, 16, 32]
-const PassFn kPasses[2][2][4] = {
-    {{pass<4, false, false>, pass<8, false, false>, pass<16, false, false>, pass<32, false, false>},
-     {pass<4, false, true>, pass<8, false, true>, pass<16, false, true>, pass<32, false, true>}},
-    {{pass<4, true, false>, pass<8, true, false>, pass<16, true, false>, pass<32, true, false>},
-     {pass<4, true, true>, pass<8, true, true>, pass<16, true, true>, pass<32, true, true>}},
+// The leaves of four neighbouring lanes, which share every input line:
+// lane a reads x + a + m stride and writes o + a oa + k (offsets in complex
+// elements).  The lines of a leaf lie a multiple of 64 KiB apart and so
+// share one set of each cache level: all four lanes' inputs are loaded
+// before any is used, so that the lines are done with before those of the
+// next leaf (at `ahead`), asked for meanwhile, arrive and take their places.
+typedef void (*QuadFn)(double* o, ptrdiff_t oa, const double* x, ptrdiff_t stride, const double* ahead);
+
+template <int R0, bool Fwd>
+void quad_leaves(double* o, ptrdiff_t oa, const double* x, ptrdiff_t stride, const double* ahead) {
+  V t[4][R0];
+  for (int m = 0; m < R0; ++m)
+    for (int a = 0; a < 4; ++a) t[a][m] = _mm_load_pd(x + 2 * (m * stride + a));
+  if (ahead)
+    for (int m = 0; m < R0; ++m) _mm_prefetch(reinterpret_cast<const char*>(ahead + 2 * m * stride), _MM_HINT_T0);
+  for (int a = 0; a < 4; ++a) {
+    V y[R0];
+    dft<R0, Fwd>(t[a], y);
+    for (int k = 0; k < R0; ++k) _mm_store_pd(o + 2 * (a * oa + k), y[k]);
+  }
+}
+
+const QuadFn kQuadLeaves[2][4] = {
+    {quad_leaves<4, false>, quad_leaves<8, false>, quad_leaves<16, false>, quad_leaves<32, false>},
+    {quad_leaves<4, true>, quad_leaves<8, true>, quad_leaves<16, true>, quad_leaves<32, true>},
 };
-// The band is a constant of each instance, so the gather's inner loop over
-// a band's rows unrolls with its row offsets kept apart.
+
+// [forward][radix 4, 8, 16, 32]
+const PassFn kLeaves[2][4] = {
+    {pass<4, false, false>, pass<8, false, false>, pass<16, false, false>, pass<32, false, false>},
+    {pass<4, true, false>, pass<8, true, false>, pass<16, true, false>, pass<32, true, false>},
+};
+PassFn leaf_of(bool fwd, int radix) { return kLeaves[fwd][radix_index(radix)]; }
+
+// The band is a constant of each instance, so the gather's steps through
+// the twiddles are constants.
 template <bool Fwd, int band>
 constexpr SlotFn kSlotPassesOfBand[4] = {through_slots<4, Fwd, band>, through_slots<8, Fwd, band>,
                                           through_slots<16, Fwd, band>, through_slots<32, Fwd, band>};
@@ -93,18 +116,16 @@ constexpr bool slot_bands_listed() {
       const Plan& p = plan_of(parts, l);
       for (int j = 0; j <= kMaxLevels; ++j) {
         if ((j < kMaxLevels ? p.slot[j] : p.outer_slot) == 0) continue;
-        const int b = shape_of(p, j).band;
-        if (b != 1 && b != 2 && b != 4 && b != 8) return false;
+        const TableShape t = shape_of(p, j);
+        if ((t.band != 1 && t.band != 2 && t.band != 4 && t.band != 8) || t.width % 2 != 0) return false;
       }
     }
   return true;
 }
-static_assert(slot_bands_listed(), "every scratch pass's band has its instance");
+static_assert(slot_bands_listed(), "every scratch pass's band has its instance and its groups pairs of columns");
 SlotFn slot_pass_of(bool fwd, int radix, int band) {
   return (fwd ? kSlotPassesOf<true> : kSlotPassesOf<false>)[band_index(band)][radix_index(radix)];
 }
-
-PassFn pass_of(bool fwd, bool twiddled, int radix) { return kPasses[fwd][twiddled][radix_index(radix)]; }
 
 struct Call {
   const Plan* plan;
@@ -136,24 +157,35 @@ int64_t chunks_per_part(const Call& c) { return large(c) ? kChunksPerPart : 1; }
 
 // Columns t0 .. t1 - 1 of a twiddled radix-r pass in place on o: column t
 // has its r elements at o + t + m * stride and its twiddle row at row + r t.
-// At strides of 4 KiB and more the r elements of a column share one set of
-// the level-1 cache, so neighbouring columns would miss on lines the last
-// one just brought in: groups of four columns are copied into a buffer on
-// the thread's stack (each row one 64-byte run), passed there and copied
-// back.  The pass computes the same operations either way.
-void column_pass(PassFn f, int r, double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* row) {
+// Neighbouring columns go in pairs.  At strides of 4 KiB and more the r
+// elements of a column share one set of the level-1 cache, so neighbouring
+// columns would miss on lines the last one just brought in: groups of four
+// columns are copied into a buffer on the thread's stack (each row one
+// 64-byte run), passed there and copied back.  The pass computes the same
+// operations either way.
+template <int R, bool Fwd>
+void column_pass(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* row) {
   constexpr int kGroup = 4;
   int64_t t = t0;
   if (stride >= 256) {
-    alignas(64) double buf[32 * kGroup * 2];
+    alignas(64) double buf[R * kGroup * 2];
     for (; t + kGroup <= t1; t += kGroup) {
-      for (int m = 0; m < r; ++m) std::memcpy(buf + 2 * kGroup * m, o + 2 * (t + m * stride), kGroup * 16);
-      for (int g = 0; g < kGroup; ++g) f(buf + 2 * g, buf + 2 * g, kGroup, kGroup, row + 2 * r * (t + g));
-      for (int m = 0; m < r; ++m) std::memcpy(o + 2 * (t + m * stride), buf + 2 * kGroup * m, kGroup * 16);
+      for (int m = 0; m < R; ++m) std::memcpy(buf + 2 * kGroup * m, o + 2 * (t + m * stride), kGroup * 16);
+      for (int g = 0; g < kGroup; g += 2)
+        pass<R, Fwd, true, Pair>(buf + 2 * g, buf + 2 * g, kGroup, kGroup, row + 2 * R * (t + g), 1, 1, R);
+      for (int m = 0; m < R; ++m) std::memcpy(o + 2 * (t + m * stride), buf + 2 * kGroup * m, kGroup * 16);
     }
   }
-  for (; t < t1; ++t) f(o + 2 * t, o + 2 * t, stride, stride, row + 2 * r * t);
+  for (; t + 2 <= t1; t += 2) pass<R, Fwd, true, Pair>(o + 2 * t, o + 2 * t, stride, stride, row + 2 * R * t, 1, 1, R);
+  for (; t < t1; ++t) pass<R, Fwd, true>(o + 2 * t, o + 2 * t, stride, stride, row + 2 * R * t);
 }
+
+typedef void (*ColumnFn)(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* row);
+// [forward][radix 4, 8, 16, 32]
+const ColumnFn kColumnPasses[2][4] = {
+    {column_pass<4, false>, column_pass<8, false>, column_pass<16, false>, column_pass<32, false>},
+    {column_pass<4, true>, column_pass<8, true>, column_pass<16, true>, column_pass<32, true>},
+};
 
 // Pass `j` (a level of region 1, or kMaxLevels for region 2) of radix r
 // over columns t0 .. t1 - 1 at `stride`, in place or through slot `slot`.
@@ -161,7 +193,7 @@ void twiddled_pass(const Call& c, int j, int r, double* o, ptrdiff_t stride, int
                    const double* rows, int slot) {
   const int size = j < kMaxLevels ? c.plan->slot[j] : c.plan->outer_slot;
   if (size == 0) {
-    column_pass(pass_of(c.fwd, true, r), r, o, stride, t0, t1, rows);
+    kColumnPasses[c.fwd][radix_index(r)](o, stride, t0, t1, rows);
     return;
   }
   double* g = c.scratch + 2 * (c.layout.gather_area[j] + int64_t{slot} * size);
@@ -174,7 +206,7 @@ void twiddled_pass(const Call& c, int j, int r, double* o, ptrdiff_t stride, int
 struct Lanes {
   int na, nb;
   ptrdiff_t xa, xb, oa, ob;
-  bool ahead;  // ask for the next block's input (lane_transforms)
+  bool quad;  // four lanes (na = 4, nb = 1) on neighbouring inputs (xa = 1): quad_leaves
 };
 
 // The M_j-point DFTs (j >= 1) of the elements x[0], x[s], x[2s], ... of
@@ -182,32 +214,25 @@ struct Lanes {
 // block of all lanes run one after another: their inputs lie close
 // together, so each input line and page is used whole while it is at hand
 // instead of once per lane, far apart in time.  `next`, when not null, is
-// the input of the block that follows at this level: with l.ahead, the
-// leaves of a level-1 block ask for the lines of the next block's leaves,
-// which the hardware cannot foresee (rows far apart), so that they arrive
-// while this block's passes compute.  That pays where each line is used
-// whole by four lanes (the shared-class units below); with whole rows of
-// lines per leaf, the requests only crowd out the hardware's own.
+// the input of the block that follows at this level, whose first leaf's
+// lines the last quad leaf of this block asks for.
 void lane_transforms(const Call& c, int j, const double* x, ptrdiff_t s, double* o, const Lanes& l, int slot,
                      const double* next) {
   const int r = c.plan->radix[j];
   const int64_t mp = c.layout.sub_length[j - 1];
   if (j == 1) {
-    const PassFn leaf = pass_of(c.fwd, false, c.plan->radix[0]);
     const int r0 = c.plan->radix[0];
-    // Lanes a line apart or more each have lines of their own.
-    const int a_step = l.xa == 1 ? 4 : 1;
-    const bool ahead = next && l.ahead;
-    for (int g = 0; g < r; ++g) {
-      if (ahead)
+    if (l.quad) {
+      const QuadFn quad = kQuadLeaves[c.fwd][radix_index(r0)];
+      for (int g = 0; g < r; ++g)
+        quad(o + 2 * g * mp, l.oa, x + 2 * g * s, s * r, g + 1 < r ? x + 2 * (g + 1) * s : next);
+    } else {
+      const PassFn leaf = leaf_of(c.fwd, r0);
+      for (int g = 0; g < r; ++g)
         for (int b = 0; b < l.nb; ++b)
-          for (int a = 0; a < l.na; a += a_step)
-            for (int m = 0; m < r0; ++m)
-              _mm_prefetch(reinterpret_cast<const char*>(next + 2 * (g * s + a * l.xa + b * l.xb + m * s * r)),
-                           _MM_HINT_T1);
-      for (int b = 0; b < l.nb; ++b)
-        for (int a = 0; a < l.na; ++a)
-          leaf(o + 2 * (g * mp + a * l.oa + b * l.ob), x + 2 * (g * s + a * l.xa + b * l.xb), s * r, 1, nullptr);
+          for (int a = 0; a < l.na; ++a)
+            leaf(o + 2 * (g * mp + a * l.oa + b * l.ob), x + 2 * (g * s + a * l.xa + b * l.xb), s * r, 1, nullptr, 0,
+                 0, 0);
     }
   } else {
     for (int g = 0; g < r; ++g)
@@ -232,7 +257,7 @@ void first_region_part(const Call& c, int p, int slot) {
     const double* x = c.in + 2 * b0;
     double* o = c.out + 2 * m * b0;
     if (levels == 1) {
-      for (int a = 0; a < group; ++a) pass_of(c.fwd, false, pl.radix[0])(o + 2 * m * a, x + 2 * a, b_count, 1, nullptr);
+      for (int a = 0; a < group; ++a) leaf_of(c.fwd, pl.radix[0])(o + 2 * m * a, x + 2 * a, b_count, 1, nullptr, 0, 0, 0);
     } else if (group < 4 && levels >= 3) {
       const int rt = pl.radix[levels - 1];
       const int64_t mt = c.layout.sub_length[levels - 2];
@@ -241,7 +266,7 @@ void first_region_part(const Call& c, int p, int slot) {
       for (int a = 0; a < group; ++a)
         twiddled_pass(c, levels - 1, rt, o + 2 * m * a, mt, 0, mt, c.tw + 2 * c.layout.level_offset[levels - 1], slot);
     } else {
-      lane_transforms(c, levels - 1, x, b_count, o, Lanes{group, 1, 1, 0, m, 0, false}, slot, nullptr);
+      lane_transforms(c, levels - 1, x, b_count, o, Lanes{group, 1, 1, 0, m, 0, group == 4}, slot, nullptr);
     }
   }
 }

@@ -98,3 +98,49 @@ TEST(PassKernels, EveryRadixAndDirectionMatchesTheReference) {
   check_radix<32, true>();
   check_radix<32, false>();
 }
+
+// Two transforms side by side (the form the column passes run) give the
+// bits of each one run alone, signed zeros included: inputs with zeros of
+// both signs, twiddles of 1 and i that leave exact zeros behind.
+template <int R, bool Fwd, bool Tw> void check_pair() {
+  SCOPED_TRACE(testing::Message() << "radix " << R << (Fwd ? " forward" : " inverse") << (Tw ? " twiddled" : ""));
+  std::vector<cd> a = zeb_test::random_complex(R, 7 * R + Fwd), b = zeb_test::random_complex(R, 9 * R + Tw);
+  a[0] = cd(0.0, -0.0);
+  a[1] = cd(-0.0, 0.0);
+  b[1] = cd(-0.0, -0.0);
+  b[2] = cd(1.0, -0.0);
+  std::vector<cd> row(2 * R);
+  for (int m = 0; m < 2 * R; ++m) row[m] = std::polar(1.0, 0.37 * m);
+  row[0] = cd(1.0, 0.0);
+  row[1] = cd(0.0, 1.0);
+  row[R + 2] = cd(1.0, 0.0);
+  std::vector<cd> both(2 * R), out(2 * R);
+  for (int m = 0; m < R; ++m) {
+    both[2 * m] = a[m];
+    both[2 * m + 1] = b[m];
+  }
+  zeb_ppow2::pass<R, Fwd, Tw, zeb_ppow2::Pair>(reinterpret_cast<double*>(out.data()),
+                                               reinterpret_cast<const double*>(both.data()), 2, 2,
+                                               reinterpret_cast<const double*>(row.data()), 1, 1, R);
+  const std::vector<cd> row_b(row.begin() + R, row.end());
+  const std::vector<cd> ya = run<R, Fwd, Tw>(a, 1, row), yb = run<R, Fwd, Tw>(b, 1, row_b);
+  for (int k = 0; k < R; ++k) {
+    EXPECT_TRUE(same_bits(out[2 * k].real(), ya[k].real()) && same_bits(out[2 * k].imag(), ya[k].imag())) << "a" << k;
+    EXPECT_TRUE(same_bits(out[2 * k + 1].real(), yb[k].real()) && same_bits(out[2 * k + 1].imag(), yb[k].imag()))
+        << "b" << k;
+  }
+}
+
+template <int R> void check_pairs_of_radix() {
+  check_pair<R, true, false>();
+  check_pair<R, false, false>();
+  check_pair<R, true, true>();
+  check_pair<R, false, true>();
+}
+
+TEST(PassKernels, PairsOfTransformsMatchSingleOnesBitForBit) {
+  check_pairs_of_radix<4>();
+  check_pairs_of_radix<8>();
+  check_pairs_of_radix<16>();
+  check_pairs_of_radix<32>();
+}
