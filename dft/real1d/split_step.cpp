@@ -4,8 +4,9 @@
 // ...) and back.  Every build evaluates the same formulas in the same order,
 // so the results are identical on every processor class; only the layout of
 // the twiddle tables differs (pairs of k per block or per-k entries, as the
-// build's parameters say).  The paired layout takes two k per visit, in the
-// vector form of the power-of-two split step.
+// build's parameters say).  Both layouts take two k per visit, in the
+// vector forms of the power-of-two split step: the per-k entries of two k
+// regathered into lanes.
 #include <cstdint>
 #include <cstring>
 
@@ -77,6 +78,10 @@ extern "C" void ZEB_SFX(zeb_dft_rdft_post_fwd)(double* z, int n, const double* t
   if (kReal1d.paired_split_tables) {
     for (; 2 * k + 2 < n; k += 2)
       split_visit::fwd_block(z, k, n, t + first_of(k));
+  } else {
+    k = (int)split_visit::walk_lanes(t, n, [&](int64_t j, __m128d A, __m128d B) {
+      split_visit::fwd_single(z, j, n, A, B);
+    });
   }
   for (; k < pairs; ++k) {
     int m = n - k;
@@ -110,6 +115,10 @@ void ZEB_BUILD_NS::rdft_pre_bwd_split(double x0, double xh, const double* in, do
   if (kReal1d.paired_split_tables) {
     for (; 2 * k + 2 < n; k += 2)
       split_visit::bwd_block(in, out, k, n, t + first_of(k));
+  } else {
+    k = (int)split_visit::walk_lanes(t, n, [&](int64_t j, __m128d c, __m128d d) {
+      split_visit::bwd_visit(in, out, j, n, c, d);
+    });
   }
   for (; k < pairs; ++k) {
     int m = n - k;

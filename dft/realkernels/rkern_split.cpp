@@ -61,12 +61,7 @@ void walk_paired(const double* t, int64_t m, bool two_level, Block block, Factor
 template <class Pair, class Visit>
 void walk_interleaved(const double* t, int64_t m, bool two_level, Pair pair, Visit visit) {
   if (!two_level) {
-    int64_t j = 1;
-    for (; 2 * j + 2 < m; j += 2) {
-      const v2 e0 = _mm_loadu_pd(t + 2 * j), e1 = _mm_loadu_pd(t + 2 * j + 2);
-      pair(j, _mm_unpacklo_pd(e0, e1), _mm_unpackhi_pd(e0, e1));
-    }
-    for (; 2 * j < m; ++j) visit(j, t[2 * j], t[2 * j + 1]);
+    for (int64_t j = walk_lanes(t, m, pair); 2 * j < m; ++j) visit(j, t[2 * j], t[2 * j + 1]);
     return;
   }
   const double* coarse = t + 2 * 512;

@@ -90,6 +90,19 @@ inline void bwd_visit(const double* in, double* out, int64_t j, int64_t m, v2 c,
   store(out, j, m, add(e, G), add(H, f), sub(e, G), sub(H, f));
 }
 
+// Two j per visit from a table of one (first, second) entry per j, the
+// entries of j and j + 1 regathered into lanes, while the four indices of a
+// visit differ; returns the first j left to visit one at a time.
+template <class Pair>
+inline int64_t walk_lanes(const double* t, int64_t m, Pair pair) {
+  int64_t j = 1;
+  for (; 2 * j + 2 < m; j += 2) {
+    const v2 e0 = _mm_loadu_pd(t + 2 * j), e1 = _mm_loadu_pd(t + 2 * j + 2);
+    pair(j, _mm_unpacklo_pd(e0, e1), _mm_unpackhi_pd(e0, e1));
+  }
+  return j;
+}
+
 // The same visits with the factors of j and j + 1 read from a paired table
 // block (first members of both, then second members).  SSE3 builds keep
 // every value as an interleaved (re, im) register and turn each sum into
