@@ -58,7 +58,7 @@ int kernel(dfti_descriptor* d, void* in, void* out) {
   alignas(32) unsigned char work[kStackWork];
   const zeb_dft_z1d_plan_state* s = static_cast<const zeb_dft_z1d_plan_state*>(d->candidate_state);
   const zeb_dft_prim_kernel_call& k = s->kernel[Forward ? 0 : 1];
-  k.kernel(static_cast<const double*>(in), static_cast<double*>(out), k.n, k.twiddles, k.bitrev,
+  k.kernel(static_cast<const double*>(in), static_cast<double*>(out), k.n, k.tables, k.bitrev,
            k.work_bytes > 0 ? work : nullptr);
   return 0;
 }

@@ -44,14 +44,16 @@ static inline void zeb_dft_prim_codelet_run(const zeb_dft_prim_codelet_call* c, 
     c->plain((const double*)in, (double*)out, c->plan, work);
 }
 
-/* A whole unscaled power-of-two transform that is one kernel call on the
- * plan's tables, with a work area of work_bytes from a 32-byte boundary. */
-typedef void (*zeb_dft_prim_kernel_fn)(const double* in, double* out, int64_t n, const void* twiddles,
+/* A whole unscaled transform that is one kernel call on the plan's tables
+ * (a power of two: its twiddle table and bit-reversal list; mixed radix:
+ * the plan record, no list), with a work area of work_bytes from a 32-byte
+ * boundary. */
+typedef void (*zeb_dft_prim_kernel_fn)(const double* in, double* out, int64_t n, const void* tables,
                                        const int32_t* bitrev, void* work);
 typedef struct zeb_dft_prim_kernel_call {
   zeb_dft_prim_kernel_fn kernel;
   int64_t n;
-  const void* twiddles;
+  const void* tables;
   const int32_t* bitrev;
   int32_t work_bytes;
 } zeb_dft_prim_kernel_call;
@@ -67,6 +69,10 @@ typedef struct zeb_dft_prim_kernel_call {
                                     zeb_dft_prim_codelet_call* call);                                \
   int zeb_dft_prim_cplx_kernel_##b(const zeb_dft_prim_spec* plan, int32_t forward,                   \
                                    zeb_dft_prim_kernel_call* call);                                  \
+  void zeb_dft_prim_mixed_cplx_kernel_fwd_##b(const double* in, double* out, int64_t n, const void* plan, \
+                                              const int32_t* unused, void* work);                    \
+  void zeb_dft_prim_mixed_cplx_kernel_bwd_##b(const double* in, double* out, int64_t n, const void* plan, \
+                                              const int32_t* unused, void* work);                    \
   int zeb_dft_prim_split_fwd_##b(const double* in_re, const double* in_im, double* out_re,           \
                                  double* out_im, const zeb_dft_prim_spec* plan, void* work);          \
   int zeb_dft_prim_split_bwd_##b(const double* in_re, const double* in_im, double* out_re,           \

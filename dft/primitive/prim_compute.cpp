@@ -137,12 +137,16 @@ extern "C" int ZEB_SFX(zeb_dft_prim_cplx_codelet)(const zeb_dft_prim_spec* p, in
   return p->is_pow2 && ZEB_SFX(zeb_dft_prim_pow2_codelet)(p->pow2_sub, forward, call);
 }
 // The one kernel call that computes the whole transform of a plan, when one
-// does (unscaled power-of-two orders past the codelets'): 1 and the call,
-// else 0.
+// does (unscaled power-of-two orders past the codelets', unscaled mixed
+// radix): 1 and the call, else 0.
 extern "C" int ZEB_SFX(zeb_dft_prim_cplx_kernel)(const zeb_dft_prim_spec* p, int32_t forward,
                                                  zeb_dft_prim_kernel_call* call) {
   if (!p || !call || p->kind != ZEB_KIND_CPLX || p->length <= 16) return 0;
-  return p->is_pow2 && ZEB_SFX(zeb_dft_prim_pow2_kernel)(p->pow2_sub, forward, call);
+  if (p->is_pow2) return ZEB_SFX(zeb_dft_prim_pow2_kernel)(p->pow2_sub, forward, call);
+  if (!p->is_mixed || (forward ? p->fwd_scaled : p->bwd_scaled)) return 0;
+  *call = {forward ? ZEB_SFX(zeb_dft_prim_mixed_cplx_kernel_fwd) : ZEB_SFX(zeb_dft_prim_mixed_cplx_kernel_bwd),
+           p->length, p, nullptr, p->work_bytes};
+  return 1;
 }
 extern "C" int ZEB_SFX(zeb_dft_prim_split_fwd)(const double* ir, const double* ii, double* or_,
                                                double* oi, const zeb_dft_prim_spec* p, void* work) {

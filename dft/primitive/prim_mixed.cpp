@@ -331,6 +331,16 @@ extern "C" void ZEB_SFX(zeb_dft_prim_mixed_split_bwd)(const zeb_dft_prim_spec* p
   mixed_split<false>(p, ir, ii, or_, oi, work);
 }
 
+// The same as kernel calls, the plan record in place of the tables.
+extern "C" void ZEB_SFX(zeb_dft_prim_mixed_cplx_kernel_fwd)(const double* in, double* out, int64_t, const void* p,
+                                                            const int32_t*, void* work) {
+  mixed_cplx<true>(static_cast<const zeb_dft_prim_spec*>(p), in, out, work);
+}
+extern "C" void ZEB_SFX(zeb_dft_prim_mixed_cplx_kernel_bwd)(const double* in, double* out, int64_t, const void* p,
+                                                            const int32_t*, void* work) {
+  mixed_cplx<false>(static_cast<const zeb_dft_prim_spec*>(p), in, out, work);
+}
+
 // The block routines: the stage-d sub-transform whose first input point is
 // p, left in the working layout at w.
 extern "C" void ZEB_SFX(zeb_dft_prim_mixed_cplx_block_fwd)(const zeb_dft_prim_spec* p, const void* in, void* w,

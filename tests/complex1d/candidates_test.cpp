@@ -66,11 +66,13 @@ const Prim kPrimForward[] = {zeb_dft_prim_cplx_fwd_sse2,  zeb_dft_prim_cplx_fwd_
 const Prim kPrimBackward[] = {zeb_dft_prim_cplx_bwd_sse2,  zeb_dft_prim_cplx_bwd_sse3, zeb_dft_prim_cplx_bwd_ssse3,
                               zeb_dft_prim_cplx_bwd_sse42, zeb_dft_prim_cplx_bwd_avx,  zeb_dft_prim_cplx_bwd_avx};
 
-// Transforms that are one codelet call or one power-of-two kernel call skip
-// the plan at compute time: both directions, both placements and a scale set
-// before a recommit must still come out right, and bit for bit as the plan
-// computes them.  A scaled direction keeps the plan unless a codelet applies
-// the scale itself.
+// Transforms that are one codelet call or one kernel call (a power of two,
+// or mixed radix with the plan record as its table) skip the plan at compute
+// time: both directions, both placements and a scale set before a recommit
+// must still come out right, and bit for bit as the plan computes them.  A
+// scaled direction keeps the plan unless a codelet applies the scale itself;
+// 77 runs generic radices at class 0, which need the work area; 17 is
+// neither power of two nor mixed radix.
 TEST(ComplexCandidates, CodeletAndKernelSizedSinglesSkipThePlan) {
   struct Case {
     int64_t n;
@@ -80,7 +82,9 @@ TEST(ComplexCandidates, CodeletAndKernelSizedSinglesSkipThePlan) {
   };
   const bool n64 = zeb_serv_cpu_type() >= 4;
   for (const Case c : {Case{1, true, true, false}, Case{16, true, true, false}, Case{32, true, true, false},
-                       Case{64, true, n64, false}, Case{64, false, n64, !n64}, Case{93, true, false, false}})
+                       Case{64, true, n64, false}, Case{64, false, n64, !n64}, Case{93, true, false, false},
+                       Case{60, false, false, true}, Case{60, true, false, false}, Case{77, false, false, true},
+                       Case{17, false, false, false}})
     for (const int32_t placement : {DFTI_IN_PLACE_MODE, DFTI_NOT_INPLACE}) {
       SCOPED_TRACE(testing::Message() << "n " << c.n << " scaled " << c.scaled << " placement " << placement);
       const size_t n = static_cast<size_t>(c.n);
