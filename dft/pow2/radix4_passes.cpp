@@ -247,6 +247,7 @@ constexpr int64_t kGatherTo = 1024;
 template <bool fwd, int K>
 void reversed_passes(const double* in, double* out, const double* tw) {
   constexpr int64_t n = int64_t{1} << K;
+  if constexpr (K == 6) return radix4_passes_64(fwd, in, out);
   const Reversed<K> src{in};
   if (in != out || n <= 16) return passes<fwd>(src, Interleaved{out}, Interleaved{out}, n, n, tw);
   alignas(64) double buffer[2 * n];
