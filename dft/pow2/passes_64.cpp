@@ -45,7 +45,13 @@ void run(const double* in, double* out) {
   const Root(*w)[3] = ready_roots(fwd, 6);
   alignas(16) double mid[128];
 #pragma GCC unroll 1
-  for (int g = 0; g < 4; ++g) first_sweep<fwd>(in + 2 * reversed(g, 2), mid + 32 * g, w);
+  for (int g = 0; g < 4; ++g) {
+    // Read the roots where they are: hoisted out of the loop, they would be
+    // copied to the stack, 16 registers being too few to hold them.
+    const Root(*at)[3] = w;
+    asm("" : "+r"(at));
+    first_sweep<fwd>(in + 2 * reversed(g, 2), mid + 32 * g, at);
+  }
   // Sub-length 64, position j: roots in row 4 + j.
   One y[4];
   dft4<fwd>(lda(mid), lda(mid + 64), lda(mid + 32), lda(mid + 96), y);
