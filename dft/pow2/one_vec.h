@@ -20,10 +20,8 @@ inline One operator+(One a, One b) { return {_mm_add_pd(a.v, b.v)}; }
 inline One operator-(One a, One b) { return {_mm_sub_pd(a.v, b.v)}; }
 inline One times(One a, double c) { return {_mm_mul_pd(a.v, _mm_set1_pd(c))}; }
 
-/* (re, im) of a exchanged, then the sign of one lane flipped.  The integer
- * shuffle writes a register other than its source, so the exchange needs
- * no copy of a value still in use. */
-inline __m128d swapped(__m128d a) { return _mm_castsi128_pd(_mm_shuffle_epi32(_mm_castpd_si128(a), 0x4e)); }
+/* (re, im) of a exchanged, then the sign of one lane flipped. */
+inline __m128d swapped(__m128d a) { return _mm_shuffle_pd(a, a, 1); }
 inline __m128d neg_hi() { return _mm_set_pd(-0.0, 0.0); }
 inline __m128d neg_lo() { return _mm_set_pd(0.0, -0.0); }
 

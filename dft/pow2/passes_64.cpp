@@ -2,11 +2,11 @@
 // sums in the same order as the general passes (a first sweep of 4-point
 // transforms and sub-length 16 over four groups of 16 points read in
 // bit-reversed order, then the sub-length 64 stage), with constant offsets
-// and the ready roots of order 6.  The first sweep's roots are ready too,
-// and the sweep's result goes to an aligned buffer, so the last stage's
-// loads fold into its products.  Each step is a loop rather than written
-// out: the written-out transform is four times the code and runs 20%
-// slower, fetching its instructions rather than replaying them.
+// and the ready roots of order 6, the first sweep's too.  The first sweep
+// writes a buffer on the stack that the last stage reads, in place or not.
+// Each step is a loop rather than written out: the written-out transform is
+// four times the code and runs 20% slower, fetching its instructions rather
+// than replaying them.
 #include <emmintrin.h>
 
 #include "dft/pow2/radix4.h"
