@@ -1,6 +1,10 @@
 // The ready roots of the radix-4 passes of the orders up to 10, made on
 // first use: about 64 KiB a direction for all orders, 32 KiB of them for
-// order 10, touched only for the orders a process runs.
+// order 10, touched only for the orders a process runs.  A table is made by
+// the first thread to ask for it while the others wait, without the guard
+// of a static object (whose unwinding support is not wanted in a build's
+// code).
+#include <emmintrin.h>
 #include <stdint.h>
 
 #include <utility>
@@ -22,26 +26,32 @@ constexpr int rows(int k) {
   return r;
 }
 
-template <bool fwd, int k>
-struct Table {
-  Root w[rows(k) > 0 ? rows(k) : 1][3];
-  Table() {
-    const twiddle::Quarter q{zeb_dft_sup_sine_table_1024, 10};
-    Root(*row)[3] = w;
-    for (int len = first_length(k); len <= 1 << k; len *= 4)
-      for (int j = 0; j < len / 4; ++j, ++row)
-        for (int e = 0; e < 3; ++e) {
-          double f[2];
-          twiddle::factor(q, (e + 1) * j, len, f, f + 1);
-          (*row)[e] = root<fwd>(f);
-        }
-  }
-};
+template <bool fwd>
+void make(Root (*row)[3], int k) {
+  const twiddle::Quarter q{zeb_dft_sup_sine_table_1024, 10};
+  for (int len = first_length(k); len <= 1 << k; len *= 4)
+    for (int j = 0; j < len / 4; ++j, ++row)
+      for (int e = 0; e < 3; ++e) {
+        double f[2];
+        twiddle::factor(q, (e + 1) * j, len, f, f + 1);
+        (*row)[e] = root<fwd>(f);
+      }
+}
+
+enum { kEmpty, kMaking, kMade };
 
 template <bool fwd, int k>
 const Root (*table())[3] {
-  static const Table<fwd, k> t;
-  return t.w;
+  static Root w[rows(k) > 0 ? rows(k) : 1][3];
+  static int state = kEmpty;
+  if (__atomic_load_n(&state, __ATOMIC_ACQUIRE) == kMade) return w;
+  int expected = kEmpty;
+  if (__atomic_compare_exchange_n(&state, &expected, kMaking, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+    make<fwd>(w, k);
+    __atomic_store_n(&state, kMade, __ATOMIC_RELEASE);
+  }
+  while (__atomic_load_n(&state, __ATOMIC_ACQUIRE) != kMade) _mm_pause();
+  return w;
 }
 
 // One table per order; the index is the order.
