@@ -5,8 +5,8 @@
 // and the ready roots of order 6, the first sweep's too.  The first sweep
 // writes a buffer on the stack that the last stage reads, in place or not.
 // Each step is a loop rather than written out: the written-out transform is
-// four times the code and runs 20% slower, fetching its instructions rather
-// than replaying them.
+// four times the code and runs about 25% slower, fetching its instructions
+// rather than replaying them.
 #include <emmintrin.h>
 
 #include "dft/pow2/radix4.h"
