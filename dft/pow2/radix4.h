@@ -44,6 +44,8 @@ void bitrev_part_inplace(double* data, int64_t n, const int32_t* pairs);
 /* The radix-4 passes on n <= 1024 points in natural order, reversing them
  * in the first sweep's loads; in may be out. */
 void radix4_reversed_passes(bool fwd, const double* in, double* out, int64_t n, const double* triples);
+/* The same for 64 points, its roots made ready once per process. */
+void radix4_passes_64(bool fwd, const double* in, double* out);
 /* The roots of the radix-4 stages that follow the first sweep of n-point
  * passes, n <= 512, made ready once for passes over many transforms: stage
  * by stage from the shortest, three per position (16 KiB at 512 points). */

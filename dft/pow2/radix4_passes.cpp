@@ -22,6 +22,7 @@
 ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/one_vec.h"
 #include "dft/pow2/radix4_storage.h"
+#include "dft/pow2/ready_roots.h"
 
 namespace {
 
@@ -216,9 +217,11 @@ constexpr int64_t first_length(int64_t n) { return n == 4 ? 4 : order_of(n) % 2 
 // The passes over [0, end), transforms of n points: the first sweep from src
 // to the last stage's output when it is the only one, else to work; the
 // other stages in place in work, the last from work to out.  The three
-// differ for interleaved data only; split data has them all one.
+// differ for interleaved data only; split data has them all one.  The
+// roots of the stages after the first sweep come from `ready` when not null,
+// stage by stage from the shortest.
 template <bool fwd, class Src, class S>
-void passes(Src src, S work, S out, int64_t n, int64_t end, const double* tw, const StageRoots* ready = nullptr) {
+void passes(Src src, S work, S out, int64_t n, int64_t end, const double* tw, const Root (*ready)[3] = nullptr) {
   const int64_t first_len = first_length(n);
   const S to = first_len == n ? out : work;
   if (n == 4) {
@@ -231,7 +234,7 @@ void passes(Src src, S work, S out, int64_t n, int64_t end, const double* tw, co
   } else {
     stages_to_16<fwd>(src, to, n, end, tw);
   }
-  const Root(*w)[3] = ready ? ready->w : nullptr;
+  const Root(*w)[3] = ready;
   for (int64_t len = 4 * first_len; len <= n; w = w ? w + len / 4 : w, len *= 4)
     radix4_stage<fwd>(work, len == n ? out : work, n, end, len, tw, w);
 }
@@ -243,19 +246,26 @@ void passes(S x, int64_t n, const double* tw) {
 // Bit reversal in the first sweep's loads.  In place, the sweep writes a
 // buffer on the stack that the later stages work in, the last writing the
 // data; a transform of up to 16 points is loaded whole before it is stored.
-constexpr int64_t kGatherTo = 1024;
+// The later stages take the order's ready roots: made on each call, those
+// of a stage with few groups would cost about as much as its products.
+constexpr int64_t kGatherTo = int64_t{1} << kReadyRootsTo;
 template <bool fwd, int K>
 void reversed_passes(const double* in, double* out, const double* tw) {
   constexpr int64_t n = int64_t{1} << K;
-  const Reversed<K> src{in};
-  if (in != out || n <= 16) return passes<fwd>(src, Interleaved{out}, Interleaved{out}, n, n, tw);
-  alignas(64) double buffer[2 * n];
-  passes<fwd>(src, Interleaved{buffer}, Interleaved{out}, n, n, tw);
+  if constexpr (K == 6) {
+    radix4_passes_64(fwd, in, out);
+  } else {
+    const Reversed<K> src{in};
+    const Root(*ready)[3] = ready_roots(fwd, K) + ready_first_rows(K);
+    if (in != out || n <= 16) return passes<fwd>(src, Interleaved{out}, Interleaved{out}, n, n, tw, ready);
+    alignas(64) double buffer[2 * n];
+    passes<fwd>(src, Interleaved{buffer}, Interleaved{out}, n, n, tw, ready);
+  }
 }
 template <bool fwd, int... K>
 void reversed_passes(const double* in, double* out, int64_t n, const double* tw, std::integer_sequence<int, K...>) {
-  const int k = order_of(n);
-  (void)((k == K + 2 && (reversed_passes<fwd, K + 2>(in, out, tw), true)) || ...);
+  static void (*const order[])(const double*, double*, const double*) = {reversed_passes<fwd, K + 2>...};
+  order[order_of(n) - 2](in, out, tw);
 }
 template <bool fwd>
 void reversed_passes(const double* in, double* out, int64_t n, const double* tw) {
@@ -307,9 +317,9 @@ void radix4_passes_many(bool fwd, double* data, int64_t n, int64_t count, const 
                         const StageRoots* ready) {
   const Interleaved x{data};
   if (fwd)
-    passes<true>(x, x, x, n, n * count, triples, ready);
+    passes<true>(x, x, x, n, n * count, triples, ready ? ready->w : nullptr);
   else
-    passes<false>(x, x, x, n, n * count, triples, ready);
+    passes<false>(x, x, x, n, n * count, triples, ready ? ready->w : nullptr);
 }
 
 void split_radix4_passes(bool fwd, double* re, double* im, int64_t n, const double* triples) {

@@ -87,9 +87,11 @@ TEST(Radix4Passes, EveryLengthAndBackwardAsConjugate) {
 }
 
 // The one-call transforms of 4 to 1024 points, whose first sweep reads the
-// input in bit-reversed order (through a stack buffer in place): out of
-// place against the reference with the input left as it was, in place the
-// same bits, both directions.
+// input in bit-reversed order (through a stack buffer in place) and whose
+// roots are made once per process: out of place against the reference with
+// the input left as it was and the bits of the passes on reversed input
+// (roots made from the table on each call), in place the same bits, both
+// directions.
 TEST(Radix4OneCall, ReversedLoadsInAndOutOfPlace) {
   for (int k = 2; k <= 10; ++k) {
     const size_t n = size_t(1) << k;
@@ -102,6 +104,10 @@ TEST(Radix4OneCall, ReversedLoadsInAndOutOfPlace) {
       kernel(d(x), d(y), int64_t(n), t.data(), pairs.data(), nullptr);
       EXPECT_EQ(0, std::memcmp(x.data(), keep.data(), n * sizeof(cd))) << "input changed, order " << k;
       EXPECT_LE(rel_rms_error(y.data(), ref_dft(keep, dir)), log2_bound(n, 3.0)) << "order " << k << " dir " << dir;
+      std::vector<cd> r(n);
+      zeb_dft_cpow2_bitrev_outplace_sse2(d(keep), d(r), int32_t(n), pairs.data());
+      (dir < 0 ? zeb_dft_cpow2_radix4_passes_fwd_sse2 : zeb_dft_cpow2_radix4_passes_bwd_sse2)(d(r), int32_t(n), t.data());
+      EXPECT_EQ(0, std::memcmp(r.data(), y.data(), n * sizeof(cd))) << "not the passes' bits, order " << k;
       kernel(d(x), d(x), int64_t(n), t.data(), pairs.data(), nullptr);
       EXPECT_EQ(0, std::memcmp(x.data(), y.data(), n * sizeof(cd))) << "in place differs, order " << k;
     }
