@@ -113,6 +113,18 @@ typedef struct zeb_dft_descriptor_methods {
 
 #define ZEB_DFT_NAME_LENGTH 10
 
+/* A node whose whole transform is one call of its plan object's codelet or
+ * power-of-two kernel, made by the node kernels without the plan: the
+ * codelet and its plan argument, or the kernel, its length and tables (it
+ * works in the node's work area from its first 32-byte boundary). */
+typedef struct zeb_dft_node_call {
+  void (*codelet)(const double* in, double* out, const void* plan, void* work);
+  void (*kernel)(const double* in, double* out, int64_t n, const void* twiddles, const int32_t* bitrev, void* work);
+  const void* plan; /* the codelet's plan argument, or the kernel's twiddles */
+  const int32_t* bitrev;
+  int64_t n;
+} zeb_dft_node_call;
+
 /* The descriptor.  Fields marked (node) mean something on every node of the
  * per-dimension chain; the others only on the root. */
 struct dfti_descriptor {
@@ -181,6 +193,7 @@ struct dfti_descriptor {
   struct zeb_dft_prim_spec* split_plan;  /* (node) kind 17 */
   struct zeb_dft_prim_spec* real_plan;   /* (node) kind 18 */
   struct zeb_dft_kamc_plan* general_plan;/* (node) the primitive's layout, tagged "KAMC" */
+  zeb_dft_node_call node_call[2]; /* (node) forward, backward */
   int64_t work_size;              /* (node) bytes per call of the node's plan */
   int64_t thread_work_size;
   void* workspace;

@@ -28,13 +28,19 @@ inline bool streams_batch(const dfti_descriptor* d, const char* out, int64_t dou
 // eight threads: 1.55 against 1.74 ms at AVX2, 1.62 against 1.95 ms at SSE2):
 // the vectors' lines were read just before, so streaming saves no reads,
 // while the stores of a burst of streamed lines hold the thread up and dirty
-// lines leave the caches without it.
+// lines leave the caches without it.  Vectors of up to 4 KiB are asked for
+// 4 KiB ahead instead, and only the first ones touched: a short transform
+// ends before its touched lines would arrive, while prefetches retire at
+// once and the transforms in between hide their wait (64 x 10000 on one
+// thread at AVX2: 1.72 against 1.99 ms).
 inline int touched_batch(dfti_descriptor* d, char* data, int64_t dist, int64_t count, zeb_dft_kernel k,
                          void* work) {
   const int64_t bytes = d->length * 16;
+  const int64_t ahead = bytes <= 4096 ? 4096 / bytes : 0;
   for (int64_t t = 0; t < count; ++t) {
     char* x = data + t * dist * 16;
-    zeb_touch_vector(x, bytes);
+    if (t < ahead || ahead == 0) zeb_touch_vector(x, bytes);
+    if (ahead > 0 && t + ahead < count) zeb_prefetch_next_vector(x + ahead * dist * 16, bytes);
     const int status = k(x, x, d, work);
     if (status != 0) return status;
   }

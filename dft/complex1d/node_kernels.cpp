@@ -34,6 +34,10 @@ bool general_work_fits(const dfti_descriptor* node, const void* work) {
 }
 #endif
 
+void* align32(void* p) {
+  return reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(p) + 31) & ~static_cast<uintptr_t>(31));
+}
+
 int finish(int status, void* out, dfti_descriptor* node, double scale) {
   // A NaN scale is not 1.0 and is applied; the output is scaled whatever the status.
   if (!(scale == 1.0)) {
@@ -63,6 +67,36 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_generic_fwd)(void* in, void* out, dfti_descri
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_generic_bwd)(void* in, void* out, dfti_descriptor* node, void* work) {
   return finish(ZEB_PRIM(zeb_dft_prim_cplx_bwd)(in, out, node->cplx_plan, work), out, node, node->node_backward_scale);
+}
+
+// A node whose transform is one codelet or kernel call makes it straight
+// from here: the plan object's checks were made when the call was taken
+// from it.  A kernel without a work area goes through the plan, which then
+// takes an area of its own.
+extern "C" int ZEB_SFX(zeb_dft_z1d_codelet_fwd)(void* in, void* out, dfti_descriptor* node, void*) {
+  const zeb_dft_node_call& c = node->node_call[0];
+  c.codelet(static_cast<const double*>(in), static_cast<double*>(out), c.plan, nullptr);
+  return finish(0, out, node, node->node_forward_scale);
+}
+
+extern "C" int ZEB_SFX(zeb_dft_z1d_codelet_bwd)(void* in, void* out, dfti_descriptor* node, void*) {
+  const zeb_dft_node_call& c = node->node_call[1];
+  c.codelet(static_cast<const double*>(in), static_cast<double*>(out), c.plan, nullptr);
+  return finish(0, out, node, node->node_backward_scale);
+}
+
+extern "C" int ZEB_SFX(zeb_dft_z1d_kernel_fwd)(void* in, void* out, dfti_descriptor* node, void* work) {
+  if (!work) return ZEB_SFX(zeb_dft_z1d_generic_fwd)(in, out, node, work);
+  const zeb_dft_node_call& c = node->node_call[0];
+  c.kernel(static_cast<const double*>(in), static_cast<double*>(out), c.n, c.plan, c.bitrev, align32(work));
+  return finish(0, out, node, node->node_forward_scale);
+}
+
+extern "C" int ZEB_SFX(zeb_dft_z1d_kernel_bwd)(void* in, void* out, dfti_descriptor* node, void* work) {
+  if (!work) return ZEB_SFX(zeb_dft_z1d_generic_bwd)(in, out, node, work);
+  const zeb_dft_node_call& c = node->node_call[1];
+  c.kernel(static_cast<const double*>(in), static_cast<double*>(out), c.n, c.plan, c.bitrev, align32(work));
+  return finish(0, out, node, node->node_backward_scale);
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_generic_fwd_unordered)(void* in, void* out, dfti_descriptor* node, void* work) {

@@ -46,6 +46,8 @@ typedef struct zeb_dft_z1d_plan_names {
   zeb_dft_kernel unordered; /* over the general plan object */
   zeb_dft_kernel split;     /* over the split plan object */
   zeb_dft_kernel two_factor;
+  zeb_dft_kernel codelet;   /* one codelet call of the plan object */
+  zeb_dft_kernel kernel;    /* one kernel call of the plan object */
   const struct zeb_dft_c2c_codelet_table* codelets;
   /* The primitive's entry this build's kernels and candidates call; the
    * real plan objects of the build's real descriptors come from the same

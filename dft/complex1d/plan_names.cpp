@@ -29,6 +29,8 @@ extern "C" const zeb_dft_z1d_plan_names ZEB_SFX(zeb_dft_z1d_plan_names) = {
     /* .unordered = */ ZEB_SFX(zeb_dft_z1d_generic_fwd_unordered),
     /* .split = */ ZEB_SFX(zeb_dft_z1d_split_fwd),
     /* .two_factor = */ ZEB_SFX(zeb_dft_big2f_fwd),
+    /* .codelet = */ ZEB_SFX(zeb_dft_z1d_codelet_fwd),
+    /* .kernel = */ ZEB_SFX(zeb_dft_z1d_kernel_fwd),
     /* .codelets = */ &ZEB_SFX(zeb_dft_c2c_codelet_table_fwd),
     /* .primitive = */ ZEB_PRIM(zeb_dft_prim_cplx_fwd),
 };

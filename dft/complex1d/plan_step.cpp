@@ -10,6 +10,7 @@
 #include "dft/fixed/c2c_codelets.h"
 #include "dft/large/big2f.h"
 #include "dft/ppow2/ppow2.h"
+#include "dft/primitive/prim.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -50,10 +51,30 @@ void install_default(dfti_descriptor* q) {
     install(q, ZEB_SFX(zeb_dft_z1d_generic_fwd_unordered), ZEB_SFX(zeb_dft_z1d_generic_bwd_unordered));
 }
 
+// A plan object whose whole transform is one unscaled codelet or kernel
+// call: the node kernels make that call themselves, without the plan's
+// dispatch per call.
+void install_direct_call(dfti_descriptor* q) {
+  if (q->output_ordering != DFTI_ORDER_NATURAL) return;
+  zeb_dft_prim_codelet_call c[2];
+  zeb_dft_prim_kernel_call k[2];
+  if (ZEB_PRIM(zeb_dft_prim_cplx_codelet)(q->cplx_plan, 1, &c[0]) &&
+      ZEB_PRIM(zeb_dft_prim_cplx_codelet)(q->cplx_plan, 0, &c[1]) && !c[0].scaled && !c[1].scaled) {
+    for (int i = 0; i < 2; ++i) q->node_call[i] = {c[i].plain, nullptr, c[i].plan, nullptr, 0};
+    install(q, ZEB_SFX(zeb_dft_z1d_codelet_fwd), ZEB_SFX(zeb_dft_z1d_codelet_bwd));
+  } else if (ZEB_PRIM(zeb_dft_prim_cplx_kernel)(q->cplx_plan, 1, &k[0]) &&
+             ZEB_PRIM(zeb_dft_prim_cplx_kernel)(q->cplx_plan, 0, &k[1])) {
+    for (int i = 0; i < 2; ++i) q->node_call[i] = {nullptr, k[i].kernel, k[i].tables, k[i].bitrev, k[i].n};
+    install(q, ZEB_SFX(zeb_dft_z1d_kernel_fwd), ZEB_SFX(zeb_dft_z1d_kernel_bwd));
+  }
+}
+
 int generic(dfti_descriptor* q, dfti_descriptor* r) {
   q->not_power_of_two = 1;
   install_default(q);
-  return ZEB_SFX(zeb_dft_z1d_generic_plan)(q, r);
+  const int st = ZEB_SFX(zeb_dft_z1d_generic_plan)(q, r);
+  if (st == 0) install_direct_call(q);
+  return st;
 }
 
 // Whole-transform power-of-two kernels of the SSE builds up to a limit that

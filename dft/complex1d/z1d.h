@@ -39,6 +39,10 @@ typedef struct zeb_dft_split_pair {
   int zeb_dft_z1d_generic_fwd_unordered_##b(void* in, void* out, dfti_descriptor* node, void* work);\
   int zeb_dft_z1d_generic_bwd_unordered_##b(void* in, void* out, dfti_descriptor* node, void* work);\
   int zeb_dft_z1d_split_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);            \
+  int zeb_dft_z1d_codelet_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);          \
+  int zeb_dft_z1d_codelet_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);          \
+  int zeb_dft_z1d_kernel_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);           \
+  int zeb_dft_z1d_kernel_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);           \
   int zeb_dft_z1d_split_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);            \
   int zeb_dft_z1d_generic_plan_##b(dfti_descriptor* node, dfti_descriptor* root);                         \
   int zeb_dft_z1d_split_plan_##b(dfti_descriptor* node, dfti_descriptor* root);                           \

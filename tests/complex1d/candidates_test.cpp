@@ -121,6 +121,57 @@ TEST(ComplexCandidates, CodeletAndKernelSizedSinglesSkipThePlan) {
     }
 }
 
+// A generic-path node whose transform is one unscaled codelet or kernel call
+// of its plan makes that call itself: batches in both directions, with a
+// scale on the backward one, match the reference, and the forward results
+// match the plan's bit for bit.  A stride keeps the whole-transform kernels
+// of the SSE builds out; the AVX builds take unit strides too.
+TEST(ComplexCandidates, NodesOfOneCodeletOrKernelCallSkipThePlan) {
+  const int64_t count = 3;
+  for (const int64_t n : {16, 64, 1024})
+    for (const int64_t stride : {1, 2})
+      for (const int32_t placement : {DFTI_IN_PLACE_MODE, DFTI_NOT_INPLACE}) {
+        if (stride == 1 && zeb_serv_cpu_type() < 4) continue;
+        SCOPED_TRACE(testing::Message() << "n " << n << " stride " << stride << " placement " << placement);
+        const size_t un = static_cast<size_t>(n), extent = static_cast<size_t>(count * n * stride);
+        const int64_t strides[2] = {0, stride}, scale_n = n;
+        dfti_descriptor* d = nullptr;
+        ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
+        ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, count), 0);
+        ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, strides), 0);
+        ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_STRIDE_ARRAY, strides), 0);
+        ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, n * stride), 0);
+        ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, n * stride), 0);
+        ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, placement), 0);
+        ASSERT_EQ(dfti_set_value(d, DFTI_BACKWARD_SCALE_FACTOR, 1.0 / static_cast<double>(scale_n)), 0);
+        ASSERT_EQ(dfti_commit_descriptor(d), 0);
+        ASSERT_NE(d->cplx_plan, nullptr);
+        for (const int sign : {-1, 1}) {
+          const auto x = zeb_test::random_complex(extent, 11 + sign);
+          auto data = x;
+          std::vector<std::complex<double>> y(extent);
+          ASSERT_EQ(sign < 0 ? dfti_compute_forward(d, data.data(), y.data())
+                             : dfti_compute_backward(d, data.data(), y.data()),
+                    0);
+          const auto* out = placement == DFTI_IN_PLACE_MODE ? data.data() : y.data();
+          std::vector<unsigned char> work(16 * un + 64);
+          for (int64_t t = 0; t < count; ++t) {
+            std::vector<std::complex<double>> xt(un), via_plan(un), got(un);
+            for (size_t k = 0; k < un; ++k) {
+              xt[k] = x[static_cast<size_t>(t * n * stride) + k * static_cast<size_t>(stride)];
+              got[k] = out[static_cast<size_t>(t * n * stride) + k * static_cast<size_t>(stride)];
+            }
+            const long double scale = sign < 0 ? 1.0L : 1.0L / static_cast<long double>(n);
+            EXPECT_LE(rel_rms(zeb_test::ref_dft(xt, sign), scale, [&](size_t k) { return got[k]; }), bound(un));
+            if (sign > 0) continue;
+            ASSERT_EQ(kPrimForward[zeb_serv_cpu_type()](xt.data(), via_plan.data(), d->cplx_plan, work.data()), 0);
+            EXPECT_EQ(std::memcmp(got.data(), via_plan.data(), un * sizeof got[0]), 0) << "transform " << t;
+          }
+        }
+        dfti_free_descriptor(&d);
+      }
+}
+
 TEST(ComplexCandidates, ScaledPrimeAboveTheGenericLimitIsRefused) {
   const int64_t n = 16777259;  // a prime above 2^24
   dfti_descriptor* d = nullptr;
