@@ -10,6 +10,7 @@
 #include "dft/complex1d/z1d.h"
 #include "dft/realmd/d_par.h"
 #include "dft/real1d/real1d_params.h"
+#include "dft/real1d/row_overlap.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -36,7 +37,7 @@ struct Road {
   par_in_fn par_in;
 };
 
-int32_t run(dfti_descriptor* d, const Road& r, double* in, double* out) {
+int32_t run(dfti_descriptor* d, const Road& r, double* in, double* out, bool team = true) {
   if (d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) return r.kernel(in, out, d, d->workspace);
   if (d->user_threads > 1) {
     int32_t slot = zeb_dft_thread_slot_acquire(d);
@@ -52,7 +53,7 @@ int32_t run(dfti_descriptor* d, const Road& r, double* in, double* out) {
     zeb_dft_thread_slot_release(d, slot);
     return s;
   }
-  if (d->thread_count != 1) return r.par_in ? r.par_in(&d, in) : r.par(&d, in, out);
+  if (d->thread_count != 1 && team) return r.par_in ? r.par_in(&d, in) : r.par(&d, in, out);
   if (r.serial_in) return r.serial_in(d, in, d->transform_count, d->workspace);
   return r.serial(d, in, out, d->transform_count, d->workspace);
 }
@@ -62,6 +63,18 @@ bool complex_values(const dfti_descriptor* d) { return d->conjugate_even_storage
 // A pointer advanced by an offset in the unit of its side.
 double* at(void* p, int64_t offset, bool complex_side) {
   return static_cast<double*>(p) + (complex_side ? 2 * offset : offset);
+}
+
+// In place with complex values, the real and complex rows of a batch may
+// lie differently, so that one transform's output covers another's input.
+// The serial driver stages such rows before writing; a team splitting the
+// batch would race on them, so they take the serial road.
+bool rows_cross(const dfti_descriptor* d, const double* in, const double* out, bool forward) {
+  if (d->normalised_rank > 1 || d->transform_count <= 1) return false;
+  const int64_t h = d->length / 2 + 1;
+  const zeb_dft_row_side input = {d->input_distance, d->input_stride, forward ? d->length : h, forward ? 1 : 2};
+  const zeb_dft_row_side output = {d->output_distance, d->output_stride, forward ? h : d->length, forward ? 2 : 1};
+  return zeb_dft_rows_reach_other(in - out, input, output, d->transform_count) != 0;
 }
 
 }  // namespace
@@ -94,7 +107,8 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_in)(dfti_descriptor* d, void*
   if (complex_values(d)) {
     Road r = {d->real_node_forward, ZEB_SFX(zeb_dft_compute_forward_dz), nullptr, zeb_dft_compute_forward_dz_par,
               nullptr};
-    return run(d, r, in, at(data, d->output_offset, true));
+    double* out = at(data, d->output_offset, true);
+    return run(d, r, in, out, !rows_cross(d, in, out, true));
   }
   Road r = {d->real_node_forward, nullptr, ZEB_PACKED_FWD_IN, nullptr, zeb_dft_compute_forward_d_par};
   return run(d, r, in, in);
@@ -104,7 +118,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_in)(dfti_descriptor* d, void*
   if (complex_values(d)) {
     Road r = {d->real_node_backward, ZEB_SFX(zeb_dft_compute_backward_zd), nullptr,
               zeb_dft_compute_backward_zd_par, nullptr};
-    return run(d, r, at(data, d->input_offset, true), at(data, d->output_offset, false));
+    double* in = at(data, d->input_offset, true);
+    double* out = at(data, d->output_offset, false);
+    return run(d, r, in, out, !rows_cross(d, in, out, false));
   }
   double* in = at(data, d->input_offset, false);
   Road r = {d->real_node_backward, nullptr, ZEB_PACKED_BWD_IN, nullptr, zeb_dft_compute_backward_d_par};

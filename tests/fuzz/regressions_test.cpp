@@ -188,6 +188,22 @@ TEST(FuzzRegressions, InPlaceRealBatchesReadEveryInputBeforeItIsOverwritten) {
   EXPECT_EQ(wrong_results(real_cce_in_place(8, 5, 8, -1, 4, 1, 12, 6), true), "");
 }
 
+// Found by the randomized test: in place with complex values, an output row
+// can cover another transform's input, which the serial driver reads first;
+// a team splitting the batch raced on it (wrong values, status 0).  Here
+// each output row covers the previous transform's input, in both
+// directions.  With the default team.
+TEST(FuzzRegressions, InPlaceRealRowsReachingOtherRowsStayRightOnATeam) {
+  const struct {
+    bool forward;
+    Config c;
+  } cases[] = {{true, real_cce_in_place(2187, 7, 2, 1, 1, -1, 2188, 1094)},
+               {false, real_cce_in_place(2187, 7, 2, 1, 1, 1, 1100, 2188)}};
+  for (const auto& k : cases)
+    for (int pass = 0; pass < 20; ++pass)
+      ASSERT_EQ(wrong_results(k.c, k.forward), "") << (k.forward ? "forward" : "backward") << ", pass " << pass;
+}
+
 // 4. Split storage at N = 2^24 + 1: the split plan's 32-bit work size
 // wrapped, so the commit answered 0 and every compute 1.  Now the commit
 // answers as interleaved storage does, and the transform of an impulse is
