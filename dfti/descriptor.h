@@ -114,13 +114,14 @@ typedef struct zeb_dft_descriptor_methods {
 #define ZEB_DFT_NAME_LENGTH 10
 
 /* A node whose whole transform is one call of its plan object's codelet or
- * power-of-two kernel, made by the node kernels without the plan: the
- * codelet and its plan argument, or the kernel, its length and tables (it
- * works in the node's work area from its first 32-byte boundary). */
+ * kernel (power of two or mixed radix), made by the node kernels without the
+ * plan: the codelet and its plan argument, or the kernel, its length and
+ * tables (it works in the node's work area from its first 32-byte
+ * boundary). */
 typedef struct zeb_dft_node_call {
   void (*codelet)(const double* in, double* out, const void* plan, void* work);
-  void (*kernel)(const double* in, double* out, int64_t n, const void* twiddles, const int32_t* bitrev, void* work);
-  const void* plan; /* the codelet's plan argument, or the kernel's twiddles */
+  void (*kernel)(const double* in, double* out, int64_t n, const void* tables, const int32_t* bitrev, void* work);
+  const void* plan; /* the codelet's plan argument, or the kernel's tables */
   const int32_t* bitrev;
   int64_t n;
 } zeb_dft_node_call;
