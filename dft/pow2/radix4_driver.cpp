@@ -148,6 +148,50 @@ void column_groups(const zeb_dft_cpow2_plan* p, const S& x, int64_t rows, int64_
   }
 }
 
+// Sixteen rows (order 12) take their columns' whole 16-point transforms in
+// two sweeps over a group's lines rather than three: the level's twiddles
+// and the 4-point first stage on the way into the work area, the 16-point
+// stage on the way back to the rows, with the sums and products of the
+// passes.  The rows lie 4 KiB apart and fill one cache set, so each sweep
+// still takes a row's four columns (one line) at a time.
+template <bool fwd>
+void sixteen_row_columns(const zeb_dft_cpow2_plan* p, const Interleaved& x, int64_t a, int depth, double* work) {
+  constexpr int64_t rows = 16;
+  const double* ct = (const double*)p->column_twiddles[depth];
+  Root w[4][3];
+  for (int j = 1; j < 4; ++j)
+    for (int e = 0; e < 3; ++e) w[j][e] = root<fwd>(ct + 6 * j + 2 * e);
+  const double* tw = (const double*)p->level_twiddles[depth];
+  for (int64_t t0 = 0; t0 < a; t0 += 4, tw += 8 * rows) {
+    for (int64_t g = 0; g < rows; g += 4) {
+      One v[4][4];
+      for (int r = 0; r < 4; ++r) {
+        x.get_run((g + r) * a + t0, v[r], 4);
+        for (int c = 0; c < 4; ++c) v[r][c] = cmul<fwd>(v[r][c], tw + 8 * (g + r) + 2 * c);
+      }
+      for (int c = 0; c < 4; ++c) {
+        One y[4];
+        dft4<fwd>(v[0][c], v[2][c], v[1][c], v[3][c], y);
+        Interleaved{work + 2 * (c * rows + g)}.put_run(0, y, 4);
+      }
+    }
+    for (int j = 0; j < 4; ++j) {
+      One y[4][4];
+      for (int c = 0; c < 4; ++c) {
+        const Interleaved col{work + 2 * c * rows};
+        One out[4];
+        if (j == 0)
+          dft4<fwd>(col.at(0), col.at(8), col.at(4), col.at(12), out);
+        else
+          dft4<fwd>(col.at(j), cmul(col.at(j + 8), w[j][0]), cmul(col.at(j + 4), w[j][1]),
+                    cmul(col.at(j + 12), w[j][2]), out);
+        for (int o = 0; o < 4; ++o) y[o][c] = out[o];
+      }
+      for (int o = 0; o < 4; ++o) x.put_run((j + 4 * o) * a + t0, y[o], 4);
+    }
+  }
+}
+
 // Doubles of the stack buffer that holds split data's columns beyond the
 // work area's four: twelve columns of up to 256 rows, eight of any level.
 constexpr int64_t kSpill = 2 * 12 << 8;
@@ -165,6 +209,8 @@ static_assert(2 * 4 << max_level_order() <= kSpill, "the buffer holds four colum
 template <bool fwd, class S>
 __attribute__((noinline)) void columns(const zeb_dft_cpow2_plan* p, const S x, int64_t rows, int64_t a, int depth,
                                        double* work) {
+  if constexpr (!S::split)
+    if (rows == 16) return sixteen_row_columns<fwd>(p, x, a, depth, work);
   StageRoots ready;
   radix4_stage_roots(fwd, &ready, rows, (const double*)p->column_twiddles[depth]);
   if constexpr (S::split) {
