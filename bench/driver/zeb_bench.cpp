@@ -1,9 +1,10 @@
 // The benchmark driver: for each problem string (problem.h; the README's set
 // when none is given) our time per call (minimum and median over blocks of
 // calls), FFTW 3's time planned with FFTW_MEASURE in the same run when built
-// with it, their ratio, our Mflop/s (5 N log2 N per complex transform, 2.5
-// per real one, over our minimum), our relative error against the
-// long-double reference, and our plan.  It asserts nothing.
+// with it (the two sides' blocks taken in turn), their ratio, our Mflop/s
+// (5 N log2 N per complex transform, 2.5 per real one, over our minimum),
+// our relative error against the long-double reference, and our plan.  It
+// asserts nothing.
 //   zeb_bench [--threads N[,N...]] [--all-classes] [--unordered] [problem ...]
 // --threads N   both libraries' thread counts (default 1); a list gives one
 //               table per count
@@ -121,17 +122,16 @@ void run_problem(const std::string& text, const Options& o, int threads) {
   load();
   const int64_t status = zeb.run(in.data, out.data);
   const double error = status == 0 && !unordered ? relative_error(p, input, p.in_place ? in.data : out.data) : NAN;
+  // FFTW plans first (planning overwrites the arrays), so both are timed in turn.
+  const auto ours_run = [&] { zeb.run(in.data, out.data); };
+  CallTimes ours, theirs{NAN, NAN};
+  std::unique_ptr<FftwRun> fftw;
+  if (!fftw_version_text().empty()) fftw.reset(new FftwRun(p, in.data, out.data));
   load();
-  const CallTimes ours = ns_per_call([&] { zeb.run(in.data, out.data); });
-
-  CallTimes theirs{NAN, NAN};
-  if (!fftw_version_text().empty()) {
-    FftwRun fftw(p, in.data, out.data);
-    if (fftw.planned()) {
-      load();
-      theirs = ns_per_call([&] { fftw.run(); });
-    }
-  }
+  if (fftw && fftw->planned())
+    ns_per_call_in_turn(ours_run, [&] { fftw->run(); }, &ours, &theirs);
+  else
+    ours = ns_per_call(ours_run);
   const std::string err = status != 0 ? "status " + std::to_string(status) : shown("%.1e", error);
   std::printf("%-14s %11s %11s %11s %11s %8s %9s %9s  %s\n", text.c_str(), shown("%.0f", ours.min_ns).c_str(),
               shown("%.0f", ours.median_ns).c_str(), shown("%.0f", theirs.min_ns).c_str(),

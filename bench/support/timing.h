@@ -17,22 +17,51 @@ struct CallTimes {
   double median_ns;
 };
 
+// One block's time per call, and the calls that make a block last 5 ms.
 template <class F>
-CallTimes ns_per_call(F f, int blocks = 15) {
+double block_ns(F& f, long calls) {
   using clock = std::chrono::steady_clock;
-  const auto seconds = [&f](long calls) {
-    const auto t0 = clock::now();
-    for (long i = 0; i < calls; ++i) f();
-    return std::chrono::duration<double>(clock::now() - t0).count();
-  };
+  const auto t0 = clock::now();
+  for (long i = 0; i < calls; ++i) f();
+  return std::chrono::duration<double, std::nano>(clock::now() - t0).count() / static_cast<double>(calls);
+}
+template <class F>
+long calls_per_block(F& f) {
   f();  // touches the arrays and warms the caches
-  // Calls per block: doubled until a block lasts 5 ms.
   long calls = 1;
-  while (seconds(calls) < 0.005) calls *= 2;
-  std::vector<double> per_call;
-  for (int b = 0; b < blocks; ++b) per_call.push_back(seconds(calls) * 1e9 / static_cast<double>(calls));
+  while (block_ns(f, calls) * static_cast<double>(calls) < 5e6) calls *= 2;
+  return calls;
+}
+inline CallTimes min_and_median(std::vector<double> per_call) {
   std::sort(per_call.begin(), per_call.end());
   return {per_call.front(), per_call[per_call.size() / 2]};
+}
+
+template <class F>
+CallTimes ns_per_call(F f, int blocks = 15) {
+  const long calls = calls_per_block(f);
+  std::vector<double> per_call;
+  for (int b = 0; b < blocks; ++b) per_call.push_back(block_ns(f, calls));
+  return min_and_median(per_call);
+}
+
+// Two calls' times with their blocks taken in turn, each block after one
+// untimed call that brings its tables back into the caches.  The virtual
+// machines we measure on change their cores' clock by a sixth for tens of
+// milliseconds at a time; timed one after the other, each side's minimum
+// can fall in a different clock state and their ratio moves by as much.
+template <class F, class G>
+void ns_per_call_in_turn(F f, G g, CallTimes* f_times, CallTimes* g_times, int blocks = 15) {
+  const long f_calls = calls_per_block(f), g_calls = calls_per_block(g);
+  std::vector<double> f_per_call, g_per_call;
+  for (int b = 0; b < blocks; ++b) {
+    f();
+    f_per_call.push_back(block_ns(f, f_calls));
+    g();
+    g_per_call.push_back(block_ns(g, g_calls));
+  }
+  *f_times = min_and_median(f_per_call);
+  *g_times = min_and_median(g_per_call);
 }
 
 }  // namespace zeb_bench
