@@ -23,6 +23,8 @@ extern "C" {
   extern int32_t (*const zeb_dft_d1d_thread_limiters_##b[6])(dfti_descriptor * d);                     \
   int32_t zeb_dft_d1d_generic_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);         \
   int32_t zeb_dft_d1d_generic_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);         \
+  int32_t zeb_dft_d1d_rpow2_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);           \
+  int32_t zeb_dft_d1d_rpow2_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);           \
   int32_t zeb_dft_d1d_compute_fwd_out_##b(dfti_descriptor* d, void* in, void* out, void*, void*);      \
   int32_t zeb_dft_d1d_compute_bwd_out_##b(dfti_descriptor* d, void* in, void* out, void*, void*);      \
   int32_t zeb_dft_d1d_compute_fwd_in_##b(dfti_descriptor* d, void* data, void*, void*, void*);         \

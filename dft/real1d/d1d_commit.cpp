@@ -77,6 +77,22 @@ bool install_wrappers(dfti_descriptor* node, const dfti_descriptor* d) {
   return true;
 }
 
+// A one-dimensional power-of-two node in the half-spectrum layout whose
+// half-length transform is one kernel call both ways: the node kernels make
+// that call and the split step themselves, without the plan object's
+// dispatch per call.
+void install_direct_call(dfti_descriptor* node, const dfti_descriptor* d) {
+  if (d->normalised_rank != 1 || node->real_pack != ZEB_REAL_PRIM(zeb_dft_d1d_halfspec_fwd)) return;
+  if (!node->real_plan || !node->real_plan->is_pow2) return;
+  zeb_dft_prim_kernel_call k[2];
+  const void* sub = node->real_plan->pow2_sub;
+  if (!ZEB_REAL_PRIM(zeb_dft_rdft_pow2_kernel)(sub, 1, &k[0]) || !ZEB_REAL_PRIM(zeb_dft_rdft_pow2_kernel)(sub, 0, &k[1]))
+    return;
+  for (int i = 0; i < 2; ++i) node->node_call[i] = {nullptr, k[i].kernel, k[i].tables, k[i].bitrev, k[i].n};
+  node->real_node_forward = ZEB_SFX(zeb_dft_d1d_rpow2_fwd);
+  node->real_node_backward = ZEB_SFX(zeb_dft_d1d_rpow2_bwd);
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -121,6 +137,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
     {
       node->not_power_of_two = 1;
       if (int32_t s = ZEB_SFX(zeb_dft_d1d_generic_plan)(node, d, i)) return s;
+      install_direct_call(node, d);
     }
     if (i > 0)
       if (int32_t s = ZEB_SFX(zeb_dft_d1d_inner_complex_plan)(node, d)) return s;

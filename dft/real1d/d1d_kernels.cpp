@@ -1,6 +1,8 @@
 // The real node kernels: one 1-D real transform of a chain node on
 // contiguous data, through the node's pack or unpack wrapper and real plan
-// object, then the node's scale.
+// object, then the node's scale.  A power-of-two node in the half-spectrum
+// layout whose half-length transform is one kernel call makes that call and
+// the split step straight from here.
 #include <cstdint>
 
 #include "dft/real1d/real1d_params.h"
@@ -16,38 +18,71 @@ void scale(double* y, int64_t n, double s) {
 
 int32_t answer(int s) { return s == 0 ? 0 : zeb_dft_prim_status_to_dfti(s); }
 
+bool complex_pairs(const dfti_descriptor* node) {
+  return node->conjugate_even_storage == DFTI_COMPLEX_COMPLEX || node->packing_format == DFTI_PACKING_HALF_SPECTRUM;
+}
+
+int32_t finish_fwd(int s, void* out, const dfti_descriptor* node) {
+  const double f = node->node_forward_scale;
+  if (!(f == 1.0)) {
+    const int64_t n = node->length;
+    // The imaginary part of X(N/2) (even N) is an exact zero: left as it is.
+    scale(static_cast<double*>(out), complex_pairs(node) ? n + 1 : n, f);
+  }
+  return answer(s);
+}
+
+int32_t finish_bwd(int s, void* out, const dfti_descriptor* node) {
+  const double b = node->node_backward_scale;
+  if (!(b == 1.0)) scale(static_cast<double*>(out), node->length, b);
+  return answer(s);
+}
+
+void* align32(void* p) {
+  return reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(p) + 31) & ~static_cast<uintptr_t>(31));
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_generic_fwd)(void* in, void* out, dfti_descriptor* node, void* work) {
-  int s = node->real_pack(in, out, node->real_plan, work);
-  const double f = node->node_forward_scale;
-  if (!(f == 1.0)) {
-    const int64_t n = node->length;
-    const bool complex_pairs = node->conjugate_even_storage == DFTI_COMPLEX_COMPLEX ||
-                               node->packing_format == DFTI_PACKING_HALF_SPECTRUM;
-    // The imaginary part of X(N/2) (even N) is an exact zero: left as it is.
-    scale(static_cast<double*>(out), complex_pairs ? n + 1 : n, f);
-  }
-  return answer(s);
+  return finish_fwd(node->real_pack(in, out, node->real_plan, work), out, node);
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_generic_bwd)(void* in, void* out, dfti_descriptor* node, void* work) {
-  const int64_t n = node->length;
-  const bool complex_pairs = node->conjugate_even_storage == DFTI_COMPLEX_COMPLEX ||
-                             node->packing_format == DFTI_PACKING_HALF_SPECTRUM;
   int s;
-  if (node->normalised_rank >= 2 && node->placement == DFTI_NOT_INPLACE && complex_pairs) {
+  if (node->normalised_rank >= 2 && node->placement == DFTI_NOT_INPLACE && complex_pairs(node)) {
     // Rows of a multi-dimensional transform arrive in the drivers' own order.
     s = ZEB_REAL_PRIM(zeb_dft_prim_real_bwd)(in, out, node->real_plan, work);
   } else {
     s = node->real_unpack(in, out, node->real_plan, work);
     if (node->packing_format == DFTI_PACKING_HALF_SPECTRUM && node->placement == DFTI_IN_PLACE_MODE)
-      static_cast<double*>(out)[n] = 0.0;
+      static_cast<double*>(out)[node->length] = 0.0;
   }
-  const double b = node->node_backward_scale;
-  if (!(b == 1.0)) scale(static_cast<double*>(out), n, b);
-  return answer(s);
+  return finish_bwd(s, out, node);
+}
+
+// The node's half-length kernel call (node_call) around the split step; the
+// plan object's checks were made when the call was taken from it.  Without
+// a work area the plan object's own dispatch takes one.
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_rpow2_fwd)(void* in, void* out, dfti_descriptor* node, void* work) {
+  if (!work) return ZEB_SFX(zeb_dft_d1d_generic_fwd)(in, out, node, work);
+  const zeb_dft_node_call& c = node->node_call[0];
+  double* y = static_cast<double*>(out);
+  c.kernel(static_cast<const double*>(in), y, c.n, c.plan, c.bitrev, align32(work));
+  ZEB_REAL_PRIM(zeb_dft_rdft_pow2_halfspec_post)(y, node->real_plan->pow2_sub);
+  return finish_fwd(0, out, node);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_rpow2_bwd)(void* in, void* out, dfti_descriptor* node, void* work) {
+  if (!work) return ZEB_SFX(zeb_dft_d1d_generic_bwd)(in, out, node, work);
+  const zeb_dft_node_call& c = node->node_call[1];
+  double* y = static_cast<double*>(out);
+  ZEB_REAL_PRIM(zeb_dft_rdft_pow2_halfspec_pre)(static_cast<const double*>(in), y, node->real_plan->pow2_sub);
+  c.kernel(y, y, c.n, c.plan, c.bitrev, align32(work));
+  if (node->packing_format == DFTI_PACKING_HALF_SPECTRUM && node->placement == DFTI_IN_PLACE_MODE)
+    y[node->length] = 0.0;
+  return finish_bwd(0, out, node);
 }

@@ -41,7 +41,10 @@ extern "C" {
   void zeb_dft_rdft_mixed_bwd_##b(const zeb_dft_prim_spec* p, const double* in, double* out, void* work); \
   int zeb_dft_rdft_pow2_create_##b(void** out, int32_t order, int32_t scale_type, int32_t user_value); \
   int zeb_dft_rdft_pow2_fwd_##b(const double* in, double* out, const void* sub, void* work);         \
-  int zeb_dft_rdft_pow2_bwd_##b(const double* in, double* out, const void* sub, void* work);
+  int zeb_dft_rdft_pow2_bwd_##b(const double* in, double* out, const void* sub, void* work);         \
+  int zeb_dft_rdft_pow2_kernel_##b(const void* sub, int32_t forward, zeb_dft_prim_kernel_call* call); \
+  void zeb_dft_rdft_pow2_halfspec_post_##b(double* out, const void* sub);                             \
+  void zeb_dft_rdft_pow2_halfspec_pre_##b(const double* in, double* out, const void* sub);
 ZEB_FOR_EACH_BUILD(ZEB_REAL_DECLARE_PRIM)
 
 /* Instances without suffix serving several builds, and the builds' own

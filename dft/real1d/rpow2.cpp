@@ -102,6 +102,42 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_work_size)(const void* sub, int32_t* by
 }
 #endif
 
+// The half-length transform as the one kernel call of its record, when it
+// is one (an unscaled direction of an order the one-call kernel serves): 1
+// and the call, else 0.  The node kernels of such a sub-object make that
+// call themselves and the steps below around it.
+extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_kernel)(const void* sub, int32_t forward, zeb_dft_prim_kernel_call* call) {
+  const obj_t* o = static_cast<const obj_t*>(sub);
+  if (!o || !call || o->kind != ZEB_KIND_RPOW2 || o->order <= kRkern.codelet_to || !o->half) return 0;
+  if (forward ? o->fwd_scaled : o->bwd_scaled) return 0;
+  return ZEB_SFX(zeb_dft_prim_pow2_kernel)(o->half, forward, call);
+}
+
+// After the half-length transform forward into out: the half-spectrum
+// layout's X_0 and X_N/2 (imaginary parts zero) from element 0, then the
+// split step.
+extern "C" void ZEB_SFX(zeb_dft_rdft_pow2_halfspec_post)(double* out, const void* sub) {
+  const obj_t* o = static_cast<const obj_t*>(sub);
+  const int32_t n = int32_t(1) << o->order;
+  const double a = out[0], b = out[1];
+  out[0] = a + b;
+  out[1] = 0.0;
+  out[n] = a - b;
+  out[n + 1] = 0.0;
+  ZEB_SFX(zeb_dft_rkern_post_fwd)(out, n / 2, 1, o->fwd_split);
+}
+
+// Before the half-length transform backward: the split step from a
+// half-spectrum layout into out.  in may be out.
+extern "C" void ZEB_SFX(zeb_dft_rdft_pow2_halfspec_pre)(const double* in, double* out, const void* sub) {
+  const obj_t* o = static_cast<const obj_t*>(sub);
+  const int32_t n = int32_t(1) << o->order;
+  const double x0 = in[0], xh = in[n];
+  ZEB_SFX(zeb_dft_rkern_pre_bwd)(in, out, n / 2, -1, o->bwd_split);
+  out[0] = x0 + xh;
+  out[1] = x0 - xh;
+}
+
 extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_fwd)(const double* in, double* out, const void* sub, void* work) {
   return transform<true>(in, out, sub, work);
 }

@@ -25,6 +25,9 @@ namespace {
 
 using namespace split_visit;
 
+// How far ahead the two-level walks fetch, in complex values (4 KiB).
+constexpr int64_t kAhead = 256;
+
 // The factor C(u) F(r) of the two-level form, for the lanes of F.
 inline void product(const double* coarse, v2 fc, v2 ft, v2* c, v2* t) {
   const v2 cc = _mm_set1_pd(coarse[0]), ct = _mm_set1_pd(coarse[1]);
@@ -80,6 +83,17 @@ void walk_interleaved(const double* t, int64_t m, bool two_level, Pair pair, Vis
   }
 }
 
+// The two-level form serves lengths past the caches: the lines of both
+// streams, upward from j and downward from M - j, are fetched kAhead values
+// ahead of the visit (quiet, 2^20 points forward about 1.5% faster with the
+// paired tables; backward no worse).
+inline void ahead(const double* z, int64_t j, int64_t m) {
+  if (j + kAhead + 2 < m - j - kAhead) {
+    _mm_prefetch(reinterpret_cast<const char*>(z + 2 * (j + kAhead)), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(z + 2 * (m - j - kAhead)), _MM_HINT_T0);
+  }
+}
+
 bool two_level_for(int64_t m) { return 2 * m >= (int64_t{1} << kSupport.real_two_level_order); }
 
 }  // namespace
@@ -92,7 +106,10 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_post_fwd)(double* z, int32_t m, int32_t, c
   if (kSupport.real_paired) {
     walk_paired(
         t, m, two, [&](int64_t j, const double* blk) { fwd_block(z, j, m, blk); },
-        [&](int64_t j, v2 c, v2 s) { fwd_two_level(z, j, m, c, s); });
+        [&](int64_t j, v2 c, v2 s) {
+          ahead(z, j, m);
+          fwd_two_level(z, j, m, c, s);
+        });
     return;
   }
   if (m < 2) return;
@@ -125,7 +142,10 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_pre_bwd)(const double* in, double* out, in
   if (kSupport.real_paired) {
     walk_paired(
         t, m, two_level_for(m), [&](int64_t j, const double* blk) { bwd_block(in, out, j, m, blk); },
-        [&](int64_t j, v2 c, v2 s) { bwd_visit(in, out, j, m, c, s); });
+        [&](int64_t j, v2 c, v2 s) {
+          ahead(in, j, m);
+          bwd_visit(in, out, j, m, c, s);
+        });
     return;
   }
   if (m < 2) return;

@@ -113,37 +113,69 @@ inline int64_t walk_lanes(const double* t, int64_t m, Pair pair) {
 inline v2 dup_lo(const double* t) { return _mm_loaddup_pd(t); }
 inline v2 flip(v2 x, v2 sign) { return _mm_xor_pd(x, sign); }
 
-// One j: Z_j = (a, b), Z_(M-j) = (p, q), factors A, B.
-inline void fwd_one(double* z, int64_t j, int64_t m, v2 A, v2 B) {
-  const v2 both = _mm_set1_pd(-0.0), im = _mm_setr_pd(0.0, -0.0);
-  const v2 D = _mm_loadu_pd(z + 2 * j), M = _mm_loadu_pd(z + 2 * (m - j));
-  const v2 X = _mm_addsub_pd(D, M);                       // (d, s)
-  const v2 Xs = _mm_shuffle_pd(X, X, 1);                  // (s, d)
-  const v2 Y = _mm_addsub_pd(mul(X, B), mul(Xs, flip(A, both)));  // (U, W)
-  _mm_storeu_pd(z + 2 * j, _mm_addsub_pd(Y, flip(M, both)));      // (p + U, W - q)
-  _mm_storeu_pd(z + 2 * (m - j), _mm_addsub_pd(flip(D, im), Y));  // (a - U, W - b)
+// Keeps a loaded value in a register: the compiler would otherwise fold its
+// load into each operation that reads it and load it twice, and the loads
+// and stores bound these visits as much as the arithmetic does.
+inline v2 held(v2 x) {
+  __asm__("" : "+x"(x));
+  return x;
 }
 
-inline void bwd_one(const double* in, double* out, int64_t j, int64_t m, v2 c, v2 t) {
-  const v2 both = _mm_set1_pd(-0.0), im = _mm_setr_pd(0.0, -0.0);
-  const v2 D = _mm_loadu_pd(in + 2 * j), M = _mm_loadu_pd(in + 2 * (m - j));
-  const v2 X = _mm_addsub_pd(D, M);                       // (d, s)
-  const v2 Xs = _mm_shuffle_pd(X, X, 1);                  // (s, d)
-  const v2 Y = _mm_addsub_pd(mul(X, t), mul(Xs, c));      // (G, H)
-  const v2 EF = _mm_addsub_pd(D, flip(M, both));          // (e, f)
-  _mm_storeu_pd(out + 2 * j, add(EF, Y));                 // (e + G, f + H)
-  _mm_storeu_pd(out + 2 * (m - j), _mm_addsub_pd(flip(EF, im), Y));  // (e - G, H - f)
+// The values of j and j + 1 and of their mirrors, all four read before the
+// block writes any of them (the callers keep the four apart, or M even,
+// where j + 1 = M/2 is its own mirror).
+struct Four {
+  v2 d0, m0, d1, m1;
+};
+inline Four load_four(const double* z, int64_t j, int64_t m) {
+  return {held(_mm_loadu_pd(z + 2 * j)), held(_mm_loadu_pd(z + 2 * (m - j))),
+          held(_mm_loadu_pd(z + 2 * j + 2)), held(_mm_loadu_pd(z + 2 * (m - j - 1)))};
+}
+// Writes j, M - j, j + 1, M - j - 1 in this order: the middle element,
+// written twice, keeps its value as the mirror.
+inline void store_four(double* z, int64_t j, int64_t m, v2 y0, v2 ym0, v2 y1, v2 ym1) {
+  _mm_storeu_pd(z + 2 * j, y0);
+  _mm_storeu_pd(z + 2 * (m - j), ym0);
+  _mm_storeu_pd(z + 2 * j + 2, y1);
+  _mm_storeu_pd(z + 2 * (m - j - 1), ym1);
 }
 
-// j's visit writes j and M - j, which j + 1's visit does not read (the
-// callers keep M - j - 1 > j + 1 or M even).
+// One j: D = Z_j = (a, b), M = Z_(M-j) = (p, q), factors A, B; the results
+// for j and M - j.  The sums start from (p - a, q + b) = (-d, s), whose
+// products with A and B combine into (U, W) by one add-subtract with no
+// negated factor.
+inline void fwd_one(v2 D, v2 M, v2 A, v2 B, v2* y, v2* ym) {
+  const v2 both = _mm_set1_pd(-0.0), im = _mm_setr_pd(0.0, -0.0);
+  const v2 V = _mm_addsub_pd(M, D);                   // (-d, s)
+  const v2 Vs = _mm_shuffle_pd(V, V, 1);              // (s, -d)
+  const v2 Y = _mm_addsub_pd(mul(Vs, A), mul(V, B));  // (U, W)
+  *y = _mm_addsub_pd(Y, flip(M, both));               // (p + U, W - q)
+  *ym = _mm_addsub_pd(flip(D, im), Y);                // (a - U, W - b)
+}
+
+inline void bwd_one(v2 D, v2 M, v2 c, v2 t, v2* y, v2* ym) {
+  const v2 both = _mm_set1_pd(-0.0), im = _mm_setr_pd(0.0, -0.0);
+  const v2 X = _mm_addsub_pd(D, M);                   // (d, s)
+  const v2 Xs = _mm_shuffle_pd(X, X, 1);              // (s, d)
+  const v2 Y = _mm_addsub_pd(mul(X, t), mul(Xs, c));  // (G, H)
+  const v2 EF = _mm_addsub_pd(D, flip(M, both));      // (e, f)
+  *y = add(EF, Y);                                    // (e + G, f + H)
+  *ym = _mm_addsub_pd(flip(EF, im), Y);               // (e - G, H - f)
+}
+
 inline void fwd_block(double* z, int64_t j, int64_t m, const double* blk) {
-  fwd_one(z, j, m, dup_lo(blk), dup_lo(blk + 2));
-  fwd_one(z, j + 1, m, dup_lo(blk + 1), dup_lo(blk + 3));
+  const Four x = load_four(z, j, m);
+  v2 y0, ym0, y1, ym1;
+  fwd_one(x.d0, x.m0, dup_lo(blk), dup_lo(blk + 2), &y0, &ym0);
+  fwd_one(x.d1, x.m1, dup_lo(blk + 1), dup_lo(blk + 3), &y1, &ym1);
+  store_four(z, j, m, y0, ym0, y1, ym1);
 }
 inline void bwd_block(const double* in, double* out, int64_t j, int64_t m, const double* blk) {
-  bwd_one(in, out, j, m, dup_lo(blk), dup_lo(blk + 2));
-  bwd_one(in, out, j + 1, m, dup_lo(blk + 1), dup_lo(blk + 3));
+  const Four x = load_four(in, j, m);
+  v2 y0, ym0, y1, ym1;
+  bwd_one(x.d0, x.m0, dup_lo(blk), dup_lo(blk + 2), &y0, &ym0);
+  bwd_one(x.d1, x.m1, dup_lo(blk + 1), dup_lo(blk + 3), &y1, &ym1);
+  store_four(out, j, m, y0, ym0, y1, ym1);
 }
 #else
 inline void fwd_block(double* z, int64_t j, int64_t m, const double* blk) {
