@@ -12,6 +12,7 @@
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/pow2_params.h"
 #include "dft/pow2/quad_plan.h"
+#include "dft/support/prefetch_next.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -151,6 +152,7 @@ const double* pass(double* w, Sink out, int64_t n, int64_t len, const double* tw
   for (int64_t base = 0; base < n; base += len) {
     const double* t = tw;
     for (int64_t m = base; m < base + q; m += 4, t += 8 * (R - 1)) {
+      zeb_next_lines_step();  // a few lines of a batch's next vector
       Quad a[R], y[R];
       a[0] = load_quad(w, m);
       for (int p = 1; p < R; ++p) {

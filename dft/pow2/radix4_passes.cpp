@@ -17,6 +17,7 @@
 
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/radix4.h"
+#include "dft/support/prefetch_next.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -142,6 +143,7 @@ template <bool fwd, bool first>
 void four_positions(Interleaved x, Interleaved y, int64_t end, int64_t len, int64_t j0, const Root (*w)[3]) {
   const int64_t q = len / 4;
   for (int64_t i = j0; i < end; i += len) {
+    zeb_next_lines_step();  // a few lines of a batch's next vector
     if (first)
       butterfly<fwd>(y, i, q, x.at(i), x.at(i + q), x.at(i + 2 * q), x.at(i + 3 * q));
     for (int u = first; u < 4; ++u)

@@ -40,3 +40,36 @@ static inline void zeb_touch_vector(const void* p, int64_t bytes) {
   volatile unsigned char sink = acc;
   (void)sink;
 }
+
+// The vector a batch loop transforms next, named while the current one is
+// transformed: the passes of the kernels that take part ask for a few of
+// its lines at each step (zeb_next_lines_step), so that its lines arrive
+// while the current transform computes rather than all at once before the
+// next one, and never as a burst that would push the current transform's
+// own lines out of the first-level cache.  Kernels that do not take part
+// leave it alone, and the loop touches the rest of the vector after the
+// transform (zeb_touch_vector), which costs little for lines already in.
+struct zeb_next_lines {
+  const char* at;  // the next line to ask for, null when there is none
+  const char* end;
+};
+extern thread_local zeb_next_lines zeb_next_lines_of_thread __attribute__((tls_model("initial-exec")));
+
+// Lines asked for at each step: a 1024-point transform's passes take about
+// 160 steps for its 256 lines.
+constexpr int64_t kNextLinesPerStep = 2;
+
+static inline void zeb_next_lines_name(const void* p, int64_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  zeb_next_lines_of_thread = {c, c + bytes};
+}
+
+static inline void zeb_next_lines_forget() { zeb_next_lines_of_thread.at = nullptr; }
+
+static inline void zeb_next_lines_step() {
+  zeb_next_lines& next = zeb_next_lines_of_thread;
+  const char* p = next.at;
+  if (!p) return;
+  for (int64_t i = 0; i < kNextLinesPerStep; ++i, p += 64) _mm_prefetch(p, _MM_HINT_T0);
+  next.at = p < next.end ? p : nullptr;
+}
