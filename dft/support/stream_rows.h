@@ -1,6 +1,7 @@
 // Batches of unit-stride rows far larger than the caches: each row's input
-// is touched line by line (prefetch_next.h), transformed by the node kernel
-// into a cached buffer of the calling thread, and the buffer leaves by
+// is named to the kernel's passes while the row before is transformed and
+// touched line by line after it (prefetch_next.h), transformed by the node
+// kernel into a cached buffer of the calling thread, and the buffer leaves by
 // streaming stores (stream_out.h), so that the output lines are neither read
 // from memory before they are written nor pushed out of the caches by the
 // rows that follow.
@@ -41,12 +42,16 @@ inline int32_t zeb_streamed_rows(zeb_dft_kernel k, dfti_descriptor* d, void* wor
   char* buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(out_bytes), alignment));
   if (!buf) return ZEB_DFT_NO_MEMORY;
   int32_t status = 0;
+  if (count > 0) zeb_touch_vector(in, in_bytes);
   for (int64_t t = 0; t < count && status == 0; ++t) {
     char* x = in + t * in_step;
-    zeb_touch_vector(x, in_bytes);
+    char* next = t + 1 < count ? x + in_step : nullptr;
+    if (next) zeb_next_lines_name(next, in_bytes);
     status = k(x, buf, d, work);
+    zeb_next_lines_forget();
     if (status == 0)
       zeb_stream_lines(reinterpret_cast<double*>(out + t * out_step), reinterpret_cast<const double*>(buf), out_bytes);
+    if (next) zeb_touch_vector(next, in_bytes);
   }
   _mm_sfence();
   zeb_serv_thread_buffer_free(buf);
