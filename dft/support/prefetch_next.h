@@ -43,7 +43,7 @@ static inline void zeb_touch_vector(const void* p, int64_t bytes) {
 
 // The vector a batch loop transforms next, named while the current one is
 // transformed: the passes of the kernels that take part ask for a few of
-// its lines at each step (zeb_next_lines_step), so that its lines arrive
+// its lines at each step (zeb_next_lines_cursor), so that they arrive
 // while the current transform computes rather than all at once before the
 // next one, and never as a burst that would push the current transform's
 // own lines out of the first-level cache.  Kernels that do not take part
@@ -55,10 +55,6 @@ struct zeb_next_lines {
 };
 extern thread_local zeb_next_lines zeb_next_lines_of_thread __attribute__((tls_model("initial-exec")));
 
-// Lines asked for at each step: a 1024-point transform's passes take about
-// 160 steps for its 256 lines.
-constexpr int64_t kNextLinesPerStep = 2;
-
 static inline void zeb_next_lines_name(const void* p, int64_t bytes) {
   const char* c = static_cast<const char*>(p);
   zeb_next_lines_of_thread = {c, c + bytes};
@@ -66,10 +62,36 @@ static inline void zeb_next_lines_name(const void* p, int64_t bytes) {
 
 static inline void zeb_next_lines_forget() { zeb_next_lines_of_thread.at = nullptr; }
 
-static inline void zeb_next_lines_step() {
-  zeb_next_lines& next = zeb_next_lines_of_thread;
-  const char* p = next.at;
-  if (!p) return;
-  for (int64_t i = 0; i < kNextLinesPerStep; ++i, p += 64) _mm_prefetch(p, _MM_HINT_T0);
-  next.at = p < next.end ? p : nullptr;
-}
+// Whether the calling thread has a next vector named: a kernel that takes
+// part picks the passes that ask for its lines once per call, so that a
+// transform with nothing named runs passes without the steps.
+static inline bool zeb_next_lines_named() { return zeb_next_lines_of_thread.at != nullptr; }
+
+// A kernel loop's view of the thread's next vector, read when the loop
+// starts and handed back when it ends; each step asks for two lines (a
+// 1024-point transform's passes take about 160 steps for its 256 lines).
+// zeb_next_lines_cursor<false> does nothing.
+template <bool Asks> class zeb_next_lines_cursor {
+ public:
+  void step() {}
+};
+
+template <> class zeb_next_lines_cursor<true> {
+ public:
+  zeb_next_lines_cursor() : at_(zeb_next_lines_of_thread.at), end_(zeb_next_lines_of_thread.end) {}
+  ~zeb_next_lines_cursor() { zeb_next_lines_of_thread.at = at_; }
+  zeb_next_lines_cursor(const zeb_next_lines_cursor&) = delete;
+  zeb_next_lines_cursor& operator=(const zeb_next_lines_cursor&) = delete;
+
+  void step() {
+    if (!at_) return;
+    _mm_prefetch(at_, _MM_HINT_T0);
+    _mm_prefetch(at_ + 64, _MM_HINT_T0);
+    at_ += 128;
+    if (at_ >= end_) at_ = nullptr;
+  }
+
+ private:
+  const char* at_;
+  const char* end_;
+};
