@@ -1,8 +1,8 @@
 // Batches of unit-stride rows far larger than the caches: each row's input
-// is named to the kernel's passes while the row before is transformed and
-// touched line by line after it (prefetch_next.h), transformed by the node
-// kernel into a cached buffer of the calling thread, and the buffer leaves by
-// streaming stores (stream_out.h), so that the output lines are neither read
+// is named to the kernel's passes while the row before is transformed (long
+// rows) and touched line by line after it (prefetch_next.h), transformed by
+// the node kernel into a cached buffer of the calling thread, and the buffer
+// leaves by streaming stores (stream_out.h), so that the output lines are neither read
 // from memory before they are written nor pushed out of the caches by the
 // rows that follow.
 #pragma once
@@ -19,6 +19,11 @@
 // Rows up to this many bytes take the streamed loop: a touched row, the
 // buffer and the kernel's tables then stay in the second-level cache.
 constexpr int64_t kStreamRowBytes = 128 << 10;
+
+// Rows over this many bytes are named to the kernel while the row before is
+// transformed.  A shorter transform ends before its lines would arrive, and
+// asking for them cost 256 x 4000 real batches 3-7% on eight threads.
+constexpr int64_t kNamedRowBytes = 4096;
 
 // Whether a whole batch (not only this thread's share) of f transforms that
 // touch `bytes` each, input and output, reaches the streaming footprint.
@@ -46,7 +51,7 @@ inline int32_t zeb_streamed_rows(zeb_dft_kernel k, dfti_descriptor* d, void* wor
   for (int64_t t = 0; t < count && status == 0; ++t) {
     char* x = in + t * in_step;
     char* next = t + 1 < count ? x + in_step : nullptr;
-    if (next) zeb_next_lines_name(next, in_bytes);
+    if (next && in_bytes > kNamedRowBytes) zeb_next_lines_name(next, in_bytes);
     status = k(x, buf, d, work);
     zeb_next_lines_forget();
     if (status == 0)
