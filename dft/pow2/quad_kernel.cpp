@@ -166,6 +166,7 @@ const double* pass(double* w, Sink out, int64_t n, int64_t len, const double* tw
       for (int o = 0; o < R; ++o) out.put(m + o * q, y[o]);
     }
   }
+  lines.done();
   return tw + (q / 4) * 8 * (R - 1);
 }
 

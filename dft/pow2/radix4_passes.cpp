@@ -151,6 +151,7 @@ void four_positions(Interleaved x, Interleaved y, int64_t end, int64_t len, int6
       butterfly<fwd>(y, i + u, q, x.at(i + u), cmul(x.at(i + u + q), w[u][1]), cmul(x.at(i + u + 2 * q), w[u][0]),
                      cmul(x.at(i + u + 3 * q), w[u][2]));
   }
+  lines.done();
 }
 
 // Position j's three roots at sub-length len.

@@ -68,20 +68,23 @@ static inline void zeb_next_lines_forget() { zeb_next_lines_of_thread.at = nullp
 static inline bool zeb_next_lines_named() { return zeb_next_lines_of_thread.at != nullptr; }
 
 // A kernel loop's view of the thread's next vector, read when the loop
-// starts and handed back when it ends; each step asks for two lines (a
-// 1024-point transform's passes take about 160 steps for its 256 lines).
-// zeb_next_lines_cursor<false> does nothing.
+// starts and handed back by the loop when it ends (done; no destructor, so
+// that the kernels' code needs no unwinding support); each step asks for
+// two lines (a 1024-point transform's passes take about 160 steps for its
+// 256 lines).  zeb_next_lines_cursor<false> does nothing.
 template <bool Asks> class zeb_next_lines_cursor {
  public:
   void step() {}
+  void done() {}
 };
 
 template <> class zeb_next_lines_cursor<true> {
  public:
   zeb_next_lines_cursor() : at_(zeb_next_lines_of_thread.at), end_(zeb_next_lines_of_thread.end) {}
-  ~zeb_next_lines_cursor() { zeb_next_lines_of_thread.at = at_; }
   zeb_next_lines_cursor(const zeb_next_lines_cursor&) = delete;
   zeb_next_lines_cursor& operator=(const zeb_next_lines_cursor&) = delete;
+
+  void done() { zeb_next_lines_of_thread.at = at_; }
 
   void step() {
     if (!at_) return;
