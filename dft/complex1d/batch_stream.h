@@ -34,12 +34,11 @@ inline bool streams_batch(const dfti_descriptor* d, const char* out, int64_t dou
 // Vectors over 4 KiB: the first one touched, each next one named to the
 // kernel's passes while the current one is transformed, and touched after
 // it for whatever lines the kernel did not ask for (prefetch_next.h).
-// 1024 x 1000 in place at AVX2, against touching each vector just before
-// its transform: 4.3 against 5.9 ms on one thread, 0.63 against 0.67 ms on
-// eight (1.15-1.44 against 1.26-1.51 ms while other work loads the
-// machine); SSE2 5.8 against 6.8 ms on one thread.  Asking for the whole
-// next vector at once instead pushes the current one out of the
-// first-level cache: 7.7 ms on one thread, 2.0 ms on eight.
+// 1024 x 1000 in place at SSE2, against touching each vector just before
+// its transform: 4.9-5.5 against 6.2-6.8 ms on one thread, 0.66 against
+// 0.69 ms on eight.  Asking for the whole next vector at once instead
+// pushes the current one out of the first-level cache: 7.7 against 6.5 ms
+// on one thread, 2.0 against 1.4 ms on eight (AVX2).
 inline int named_next_batch(dfti_descriptor* d, char* data, int64_t dist, int64_t count, zeb_dft_kernel k,
                             void* work) {
   const int64_t bytes = d->length * 16;

@@ -70,7 +70,7 @@ static inline bool zeb_next_lines_named() { return zeb_next_lines_of_thread.at !
 // A kernel loop's view of the thread's next vector, read when the loop
 // starts and handed back by the loop when it ends (done; no destructor, so
 // that the kernels' code needs no unwinding support); each step asks for
-// two lines (a 1024-point transform's passes take about 160 steps for its
+// two lines (a 1024-point transform's stages take about 190 steps for its
 // 256 lines).  zeb_next_lines_cursor<false> does nothing.
 template <bool Asks> class zeb_next_lines_cursor {
  public:
