@@ -23,24 +23,51 @@ inline bool streams_batch(const dfti_descriptor* d, const char* out, int64_t dou
          zeb_streams_rows(d->transform_count, n * 32, out, n * 16, dout * 16);
 }
 
-// In place, each vector touched and then transformed where it is.  Measured
-// against transforming into the buffer and streaming it back (1024 x 1000 on
-// eight threads: 1.55 against 1.74 ms at AVX2, 1.62 against 1.95 ms at SSE2):
-// the vectors' lines were read just before, so streaming saves no reads,
-// while the stores of a burst of streamed lines hold the thread up and dirty
-// lines leave the caches without it.  Vectors of up to 4 KiB are asked for
-// 4 KiB ahead instead, and only the first ones touched: a short transform
-// ends before its touched lines would arrive, while prefetches retire at
-// once and the transforms in between hide their wait (64 x 10000 on one
-// thread at AVX2: 1.72 against 1.99 ms).
+// In place, each vector transformed where it is, its lines fetched before
+// the kernel reads them.  Measured against transforming into the buffer and
+// streaming it back (1024 x 1000 on eight threads: 1.55 against 1.74 ms at
+// AVX2, 1.62 against 1.95 ms at SSE2): the vectors' lines were read just
+// before, so streaming saves no reads, while the stores of a burst of
+// streamed lines hold the thread up and dirty lines leave the caches
+// without it.
+//
+// Vectors over 4 KiB: the first one touched, each next one named to the
+// kernel's passes while the current one is transformed, and touched after
+// it for whatever lines the kernel did not ask for (prefetch_next.h).
+// 1024 x 1000 in place at SSE2, against touching each vector just before
+// its transform: 4.9-5.5 against 6.2-6.8 ms on one thread, 0.66 against
+// 0.69 ms on eight.  Asking for the whole next vector at once instead
+// pushes the current one out of the first-level cache: 7.7 against 6.5 ms
+// on one thread, 2.0 against 1.4 ms on eight (AVX2).
+inline int named_next_batch(dfti_descriptor* d, char* data, int64_t dist, int64_t count, zeb_dft_kernel k,
+                            void* work) {
+  const int64_t bytes = d->length * 16;
+  if (count > 0) zeb_touch_vector(data, bytes);
+  for (int64_t t = 0; t < count; ++t) {
+    char* x = data + t * dist * 16;
+    char* next = t + 1 < count ? x + dist * 16 : nullptr;
+    if (next) zeb_next_lines_name(next, bytes);
+    const int status = k(x, x, d, work);
+    zeb_next_lines_forget();
+    if (status != 0) return status;
+    if (next) zeb_touch_vector(next, bytes);
+  }
+  return 0;
+}
+
+// Vectors of up to 4 KiB are asked for 4 KiB ahead, and only the first ones
+// touched: a short transform ends before its touched lines would arrive,
+// while prefetches retire at once and the transforms in between hide their
+// wait (64 x 10000 on one thread at AVX2: 1.72 against 1.99 ms).
 inline int touched_batch(dfti_descriptor* d, char* data, int64_t dist, int64_t count, zeb_dft_kernel k,
                          void* work) {
   const int64_t bytes = d->length * 16;
   const int64_t ahead = bytes <= 4096 ? 4096 / bytes : 0;
+  if (ahead == 0) return named_next_batch(d, data, dist, count, k, work);
   for (int64_t t = 0; t < count; ++t) {
     char* x = data + t * dist * 16;
-    if (t < ahead || ahead == 0) zeb_touch_vector(x, bytes);
-    if (ahead > 0 && t + ahead < count) zeb_prefetch_next_vector(x + ahead * dist * 16, bytes);
+    if (t < ahead) zeb_touch_vector(x, bytes);
+    if (t + ahead < count) zeb_prefetch_next_vector(x + ahead * dist * 16, bytes);
     const int status = k(x, x, d, work);
     if (status != 0) return status;
   }

@@ -17,6 +17,7 @@
 
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/radix4.h"
+#include "dft/support/prefetch_next.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -138,16 +139,19 @@ void positions(Split x, int64_t end, int64_t len, int64_t j, const double* t, co
 // two apart and share cache sets: going through them position by position
 // would load every line four times.  Position 0 takes no product.  The
 // stage reads x and writes y, which may be x.
-template <bool fwd, bool first>
+template <bool fwd, bool first, bool next>
 void four_positions(Interleaved x, Interleaved y, int64_t end, int64_t len, int64_t j0, const Root (*w)[3]) {
   const int64_t q = len / 4;
+  zeb_next_lines_cursor<next> lines;  // a few lines of a batch's next vector at each step
   for (int64_t i = j0; i < end; i += len) {
+    lines.step();
     if (first)
       butterfly<fwd>(y, i, q, x.at(i), x.at(i + q), x.at(i + 2 * q), x.at(i + 3 * q));
     for (int u = first; u < 4; ++u)
       butterfly<fwd>(y, i + u, q, x.at(i + u), cmul(x.at(i + u + q), w[u][1]), cmul(x.at(i + u + 2 * q), w[u][0]),
                      cmul(x.at(i + u + 3 * q), w[u][2]));
   }
+  lines.done();
 }
 
 // Position j's three roots at sub-length len.
@@ -164,7 +168,7 @@ inline void position_roots(Root* w, int64_t n, int64_t len, int64_t j, const dou
 // n points or parts of them.  Interleaved data takes its roots from `ready`
 // when not null: the stage's part of a StageRoots, made once for many
 // transforms.
-template <bool fwd, class S>
+template <bool fwd, bool next = false, class S>
 void radix4_stage(S x, S y, int64_t n, int64_t end, int64_t len, const double* tw, const Root (*ready)[3]) {
   const int64_t q = len / 4, stride = 6 * (n / len);
   if constexpr (S::split) {
@@ -180,9 +184,9 @@ void radix4_stage(S x, S y, int64_t n, int64_t end, int64_t len, const double* t
         for (int u = 0; u < 4; ++u) position_roots<fwd>(made[u], n, len, j0 + u, tw);
       const Root(*w)[3] = ready ? ready + j0 : made;
       if (j0 == 0)
-        four_positions<fwd, true>(x, y, end, len, j0, w);
+        four_positions<fwd, true, next>(x, y, end, len, j0, w);
       else
-        four_positions<fwd, false>(x, y, end, len, j0, w);
+        four_positions<fwd, false, next>(x, y, end, len, j0, w);
     }
   }
 }
@@ -220,7 +224,7 @@ constexpr int64_t first_length(int64_t n) { return n == 4 ? 4 : order_of(n) % 2 
 // differ for interleaved data only; split data has them all one.  The
 // roots of the stages after the first sweep come from `ready` when not null,
 // stage by stage from the shortest.
-template <bool fwd, class Src, class S>
+template <bool fwd, bool next = false, class Src, class S>
 void passes(Src src, S work, S out, int64_t n, int64_t end, const double* tw, const Root (*ready)[3] = nullptr) {
   const int64_t first_len = first_length(n);
   const S to = first_len == n ? out : work;
@@ -236,7 +240,7 @@ void passes(Src src, S work, S out, int64_t n, int64_t end, const double* tw, co
   }
   const Root(*w)[3] = ready;
   for (int64_t len = 4 * first_len; len <= n; w = w ? w + len / 4 : w, len *= 4)
-    radix4_stage<fwd>(work, len == n ? out : work, n, end, len, tw, w);
+    radix4_stage<fwd, next>(work, len == n ? out : work, n, end, len, tw, w);
 }
 template <bool fwd, class S>
 void passes(S x, int64_t n, const double* tw) {
@@ -249,18 +253,25 @@ void passes(S x, int64_t n, const double* tw) {
 // The later stages take the order's ready roots: made on each call, those
 // of a stage with few groups would cost about as much as its products.
 constexpr int64_t kGatherTo = int64_t{1} << kReadyRootsTo;
-template <bool fwd, int K>
+// With a batch's next vector named, the stages ask for its lines
+// (prefetch_next.h).
+template <bool fwd, int K, bool next>
 void reversed_passes(const double* in, double* out, const double* tw) {
   constexpr int64_t n = int64_t{1} << K;
-  if constexpr (K == 6) {
+  const Reversed<K> src{in};
+  const Root(*ready)[3] = ready_roots(fwd, K) + ready_first_rows(K);
+  if (in != out || n <= 16) return passes<fwd, next>(src, Interleaved{out}, Interleaved{out}, n, n, tw, ready);
+  alignas(64) double buffer[2 * n];
+  passes<fwd, next>(src, Interleaved{buffer}, Interleaved{out}, n, n, tw, ready);
+}
+template <bool fwd, int K>
+void reversed_passes(const double* in, double* out, const double* tw) {
+  if constexpr (K == 6)
     radix4_passes_64(fwd, in, out);
-  } else {
-    const Reversed<K> src{in};
-    const Root(*ready)[3] = ready_roots(fwd, K) + ready_first_rows(K);
-    if (in != out || n <= 16) return passes<fwd>(src, Interleaved{out}, Interleaved{out}, n, n, tw, ready);
-    alignas(64) double buffer[2 * n];
-    passes<fwd>(src, Interleaved{buffer}, Interleaved{out}, n, n, tw, ready);
-  }
+  else if (zeb_next_lines_named())
+    reversed_passes<fwd, K, true>(in, out, tw);
+  else
+    reversed_passes<fwd, K, false>(in, out, tw);
 }
 template <bool fwd, int... K>
 void reversed_passes(const double* in, double* out, int64_t n, const double* tw, std::integer_sequence<int, K...>) {

@@ -40,3 +40,61 @@ static inline void zeb_touch_vector(const void* p, int64_t bytes) {
   volatile unsigned char sink = acc;
   (void)sink;
 }
+
+// The vector a batch loop transforms next, named while the current one is
+// transformed: the passes of the kernels that take part ask for a few of
+// its lines at each step (zeb_next_lines_cursor), so that they arrive
+// while the current transform computes rather than all at once before the
+// next one, and never as a burst that would push the current transform's
+// own lines out of the first-level cache.  Kernels that do not take part
+// leave it alone, and the loop touches the rest of the vector after the
+// transform (zeb_touch_vector), which costs little for lines already in.
+struct zeb_next_lines {
+  const char* at;  // the next line to ask for, null when there is none
+  const char* end;
+};
+extern thread_local zeb_next_lines zeb_next_lines_of_thread __attribute__((tls_model("initial-exec")));
+
+static inline void zeb_next_lines_name(const void* p, int64_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  zeb_next_lines_of_thread = {c, c + bytes};
+}
+
+static inline void zeb_next_lines_forget() { zeb_next_lines_of_thread.at = nullptr; }
+
+// Whether the calling thread has a next vector named: a kernel that takes
+// part picks the passes that ask for its lines once per call, so that a
+// transform with nothing named runs passes without the steps.
+static inline bool zeb_next_lines_named() { return zeb_next_lines_of_thread.at != nullptr; }
+
+// A kernel loop's view of the thread's next vector, read when the loop
+// starts and handed back by the loop when it ends (done; no destructor, so
+// that the kernels' code needs no unwinding support); each step asks for
+// two lines (a 1024-point transform's stages take about 190 steps for its
+// 256 lines).  zeb_next_lines_cursor<false> does nothing.
+template <bool Asks> class zeb_next_lines_cursor {
+ public:
+  void step() {}
+  void done() {}
+};
+
+template <> class zeb_next_lines_cursor<true> {
+ public:
+  zeb_next_lines_cursor() : at_(zeb_next_lines_of_thread.at), end_(zeb_next_lines_of_thread.end) {}
+  zeb_next_lines_cursor(const zeb_next_lines_cursor&) = delete;
+  zeb_next_lines_cursor& operator=(const zeb_next_lines_cursor&) = delete;
+
+  void done() { zeb_next_lines_of_thread.at = at_; }
+
+  void step() {
+    if (!at_) return;
+    _mm_prefetch(at_, _MM_HINT_T0);
+    _mm_prefetch(at_ + 64, _MM_HINT_T0);
+    at_ += 128;
+    if (at_ >= end_) at_ = nullptr;
+  }
+
+ private:
+  const char* at_;
+  const char* end_;
+};

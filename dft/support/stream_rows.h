@@ -1,7 +1,8 @@
 // Batches of unit-stride rows far larger than the caches: each row's input
-// is touched line by line (prefetch_next.h), transformed by the node kernel
-// into a cached buffer of the calling thread, and the buffer leaves by
-// streaming stores (stream_out.h), so that the output lines are neither read
+// is named to the kernel's passes while the row before is transformed (long
+// rows) and touched line by line after it (prefetch_next.h), transformed by
+// the node kernel into a cached buffer of the calling thread, and the buffer
+// leaves by streaming stores (stream_out.h), so that the output lines are neither read
 // from memory before they are written nor pushed out of the caches by the
 // rows that follow.
 #pragma once
@@ -18,6 +19,11 @@
 // Rows up to this many bytes take the streamed loop: a touched row, the
 // buffer and the kernel's tables then stay in the second-level cache.
 constexpr int64_t kStreamRowBytes = 128 << 10;
+
+// Rows over this many bytes are named to the kernel while the row before is
+// transformed.  A shorter transform ends before its lines would arrive, and
+// asking for them cost 256 x 4000 real batches 3-7% on eight threads.
+constexpr int64_t kNamedRowBytes = 4096;
 
 // Whether a whole batch (not only this thread's share) of f transforms that
 // touch `bytes` each, input and output, reaches the streaming footprint.
@@ -41,12 +47,16 @@ inline int32_t zeb_streamed_rows(zeb_dft_kernel k, dfti_descriptor* d, void* wor
   char* buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(out_bytes), alignment));
   if (!buf) return ZEB_DFT_NO_MEMORY;
   int32_t status = 0;
+  if (count > 0) zeb_touch_vector(in, in_bytes);
   for (int64_t t = 0; t < count && status == 0; ++t) {
     char* x = in + t * in_step;
-    zeb_touch_vector(x, in_bytes);
+    char* next = t + 1 < count ? x + in_step : nullptr;
+    if (next && in_bytes > kNamedRowBytes) zeb_next_lines_name(next, in_bytes);
     status = k(x, buf, d, work);
+    zeb_next_lines_forget();
     if (status == 0)
       zeb_stream_lines(reinterpret_cast<double*>(out + t * out_step), reinterpret_cast<const double*>(buf), out_bytes);
+    if (next) zeb_touch_vector(next, in_bytes);
   }
   _mm_sfence();
   zeb_serv_thread_buffer_free(buf);

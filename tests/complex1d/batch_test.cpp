@@ -137,13 +137,16 @@ std::vector<Case> cases() {
   // Batches that touch more than the caches hold, so that they stream: a
   // vector that ends inside a 64-byte line, one of whole lines, and gaps
   // between vectors that must keep their values; out of place and in place
-  // (where the vectors ahead are fetched while one is transformed).
-  const Layout five{0, 1, 5}, five_apart{3, 1, 10}, sixty_four{0, 1, 64};
+  // (where the vectors ahead are fetched while one is transformed, those of
+  // over 4 KiB by the passes of the one before, out of place too).
+  const Layout five{0, 1, 5}, five_apart{3, 1, 10}, sixty_four{0, 1, 64}, long_apart{3, 1, 515};
   all.push_back({5, streamed_count(5, 2), five, five, false, false});
   all.push_back({5, streamed_count(5, 2), five, five_apart, false, false});
   all.push_back({64, streamed_count(64, 2), sixty_four, sixty_four, false, false});
   all.push_back({5, streamed_count(5, 1), five_apart, five_apart, true, false});
   all.push_back({64, streamed_count(64, 1), sixty_four, sixty_four, true, false});
+  all.push_back({512, streamed_count(512, 2), long_apart, long_apart, false, false});
+  all.push_back({512, streamed_count(512, 1), long_apart, long_apart, true, false});
   return all;
 }
 
