@@ -51,6 +51,21 @@ pd turn(pd z) {
   }
 }
 
+// a - sigma i b and a + sigma i b.  The fused build makes one of them by a
+// multiply-add that overwrites a: made after the other, it needs no copy of
+// a (made in the written order, forward pairs held 100 register copies more
+// than backward ones).
+template <bool Fwd>
+inline void minus_plus_si(pd a, pd b, pd& minus, pd& plus) {
+  if (Fwd) {
+    plus = plus_si<Fwd>(a, b);
+    minus = minus_si<Fwd>(a, b);
+  } else {
+    minus = minus_si<Fwd>(a, b);
+    plus = plus_si<Fwd>(a, b);
+  }
+}
+
 // Where a transform's outputs go: output K to a[K].
 struct ToArray {
   pd* a;
@@ -102,8 +117,10 @@ struct SplitRadix {
     const pd s = add(wp, wq), d = sub(wp, wq);
     out.template put<K>(add(u, s));
     out.template put<K + L / 2>(sub(u, s));
-    out.template put<K + L / 4>(minus_si<Fwd>(u4, d));
-    out.template put<K + 3 * L / 4>(plus_si<Fwd>(u4, d));
+    pd minus, plus;
+    minus_plus_si<Fwd>(u4, d, minus, plus);
+    out.template put<K + L / 4>(minus);
+    out.template put<K + 3 * L / 4>(plus);
   }
 };
 
@@ -131,10 +148,9 @@ void three(const double* in, int64_t in_distance, pd (&y)[3][32]) {
   const pd b = pair_load(in + 2 * ((3 * Q + 32) % 96), in_distance);
   const pd c = pair_load(in + 2 * ((3 * Q + 64) % 96), in_distance);
   const pd s = add(b, c);
+  y[0][Q] = add(a, s);  // first: the multiply-add below may then overwrite a
   const pd m = MA::nmadd(dup(0.5), s, a), d = mul(dup(0.8660254037844386), sub(b, c));
-  y[0][Q] = add(a, s);
-  y[1][Q] = minus_si<Fwd>(m, d);
-  y[2][Q] = plus_si<Fwd>(m, d);
+  minus_plus_si<Fwd>(m, d, y[1][Q], y[2][Q]);
 }
 
 // Output l of the length-32 transform of row R is output k = (64 R + 33 l)
@@ -163,62 +179,95 @@ struct ToStage {
   }
 };
 
+// The 3 KiB of the pair at `ahead` asked into the cache with hint H.
+template <int H>
+inline void fetch_pair(const double* ahead, int64_t distance) {
+  const char* next = reinterpret_cast<const char*>(ahead);
+  for (int64_t b = 0; b < 16 * 96; b += 64) {
+    _mm_prefetch(next + b, static_cast<_mm_hint>(H));
+    _mm_prefetch(next + 8 * distance + b, static_cast<_mm_hint>(H));
+  }
+}
+
 // One pair: all 96 elements of both transforms are loaded before the first
 // result is stored, so the output may be the input.  Once they are in, the
 // pair at `ahead` is fetched into the cache: a batch that streams from memory
 // would otherwise wait for every pair's inputs with no work to cover it.
 // Everything is inlined into the one body (flatten): with a row's transform
 // left out of line, its arguments and results pass through the stack.
-//
-// Streaming (out of place, output far larger than the caches): the results
-// gather in a buffer on the stack and then leave in address order by
-// non-temporal stores, which write whole lines without first reading them.
-// Written in place from the combines, every output line would be read from
-// memory before it is overwritten, a third more traffic than the transform
-// needs, and the scattered order of the results defeats write combining.
-template <bool Fwd, bool Stream, int... Q>
+template <bool Fwd, int... Q>
 __attribute__((flatten)) void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance,
                                    const double* ahead, const double* out_ahead, std::integer_sequence<int, Q...>) {
   pd y[3][32];
   (three<Q, Fwd>(in, in_distance, y), ...);
-  const char* next = reinterpret_cast<const char*>(ahead);
-  for (int64_t b = 0; b < 16 * 96; b += 64) {
-    _mm_prefetch(next + b, _MM_HINT_T0);
-    _mm_prefetch(next + 8 * in_distance + b, _MM_HINT_T0);
-  }
-  if constexpr (Stream) {
-    pd stage[96];
-    SplitRadix<32, 1, Fwd>::run(y[0], ToStage<0>{stage});
-    SplitRadix<32, 1, Fwd>::run(y[1], ToStage<1>{stage});
-    SplitRadix<32, 1, Fwd>::run(y[2], ToStage<2>{stage});
-    const double* st = reinterpret_cast<const double*>(stage);
-    for (int k = 0; k < 96; ++k) {
-      _mm_stream_pd(out + 2 * k, _mm_load_pd(st + 4 * k));
-      _mm_stream_pd(out + out_distance + 2 * k, _mm_load_pd(st + 4 * k + 2));
-    }
-  } else {
-    if (out_ahead) {
-      const char* o = reinterpret_cast<const char*>(out_ahead);
-      for (int64_t b = 0; b < 16 * 96; b += 64) {
-        _mm_prefetch(o + b, _MM_HINT_T0);
-        _mm_prefetch(o + 8 * out_distance + b, _MM_HINT_T0);
-      }
-    }
-    SplitRadix<32, 1, Fwd>::run(y[0], ToOutput<0>{out, out_distance});
-    SplitRadix<32, 1, Fwd>::run(y[1], ToOutput<1>{out, out_distance});
-    SplitRadix<32, 1, Fwd>::run(y[2], ToOutput<2>{out, out_distance});
-  }
+  fetch_pair<_MM_HINT_T0>(ahead, in_distance);
+  if (out_ahead) fetch_pair<_MM_HINT_T0>(out_ahead, out_distance);
+  SplitRadix<32, 1, Fwd>::run(y[0], ToOutput<0>{out, out_distance});
+  SplitRadix<32, 1, Fwd>::run(y[1], ToOutput<1>{out, out_distance});
+  SplitRadix<32, 1, Fwd>::run(y[2], ToOutput<2>{out, out_distance});
 }
 
-template <bool Fwd, bool Stream>
+template <bool Fwd>
 void pair_loop(const double* in, double* out, int64_t count, int64_t in_distance, int64_t out_distance) {
   // Two pairs ahead: one pair's work is too short to cover a memory fetch.
   for (int64_t p = 0; p < count; p += 2, in += 2 * in_distance, out += 2 * out_distance) {
     const double* ahead = p + 4 < count ? in + 4 * in_distance : in;
     const double* out_ahead = p + 4 < count && out != in ? out + 4 * out_distance : nullptr;
-    pair<Fwd, Stream>(in, in_distance, out, out_distance, ahead, out_ahead, std::make_integer_sequence<int, 32>());
+    pair<Fwd>(in, in_distance, out, out_distance, ahead, out_ahead, std::make_integer_sequence<int, 32>());
   }
-  if (Stream) _mm_sfence();
+}
+
+// Elements [k0, k1) of a staged pair leave by non-temporal stores, which
+// write whole lines without first reading them.
+inline void stream_out(const pd* stage, double* out, int64_t out_distance, int k0, int k1) {
+  const double* st = reinterpret_cast<const double*>(stage);
+  for (int k = k0; k < k1; ++k) {
+    _mm_stream_pd(out + 2 * k, _mm_load_pd(st + 4 * k));
+    _mm_stream_pd(out + out_distance + 2 * k, _mm_load_pd(st + 4 * k + 2));
+  }
+}
+
+// Streaming (out of place, output far larger than the caches): the results
+// gather in `stage` and leave in address order while the next pair is made,
+// a third after each of its steps.  Written in place from the combines, every
+// output line would be read from memory before it is overwritten, a third
+// more traffic than the transform needs, and the scattered order of the
+// results defeats write combining; left in one burst after the pair, the
+// stores wait for the write-combining buffers with no work beside them.  The
+// next pair's input, read only once, is asked for a pair ahead with the hint
+// that keeps it out of the outer caches.  (Measured on 96 x 10000 out of
+// place, one thread, in one run: 5 to 9% faster than the stores in one burst
+// after the pair and the input fetched two pairs ahead into every level.)
+template <bool Fwd, int... Q>
+__attribute__((flatten)) void pair_streamed(const double* in, int64_t in_distance, pd* stage, const pd* prev,
+                                            double* prev_out, int64_t out_distance, const double* ahead,
+                                            std::integer_sequence<int, Q...>) {
+  pd y[3][32];
+  (three<Q, Fwd>(in, in_distance, y), ...);
+  fetch_pair<_MM_HINT_NTA>(ahead, in_distance);
+  if (prev) stream_out(prev, prev_out, out_distance, 0, 32);
+  SplitRadix<32, 1, Fwd>::run(y[0], ToStage<0>{stage});
+  if (prev) stream_out(prev, prev_out, out_distance, 32, 64);
+  SplitRadix<32, 1, Fwd>::run(y[1], ToStage<1>{stage});
+  if (prev) stream_out(prev, prev_out, out_distance, 64, 96);
+  SplitRadix<32, 1, Fwd>::run(y[2], ToStage<2>{stage});
+}
+
+template <bool Fwd>
+void pair_loop_streamed(const double* in, double* out, int64_t count, int64_t in_distance, int64_t out_distance) {
+  alignas(32) pd stages[2][96];
+  const pd* prev = nullptr;
+  double* prev_out = nullptr;
+  for (int64_t p = 0; p < count; p += 2, in += 2 * in_distance, out += 2 * out_distance) {
+    const double* ahead = p + 2 < count ? in + 2 * in_distance : in;
+    pd* stage = stages[(p / 2) % 2];
+    pair_streamed<Fwd>(in, in_distance, stage, prev, prev_out, out_distance, ahead,
+                       std::make_integer_sequence<int, 32>());
+    prev = stage;
+    prev_out = out;
+  }
+  if (prev) stream_out(prev, prev_out, out_distance, 0, 96);
+  _mm_sfence();
 }
 
 // The non-temporal stores need every output 16-byte aligned: the first one,
@@ -228,9 +277,9 @@ void pairs(const double* in, double* out, int64_t count, int64_t in_distance, in
   const bool stream = out != in && count * out_distance * 8 >= zeb_stream_share_bytes() && out_distance % 2 == 0 &&
                       reinterpret_cast<uintptr_t>(out) % 16 == 0;
   if (stream)
-    pair_loop<Fwd, true>(in, out, count, in_distance, out_distance);
+    pair_loop_streamed<Fwd>(in, out, count, in_distance, out_distance);
   else
-    pair_loop<Fwd, false>(in, out, count, in_distance, out_distance);
+    pair_loop<Fwd>(in, out, count, in_distance, out_distance);
 }
 
 }  // namespace
