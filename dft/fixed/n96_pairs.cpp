@@ -229,15 +229,17 @@ inline void stream_out(const pd* stage, double* out, int64_t out_distance, int k
 
 // Streaming (out of place, output far larger than the caches): the results
 // gather in `stage` and leave in address order while the next pair is made,
-// a third after each of its steps.  Written in place from the combines, every
+// half after each of its first two rows; none beside its loads and fetches,
+// which they would only slow down.  Written in place from the combines, every
 // output line would be read from memory before it is overwritten, a third
 // more traffic than the transform needs, and the scattered order of the
 // results defeats write combining; left in one burst after the pair, the
 // stores wait for the write-combining buffers with no work beside them.  The
 // next pair's input, read only once, is asked for a pair ahead with the hint
 // that keeps it out of the outer caches.  (Measured on 96 x 10000 out of
-// place, one thread, in one run: 5 to 9% faster than the stores in one burst
-// after the pair and the input fetched two pairs ahead into every level.)
+// place, one thread, in one run: 8 to 10% faster than the stores in one burst
+// after the pair and the input fetched two pairs ahead into every level; with
+// a third of the stores right after the loads, 3 to 5% slower.)
 template <bool Fwd, int... Q>
 __attribute__((flatten)) void pair_streamed(const double* in, int64_t in_distance, pd* stage, const pd* prev,
                                             double* prev_out, int64_t out_distance, const double* ahead,
@@ -245,11 +247,10 @@ __attribute__((flatten)) void pair_streamed(const double* in, int64_t in_distanc
   pd y[3][32];
   (three<Q, Fwd>(in, in_distance, y), ...);
   fetch_pair<_MM_HINT_NTA>(ahead, in_distance);
-  if (prev) stream_out(prev, prev_out, out_distance, 0, 32);
   SplitRadix<32, 1, Fwd>::run(y[0], ToStage<0>{stage});
-  if (prev) stream_out(prev, prev_out, out_distance, 32, 64);
+  if (prev) stream_out(prev, prev_out, out_distance, 0, 48);
   SplitRadix<32, 1, Fwd>::run(y[1], ToStage<1>{stage});
-  if (prev) stream_out(prev, prev_out, out_distance, 64, 96);
+  if (prev) stream_out(prev, prev_out, out_distance, 48, 96);
   SplitRadix<32, 1, Fwd>::run(y[2], ToStage<2>{stage});
 }
 
