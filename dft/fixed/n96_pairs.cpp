@@ -53,8 +53,9 @@ pd turn(pd z) {
 
 // a - sigma i b and a + sigma i b.  The fused build makes one of them by a
 // multiply-add that overwrites a: made after the other, it needs no copy of
-// a (made in the written order, forward pairs held 100 register copies more
-// than backward ones).
+// a.  In the length-3 steps this spares forward pairs 60 register copies;
+// the combines keep their order, in which forward pairs from memory were 5%
+// faster than with the copies spared there too.
 template <bool Fwd>
 inline void minus_plus_si(pd a, pd b, pd& minus, pd& plus) {
   if (Fwd) {
@@ -117,10 +118,8 @@ struct SplitRadix {
     const pd s = add(wp, wq), d = sub(wp, wq);
     out.template put<K>(add(u, s));
     out.template put<K + L / 2>(sub(u, s));
-    pd minus, plus;
-    minus_plus_si<Fwd>(u4, d, minus, plus);
-    out.template put<K + L / 4>(minus);
-    out.template put<K + 3 * L / 4>(plus);
+    out.template put<K + L / 4>(minus_si<Fwd>(u4, d));
+    out.template put<K + 3 * L / 4>(plus_si<Fwd>(u4, d));
   }
 };
 
