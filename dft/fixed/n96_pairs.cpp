@@ -51,22 +51,6 @@ pd turn(pd z) {
   }
 }
 
-// a - sigma i b and a + sigma i b.  The fused build makes one of them by a
-// multiply-add that overwrites a: made after the other, it needs no copy of
-// a.  In the length-3 steps this spares forward pairs 60 register copies;
-// the combines keep their order, in which forward pairs from memory were 5%
-// faster than with the copies spared there too.
-template <bool Fwd>
-inline void minus_plus_si(pd a, pd b, pd& minus, pd& plus) {
-  if (Fwd) {
-    plus = plus_si<Fwd>(a, b);
-    minus = minus_si<Fwd>(a, b);
-  } else {
-    minus = minus_si<Fwd>(a, b);
-    plus = plus_si<Fwd>(a, b);
-  }
-}
-
 // Where a transform's outputs go: output K to a[K].
 struct ToArray {
   pd* a;
@@ -147,9 +131,10 @@ void three(const double* in, int64_t in_distance, pd (&y)[3][32]) {
   const pd b = pair_load(in + 2 * ((3 * Q + 32) % 96), in_distance);
   const pd c = pair_load(in + 2 * ((3 * Q + 64) % 96), in_distance);
   const pd s = add(b, c);
-  y[0][Q] = add(a, s);  // first: the multiply-add below may then overwrite a
   const pd m = MA::nmadd(dup(0.5), s, a), d = mul(dup(0.8660254037844386), sub(b, c));
-  minus_plus_si<Fwd>(m, d, y[1][Q], y[2][Q]);
+  y[0][Q] = add(a, s);
+  y[1][Q] = minus_si<Fwd>(m, d);
+  y[2][Q] = plus_si<Fwd>(m, d);
 }
 
 // Output l of the length-32 transform of row R is output k = (64 R + 33 l)
@@ -228,17 +213,18 @@ inline void stream_out(const pd* stage, double* out, int64_t out_distance, int k
 
 // Streaming (out of place, output far larger than the caches): the results
 // gather in `stage` and leave in address order while the next pair is made,
-// half after each of its first two rows; none beside its loads and fetches,
-// which they would only slow down.  Written in place from the combines, every
-// output line would be read from memory before it is overwritten, a third
-// more traffic than the transform needs, and the scattered order of the
-// results defeats write combining; left in one burst after the pair, the
-// stores wait for the write-combining buffers with no work beside them.  The
-// next pair's input, read only once, is asked for a pair ahead with the hint
-// that keeps it out of the outer caches.  (Measured on 96 x 10000 out of
-// place, one thread, in one run: 8 to 10% faster than the stores in one burst
-// after the pair and the input fetched two pairs ahead into every level; with
-// a third of the stores right after the loads, 3 to 5% slower.)
+// a third after its first row and the rest after its second.  Written in
+// place from the combines, every output line would be read from memory
+// before it is overwritten, a third more traffic than the transform needs,
+// and the scattered order of the results defeats write combining; left in
+// one burst after the pair, the stores wait on the write-combining buffers
+// with no work beside them; beside the loads and fetches, they slow those
+// down.  The next pair's input, read only once, is asked for a pair ahead
+// with the hint that keeps it out of the outer caches.  (Measured on
+// 96 x 10000 out of place, one thread, in one run: 8 to 12% faster than the
+// stores in one burst after the pair with the input fetched two pairs ahead
+// into every cache level; a third of the stores right after the loads cost
+// 3 to 5%.)
 template <bool Fwd, int... Q>
 __attribute__((flatten)) void pair_streamed(const double* in, int64_t in_distance, pd* stage, const pd* prev,
                                             double* prev_out, int64_t out_distance, const double* ahead,
@@ -247,9 +233,9 @@ __attribute__((flatten)) void pair_streamed(const double* in, int64_t in_distanc
   (three<Q, Fwd>(in, in_distance, y), ...);
   fetch_pair<_MM_HINT_NTA>(ahead, in_distance);
   SplitRadix<32, 1, Fwd>::run(y[0], ToStage<0>{stage});
-  if (prev) stream_out(prev, prev_out, out_distance, 0, 48);
+  if (prev) stream_out(prev, prev_out, out_distance, 0, 32);
   SplitRadix<32, 1, Fwd>::run(y[1], ToStage<1>{stage});
-  if (prev) stream_out(prev, prev_out, out_distance, 48, 96);
+  if (prev) stream_out(prev, prev_out, out_distance, 32, 96);
   SplitRadix<32, 1, Fwd>::run(y[2], ToStage<2>{stage});
 }
 
