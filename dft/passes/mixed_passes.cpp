@@ -248,8 +248,8 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   // twiddles where it multiplies: held over the groups they spill, and the
   // spill stores share the one store port with the data's.
   for (long g = 0; g < count; ++g) {
-    for (long k = 0; k < m; k += 2) {
-      const double* t = tw + row * (k / 2);
+    const double* t = tw;  // the column pair's twiddles, moved on by a row per step
+    for (long k = 0; k < m; k += 2, t += row) {
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
       if (stream && k + kAheadColumns < m) {
