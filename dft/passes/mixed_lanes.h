@@ -49,7 +49,15 @@ struct W1 {
 template <bool fwd>
 ZEB_LANE_INLINE W1 w1_load(const double* w) {
   const __m128d sign = fwd ? _mm_set_pd(0.0, -0.0) : _mm_set_pd(-0.0, 0.0);
+#ifdef __SSE3__
   return W1{_mm_set1_pd(w[0]), _mm_xor_pd(_mm_set1_pd(w[1]), sign)};
+#else
+  // Without a duplicating load, one load and two copying shuffles take
+  // three instructions where two loads and two in-place shuffles take four.
+  const __m128i t = _mm_castpd_si128(_mm_loadu_pd(w));
+  return W1{_mm_castsi128_pd(_mm_shuffle_epi32(t, 0x44)),
+            _mm_xor_pd(_mm_castsi128_pd(_mm_shuffle_epi32(t, 0xEE)), sign)};
+#endif
 }
 /* a w (fwd) or a conj(w): (wr re - wi im, wr im + wi re) or
  * (wr re + wi im, wr im - wi re). */

@@ -234,7 +234,9 @@ ZEB_LANE_INLINE void prefetch(const double* p) { _mm_prefetch((const char*)p, _M
 
 // Even m, pair blocks; the rows of a column pair are (R - from) blocks
 // (Re w_q(k), Re w_q(k+1), Im w_q(k), Im w_q(k+1)), q = from .. R - 1.
-template <int R, bool fwd, class Sink>
+// stream: a lone group over more than kStreamBytes, whose steps prefetch;
+// a copy of its own keeps the test out of every other pass's steps.
+template <int R, bool fwd, bool stream, class Sink>
 void twiddle_even(const double* src, Sink dst, long m, long count, const double* tw) {
   constexpr int from = kFrom<R>;
   constexpr long row = 4 * (R - from);  // doubles per column pair of twiddles
@@ -245,10 +247,9 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   // stored.  Groups run outside the columns and each step loads its
   // twiddles where it multiplies: held over the groups they spill, and the
   // spill stores share the one store port with the data's.
-  const bool stream = count == 1 && span * 8 > kStreamBytes;
   for (long g = 0; g < count; ++g) {
-    for (long k = 0; k < m; k += 2) {
-      const double* t = tw + row * (k / 2);
+    const double* t = tw;  // the column pair's twiddles, moved on by a row per step
+    for (long k = 0; k < m; k += 2, t += row) {
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
       if (stream && k + kAheadColumns < m) {
@@ -273,7 +274,7 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
 // Column 0 is not multiplied.  The 128-bit builds with pair blocks read
 // radices 3 and 5 from rows of column pairs (1, 2), (3, 4), .. after R - 1
 // unused slots; every other case reads R - from values (re, im) per column.
-template <int R, bool fwd, bool one_group, class Sink>
+template <int R, bool fwd, bool one_group, bool stream, class Sink>
 void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, const double* tw) {
   const long count = one_group ? 1 : groups;
   constexpr bool pair_rows = kPaired && !kWide && (R == 3 || R == 5);
@@ -301,7 +302,6 @@ void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, cons
   }
   // Column k + kAheadColumns's lines of a lone group too large for L2;
   // a line holds four columns of a row.
-  const bool stream = one_group && span * 8 > kStreamBytes;
   auto ahead = [&](long k) __attribute__((always_inline)) {
     if (!stream || k + kAheadColumns >= m) return;
     if (k % 4 < 2)
@@ -341,7 +341,7 @@ void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, cons
   // twiddle and run as two halves on the first Zen cores (odd lengths
   // 3-25% slower, 3^7 points by a quarter).
   for (; k < m; ++k) {
-    if (k % 2) ahead(k);
+    if (stream && k % 2) ahead(k);
     // Loaded once for all groups (the sink's stores may alias the table,
     // so the compiler would reload them per group).
     const double* t = tw + row * k;
@@ -362,21 +362,27 @@ void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, cons
 // A lone group (every pass above the cache blocks) runs its own copy of the
 // loops: knowing the count, the compiler keeps each column's twiddles in
 // registers instead of spilling them for the groups that never come (the
-// spill stores compete with the data's for the one store port).
+// spill stores compete with the data's for the one store port); one that
+// streams from beyond L2 (stream) has a copy with the prefetches, so the
+// others' steps carry no test for them.
 template <int R, bool fwd, class Sink>
 void twiddle_plain(const double* src, Sink dst, long m, long count, const double* tw) {
-  if (count == 1)
-    twiddle_plain_groups<R, fwd, true>(src, dst, m, 1, tw);
+  if (count > 1)
+    twiddle_plain_groups<R, fwd, false, false>(src, dst, m, count, tw);
+  else if (2 * R * m * 8 > kStreamBytes)
+    twiddle_plain_groups<R, fwd, true, true>(src, dst, m, 1, tw);
   else
-    twiddle_plain_groups<R, fwd, false>(src, dst, m, count, tw);
+    twiddle_plain_groups<R, fwd, true, false>(src, dst, m, 1, tw);
 }
 
 template <int R, bool fwd, class Sink>
 void twiddle_pass(const double* src, Sink dst, long m, long count, const double* tw) {
-  if (kPaired && m % 2 == 0)
-    twiddle_even<R, fwd>(src, dst, m, count, tw);
-  else
+  if (!(kPaired && m % 2 == 0))
     twiddle_plain<R, fwd>(src, dst, m, count, tw);
+  else if (count == 1 && 2 * R * m * 8 > kStreamBytes)
+    twiddle_even<R, fwd, true>(src, dst, m, count, tw);
+  else
+    twiddle_even<R, fwd, false>(src, dst, m, count, tw);
 }
 
 // ---- generic radix ----
