@@ -17,6 +17,7 @@
 #include "dft/passes/cmix_passes.h"
 #include "dft/passes/mixed_last.h"
 #include "dft/passes/passes_params.h"
+#include "dft/pow2/stage_plan.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -494,6 +495,8 @@ void twiddle_plain_out(const double* src, double* dst, int32_t m, int32_t count,
   twiddle_pass<R, fwd>(src, plain_sink{{dst}}, m, count, tw);
 }
 
+#include "dft/passes/small_plan_loops.h"
+
 }  // namespace
 
 zeb_dft_cmix_twiddle_fn cmix_twiddle_plain_out(int r, bool fwd) {
@@ -591,6 +594,16 @@ extern "C" void ZEB_SFX(zeb_dft_csplit_first_r2)(const double* re, const double*
 #elif ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_BUILDS)
 ZEB_MIXED_FIRST(2, _)
 #endif
+
+extern "C" zeb_dft_cmix_plan_fn ZEB_SFX(zeb_dft_cmix_small_plan)(const zeb_dft_prim_spec* p, int32_t forward) {
+  if (!p || !p->is_mixed || !p->digit_reversal) return nullptr;
+#define ZEB_SMALL_PLAN_CASE(...)                    \
+  if (small_plan_is<small_shape<__VA_ARGS__>>(p)) \
+    return forward ? small_plan<true, __VA_ARGS__> : small_plan<false, __VA_ARGS__>;
+  ZEB_CMIX_SMALL_PLANS(ZEB_SMALL_PLAN_CASE)
+#undef ZEB_SMALL_PLAN_CASE
+  return nullptr;
+}
 
 #if ZEB_BUILD_DEFINES(ZEB_PASSES_LANE_SWAP_BUILDS)
 // Pair blocks (re e, re e+1, im e, im e+1) back to plain values: n / 2 whole
