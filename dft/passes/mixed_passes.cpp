@@ -146,13 +146,21 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
     // otherwise run a lone step per entry).
     const long total = count * nlist;
     long P = 0, g = 0, k = 0;  // position P = g count + k
-    for (; P + 1 < total; P += 2) {
+    auto step = [&]() __attribute__((always_inline)) {
       long g2 = g, k2 = k + 1;
       if (k2 == count) g2 = g + 1, k2 = 0;
       double* lo = out + 2 * R * P;
       two(list[g] + k * s, list[g2] + k2 * s, lo, lo + 2 * R, paired);
       g = g2, k = k2 + 1;
       if (k == count) g = g2 + 1, k = 0;
+    };
+    // A whole plan of known counts and list (small_plan_loops.h) unrolls
+    // the walk, so every load's offset is a constant.
+    if (__builtin_constant_p(total) && total <= 32) {
+#pragma GCC unroll 16
+      for (; P + 1 < total; P += 2) step();
+    } else {
+      for (; P + 1 < total; P += 2) step();
     }
     if (P < total) one(list[g] + k * s, out + 2 * R * P, lone);
     return;
