@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dft/passes/cmix_passes.h"
-#include "tests/primitive/prim_api.h"
+#include "tests/passes/unscaled_plan.h"
 
 using namespace zeb_test;
 
@@ -41,13 +41,9 @@ const std::vector<int32_t> kSse2Lengths = {ZEB_CMIX_SMALL_PLANS_SSE2(ZEB_TEST_LE
 // The recipes' lengths of the build this process runs as.
 const std::vector<int32_t>& recipe_lengths() { return this_build().cls == 0 ? kSse2Lengths : kSimdLengths; }
 
-struct plan {
-  prim_api api = this_build();
-  zeb_dft_prim_spec* p = nullptr;
-  explicit plan(int32_t n) { EXPECT_EQ(api.create(&p, n, ZEB_SCALE_NONE, 0), 0) << "N=" << n; }
-  ~plan() {
-    if (p) api.free(p);
-  }
+struct plan : unscaled_plan {
+  using unscaled_plan::unscaled_plan;
+  // The kernel call the plan gives, and whether it is a routine of its own.
   zeb_dft_prim_kernel_call call(bool fwd) const {
     zeb_dft_prim_kernel_call c{};
     EXPECT_EQ(kSelect[api.cls](p, fwd, &c), 1) << "N=" << p->length;
@@ -85,7 +81,7 @@ TEST(SmallPlans, ReferenceNumbersAndDriverBits) {
       std::vector<cd> out(n), driver(n), inplace = x;
       c.kernel((const double*)x.data(), (double*)out.data(), n, c.tables, c.bitrev, w);
       EXPECT_LE(rel_rms_error(out.data(), ref_dft(x, fwd ? -1 : 1)), log2_bound(n, 3.0));
-      EXPECT_EQ(0, (fwd ? pl.api.fwd : pl.api.bwd)(x.data(), driver.data(), pl.p, nullptr));
+      pl.run(fwd, (const double*)x.data(), (double*)driver.data());
       EXPECT_EQ(0, std::memcmp(out.data(), driver.data(), 16 * size_t(n)));
       c.kernel((const double*)inplace.data(), (double*)inplace.data(), n, c.tables, c.bitrev, w);
       EXPECT_EQ(0, std::memcmp(inplace.data(), driver.data(), 16 * size_t(n)));
