@@ -45,18 +45,19 @@ typedef void (*zeb_dft_csplit_last_gen_fn)(const double* work, double* out_re, d
 #define ZEB_CMIX_TWIDDLE_RADICES_SSE2(X, a) X(2, a) X(3, a) X(4, a) X(5, a)
 
 /* Small plans computed by one routine each (dft/passes/small_plan_loops.h):
- * the radices, first pass first, of the plans the planner makes for 60,
- * 100, 120 and 240 points in the builds of each radix set.  A routine runs
- * only the plan it was made for: the lookup compares every stage and the
- * first-pass list. */
-#define ZEB_CMIX_SMALL_PLANS_SIMD(X) X(4, 3, 5) X(4, 5, 5) X(8, 3, 5) X(16, 3, 5)
-#define ZEB_CMIX_SMALL_PLANS_SSE2(X) X(5, 3, 4) X(5, 5, 4) X(5, 3, 4, 2) X(5, 3, 4, 4)
-
-/* The whole transform of a small plan as a kernel call (in, out, n, the plan
- * record, unused, work area of n points for in-place calls). */
-typedef void (*zeb_dft_cmix_plan_fn)(const double* in, double* out, int64_t n, const void* plan,
-                                     const int32_t* unused, void* work);
-struct zeb_dft_prim_spec;
+ * a name, then the radices, first pass first, of the plans the planner
+ * makes for 60, 100, 120 and 240 points in the builds of each radix set.
+ * Per recipe: the routine of each direction (tw[i] the twiddle table of
+ * stage i, stage 0 the last level; a work area of n points when in ==
+ * out), and whether a plan's first-pass list is the recipe's. */
+#define ZEB_CMIX_SMALL_PLANS_SIMD(X, a) X(a, n60, 4, 3, 5) X(a, n100, 4, 5, 5) X(a, n120, 8, 3, 5) X(a, n240, 16, 3, 5)
+#define ZEB_CMIX_SMALL_PLANS_SSE2(X, a) X(a, n60, 5, 3, 4) X(a, n100, 5, 5, 4) X(a, n120, 5, 3, 4, 2) X(a, n240, 5, 3, 4, 4)
+#define ZEB_CMIX_DECL_SMALL(b, name, ...)                                                              \
+  void zeb_dft_cmix_small_##name##_fwd_##b(const double* in, double* out, const double* const* tw,     \
+                                           void* work);                                                \
+  void zeb_dft_cmix_small_##name##_bwd_##b(const double* in, double* out, const double* const* tw,     \
+                                           void* work);                                                \
+  int zeb_dft_cmix_small_##name##_list_is_##b(const int32_t* list);
 
 #define ZEB_CMIX_DECL_FIRST(r, b)                                                                \
   void zeb_dft_cmix_first_r##r##_fwd_##b(const double*, int32_t, double*, int32_t, int32_t,     \
@@ -115,10 +116,11 @@ struct zeb_dft_prim_spec;
   void zeb_dft_csplit_first_r2_##b(const double*, const double*, int32_t, double*, int32_t, int32_t, \
                                    const int32_t*);                                                   \
   /* (a, b, c, d) -> (a, c, b, d) over (n + 1) / 2 groups of four doubles. */                         \
-  void zeb_dft_cmix_lane_swap_##b(double* data, int32_t n);                                           \
-  /* The routine of a plan's recipe, or null. */                                                      \
-  zeb_dft_cmix_plan_fn zeb_dft_cmix_small_plan_##b(const struct zeb_dft_prim_spec* plan, int32_t forward);
+  void zeb_dft_cmix_lane_swap_##b(double* data, int32_t n);
 ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_BUILD)
+#define ZEB_CMIX_DECL_SMALL_BUILD(b) \
+  ZEB_CMIX_SMALL_PLANS_SIMD(ZEB_CMIX_DECL_SMALL, b) ZEB_CMIX_SMALL_PLANS_SSE2(ZEB_CMIX_DECL_SMALL, b)
+ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_SMALL_BUILD)
 
 #ifdef __cplusplus
 }

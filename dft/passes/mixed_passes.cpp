@@ -17,7 +17,6 @@
 #include "dft/passes/cmix_passes.h"
 #include "dft/passes/mixed_last.h"
 #include "dft/passes/passes_params.h"
-#include "dft/pow2/stage_plan.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -603,15 +602,20 @@ extern "C" void ZEB_SFX(zeb_dft_csplit_first_r2)(const double* re, const double*
 ZEB_MIXED_FIRST(2, _)
 #endif
 
-extern "C" zeb_dft_cmix_plan_fn ZEB_SFX(zeb_dft_cmix_small_plan)(const zeb_dft_prim_spec* p, int32_t forward) {
-  if (!p || !p->is_mixed || !p->digit_reversal) return nullptr;
-#define ZEB_SMALL_PLAN_CASE(...)                    \
-  if (small_plan_is<small_shape<__VA_ARGS__>>(p)) \
-    return forward ? small_plan<true, __VA_ARGS__> : small_plan<false, __VA_ARGS__>;
-  ZEB_CMIX_SMALL_PLANS(ZEB_SMALL_PLAN_CASE)
-#undef ZEB_SMALL_PLAN_CASE
-  return nullptr;
-}
+#define ZEB_SMALL_PLAN(unused, name, ...)                                                                   \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_small_##name##_fwd)(const double* in, double* out,                    \
+                                                          const double* const* tw, void* work) {             \
+    small_plan<true, __VA_ARGS__>(in, out, tw, work);                                                       \
+  }                                                                                                          \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_small_##name##_bwd)(const double* in, double* out,                    \
+                                                          const double* const* tw, void* work) {             \
+    small_plan<false, __VA_ARGS__>(in, out, tw, work);                                                      \
+  }                                                                                                          \
+  extern "C" int ZEB_SFX(zeb_dft_cmix_small_##name##_list_is)(const int32_t* list) {                        \
+    return small_list_is<small_shape<__VA_ARGS__>>(list);                                                   \
+  }
+ZEB_CMIX_SMALL_PLANS(ZEB_SMALL_PLAN, _)
+#undef ZEB_SMALL_PLAN
 
 #if ZEB_BUILD_DEFINES(ZEB_PASSES_LANE_SWAP_BUILDS)
 // Pair blocks (re e, re e+1, im e, im e+1) back to plain values: n / 2 whole

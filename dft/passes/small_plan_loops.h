@@ -51,47 +51,37 @@ struct small_list {
   }
 };
 
-// Whether the planner's plan p is the one of S, with the list of S: only
-// then does the routine below compute p.
+// Whether a plan's first-pass list is the one of S.
 template <class S>
-bool small_plan_is(const zeb_dft_prim_spec* p) {
-  static constexpr small_list<S> list{};
-  if (p->length != S::n || p->last_stage != S::last) return false;
-  for (int i = 0; i <= S::last + 1; ++i) {
-    const zeb_dft_factor_record& st = p->stages[i];
-    if (st.radix != S::radix(i) || st.odd_table) return false;
-    if (i <= S::last && (st.remaining != S::remaining(i) || st.stride != S::stride(i))) return false;
-    if (i >= 1 && i <= S::last && st.groups != S::stride(i)) return false;
-  }
-  for (long g = 0; g < list.entries; ++g)
-    if (p->digit_reversal[g] != list.at[g]) return false;
+bool small_list_is(const int32_t* list) {
+  static constexpr small_list<S> want{};
+  if (!list) return false;
+  for (long g = 0; g < want.entries; ++g)
+    if (list[g] != want.at[g]) return false;
   return true;
 }
 
 // The twiddle levels i .. 1 in place.
 template <bool fwd, class S, int i>
-ZEB_LANE_INLINE void small_levels(double* w, const zeb_dft_factor_record* st) {
+ZEB_LANE_INLINE void small_levels(double* w, const double* const* tw) {
   if constexpr (i >= 1) {
-    twiddle_pass<S::radix(i), fwd>(w, work_sink{w}, S::remaining(i), S::stride(i), (const double*)st[i].twiddles);
-    small_levels<fwd, S, i - 1>(w, st);
+    twiddle_pass<S::radix(i), fwd>(w, work_sink{w}, S::remaining(i), S::stride(i), tw[i]);
+    small_levels<fwd, S, i - 1>(w, tw);
   }
 }
 
-// The whole transform as a kernel call: plan is the plan record; the work
-// area holds the transform when it runs in place.
+// The whole transform; tw[i] is stage i's twiddle table, and the work area
+// holds the transform when it runs in place.
 template <bool fwd, int... R>
-__attribute__((flatten)) void small_plan(const double* in, double* out, int64_t, const void* plan, const int32_t*,
-                                         void* work) {
+__attribute__((flatten)) void small_plan(const double* in, double* out, const double* const* tw, void* work) {
   using S = small_shape<R...>;
   static constexpr small_list<S> list{};
   constexpr int u = S::last;
-  const zeb_dft_factor_record* st = static_cast<const zeb_dft_prim_spec*>(plan)->stages;
   double* w = in == out ? (double*)work : out;
   first_pass<S::radix(u + 1), fwd>(cplx_source{in}, S::stride(u), w, S::radix(u), list.entries, list.at);
-  small_levels<fwd, S, u>(w, st);
-  const double* tw = (const double*)st[0].twiddles;
+  small_levels<fwd, S, u>(w, tw);
   if constexpr (kPaired && S::n % 2 == 0)
-    twiddle_pass<S::radix(0), fwd>(w, plain_sink{{out}}, S::remaining(0), 1, tw);
+    twiddle_pass<S::radix(0), fwd>(w, plain_sink{{out}}, S::remaining(0), 1, tw[0]);
   else
-    twiddle_pass<S::radix(0), fwd>(w, work_sink{out}, S::remaining(0), 1, tw);
+    twiddle_pass<S::radix(0), fwd>(w, work_sink{out}, S::remaining(0), 1, tw[0]);
 }

@@ -4,7 +4,6 @@
 #include <stdint.h>
 
 #include "dft/passes/array_utils.h"
-#include "dft/passes/cmix_passes.h"
 #include "dft/passes/passes_params.h"
 #include "dft/primitive/codelets.h"
 #include "dft/primitive/prim_build.h"
@@ -147,7 +146,7 @@ extern "C" int ZEB_SFX(zeb_dft_prim_cplx_kernel)(const zeb_dft_prim_spec* p, int
   if (!p->is_mixed || (forward ? p->fwd_scaled : p->bwd_scaled)) return 0;
   // A small plan with a routine of its own runs it; the others run the
   // driver level by level.
-  zeb_dft_prim_kernel_fn f = ZEB_SFX(zeb_dft_cmix_small_plan)(p, forward);
+  zeb_dft_prim_kernel_fn f = ZEB_SFX(zeb_dft_prim_mixed_small_kernel)(p, forward);
   if (!f) f = forward ? ZEB_SFX(zeb_dft_prim_mixed_cplx_kernel_fwd) : ZEB_SFX(zeb_dft_prim_mixed_cplx_kernel_bwd);
   *call = {f, p->length, p, nullptr, p->work_bytes};
   return 1;

@@ -33,9 +33,9 @@ int32_t product(std::initializer_list<int32_t> radices) {
   for (int32_t r : radices) n *= r;
   return n;
 }
-#define ZEB_TEST_LENGTH(...) product({__VA_ARGS__}),
-const std::vector<int32_t> kSimdLengths = {ZEB_CMIX_SMALL_PLANS_SIMD(ZEB_TEST_LENGTH)};
-const std::vector<int32_t> kSse2Lengths = {ZEB_CMIX_SMALL_PLANS_SSE2(ZEB_TEST_LENGTH)};
+#define ZEB_TEST_LENGTH(unused, name, ...) product({__VA_ARGS__}),
+const std::vector<int32_t> kSimdLengths = {ZEB_CMIX_SMALL_PLANS_SIMD(ZEB_TEST_LENGTH, _)};
+const std::vector<int32_t> kSse2Lengths = {ZEB_CMIX_SMALL_PLANS_SSE2(ZEB_TEST_LENGTH, _)};
 #undef ZEB_TEST_LENGTH
 
 // The recipes' lengths of the build this process runs as.
