@@ -47,16 +47,17 @@ typedef void (*zeb_dft_csplit_last_gen_fn)(const double* work, double* out_re, d
 /* Small plans computed by one routine each (dft/passes/small_plan_loops.h):
  * a name, then the radices, first pass first, of the plans the planner
  * makes for 60, 100, 120 and 240 points in the builds of each radix set.
- * Per recipe: the routine of each direction (tw[i] the twiddle table of
- * stage i, stage 0 the last level; a work area of n points when in ==
- * out), and whether a plan's first-pass list is the recipe's. */
+ * Per recipe: the routine of each direction (the twiddle table of stage i,
+ * stage 0 the last level, is the pointer i step bytes after tables; a work
+ * area of n points when in == out), and whether a plan's first-pass list is
+ * the recipe's. */
 #define ZEB_CMIX_SMALL_PLANS_SIMD(X, a) X(a, n60, 4, 3, 5) X(a, n100, 4, 5, 5) X(a, n120, 8, 3, 5) X(a, n240, 16, 3, 5)
 #define ZEB_CMIX_SMALL_PLANS_SSE2(X, a) X(a, n60, 5, 3, 4) X(a, n100, 5, 5, 4) X(a, n120, 5, 3, 4, 2) X(a, n240, 5, 3, 4, 4)
 #define ZEB_CMIX_DECL_SMALL(b, name, ...)                                                              \
-  void zeb_dft_cmix_small_##name##_fwd_##b(const double* in, double* out, const double* const* tw,     \
-                                           void* work);                                                \
-  void zeb_dft_cmix_small_##name##_bwd_##b(const double* in, double* out, const double* const* tw,     \
-                                           void* work);                                                \
+  void zeb_dft_cmix_small_##name##_fwd_##b(const double* in, double* out, const void* tables,         \
+                                           int64_t step, void* work);                                  \
+  void zeb_dft_cmix_small_##name##_bwd_##b(const double* in, double* out, const void* tables,         \
+                                           int64_t step, void* work);                                  \
   int zeb_dft_cmix_small_##name##_list_is_##b(const int32_t* list);
 
 #define ZEB_CMIX_DECL_FIRST(r, b)                                                                \

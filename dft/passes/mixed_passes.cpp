@@ -603,13 +603,13 @@ ZEB_MIXED_FIRST(2, _)
 #endif
 
 #define ZEB_SMALL_PLAN(unused, name, ...)                                                                   \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_small_##name##_fwd)(const double* in, double* out,                    \
-                                                          const double* const* tw, void* work) {             \
-    small_plan<true, __VA_ARGS__>(in, out, tw, work);                                                       \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_small_##name##_fwd)(const double* in, double* out, const void* tables, \
+                                                          int64_t step, void* work) {                        \
+    small_plan<true, __VA_ARGS__>(in, out, tables, step, work);                                             \
   }                                                                                                          \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_small_##name##_bwd)(const double* in, double* out,                    \
-                                                          const double* const* tw, void* work) {             \
-    small_plan<false, __VA_ARGS__>(in, out, tw, work);                                                      \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_small_##name##_bwd)(const double* in, double* out, const void* tables, \
+                                                          int64_t step, void* work) {                        \
+    small_plan<false, __VA_ARGS__>(in, out, tables, step, work);                                            \
   }                                                                                                          \
   extern "C" int ZEB_SFX(zeb_dft_cmix_small_##name##_list_is)(const int32_t* list) {                        \
     return small_list_is<small_shape<__VA_ARGS__>>(list);                                                   \

@@ -62,26 +62,30 @@ bool small_list_is(const int32_t* list) {
 }
 
 // The twiddle levels i .. 1 in place.
-template <bool fwd, class S, int i>
-ZEB_LANE_INLINE void small_levels(double* w, const double* const* tw) {
+template <bool fwd, class S, int i, class Tables>
+ZEB_LANE_INLINE void small_levels(double* w, Tables tw) {
   if constexpr (i >= 1) {
-    twiddle_pass<S::radix(i), fwd>(w, work_sink{w}, S::remaining(i), S::stride(i), tw[i]);
+    twiddle_pass<S::radix(i), fwd>(w, work_sink{w}, S::remaining(i), S::stride(i), tw(i));
     small_levels<fwd, S, i - 1>(w, tw);
   }
 }
 
-// The whole transform; tw[i] is stage i's twiddle table, and the work area
-// holds the transform when it runs in place.
+// The whole transform.  Stage i's twiddle table is the pointer i step
+// bytes after tables (the plan's records hold them, read where each level
+// starts); the work area holds the transform when it runs in place.
 template <bool fwd, int... R>
-__attribute__((flatten)) void small_plan(const double* in, double* out, const double* const* tw, void* work) {
+__attribute__((flatten)) void small_plan(const double* in, double* out, const void* tables, long step, void* work) {
   using S = small_shape<R...>;
+  auto tw = [&](int i) __attribute__((always_inline)) {
+    return *(const double* const*)((const char*)tables + i * step);
+  };
   static constexpr small_list<S> list{};
   constexpr int u = S::last;
   double* w = in == out ? (double*)work : out;
   first_pass<S::radix(u + 1), fwd>(cplx_source{in}, S::stride(u), w, S::radix(u), list.entries, list.at);
   small_levels<fwd, S, u>(w, tw);
   if constexpr (kPaired && S::n % 2 == 0)
-    twiddle_pass<S::radix(0), fwd>(w, plain_sink{{out}}, S::remaining(0), 1, tw[0]);
+    twiddle_pass<S::radix(0), fwd>(w, plain_sink{{out}}, S::remaining(0), 1, tw(0));
   else
-    twiddle_pass<S::radix(0), fwd>(w, work_sink{out}, S::remaining(0), 1, tw[0]);
+    twiddle_pass<S::radix(0), fwd>(w, work_sink{out}, S::remaining(0), 1, tw(0));
 }

@@ -327,18 +327,12 @@ bool small_plan_of(const zeb_dft_prim_spec* p, std::initializer_list<int32_t> fi
   return stride == p->length && p->length <= zeb_passes_block_points;
 }
 
-// Stage i's twiddles at tw[i].
-inline void stage_twiddles(const void* plan, const double** tw) {
-  const zeb_dft_prim_spec* p = static_cast<const zeb_dft_prim_spec*>(plan);
-  for (int i = 0; i <= p->last_stage; ++i) tw[i] = (const double*)p->stages[i].twiddles;
-}
-
+// The stages' twiddle tables, one record apart.
 #define ZEB_SMALL_KERNEL_DIR(name, dir)                                                                      \
   void small_##name##_##dir(const double* in, double* out, int64_t, const void* plan, const int32_t*,      \
                             void* work) {                                                                  \
-    const double* tw[ZEB_PRIM_STAGES];                                                                     \
-    stage_twiddles(plan, tw);                                                                              \
-    ZEB_SFX(zeb_dft_cmix_small_##name##_##dir)(in, out, tw, work);                                         \
+    ZEB_SFX(zeb_dft_cmix_small_##name##_##dir)(in, out, &static_cast<const zeb_dft_prim_spec*>(plan)->stages[0].twiddles, \
+                                               sizeof(rec), work);                                         \
   }
 #define ZEB_SMALL_KERNEL(unused, name, ...) ZEB_SMALL_KERNEL_DIR(name, fwd) ZEB_SMALL_KERNEL_DIR(name, bwd)
 ZEB_CMIX_SMALL_PLANS(ZEB_SMALL_KERNEL, _)
