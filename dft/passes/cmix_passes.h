@@ -44,6 +44,22 @@ typedef void (*zeb_dft_csplit_last_gen_fn)(const double* work, double* out_re, d
 #define ZEB_CMIX_FIRST_RADICES_SSE2(X, a) X(3, a) X(5, a)
 #define ZEB_CMIX_TWIDDLE_RADICES_SSE2(X, a) X(2, a) X(3, a) X(4, a) X(5, a)
 
+/* Small plans computed by one routine each (dft/passes/small_plan_loops.h):
+ * a name, then the radices, first pass first, of the plans the planner
+ * makes for 60, 100, 120 and 240 points in the builds of each radix set.
+ * Per recipe: the routine of each direction (the twiddle table of stage i,
+ * stage 0 the last level, is the pointer i step bytes after tables; a work
+ * area of n points when in == out), and whether a plan's first-pass list is
+ * the recipe's. */
+#define ZEB_CMIX_SMALL_PLANS_SIMD(X, a) X(a, n60, 4, 3, 5) X(a, n100, 4, 5, 5) X(a, n120, 8, 3, 5) X(a, n240, 16, 3, 5)
+#define ZEB_CMIX_SMALL_PLANS_SSE2(X, a) X(a, n60, 5, 3, 4) X(a, n100, 5, 5, 4) X(a, n120, 5, 3, 4, 2) X(a, n240, 5, 3, 4, 4)
+#define ZEB_CMIX_DECL_SMALL(b, name, ...)                                                              \
+  void zeb_dft_cmix_small_##name##_fwd_##b(const double* in, double* out, const void* tables,         \
+                                           int64_t step, void* work);                                  \
+  void zeb_dft_cmix_small_##name##_bwd_##b(const double* in, double* out, const void* tables,         \
+                                           int64_t step, void* work);                                  \
+  int zeb_dft_cmix_small_##name##_list_is_##b(const int32_t* list);
+
 #define ZEB_CMIX_DECL_FIRST(r, b)                                                                \
   void zeb_dft_cmix_first_r##r##_fwd_##b(const double*, int32_t, double*, int32_t, int32_t,     \
                                          const int32_t*);                                        \
@@ -103,6 +119,9 @@ typedef void (*zeb_dft_csplit_last_gen_fn)(const double* work, double* out_re, d
   /* (a, b, c, d) -> (a, c, b, d) over (n + 1) / 2 groups of four doubles. */                         \
   void zeb_dft_cmix_lane_swap_##b(double* data, int32_t n);
 ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_BUILD)
+#define ZEB_CMIX_DECL_SMALL_BUILD(b) \
+  ZEB_CMIX_SMALL_PLANS_SIMD(ZEB_CMIX_DECL_SMALL, b) ZEB_CMIX_SMALL_PLANS_SSE2(ZEB_CMIX_DECL_SMALL, b)
+ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_SMALL_BUILD)
 
 #ifdef __cplusplus
 }

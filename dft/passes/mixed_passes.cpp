@@ -145,13 +145,21 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
     // otherwise run a lone step per entry).
     const long total = count * nlist;
     long P = 0, g = 0, k = 0;  // position P = g count + k
-    for (; P + 1 < total; P += 2) {
+    auto step = [&]() __attribute__((always_inline)) {
       long g2 = g, k2 = k + 1;
       if (k2 == count) g2 = g + 1, k2 = 0;
       double* lo = out + 2 * R * P;
       two(list[g] + k * s, list[g2] + k2 * s, lo, lo + 2 * R, paired);
       g = g2, k = k2 + 1;
       if (k == count) g = g2 + 1, k = 0;
+    };
+    // A whole plan of known counts and list (small_plan_loops.h) unrolls
+    // the walk, so every load's offset is a constant.
+    if (__builtin_constant_p(total) && total <= 32) {
+#pragma GCC unroll 16
+      for (; P + 1 < total; P += 2) step();
+    } else {
+      for (; P + 1 < total; P += 2) step();
     }
     if (P < total) one(list[g] + k * s, out + 2 * R * P, lone);
     return;
@@ -500,6 +508,8 @@ void twiddle_plain_out(const double* src, double* dst, int32_t m, int32_t count,
   twiddle_pass<R, fwd>(src, plain_sink{{dst}}, m, count, tw);
 }
 
+#include "dft/passes/small_plan_loops.h"
+
 }  // namespace
 
 zeb_dft_cmix_twiddle_fn cmix_twiddle_plain_out(int r, bool fwd) {
@@ -597,6 +607,21 @@ extern "C" void ZEB_SFX(zeb_dft_csplit_first_r2)(const double* re, const double*
 #elif ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_BUILDS)
 ZEB_MIXED_FIRST(2, _)
 #endif
+
+#define ZEB_SMALL_PLAN(unused, name, ...)                                                                   \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_small_##name##_fwd)(const double* in, double* out, const void* tables, \
+                                                          int64_t step, void* work) {                        \
+    small_plan<true, __VA_ARGS__>(in, out, tables, step, work);                                             \
+  }                                                                                                          \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_small_##name##_bwd)(const double* in, double* out, const void* tables, \
+                                                          int64_t step, void* work) {                        \
+    small_plan<false, __VA_ARGS__>(in, out, tables, step, work);                                            \
+  }                                                                                                          \
+  extern "C" int ZEB_SFX(zeb_dft_cmix_small_##name##_list_is)(const int32_t* list) {                        \
+    return small_list_is<small_shape<__VA_ARGS__>>(list);                                                   \
+  }
+ZEB_CMIX_SMALL_PLANS(ZEB_SMALL_PLAN, _)
+#undef ZEB_SMALL_PLAN
 
 #if ZEB_BUILD_DEFINES(ZEB_PASSES_LANE_SWAP_BUILDS)
 // Pair blocks (re e, re e+1, im e, im e+1) back to plain values: n / 2 whole

@@ -73,6 +73,8 @@ typedef struct zeb_dft_prim_kernel_call {
                                               const int32_t* unused, void* work);                    \
   void zeb_dft_prim_mixed_cplx_kernel_bwd_##b(const double* in, double* out, int64_t n, const void* plan, \
                                               const int32_t* unused, void* work);                    \
+  /* The kernel of a small plan with a routine of its own, or null. */                               \
+  zeb_dft_prim_kernel_fn zeb_dft_prim_mixed_small_kernel_##b(const zeb_dft_prim_spec* plan, int32_t forward); \
   int zeb_dft_prim_split_fwd_##b(const double* in_re, const double* in_im, double* out_re,           \
                                  double* out_im, const zeb_dft_prim_spec* plan, void* work);          \
   int zeb_dft_prim_split_bwd_##b(const double* in_re, const double* in_im, double* out_re,           \

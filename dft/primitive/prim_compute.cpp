@@ -144,8 +144,11 @@ extern "C" int ZEB_SFX(zeb_dft_prim_cplx_kernel)(const zeb_dft_prim_spec* p, int
   if (!p || !call || p->kind != ZEB_KIND_CPLX || p->length <= 16) return 0;
   if (p->is_pow2) return ZEB_SFX(zeb_dft_prim_pow2_kernel)(p->pow2_sub, forward, call);
   if (!p->is_mixed || (forward ? p->fwd_scaled : p->bwd_scaled)) return 0;
-  *call = {forward ? ZEB_SFX(zeb_dft_prim_mixed_cplx_kernel_fwd) : ZEB_SFX(zeb_dft_prim_mixed_cplx_kernel_bwd),
-           p->length, p, nullptr, p->work_bytes};
+  // A small plan with a routine of its own runs it; the others run the
+  // driver level by level.
+  zeb_dft_prim_kernel_fn f = ZEB_SFX(zeb_dft_prim_mixed_small_kernel)(p, forward);
+  if (!f) f = forward ? ZEB_SFX(zeb_dft_prim_mixed_cplx_kernel_fwd) : ZEB_SFX(zeb_dft_prim_mixed_cplx_kernel_bwd);
+  *call = {f, p->length, p, nullptr, p->work_bytes};
   return 1;
 }
 extern "C" int ZEB_SFX(zeb_dft_prim_split_fwd)(const double* ir, const double* ii, double* or_,

@@ -6,6 +6,8 @@
 #include <stdint.h>
 #include <xmmintrin.h>
 
+#include <initializer_list>
+
 #include "dft/passes/cmix_passes.h"
 #include "dft/passes/mixed_last.h"
 #include "dft/passes/passes_params.h"
@@ -307,10 +309,49 @@ void mixed_split(const zeb_dft_prim_spec* p, const double* in_re, const double* 
         w0, out_re, out_im, s0.radix, s0.remaining, s0.odd_table, tw, scratch);
 }
 
+// Small plans with a routine of their own (ZEB_CMIX_SMALL_PLANS): the plan
+// of the recipe's radices, each stage's fields those of one sweep, and the
+// recipe's first-pass list.
+bool small_plan_of(const zeb_dft_prim_spec* p, std::initializer_list<int32_t> first_to_last) {
+  const int levels = (int)first_to_last.size();
+  if (!p->is_mixed || p->last_stage != levels - 2) return false;
+  int64_t stride = 1;
+  for (int i = 0; i < levels; ++i) {
+    const rec& st = p->stages[i];
+    if (st.radix != first_to_last.begin()[levels - 1 - i] || st.odd_table) return false;
+    if (i < levels - 1 && (st.stride != stride || (int64_t)st.remaining * st.radix * stride != p->length ||
+                           (i >= 1 && st.groups != stride)))
+      return false;
+    stride *= st.radix;
+  }
+  return stride == p->length && p->length <= zeb_passes_block_points;
+}
+
+// The stages' twiddle tables, one record apart.
+#define ZEB_SMALL_KERNEL_DIR(name, dir)                                                                      \
+  void small_##name##_##dir(const double* in, double* out, int64_t, const void* plan, const int32_t*,      \
+                            void* work) {                                                                  \
+    ZEB_SFX(zeb_dft_cmix_small_##name##_##dir)(in, out, &static_cast<const zeb_dft_prim_spec*>(plan)->stages[0].twiddles, \
+                                               sizeof(rec), work);                                         \
+  }
+#define ZEB_SMALL_KERNEL(unused, name, ...) ZEB_SMALL_KERNEL_DIR(name, fwd) ZEB_SMALL_KERNEL_DIR(name, bwd)
+ZEB_CMIX_SMALL_PLANS(ZEB_SMALL_KERNEL, _)
+#undef ZEB_SMALL_KERNEL
+#undef ZEB_SMALL_KERNEL_DIR
+
 }  // namespace
 ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
+
+extern "C" zeb_dft_prim_kernel_fn ZEB_SFX(zeb_dft_prim_mixed_small_kernel)(const zeb_dft_prim_spec* p, int32_t forward) {
+#define ZEB_SMALL_CASE(unused, name, ...)                                                                    \
+  if (small_plan_of(p, {__VA_ARGS__}) && ZEB_SFX(zeb_dft_cmix_small_##name##_list_is)(p->digit_reversal)) \
+    return forward ? small_##name##_fwd : small_##name##_bwd;
+  ZEB_CMIX_SMALL_PLANS(ZEB_SMALL_CASE, _)
+#undef ZEB_SMALL_CASE
+  return nullptr;
+}
 
 extern "C" void ZEB_SFX(zeb_dft_prim_mixed_cplx_fwd)(const zeb_dft_prim_spec* p, const void* in,
                                                      void* out, void* work) {

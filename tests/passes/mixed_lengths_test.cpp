@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/primitive/prim_api.h"
+#include "tests/passes/unscaled_plan.h"
 #include "tests/support/self_check.h"
 
 using namespace zeb_test;
@@ -16,17 +16,7 @@ namespace {
 const int32_t kLengths[] = {20,  24,  30,  34,  45,  48,  51,  96,  105, 192, 194,  210,
                             225, 323, 500, 504, 540, 600, 646, 660, 896, 1155, 2310, 30030};
 
-struct plan {
-  prim_api api = this_build();
-  zeb_dft_prim_spec* p = nullptr;
-  explicit plan(int32_t n) { EXPECT_EQ(api.create(&p, n, ZEB_SCALE_NONE, 0), 0) << "N=" << n; }
-  ~plan() {
-    if (p) api.free(p);
-  }
-  void run(bool fwd, const double* in, double* out) {
-    EXPECT_EQ((fwd ? api.fwd : api.bwd)(in, out, p, nullptr), 0);
-  }
-};
+using plan = unscaled_plan;
 
 }  // namespace
 

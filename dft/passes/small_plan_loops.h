@@ -1,0 +1,91 @@
+// Whole plans of small lengths: every level of a plan that runs in one sweep
+// as one routine, its radices, counts, strides and first-pass list known at
+// compile time.  The passes are the ones the drivers call level by level
+// (same butterflies on the same positions, same pairing of positions), so
+// the bits are theirs; knowing the counts lets the compiler unroll the
+// short loops, fold the list's offsets into the loads and keep twiddles in
+// registers.  Included by mixed_passes.cpp inside its namespace, after the
+// passes.
+
+// The plan whose radices, first pass first, are R...: stage i (0 the last
+// level) has radix r_i, stride l_i = r_0 .. r_(i-1), m_i = N / (l_i r_i)
+// points per sub-transform and l_i groups in the sweep; the first pass is
+// of radix r_(u+1), u the deepest twiddle stage.
+template <int... R>
+struct small_shape {
+  static constexpr int levels = sizeof...(R);
+  static constexpr int last = levels - 2;
+  static constexpr long n = (1L * ... * R);
+  static constexpr int radix(int i) {
+    const int r[] = {R...};
+    return r[levels - 1 - i];
+  }
+  static constexpr long stride(int i) {
+    long l = 1;
+    for (int j = 0; j < i; ++j) l *= radix(j);
+    return l;
+  }
+  static constexpr long remaining(int i) { return n / (stride(i) * radix(i)); }
+  static_assert(levels >= 2 && n <= zeb_passes_block_points, "a small plan runs in one sweep");
+  // The last level of an even length stores plain values (no lane swap
+  // after it) only from sub-transforms of even length.
+  static_assert(!kPaired || n % 2 || remaining(0) % 2 == 0, "no lane swap after a small plan");
+};
+
+// The first pass's list: entry g, with digits q_0 .. q_(u-1) (q_0 most
+// significant, the depth-first order of the sub-transforms), starts at input
+// point q_0 l_0 + .. + q_(u-1) l_(u-1).
+template <class S>
+struct small_list {
+  static constexpr long entries = S::stride(S::last);
+  int32_t at[entries];
+  constexpr small_list() : at() {
+    for (long g = 0; g < entries; ++g) {
+      long rest = g, e = 0;
+      for (int i = S::last - 1; i >= 0; --i) {
+        e += rest % S::radix(i) * S::stride(i);
+        rest /= S::radix(i);
+      }
+      at[g] = (int32_t)e;
+    }
+  }
+};
+
+// Whether a plan's first-pass list is the one of S.
+template <class S>
+bool small_list_is(const int32_t* list) {
+  static constexpr small_list<S> want{};
+  if (!list) return false;
+  for (long g = 0; g < want.entries; ++g)
+    if (list[g] != want.at[g]) return false;
+  return true;
+}
+
+// The twiddle levels i .. 1 in place.
+template <bool fwd, class S, int i, class Tables>
+ZEB_LANE_INLINE void small_levels(double* w, Tables tw) {
+  if constexpr (i >= 1) {
+    twiddle_pass<S::radix(i), fwd>(w, work_sink{w}, S::remaining(i), S::stride(i), tw(i));
+    small_levels<fwd, S, i - 1>(w, tw);
+  }
+}
+
+// The whole transform.  Stage i's twiddle table is the pointer i step
+// bytes after tables (the plan's records hold them, read where each level
+// starts); the work area holds the transform when it runs in place.
+template <bool fwd, int... R>
+__attribute__((flatten)) void small_plan(const double* in, double* out, const void* tables, long step, void* work) {
+  using S = small_shape<R...>;
+  auto tw = [&](int i) __attribute__((always_inline)) {
+    return *(const double* const*)((const char*)tables + i * step);
+  };
+  static constexpr small_list<S> list{};
+  constexpr int u = S::last;
+  double* w = in == out ? (double*)work : out;
+  first_pass<S::radix(u + 1), fwd>(cplx_source{in}, S::stride(u), w, S::radix(u), list.entries, list.at);
+  small_levels<fwd, S, u>(w, tw);
+  if constexpr (kPaired && S::n % 2 == 0)
+    twiddle_pass<S::radix(0), fwd>(w, plain_sink{{out}}, S::remaining(0), 1, tw(0));
+  else
+    twiddle_pass<S::radix(0), fwd>(w, work_sink{out}, S::remaining(0), 1, tw(0));
+}
