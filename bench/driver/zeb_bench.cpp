@@ -126,8 +126,14 @@ void run_problem(const std::string& text, const Options& o, int threads) {
   const auto ours_run = [&] { zeb.run(in.data, out.data); };
   CallTimes ours, theirs{NAN, NAN};
   std::unique_ptr<FftwRun> fftw;
-  if (!fftw_version_text().empty()) fftw.reset(new FftwRun(p, in.data, out.data));
+  // FFTW's out-of-place real backward plans may use their input as scratch:
+  // they get an input of their own, so that our calls, taken in turn with
+  // theirs, never read what FFTW left there.
+  const bool fftw_scribbles = p.real && !p.forward && !p.in_place;
+  Buffer fftw_in(fftw_scribbles ? in_doubles : 1);
+  if (!fftw_version_text().empty()) fftw.reset(new FftwRun(p, fftw_scribbles ? fftw_in.data : in.data, out.data));
   load();
+  if (fftw_scribbles) std::memcpy(fftw_in.data, input.data(), input.size() * sizeof(double));
   if (fftw && fftw->planned())
     ns_per_call_in_turn(ours_run, [&] { fftw->run(); }, &ours, &theirs);
   else
