@@ -180,9 +180,7 @@ const double* run_pass(int r, double* w, Sink out, int64_t n, int64_t len, const
 template <bool fwd, class Source>
 void first_radix4(Source in, double* w, int64_t n, const int32_t* e) {
   const int64_t h = n / 2, qt = n / 4;
-  for (int64_t i = 0; i < n / 16; ++i) {
-    const int64_t j = i / 2 + (i % 2) * (n / 32);
-    const int64_t b = j == 0 ? 0 : 2 * (int64_t)e[4 * j];
+  const auto column = [&](int64_t j, int64_t b) {
     const int64_t at[4] = {4 * j, 4 * j + h, 4 * j + qt, 4 * j + h + qt};
     if constexpr (Source::quads) {
       Quad y[4];
@@ -195,6 +193,15 @@ void first_radix4(Source in, double* w, int64_t n, const int32_t* e) {
         store_pair_groups(w + 2 * at[c], w + 2 * at[c + 1], y);
       }
     }
+  };
+  // Groups j and j + n/32 in one loop step, with no division or remainder
+  // to find them; group 0 reads from 0 without the table.
+  const int64_t half = n / 32;
+  column(0, 0);
+  if (half > 0) column(half, 2 * (int64_t)e[4 * half]);
+  for (int64_t j = 1; j < half; ++j) {
+    column(j, 2 * (int64_t)e[4 * j]);
+    column(j + half, 2 * (int64_t)e[4 * (j + half)]);
   }
 }
 
