@@ -4,12 +4,14 @@
 //
 // The one-call transform holds its values as groups of four real and four
 // imaginary parts: storing them as split arrays spares its last pass the
-// exchanges into interleaved pairs (at 1024 points, 0.13 of its 2.04 us),
-// and the split step reads two consecutive indices and their two mirrors
-// straight into the lanes of the paired tables, so it evaluates the lane
-// form of the step, whose results are the interleaved visits' bit for bit,
-// with no gathering; only its stores go back to pairs.  Backward gains
-// nothing this way: the first pass reads pairs as fast as split arrays.
+// exchanges into interleaved pairs (at 1024 points 0.13 of its 2.04 us).
+// The split step then reads two consecutive indices and their two mirrors
+// straight into the lanes of the paired tables and evaluates the lane form
+// of the step, whose results are the interleaved visits' bit for bit; its
+// stores go back to pairs.  That costs about what the interleaved visits in
+// place do (0.50 against 0.42 us at 1024 points: the exchanges move into
+// its stores), so the gain is the last pass's.  Backward gains nothing this
+// way: the first pass reads pairs as fast as split arrays.
 #include <immintrin.h>
 #include <stdint.h>
 
