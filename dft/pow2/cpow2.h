@@ -103,6 +103,16 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
 ZEB_CPOW2_DECLARE_QUAD_SUB(sse2)
 ZEB_CPOW2_DECLARE_QUAD_SUB(avx)
 
+/* The one-call transform of the quad-split builds from interleaved pairs
+ * into split arrays, in an area of 16 n bytes on a 32-byte boundary apart
+ * from both: for callers that turn its result into another layout as they
+ * go. */
+#define ZEB_CPOW2_DECLARE_QUAD_MIXED(b)                                                               \
+  void zeb_dft_cpow2_kernel_to_split_fwd_##b(const double* in, double* out_re, double* out_im,       \
+                                             int64_t n, const void* twiddles, const int32_t* bitrev, \
+                                             double* area);
+ZEB_CPOW2_DECLARE_QUAD_MIXED(avx)
+
 /* The partners of the pair-blocked one-call transforms (the SSE3 build calls
  * its partner the sub-transform kernel): data already in bit-reversed order,
  * transformed in place, the result interleaved (flag 1) or pair-blocked (0). */

@@ -347,6 +347,10 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd)(const double* ir, const 
                                                         void* work) {
   kernel<false>(from_split{ir, ii}, to_split{or_, oi}, n, (const double*)tw, bitrev, (double*)work);
 }
+extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_to_split_fwd)(const double* in, double* re, double* im, int64_t n,
+                                                           const void* tw, const int32_t* bitrev, double* area) {
+  kernel<true>(from_pairs{in}, to_split{re, im}, n, (const double*)tw, bitrev, area);
+}
 extern "C" void ZEB_SFX(zeb_dft_cpow2_subkernel_fwd)(double* data, int64_t n, const void* tw, void* work) {
   subkernel_pairs<true>(data, n, (const double*)tw, (double*)work);
 }

@@ -66,11 +66,17 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_generic_bwd)(void* in, void* out, dfti_de
 
 // The node's half-length kernel call (node_call) around the split step; the
 // plan object's checks were made when the call was taken from it.  Without
-// a work area the plan object's own dispatch takes one.
+// a work area the plan object's own dispatch takes one.  The whole forward
+// transform on split arrays, where the node has it, needs an output apart
+// from the input on a 32-byte boundary: the half-length transform's area.
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_rpow2_fwd)(void* in, void* out, dfti_descriptor* node, void* work) {
   if (!work) return ZEB_SFX(zeb_dft_d1d_generic_fwd)(in, out, node, work);
   const zeb_dft_node_call& c = node->node_call[0];
   double* y = static_cast<double*>(out);
+  if (c.codelet && in != out && align32(out) == out) {
+    c.codelet(static_cast<const double*>(in), y, node->real_plan->pow2_sub, align32(work));
+    return finish_fwd(0, out, node);
+  }
   c.kernel(static_cast<const double*>(in), y, c.n, c.plan, c.bitrev, align32(work));
   ZEB_REAL_PRIM(zeb_dft_rdft_pow2_halfspec_post)(y, node->real_plan->pow2_sub);
   return finish_fwd(0, out, node);

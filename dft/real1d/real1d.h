@@ -44,7 +44,8 @@ extern "C" {
   int zeb_dft_rdft_pow2_bwd_##b(const double* in, double* out, const void* sub, void* work);         \
   int zeb_dft_rdft_pow2_kernel_##b(const void* sub, int32_t forward, zeb_dft_prim_kernel_call* call); \
   void zeb_dft_rdft_pow2_halfspec_post_##b(double* out, const void* sub);                             \
-  void zeb_dft_rdft_pow2_halfspec_pre_##b(const double* in, double* out, const void* sub);
+  void zeb_dft_rdft_pow2_halfspec_pre_##b(const double* in, double* out, const void* sub);           \
+  void (*zeb_dft_rdft_pow2_lanes_fwd_##b(const void* sub))(const double*, double*, const void*, void*);
 ZEB_FOR_EACH_BUILD(ZEB_REAL_DECLARE_PRIM)
 
 /* Instances without suffix serving several builds, and the builds' own

@@ -113,6 +113,23 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_kernel)(const void* sub, int32_t forwar
   return ZEB_SFX(zeb_dft_prim_pow2_kernel)(o->half, forward, call);
 }
 
+// The whole forward transform of the half-spectrum layout with its split
+// step on the half-length transform's split arrays, where this build has
+// one and the order takes it (the half length is one kernel call, the order
+// at most the build's lanes_to); else null.
+extern "C" void (*ZEB_SFX(zeb_dft_rdft_pow2_lanes_fwd)(const void* sub))(const double*, double*, const void*,
+                                                                       void*) {
+#if ZEB_BUILD_HAS(ZEB_RKERN_LANES_BUILDS)
+  zeb_dft_prim_kernel_call call;
+  if (!ZEB_SFX(zeb_dft_rdft_pow2_kernel)(sub, 1, &call)) return nullptr;
+  if (static_cast<const obj_t*>(sub)->order > kRkern.lanes_to) return nullptr;
+  return ZEB_MEMBER(zeb_dft_rkern_pow2_lanes_fwd, ZEB_RKERN_LANES_BUILDS);
+#else
+  (void)sub;
+  return nullptr;
+#endif
+}
+
 // After the half-length transform forward into out: the half-spectrum
 // layout's X_0 and X_N/2 (imaginary parts zero) from element 0, then the
 // split step.

@@ -9,6 +9,9 @@
 
 /* The sub-object's size query, init and split steps; AVX serves AVX2. */
 #define ZEB_RKERN_BUILDS                   sse2, sse3,  ssse3, sse42, avx,  avx
+/* The transforms whose split step reads or writes the half-length
+ * transform's split arrays, four indices per 256-bit visit. */
+#define ZEB_RKERN_LANES_BUILDS             none, none,  none,  none,  avx,  avx
 
 #ifdef __cplusplus
 
@@ -18,13 +21,20 @@ struct zeb_rkern_params {
   int codelet_to;
   /* Largest order: one above the complex record's. */
   int max_order;
+  /* Orders up to this run forward with the split step on the half-length
+   * transform's split arrays (ZEB_RKERN_LANES_BUILDS) where the half length
+   * is one kernel call: the arrays add 8 N bytes to the working set, which
+   * stays in the first-level cache up to 1024 points (quiet, forward 1024
+   * points 2.6% faster, 2048 points 1.4% slower). */
+  int lanes_to;
 };
 
 constexpr zeb_rkern_params zeb_rkern_params_sse2 = {.codelet_to = 5, .max_order = zeb_pow2_params_sse2.max_order + 1};
 constexpr zeb_rkern_params zeb_rkern_params_sse3 = {.codelet_to = 5, .max_order = zeb_pow2_params_sse3.max_order + 1};
 constexpr zeb_rkern_params zeb_rkern_params_ssse3 = {.codelet_to = 5, .max_order = zeb_pow2_params_ssse3.max_order + 1};
 constexpr zeb_rkern_params zeb_rkern_params_sse42 = {.codelet_to = 5, .max_order = zeb_pow2_params_sse42.max_order + 1};
-constexpr zeb_rkern_params zeb_rkern_params_avx = {.codelet_to = 4, .max_order = zeb_pow2_params_avx.max_order + 1};
+constexpr zeb_rkern_params zeb_rkern_params_avx = {.codelet_to = 4, .max_order = zeb_pow2_params_avx.max_order + 1,
+                                                  .lanes_to = 10};
 
 #ifdef ZEB_BUILD_CLASS
 #include "service/build/build.h"

@@ -56,6 +56,14 @@ typedef struct zeb_dft_rkern_pow2_obj {
                                  const double* table);
 ZEB_FOR_EACH_BUILD(ZEB_RKERN_POW2_DECLARE)
 
+/* The forward transform of the half-spectrum layout whose split step reads
+ * the half-length transform's split arrays (split_lanes.cpp), for orders
+ * whose half length is one kernel call and whose split tables are
+ * single-level: out of place, out on a 32-byte boundary, work 8 N bytes. */
+#define ZEB_RKERN_LANES_DECLARE(b)                                                                    \
+  void zeb_dft_rkern_pow2_lanes_fwd_##b(const double* in, double* out, const void* sub, void* work);
+ZEB_RKERN_LANES_DECLARE(avx)
+
 #ifdef __cplusplus
 }
 #endif

@@ -238,6 +238,42 @@ TEST(RealDescriptor, EveryLayoutMatchesTheReference) {
     }
 }
 
+// Forward out of place into complex storage, with the output on a 32-byte
+// boundary (where lengths up to 1024 points take the split step on split
+// arrays) and one to three doubles past it (where they do not): every
+// placement gives the same bits and matches the reference, the input and
+// the doubles around the spectrum keep their values.
+TEST(RealDescriptor, ForwardOutputAtEveryAlignment) {
+  for (int64_t n : {256, 1024, 2048}) {
+    SCOPED_TRACE(testing::Message() << "N=" << n);
+    const int64_t h = n / 2 + 1;
+    Descriptor fwd;
+    const Config cce = kConfigs[0];
+    ASSERT_EQ(configure(fwd, cce, n, cce.real(n, h, n), cce.spectral(n, h, n), true), 0);
+    const std::vector<double> x = zeb_test::random_real(n, 5 + n);
+    std::vector<double> in(x), area(2 * h + 16, kGuard), first;
+    double* base = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(area.data() + 1) + 31) & ~uintptr_t{31});
+    for (int shift = 0; shift < 4; ++shift) {
+      double* y = base + shift;
+      ASSERT_EQ(dfti_compute_forward(fwd.d, in.data(), y), 0);
+      EXPECT_EQ(in, x) << "forward changed its input";
+      EXPECT_EQ(y[-1], kGuard);
+      EXPECT_EQ(y[2 * h], kGuard);
+      const std::vector<double> got(y, y + 2 * h);
+      if (shift == 0) {
+        first = got;
+        std::vector<cld> want = zeb_test::ref_dft_real(x.data(), n, -1);
+        want.resize(h);
+        EXPECT_LE(zeb_test::rel_rms_error(reinterpret_cast<const cd*>(got.data()), want),
+                  zeb_test::log2_bound(n, 4.0));
+      } else {
+        EXPECT_TRUE(got == first) << "output " << shift << " doubles past a 32-byte boundary";
+      }
+      std::fill(area.begin(), area.end(), kGuard);
+    }
+  }
+}
+
 // Large batches run on a team of threads: each transform still matches.
 TEST(RealDescriptor, LargeBatchesMatchTheReference) {
   const Config batch[] = {
