@@ -88,7 +88,7 @@ void install_direct_call(dfti_descriptor* node, const dfti_descriptor* d) {
   const void* sub = node->real_plan->pow2_sub;
   if (!ZEB_REAL_PRIM(zeb_dft_rdft_pow2_kernel)(sub, 1, &k[0]) || !ZEB_REAL_PRIM(zeb_dft_rdft_pow2_kernel)(sub, 0, &k[1]))
     return;
-  for (int i = 0; i < 2; ++i) node->node_call[i] = {nullptr, k[i].kernel, k[i].tables, k[i].bitrev, k[i].n};
+  for (int i = 0; i < 2; ++i) node->node_call[i] = {nullptr, k[i].kernel, k[i].tables, k[i].bitrev, k[i].n, nullptr};
   node->real_node_forward = ZEB_SFX(zeb_dft_d1d_rpow2_fwd);
   node->real_node_backward = ZEB_SFX(zeb_dft_d1d_rpow2_bwd);
 }
