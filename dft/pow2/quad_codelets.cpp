@@ -11,6 +11,7 @@
 
 #include "dft/pow2/cos_pi32.h"
 #include "dft/pow2/cpow2.h"
+#include "dft/pow2/n64_entries.h"
 #include "dft/pow2/pow2_params.h"
 #include "service/build/build.h"
 
@@ -225,4 +226,20 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_n64_batch_bwd)(const double* in, double* o
                                                       int64_t out_step, int32_t stream) {
   batch<64, false>(in, out, count, in_step, out_step, stream);
 }
+// The compute entries of a one-transform descriptor, so that the public call
+// reaches the codelet with no step between: a call through the plan's
+// codelet record costs about 4% of the transform.
+#define ZEB_N64_ENTRIES(dir, fwd)                                                                     \
+  extern "C" int32_t ZEB_SFX(zeb_dft_cpow2_n64_entry_##dir##_in)(dfti_descriptor*, void* x, void*, void*,     \
+                                                                 void*) {                             \
+    codelet<64, fwd, false>(pairs_io{static_cast<const double*>(x), static_cast<double*>(x)}, 1.0);   \
+    return 0;                                                                                         \
+  }                                                                                                   \
+  extern "C" int32_t ZEB_SFX(zeb_dft_cpow2_n64_entry_##dir##_out)(dfti_descriptor*, void* x, void* y, void*,  \
+                                                                  void*) {                            \
+    codelet<64, fwd, false>(pairs_io{static_cast<const double*>(x), static_cast<double*>(y)}, 1.0);   \
+    return 0;                                                                                         \
+  }
+ZEB_N64_ENTRIES(fwd, true)
+ZEB_N64_ENTRIES(bwd, false)
 #endif
