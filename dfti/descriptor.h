@@ -117,13 +117,15 @@ typedef struct zeb_dft_descriptor_methods {
  * kernel (power of two or mixed radix), made by the node kernels without the
  * plan: the codelet and its plan argument, or the kernel, its length and
  * tables (it works in the node's work area from its first 32-byte
- * boundary). */
+ * boundary); and the codelet's own batch loop, when it has one (steps in
+ * doubles, the output by streaming stores when stream is set). */
 typedef struct zeb_dft_node_call {
   void (*codelet)(const double* in, double* out, const void* plan, void* work);
   void (*kernel)(const double* in, double* out, int64_t n, const void* tables, const int32_t* bitrev, void* work);
   const void* plan; /* the codelet's plan argument, or the kernel's tables */
   const int32_t* bitrev;
   int64_t n;
+  void (*batch)(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, int32_t stream);
 } zeb_dft_node_call;
 
 /* The descriptor.  Fields marked (node) mean something on every node of the

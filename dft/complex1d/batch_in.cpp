@@ -14,6 +14,7 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 #include "dft/complex1d/batch_stream.h"
 #include "dft/complex1d/batch_walk.h"
+#include "dft/complex1d/codelet_batch.h"
 
 int buffer_alignment() { return zeb_serv_cpu_type() == 4 ? 4096 : 256; }
 
@@ -82,6 +83,11 @@ int interleaved_in(dfti_descriptor* d, char* data, int64_t count, void* work, bo
       }
       return 0;
     }
+  }
+  if (const zeb_codelet_batch_fn batch = d->input_stride == 1 ? codelet_batch(d, forward) : nullptr) {
+    double* x = reinterpret_cast<double*>(data);
+    batch(x, x, count, 2 * dist, 2 * dist, 0);
+    return 0;
   }
   if (d->input_stride == 1 && uncached_batch(d, dist, 1)) return touched_batch(d, data, dist, count, k0, work);
   for (int64_t t = 0; t < count; ++t) {

@@ -16,6 +16,7 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 #include "dft/complex1d/batch_stream.h"
 #include "dft/complex1d/batch_walk.h"
+#include "dft/complex1d/codelet_batch.h"
 
 int buffer_alignment() { return zeb_serv_cpu_type() == 4 ? 4096 : 256; }
 
@@ -112,7 +113,13 @@ int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void
       return 0;
     }
   }
-  if (d->input_stride == 1 && d->output_stride == 1 && streams_batch(d, out, dout))
+  const bool unit = d->input_stride == 1 && d->output_stride == 1;
+  if (const zeb_codelet_batch_fn batch = unit ? codelet_batch(d, forward) : nullptr) {
+    batch(reinterpret_cast<const double*>(in), reinterpret_cast<double*>(out), count, 2 * din, 2 * dout,
+          streams_batch(d, out, dout));
+    return 0;
+  }
+  if (unit && streams_batch(d, out, dout))
     return zeb_streamed_rows(k0, d, work, in, din * 16, d->length * 16, out, dout * 16, d->length * 16, count,
                              buffer_alignment());
   for (int64_t t = 0; t < count; ++t) {

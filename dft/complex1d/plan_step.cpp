@@ -60,11 +60,11 @@ void install_direct_call(dfti_descriptor* q) {
   zeb_dft_prim_kernel_call k[2];
   if (ZEB_PRIM(zeb_dft_prim_cplx_codelet)(q->cplx_plan, 1, &c[0]) &&
       ZEB_PRIM(zeb_dft_prim_cplx_codelet)(q->cplx_plan, 0, &c[1]) && !c[0].scaled && !c[1].scaled) {
-    for (int i = 0; i < 2; ++i) q->node_call[i] = {c[i].plain, nullptr, c[i].plan, nullptr, 0};
+    for (int i = 0; i < 2; ++i) q->node_call[i] = {c[i].plain, nullptr, c[i].plan, nullptr, 0, c[i].batch};
     install(q, ZEB_SFX(zeb_dft_z1d_codelet_fwd), ZEB_SFX(zeb_dft_z1d_codelet_bwd));
   } else if (ZEB_PRIM(zeb_dft_prim_cplx_kernel)(q->cplx_plan, 1, &k[0]) &&
              ZEB_PRIM(zeb_dft_prim_cplx_kernel)(q->cplx_plan, 0, &k[1])) {
-    for (int i = 0; i < 2; ++i) q->node_call[i] = {nullptr, k[i].kernel, k[i].tables, k[i].bitrev, k[i].n};
+    for (int i = 0; i < 2; ++i) q->node_call[i] = {nullptr, k[i].kernel, k[i].tables, k[i].bitrev, k[i].n, nullptr};
     install(q, ZEB_SFX(zeb_dft_z1d_kernel_fwd), ZEB_SFX(zeb_dft_z1d_kernel_bwd));
   }
 }

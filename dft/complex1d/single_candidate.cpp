@@ -3,6 +3,9 @@
 // 2048-byte work area on the caller's stack and no per-call allocation.
 #include "dft/complex1d/candidates.h"
 #include "dft/complex1d/complex1d_params.h"
+#include "dft/pow2/cpow2.h"
+#include "dft/pow2/n64_entries.h"
+#include "dft/pow2/pow2_params.h"
 #include "dft/primitive/prim.h"
 #include "service/service.h"
 
@@ -63,6 +66,21 @@ int kernel(dfti_descriptor* d, void* in, void* out) {
   return 0;
 }
 #endif
+
+// The forward and backward compute entries that are the plan's codelet
+// itself, or null: the unscaled 64-point codelet has them.
+const zeb_dft_compute_fn* whole_call_entries(const zeb_dft_z1d_plan_state* s, bool in_place) {
+#if ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS)
+  static const zeb_dft_compute_fn in[2] = {ZEB_MEMBER(zeb_dft_cpow2_n64_entry_fwd_in, ZEB_POW2_N64_BUILDS),
+                                           ZEB_MEMBER(zeb_dft_cpow2_n64_entry_bwd_in, ZEB_POW2_N64_BUILDS)};
+  static const zeb_dft_compute_fn out[2] = {ZEB_MEMBER(zeb_dft_cpow2_n64_entry_fwd_out, ZEB_POW2_N64_BUILDS),
+                                            ZEB_MEMBER(zeb_dft_cpow2_n64_entry_bwd_out, ZEB_POW2_N64_BUILDS)};
+  if (s->has_direct && s->direct[0].plain == ZEB_MEMBER(zeb_dft_cpow2_n64_fwd, ZEB_POW2_N64_BUILDS) &&
+      s->direct[1].plain == ZEB_MEMBER(zeb_dft_cpow2_n64_bwd, ZEB_POW2_N64_BUILDS))
+    return in_place ? in : out;
+#endif
+  return nullptr;
+}
 
 }  // namespace
 ZEB_BUILD_NS_END
@@ -132,7 +150,10 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candida
   s->has_kernel = ZEB_PRIM(zeb_dft_prim_cplx_kernel)(s->plan, 1, &s->kernel[0]) &&
                   ZEB_PRIM(zeb_dft_prim_cplx_kernel)(s->plan, 0, &s->kernel[1]) &&
                   s->kernel[0].work_bytes <= kStackWork && s->kernel[1].work_bytes <= kStackWork;
-  if (s->has_direct) {
+  if (const zeb_dft_compute_fn* whole = whole_call_entries(s, in_place)) {
+    d->compute_forward = whole[0];
+    d->compute_backward = whole[1];
+  } else if (s->has_direct) {
     d->compute_forward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_fwd)
                                   : ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_fwd_out);
     d->compute_backward = in_place ? ZEB_PLAN_ENTRY(zeb_dft_z1d_direct_compute_bwd)

@@ -158,6 +158,10 @@ ZEB_CPOW2_DECLARE_COLUMNS(sse42)
   void zeb_dft_cpow2_n64_bwd_##b(const double* in, double* out, const void* plan, void* work);      \
   void zeb_dft_cpow2_n64_scaled_fwd_##b(const double* in, double* out, double s, void* work);       \
   void zeb_dft_cpow2_n64_scaled_bwd_##b(const double* in, double* out, double s, void* work);       \
+  void zeb_dft_cpow2_n64_batch_fwd_##b(const double* in, double* out, int64_t count, int64_t in_step, \
+                                       int64_t out_step, int32_t stream);                            \
+  void zeb_dft_cpow2_n64_batch_bwd_##b(const double* in, double* out, int64_t count, int64_t in_step, \
+                                       int64_t out_step, int32_t stream);                            \
   void zeb_dft_csplit_pow2_n64_fwd_##b(const double*, const double*, double*, double*);             \
   void zeb_dft_csplit_pow2_n64_bwd_##b(const double*, const double*, double*, double*);             \
   void zeb_dft_csplit_pow2_n64_scaled_fwd_##b(const double*, const double*, double*, double*, double); \

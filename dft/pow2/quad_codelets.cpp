@@ -11,6 +11,7 @@
 
 #include "dft/pow2/cos_pi32.h"
 #include "dft/pow2/cpow2.h"
+#include "dft/pow2/n64_entries.h"
 #include "dft/pow2/pow2_params.h"
 #include "service/build/build.h"
 
@@ -150,6 +151,46 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
   }
 }
 
+// The same to interleaved output by streaming stores.  Two groups of the
+// second pass complete each output line between them, a few dozen
+// instructions apart, so the write-combining buffers still leave whole
+// lines (64 x 10000 out of place on one thread: 1.9 ms against 2.1-2.2 ms
+// through a cached buffer streamed out after each transform).
+struct streamed_pairs_io {
+  const double* in;
+  double* out;
+  Pair load(int p) const { return Pair{q4::ldu(in + 2 * p)}; }
+  void store(int p, Pair x) const {
+    _mm_stream_pd(out + 2 * p, q4::lo_half(x.v));
+    _mm_stream_pd(out + 2 * p + 2, q4::hi_half(x.v));
+  }
+};
+
+// A batch of N-point transforms, in + t in_step to out + t out_step
+// (doubles), with the codelet inline.  A lone codelet call ends before the
+// hardware prefetcher has found the next vector, so each transform asks for
+// the lines of the one `ahead` places on, which then arrive while the ones in
+// between compute (64 x 10000 in place on one thread: 1.5-1.7 ms against
+// 1.8 ms fetching only the next vector).  Output that would not stay cached
+// (stream; 16-byte aligned) leaves by streaming stores.
+template <int N, bool fwd>
+void batch(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, int32_t stream) {
+  constexpr int64_t ahead = 4, bytes = N * 16;
+  for (int64_t t = 0; t < count; ++t) {
+    if (t + ahead < count) {
+      const char* next = reinterpret_cast<const char*>(in + (t + ahead) * in_step);
+      for (int64_t i = 0; i < bytes; i += 64) _mm_prefetch(next + i, _MM_HINT_T0);
+    }
+    const double* x = in + t * in_step;
+    double* y = out + t * out_step;
+    if (stream)
+      codelet<N, fwd, false>(streamed_pairs_io{x, y}, 1.0);
+    else
+      codelet<N, fwd, false>(pairs_io{x, y}, 1.0);
+  }
+  if (stream) _mm_sfence();
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -177,4 +218,28 @@ ZEB_QUAD_CODELETS(32, bwd, false)
 #if ZEB_BUILD_DEFINES(ZEB_POW2_N64_BUILDS)
 ZEB_QUAD_CODELETS(64, fwd, true)
 ZEB_QUAD_CODELETS(64, bwd, false)
+extern "C" void ZEB_SFX(zeb_dft_cpow2_n64_batch_fwd)(const double* in, double* out, int64_t count, int64_t in_step,
+                                                      int64_t out_step, int32_t stream) {
+  batch<64, true>(in, out, count, in_step, out_step, stream);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_n64_batch_bwd)(const double* in, double* out, int64_t count, int64_t in_step,
+                                                      int64_t out_step, int32_t stream) {
+  batch<64, false>(in, out, count, in_step, out_step, stream);
+}
+// The compute entries of a one-transform descriptor, so that the public call
+// reaches the codelet with no step between: a call through the plan's
+// codelet record costs about 4% of the transform.
+#define ZEB_N64_ENTRIES(dir, fwd)                                                                     \
+  extern "C" int32_t ZEB_SFX(zeb_dft_cpow2_n64_entry_##dir##_in)(dfti_descriptor*, void* x, void*, void*,     \
+                                                                 void*) {                             \
+    codelet<64, fwd, false>(pairs_io{static_cast<const double*>(x), static_cast<double*>(x)}, 1.0);   \
+    return 0;                                                                                         \
+  }                                                                                                   \
+  extern "C" int32_t ZEB_SFX(zeb_dft_cpow2_n64_entry_##dir##_out)(dfti_descriptor*, void* x, void* y, void*,  \
+                                                                  void*) {                            \
+    codelet<64, fwd, false>(pairs_io{static_cast<const double*>(x), static_cast<double*>(y)}, 1.0);   \
+    return 0;                                                                                         \
+  }
+ZEB_N64_ENTRIES(fwd, true)
+ZEB_N64_ENTRIES(bwd, false)
 #endif

@@ -25,8 +25,8 @@ inline double* align32(void* p) {
 inline zeb_dft_prim_codelet_call small_codelet(const void* plan, int32_t n, bool fwd, bool scaled, double scale) {
   const zeb_dft_small_codelet_slot& s =
       ZEB_SFX(zeb_dft_small_cplx_table).slot[ZEB_SMALL_SLOT((fwd ? 0 : 2) + (scaled ? 1 : 0), n)];
-  if (scaled) return {nullptr, s.cplx_scaled, nullptr, scale};
-  return {s.cplx, nullptr, plan, 0.0};
+  if (scaled) return {nullptr, s.cplx_scaled, nullptr, scale, nullptr};
+  return {s.cplx, nullptr, plan, 0.0, nullptr};
 }
 }  // namespace prim
 ZEB_BUILD_NS_END

@@ -90,7 +90,7 @@ void install_direct_call(dfti_descriptor* node, const dfti_descriptor* d) {
     return;
   // The forward call's codelet slot holds the whole transform with its
   // split step on split arrays, where the build has one for this order.
-  for (int i = 0; i < 2; ++i) node->node_call[i] = {nullptr, k[i].kernel, k[i].tables, k[i].bitrev, k[i].n};
+  for (int i = 0; i < 2; ++i) node->node_call[i] = {nullptr, k[i].kernel, k[i].tables, k[i].bitrev, k[i].n, nullptr};
   node->node_call[0].codelet = ZEB_REAL_PRIM(zeb_dft_rdft_pow2_lanes_fwd)(sub);
   node->real_node_forward = ZEB_SFX(zeb_dft_d1d_rpow2_fwd);
   node->real_node_backward = ZEB_SFX(zeb_dft_d1d_rpow2_bwd);

@@ -160,20 +160,25 @@ TEST(ComplexBatches, EveryLayoutBothDirections) {
   }
 }
 
-// The same large batch written to an output that is only 8-byte aligned.
+// The same large batches written to an output that is only 8-byte aligned:
+// a vector inside a line, and the 64 points whose codelet has a batch loop
+// of its own that streams aligned output.
 TEST(ComplexBatches, LargeBatchToAnyAlignedOutput) {
-  const int64_t n = 5, count = streamed_count(5, 2);
-  dfti_descriptor* d = packed_batch_out(n, count);
-  ASSERT_NE(d, nullptr);
-  ASSERT_EQ(dfti_commit_descriptor(d), 0);
-  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n * count), 7);
-  std::vector<double> out(static_cast<size_t>(2 * n * count + 1));
-  double* y = out.data() + 1;
-  ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), y), 0);
-  for (int64_t t = 0; t < count; ++t) {
-    const auto ref = zeb_test::ref_dft(x.data() + t * n, static_cast<size_t>(n), -1);
-    const double err = rel_rms(ref, 1, [&](size_t k) { return cd(y[2 * (t * n + k)], y[2 * (t * n + k) + 1]); });
-    ASSERT_LE(err, bound(n)) << "transform " << t;
+  for (const int64_t n : {5, 64}) {
+    SCOPED_TRACE(testing::Message() << "N=" << n);
+    const int64_t count = streamed_count(n, 2);
+    dfti_descriptor* d = packed_batch_out(n, count);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(dfti_commit_descriptor(d), 0);
+    const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n * count), 7);
+    std::vector<double> out(static_cast<size_t>(2 * n * count + 1));
+    double* y = out.data() + 1;
+    ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), y), 0);
+    for (int64_t t = 0; t < count; ++t) {
+      const auto ref = zeb_test::ref_dft(x.data() + t * n, static_cast<size_t>(n), -1);
+      const double err = rel_rms(ref, 1, [&](size_t k) { return cd(y[2 * (t * n + k)], y[2 * (t * n + k) + 1]); });
+      ASSERT_LE(err, bound(n)) << "transform " << t;
+    }
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
-  EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }

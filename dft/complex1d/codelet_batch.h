@@ -1,0 +1,21 @@
+// The batch loop of a node's codelet, for the serial batch drivers: a node
+// whose transform is one unscaled codelet call hands a rank-1 batch to the
+// codelet's own loop, which keeps the codelet inline and fetches vectors
+// ahead.  Included inside the build namespace of a per-build driver source.
+#ifndef ZEB_DFT_COMPLEX1D_CODELET_BATCH_H
+#define ZEB_DFT_COMPLEX1D_CODELET_BATCH_H
+
+using zeb_codelet_batch_fn = decltype(zeb_dft_node_call::batch);
+
+// The loop, or null when the node is not such a codelet call or has a scale
+// to apply.  The caller checks the unit strides.
+inline zeb_codelet_batch_fn codelet_batch(const dfti_descriptor* d, bool forward) {
+  if (d->normalised_rank != 1) return nullptr;
+  const zeb_dft_kernel codelet_node = forward ? ZEB_SFX(zeb_dft_z1d_codelet_fwd) : ZEB_SFX(zeb_dft_z1d_codelet_bwd);
+  const zeb_dft_kernel k = forward ? d->node_forward : d->node_backward;
+  const double scale = forward ? d->node_forward_scale : d->node_backward_scale;
+  if (k != codelet_node || !(scale == 1.0)) return nullptr;
+  return d->node_call[forward ? 0 : 1].batch;
+}
+
+#endif
