@@ -70,14 +70,17 @@ ZEB_LANE_INLINE __m128d v_add(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
 ZEB_LANE_INLINE __m128d v_sub(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
 ZEB_LANE_INLINE __m128d v_mul(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
 ZEB_LANE_INLINE __m128d v_mulc(__m128d a, double c) { return _mm_mul_pd(a, _mm_set1_pd(c)); }
-ZEB_LANE_INLINE __m128d v_neg(__m128d a) { return _mm_xor_pd(a, _mm_set1_pd(-0.0)); }
+/* Negation as the compiler's own operation, not a sign mask: it then folds
+ * b + (-a) into b - a, which IEEE arithmetic defines as the same value,
+ * and drops the mask operation from the butterflies' products by -i. */
+ZEB_LANE_INLINE __m128d v_neg(__m128d a) { return -a; }
 ZEB_LANE_INLINE void v_zero(__m128d& a) { a = _mm_setzero_pd(); }
 #ifdef __AVX__
 ZEB_LANE_INLINE __m256d v_add(__m256d a, __m256d b) { return _mm256_add_pd(a, b); }
 ZEB_LANE_INLINE __m256d v_sub(__m256d a, __m256d b) { return _mm256_sub_pd(a, b); }
 ZEB_LANE_INLINE __m256d v_mul(__m256d a, __m256d b) { return _mm256_mul_pd(a, b); }
 ZEB_LANE_INLINE __m256d v_mulc(__m256d a, double c) { return _mm256_mul_pd(a, _mm256_set1_pd(c)); }
-ZEB_LANE_INLINE __m256d v_neg(__m256d a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
+ZEB_LANE_INLINE __m256d v_neg(__m256d a) { return -a; }
 ZEB_LANE_INLINE void v_zero(__m256d& a) { a = _mm256_setzero_pd(); }
 #endif
 

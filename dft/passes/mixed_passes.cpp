@@ -91,8 +91,12 @@ ZEB_LANE_INLINE void first_four(const Source& in, long x, long cs, double* const
 // For list entry g and position k < count the R inputs at points
 // list[g] + k s + j count s of the source go to outputs (g count + k) R + p:
 // plain for odd R (and in the build without pair blocks), pair blocks for
-// even R.
-template <int R, bool fwd, class Source>
+// even R.  narrow: one position per step in the 128-bit lanes at every
+// radix, for a whole small plan (small_plan_loops.h), whose counts and list
+// are constants: there two positions per 256-bit step cost more in their
+// inserts and extracts than they save (the radix-4 pass of 60 points a
+// fifth more time).
+template <int R, bool fwd, bool narrow = false, class Source>
 void first_pass(Source in, long s, double* out, long count, long nlist, const int32_t* list) {
   constexpr bool x0_first = !kWide;
   constexpr bool blocks = kPaired && R % 2 == 0;
@@ -138,7 +142,7 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
   auto runs_on = [&](long g) {
     return g + 4 <= nlist && list[g + 1] == list[g] + 1 && list[g + 2] == list[g] + 2 && list[g + 3] == list[g] + 3;
   };
-  if constexpr (R != 8 && R != 16) {
+  if constexpr (R != 8 && R != 16 && !narrow) {
     // A pair may straddle two entries: the outputs run on, and a position
     // gets the same bits in either half or alone, so only the last of all
     // can be left without a partner (small counts such as 3 or 5 would
@@ -153,21 +157,14 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
       g = g2, k = k2 + 1;
       if (k == count) g = g2 + 1, k = 0;
     };
-    // A whole plan of known counts and list (small_plan_loops.h) unrolls
-    // the walk, so every load's offset is a constant.
-    if (__builtin_constant_p(total) && total <= 32) {
-#pragma GCC unroll 16
-      for (; P + 1 < total; P += 2) step();
-    } else {
-      for (; P + 1 < total; P += 2) step();
-    }
+    for (; P + 1 < total; P += 2) step();
     if (P < total) one(list[g] + k * s, out + 2 * R * P, lone);
     return;
   }
-  // Radices 8 and 16 run one position per step in the 128-bit lanes: two
-  // positions in 256-bit registers spill (radix 16) and move every load and
-  // store between register halves.  The last position of an entry of odd
-  // count gets the lone butterfly.
+  // Radices 8 and 16 (every radix, narrow) run one position per step in
+  // the 128-bit lanes: two positions in 256-bit registers spill (radix 16)
+  // and move every load and store between register halves.  The last
+  // position of an entry of odd count gets the lone butterfly.
   const long even = count - count % 2;
   for (long g = 0; g < nlist; ++g) {
     if constexpr (Source::plain_quads) {

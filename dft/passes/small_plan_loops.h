@@ -82,7 +82,7 @@ __attribute__((flatten)) void small_plan(const double* in, double* out, const vo
   static constexpr small_list<S> list{};
   constexpr int u = S::last;
   double* w = in == out ? (double*)work : out;
-  first_pass<S::radix(u + 1), fwd>(cplx_source{in}, S::stride(u), w, S::radix(u), list.entries, list.at);
+  first_pass<S::radix(u + 1), fwd, true>(cplx_source{in}, S::stride(u), w, S::radix(u), list.entries, list.at);
   small_levels<fwd, S, u>(w, tw);
   if constexpr (kPaired && S::n % 2 == 0)
     twiddle_pass<S::radix(0), fwd>(w, plain_sink{{out}}, S::remaining(0), 1, tw(0));
