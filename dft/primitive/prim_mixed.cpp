@@ -67,6 +67,16 @@ zeb_dft_csplit_last_fn last_for(int r) {
       return nullptr;
   }
 }
+template <bool fwd>
+zeb_dft_cmix_top_fn top_for(int r1, int r0) {
+#define ZEB_TOP_CASE(a1, a0, unused)                                                  \
+  if (r1 == a1 && r0 == a0)                                                           \
+    return fwd ? ZEB_SFX(zeb_dft_cmix_top_r##a1##x##a0##_fwd) : ZEB_SFX(zeb_dft_cmix_top_r##a1##x##a0##_bwd);
+  ZEB_CMIX_TOP_PAIRS(ZEB_TOP_CASE, _)
+#undef ZEB_TOP_CASE
+  (void)r1, (void)r0;
+  return nullptr;
+}
 #if ZEB_BUILD_HAS(ZEB_PASSES_SPLIT_QUAD_BUILDS)
 template <bool fwd>
 zeb_dft_csplit_first_fn split_quad_for(int m) {
@@ -259,6 +269,37 @@ void below_stage0(const zeb_dft_prim_spec* p, In in, double* w0, void* scratch) 
   }
 }
 
+// The top two levels in one sweep where stage 1 runs one group per
+// stage-0 row (its sub-transforms exceed a cache block, so each level
+// would be a sweep over the whole array): everything below stage 1 first,
+// then the pair's pass from w0 to y.  False where the build has no such
+// pass for the plan's top radices.
+template <bool fwd, class In>
+bool top_two_levels(const zeb_dft_prim_spec* p, In in, double* w0, double* y, void* scratch) {
+  const rec *s = p->stages, &s0 = s[0], &s1 = s[1];
+  if (p->last_stage < 1 || (long)s1.radix * s1.remaining <= zeb_passes_block_points) return false;
+  const zeb_dft_cmix_top_fn f = top_for<fwd>(s1.radix, s0.radix);
+  if (!f) return false;
+  const int u = p->last_stage;
+  if ((long)s0.radix * s0.remaining > kInputOrderPoints) {
+    first_in_input_order<fwd>(p, in, w0, scratch);
+    if (u > 1)
+      for (long k = 0; k < (long)s0.radix * s1.radix; ++k) twiddles_of<fwd>(p, w0 + 2 * k * s1.remaining, 2, scratch);
+  } else {
+    for (int32_t k0 = 0; k0 < s0.radix; ++k0)
+      for (int32_t k1 = 0; k1 < s1.radix; ++k1) {
+        const In at = in.at((long)k0 * s0.stride + (long)k1 * s1.stride);
+        double* w = w0 + 2L * k0 * s0.remaining + 2L * k1 * s1.remaining;
+        if (u == 1)
+          first_one<fwd>(p, at, w, 1, scratch);
+        else
+          block<fwd>(p, at, w, 2, scratch);
+      }
+  }
+  f(w0, y, s1.remaining, (const double*)s1.twiddles, (const double*)s0.twiddles);
+  return true;
+}
+
 inline void* scratch_after(void* work, long n) {
   return (char*)work + ((16 * n + 31) & ~31L);
 }
@@ -273,6 +314,8 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   void* scratch = in == out ? scratch_after(work, n) : work;
   if (n <= zeb_passes_block_points && p->last_stage > 0)
     sweep<fwd>(p, cplx_input{x}, w0, 1, scratch);
+  else if (top_two_levels<fwd>(p, cplx_input{x}, w0, y, scratch))
+    return;
   else
     below_stage0<fwd>(p, cplx_input{x}, w0, scratch);
 #if ZEB_BUILD_HAS(ZEB_PASSES_LANE_SWAP_BUILDS)
