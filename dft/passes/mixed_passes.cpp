@@ -393,20 +393,20 @@ void twiddle_pass(const double* src, Sink dst, long m, long count, const double*
     twiddle_even<R, fwd, false>(src, dst, m, count, tw);
 }
 
-// ---- the top two levels in one sweep ----
-// The twiddle passes of stage 1 (one group of R1 rows of m1 columns per
-// stage-0 row) and of stage 0 (R0 rows of R1 m1 columns) over plain values,
-// each stage-1 column k taking the R0 x R1 points it touches through both
-// levels before it stores: the transforms too large for a cache block
-// save a sweep over the whole array between the two levels.  Every value
-// gets the butterflies and products of the two passes, so the bits are
-// theirs; a step loads all its points before it stores, so src may be dst.
+// ---- two levels in one pass ----
+// The twiddle passes of a level (one group of R0 rows of R1 m1 columns) and
+// of the level below it (R1 rows of m1 columns, one group per row of the
+// first) over plain values: each column k < m1 of the lower level takes the
+// R0 x R1 points it reaches through both levels before it stores, which
+// saves a sweep over the data between the two.  Every value gets the
+// butterflies and products of the two passes, so the bits are theirs; a
+// step loads all its points before it stores, so src may be dst.
 template <int R1, int R0, bool fwd>
-void top_two(const double* src, double* dst, long m1, const double* tw1, const double* tw0) {
+void two_levels(const double* src, double* dst, long m1, const double* tw1, const double* tw0) {
   static_assert(R1 > 0 && !kPaired, "plain values only");
   constexpr long row1 = 2 * (R1 - kFrom<R1>), row0 = 2 * (R0 - kFrom<R0>);
   const long m0 = R1 * m1;
-  // twiddled: column k > 0 of stage 1 (column 0 is not multiplied).
+  // twiddled: column k > 0 of the lower level (column 0 is not multiplied).
   auto step = [&](long k, auto twiddled) __attribute__((always_inline)) {
     C1 t[R0][R1];
     W1 w[R1];
@@ -635,13 +635,13 @@ ZEB_CMIX_FIRST_RADICES(ZEB_MIXED_FIRST, _)
 ZEB_CMIX_FIRST_RADICES(ZEB_SPLIT_QUAD, _)
 #endif
 ZEB_CMIX_TWIDDLE_RADICES(ZEB_MIXED_TWIDDLE, _)
-#define ZEB_TOP_TWO_DIR(r1, r0, dir, fwd)                                                                  \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_top_r##r1##x##r0##_##dir)(const double* src, double* dst, int32_t m1, \
-                                                                 const double* tw1, const double* tw0) {    \
-    top_two<r1, r0, fwd>(src, dst, m1, tw1, tw0);                                                        \
+#define ZEB_TWO_LEVELS_DIR(r1, r0, dir, fwd)                                                                     \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_two_r##r1##x##r0##_##dir)(const double* src, double* dst, int32_t m1,    \
+                                                                 const double* tw1, const double* tw0) {      \
+    two_levels<r1, r0, fwd>(src, dst, m1, tw1, tw0);                                                         \
   }
-#define ZEB_TOP_TWO(r1, r0, unused) ZEB_TOP_TWO_DIR(r1, r0, fwd, true) ZEB_TOP_TWO_DIR(r1, r0, bwd, false)
-ZEB_CMIX_TOP_PAIRS(ZEB_TOP_TWO, _)
+#define ZEB_TWO_LEVELS(r1, r0, unused) ZEB_TWO_LEVELS_DIR(r1, r0, fwd, true) ZEB_TWO_LEVELS_DIR(r1, r0, bwd, false)
+ZEB_CMIX_TWO_LEVEL_PAIRS(ZEB_TWO_LEVELS, _)
 ZEB_MIXED_GENERIC_DIR(fwd, true)
 ZEB_MIXED_GENERIC_DIR(bwd, false)
 

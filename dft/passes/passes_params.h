@@ -78,9 +78,9 @@ ZEB_BUILD_NS_END
   ZEB_CAT(ZEB_CMIX_FIRST_RADICES_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
 #define ZEB_CMIX_TWIDDLE_RADICES(X, a) \
   ZEB_CAT(ZEB_CMIX_TWIDDLE_RADICES_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
-/* The pairs of top levels this build runs in one sweep. */
-#define ZEB_CMIX_TOP_PAIRS(X, a) \
-  ZEB_CAT(ZEB_CMIX_TOP_PAIRS_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
+/* The pairs of neighbouring levels this build runs as one pass. */
+#define ZEB_CMIX_TWO_LEVEL_PAIRS(X, a) \
+  ZEB_CAT(ZEB_CMIX_TWO_LEVEL_PAIRS_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
 /* The small plans this build computes by one routine each. */
 #define ZEB_CMIX_SMALL_PLANS(X, a) \
   ZEB_CAT(ZEB_CMIX_SMALL_PLANS_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
