@@ -44,6 +44,22 @@ typedef void (*zeb_dft_csplit_last_gen_fn)(const double* work, double* out_re, d
 #define ZEB_CMIX_FIRST_RADICES_SSE2(X, a) X(3, a) X(5, a)
 #define ZEB_CMIX_TWIDDLE_RADICES_SSE2(X, a) X(2, a) X(3, a) X(4, a) X(5, a)
 
+/* Two levels in one pass over plain values (zeb_dft_cmix_two_r<r1>x<r0>_*):
+ * the radix-r1 level over m1 columns, one group per row of the level above
+ * it, then that level of radix r0 over r1 m1 columns, one group, from src
+ * to dst (which may be src). */
+typedef void (*zeb_dft_cmix_two_fn)(const double* src, double* dst, int32_t m1, const double* tw1,
+                                    const double* tw0);
+#define ZEB_CMIX_TWO_LEVEL_PAIRS_SIMD(X, a)
+/* Radices 2 to 4: a pair with radix 5 spills more than it saves. */
+#define ZEB_CMIX_TWO_LEVEL_PAIRS_SSE2(X, a) \
+  X(2, 2, a) X(2, 3, a) X(2, 4, a) X(3, 2, a) X(3, 3, a) X(3, 4, a) X(4, 2, a) X(4, 3, a) X(4, 4, a)
+#define ZEB_CMIX_DECL_TWO(r1, r0, b)                                                               \
+  void zeb_dft_cmix_two_r##r1##x##r0##_fwd_##b(const double*, double*, int32_t, const double*,   \
+                                               const double*);                                     \
+  void zeb_dft_cmix_two_r##r1##x##r0##_bwd_##b(const double*, double*, int32_t, const double*,   \
+                                               const double*);
+
 /* Small plans computed by one routine each (dft/passes/small_plan_loops.h):
  * a name, then the radices, first pass first, of the plans the planner
  * makes for 60, 100, 120 and 240 points in the builds of each radix set.
@@ -122,6 +138,8 @@ ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_BUILD)
 #define ZEB_CMIX_DECL_SMALL_BUILD(b) \
   ZEB_CMIX_SMALL_PLANS_SIMD(ZEB_CMIX_DECL_SMALL, b) ZEB_CMIX_SMALL_PLANS_SSE2(ZEB_CMIX_DECL_SMALL, b)
 ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_SMALL_BUILD)
+#define ZEB_CMIX_DECL_TWO_BUILD(b) ZEB_CMIX_TWO_LEVEL_PAIRS_SSE2(ZEB_CMIX_DECL_TWO, b)
+ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_TWO_BUILD)
 
 #ifdef __cplusplus
 }

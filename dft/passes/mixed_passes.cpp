@@ -390,6 +390,50 @@ void twiddle_pass(const double* src, Sink dst, long m, long count, const double*
     twiddle_even<R, fwd, false>(src, dst, m, count, tw);
 }
 
+// ---- two levels in one pass ----
+// The twiddle passes of a level (one group of R0 rows of R1 m1 columns) and
+// of the level below it (R1 rows of m1 columns, one group per row of the
+// first) over plain values: each column k < m1 of the lower level takes the
+// R0 x R1 points it reaches through both levels before it stores, which
+// saves a sweep over the data between the two.  Every value gets the
+// butterflies and products of the two passes, so the bits are theirs; a
+// step loads all its points before it stores, so src may be dst.
+template <int R1, int R0, bool fwd>
+void two_levels(const double* src, double* dst, long m1, const double* tw1, const double* tw0) {
+  static_assert(R1 > 0 && !kPaired, "plain values only");
+  constexpr long row1 = 2 * (R1 - kFrom<R1>), row0 = 2 * (R0 - kFrom<R0>);
+  const long m0 = R1 * m1;
+  // twiddled: column k > 0 of the lower level (column 0 is not multiplied).
+  auto step = [&](long k, auto twiddled) __attribute__((always_inline)) {
+    C1 t[R0][R1];
+    W1 w[R1];
+    if constexpr (decltype(twiddled)::value)
+      for (int q = 1; q < R1; ++q) w[q] = w1_load<fwd>(tw1 + row1 * k + 2 * (q - kFrom<R1>));
+    for (int b = 0; b < R0; ++b) {
+      const double* s = src + 2 * (b * m0 + k);
+      C1 a[R1];
+      a[0] = c1_load(s);
+      for (int q = 1; q < R1; ++q) {
+        a[q] = c1_load(s + 2 * q * m1);
+        if constexpr (decltype(twiddled)::value) a[q] = c1_twiddle(a[q], w[q]);
+      }
+      butterfly<R1, fwd, true>(a, t[b]);
+    }
+    for (int p = 0; p < R1; ++p) {
+      const long k0 = p * m1 + k;
+      C1 a[R0], y[R0];
+      a[0] = t[0][p];
+      const bool column0 = !decltype(twiddled)::value && p == 0;  // k0 == 0
+      for (int b = 1; b < R0; ++b)
+        a[b] = column0 ? t[b][p] : c1_twiddle(t[b][p], w1_load<fwd>(tw0 + row0 * k0 + 2 * (b - kFrom<R0>)));
+      butterfly<R0, fwd, true>(a, y);
+      for (int b = 0; b < R0; ++b) c1_store(dst + 2 * (b * m0 + k0), y[b]);
+    }
+  };
+  if (m1 > 0) step(0, std::false_type{});
+  for (long k = 1; k < m1; ++k) step(k, std::true_type{});
+}
+
 // ---- generic radix ----
 // The radix-r DFT from the table of W^n = exp(-2 pi i n / r) (re, im at
 // doubles 2n, 2n + 1): the pair sums S_j and differences D_j in work, y_0 =
@@ -588,6 +632,13 @@ ZEB_CMIX_FIRST_RADICES(ZEB_MIXED_FIRST, _)
 ZEB_CMIX_FIRST_RADICES(ZEB_SPLIT_QUAD, _)
 #endif
 ZEB_CMIX_TWIDDLE_RADICES(ZEB_MIXED_TWIDDLE, _)
+#define ZEB_TWO_LEVELS_DIR(r1, r0, dir, fwd)                                                                     \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_two_r##r1##x##r0##_##dir)(const double* src, double* dst, int32_t m1,    \
+                                                                 const double* tw1, const double* tw0) {      \
+    two_levels<r1, r0, fwd>(src, dst, m1, tw1, tw0);                                                         \
+  }
+#define ZEB_TWO_LEVELS(r1, r0, unused) ZEB_TWO_LEVELS_DIR(r1, r0, fwd, true) ZEB_TWO_LEVELS_DIR(r1, r0, bwd, false)
+ZEB_CMIX_TWO_LEVEL_PAIRS(ZEB_TWO_LEVELS, _)
 ZEB_MIXED_GENERIC_DIR(fwd, true)
 ZEB_MIXED_GENERIC_DIR(bwd, false)
 

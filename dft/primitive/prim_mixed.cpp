@@ -67,6 +67,17 @@ zeb_dft_csplit_last_fn last_for(int r) {
       return nullptr;
   }
 }
+// The pass of two levels, radix r1 below r0, or null.
+template <bool fwd>
+zeb_dft_cmix_two_fn two_for(int r1, int r0) {
+#define ZEB_TWO_CASE(a1, a0, unused)                                                  \
+  if (r1 == a1 && r0 == a0)                                                           \
+    return fwd ? ZEB_SFX(zeb_dft_cmix_two_r##a1##x##a0##_fwd) : ZEB_SFX(zeb_dft_cmix_two_r##a1##x##a0##_bwd);
+  ZEB_CMIX_TWO_LEVEL_PAIRS(ZEB_TWO_CASE, _)
+#undef ZEB_TWO_CASE
+  (void)r1, (void)r0;
+  return nullptr;
+}
 #if ZEB_BUILD_HAS(ZEB_PASSES_SPLIT_QUAD_BUILDS)
 template <bool fwd>
 zeb_dft_csplit_first_fn split_quad_for(int m) {
@@ -122,15 +133,23 @@ void twiddle_all(const rec& st, const double* src, double* dst, int32_t groups, 
         src + j * span, dst + j * span, r, m, st.odd_table, tw, scratch);
 }
 
+// Levels u down to top of cache blocks whose first pass is done, each
+// over its stage's groups.  (Two levels as one pass cost more than they
+// save within a block in L1: 192 to 480 points 3-15% slower.)
+template <bool fwd>
+void levels(const zeb_dft_prim_spec* p, double* w, int top, void* scratch) {
+  for (int i = p->last_stage; i >= top; --i) twiddle_all<fwd>(p->stages[i], w, w, p->stages[i].groups, scratch);
+}
+
 // Stages d..u of one cache block: the first pass over all groups of the
-// deepest stage, then the twiddle passes in place.
+// deepest stage, then the twiddle passes in place down to level top >= d.
 template <bool fwd, class In>
-void sweep(const zeb_dft_prim_spec* p, In in, double* w, int d, void* scratch) {
+void sweep(const zeb_dft_prim_spec* p, In in, double* w, int top, void* scratch) {
   const rec* s = p->stages;
   int u = p->last_stage;
   first_all<fwd>(in, s[u].stride, w, s[u].radix, s[u].groups, s[u + 1].radix, p->digit_reversal,
                  s[u + 1].odd_table, scratch);
-  for (int i = u; i >= d; --i) twiddle_all<fwd>(s[i], w, w, s[i].groups, scratch);
+  levels<fwd>(p, w, top, scratch);
 }
 
 // The first pass of the deepest stage over one group.
@@ -141,20 +160,36 @@ void first_one(const zeb_dft_prim_spec* p, In in, double* w, int d, void* scratc
                  s[d + 1].odd_table, scratch);
 }
 
-// The stage-d sub-transform whose first input point is in, left at w.
+// Whether the stage-d sub-transform is split into its sub-transforms
+// (computed depth first) rather than run in one sweep.
+inline bool split_level(const zeb_dft_prim_spec* p, int d) {
+  const rec& st = p->stages[d];
+  return (int64_t)st.radix * st.remaining > zeb_passes_block_points;
+}
+
+// The stage-d sub-transform whose first input point is in, left at w,
+// through level top >= d (levels top - 1 .. d not done): the caller runs
+// those.  Stage d and the stage below it in one pass where the build has
+// one for their radices (each of the stage's sub-transforms then stops
+// short of its own level).
 template <bool fwd, class In>
-void block(const zeb_dft_prim_spec* p, In in, double* w, int d, void* scratch) {
+void block(const zeb_dft_prim_spec* p, In in, double* w, int d, int top, void* scratch) {
   const rec& st = p->stages[d];
   int u = p->last_stage;
-  if ((int64_t)st.radix * st.remaining > zeb_passes_block_points || d == u) {
-    if (d == u)
-      first_one<fwd>(p, in, w, d, scratch);
-    else
-      for (int32_t k = 0; k < st.radix; ++k)
-        block<fwd>(p, in.at((long)k * st.stride), w + 2L * k * st.remaining, d + 1, scratch);
-    twiddle_all<fwd>(st, w, w, 1, scratch);
+  if (d == u) {
+    first_one<fwd>(p, in, w, d, scratch);
+    if (top <= d) twiddle_all<fwd>(st, w, w, 1, scratch);
+  } else if (split_level(p, d)) {
+    const zeb_dft_cmix_two_fn f = top <= d ? two_for<fwd>(p->stages[d + 1].radix, st.radix) : nullptr;
+    const int sub_top = f ? d + 2 : top > d + 1 ? top : d + 1;
+    for (int32_t k = 0; k < st.radix; ++k)
+      block<fwd>(p, in.at((long)k * st.stride), w + 2L * k * st.remaining, d + 1, sub_top, scratch);
+    if (f)
+      f(w, w, p->stages[d + 1].remaining, (const double*)p->stages[d + 1].twiddles, (const double*)st.twiddles);
+    else if (top <= d)
+      twiddle_all<fwd>(st, w, w, 1, scratch);
   } else {
-    sweep<fwd>(p, in, w, d, scratch);
+    sweep<fwd>(p, in, w, top > d ? top : d, scratch);
   }
 }
 
@@ -192,17 +227,23 @@ void first_in_input_order(const zeb_dft_prim_spec* p, In in, double* w, void* sc
   }
 }
 
-// The twiddle passes of the stage-d sub-transform at w, its first pass done.
+// The twiddle passes of the stage-d sub-transform at w, its first pass
+// done, down to level top >= d, paired as block() pairs them.
 template <bool fwd>
-void twiddles_of(const zeb_dft_prim_spec* p, double* w, int d, void* scratch) {
+void twiddles_of(const zeb_dft_prim_spec* p, double* w, int d, int top, void* scratch) {
   const rec& st = p->stages[d];
   int u = p->last_stage;
-  if ((int64_t)st.radix * st.remaining > zeb_passes_block_points) {
+  if (split_level(p, d)) {
+    const zeb_dft_cmix_two_fn f = top <= d && d < u ? two_for<fwd>(p->stages[d + 1].radix, st.radix) : nullptr;
+    const int sub_top = f ? d + 2 : top > d + 1 ? top : d + 1;
     if (d < u)
-      for (int32_t k = 0; k < st.radix; ++k) twiddles_of<fwd>(p, w + 2L * k * st.remaining, d + 1, scratch);
-    twiddle_all<fwd>(st, w, w, 1, scratch);
+      for (int32_t k = 0; k < st.radix; ++k) twiddles_of<fwd>(p, w + 2L * k * st.remaining, d + 1, sub_top, scratch);
+    if (f)
+      f(w, w, p->stages[d + 1].remaining, (const double*)p->stages[d + 1].twiddles, (const double*)st.twiddles);
+    else if (top <= d)
+      twiddle_all<fwd>(st, w, w, 1, scratch);
   } else {
-    for (int i = u; i >= d; --i) twiddle_all<fwd>(p->stages[i], w, w, p->stages[i].groups, scratch);
+    levels<fwd>(p, w, top > d ? top : d, scratch);
   }
 }
 
@@ -234,8 +275,7 @@ int32_t quad_blocks(const zeb_dft_prim_spec* p, split_input in, double* w0, void
   for (; b + 4 <= s[0].radix; b += 4) {
     double* const w = w0 + b * span;
     quad(in.re + b, in.im + b, s[u].stride, w, s[u].radix, s[u].groups, p->digit_reversal);
-    for (int c = 0; c < 4; ++c)
-      for (int i = u; i >= 1; --i) twiddle_all<fwd>(s[i], w + c * span, w + c * span, s[i].groups, scratch);
+    for (int c = 0; c < 4; ++c) levels<fwd>(p, w + c * span, 1, scratch);
   }
   return b;
 #else
@@ -244,18 +284,19 @@ int32_t quad_blocks(const zeb_dft_prim_spec* p, split_input in, double* w0, void
 #endif
 }
 
-// Everything up to the stage-0 pass, left in w0.
+// Everything up to level top (1, or 2 where stages 1 and 0 then run as one
+// pass), left in w0.
 template <bool fwd, class In>
-void below_stage0(const zeb_dft_prim_spec* p, In in, double* w0, void* scratch) {
+void below_stage0(const zeb_dft_prim_spec* p, In in, double* w0, int top, void* scratch) {
   const rec& s0 = p->stages[0];
   if (p->last_stage == 0) {
     first_one<fwd>(p, in, w0, 0, scratch);
   } else if ((long)s0.radix * s0.remaining > kInputOrderPoints) {
     first_in_input_order<fwd>(p, in, w0, scratch);
-    for (int32_t k = 0; k < s0.radix; ++k) twiddles_of<fwd>(p, w0 + 2L * k * s0.remaining, 1, scratch);
+    for (int32_t k = 0; k < s0.radix; ++k) twiddles_of<fwd>(p, w0 + 2L * k * s0.remaining, 1, top, scratch);
   } else {
-    for (int32_t k = quad_blocks<fwd>(p, in, w0, scratch); k < s0.radix; ++k)
-      block<fwd>(p, in.at((long)k * s0.stride), w0 + 2L * k * s0.remaining, 1, scratch);
+    for (int32_t k = top == 1 ? quad_blocks<fwd>(p, in, w0, scratch) : 0; k < s0.radix; ++k)
+      block<fwd>(p, in.at((long)k * s0.stride), w0 + 2L * k * s0.remaining, 1, top, scratch);
   }
 }
 
@@ -271,10 +312,15 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   double* y = (double*)out;
   double* w0 = in == out ? (double*)work : y;
   void* scratch = in == out ? scratch_after(work, n) : work;
-  if (n <= zeb_passes_block_points && p->last_stage > 0)
+  if (n <= zeb_passes_block_points && p->last_stage > 0) {
     sweep<fwd>(p, cplx_input{x}, w0, 1, scratch);
-  else
-    below_stage0<fwd>(p, cplx_input{x}, w0, scratch);
+  } else if (const zeb_dft_cmix_two_fn f = p->last_stage > 0 ? two_for<fwd>(p->stages[1].radix, s0.radix) : nullptr) {
+    // The top two levels in one pass into the output.
+    below_stage0<fwd>(p, cplx_input{x}, w0, 2, scratch);
+    return f(w0, y, p->stages[1].remaining, (const double*)p->stages[1].twiddles, (const double*)s0.twiddles);
+  } else {
+    below_stage0<fwd>(p, cplx_input{x}, w0, 1, scratch);
+  }
 #if ZEB_BUILD_HAS(ZEB_PASSES_LANE_SWAP_BUILDS)
   if (n % 2 == 0) {
     // Pair blocks turn back into plain values in the stores of the last
@@ -300,7 +346,7 @@ void mixed_split(const zeb_dft_prim_spec* p, const double* in_re, const double* 
   if (n <= zeb_passes_block_points && p->last_stage > 0)
     sweep<fwd>(p, in, w0, 1, scratch);
   else
-    below_stage0<fwd>(p, in, w0, scratch);
+    below_stage0<fwd>(p, in, w0, 1, scratch);
   const double* tw = (const double*)s0.twiddles;
   if (zeb_dft_csplit_last_fn f = last_for<fwd>(s0.radix))
     f(w0, out_re, out_im, s0.remaining, tw);
@@ -386,17 +432,17 @@ extern "C" void ZEB_SFX(zeb_dft_prim_mixed_cplx_kernel_bwd)(const double* in, do
 // p, left in the working layout at w.
 extern "C" void ZEB_SFX(zeb_dft_prim_mixed_cplx_block_fwd)(const zeb_dft_prim_spec* p, const void* in, void* w,
                                                            int32_t d, void* scratch) {
-  block<true>(p, cplx_input{(const double*)in}, (double*)w, d, scratch);
+  block<true>(p, cplx_input{(const double*)in}, (double*)w, d, d, scratch);
 }
 extern "C" void ZEB_SFX(zeb_dft_prim_mixed_cplx_block_bwd)(const zeb_dft_prim_spec* p, const void* in, void* w,
                                                            int32_t d, void* scratch) {
-  block<false>(p, cplx_input{(const double*)in}, (double*)w, d, scratch);
+  block<false>(p, cplx_input{(const double*)in}, (double*)w, d, d, scratch);
 }
 extern "C" void ZEB_SFX(zeb_dft_prim_mixed_split_block_fwd)(const zeb_dft_prim_spec* p, const double* re,
                                                             const double* im, void* w, int32_t d, void* scratch) {
-  block<true>(p, split_input{re, im}, (double*)w, d, scratch);
+  block<true>(p, split_input{re, im}, (double*)w, d, d, scratch);
 }
 extern "C" void ZEB_SFX(zeb_dft_prim_mixed_split_block_bwd)(const zeb_dft_prim_spec* p, const double* re,
                                                             const double* im, void* w, int32_t d, void* scratch) {
-  block<false>(p, split_input{re, im}, (double*)w, d, scratch);
+  block<false>(p, split_input{re, im}, (double*)w, d, d, scratch);
 }

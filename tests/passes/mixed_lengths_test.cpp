@@ -13,8 +13,11 @@ using namespace zeb_test;
 
 namespace {
 
-const int32_t kLengths[] = {20,  24,  30,  34,  45,  48,  51,  96,  105, 192, 194,  210,
-                            225, 323, 500, 504, 540, 600, 646, 660, 896, 1155, 2310, 30030};
+// 1000, 1536, 2187 and 6144: levels over more than a cache block, which the
+// build without pair blocks runs two at a time (the top two; for 6144 also
+// two inside a block split depth first).
+const int32_t kLengths[] = {20,  24,  30,  34,  45,  48,   51,   96,   105,  192,  194,  210,  225,  323,
+                            500, 504, 540, 600, 646, 660, 896, 1000, 1155, 1536, 2187, 2310, 6144, 30030};
 
 using plan = unscaled_plan;
 
@@ -46,7 +49,9 @@ TEST(MixedLengths, AgainstReferenceInAndOutOfPlace) {
 // the blocks' twiddle passes (a wrong place for an entry's output fails the
 // self-check); the 8-byte offset and in-place calls give the same bits.
 TEST(MixedLengths, LargeLengthsFirstPassInInputOrder) {
-  for (int32_t n : {100000, 99225, 37791}) {  // 2^5 5^5; 3^4 5^2 7^2; 3^2 13 17 19
+  // 2^5 5^5; 3^4 5^2 7^2; 3^2 13 17 19; 2^4 3 5^4 and 3 4^7 (levels two at
+  // a time, at the top and, for 3 4^7, inside a block split depth first)
+  for (int32_t n : {100000, 99225, 37791, 30000, 49152}) {
     plan pl(n);
     if (!pl.p) continue;
     for (bool fwd : {true, false}) {
