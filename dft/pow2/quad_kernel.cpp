@@ -12,6 +12,7 @@
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/pow2_params.h"
 #include "dft/pow2/quad_plan.h"
+#include "dft/support/prefetch_next.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -144,13 +145,15 @@ struct from_split {
 // on and holds phase bitrev(p), so it is multiplied by the root of exponent
 // bitrev(p); output t goes to leg t.  Returns the twiddles after the pass's
 // block.
-template <int R, bool fwd, class Sink>
+template <int R, bool fwd, bool next, class Sink>
 const double* pass(double* w, Sink out, int64_t n, int64_t len, const double* tw) {
   constexpr int bits = R == 4 ? 2 : 3;
   const int64_t q = len / R;
+  zeb_next_lines_cursor<next, 1> lines;  // a line of a batch's next vector at each step
   for (int64_t base = 0; base < n; base += len) {
     const double* t = tw;
     for (int64_t m = base; m < base + q; m += 4, t += 8 * (R - 1)) {
+      lines.step();
       Quad a[R], y[R];
       a[0] = load_quad(w, m);
       for (int p = 1; p < R; ++p) {
@@ -161,12 +164,13 @@ const double* pass(double* w, Sink out, int64_t n, int64_t len, const double* tw
       for (int o = 0; o < R; ++o) out.put(m + o * q, y[o]);
     }
   }
+  lines.done();
   return tw + (q / 4) * 8 * (R - 1);
 }
 
-template <bool fwd, class Sink>
+template <bool fwd, bool next = false, class Sink>
 const double* run_pass(int r, double* w, Sink out, int64_t n, int64_t len, const double* tw) {
-  return r == 4 ? pass<4, fwd>(w, out, n, len, tw) : pass<8, fwd>(w, out, n, len, tw);
+  return r == 4 ? pass<4, fwd, next>(w, out, n, len, tw) : pass<8, fwd, next>(w, out, n, len, tw);
 }
 
 // First pass, radix 4: four columns b .. b + 3 at once; each column's four
@@ -211,10 +215,11 @@ void first_radix4(Source in, double* w, int64_t n, const int32_t* e) {
 // b + 2 is column b of j + n/32), and a 4 x 4 transposition turns each
 // column's outputs into groups.  The butterfly's sums are the same lane by
 // lane in both forms.
-template <bool fwd, class Source>
+template <bool fwd, bool next = false, class Source>
 void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
   const int64_t e8 = n / 8;
   const v4d c = q4::dup(kEighth);
+  zeb_next_lines_cursor<next, 1> lines;
   if constexpr (Source::quads) {
     for (int64_t j = 0; j < n / 32; ++j) {
       const int64_t b = j == 0 ? 0 : (int64_t)e[4 * j];
@@ -228,6 +233,7 @@ void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
     }
   } else {
     for (int64_t j = 0; j < n / 16; ++j) {
+      lines.step();
       const int64_t b = j == 0 ? 0 : (int64_t)e[4 * j];
       Pair a[8], y[8];
       for (int u = 0; u < 8; ++u) a[u] = in.pair(b + u * e8);
@@ -236,6 +242,7 @@ void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
         store_pair_groups(w + 2 * (8 * j + 4 * half), w + 2 * (n / 2 + 8 * j + 4 * half), y + 4 * half);
     }
   }
+  lines.done();
 }
 
 // The passes of one 1024-point block from sub-transforms of the first pass's
@@ -251,31 +258,33 @@ const double* block_passes(const zeb_quad_passes& plan, double* block, const dou
 }
 
 // The passes over the whole area after the in-block ones, and the last pass.
-template <bool fwd, class Sink>
+template <bool fwd, bool next = false, class Sink>
 void whole_passes(const zeb_quad_passes& plan, double* w, Sink out, int64_t n, const double* tw) {
   int64_t len = plan.first;
   int i = 0;
   for (; i < plan.in_block; ++i) len *= plan.radix[i];
   for (; i < plan.count - 1; ++i) {
     len *= plan.radix[i];
-    tw = run_pass<fwd>(plan.radix[i], w, to_area{w}, n, len, tw);
+    tw = run_pass<fwd, next>(plan.radix[i], w, to_area{w}, n, len, tw);
   }
-  run_pass<fwd>(plan.radix[i], w, out, n, len * plan.radix[i], tw);
+  run_pass<fwd, next>(plan.radix[i], w, out, n, len * plan.radix[i], tw);
 }
 
 inline int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
 
-// The area w holds 16 n bytes on a 32-byte boundary.
-template <bool fwd, class Source, class Sink>
+// The area w holds 16 n bytes on a 32-byte boundary.  With a batch's next
+// vector named, the radix-8 first pass and the passes over the whole area
+// ask for its lines, one at each step (prefetch_next.h).
+template <bool fwd, bool next = false, class Source, class Sink>
 void kernel(Source in, Sink out, int64_t n, const double* tw, const int32_t* e, double* w) {
   const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
   if (plan.first == 8)
-    first_radix8<fwd>(in, w, n, e);
+    first_radix8<fwd, next>(in, w, n, e);
   else
     first_radix4<fwd>(in, w, n, e);
   const double* after = tw;
   for (int64_t b = 0; b < n && plan.in_block > 0; b += 1024) after = block_passes<fwd>(plan, w + 2 * b, tw);
-  whole_passes<fwd>(plan, w, out, n, after);
+  whole_passes<fwd, next>(plan, w, out, n, after);
 }
 
 // Interleaved data out of place uses an output on a 32-byte boundary as the
@@ -283,7 +292,10 @@ void kernel(Source in, Sink out, int64_t n, const double* tw, const int32_t* e, 
 template <bool fwd>
 void kernel_pairs(const double* in, double* out, int64_t n, const double* tw, const int32_t* e, double* work) {
   double* w = (in != out && ((uintptr_t)out & 31) == 0) ? out : work;
-  kernel<fwd>(from_pairs{in}, to_pairs{out}, n, tw, e, w);
+  if (zeb_next_lines_named())
+    kernel<fwd, true>(from_pairs{in}, to_pairs{out}, n, tw, e, w);
+  else
+    kernel<fwd, false>(from_pairs{in}, to_pairs{out}, n, tw, e, w);
 }
 
 // First pass of the sub-transform kernel over one 1024-point block of data

@@ -70,15 +70,20 @@ static inline bool zeb_next_lines_named() { return zeb_next_lines_of_thread.at !
 // A kernel loop's view of the thread's next vector, read when the loop
 // starts and handed back by the loop when it ends (done; no destructor, so
 // that the kernels' code needs no unwinding support); each step asks for
-// two lines (a 1024-point transform's stages take about 190 steps for its
-// 256 lines).  zeb_next_lines_cursor<false> does nothing.
-template <bool Asks> class zeb_next_lines_cursor {
+// Lines lines.  The SSE2 radix-4 stages take two (a 1024-point transform's
+// stages take about 190 steps for its 256 lines); the AVX passes take one
+// at every step of every pass (224 steps for 1024 points): at two lines in
+// the passes after the first only, their short steps ask faster than the
+// lines arrive, and the waiting requests hold up the passes' own loads
+// (1024 x 1000 in place at AVX2: 6.0 against 4.8-4.9 ms on one thread, 0.85
+// against 0.69 ms on eight).  zeb_next_lines_cursor<false> does nothing.
+template <bool Asks, int Lines = 2> class zeb_next_lines_cursor {
  public:
   void step() {}
   void done() {}
 };
 
-template <> class zeb_next_lines_cursor<true> {
+template <int Lines> class zeb_next_lines_cursor<true, Lines> {
  public:
   zeb_next_lines_cursor() : at_(zeb_next_lines_of_thread.at), end_(zeb_next_lines_of_thread.end) {}
   zeb_next_lines_cursor(const zeb_next_lines_cursor&) = delete;
@@ -88,9 +93,8 @@ template <> class zeb_next_lines_cursor<true> {
 
   void step() {
     if (!at_) return;
-    _mm_prefetch(at_, _MM_HINT_T0);
-    _mm_prefetch(at_ + 64, _MM_HINT_T0);
-    at_ += 128;
+    for (int l = 0; l < Lines; ++l) _mm_prefetch(at_ + 64 * l, _MM_HINT_T0);
+    at_ += 64 * Lines;
     if (at_ >= end_) at_ = nullptr;
   }
 
