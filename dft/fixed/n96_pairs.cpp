@@ -199,14 +199,18 @@ struct ToStage {
   }
 };
 
+// Line j (0 to 47) of the pair at `ahead` asked into the cache with hint H:
+// line j / 2 of its first transform for even j, of its second for odd j.
+template <int H>
+inline void fetch_line(const double* ahead, int64_t distance, int j) {
+  const char* line = reinterpret_cast<const char*>(ahead + (j % 2) * distance) + 64 * (j / 2);
+  _mm_prefetch(line, static_cast<_mm_hint>(H));
+}
+
 // The 3 KiB of the pair at `ahead` asked into the cache with hint H.
 template <int H>
 inline void fetch_pair(const double* ahead, int64_t distance) {
-  const char* next = reinterpret_cast<const char*>(ahead);
-  for (int64_t b = 0; b < 16 * 96; b += 64) {
-    _mm_prefetch(next + b, static_cast<_mm_hint>(H));
-    _mm_prefetch(next + 8 * distance + b, static_cast<_mm_hint>(H));
-  }
+  for (int j = 0; j < 48; ++j) fetch_line<H>(ahead, distance, j);
 }
 
 // One pair: all 96 elements of both transforms are loaded before the first
@@ -238,10 +242,13 @@ void pair_loop(const double* in, double* out, int64_t count, int64_t in_distance
 }
 
 // Elements [k0, k1) of a staged pair leave by non-temporal stores, which
-// write whole lines without first reading them.
-inline void stream_out(const pd* stage, double* out, int64_t out_distance, int k0, int k1) {
+// write whole lines without first reading them; beside every second element
+// one line of the pair at `ahead`, when there is one, is asked for.
+inline void stream_out(const pd* stage, double* out, int64_t out_distance, int k0, int k1, const double* ahead,
+                       int64_t in_distance) {
   const double* st = reinterpret_cast<const double*>(stage);
   for (int k = k0; k < k1; ++k) {
+    if (ahead && k % 2 == 0) fetch_line<_MM_HINT_NTA>(ahead, in_distance, k / 2);
     _mm_stream_pd(out + 2 * k, _mm_load_pd(st + 4 * k));
     _mm_stream_pd(out + out_distance + 2 * k, _mm_load_pd(st + 4 * k + 2));
   }
@@ -255,23 +262,26 @@ inline void stream_out(const pd* stage, double* out, int64_t out_distance, int k
 // and the scattered order of the results defeats write combining; left in
 // one burst after the pair, the stores wait on the write-combining buffers
 // with no work beside them; beside the loads and fetches, they slow those
-// down.  The next pair's input, read only once, is asked for a pair ahead
-// with the hint that keeps it out of the outer caches.  (Measured on
-// 96 x 10000 out of place, one thread, in one run: 8 to 12% faster than the
-// stores in one burst after the pair with the input fetched two pairs ahead
-// into every cache level; a third of the stores right after the loads cost
-// 3 to 5%.)  Row 0 takes its inputs from the length-3 steps as they are made
-// rather than through the stack: forward pairs 5 to 10% faster from memory,
-// backward ones the same within 5% either way.
+// down.  The input of the pair after next, read only once, is asked for
+// with the hint that keeps it out of the outer caches, a line beside every
+// two elements stored: asked for in one burst, the fetches filled the
+// processor's queue of misses and held up the loads behind them.  (Measured
+// on 96 x 10000 out of place, one thread, in one run: 8 to 12% faster than
+// the stores in one burst after the pair with the input fetched two pairs
+// ahead into every cache level; a third of the stores right after the loads
+// cost 3 to 5%.  The fetches spread, two pairs ahead, 5 to 10% faster than
+// one burst a pair ahead.)  Row 0 takes its inputs from the length-3 steps as
+// they are made rather than through the stack: forward pairs 5 to 10% faster
+// from memory, backward ones the same within 5% either way.
 template <bool Fwd>
 __attribute__((flatten)) void pair_streamed(const double* in, int64_t in_distance, pd* stage, const pd* prev,
                                             double* prev_out, int64_t out_distance, const double* ahead) {
   pd y[3][32];
   SplitRadix<32, 1, Fwd>::run(FromThree<Fwd>{in, in_distance, y}, ToStage<0>{stage});
-  fetch_pair<_MM_HINT_NTA>(ahead, in_distance);
-  if (prev) stream_out(prev, prev_out, out_distance, 0, 32);
+  if (!prev) fetch_pair<_MM_HINT_NTA>(ahead, in_distance);
+  if (prev) stream_out(prev, prev_out, out_distance, 0, 32, ahead, in_distance);
   SplitRadix<32, 1, Fwd>::run(FromArray{y[1]}, ToStage<1>{stage});
-  if (prev) stream_out(prev, prev_out, out_distance, 32, 96);
+  if (prev) stream_out(prev, prev_out, out_distance, 32, 96, ahead, in_distance);
   SplitRadix<32, 1, Fwd>::run(FromArray{y[2]}, ToStage<2>{stage});
 }
 
@@ -281,13 +291,13 @@ void pair_loop_streamed(const double* in, double* out, int64_t count, int64_t in
   const pd* prev = nullptr;
   double* prev_out = nullptr;
   for (int64_t p = 0; p < count; p += 2, in += 2 * in_distance, out += 2 * out_distance) {
-    const double* ahead = p + 2 < count ? in + 2 * in_distance : in;
+    const double* ahead = p + 4 < count ? in + 4 * in_distance : in;
     pd* stage = stages[(p / 2) % 2];
     pair_streamed<Fwd>(in, in_distance, stage, prev, prev_out, out_distance, ahead);
     prev = stage;
     prev_out = out;
   }
-  if (prev) stream_out(prev, prev_out, out_distance, 0, 96);
+  if (prev) stream_out(prev, prev_out, out_distance, 0, 96, nullptr, 0);
   _mm_sfence();
 }
 
