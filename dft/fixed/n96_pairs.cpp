@@ -173,16 +173,35 @@ struct FromThree {
   }
 };
 
+// Line j (0 to 47) of the pair at `ahead` asked into the cache with hint H:
+// line j / 2 of its first transform for even j, of its second for odd j.
+template <int H>
+inline void fetch_line(const double* ahead, int64_t distance, int j) {
+  const char* line = reinterpret_cast<const char*>(ahead + (j % 2) * distance) + 64 * (j / 2);
+  _mm_prefetch(line, static_cast<_mm_hint>(H));
+}
+
+// The 3 KiB of the pair at `ahead` asked into the cache with hint H.
+template <int H>
+inline void fetch_pair(const double* ahead, int64_t distance) {
+  for (int j = 0; j < 48; ++j) fetch_line<H>(ahead, distance, j);
+}
+
 // Output l of the length-32 transform of row R is output k = (64 R + 33 l)
 // mod 96 (k = R mod 3, k = l mod 32): its two halves leave for the two
 // transforms as soon as the row's last combine has made it, so the stores
 // spread over the three rows instead of queueing behind the last one.
+// Beside every second output one line of the pair at `ahead` is asked for.
 template <int R>
 struct ToOutput {
   double* out;
   int64_t out_distance;
+  const double* ahead;
+  int64_t in_distance;
   template <int L>
   void put(pd v) const {
+    constexpr int i = 32 * R + L;
+    if constexpr (i % 2 == 0) fetch_line<_MM_HINT_T0>(ahead, in_distance, i / 2);
     constexpr int k = (64 * R + 33 * L) % 96;
     _mm_storeu_pd(out + 2 * k, _mm256_castpd256_pd128(v));
     _mm_storeu_pd(out + out_distance + 2 * k, _mm256_extractf128_pd(v, 1));
@@ -199,24 +218,14 @@ struct ToStage {
   }
 };
 
-// Line j (0 to 47) of the pair at `ahead` asked into the cache with hint H:
-// line j / 2 of its first transform for even j, of its second for odd j.
-template <int H>
-inline void fetch_line(const double* ahead, int64_t distance, int j) {
-  const char* line = reinterpret_cast<const char*>(ahead + (j % 2) * distance) + 64 * (j / 2);
-  _mm_prefetch(line, static_cast<_mm_hint>(H));
-}
-
-// The 3 KiB of the pair at `ahead` asked into the cache with hint H.
-template <int H>
-inline void fetch_pair(const double* ahead, int64_t distance) {
-  for (int j = 0; j < 48; ++j) fetch_line<H>(ahead, distance, j);
-}
-
 // One pair: all 96 elements of both transforms are loaded before the first
 // result is stored, so the output may be the input.  Once they are in, the
-// pair at `ahead` is fetched into the cache: a batch that streams from memory
-// would otherwise wait for every pair's inputs with no work to cover it.
+// pair at `ahead` is fetched into the cache, a line beside every second
+// result: a batch that streams from memory would otherwise wait for every
+// pair's inputs with no work to cover it, and the fetches asked for in one
+// burst filled the processor's queue of misses and held up the loads behind
+// them (in place, 96 x 10000 from memory 20% faster spread than in a burst,
+// and 100 transforms in the cache 9% faster).
 // Everything is inlined into the one body (flatten): with a row's transform
 // left out of line, its arguments and results pass through the stack.
 template <bool Fwd, int... Q>
@@ -224,11 +233,10 @@ __attribute__((flatten)) void pair(const double* in, int64_t in_distance, double
                                    const double* ahead, const double* out_ahead, std::integer_sequence<int, Q...>) {
   pd y[3][32];
   ((y[0][Q] = three<Q, Fwd>(in, in_distance, y)), ...);
-  fetch_pair<_MM_HINT_T0>(ahead, in_distance);
   if (out_ahead) fetch_pair<_MM_HINT_T0>(out_ahead, out_distance);
-  SplitRadix<32, 1, Fwd>::run(FromArray{y[0]}, ToOutput<0>{out, out_distance});
-  SplitRadix<32, 1, Fwd>::run(FromArray{y[1]}, ToOutput<1>{out, out_distance});
-  SplitRadix<32, 1, Fwd>::run(FromArray{y[2]}, ToOutput<2>{out, out_distance});
+  SplitRadix<32, 1, Fwd>::run(FromArray{y[0]}, ToOutput<0>{out, out_distance, ahead, in_distance});
+  SplitRadix<32, 1, Fwd>::run(FromArray{y[1]}, ToOutput<1>{out, out_distance, ahead, in_distance});
+  SplitRadix<32, 1, Fwd>::run(FromArray{y[2]}, ToOutput<2>{out, out_distance, ahead, in_distance});
 }
 
 template <bool Fwd>
