@@ -121,8 +121,10 @@ struct SplitRadix {
     const pd s = add(wp, wq), d = sub(wp, wq);
     out.template put<K>(add(u, s));
     out.template put<K + L / 2>(sub(u, s));
-    out.template put<K + L / 4>(minus_si<Fwd>(u4, d));
-    out.template put<K + 3 * L / 4>(plus_si<Fwd>(u4, d));
+    pd plus, minus;
+    plus_minus_si<Fwd>(u4, d, &plus, &minus);
+    out.template put<K + L / 4>(minus);
+    out.template put<K + 3 * L / 4>(plus);
   }
 };
 
@@ -154,8 +156,7 @@ pd three(const double* in, int64_t in_distance, pd (&y)[3][32]) {
   const pd s = add(b, c);
   const pd m = MA::nmadd(dup(0.5), s, a), d = mul(dup(0.8660254037844386), sub(b, c));
   const pd y0 = add(a, s);
-  y[1][Q] = minus_si<Fwd>(m, d);
-  y[2][Q] = plus_si<Fwd>(m, d);
+  plus_minus_si<Fwd>(m, d, &y[2][Q], &y[1][Q]);
   return y0;
 }
 
@@ -182,8 +183,9 @@ inline void fetch_line(const double* ahead, int64_t distance, int j) {
 }
 
 // The 3 KiB of the pair at `ahead` asked into the cache with hint H, a line
-// of each transform per step: a loop over fetch_line costs a product per
-// line, which made a cached pair 4% slower.
+// of each transform per step from the two transforms' starts: asked for line
+// by line, each address formed anew, the fetches made a cached pair 4%
+// slower.
 template <int H>
 inline void fetch_pair(const double* ahead, int64_t distance) {
   const char* next = reinterpret_cast<const char*>(ahead);
