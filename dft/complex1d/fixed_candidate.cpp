@@ -139,6 +139,27 @@ int32_t compute(dfti_descriptor* d, void* p1, void* p2) {
   return static_cast<int32_t>(d->threading->parallel_syncable_dynamic_team(team, team_body<Body>, &args));
 }
 
+// A lone transform goes from its entry straight to the two passes: none of
+// the team's choices (shares, pairs, streaming) applies to it, and the way
+// through them cost a 96-point transform 3% of its time.
+template <int N, bool Fwd>
+int32_t single(dfti_descriptor* d, void* p1, void* p2) {
+  using F = Fixed<N>;
+  constexpr Kernels k = Fwd ? F::kFwd : F::kBwd;
+  const zeb_dft_z1d_fixed_state* s = static_cast<const zeb_dft_z1d_fixed_state*>(d->candidate_state);
+  if (!p1) return 3;
+  const double* in = static_cast<const double*>(p1) + 2 * d->input_offset;
+  double* out = static_cast<double*>(p1) + 2 * d->input_offset;
+  if (s->placement_at_commit == DFTI_NOT_INPLACE) {
+    if (!p2) return 3;
+    out = static_cast<double*>(p2) + 2 * d->output_offset;
+  }
+  alignas(64) double scratch[2 * N];
+  k.pass1(in, scratch, 2 * F::kN2, F::kN2, 2 * F::kN1);
+  k.pass2(scratch, out, s->twiddles, 2 * F::kN1, 0, F::kN1);
+  return 0;
+}
+
 void drop(dfti_descriptor* d) {
   zeb_dft_z1d_fixed_state* s = static_cast<zeb_dft_z1d_fixed_state*>(d->candidate_state);
   if (s) {
@@ -165,9 +186,13 @@ bool applicable(const dfti_descriptor* d) {
   return true;
 }
 
+// The entries of one length: for batches and for a lone transform.
+struct Entries {
+  zeb_dft_compute_fn fwd, bwd, single_fwd, single_bwd;
+};
+
 template <int N>
-int32_t try_commit(const zeb_dft_commit_candidate* self, dfti_descriptor* d, zeb_dft_compute_fn fwd,
-                   zeb_dft_compute_fn bwd) {
+int32_t try_commit(const zeb_dft_commit_candidate* self, dfti_descriptor* d, const Entries& e) {
   using F = Fixed<N>;
   if (!applicable<N>(d)) return ZEB_DFT_NOT_APPLICABLE;
   // Whatever an earlier commit left, ours or another candidate's, goes
@@ -192,7 +217,9 @@ int32_t try_commit(const zeb_dft_commit_candidate* self, dfti_descriptor* d, zeb
   }
   zeb_dft_fixed_twiddles_fill(s->twiddles, F::kN1, F::kN2);
   d->candidate_state = s;
-  zeb_dft_candidate_install(d, fwd, bwd, d->placement == DFTI_NOT_INPLACE ? 2 : 1);
+  const bool lone = s->batch_count == 1;
+  zeb_dft_candidate_install(d, lone ? e.single_fwd : e.fwd, lone ? e.single_bwd : e.bwd,
+                            d->placement == DFTI_NOT_INPLACE ? 2 : 1);
   return 0;
 }
 
@@ -213,6 +240,9 @@ using namespace ZEB_BUILD_NS;
   }                                                                                                                    \
   extern "C" int32_t ZEB_SFX(zeb_dft_z1d_##n##_compute_##dir)(dfti_descriptor * d, void* p1, void* p2, void*, void*) { \
     return compute<len, fwd, ZEB_SFX(zeb_dft_z1d_##n##_body_##dir)>(d, p1, p2);                                     \
+  }                                                                                                                    \
+  extern "C" int32_t ZEB_SFX(zeb_dft_z1d_##n##_single_##dir)(dfti_descriptor * d, void* p1, void* p2, void*, void*) {  \
+    return single<len, fwd>(d, p1, p2);                                                                                \
   }
 ZEB_FIXED_ENTRIES(n96, 96, fwd, true)
 ZEB_FIXED_ENTRIES(n96, 96, bwd, false)
@@ -220,10 +250,14 @@ ZEB_FIXED_ENTRIES(n168, 168, fwd, true)
 ZEB_FIXED_ENTRIES(n168, 168, bwd, false)
 
 extern "C" int32_t ZEB_SFX(zeb_dft_z1d_n96_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
-  return try_commit<96>(self, d, ZEB_SFX(zeb_dft_z1d_n96_compute_fwd), ZEB_SFX(zeb_dft_z1d_n96_compute_bwd));
+  static constexpr Entries e = {ZEB_SFX(zeb_dft_z1d_n96_compute_fwd), ZEB_SFX(zeb_dft_z1d_n96_compute_bwd),
+                                ZEB_SFX(zeb_dft_z1d_n96_single_fwd), ZEB_SFX(zeb_dft_z1d_n96_single_bwd)};
+  return try_commit<96>(self, d, e);
 }
 extern "C" int32_t ZEB_SFX(zeb_dft_z1d_n168_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
-  return try_commit<168>(self, d, ZEB_SFX(zeb_dft_z1d_n168_compute_fwd), ZEB_SFX(zeb_dft_z1d_n168_compute_bwd));
+  static constexpr Entries e = {ZEB_SFX(zeb_dft_z1d_n168_compute_fwd), ZEB_SFX(zeb_dft_z1d_n168_compute_bwd),
+                                ZEB_SFX(zeb_dft_z1d_n168_single_fwd), ZEB_SFX(zeb_dft_z1d_n168_single_bwd)};
+  return try_commit<168>(self, d, e);
 }
 extern "C" int32_t ZEB_SFX(zeb_dft_z1d_n96_release)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
   return release(self, d);

@@ -90,14 +90,19 @@ inline pd in_register(pd z) {
   return z;
 }
 
-// a + sigma i b and a - sigma i b, sigma = +1 forward and -1 backward.
+// a + sigma i b and a - sigma i b, sigma = +1 forward and -1 backward.  The
+// fused build's a - i b overwrites a, so it is made after a + i b in either
+// direction: made first, it found a still needed and the compiler copied a
+// into a spare register each time (a backward two-pass step carried nine
+// such copies more than a forward one, and forward pairs as many more than
+// backward ones).
 template <bool Fwd>
-inline pd plus_si(pd a, pd b) {
-  return Fwd ? add_i(a, vec4::swap(b)) : sub_i(a, vec4::swap(b));
-}
-template <bool Fwd>
-inline pd minus_si(pd a, pd b) {
-  return Fwd ? sub_i(a, vec4::swap(b)) : add_i(a, vec4::swap(b));
+inline void plus_minus_si(pd a, pd b, pd* plus, pd* minus) {
+  const pd sb = vec4::swap(b);
+  pd& first = Fwd ? *plus : *minus;
+  pd& second = Fwd ? *minus : *plus;
+  first = add_i(a, sb);
+  second = sub_i(a, sb);
 }
 
 }  // namespace fixed

@@ -121,8 +121,10 @@ struct SplitRadix {
     const pd s = add(wp, wq), d = sub(wp, wq);
     out.template put<K>(add(u, s));
     out.template put<K + L / 2>(sub(u, s));
-    out.template put<K + L / 4>(minus_si<Fwd>(u4, d));
-    out.template put<K + 3 * L / 4>(plus_si<Fwd>(u4, d));
+    pd plus, minus;
+    plus_minus_si<Fwd>(u4, d, &plus, &minus);
+    out.template put<K + L / 4>(minus);
+    out.template put<K + 3 * L / 4>(plus);
   }
 };
 
@@ -154,8 +156,7 @@ pd three(const double* in, int64_t in_distance, pd (&y)[3][32]) {
   const pd s = add(b, c);
   const pd m = MA::nmadd(dup(0.5), s, a), d = mul(dup(0.8660254037844386), sub(b, c));
   const pd y0 = add(a, s);
-  y[1][Q] = minus_si<Fwd>(m, d);
-  y[2][Q] = plus_si<Fwd>(m, d);
+  plus_minus_si<Fwd>(m, d, &y[2][Q], &y[1][Q]);
   return y0;
 }
 
@@ -173,16 +174,42 @@ struct FromThree {
   }
 };
 
+// Line j (0 to 47) of the pair at `ahead` asked into the cache with hint H:
+// line j / 2 of its first transform for even j, of its second for odd j.
+template <int H>
+inline void fetch_line(const double* ahead, int64_t distance, int j) {
+  const double* t = j % 2 ? ahead + distance : ahead;
+  _mm_prefetch(reinterpret_cast<const char*>(t) + 64 * (j / 2), static_cast<_mm_hint>(H));
+}
+
+// The 3 KiB of the pair at `ahead` asked into the cache with hint H, a line
+// of each transform per step from the two transforms' starts: asked for line
+// by line, each address formed anew, the fetches made a cached pair 4%
+// slower.
+template <int H>
+inline void fetch_pair(const double* ahead, int64_t distance) {
+  const char* next = reinterpret_cast<const char*>(ahead);
+  for (int64_t b = 0; b < 16 * 96; b += 64) {
+    _mm_prefetch(next + b, static_cast<_mm_hint>(H));
+    _mm_prefetch(next + 8 * distance + b, static_cast<_mm_hint>(H));
+  }
+}
+
 // Output l of the length-32 transform of row R is output k = (64 R + 33 l)
 // mod 96 (k = R mod 3, k = l mod 32): its two halves leave for the two
 // transforms as soon as the row's last combine has made it, so the stores
 // spread over the three rows instead of queueing behind the last one.
+// Beside every second output one line of the pair at `ahead` is asked for.
 template <int R>
 struct ToOutput {
   double* out;
   int64_t out_distance;
+  const double* ahead;
+  int64_t in_distance;
   template <int L>
   void put(pd v) const {
+    constexpr int i = 32 * R + L;
+    if constexpr (i % 2 == 0) fetch_line<_MM_HINT_T0>(ahead, in_distance, i / 2);
     constexpr int k = (64 * R + 33 * L) % 96;
     _mm_storeu_pd(out + 2 * k, _mm256_castpd256_pd128(v));
     _mm_storeu_pd(out + out_distance + 2 * k, _mm256_extractf128_pd(v, 1));
@@ -199,20 +226,14 @@ struct ToStage {
   }
 };
 
-// The 3 KiB of the pair at `ahead` asked into the cache with hint H.
-template <int H>
-inline void fetch_pair(const double* ahead, int64_t distance) {
-  const char* next = reinterpret_cast<const char*>(ahead);
-  for (int64_t b = 0; b < 16 * 96; b += 64) {
-    _mm_prefetch(next + b, static_cast<_mm_hint>(H));
-    _mm_prefetch(next + 8 * distance + b, static_cast<_mm_hint>(H));
-  }
-}
-
 // One pair: all 96 elements of both transforms are loaded before the first
 // result is stored, so the output may be the input.  Once they are in, the
-// pair at `ahead` is fetched into the cache: a batch that streams from memory
-// would otherwise wait for every pair's inputs with no work to cover it.
+// pair at `ahead` is fetched into the cache, a line beside every second
+// result: a batch that streams from memory would otherwise wait for every
+// pair's inputs with no work to cover it, and the fetches asked for in one
+// burst filled the processor's queue of misses and held up the loads behind
+// them (in place, 96 x 10000 from memory 20% faster spread than in a burst,
+// and 16 or 100 transforms out of place in the cache 1 to 2% faster).
 // Everything is inlined into the one body (flatten): with a row's transform
 // left out of line, its arguments and results pass through the stack.
 template <bool Fwd, int... Q>
@@ -220,11 +241,10 @@ __attribute__((flatten)) void pair(const double* in, int64_t in_distance, double
                                    const double* ahead, const double* out_ahead, std::integer_sequence<int, Q...>) {
   pd y[3][32];
   ((y[0][Q] = three<Q, Fwd>(in, in_distance, y)), ...);
-  fetch_pair<_MM_HINT_T0>(ahead, in_distance);
   if (out_ahead) fetch_pair<_MM_HINT_T0>(out_ahead, out_distance);
-  SplitRadix<32, 1, Fwd>::run(FromArray{y[0]}, ToOutput<0>{out, out_distance});
-  SplitRadix<32, 1, Fwd>::run(FromArray{y[1]}, ToOutput<1>{out, out_distance});
-  SplitRadix<32, 1, Fwd>::run(FromArray{y[2]}, ToOutput<2>{out, out_distance});
+  SplitRadix<32, 1, Fwd>::run(FromArray{y[0]}, ToOutput<0>{out, out_distance, ahead, in_distance});
+  SplitRadix<32, 1, Fwd>::run(FromArray{y[1]}, ToOutput<1>{out, out_distance, ahead, in_distance});
+  SplitRadix<32, 1, Fwd>::run(FromArray{y[2]}, ToOutput<2>{out, out_distance, ahead, in_distance});
 }
 
 template <bool Fwd>
@@ -238,10 +258,13 @@ void pair_loop(const double* in, double* out, int64_t count, int64_t in_distance
 }
 
 // Elements [k0, k1) of a staged pair leave by non-temporal stores, which
-// write whole lines without first reading them.
-inline void stream_out(const pd* stage, double* out, int64_t out_distance, int k0, int k1) {
+// write whole lines without first reading them; beside every second element
+// one line of the pair at `ahead`, when there is one, is asked for.
+inline void stream_out(const pd* stage, double* out, int64_t out_distance, int k0, int k1, const double* ahead,
+                       int64_t in_distance) {
   const double* st = reinterpret_cast<const double*>(stage);
   for (int k = k0; k < k1; ++k) {
+    if (ahead && k % 2 == 0) fetch_line<_MM_HINT_NTA>(ahead, in_distance, k / 2);
     _mm_stream_pd(out + 2 * k, _mm_load_pd(st + 4 * k));
     _mm_stream_pd(out + out_distance + 2 * k, _mm_load_pd(st + 4 * k + 2));
   }
@@ -255,23 +278,26 @@ inline void stream_out(const pd* stage, double* out, int64_t out_distance, int k
 // and the scattered order of the results defeats write combining; left in
 // one burst after the pair, the stores wait on the write-combining buffers
 // with no work beside them; beside the loads and fetches, they slow those
-// down.  The next pair's input, read only once, is asked for a pair ahead
-// with the hint that keeps it out of the outer caches.  (Measured on
-// 96 x 10000 out of place, one thread, in one run: 8 to 12% faster than the
-// stores in one burst after the pair with the input fetched two pairs ahead
-// into every cache level; a third of the stores right after the loads cost
-// 3 to 5%.)  Row 0 takes its inputs from the length-3 steps as they are made
-// rather than through the stack: forward pairs 5 to 10% faster from memory,
-// backward ones the same within 5% either way.
+// down.  The input of the pair after next, read only once, is asked for
+// with the hint that keeps it out of the outer caches, a line beside every
+// two elements stored: asked for in one burst, the fetches filled the
+// processor's queue of misses and held up the loads behind them.  (Measured
+// on 96 x 10000 out of place, one thread, in one run: 8 to 12% faster than
+// the stores in one burst after the pair with the input fetched two pairs
+// ahead into every cache level; a third of the stores right after the loads
+// cost 3 to 5%.  The fetches spread, two pairs ahead, 5 to 10% faster than
+// one burst a pair ahead.)  Row 0 takes its inputs from the length-3 steps as
+// they are made rather than through the stack: forward pairs 5 to 10% faster
+// from memory, backward ones the same within 5% either way.
 template <bool Fwd>
 __attribute__((flatten)) void pair_streamed(const double* in, int64_t in_distance, pd* stage, const pd* prev,
                                             double* prev_out, int64_t out_distance, const double* ahead) {
   pd y[3][32];
   SplitRadix<32, 1, Fwd>::run(FromThree<Fwd>{in, in_distance, y}, ToStage<0>{stage});
-  fetch_pair<_MM_HINT_NTA>(ahead, in_distance);
-  if (prev) stream_out(prev, prev_out, out_distance, 0, 32);
+  if (!prev) fetch_pair<_MM_HINT_NTA>(ahead, in_distance);
+  if (prev) stream_out(prev, prev_out, out_distance, 0, 32, ahead, in_distance);
   SplitRadix<32, 1, Fwd>::run(FromArray{y[1]}, ToStage<1>{stage});
-  if (prev) stream_out(prev, prev_out, out_distance, 32, 96);
+  if (prev) stream_out(prev, prev_out, out_distance, 32, 96, ahead, in_distance);
   SplitRadix<32, 1, Fwd>::run(FromArray{y[2]}, ToStage<2>{stage});
 }
 
@@ -281,13 +307,13 @@ void pair_loop_streamed(const double* in, double* out, int64_t count, int64_t in
   const pd* prev = nullptr;
   double* prev_out = nullptr;
   for (int64_t p = 0; p < count; p += 2, in += 2 * in_distance, out += 2 * out_distance) {
-    const double* ahead = p + 2 < count ? in + 2 * in_distance : in;
+    const double* ahead = p + 4 < count ? in + 4 * in_distance : in;
     pd* stage = stages[(p / 2) % 2];
     pair_streamed<Fwd>(in, in_distance, stage, prev, prev_out, out_distance, ahead);
     prev = stage;
     prev_out = out;
   }
-  if (prev) stream_out(prev, prev_out, out_distance, 0, 96);
+  if (prev) stream_out(prev, prev_out, out_distance, 0, 96, nullptr, 0);
   _mm_sfence();
 }
 

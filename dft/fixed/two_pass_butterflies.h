@@ -22,15 +22,19 @@ inline void four(const pd* z, const Out& x, int k0, int k1, int k2, int k3) {
   const pd d02 = sub(z[0], z[2]), d13 = sub(z[1], z[3]);
   x(k0, add(s02, s13));
   x(k2, sub(s02, s13));
-  x(k3, plus_si<Fwd>(d02, d13));
-  x(k1, minus_si<Fwd>(d02, d13));
+  pd plus, minus;
+  plus_minus_si<Fwd>(d02, d13, &plus, &minus);
+  x(k3, plus);
+  x(k1, minus);
 }
 
 // plus = a + sigma i b to x(kp), minus = a - sigma i b to x(km).
 template <bool Fwd, class Out>
 inline void plus_minus_to(pd a, pd b, const Out& x, int kp, int km) {
-  x(kp, plus_si<Fwd>(a, b));
-  x(km, minus_si<Fwd>(a, b));
+  pd plus, minus;
+  plus_minus_si<Fwd>(a, b, &plus, &minus);
+  x(kp, plus);
+  x(km, minus);
 }
 
 template <int R>

@@ -215,54 +215,56 @@ TEST(FixedLengths, FiveTransformsShareAmongTheCommittedThreads) {
 }
 
 // Every batch size 1 to 17 of both lengths, with distances beyond the length,
-// offsets, in and out of place, both directions: each transform matches the
-// reference, the values between transforms and around the arrays are left
-// alone, and an out-of-place input is unchanged.
+// offsets, in and out of place (a lone transform, which has entries of its
+// own, both ways), both directions: each transform matches the reference,
+// the values between transforms and around the arrays are left alone, and an
+// out-of-place input is unchanged.
 TEST(FixedLengths, BatchesMatchTheReference) {
   for (int64_t n : {96, 168})
-    for (int64_t count = 1; count <= 17; ++count) {
-      const bool in_place = count % 2 == 0;
-      const int64_t in_distance = n + (count % 3), out_distance = in_place ? in_distance : n + 2 * (count % 4);
-      const Layout l{n, count, in_distance, out_distance, count % 5, in_place ? count % 5 : 3, in_place, 0};
-      SCOPED_TRACE(testing::Message() << "n " << n << ", count " << count << (in_place ? ", in place" : ""));
-      dfti_descriptor* d = commit(l);
-      EXPECT_EQ(taken_by_fixed(d), fixed_build() != nullptr) << plan_of(d);
-      const int64_t in_size = l.in_offset + (count - 1) * in_distance + n;
-      const int64_t out_size = l.out_offset + (count - 1) * out_distance + n;
-      const auto x = zeb_test::random_complex(static_cast<size_t>(in_size), static_cast<uint64_t>(n + count));
-      for (int sign : {-1, 1}) {
-        Guarded a(2 * static_cast<size_t>(in_size)), o(2 * static_cast<size_t>(out_size));
-        std::memcpy(a.data(), x.data(), x.size() * sizeof(cd));
-        for (size_t i = 0; i < o.size(); ++i) o.data()[i] = -7.0;
-        int64_t st;
-        if (in_place)
-          st = sign < 0 ? dfti_compute_forward(d, a.data()) : dfti_compute_backward(d, a.data());
-        else
-          st = sign < 0 ? dfti_compute_forward(d, a.data(), o.data()) : dfti_compute_backward(d, a.data(), o.data());
-        ASSERT_EQ(st, 0);
-        const cd* y = reinterpret_cast<const cd*>(in_place ? a.data() : o.data());
-        const int64_t y_offset = in_place ? l.in_offset : l.out_offset;
-        const int64_t y_size = in_place ? in_size : out_size;
-        std::vector<bool> inside(static_cast<size_t>(y_size), false);
-        for (int64_t t = 0; t < count; ++t) {
-          const int64_t at = y_offset + t * (in_place ? in_distance : out_distance);
-          const auto ref = zeb_test::ref_dft(x.data() + l.in_offset + t * in_distance, static_cast<size_t>(n), sign);
-          EXPECT_LE(rel_rms(ref, 1, [&](size_t k) { return y[at + static_cast<int64_t>(k)]; }), bound(n))
-              << "transform " << t << ", sign " << sign;
-          for (int64_t k = 0; k < n; ++k) inside[static_cast<size_t>(at + k)] = true;
-        }
-        for (int64_t i = 0; i < y_size; ++i)
-          if (!inside[static_cast<size_t>(i)]) {
-            const cd untouched = in_place ? x[static_cast<size_t>(i)] : cd(-7.0, -7.0);
-            ASSERT_EQ(y[i], untouched) << "element " << i << " outside the transforms";
+    for (int64_t count = 1; count <= 17; ++count)
+      for (bool in_place : {false, true}) {
+        if (count > 1 && in_place != (count % 2 == 0)) continue;
+        const int64_t in_distance = n + (count % 3), out_distance = in_place ? in_distance : n + 2 * (count % 4);
+        const Layout l{n, count, in_distance, out_distance, count % 5, in_place ? count % 5 : 3, in_place, 0};
+        SCOPED_TRACE(testing::Message() << "n " << n << ", count " << count << (in_place ? ", in place" : ""));
+        dfti_descriptor* d = commit(l);
+        EXPECT_EQ(taken_by_fixed(d), fixed_build() != nullptr) << plan_of(d);
+        const int64_t in_size = l.in_offset + (count - 1) * in_distance + n;
+        const int64_t out_size = l.out_offset + (count - 1) * out_distance + n;
+        const auto x = zeb_test::random_complex(static_cast<size_t>(in_size), static_cast<uint64_t>(n + count));
+        for (int sign : {-1, 1}) {
+          Guarded a(2 * static_cast<size_t>(in_size)), o(2 * static_cast<size_t>(out_size));
+          std::memcpy(a.data(), x.data(), x.size() * sizeof(cd));
+          for (size_t i = 0; i < o.size(); ++i) o.data()[i] = -7.0;
+          int64_t st;
+          if (in_place)
+            st = sign < 0 ? dfti_compute_forward(d, a.data()) : dfti_compute_backward(d, a.data());
+          else
+            st = sign < 0 ? dfti_compute_forward(d, a.data(), o.data()) : dfti_compute_backward(d, a.data(), o.data());
+          ASSERT_EQ(st, 0);
+          const cd* y = reinterpret_cast<const cd*>(in_place ? a.data() : o.data());
+          const int64_t y_offset = in_place ? l.in_offset : l.out_offset;
+          const int64_t y_size = in_place ? in_size : out_size;
+          std::vector<bool> inside(static_cast<size_t>(y_size), false);
+          for (int64_t t = 0; t < count; ++t) {
+            const int64_t at = y_offset + t * (in_place ? in_distance : out_distance);
+            const auto ref = zeb_test::ref_dft(x.data() + l.in_offset + t * in_distance, static_cast<size_t>(n), sign);
+            EXPECT_LE(rel_rms(ref, 1, [&](size_t k) { return y[at + static_cast<int64_t>(k)]; }), bound(n))
+                << "transform " << t << ", sign " << sign;
+            for (int64_t k = 0; k < n; ++k) inside[static_cast<size_t>(at + k)] = true;
           }
-        if (!in_place) {
-          EXPECT_EQ(std::memcmp(a.data(), x.data(), x.size() * sizeof(cd)), 0) << "input changed";
+          for (int64_t i = 0; i < y_size; ++i)
+            if (!inside[static_cast<size_t>(i)]) {
+              const cd untouched = in_place ? x[static_cast<size_t>(i)] : cd(-7.0, -7.0);
+              ASSERT_EQ(y[i], untouched) << "element " << i << " outside the transforms";
+            }
+          if (!in_place) {
+            EXPECT_EQ(std::memcmp(a.data(), x.data(), x.size() * sizeof(cd)), 0) << "input changed";
+          }
+          EXPECT_TRUE(a.guards_intact() && o.guards_intact());
         }
-        EXPECT_TRUE(a.guards_intact() && o.guards_intact());
+        dfti_free_descriptor(&d);
       }
-      dfti_free_descriptor(&d);
-    }
 }
 
 // One transform of length n (96 or 168) by the two-pass kernels, or two of
