@@ -151,28 +151,18 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
   }
 }
 
-// The same to interleaved output by streaming stores.  Two groups of the
-// second pass complete each output line between them, a few dozen
-// instructions apart, so the write-combining buffers still leave whole
-// lines (64 x 10000 out of place on one thread: 1.9 ms against 2.1-2.2 ms
-// through a cached buffer streamed out after each transform).
-struct streamed_pairs_io {
-  const double* in;
-  double* out;
-  Pair load(int p) const { return Pair{q4::ldu(in + 2 * p)}; }
-  void store(int p, Pair x) const {
-    _mm_stream_pd(out + 2 * p, q4::lo_half(x.v));
-    _mm_stream_pd(out + 2 * p + 2, q4::hi_half(x.v));
-  }
-};
-
 // A batch of N-point transforms, in + t in_step to out + t out_step
 // (doubles), with the codelet inline.  A lone codelet call ends before the
 // hardware prefetcher has found the next vector, so each transform asks for
 // the lines of the one `ahead` places on, which then arrive while the ones in
 // between compute (64 x 10000 in place on one thread: 1.5-1.7 ms against
 // 1.8 ms fetching only the next vector).  Output that would not stay cached
-// (stream; 16-byte aligned) leaves by streaming stores.
+// (stream; 16-byte aligned) is made in a buffer in the first-level cache and
+// leaves by streaming stores in address order, so that every line leaves
+// whole: streamed straight from the codelet's second pass, the halves of a
+// line left a few dozen instructions apart, and with a team on the machine
+// the write-combining buffers let go of half lines (64 x 10000 on eight
+// threads 2.4 times slower than through the buffer).
 template <int N, bool fwd>
 void batch(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, int32_t stream) {
   constexpr int64_t ahead = 4, bytes = N * 16;
@@ -183,10 +173,13 @@ void batch(const double* in, double* out, int64_t count, int64_t in_step, int64_
     }
     const double* x = in + t * in_step;
     double* y = out + t * out_step;
-    if (stream)
-      codelet<N, fwd, false>(streamed_pairs_io{x, y}, 1.0);
-    else
+    if (stream) {
+      alignas(64) double buf[2 * N];
+      codelet<N, fwd, false>(pairs_io{x, buf}, 1.0);
+      for (int i = 0; i < 2 * N; i += 2) _mm_stream_pd(y + i, _mm_load_pd(buf + i));
+    } else {
       codelet<N, fwd, false>(pairs_io{x, y}, 1.0);
+    }
   }
   if (stream) _mm_sfence();
 }
