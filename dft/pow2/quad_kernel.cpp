@@ -12,6 +12,8 @@
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/pow2_params.h"
 #include "dft/pow2/quad_plan.h"
+#include "dft/pow2/quad_twiddles.h"
+#include "dft/support/pow2_tables.h"
 #include "dft/support/prefetch_next.h"
 #include "service/build/build.h"
 
@@ -49,6 +51,18 @@ inline void store_pairs(double* x, Quad q) {
   q4::stu_lows(x, lo, hi);
   q4::stu_highs(x + 4, lo, hi);
 }
+// The same from a group in lane order 0, 2, 1, 3: no exchange of halves.
+inline void store_pairs_swapped(double* x, Quad q) {
+  q4::stu(x, q4::evens(q.re, q.im));
+  q4::stu(x + 4, q4::odds(q.re, q.im));
+}
+
+// y[0] .. y[3] in the lane order of the area: 0, 2, 1, 3 when swapped.
+template <bool swapped, class T>
+struct lane_ordered {
+  T g[4];
+  explicit lane_ordered(const T* y) : g{y[0], y[swapped ? 2 : 1], y[swapped ? 1 : 2], y[3]} {}
+};
 
 // Lane l of y[0] .. y[3] as one group at position at[l], l = 0 .. 3: a
 // 4 x 4 transposition whose 128-bit halves are stored where they belong, so
@@ -112,9 +126,15 @@ struct to_quads {
   double* out;
   void put(int64_t p, Quad q) const { store_quad_any(out, p, q); }
 };
+template <bool swapped>
 struct to_pairs {
   double* out;
-  void put(int64_t p, Quad q) const { store_pairs(out + 2 * p, q); }
+  void put(int64_t p, Quad q) const {
+    if (swapped)
+      store_pairs_swapped(out + 2 * p, q);
+    else
+      store_pairs(out + 2 * p, q);
+  }
 };
 struct to_split {
   double *re, *im;
@@ -215,7 +235,7 @@ void first_radix4(Source in, double* w, int64_t n, const int32_t* e) {
 // b + 2 is column b of j + n/32), and a 4 x 4 transposition turns each
 // column's outputs into groups.  The butterfly's sums are the same lane by
 // lane in both forms.
-template <bool fwd, bool next = false, class Source>
+template <bool fwd, bool swapped, bool next, class Source>
 void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
   const int64_t e8 = n / 8;
   const v4d c = q4::dup(kEighth);
@@ -228,8 +248,8 @@ void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
       for (int u = 0; u < 8; ++u) a[u] = in.quad(b + u * e8);
       dft8<fwd>(a, y, c);
       const int64_t at4[4] = {at[0] + 4, at[1] + 4, at[2] + 4, at[3] + 4};
-      store_transposed(w, y, at);
-      store_transposed(w, y + 4, at4);
+      store_transposed(w, lane_ordered<swapped, Quad>(y).g, at);
+      store_transposed(w, lane_ordered<swapped, Quad>(y + 4).g, at4);
     }
   } else {
     for (int64_t j = 0; j < n / 16; ++j) {
@@ -239,7 +259,8 @@ void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
       for (int u = 0; u < 8; ++u) a[u] = in.pair(b + u * e8);
       dft8<fwd>(a, y, c);
       for (int half = 0; half < 2; ++half)
-        store_pair_groups(w + 2 * (8 * j + 4 * half), w + 2 * (n / 2 + 8 * j + 4 * half), y + 4 * half);
+        store_pair_groups(w + 2 * (8 * j + 4 * half), w + 2 * (n / 2 + 8 * j + 4 * half),
+                          lane_ordered<swapped, Pair>(y + 4 * half).g);
     }
   }
   lines.done();
@@ -274,28 +295,76 @@ inline int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long
 
 // The area w holds 16 n bytes on a 32-byte boundary.  With a batch's next
 // vector named, the radix-8 first pass and the passes over the whole area
-// ask for its lines, one at each step (prefetch_next.h).
-template <bool fwd, bool next = false, class Source, class Sink>
+// ask for its lines, one at each step (prefetch_next.h).  With the middle
+// lanes swapped, every group of the area holds its points in lane order 0,
+// 2, 1, 3 and the twiddles follow it (the first pass has a radix of 8).
+template <bool fwd, bool swapped = false, bool next = false, class Source, class Sink>
 void kernel(Source in, Sink out, int64_t n, const double* tw, const int32_t* e, double* w) {
   const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
   if (plan.first == 8)
-    first_radix8<fwd, next>(in, w, n, e);
-  else
+    first_radix8<fwd, swapped, next>(in, w, n, e);
+  else if constexpr (!swapped)
     first_radix4<fwd>(in, w, n, e);
   const double* after = tw;
   for (int64_t b = 0; b < n && plan.in_block > 0; b += 1024) after = block_passes<fwd>(plan, w + 2 * b, tw);
   whole_passes<fwd, next>(plan, w, out, n, after);
 }
 
+// The twiddles of the orders 6 to 10 for the area with its middle lanes
+// swapped, from the built-in quarter-wave table the plans of these orders
+// read: the same values as the plan's table, in that lane order.  The
+// plan's own table keeps the plain order, which the split transforms and
+// the real transforms' half-length one read.  Made once, on first use.
+constexpr int kSwappedFrom = 6, kSwappedTo = 10;
+constexpr int64_t table_doubles(int k) {
+  const zeb_quad_passes p = zeb_quad_pass_plan(k);
+  int64_t len = p.first, d = 0;
+  for (int i = 0; i < p.count; ++i) {
+    len *= p.radix[i];
+    d += 2 * (p.radix[i] - 1) * (len / p.radix[i]);
+  }
+  return d;
+}
+constexpr int64_t swapped_doubles() {
+  int64_t d = 0;
+  for (int k = kSwappedFrom; k <= kSwappedTo; ++k) d += table_doubles(k);
+  return d;
+}
+struct swapped_tables {
+  alignas(32) double values[swapped_doubles()];
+  const double* of_order[kSwappedTo + 1] = {};
+  swapped_tables() {
+    double* at = values;
+    for (int k = kSwappedFrom; k <= kSwappedTo; ++k) {
+      of_order[k] = at;
+      at = quad_twiddles(k, twiddle::Quarter{zeb_dft_sup_sine_table_1024, 10}, at, true);
+    }
+  }
+};
+inline const double* swapped_twiddles(int k) {
+  static const swapped_tables tables;
+  return tables.of_order[k];
+}
+
 // Interleaved data out of place uses an output on a 32-byte boundary as the
-// area.
+// area.  Up to 1024 points the area's middle lanes are swapped, so the last
+// pass makes pairs without exchanges of register halves (7% of the time at
+// 1024 points).
+template <bool fwd, bool swapped>
+void kernel_pairs_in(const double* in, double* out, int64_t n, const double* tw, const int32_t* e, double* w) {
+  if (zeb_next_lines_named())
+    kernel<fwd, swapped, true>(from_pairs{in}, to_pairs<swapped>{out}, n, tw, e, w);
+  else
+    kernel<fwd, swapped, false>(from_pairs{in}, to_pairs<swapped>{out}, n, tw, e, w);
+}
 template <bool fwd>
 void kernel_pairs(const double* in, double* out, int64_t n, const double* tw, const int32_t* e, double* work) {
   double* w = (in != out && ((uintptr_t)out & 31) == 0) ? out : work;
-  if (zeb_next_lines_named())
-    kernel<fwd, true>(from_pairs{in}, to_pairs{out}, n, tw, e, w);
+  const int k = order_of(n);
+  if (k >= kSwappedFrom && k <= kSwappedTo)
+    kernel_pairs_in<fwd, true>(in, out, n, swapped_twiddles(k), e, w);
   else
-    kernel<fwd, false>(from_pairs{in}, to_pairs{out}, n, tw, e, w);
+    kernel_pairs_in<fwd, false>(in, out, n, tw, e, w);
 }
 
 // First pass of the sub-transform kernel over one 1024-point block of data

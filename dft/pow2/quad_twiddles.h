@@ -14,20 +14,26 @@
 
 ZEB_BUILD_NS_BEGIN
 
-inline double* quad_pass_twiddles(twiddle::Quarter w, int r, int64_t len, double* dst) {
+/* Lane c of a group holds column m0 + c, or with the middle lanes swapped
+ * (the area order 0, 2, 1, 3 of quad_kernel.cpp's interleaved transforms up
+ * to 1024 points) column m0 + 3 - c for c = 1, 2. */
+inline double* quad_pass_twiddles(twiddle::Quarter w, int r, int64_t len, bool swapped, double* dst) {
   for (int64_t m0 = 0; m0 < len / r; m0 += 4)
     for (int j = 1; j < r; ++j, dst += 8)
-      for (int c = 0; c < 4; ++c) twiddle::factor(w, j * (m0 + c), len, dst + c, dst + 4 + c);
+      for (int c = 0; c < 4; ++c) {
+        const int col = swapped && (c == 1 || c == 2) ? 3 - c : c;
+        twiddle::factor(w, j * (m0 + col), len, dst + c, dst + 4 + c);
+      }
   return dst;
 }
 
 /* Returns the end of the table. */
-inline double* quad_twiddles(int k, twiddle::Quarter w, double* dst) {
+inline double* quad_twiddles(int k, twiddle::Quarter w, double* dst, bool swapped = false) {
   const zeb_quad_passes p = zeb_quad_pass_plan(k);
   int64_t len = p.first;
   for (int i = 0; i < p.count; ++i) {
     len *= p.radix[i];
-    dst = quad_pass_twiddles(w, p.radix[i], len, dst);
+    dst = quad_pass_twiddles(w, p.radix[i], len, swapped, dst);
   }
   return dst;
 }
