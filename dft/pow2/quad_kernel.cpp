@@ -65,9 +65,10 @@ struct lane_ordered {
 };
 
 // Lane l of y[0] .. y[3] as one group at position at[l], l = 0 .. 3: a
-// 4 x 4 transposition whose 128-bit halves are stored where they belong, so
-// no value crosses register halves (where 256-bit operations are split, a
-// half exchange costs as much as an addition and shares its units).
+// 4 x 4 transposition whose low 128-bit halves are stored where they
+// belong and whose high halves are joined by one exchange of halves per
+// group (a half exchange costs as much as an addition and shares its
+// units: one per group instead of one per stored high half).
 inline void store_transposed(double* w, const Quad* y, const int64_t* at) {
   const v4d r0 = q4::evens(y[0].re, y[1].re), r1 = q4::odds(y[0].re, y[1].re);
   const v4d r2 = q4::evens(y[2].re, y[3].re), r3 = q4::odds(y[2].re, y[3].re);
@@ -77,22 +78,22 @@ inline void store_transposed(double* w, const Quad* y, const int64_t* at) {
   q4::stu_lows(w + 2 * at[0] + 4, i0, i2);
   q4::stu_lows(w + 2 * at[1], r1, r3);
   q4::stu_lows(w + 2 * at[1] + 4, i1, i3);
-  q4::stu_highs(w + 2 * at[2], r0, r2);
-  q4::stu_highs(w + 2 * at[2] + 4, i0, i2);
-  q4::stu_highs(w + 2 * at[3], r1, r3);
-  q4::stu_highs(w + 2 * at[3] + 4, i1, i3);
+  q4::stu(w + 2 * at[2], q4::highs_permuted(r0, r2));
+  q4::stu(w + 2 * at[2] + 4, q4::highs_permuted(i0, i2));
+  q4::stu(w + 2 * at[3], q4::highs_permuted(r1, r3));
+  q4::stu(w + 2 * at[3] + 4, q4::highs_permuted(i1, i3));
 }
 
 // Four values of two columns side by side as interleaved pairs, y[0] .. y[3]:
-// the first column's group at lo, the second's at hi, made by exchanges
-// within register halves only.
+// the first column's group at lo from low halves, the second's at hi
+// joined from high halves by one exchange of halves per vector.
 inline void store_pair_groups(double* lo, double* hi, const Pair* y) {
   const v4d r01 = q4::evens(y[0].v, y[1].v), r23 = q4::evens(y[2].v, y[3].v);
   const v4d i01 = q4::odds(y[0].v, y[1].v), i23 = q4::odds(y[2].v, y[3].v);
   q4::stu_lows(lo, r01, r23);
   q4::stu_lows(lo + 4, i01, i23);
-  q4::stu_highs(hi, r01, r23);
-  q4::stu_highs(hi + 4, i01, i23);
+  q4::stu(hi, q4::highs_permuted(r01, r23));
+  q4::stu(hi + 4, q4::highs_permuted(i01, i23));
 }
 
 // a times the stored root (cos, -sin) forward, times its conjugate backward.
