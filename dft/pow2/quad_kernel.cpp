@@ -311,12 +311,12 @@ void kernel(Source in, Sink out, int64_t n, const double* tw, const int32_t* e, 
   whole_passes<fwd, next>(plan, w, out, n, after);
 }
 
-// The twiddles of the orders 6 to 10 for the area with its middle lanes
-// swapped, from the built-in quarter-wave table the plans of these orders
-// read: the same values as the plan's table, in that lane order.  The
-// plan's own table keeps the plain order, which the split transforms and
-// the real transforms' half-length one read.  Made once, on first use.
-constexpr int kSwappedFrom = 6, kSwappedTo = 10;
+// The twiddles of the one-call orders up to 10 for the area with its middle
+// lanes swapped, from the built-in quarter-wave table the plans of these
+// orders read: the same values as the plan's table, in that lane order.
+// The plan's own table keeps the plain order, which the split transforms
+// and the real transforms' half-length one read.  Made once, on first use.
+constexpr int kSwappedFrom = kPow2.codelet_orders + 1, kSwappedTo = 10;
 constexpr int64_t table_doubles(int k) {
   const zeb_quad_passes p = zeb_quad_pass_plan(k);
   int64_t len = p.first, d = 0;
