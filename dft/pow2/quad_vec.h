@@ -42,7 +42,8 @@ inline v join(__m128d lo, __m128d hi) { return _mm256_insertf128_pd(_mm256_castp
 inline v blend_low(v a, v b) { return _mm256_blend_pd(a, b, 0x3); }
 /* highs(a, b) as one 128-bit lane permute: on processors with whole 256-bit
  * units one exchange of halves, where two stores of high halves take two
- * (the one-call transforms' first pass 2% faster at 1024 points). */
+ * (the one-call transforms 2% faster at 1024 points); on those that split
+ * 256-bit operations it is the slow permute highs avoids. */
 inline v highs_permuted(v a, v b) { return _mm256_permute2f128_pd(a, b, 0x31); }
 #else
 struct v {
