@@ -24,8 +24,9 @@ struct zeb_rkern_params {
   /* Orders up to this run forward with the split step on the half-length
    * transform's split arrays (ZEB_RKERN_LANES_BUILDS) where the half length
    * is one kernel call: the arrays add 8 N bytes to the working set, which
-   * stays in the first-level cache up to 1024 points (quiet, forward 1024
-   * points 2.6% faster, 2048 points 1.4% slower). */
+   * stays in the first-level cache up to 1024 points (quiet, with four
+   * indices per visit: forward 1024 points about 9% faster, 2048 points
+   * within 1%). */
   int lanes_to;
 };
 

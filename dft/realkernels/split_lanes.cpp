@@ -5,13 +5,13 @@
 // The one-call transform holds its values as groups of four real and four
 // imaginary parts: storing them as split arrays spares its last pass the
 // exchanges into interleaved pairs (at 1024 points 0.13 of its 2.04 us).
-// The split step then reads two consecutive indices and their two mirrors
-// straight into the lanes of the paired tables and evaluates the lane form
-// of the step, whose results are the interleaved visits' bit for bit; its
-// stores go back to pairs.  That costs about what the interleaved visits in
-// place do (0.50 against 0.42 us at 1024 points: the exchanges move into
-// its stores), so the gain is the last pass's.  Backward gains nothing this
-// way: the first pass reads pairs as fast as split arrays.
+// The split step then reads four consecutive indices and their four
+// mirrors straight into the lanes of the paired tables and evaluates the
+// lane form of the step, whose results are the interleaved visits' bit for
+// bit; its stores go back to pairs.  Backward gains nothing this way: the
+// first pass reads pairs as fast as split arrays, and making its input in
+// the first pass, columns beside their mirror columns, gathers the factors
+// and the values half by half and spills (1024 points about 5% slower).
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -27,35 +27,45 @@ static_assert(kSupport.real_paired && kRkern.lanes_to < kSupport.real_two_level_
               "the lanes read single-level paired split tables");
 namespace {
 
-using v2 = __m128d;
+using v4 = __m256d;
 
-inline v2 add(v2 a, v2 b) { return _mm_add_pd(a, b); }
-inline v2 sub(v2 a, v2 b) { return _mm_sub_pd(a, b); }
-inline v2 mul(v2 a, v2 b) { return _mm_mul_pd(a, b); }
-// x[i + 1], x[i]: the mirrors of a visit in its lanes.
-inline v2 reversed(const double* x) {
-  const v2 v = _mm_loadu_pd(x);
-  return _mm_shuffle_pd(v, v, 1);
+inline v4 add(v4 a, v4 b) { return _mm256_add_pd(a, b); }
+inline v4 sub(v4 a, v4 b) { return _mm256_sub_pd(a, b); }
+inline v4 mul(v4 a, v4 b) { return _mm256_mul_pd(a, b); }
+// x[i + 3], x[i + 2], x[i + 1], x[i]: the mirrors of a visit in its lanes.
+inline v4 reversed(const double* x) {
+  const v4 v = _mm256_loadu_pd(x);
+  return _mm256_permute_pd(_mm256_permute2f128_pd(v, v, 1), 0b0101);
+}
+// Pairs (re, im) of lanes 0 and 1, then of lanes 2 and 3; of lanes 1 and 0,
+// then of lanes 3 and 2.
+inline void store_pairs(double* x, v4 re, v4 im) {
+  const v4 lo = _mm256_unpacklo_pd(re, im), hi = _mm256_unpackhi_pd(re, im);
+  _mm256_storeu_pd(x, _mm256_permute2f128_pd(lo, hi, 0x20));
+  _mm256_storeu_pd(x + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+}
+inline void store_pairs_reversed(double* x, v4 re, v4 im) {
+  const v4 lo = _mm256_unpacklo_pd(re, im), hi = _mm256_unpackhi_pd(re, im);
+  _mm256_storeu_pd(x + 4, _mm256_permute2f128_pd(hi, lo, 0x20));
+  _mm256_storeu_pd(x, _mm256_permute2f128_pd(hi, lo, 0x31));
 }
 
-// The visits j = 1, 3, .., M/2 - 1 cover j .. M/2, each with its mirrors
-// M - j and M - j - 1, in the lanes of the paired table's blocks (first
-// members of both indices, then second members).  Every visit writes its
-// mirrors last: the middle index M/2, the last lane of both in the last
-// visit, keeps the mirror's value.
+// The visits j = 1, 5, .., M/2 - 3 cover j .. M/2 four indices at a time
+// (M a multiple of 8), each with its mirrors M - j .. M - j - 3, in the
+// lanes of two consecutive blocks of the paired table (first members of
+// the two indices of a block, then their second members).  Every visit
+// writes its mirrors last: the middle index M/2, the last lane of both in
+// the last visit, keeps the mirror's value.
 void split_fwd(const double* re, const double* im, double* out, int64_t m, const double* t) {
-  for (int64_t j = 1; j < m / 2; j += 2, t += 4) {
-    const v2 a = _mm_loadu_pd(re + j), b = _mm_loadu_pd(im + j);
-    const v2 p = reversed(re + m - j - 1), q = reversed(im + m - j - 1);
-    const v2 A = _mm_load_pd(t), B = _mm_load_pd(t + 2);
-    const v2 d = sub(a, p), s = add(b, q);
-    const v2 U = add(mul(A, s), mul(B, d));
-    const v2 W = sub(mul(B, s), mul(A, d));
-    const v2 yr = add(p, U), yi = sub(W, q), mr = sub(a, U), mi = sub(W, b);
-    _mm_storeu_pd(out + 2 * j, _mm_unpacklo_pd(yr, yi));
-    _mm_storeu_pd(out + 2 * j + 2, _mm_unpackhi_pd(yr, yi));
-    _mm_storeu_pd(out + 2 * (m - j), _mm_unpacklo_pd(mr, mi));
-    _mm_storeu_pd(out + 2 * (m - j - 1), _mm_unpackhi_pd(mr, mi));
+  for (int64_t j = 1; j < m / 2; j += 4, t += 8) {
+    const v4 a = _mm256_loadu_pd(re + j), b = _mm256_loadu_pd(im + j);
+    const v4 p = reversed(re + m - j - 3), q = reversed(im + m - j - 3);
+    const v4 A = _mm256_loadu2_m128d(t + 4, t), B = _mm256_loadu2_m128d(t + 6, t + 2);
+    const v4 d = sub(a, p), s = add(b, q);
+    const v4 U = add(mul(A, s), mul(B, d));
+    const v4 W = sub(mul(B, s), mul(A, d));
+    store_pairs(out + 2 * j, add(p, U), sub(W, q));
+    store_pairs_reversed(out + 2 * (m - j - 3), sub(a, U), sub(W, b));
   }
 }
 

@@ -8,11 +8,11 @@
  * Forward with the scaled factors (c/2, 1/2 - s/2) or the unscaled ones
  * (cos, -sin) on halved inputs; backward with (cos, -sin).
  *
- * AVX builds use the same 128-bit visits: on the processors this library is
- * tuned for, a 256-bit operation issues as two 128-bit halves, so four
- * indices per 256-bit visit only add the inserts and extracts that join and
- * split the halves (the forward step of 1024 points took 0.72 us that way,
- * 0.52 us in the lane form, 0.36 us in the interleaved one).
+ * AVX builds take two indices per 256-bit visit in the interleaved form,
+ * one per register half.  Four indices per visit in the lane form only add
+ * the inserts and extracts that join and split the halves (the forward
+ * step of 1024 points took 0.72 us that way, 0.52 us in the 128-bit lane
+ * form, 0.36 us in the 128-bit interleaved one).
  *
  * Every visit reads the values of an index and of its mirror before it
  * writes them, direct values before mirrors, so the backward visit may run
@@ -23,7 +23,9 @@
 #define ZEB_DFT_REALKERNELS_SPLIT_VISIT_H
 
 #include <emmintrin.h>
-#if defined(__SSE3__)
+#if defined(__AVX__)
+#include <immintrin.h>
+#elif defined(__SSE3__)
 #include <pmmintrin.h>
 #endif
 #include <stdint.h>
@@ -109,17 +111,98 @@ inline int64_t walk_lanes(const double* t, int64_t m, Pair pair) {
 // one add-subtract: no gathers into lanes, and the products, sums and
 // differences of the lane form one by one (a product with -A is the
 // negated product; x - (-y) is x + y), so the bits are the lane form's.
+// AVX builds hold j and j + 1 in the halves of one 256-bit register, and
+// their mirrors M - j and M - j - 1 in another: the same operations half by
+// half, for both indices at once (quiet, 1024 points 0.24 -> 0.16 us both
+// ways).
 #if defined(__SSE3__)
-inline v2 dup_lo(const double* t) { return _mm_loaddup_pd(t); }
 inline v2 flip(v2 x, v2 sign) { return _mm_xor_pd(x, sign); }
+inline v2 addsub(v2 a, v2 b) { return _mm_addsub_pd(a, b); }
+inline v2 swapped(v2 x) { return _mm_shuffle_pd(x, x, 1); }
+// (re, im) in every complex position of a register of the kind of the first.
+inline v2 per_value(v2, double re, double im) { return _mm_setr_pd(re, im); }
+#if defined(__AVX__)
+using v4 = __m256d;
+inline v4 add(v4 a, v4 b) { return _mm256_add_pd(a, b); }
+inline v4 mul(v4 a, v4 b) { return _mm256_mul_pd(a, b); }
+inline v4 flip(v4 x, v4 sign) { return _mm256_xor_pd(x, sign); }
+inline v4 addsub(v4 a, v4 b) { return _mm256_addsub_pd(a, b); }
+inline v4 swapped(v4 x) { return _mm256_permute_pd(x, 0b0101); }
+inline v4 per_value(v4, double re, double im) { return _mm256_setr_pd(re, im, re, im); }
+#endif
 
 // Keeps a loaded value in a register: the compiler would otherwise fold its
 // load into each operation that reads it and load it twice, and the loads
 // and stores bound these visits as much as the arithmetic does.
-inline v2 held(v2 x) {
+template <class V>
+inline V held(V x) {
   __asm__("" : "+x"(x));
   return x;
 }
+
+// One j per complex position: D = Z_j = (a, b), M = Z_(M-j) = (p, q),
+// factors A, B; the results for j and M - j.  The sums start from
+// (p - a, q + b) = (-d, s), whose products with A and B combine into (U, W)
+// by one add-subtract with no negated factor.
+template <class V>
+inline void fwd_one(V D, V M, V A, V B, V* y, V* ym) {
+  const V both = per_value(D, -0.0, -0.0), im = per_value(D, 0.0, -0.0);
+  const V X = addsub(M, D);                   // (-d, s)
+  const V Xs = swapped(X);                    // (s, -d)
+  const V Y = addsub(mul(Xs, A), mul(X, B));  // (U, W)
+  *y = addsub(Y, flip(M, both));              // (p + U, W - q)
+  *ym = addsub(flip(D, im), Y);               // (a - U, W - b)
+}
+
+template <class V>
+inline void bwd_one(V D, V M, V c, V t, V* y, V* ym) {
+  const V both = per_value(D, -0.0, -0.0), im = per_value(D, 0.0, -0.0);
+  const V X = addsub(D, M);                   // (d, s)
+  const V Xs = swapped(X);                    // (s, d)
+  const V Y = addsub(mul(X, t), mul(Xs, c));  // (G, H)
+  const V EF = addsub(D, flip(M, both));      // (e, f)
+  *y = add(EF, Y);                            // (e + G, f + H)
+  *ym = addsub(flip(EF, im), Y);              // (e - G, H - f)
+}
+
+#if defined(__AVX__)
+// The mirrors come in and leave as one 256-bit access with its halves
+// exchanged: faster than two 128-bit accesses (quiet, 1024 points 4%).
+inline v4 swap_halves(v4 x) { return _mm256_permute2f128_pd(x, x, 1); }
+
+// Z_j, Z_(j+1) in one register and Z_(M-j), Z_(M-j-1) in the other, both
+// read before the block writes; the mirrors are written last, so the
+// middle element M/2, met as j + 1 and as M - j - 1, keeps the mirror's
+// value.
+struct Two {
+  v4 direct, mirrors;
+};
+inline Two load_two(const double* z, int64_t j, int64_t m) {
+  return {held(_mm256_loadu_pd(z + 2 * j)), held(swap_halves(_mm256_loadu_pd(z + 2 * (m - j - 1))))};
+}
+inline void store_two(double* z, int64_t j, int64_t m, v4 y, v4 ym) {
+  _mm256_storeu_pd(z + 2 * j, y);
+  _mm256_storeu_pd(z + 2 * (m - j - 1), swap_halves(ym));
+}
+// A table member of j and j + 1, each in both places of its half.
+inline v4 member(const double* t) {
+  return _mm256_permute_pd(_mm256_broadcast_pd(reinterpret_cast<const __m128d*>(t)), 0b1100);
+}
+
+inline void fwd_block(double* z, int64_t j, int64_t m, const double* blk) {
+  const Two x = load_two(z, j, m);
+  v4 y, ym;
+  fwd_one(x.direct, x.mirrors, member(blk), member(blk + 2), &y, &ym);
+  store_two(z, j, m, y, ym);
+}
+inline void bwd_block(const double* in, double* out, int64_t j, int64_t m, const double* blk) {
+  const Two x = load_two(in, j, m);
+  v4 y, ym;
+  bwd_one(x.direct, x.mirrors, member(blk), member(blk + 2), &y, &ym);
+  store_two(out, j, m, y, ym);
+}
+#else
+inline v2 dup_lo(const double* t) { return _mm_loaddup_pd(t); }
 
 // The values of j and j + 1 and of their mirrors, all four read before the
 // block writes any of them (the callers keep the four apart, or M even,
@@ -140,29 +223,6 @@ inline void store_four(double* z, int64_t j, int64_t m, v2 y0, v2 ym0, v2 y1, v2
   _mm_storeu_pd(z + 2 * (m - j - 1), ym1);
 }
 
-// One j: D = Z_j = (a, b), M = Z_(M-j) = (p, q), factors A, B; the results
-// for j and M - j.  The sums start from (p - a, q + b) = (-d, s), whose
-// products with A and B combine into (U, W) by one add-subtract with no
-// negated factor.
-inline void fwd_one(v2 D, v2 M, v2 A, v2 B, v2* y, v2* ym) {
-  const v2 both = _mm_set1_pd(-0.0), im = _mm_setr_pd(0.0, -0.0);
-  const v2 V = _mm_addsub_pd(M, D);                   // (-d, s)
-  const v2 Vs = _mm_shuffle_pd(V, V, 1);              // (s, -d)
-  const v2 Y = _mm_addsub_pd(mul(Vs, A), mul(V, B));  // (U, W)
-  *y = _mm_addsub_pd(Y, flip(M, both));               // (p + U, W - q)
-  *ym = _mm_addsub_pd(flip(D, im), Y);                // (a - U, W - b)
-}
-
-inline void bwd_one(v2 D, v2 M, v2 c, v2 t, v2* y, v2* ym) {
-  const v2 both = _mm_set1_pd(-0.0), im = _mm_setr_pd(0.0, -0.0);
-  const v2 X = _mm_addsub_pd(D, M);                   // (d, s)
-  const v2 Xs = _mm_shuffle_pd(X, X, 1);              // (s, d)
-  const v2 Y = _mm_addsub_pd(mul(X, t), mul(Xs, c));  // (G, H)
-  const v2 EF = _mm_addsub_pd(D, flip(M, both));      // (e, f)
-  *y = add(EF, Y);                                    // (e + G, f + H)
-  *ym = _mm_addsub_pd(flip(EF, im), Y);               // (e - G, H - f)
-}
-
 inline void fwd_block(double* z, int64_t j, int64_t m, const double* blk) {
   const Four x = load_four(z, j, m);
   v2 y0, ym0, y1, ym1;
@@ -177,6 +237,7 @@ inline void bwd_block(const double* in, double* out, int64_t j, int64_t m, const
   bwd_one(x.d1, x.m1, dup_lo(blk + 1), dup_lo(blk + 3), &y1, &ym1);
   store_four(out, j, m, y0, ym0, y1, ym1);
 }
+#endif
 #else
 inline void fwd_block(double* z, int64_t j, int64_t m, const double* blk) {
   fwd_single(z, j, m, _mm_loadu_pd(blk), _mm_loadu_pd(blk + 2));
