@@ -113,6 +113,9 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
     Pair a[R], b[R];
     for (int m = 0; m < R; ++m) {
       a[m] = io.load(2 * jp + 8 * m);
+      // Each input feeds a sum and a difference; read twice, the 64-point
+      // first pass made 64 loads for 32 values (about 4% of the transform).
+      if constexpr (through_memory) a[m].v = q4::in_register(a[m].v);
       if (scaled) a[m] = times(a[m], factor);
     }
     if (R == 4)

@@ -40,6 +40,12 @@ inline __m128d hi_half(v a) { return _mm256_extractf128_pd(a, 1); }
 inline v join(__m128d lo, __m128d hi) { return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1); }
 /* The low half of b with the high half of a. */
 inline v blend_low(v a, v b) { return _mm256_blend_pd(a, b, 0x3); }
+/* a itself, which the compiler can no longer fold into its users as a
+ * memory operand: a value read by two operations is then loaded once. */
+inline v in_register(v a) {
+  __asm__("" : "+x"(a));
+  return a;
+}
 #else
 struct v {
   __m128d lo, hi;
@@ -69,6 +75,10 @@ inline __m128d lo_half(v a) { return a.lo; }
 inline __m128d hi_half(v a) { return a.hi; }
 inline v join(__m128d lo, __m128d hi) { return {lo, hi}; }
 inline v blend_low(v a, v b) { return {b.lo, a.hi}; }
+inline v in_register(v a) {
+  __asm__("" : "+x"(a.lo), "+x"(a.hi));
+  return a;
+}
 #endif
 
 /* lows(a, b) and highs(a, b) of the 8 doubles at p (a the first four, b the
