@@ -130,6 +130,9 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
       }
     }
   }
+  // The second pass written out (the first kept a loop): about 2% faster
+  // at 64 points, and written out too, the first pass lost that again.
+#pragma GCC unroll 4
   for (int kk = 0; kk < R / 2; ++kk) {
     const int k = 2 * kk;
     Pair z[8];
