@@ -1,6 +1,7 @@
 /* The 64-point transform as the compute entries of a one-transform
- * descriptor (dft/pow2/quad_codelets.cpp): in place the data is the only
- * array, out of place the input then the output. */
+ * descriptor: the codelet where a build has it (dft/pow2/quad_codelets.cpp),
+ * the radix-4 passes in the SSE2 build (dft/pow2/passes_64.cpp).  In place
+ * the data is the only array, out of place the input then the output. */
 #ifndef ZEB_DFT_POW2_N64_ENTRIES_H
 #define ZEB_DFT_POW2_N64_ENTRIES_H
 

@@ -9,6 +9,7 @@
 // rather than replaying them.
 #include <emmintrin.h>
 
+#include "dft/pow2/n64_entries.h"
 #include "dft/pow2/radix4.h"
 #include "service/build/build.h"
 
@@ -75,3 +76,20 @@ void radix4_passes_64(bool fwd, const double* in, double* out) {
 }
 
 ZEB_BUILD_NS_END
+
+// The compute entries of a one-transform descriptor: the public call reaches
+// the passes without the plan's kernel record and its order dispatch (about
+// 4% of the transform).
+#define ZEB_RADIX4_N64_ENTRIES(dir, fwd)                                                                   \
+  extern "C" int32_t ZEB_SFX(zeb_dft_cpow2_n64_entry_##dir##_in)(dfti_descriptor*, void* x, void*, void*,  \
+                                                                 void*) {                                  \
+    ZEB_BUILD_NS::run<fwd>(static_cast<const double*>(x), static_cast<double*>(x));                        \
+    return 0;                                                                                              \
+  }                                                                                                        \
+  extern "C" int32_t ZEB_SFX(zeb_dft_cpow2_n64_entry_##dir##_out)(dfti_descriptor*, void* x, void* y, void*, \
+                                                                  void*) {                                 \
+    ZEB_BUILD_NS::run<fwd>(static_cast<const double*>(x), static_cast<double*>(y));                        \
+    return 0;                                                                                              \
+  }
+ZEB_RADIX4_N64_ENTRIES(fwd, true)
+ZEB_RADIX4_N64_ENTRIES(bwd, false)

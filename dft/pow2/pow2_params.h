@@ -11,6 +11,9 @@
 #define ZEB_POW2_BUILDS                    sse2, sse3,  ssse3, sse42, avx,  avx
 /* The 64-point codelets. */
 #define ZEB_POW2_N64_BUILDS                none, none,  none,  none,  avx,  avx
+/* The compute entries of a lone 64-point transform (n64_entries.h): the
+ * codelet's, and the radix-4 passes' where there is no codelet. */
+#define ZEB_POW2_N64_ENTRY_BUILDS          sse2, none,  none,  none,  avx,  avx
 /* The 32-point codelets on vectors of four doubles (one AVX register or two
  * SSE registers). */
 #define ZEB_POW2_QUAD_BUILDS               sse2, sse3,  ssse3, sse42, avx,  avx

@@ -49,10 +49,12 @@ inline Quad rot(Quad b) {
   if (fwd) return {b.im, q4::flip(b.re, m)};
   return {q4::flip(b.im, m), b.re};
 }
+/* +i b flips the real lanes of swap(b) instead, in one step: made as -(-i b),
+ * the two flips stayed two dependent operations in the compiled code. */
 template <bool fwd>
 inline Pair rot(Pair b) {
-  const v4d m = q4::dup(-0.0);
-  return fwd ? Pair{pair_minus_i(b.v)} : Pair{q4::flip(pair_minus_i(b.v), m)};
+  if (fwd) return Pair{pair_minus_i(b.v)};
+  return Pair{q4::flip(q4::swap(b.v), q4::setr(-0.0, 0.0, -0.0, 0.0))};
 }
 template <bool fwd>
 inline Pair add_rot(Pair a, Pair b) {

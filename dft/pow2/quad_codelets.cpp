@@ -93,10 +93,14 @@ struct split_io {
 // stay in registers, and the second pass puts branches k and k + 1 side by
 // side by exchanging register halves after its twiddles.  At 64 points the
 // thirty-two spill to memory either way, so the first pass stores each
-// register as two halves in the exchanged order and the second loads them
+// register whole and the second loads the halves of branches k and k + 1
 // side by side (where 256-bit operations are split, an exchange of halves
-// costs as much as an addition and shares its units); its twiddles then act
-// on the exchanged registers, each value with its own root, as before.
+// in registers costs as much as an addition and shares its units); its
+// twiddles then act on the exchanged registers, each value with its own
+// root, as before.  Whole stores, each half loaded from one of them: a load
+// that spans two half stores is not forwarded from the stores and waits
+// until they reach the cache, and halves stored on their own cost twice
+// the stores (64-point transform 58-61 -> 52-56 ns).
 template <int N, bool fwd, bool scaled, class IO>
 __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
   constexpr int R = N / 8;
@@ -104,11 +108,14 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
   static constexpr codelet_roots<N> roots{};
   const v4d factor = q4::dup(f), half_root = q4::dup(0.7071067811865476);
   Pair y[through_memory ? 1 : R][4];
-  alignas(32) double ex[through_memory ? R / 2 : 1][8][4];
+  alignas(32) double ex[through_memory ? R / 2 : 1][4][2][4];
   for (int jp = 0; jp < 4; ++jp) {
     Pair a[R], b[R];
     for (int m = 0; m < R; ++m) {
       a[m] = io.load(2 * jp + 8 * m);
+      // Each input feeds a sum and a difference; read twice, the 64-point
+      // first pass made 64 loads for 32 values (about 4% of the transform).
+      if constexpr (through_memory) a[m].v = q4::in_register(a[m].v);
       if (scaled) a[m] = times(a[m], factor);
     }
     if (R == 4)
@@ -117,20 +124,23 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
       dft8<fwd>(a, b, half_root);
     for (int k = 0; k < R; ++k) {
       if constexpr (through_memory) {
-        _mm_store_pd(&ex[k / 2][2 * jp][2 * (k % 2)], q4::lo_half(b[k].v));
-        _mm_store_pd(&ex[k / 2][2 * jp + 1][2 * (k % 2)], q4::hi_half(b[k].v));
+        q4::st(ex[k / 2][jp][k % 2], b[k].v);
       } else {
         y[k][jp] = b[k];
       }
     }
   }
+  // The second pass written out (the first kept a loop): about 2% faster
+  // at 64 points, and written out too, the first pass lost that again.
+#pragma GCC unroll 4
   for (int kk = 0; kk < R / 2; ++kk) {
     const int k = 2 * kk;
     Pair z[8];
     if constexpr (through_memory) {
-      z[0] = Pair{q4::ld(ex[kk][0])};
+      z[0] = Pair{q4::ldu_lows(ex[kk][0][0])};
       for (int col = 1; col < 8; ++col) {
-        const Pair x{q4::ld(ex[kk][col])};
+        const double* p = ex[kk][col / 2][0];
+        const Pair x{col % 2 ? q4::ldu_highs(p) : q4::ldu_lows(p)};
         z[col] = twiddle<fwd>(x, roots.exchanged[kk][col]);
         // Branch 0 keeps its value as it is (a unit root could turn -0 into +0).
         if (k == 0 && col >= 2) z[col] = Pair{q4::blend_low(z[col].v, x.v)};

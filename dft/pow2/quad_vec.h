@@ -45,6 +45,12 @@ inline v blend_low(v a, v b) { return _mm256_blend_pd(a, b, 0x3); }
  * (the one-call transforms 2% faster at 1024 points); on those that split
  * 256-bit operations it is the slow permute highs avoids. */
 inline v highs_permuted(v a, v b) { return _mm256_permute2f128_pd(a, b, 0x31); }
+/* a itself, which the compiler can no longer fold into its users as a
+ * memory operand: a value read by two operations is then loaded once. */
+inline v in_register(v a) {
+  __asm__("" : "+x"(a));
+  return a;
+}
 #else
 struct v {
   __m128d lo, hi;
@@ -75,6 +81,10 @@ inline __m128d hi_half(v a) { return a.hi; }
 inline v join(__m128d lo, __m128d hi) { return {lo, hi}; }
 inline v blend_low(v a, v b) { return {b.lo, a.hi}; }
 inline v highs_permuted(v a, v b) { return {a.hi, b.hi}; }
+inline v in_register(v a) {
+  __asm__("" : "+x"(a.lo), "+x"(a.hi));
+  return a;
+}
 #endif
 
 /* lows(a, b) and highs(a, b) of the 8 doubles at p (a the first four, b the
