@@ -246,15 +246,33 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   constexpr int from = kFrom<R>;
   constexpr long row = 4 * (R - from);  // doubles per column pair of twiddles
   const long span = 2 * R * m;
-  // Two columns per step in every build: the first Zen cores run a 256-bit
-  // operation as two 128-bit ones, and four columns out of pair blocks
-  // would cost a move between register halves for every row loaded and
-  // stored.  Groups run outside the columns and each step loads its
-  // twiddles where it multiplies: held over the groups they spill, and the
-  // spill stores share the one store port with the data's.
+  // Four columns per step in the AVX build (two pair blocks per row, put
+  // together by inserts), two in the others.  Groups run outside the
+  // columns and each step loads its twiddles where it multiplies: held over
+  // the groups they spill, and the spill stores share the one store port
+  // with the data's.
   for (long g = 0; g < count; ++g) {
     const double* t = tw;  // the column pair's twiddles, moved on by a row per step
-    for (long k = 0; k < m; k += 2, t += row) {
+    long k = 0;
+#ifdef __AVX__
+    for (; k + 4 <= m; k += 4, t += 2 * row) {
+      const double* s = src + g * span + 2 * k;
+      const long d = g * R * m + k;
+      if (stream && k + kAheadColumns < m) {
+        for (int q = 0; q < R; ++q) prefetch(s + 2 * q * m + 2 * kAheadColumns);
+        for (long b = 0; b < 2 * row; b += 8) prefetch(t + row * (kAheadColumns / 2) + b);
+      }
+      P4 a[R], y[R];
+      a[0] = p4_load_blocks(s);
+      for (int q = 1; q < R; ++q) {
+        const double* w = t + 4 * (q - from);
+        a[q] = ps_twiddle<fwd>(p4_load_blocks(s + 2 * q * m), v4_join(w, w + row), v4_join(w + 2, w + row + 2));
+      }
+      butterfly<R, fwd, false>(a, y);
+      for (int p = 0; p < R; ++p) dst.p4(d + p * m, y[p]);
+    }
+#endif
+    for (; k < m; k += 2, t += row) {
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
       if (stream && k + kAheadColumns < m) {

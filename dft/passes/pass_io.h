@@ -35,6 +35,7 @@ struct work_sink {
   ZEB_IO_INLINE void p2_plain(long i, P2 y) const { p2_scatter(w + 2 * i, w + 2 * i + 2, y); }
 #ifdef __AVX__
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const { c2_store(w + 2 * i, w + 2 * j, y); }
+  ZEB_IO_INLINE void p4(long i, P4 y) const { p4_store_blocks(w + 2 * i, y); }
 #endif
 };
 
@@ -43,6 +44,9 @@ struct work_sink {
  * so needs no lane swap after it. */
 struct plain_sink : work_sink {
   ZEB_IO_INLINE void p2(long i, P2 y) const { p2_plain(i, y); }
+#ifdef __AVX__
+  ZEB_IO_INLINE void p4(long i, P4 y) const { p4_store_plain(w + 2 * i, y); }
+#endif
 };
 
 // ---- split caller data ----
@@ -84,6 +88,10 @@ struct split_sink {
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const {
     c1(i, C1{_mm256_castpd256_pd128(y.v)});
     c1(j, C1{_mm256_extractf128_pd(y.v, 1)});
+  }
+  ZEB_IO_INLINE void p4(long i, P4 y) const {
+    _mm256_storeu_pd(re + i, y.re);
+    _mm256_storeu_pd(im + i, y.im);
   }
 #endif
 };
