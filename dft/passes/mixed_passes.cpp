@@ -58,10 +58,10 @@ ZEB_LANE_INLINE void butterfly(const L* x, L* y) {
 
 // ---- first passes ----
 #ifdef __AVX__
-// The butterflies of four positions whose points sit side by side (x,
-// x + 1, x + 2, x + 3, legs cs apart) as the four columns of one step, a
-// leg two plain loads of split data; column c's results go to o[c] in the
-// layout of the first passes below.  Lone: the butterfly a position left
+// The butterflies of four positions whose points sit side by side (x to
+// x + 3, legs cs apart) as the four columns of one step, a leg one p4 load
+// of the source; column c (point x + quad_point(c)) has its results go to
+// o[c] in the layout of the first passes below.  Lone: the butterfly a position left
 // without a partner gets (radices 8 and 16 split it otherwise).
 template <int R, bool fwd, bool lone, class Source>
 ZEB_LANE_INLINE void first_four(const Source& in, long x, long cs, double* const* o) {
@@ -130,13 +130,13 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
     else
       for (int p = 0; p < R; ++p) c2_store(lo + 2 * p, hi + 2 * p, y[p]);
   };
-  // Split data: entries g .. g + 3 whose points follow one another give
-  // position k of each as the four columns of one step.  Each position
+  // Entries g .. g + 3 whose points follow one another give position k of
+  // each as the four columns of one step.  Each position
   // keeps the butterfly the pairing below gives it (the split one for the
   // last of an odd count), so the bits stay.
   auto four = [&](auto src, long g, long k, auto is_lone) __attribute__((always_inline)) {
     double* o[4];
-    for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * ((g + c) * count + k);
+    for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * ((g + Source::quad_point(c)) * count + k);
     first_four<R, fwd, decltype(is_lone)::value>(src, list[g] + k * s, cs, o);
   };
   auto runs_on = [&](long g) {
