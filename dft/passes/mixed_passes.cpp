@@ -246,16 +246,22 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   constexpr int from = kFrom<R>;
   constexpr long row = 4 * (R - from);  // doubles per column pair of twiddles
   const long span = 2 * R * m;
-  // Four columns per step in the AVX build (two pair blocks per row, put
-  // together by inserts), two in the others.  Groups run outside the
-  // columns and each step loads its twiddles where it multiplies: held over
-  // the groups they spill, and the spill stores share the one store port
-  // with the data's.
-  for (long g = 0; g < count; ++g) {
-    const double* t = tw;  // the column pair's twiddles, moved on by a row per step
-    long k = 0;
+  long k0 = 0;  // the columns from here on run two per step
 #ifdef __AVX__
-    for (; k + 4 <= m; k += 4, t += 2 * row) {
+  // Four columns per step in the AVX build, two pair blocks per row put
+  // together by inserts.  The columns run outside the groups: a block's
+  // twiddles are joined once and kept (in registers, or a spill slot that
+  // loads them whole) for every group.
+  k0 = m - m % 4;
+  for (long k = 0; k < k0; k += 4) {
+    const double* t = tw + row * (k / 2);
+    __m256d wr[R], wi[R];
+    for (int q = 1; q < R; ++q) {
+      const double* w = t + 4 * (q - from);
+      wr[q] = v4_join(w, w + row);
+      wi[q] = v4_join(w + 2, w + row + 2);
+    }
+    for (long g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
       if (stream && k + kAheadColumns < m) {
@@ -264,15 +270,18 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
       }
       P4 a[R], y[R];
       a[0] = p4_load_blocks(s);
-      for (int q = 1; q < R; ++q) {
-        const double* w = t + 4 * (q - from);
-        a[q] = ps_twiddle<fwd>(p4_load_blocks(s + 2 * q * m), v4_join(w, w + row), v4_join(w + 2, w + row + 2));
-      }
+      for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p4_load_blocks(s + 2 * q * m), wr[q], wi[q]);
       butterfly<R, fwd, false>(a, y);
       for (int p = 0; p < R; ++p) dst.p4(d + p * m, y[p]);
     }
+  }
 #endif
-    for (; k < m; k += 2, t += row) {
+  // Two columns per step: groups run outside the columns and each step
+  // loads its twiddles where it multiplies: held over the groups they
+  // spill, and the spill stores share the one store port with the data's.
+  for (long g = 0; g < count; ++g) {
+    const double* t = tw + row * (k0 / 2);  // the column pair's twiddles, moved on by a row per step
+    for (long k = k0; k < m; k += 2, t += row) {
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
       if (stream && k + kAheadColumns < m) {
