@@ -161,11 +161,37 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
     if (P < total) one(list[g] + k * s, out + 2 * R * P, lone);
     return;
   }
-  // Radices 8 and 16 (every radix, narrow) run one position per step in
-  // the 128-bit lanes: two positions in 256-bit registers spill (radix 16)
-  // and move every load and store between register halves.  The last
-  // position of an entry of odd count gets the lone butterfly.
+  // The last position of an entry of odd count gets the lone butterfly.
   const long even = count - count % 2;
+  if constexpr (R == 8 && !narrow) {
+    // Radix 8: entries that run on as above, otherwise two positions of an
+    // entry per 256-bit step, and the lone last positions of two entries as
+    // one lone step.
+    long held = -1;  // an entry whose lone position waits for a partner
+    for (long g = 0; g < nlist; ++g) {
+      if (runs_on(g)) {
+        for (long k = 0; k < even; ++k) four(in, g, k, paired);
+        if (even < count) four(in, g, even, lone);
+        g += 3;
+        continue;
+      }
+      const long x = list[g];
+      double* o = out + 2 * R * g * count;
+      for (long k = 0; k < even; k += 2) two(x + k * s, x + (k + 1) * s, o + 2 * R * k, o + 2 * R * (k + 1), paired);
+      if (even == count) continue;
+      if (held < 0) {
+        held = g;
+      } else {
+        two(list[held] + even * s, x + even * s, out + 2 * R * (held * count + even), o + 2 * R * even, lone);
+        held = -1;
+      }
+    }
+    if (held >= 0) one(list[held] + even * s, out + 2 * R * (held * count + even), lone);
+    return;
+  }
+  // Radix 16 (every radix, narrow; radix 8 from sources that run on) runs
+  // one position per step in the 128-bit lanes: two positions in 256-bit
+  // registers spill and move every load and store between register halves.
   for (long g = 0; g < nlist; ++g) {
     if constexpr (Source::plain_quads) {
       if (runs_on(g)) {
