@@ -263,6 +263,20 @@ constexpr long kStreamBytes = 1L << 19;
 constexpr long kAheadColumns = 16;
 ZEB_LANE_INLINE void prefetch(const double* p) { _mm_prefetch((const char*)p, _MM_HINT_T0); }
 
+#ifdef __AVX__
+// The twiddles of the four columns whose pair rows start at t (the next
+// column pair a row further on) as whole vectors, q = 1 .. R - 1.
+template <int R>
+ZEB_LANE_INLINE void join_twiddles(const double* t, __m256d* wr, __m256d* wi) {
+  constexpr long row = 4 * (R - kFrom<R>);
+  for (int q = 1; q < R; ++q) {
+    const double* w = t + 4 * (q - kFrom<R>);
+    wr[q] = v4_join(w, w + row);
+    wi[q] = v4_join(w + 2, w + row + 2);
+  }
+}
+#endif
+
 // Even m, pair blocks; the rows of a column pair are (R - from) blocks
 // (Re w_q(k), Re w_q(k+1), Im w_q(k), Im w_q(k+1)), q = from .. R - 1.
 // stream: a lone group over more than kStreamBytes, whose steps prefetch;
@@ -282,11 +296,7 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   for (long k = 0; k < k0; k += 4) {
     const double* t = tw + row * (k / 2);
     __m256d wr[R], wi[R];
-    for (int q = 1; q < R; ++q) {
-      const double* w = t + 4 * (q - from);
-      wr[q] = v4_join(w, w + row);
-      wi[q] = v4_join(w + 2, w + row + 2);
-    }
+    join_twiddles<R>(t, wr, wi);
     for (long g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;

@@ -152,17 +152,12 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int3
 // stores plain (re, im) values.
 template <int R, bool fwd, bool plain>
 ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long count, const double* tw) {
-  constexpr int from = kFrom<R>;
-  constexpr long row = 4 * (R - from);
+  constexpr long row = 4 * (R - kFrom<R>);
   const long span = 2 * R * m;
   for (long k = 0; k < m; k += 4) {
     const double* t = tw + row * (k / 2);
     __m256d wr[R], wi[R];
-    for (int q = 1; q < R; ++q) {
-      const double* w = t + 4 * (q - from);
-      wr[q] = v4_join(w, w + row);
-      wi[q] = v4_join(w + 2, w + row + 2);
-    }
+    join_twiddles<R>(t, wr, wi);
     for (long g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
       P4 a[R], y[R];
