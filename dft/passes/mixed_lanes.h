@@ -181,6 +181,17 @@ ZEB_LANE_INLINE void c2_store_blocks(double* lo, double* hi, C2 y0, C2 y1) {
   v4_part(lo + 2, hi + 2, _mm256_unpackhi_pd(y0.v, y1.v));
 }
 typedef PS<__m256d> P4;
+/* Two pair blocks at p and p + 4 (points e .. e + 3) as one P4. */
+ZEB_LANE_INLINE P4 p4_load_blocks(const double* p) { return P4{v4_join(p, p + 4), v4_join(p + 2, p + 6)}; }
+ZEB_LANE_INLINE void p4_store_blocks(double* p, P4 a) {
+  v4_part(p, p + 4, a.re);
+  v4_part(p + 2, p + 6, a.im);
+}
+/* Points e .. e + 3 of a P4 as plain (re, im) values from p on. */
+ZEB_LANE_INLINE void p4_store_plain(double* p, P4 a) {
+  v4_part(p, p + 4, _mm256_unpacklo_pd(a.re, a.im));
+  v4_part(p + 2, p + 6, _mm256_unpackhi_pd(a.re, a.im));
+}
 /* Rows r0 .. r3 of four columns as the columns' four doubles at o0 .. o3:
  * column c gets (r0[c], r1[c], r2[c], r3[c]). */
 ZEB_LANE_INLINE void v4_store_columns(double* o0, double* o1, double* o2, double* o3, __m256d r0, __m256d r1,

@@ -58,10 +58,10 @@ ZEB_LANE_INLINE void butterfly(const L* x, L* y) {
 
 // ---- first passes ----
 #ifdef __AVX__
-// The butterflies of four positions whose points sit side by side (x,
-// x + 1, x + 2, x + 3, legs cs apart) as the four columns of one step, a
-// leg two plain loads of split data; column c's results go to o[c] in the
-// layout of the first passes below.  Lone: the butterfly a position left
+// The butterflies of four positions whose points sit side by side (x to
+// x + 3, legs cs apart) as the four columns of one step, a leg one p4 load
+// of the source; column c (point x + quad_point(c)) has its results go to
+// o[c] in the layout of the first passes below.  Lone: the butterfly a position left
 // without a partner gets (radices 8 and 16 split it otherwise).
 template <int R, bool fwd, bool lone, class Source>
 ZEB_LANE_INLINE void first_four(const Source& in, long x, long cs, double* const* o) {
@@ -130,13 +130,13 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
     else
       for (int p = 0; p < R; ++p) c2_store(lo + 2 * p, hi + 2 * p, y[p]);
   };
-  // Split data: entries g .. g + 3 whose points follow one another give
-  // position k of each as the four columns of one step.  Each position
+  // Entries g .. g + 3 whose points follow one another give position k of
+  // each as the four columns of one step.  Each position
   // keeps the butterfly the pairing below gives it (the split one for the
   // last of an odd count), so the bits stay.
   auto four = [&](auto src, long g, long k, auto is_lone) __attribute__((always_inline)) {
     double* o[4];
-    for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * ((g + c) * count + k);
+    for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * ((g + Source::quad_point(c)) * count + k);
     first_four<R, fwd, decltype(is_lone)::value>(src, list[g] + k * s, cs, o);
   };
   auto runs_on = [&](long g) {
@@ -161,11 +161,37 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
     if (P < total) one(list[g] + k * s, out + 2 * R * P, lone);
     return;
   }
-  // Radices 8 and 16 (every radix, narrow) run one position per step in
-  // the 128-bit lanes: two positions in 256-bit registers spill (radix 16)
-  // and move every load and store between register halves.  The last
-  // position of an entry of odd count gets the lone butterfly.
+  // The last position of an entry of odd count gets the lone butterfly.
   const long even = count - count % 2;
+  if constexpr (R == 8 && !narrow) {
+    // Radix 8: entries that run on as above, otherwise two positions of an
+    // entry per 256-bit step, and the lone last positions of two entries as
+    // one lone step.
+    long held = -1;  // an entry whose lone position waits for a partner
+    for (long g = 0; g < nlist; ++g) {
+      if (runs_on(g)) {
+        for (long k = 0; k < even; ++k) four(in, g, k, paired);
+        if (even < count) four(in, g, even, lone);
+        g += 3;
+        continue;
+      }
+      const long x = list[g];
+      double* o = out + 2 * R * g * count;
+      for (long k = 0; k < even; k += 2) two(x + k * s, x + (k + 1) * s, o + 2 * R * k, o + 2 * R * (k + 1), paired);
+      if (even == count) continue;
+      if (held < 0) {
+        held = g;
+      } else {
+        two(list[held] + even * s, x + even * s, out + 2 * R * (held * count + even), o + 2 * R * even, lone);
+        held = -1;
+      }
+    }
+    if (held >= 0) one(list[held] + even * s, out + 2 * R * (held * count + even), lone);
+    return;
+  }
+  // Radix 16 (every radix, narrow; radix 8 from sources that run on) runs
+  // one position per step in the 128-bit lanes: two positions in 256-bit
+  // registers spill and move every load and store between register halves.
   for (long g = 0; g < nlist; ++g) {
     if constexpr (Source::plain_quads) {
       if (runs_on(g)) {
@@ -237,6 +263,20 @@ constexpr long kStreamBytes = 1L << 19;
 constexpr long kAheadColumns = 16;
 ZEB_LANE_INLINE void prefetch(const double* p) { _mm_prefetch((const char*)p, _MM_HINT_T0); }
 
+#ifdef __AVX__
+// The twiddles of the four columns whose pair rows start at t (the next
+// column pair a row further on) as whole vectors, q = 1 .. R - 1.
+template <int R>
+ZEB_LANE_INLINE void join_twiddles(const double* t, __m256d* wr, __m256d* wi) {
+  constexpr long row = 4 * (R - kFrom<R>);
+  for (int q = 1; q < R; ++q) {
+    const double* w = t + 4 * (q - kFrom<R>);
+    wr[q] = v4_join(w, w + row);
+    wi[q] = v4_join(w + 2, w + row + 2);
+  }
+}
+#endif
+
 // Even m, pair blocks; the rows of a column pair are (R - from) blocks
 // (Re w_q(k), Re w_q(k+1), Im w_q(k), Im w_q(k+1)), q = from .. R - 1.
 // stream: a lone group over more than kStreamBytes, whose steps prefetch;
@@ -246,15 +286,38 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   constexpr int from = kFrom<R>;
   constexpr long row = 4 * (R - from);  // doubles per column pair of twiddles
   const long span = 2 * R * m;
-  // Two columns per step in every build: the first Zen cores run a 256-bit
-  // operation as two 128-bit ones, and four columns out of pair blocks
-  // would cost a move between register halves for every row loaded and
-  // stored.  Groups run outside the columns and each step loads its
-  // twiddles where it multiplies: held over the groups they spill, and the
-  // spill stores share the one store port with the data's.
+  long k0 = 0;  // the columns from here on run two per step
+#ifdef __AVX__
+  // Four columns per step in the AVX build, two pair blocks per row put
+  // together by inserts.  The columns run outside the groups: a block's
+  // twiddles are joined once and kept (in registers, or a spill slot that
+  // loads them whole) for every group.
+  k0 = m - m % 4;
+  for (long k = 0; k < k0; k += 4) {
+    const double* t = tw + row * (k / 2);
+    __m256d wr[R], wi[R];
+    join_twiddles<R>(t, wr, wi);
+    for (long g = 0; g < count; ++g) {
+      const double* s = src + g * span + 2 * k;
+      const long d = g * R * m + k;
+      if (stream && k + kAheadColumns < m) {
+        for (int q = 0; q < R; ++q) prefetch(s + 2 * q * m + 2 * kAheadColumns);
+        for (long b = 0; b < 2 * row; b += 8) prefetch(t + row * (kAheadColumns / 2) + b);
+      }
+      P4 a[R], y[R];
+      a[0] = p4_load_blocks(s);
+      for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p4_load_blocks(s + 2 * q * m), wr[q], wi[q]);
+      butterfly<R, fwd, false>(a, y);
+      for (int p = 0; p < R; ++p) dst.p4(d + p * m, y[p]);
+    }
+  }
+#endif
+  // Two columns per step: groups run outside the columns and each step
+  // loads its twiddles where it multiplies: held over the groups they
+  // spill, and the spill stores share the one store port with the data's.
   for (long g = 0; g < count; ++g) {
-    const double* t = tw;  // the column pair's twiddles, moved on by a row per step
-    for (long k = 0; k < m; k += 2, t += row) {
+    const double* t = tw + row * (k0 / 2);  // the column pair's twiddles, moved on by a row per step
+    for (long k = k0; k < m; k += 2, t += row) {
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
       if (stream && k + kAheadColumns < m) {

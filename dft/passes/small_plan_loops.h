@@ -70,6 +70,127 @@ ZEB_LANE_INLINE void small_levels(double* w, Tables tw) {
   }
 }
 
+#ifdef __AVX__
+// Quad blocks: inside a small plan of the AVX build whose sub-transforms
+// all have lengths divisible by four, the work array keeps each four points
+// 4b .. 4b + 3 as (re x4, im x4), so every four columns of a row load and
+// store as two whole vectors and the twiddle passes move nothing between
+// register halves.  The first pass turns its four columns into quad blocks
+// in registers, and the last level stores plain values.
+template <class S>
+constexpr bool small_quads() {
+  for (int i = 0; i <= S::last; ++i)
+    if (S::remaining(i) % 4) return false;
+  return S::radix(S::last + 1) % 4 == 0;
+}
+
+// Rows y[p0 .. p0 + 3] of four columns (lanes) as each column's quad
+// block (re at o[c], im at o[c] + 4).
+ZEB_LANE_INLINE void quad_columns(double* const* o, const P4* y) {
+  for (int h = 0; h < 2; ++h) {
+    auto row = [&](int p) { return h ? y[p].im : y[p].re; };
+    const __m256d t0 = _mm256_unpacklo_pd(row(0), row(1)), t1 = _mm256_unpackhi_pd(row(0), row(1));
+    const __m256d t2 = _mm256_unpacklo_pd(row(2), row(3)), t3 = _mm256_unpackhi_pd(row(2), row(3));
+    _mm256_storeu_pd(o[0] + 4 * h, _mm256_permute2f128_pd(t0, t2, 0x20));
+    _mm256_storeu_pd(o[1] + 4 * h, _mm256_permute2f128_pd(t1, t3, 0x20));
+    _mm256_storeu_pd(o[2] + 4 * h, _mm256_permute2f128_pd(t0, t2, 0x31));
+    _mm256_storeu_pd(o[3] + 4 * h, _mm256_permute2f128_pd(t1, t3, 0x31));
+  }
+}
+
+// The first pass into quad blocks: list entries g .. g + 3 whose points
+// follow one another as the four columns of a step (the butterflies of
+// first_pass's narrow form, so the same bits), any other entry one
+// position per step.
+template <int R, bool fwd, class S>
+ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int32_t* list) {
+  constexpr int u = S::last;
+  constexpr long s = S::stride(u), count = S::radix(u), entries = S::stride(u), cs = count * s;
+  const cplx_source src{in};
+  auto position = [&](long g, long k, auto is_lone) __attribute__((always_inline)) {
+    C1 a[R], y[R];
+    for (int j = 0; j < R; ++j) a[j] = src.c1(list[g] + k * s + j * cs);
+    butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
+    double* o = out + 2 * R * (g * count + k);
+    for (int p = 0; p < R; p += 4) {
+      const __m128d r01 = _mm_unpacklo_pd(y[p].v, y[p + 1].v), r23 = _mm_unpacklo_pd(y[p + 2].v, y[p + 3].v);
+      const __m128d i01 = _mm_unpackhi_pd(y[p].v, y[p + 1].v), i23 = _mm_unpackhi_pd(y[p + 2].v, y[p + 3].v);
+      _mm256_storeu_pd(o + 2 * p, _mm256_insertf128_pd(_mm256_castpd128_pd256(r01), r23, 1));
+      _mm256_storeu_pd(o + 2 * p + 4, _mm256_insertf128_pd(_mm256_castpd128_pd256(i01), i23, 1));
+    }
+  };
+  auto quad = [&](long g, long k, auto is_lone) __attribute__((always_inline)) {
+    P4 a[R], y[R];
+    for (int j = 0; j < R; ++j) a[j] = src.p4(list[g] + k * s + j * cs);
+    butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
+    double* o[4];
+    for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * ((g + cplx_source::quad_point(c)) * count + k);
+    for (int p = 0; p < R; p += 4) {
+      double* const op[4] = {o[0] + 2 * p, o[1] + 2 * p, o[2] + 2 * p, o[3] + 2 * p};
+      quad_columns(op, y + p);
+    }
+  };
+  // The last position of an entry of odd count gets the lone butterfly.
+  constexpr long even = count - count % 2;
+  constexpr std::true_type lone{};
+  constexpr std::false_type paired{};
+  for (long g = 0; g < entries;) {
+    if (g + 4 <= entries && list[g + 1] == list[g] + 1 && list[g + 2] == list[g] + 2 && list[g + 3] == list[g] + 3) {
+      for (long k = 0; k < even; ++k) quad(g, k, paired);
+      if (even < count) quad(g, even, lone);
+      g += 4;
+    } else {
+      for (long k = 0; k < even; ++k) position(g, k, paired);
+      if (even < count) position(g, even, lone);
+      g += 1;
+    }
+  }
+}
+
+// A twiddle level over quad blocks (m divisible by four): the steps of
+// twiddle_even, columns outside the groups; plain: the last level, which
+// stores plain (re, im) values.
+template <int R, bool fwd, bool plain>
+ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long count, const double* tw) {
+  constexpr long row = 4 * (R - kFrom<R>);
+  const long span = 2 * R * m;
+  for (long k = 0; k < m; k += 4) {
+    const double* t = tw + row * (k / 2);
+    __m256d wr[R], wi[R];
+    join_twiddles<R>(t, wr, wi);
+    for (long g = 0; g < count; ++g) {
+      const double* s = src + g * span + 2 * k;
+      P4 a[R], y[R];
+      a[0] = P4{_mm256_loadu_pd(s), _mm256_loadu_pd(s + 4)};
+      for (int q = 1; q < R; ++q) {
+        const double* x = s + 2 * q * m;
+        a[q] = ps_twiddle<fwd>(P4{_mm256_loadu_pd(x), _mm256_loadu_pd(x + 4)}, wr[q], wi[q]);
+      }
+      butterfly<R, fwd, false>(a, y);
+      for (int p = 0; p < R; ++p) {
+        double* d = dst + 2 * (g * R * m + p * m + k);
+        if constexpr (plain) {
+          const __m256d lo = _mm256_unpacklo_pd(y[p].re, y[p].im), hi = _mm256_unpackhi_pd(y[p].re, y[p].im);
+          _mm256_storeu_pd(d, _mm256_permute2f128_pd(lo, hi, 0x20));
+          _mm256_storeu_pd(d + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+        } else {
+          _mm256_storeu_pd(d, y[p].re);
+          _mm256_storeu_pd(d + 4, y[p].im);
+        }
+      }
+    }
+  }
+}
+
+template <bool fwd, class S, int i, class Tables>
+ZEB_LANE_INLINE void small_quad_levels(double* w, Tables tw) {
+  if constexpr (i >= 1) {
+    twiddle_quads<S::radix(i), fwd, false>(w, w, S::remaining(i), S::stride(i), tw(i));
+    small_quad_levels<fwd, S, i - 1>(w, tw);
+  }
+}
+#endif
+
 // The whole transform.  Stage i's twiddle table is the pointer i step
 // bytes after tables (the plan's records hold them, read where each level
 // starts); the work area holds the transform when it runs in place.
@@ -82,6 +203,14 @@ __attribute__((flatten)) void small_plan(const double* in, double* out, const vo
   static constexpr small_list<S> list{};
   constexpr int u = S::last;
   double* w = in == out ? (double*)work : out;
+#ifdef __AVX__
+  if constexpr (small_quads<S>()) {
+    small_first_quads<S::radix(u + 1), fwd, S>(in, w, list.at);
+    small_quad_levels<fwd, S, u>(w, tw);
+    twiddle_quads<S::radix(0), fwd, true>(w, out, S::remaining(0), 1, tw(0));
+    return;
+  }
+#endif
   first_pass<S::radix(u + 1), fwd, true>(cplx_source{in}, S::stride(u), w, S::radix(u), list.entries, list.at);
   small_levels<fwd, S, u>(w, tw);
   if constexpr (kPaired && S::n % 2 == 0)
