@@ -181,6 +181,8 @@ ZEB_LANE_INLINE void c2_store_blocks(double* lo, double* hi, C2 y0, C2 y1) {
   v4_part(lo + 2, hi + 2, _mm256_unpackhi_pd(y0.v, y1.v));
 }
 typedef PS<__m256d> P4;
+/* The pair blocks at lo and hi as one four-wide pair. */
+ZEB_LANE_INLINE P4 p4_join(const double* lo, const double* hi) { return P4{v4_join(lo, hi), v4_join(lo + 2, hi + 2)}; }
 /* Rows r0 .. r3 of four columns as the columns' four doubles at o0 .. o3:
  * column c gets (r0[c], r1[c], r2[c], r3[c]). */
 ZEB_LANE_INLINE void v4_store_columns(double* o0, double* o1, double* o2, double* o3, __m256d r0, __m256d r1,

@@ -237,6 +237,11 @@ constexpr long kStreamBytes = 1L << 19;
 constexpr long kAheadColumns = 16;
 ZEB_LANE_INLINE void prefetch(const double* p) { _mm_prefetch((const char*)p, _MM_HINT_T0); }
 
+// The radices whose even passes take four columns per step (R values in
+// two registers each fit the sixteen).
+template <int R>
+constexpr bool kWideEven = kWide && R <= 5;
+
 // Even m, pair blocks; the rows of a column pair are (R - from) blocks
 // (Re w_q(k), Re w_q(k+1), Im w_q(k), Im w_q(k+1)), q = from .. R - 1.
 // stream: a lone group over more than kStreamBytes, whose steps prefetch;
@@ -246,15 +251,34 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   constexpr int from = kFrom<R>;
   constexpr long row = 4 * (R - from);  // doubles per column pair of twiddles
   const long span = 2 * R * m;
-  // Two columns per step in every build: the first Zen cores run a 256-bit
-  // operation as two 128-bit ones, and four columns out of pair blocks
-  // would cost a move between register halves for every row loaded and
-  // stored.  Groups run outside the columns and each step loads its
-  // twiddles where it multiplies: held over the groups they spill, and the
-  // spill stores share the one store port with the data's.
+  // Groups run outside the columns and each step loads its twiddles where
+  // it multiplies: held over the groups they spill, and the spill stores
+  // share the one store port with the data's.
   for (long g = 0; g < count; ++g) {
-    const double* t = tw;  // the column pair's twiddles, moved on by a row per step
-    for (long k = 0; k < m; k += 2, t += row) {
+    const double* t = tw;  // the column pair's twiddles, moved on by a row per pair
+    long k = 0;
+#ifdef __AVX__
+    // Four columns (two pair blocks, a 64-byte line of each row) per step
+    // in 256-bit registers, each half loaded and stored on its own.
+    if constexpr (kWideEven<R>)
+      for (; k + 4 <= m; k += 4, t += 2 * row) {
+        const double* s = src + g * span + 2 * k;
+        const long d = g * R * m + k;
+        if (stream && k + kAheadColumns < m) {
+          for (int q = 0; q < R; ++q) prefetch(s + 2 * q * m + 2 * kAheadColumns);
+          for (long b = 0; b < 2 * row; b += 8) prefetch(t + row * (kAheadColumns / 2) + b);
+        }
+        P4 a[R], y[R];
+        a[0] = p4_join(s, s + 4);
+        for (int q = 1; q < R; ++q) {
+          const P4 w = p4_join(t + 4 * (q - from), t + row + 4 * (q - from));
+          a[q] = ps_twiddle<fwd>(p4_join(s + 2 * q * m, s + 2 * q * m + 4), w.re, w.im);
+        }
+        butterfly<R, fwd, false>(a, y);
+        for (int p = 0; p < R; ++p) dst.p4(d + p * m, y[p]);
+      }
+#endif
+    for (; k < m; k += 2, t += row) {
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
       if (stream && k + kAheadColumns < m) {

@@ -7,7 +7,9 @@
  *                            also p4(i), points i to i + 3;
  *   sinks (twiddle passes):  c1(i, y), c2(i, j, y), p2(i, y) (a pair block:
  *                            points i and i + 1, i even) and p2_plain(i, y)
- *                            (points i and i + 1 stored as plain values).
+ *                            (points i and i + 1 stored as plain values);
+ *                            in the AVX build also p4(i, y), points i to
+ *                            i + 3 (two pair blocks, i even).
  * The work array always holds the layout the planner chose (pair blocks for
  * even lengths); split arrays hold plain values, so a pair in separate real
  * and imaginary registers stores as whole vectors.  Included
@@ -35,6 +37,10 @@ struct work_sink {
   ZEB_IO_INLINE void p2_plain(long i, P2 y) const { p2_scatter(w + 2 * i, w + 2 * i + 2, y); }
 #ifdef __AVX__
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const { c2_store(w + 2 * i, w + 2 * j, y); }
+  ZEB_IO_INLINE void p4(long i, P4 y) const {
+    v4_part(w + 2 * i, w + 2 * i + 4, y.re);
+    v4_part(w + 2 * i + 2, w + 2 * i + 6, y.im);
+  }
 #endif
 };
 
@@ -43,6 +49,12 @@ struct work_sink {
  * so needs no lane swap after it. */
 struct plain_sink : work_sink {
   ZEB_IO_INLINE void p2(long i, P2 y) const { p2_plain(i, y); }
+#ifdef __AVX__
+  ZEB_IO_INLINE void p4(long i, P4 y) const {
+    v4_part(w + 2 * i, w + 2 * i + 4, _mm256_unpacklo_pd(y.re, y.im));
+    v4_part(w + 2 * i + 2, w + 2 * i + 6, _mm256_unpackhi_pd(y.re, y.im));
+  }
+#endif
 };
 
 // ---- split caller data ----
@@ -84,6 +96,10 @@ struct split_sink {
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const {
     c1(i, C1{_mm256_castpd256_pd128(y.v)});
     c1(j, C1{_mm256_extractf128_pd(y.v, 1)});
+  }
+  ZEB_IO_INLINE void p4(long i, P4 y) const {
+    _mm256_storeu_pd(re + i, y.re);
+    _mm256_storeu_pd(im + i, y.im);
   }
 #endif
 };
