@@ -259,7 +259,8 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
     long k = 0;
 #ifdef __AVX__
     // Four columns (two pair blocks, a 64-byte line of each row) per step
-    // in 256-bit registers, each half loaded and stored on its own.
+    // in 256-bit registers: half the operations of two-column steps, for
+    // two permutes per row loaded and stored.
     if constexpr (kWideEven<R>)
       for (; k + 4 <= m; k += 4, t += 2 * row) {
         const double* s = src + g * span + 2 * k;

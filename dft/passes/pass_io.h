@@ -38,8 +38,8 @@ struct work_sink {
 #ifdef __AVX__
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const { c2_store(w + 2 * i, w + 2 * j, y); }
   ZEB_IO_INLINE void p4(long i, P4 y) const {
-    v4_part(w + 2 * i, w + 2 * i + 4, y.re);
-    v4_part(w + 2 * i + 2, w + 2 * i + 6, y.im);
+    _mm256_storeu_pd(w + 2 * i, _mm256_permute2f128_pd(y.re, y.im, 0x20));
+    _mm256_storeu_pd(w + 2 * i + 4, _mm256_permute2f128_pd(y.re, y.im, 0x31));
   }
 #endif
 };
@@ -51,8 +51,9 @@ struct plain_sink : work_sink {
   ZEB_IO_INLINE void p2(long i, P2 y) const { p2_plain(i, y); }
 #ifdef __AVX__
   ZEB_IO_INLINE void p4(long i, P4 y) const {
-    v4_part(w + 2 * i, w + 2 * i + 4, _mm256_unpacklo_pd(y.re, y.im));
-    v4_part(w + 2 * i + 2, w + 2 * i + 6, _mm256_unpackhi_pd(y.re, y.im));
+    const __m256d lo = _mm256_unpacklo_pd(y.re, y.im), hi = _mm256_unpackhi_pd(y.re, y.im);
+    _mm256_storeu_pd(w + 2 * i, _mm256_permute2f128_pd(lo, hi, 0x20));
+    _mm256_storeu_pd(w + 2 * i + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
   }
 #endif
 };
