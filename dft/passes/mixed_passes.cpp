@@ -58,10 +58,10 @@ ZEB_LANE_INLINE void butterfly(const L* x, L* y) {
 
 // ---- first passes ----
 #ifdef __AVX__
-// The butterflies of four positions whose points sit side by side (x,
-// x + 1, x + 2, x + 3, legs cs apart) as the four columns of one step, a
-// leg two plain loads of split data; column c's results go to o[c] in the
-// layout of the first passes below.  Lone: the butterfly a position left
+// The butterflies of four positions whose points sit side by side (x to
+// x + 3, legs cs apart) as the four columns of one step, a leg one p4 load
+// of the source; column c (point x + quad_point(c)) has its results go to
+// o[c] in the layout of the first passes below.  Lone: the butterfly a position left
 // without a partner gets (radices 8 and 16 split it otherwise).
 template <int R, bool fwd, bool lone, class Source>
 ZEB_LANE_INLINE void first_four(const Source& in, long x, long cs, double* const* o) {
@@ -130,13 +130,13 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
     else
       for (int p = 0; p < R; ++p) c2_store(lo + 2 * p, hi + 2 * p, y[p]);
   };
-  // Split data: entries g .. g + 3 whose points follow one another give
-  // position k of each as the four columns of one step.  Each position
+  // Entries g .. g + 3 whose points follow one another give position k of
+  // each as the four columns of one step.  Each position
   // keeps the butterfly the pairing below gives it (the split one for the
   // last of an odd count), so the bits stay.
   auto four = [&](auto src, long g, long k, auto is_lone) __attribute__((always_inline)) {
     double* o[4];
-    for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * ((g + c) * count + k);
+    for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * ((g + Source::quad_point(c)) * count + k);
     first_four<R, fwd, decltype(is_lone)::value>(src, list[g] + k * s, cs, o);
   };
   auto runs_on = [&](long g) {
@@ -237,11 +237,6 @@ constexpr long kStreamBytes = 1L << 19;
 constexpr long kAheadColumns = 16;
 ZEB_LANE_INLINE void prefetch(const double* p) { _mm_prefetch((const char*)p, _MM_HINT_T0); }
 
-// The radices whose even passes take four columns per step (R values in
-// two registers each fit the sixteen).
-template <int R>
-constexpr bool kWideEven = kWide && R <= 5;
-
 // Even m, pair blocks; the rows of a column pair are (R - from) blocks
 // (Re w_q(k), Re w_q(k+1), Im w_q(k), Im w_q(k+1)), q = from .. R - 1.
 // stream: a lone group over more than kStreamBytes, whose steps prefetch;
@@ -251,35 +246,42 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   constexpr int from = kFrom<R>;
   constexpr long row = 4 * (R - from);  // doubles per column pair of twiddles
   const long span = 2 * R * m;
-  // Groups run outside the columns and each step loads its twiddles where
-  // it multiplies: held over the groups they spill, and the spill stores
-  // share the one store port with the data's.
-  for (long g = 0; g < count; ++g) {
-    const double* t = tw;  // the column pair's twiddles, moved on by a row per pair
-    long k = 0;
+  long k0 = 0;  // the columns from here on run two per step
 #ifdef __AVX__
-    // Four columns (two pair blocks, a 64-byte line of each row) per step
-    // in 256-bit registers: half the operations of two-column steps, for
-    // two permutes per row loaded and stored.
-    if constexpr (kWideEven<R>)
-      for (; k + 4 <= m; k += 4, t += 2 * row) {
-        const double* s = src + g * span + 2 * k;
-        const long d = g * R * m + k;
-        if (stream && k + kAheadColumns < m) {
-          for (int q = 0; q < R; ++q) prefetch(s + 2 * q * m + 2 * kAheadColumns);
-          for (long b = 0; b < 2 * row; b += 8) prefetch(t + row * (kAheadColumns / 2) + b);
-        }
-        P4 a[R], y[R];
-        a[0] = p4_join(s, s + 4);
-        for (int q = 1; q < R; ++q) {
-          const P4 w = p4_join(t + 4 * (q - from), t + row + 4 * (q - from));
-          a[q] = ps_twiddle<fwd>(p4_join(s + 2 * q * m, s + 2 * q * m + 4), w.re, w.im);
-        }
-        butterfly<R, fwd, false>(a, y);
-        for (int p = 0; p < R; ++p) dst.p4(d + p * m, y[p]);
+  // Four columns per step in the AVX build, two pair blocks per row put
+  // together by inserts.  The columns run outside the groups: a block's
+  // twiddles are joined once and kept (in registers, or a spill slot that
+  // loads them whole) for every group.
+  k0 = m - m % 4;
+  for (long k = 0; k < k0; k += 4) {
+    const double* t = tw + row * (k / 2);
+    __m256d wr[R], wi[R];
+    for (int q = 1; q < R; ++q) {
+      const double* w = t + 4 * (q - from);
+      wr[q] = v4_join(w, w + row);
+      wi[q] = v4_join(w + 2, w + row + 2);
+    }
+    for (long g = 0; g < count; ++g) {
+      const double* s = src + g * span + 2 * k;
+      const long d = g * R * m + k;
+      if (stream && k + kAheadColumns < m) {
+        for (int q = 0; q < R; ++q) prefetch(s + 2 * q * m + 2 * kAheadColumns);
+        for (long b = 0; b < 2 * row; b += 8) prefetch(t + row * (kAheadColumns / 2) + b);
       }
+      P4 a[R], y[R];
+      a[0] = p4_load_blocks(s);
+      for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p4_load_blocks(s + 2 * q * m), wr[q], wi[q]);
+      butterfly<R, fwd, false>(a, y);
+      for (int p = 0; p < R; ++p) dst.p4(d + p * m, y[p]);
+    }
+  }
 #endif
-    for (; k < m; k += 2, t += row) {
+  // Two columns per step: groups run outside the columns and each step
+  // loads its twiddles where it multiplies: held over the groups they
+  // spill, and the spill stores share the one store port with the data's.
+  for (long g = 0; g < count; ++g) {
+    const double* t = tw + row * (k0 / 2);  // the column pair's twiddles, moved on by a row per step
+    for (long k = k0; k < m; k += 2, t += row) {
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
       if (stream && k + kAheadColumns < m) {

@@ -3,13 +3,12 @@
  * complex points (16 bytes interleaved, one element of each split array).
  *   sources (first passes):  at(i), the source from point i on; c1(i),
  *                            and a.c2_with(b, i) in the AVX build: point
- *                            i of sources a and b as lanes; split data
- *                            also p4(i), points i to i + 3;
+ *                            i of sources a and b as lanes, and p4(i),
+ *                            points i to i + 3, column c of it point
+ *                            i + quad_point(c);
  *   sinks (twiddle passes):  c1(i, y), c2(i, j, y), p2(i, y) (a pair block:
  *                            points i and i + 1, i even) and p2_plain(i, y)
- *                            (points i and i + 1 stored as plain values);
- *                            in the AVX build also p4(i, y), points i to
- *                            i + 3 (two pair blocks, i even).
+ *                            (points i and i + 1 stored as plain values).
  * The work array always holds the layout the planner chose (pair blocks for
  * even lengths); split arrays hold plain values, so a pair in separate real
  * and imaginary registers stores as whole vectors.  Included
@@ -21,12 +20,21 @@
 
 // ---- the work array, or interleaved caller data ----
 struct cplx_source {
-  static constexpr bool plain_quads = false;
   const double* x;
   ZEB_IO_INLINE cplx_source at(long i) const { return cplx_source{x + 2 * i}; }
   ZEB_IO_INLINE C1 c1(long i) const { return c1_load(x + 2 * i); }
 #ifdef __AVX__
   ZEB_IO_INLINE C2 c2_with(const cplx_source& b, long i) const { return c2_load(x + 2 * i, b.x + 2 * i); }
+  // Points i to i + 3 from two loads and two in-lane shuffles, which leave
+  // them in the order i, i + 2, i + 1, i + 3.
+  static constexpr bool plain_quads = true;
+  static constexpr int quad_point(int c) { return (c & 1) * 2 + (c >> 1); }
+  ZEB_IO_INLINE P4 p4(long i) const {
+    const __m256d a = _mm256_loadu_pd(x + 2 * i), b = _mm256_loadu_pd(x + 2 * i + 4);
+    return P4{_mm256_unpacklo_pd(a, b), _mm256_unpackhi_pd(a, b)};
+  }
+#else
+  static constexpr bool plain_quads = false;
 #endif
 };
 
@@ -37,10 +45,7 @@ struct work_sink {
   ZEB_IO_INLINE void p2_plain(long i, P2 y) const { p2_scatter(w + 2 * i, w + 2 * i + 2, y); }
 #ifdef __AVX__
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const { c2_store(w + 2 * i, w + 2 * j, y); }
-  ZEB_IO_INLINE void p4(long i, P4 y) const {
-    _mm256_storeu_pd(w + 2 * i, _mm256_permute2f128_pd(y.re, y.im, 0x20));
-    _mm256_storeu_pd(w + 2 * i + 4, _mm256_permute2f128_pd(y.re, y.im, 0x31));
-  }
+  ZEB_IO_INLINE void p4(long i, P4 y) const { p4_store_blocks(w + 2 * i, y); }
 #endif
 };
 
@@ -50,17 +55,14 @@ struct work_sink {
 struct plain_sink : work_sink {
   ZEB_IO_INLINE void p2(long i, P2 y) const { p2_plain(i, y); }
 #ifdef __AVX__
-  ZEB_IO_INLINE void p4(long i, P4 y) const {
-    const __m256d lo = _mm256_unpacklo_pd(y.re, y.im), hi = _mm256_unpackhi_pd(y.re, y.im);
-    _mm256_storeu_pd(w + 2 * i, _mm256_permute2f128_pd(lo, hi, 0x20));
-    _mm256_storeu_pd(w + 2 * i + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
-  }
+  ZEB_IO_INLINE void p4(long i, P4 y) const { p4_store_plain(w + 2 * i, y); }
 #endif
 };
 
 // ---- split caller data ----
 struct split_source {
   static constexpr bool plain_quads = true;  // p4: points i to i + 3 as one load per array
+  static constexpr int quad_point(int c) { return c; }
   const double *re, *im;
   ZEB_IO_INLINE split_source at(long i) const { return split_source{re + i, im + i}; }
   ZEB_IO_INLINE C1 c1(long i) const { return C1{_mm_unpacklo_pd(_mm_load_sd(re + i), _mm_load_sd(im + i))}; }
