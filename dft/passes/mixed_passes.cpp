@@ -249,7 +249,7 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   long k0 = 0;  // the columns from here on run two per step
 #ifdef __AVX__
   // Four columns per step in the AVX build, two pair blocks per row put
-  // together by inserts.  The columns run outside the groups: a block's
+  // together by permutes.  The columns run outside the groups: a block's
   // twiddles are joined once and kept (in registers, or a spill slot that
   // loads them whole) for every group.
   k0 = m - m % 4;
@@ -257,9 +257,9 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
     const double* t = tw + row * (k / 2);
     __m256d wr[R], wi[R];
     for (int q = 1; q < R; ++q) {
-      const double* w = t + 4 * (q - from);
-      wr[q] = v4_join(w, w + row);
-      wi[q] = v4_join(w + 2, w + row + 2);
+      const P4 w = p4_join_blocks(t + 4 * (q - from), t + row + 4 * (q - from));
+      wr[q] = w.re;
+      wi[q] = w.im;
     }
     for (long g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
