@@ -181,16 +181,25 @@ ZEB_LANE_INLINE void c2_store_blocks(double* lo, double* hi, C2 y0, C2 y1) {
   v4_part(lo + 2, hi + 2, _mm256_unpackhi_pd(y0.v, y1.v));
 }
 typedef PS<__m256d> P4;
+/* Pair blocks at lo and hi (points e, e + 1 and f, f + 1) as one P4: two
+ * whole loads and two lane-crossing permutes, which cores with full 256-bit
+ * units run as one micro-op each (loads and inserts, and extracts for the
+ * stores below, took 10-15% longer at 1536 points). */
+ZEB_LANE_INLINE P4 p4_join_blocks(const double* lo, const double* hi) {
+  const __m256d a = _mm256_loadu_pd(lo), b = _mm256_loadu_pd(hi);
+  return P4{_mm256_permute2f128_pd(a, b, 0x20), _mm256_permute2f128_pd(a, b, 0x31)};
+}
 /* Two pair blocks at p and p + 4 (points e .. e + 3) as one P4. */
-ZEB_LANE_INLINE P4 p4_load_blocks(const double* p) { return P4{v4_join(p, p + 4), v4_join(p + 2, p + 6)}; }
+ZEB_LANE_INLINE P4 p4_load_blocks(const double* p) { return p4_join_blocks(p, p + 4); }
 ZEB_LANE_INLINE void p4_store_blocks(double* p, P4 a) {
-  v4_part(p, p + 4, a.re);
-  v4_part(p + 2, p + 6, a.im);
+  _mm256_storeu_pd(p, _mm256_permute2f128_pd(a.re, a.im, 0x20));
+  _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(a.re, a.im, 0x31));
 }
 /* Points e .. e + 3 of a P4 as plain (re, im) values from p on. */
 ZEB_LANE_INLINE void p4_store_plain(double* p, P4 a) {
-  v4_part(p, p + 4, _mm256_unpacklo_pd(a.re, a.im));
-  v4_part(p + 2, p + 6, _mm256_unpackhi_pd(a.re, a.im));
+  const __m256d lo = _mm256_unpacklo_pd(a.re, a.im), hi = _mm256_unpackhi_pd(a.re, a.im);
+  _mm256_storeu_pd(p, _mm256_permute2f128_pd(lo, hi, 0x20));
+  _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
 }
 /* Rows r0 .. r3 of four columns as the columns' four doubles at o0 .. o3:
  * column c gets (r0[c], r1[c], r2[c], r3[c]). */

@@ -265,14 +265,17 @@ ZEB_LANE_INLINE void prefetch(const double* p) { _mm_prefetch((const char*)p, _M
 
 #ifdef __AVX__
 // The twiddles of the four columns whose pair rows start at t (the next
-// column pair a row further on) as whole vectors, q = 1 .. R - 1.
+// column pair a row further on) as whole vectors, q = 1 .. R - 1: two whole
+// loads and two lane permutes, cheaper than halves put together by inserts
+// where 256-bit permutes are single operations.
 template <int R>
 ZEB_LANE_INLINE void join_twiddles(const double* t, __m256d* wr, __m256d* wi) {
   constexpr long row = 4 * (R - kFrom<R>);
   for (int q = 1; q < R; ++q) {
     const double* w = t + 4 * (q - kFrom<R>);
-    wr[q] = v4_join(w, w + row);
-    wi[q] = v4_join(w + 2, w + row + 2);
+    const P4 j = p4_join_blocks(w, w + row);
+    wr[q] = j.re;
+    wi[q] = j.im;
   }
 }
 #endif
@@ -289,7 +292,7 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   long k0 = 0;  // the columns from here on run two per step
 #ifdef __AVX__
   // Four columns per step in the AVX build, two pair blocks per row put
-  // together by inserts.  The columns run outside the groups: a block's
+  // together by permutes.  The columns run outside the groups: a block's
   // twiddles are joined once and kept (in registers, or a spill slot that
   // loads them whole) for every group.
   k0 = m - m % 4;
