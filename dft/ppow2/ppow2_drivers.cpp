@@ -6,6 +6,7 @@
 // a scratch pass runs on at most K threads (there are K slots).
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #include "dft/ppow2/pass_kernels.h"
 #include "dft/ppow2/ppow2.h"
@@ -136,6 +137,7 @@ struct Call {
   const double* tw;
   double* scratch;  // the first scratch entry: in the buffer or the call's own
   int64_t n;
+  int log2n;
   int parts;
   int region;
   int64_t next[2];  // the next unit to hand out, per phase of the region
@@ -149,7 +151,8 @@ struct Call {
 // (a part's columns in chunks); below, each thread takes a static run of
 // whole parts.  A column's operations do not depend on who runs it or
 // when, so the results are the same either way.
-constexpr int64_t kLargeFrom = int64_t{1} << 18;
+constexpr int kLargeFromLog2 = 18;
+constexpr int64_t kLargeFrom = int64_t{1} << kLargeFromLog2;
 constexpr int kChunksPerPart = 8;
 
 bool large(const Call& c) { return c.n >= kLargeFrom; }
@@ -277,15 +280,14 @@ void first_region_part(const Call& c, int p, int slot) {
 // lines would come from memory up to four times.  Instead the team first
 // computes every class's sub-transforms below the top level, four
 // neighbouring classes at a time (all of every line read), and a
-// second phase runs the top level of every class.  A class's top level
-// waits only for the first-phase units of its four classes, so a thread
-// whose first-phase work is done starts on the classes already complete
-// instead of waiting at a barrier for the team.  Below 2^18 points the
-// lines stay in the caches for the other parts, and the wait would cost
-// more than it saves.
-bool shares_classes(const Call& c) {
-  return large(c) && c.plan->levels >= 3 && c.plan->outer / c.plan->first_parts < 4;
+// second phase runs the top level of every class together with region 2
+// (tile_unit below), which then has no region of its own.  Below 2^18
+// points the lines stay in the caches for the other parts, and the wait
+// would cost more than it saves.
+constexpr bool shares_classes(const Plan& p, int log2n) {
+  return log2n >= kLargeFromLog2 && p.levels >= 3 && p.outer / p.first_parts < 4;
 }
+bool shares_classes(const Call& c) { return shares_classes(*c.plan, c.log2n); }
 
 // The sub-transforms below the top level of classes b0 .. b0 + 3, top-level
 // digit g: a unit of the first phase.
@@ -302,21 +304,112 @@ void below_top(Call& c, int64_t u, int slot) {
   __atomic_add_fetch(&c.below_top_done[b0 / 4], 1, __ATOMIC_RELEASE);
 }
 
-// A chunk of the top level's columns of one class: a unit of the second
-// phase.
-int64_t top_units(const Call& c) { return c.plan->outer * chunks_per_part(c); }
+// The second phase runs the top level and region 2 together, in tiles of
+// kTile top-level columns t0 .. t0 + kTile - 1 (one line of each row): the
+// top level of every class on those columns into a buffer on the stack,
+// then region 2 on the columns g mt + t0 .. g mt + t0 + kTile - 1 of every
+// top-level row g, from the buffer to the output.  So the data cross
+// memory twice per call instead of three times.  The tile's rows lie
+// multiples of 128 KiB apart, in one set of each cache level, so the tile
+// could not stay in the caches between the two passes; in the buffer it
+// does.  The twiddles and butterflies are those of the two passes, so the
+// values are too.
+constexpr int kTile = 4;
+constexpr int kTilesPerUnit = 16;
 
-void top_unit(const Call& c, int64_t u, int slot) {
+// A table entry is the sum of a column's part and a row's part.
+int64_t column_entry(const TableShape& s, int64_t t) { return table_entry(s, t, 0); }
+
+template <int B, int RT, bool Fwd>
+void tiles(const Call& c, int64_t u) {
+  constexpr int P = kTile / 2;  // column pairs of a tile
   const Plan& pl = *c.plan;
   const int top = pl.levels - 1;
-  const int64_t m = c.n / pl.outer, mt = c.layout.sub_length[top - 1];
-  const int64_t chunks = chunks_per_part(c), size = mt / chunks;
-  const int64_t b = u / chunks, t0 = u % chunks * size;
+  const int64_t m = c.n / B, mt = c.layout.sub_length[top - 1];
+  const TableShape st = shape_of(pl, top), so = shape_of(pl, kMaxLevels);
+  const double* top_table = c.tw + 2 * c.layout.level_offset[top];
+  const double* out_table = c.tw + 2 * c.layout.outer_offset;
+  int64_t top_row[RT], out_row[B];
+  for (int g = 0; g < RT; ++g) top_row[g] = table_entry(st, 0, g);
+  for (int b = 0; b < B; ++b) out_row[b] = table_entry(so, 0, b);
+  alignas(64) Pair h[B][RT][P];
+  double* o = c.out;
+  const int64_t first = u * kTilesPerUnit * kTile, last = first + kTilesPerUnit * kTile;
+  for (int64_t t0 = first; t0 < last; t0 += kTile) {
+    for (int b = 0; b < B; ++b) {
+      // The rows of the unit's next tile are far apart, out of reach of the
+      // hardware's stream detection: asked for one tile ahead.
+      if (t0 + kTile < last)
+        for (int g = 0; g < RT; ++g)
+          _mm_prefetch(reinterpret_cast<const char*>(o + 2 * (b * m + g * mt + t0 + kTile)), _MM_HINT_T0);
+      for (int p = 0; p < P; ++p) {
+        const int64_t t = t0 + 2 * p;
+        const double* w = top_table + 2 * column_entry(st, t);
+        Pair x[RT];
+        for (int g = 0; g < RT; ++g)
+          x[g] = twiddle<Fwd>(load_at<Pair>(o + 2 * (b * m + g * mt + t), 1), w + 2 * top_row[g], st.band);
+        Pair y[RT];
+        dft<RT, Fwd>(x, y);
+        for (int k = 0; k < RT; ++k) h[b][k][p] = y[k];
+      }
+    }
+    for (int g = 0; g < RT; ++g) {
+      // Each output row of the tile is one line, made whole here and
+      // streamed out: the pass has just read it, but the line has since
+      // left the caches with the tile's other rows.
+      alignas(16) double line[B][2 * kTile];
+      for (int p = 0; p < P; ++p) {
+        const int64_t q = g * mt + t0 + 2 * p;
+        const double* w = out_table + 2 * column_entry(so, q);
+        Pair x[B], y[B];
+        for (int b = 0; b < B; ++b) x[b] = twiddle<Fwd>(h[b][g][p], w + 2 * out_row[b], so.band);
+        dft<B, Fwd>(x, y);
+        for (int b = 0; b < B; ++b) store_at(line[b] + 4 * p, 1, y[b]);
+      }
+      for (int b = 0; b < B; ++b) {
+        double* dst = o + 2 * (g * mt + t0 + b * m);
+        for (int e = 0; e < 2 * kTile; e += 2) _mm_stream_pd(dst + e, _mm_load_pd(line[b] + e));
+      }
+    }
+  }
+  _mm_sfence();
+}
+
+typedef void (*TileFn)(const Call& c, int64_t u);
+// [forward][region-2 radix 8, 16][top radix 16, 32]: the pairs of the
+// plans whose second phase runs in tiles.
+const TileFn kTiles[2][2][2] = {
+    {{tiles<8, 16, false>, tiles<8, 32, false>}, {tiles<16, 16, false>, tiles<16, 32, false>}},
+    {{tiles<8, 16, true>, tiles<8, 32, true>}, {tiles<16, 16, true>, tiles<16, 32, true>}},
+};
+
+constexpr bool tiled_plans_listed() {
+  for (int l = kMinLog2; l <= kMaxLog2; ++l) {
+    const Plan& p = plan_of(8, l);
+    if (!shares_classes(p, l)) continue;
+    const int rt = p.radix[p.levels - 1];
+    if ((p.outer != 8 && p.outer != 16) || (rt != 16 && rt != 32)) return false;
+    if (layout_of(8, l).sub_length[p.levels - 2] % (kTile * kTilesPerUnit) != 0) return false;
+  }
+  for (int parts : {4, 2})
+    for (int l = kMinLog2; l <= kMaxLog2; ++l)
+      if (shares_classes(plan_of(parts, l), l)) return false;
+  return true;
+}
+static_assert(tiled_plans_listed(), "every plan run in tiles has its instance and whole units of tiles");
+
+int64_t tile_units(const Call& c) {
+  return c.layout.sub_length[c.plan->levels - 2] / (kTile * kTilesPerUnit);
+}
+
+void tile_unit(const Call& c, int64_t u) {
+  const Plan& pl = *c.plan;
+  const int rt = pl.radix[pl.levels - 1];
   // Threads reach the second phase once every first-phase unit is claimed,
   // so the units waited for are running and the wait ends.
-  while (__atomic_load_n(&c.below_top_done[b / 4], __ATOMIC_ACQUIRE) < pl.radix[top]) _mm_pause();
-  twiddled_pass(c, top, pl.radix[top], c.out + 2 * m * b, mt, t0, t0 + size, c.tw + 2 * c.layout.level_offset[top],
-                slot);
+  for (int q = 0; q < pl.outer / 4; ++q)
+    while (__atomic_load_n(&c.below_top_done[q], __ATOMIC_ACQUIRE) < rt) _mm_pause();
+  kTiles[c.fwd][pl.outer == 16][rt == 32](c, u);
 }
 
 // Region 1 of the other plans: whole parts.  Region 2: chunks of the
@@ -355,7 +448,7 @@ int64_t region_body(void*, int64_t ithr, int64_t nthr, void* arg) {
   const int slot = static_cast<int>(ithr);
   if (c.region == 1 && shares_classes(c)) {
     run_units(c, 0, below_top_units(c), ithr, nthr, [&](int64_t u) { below_top(c, u, slot); });
-    run_units(c, 1, top_units(c), ithr, nthr, [&](int64_t u) { top_unit(c, u, slot); });
+    run_units(c, 1, tile_units(c), ithr, nthr, [&](int64_t u) { tile_unit(c, u); });
     return 0;
   }
   run_units(c, 0, part_units(c), ithr, nthr, [&](int64_t u) { part_unit(c, u, slot); });
@@ -391,7 +484,7 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
 
   const Layout layout = layout_of(K, log2n);
   Call c{&plan_of(K, log2n), layout, fwd, static_cast<const double*>(input), static_cast<double*>(output),
-         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, K, 0, {}, {}};
+         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, log2n, K, 0, {}, {}};
   // The buffer's scratch serves one call at a time; a call that finds it
   // taken runs on scratch of its own from the calling thread's cache.
   bool owns_buffer_scratch = false;
@@ -407,7 +500,7 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
     }
   }
   run_region(c, 1, team);
-  run_region(c, 2, team);
+  if (!shares_classes(c)) run_region(c, 2, team);
   if (owns_buffer_scratch) __atomic_store_n(&d->twiddle_scratch_busy, 0, __ATOMIC_RELEASE);
   zeb_serv_thread_buffer_free(own);
 
