@@ -241,16 +241,9 @@ void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
   const int64_t e8 = n / 8;
   const v4d c = q4::dup(kEighth);
   zeb_next_lines_cursor<next, 1> lines;
-  // Columns are taken in input order and each is written to the group j
-  // with e[4 j] = b (e[i] = 2 bitrev(i), so j = e[b / 2] / 8): the eight
-  // input streams then run forward, which the hardware prefetcher follows,
-  // where taking j in order reads them in bit-reversed order (an input out
-  // of place comes from the second-level cache: the transform's area and
-  // twiddles have evicted it since the last call).  1024 points out of
-  // place 6% faster.
   if constexpr (Source::quads) {
-    for (int64_t b = 0; b < n / 8; b += 4) {
-      const int64_t j = e[b / 2] / 8;
+    for (int64_t j = 0; j < n / 32; ++j) {
+      const int64_t b = j == 0 ? 0 : (int64_t)e[4 * j];
       const int64_t at[4] = {8 * j, n / 2 + 8 * j, n / 4 + 8 * j, 3 * n / 4 + 8 * j};
       Quad a[8], y[8];
       for (int u = 0; u < 8; ++u) a[u] = in.quad(b + u * e8);
@@ -260,6 +253,15 @@ void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
       store_transposed(w, lane_ordered<swapped, Quad>(y + 4).g, at4);
     }
   } else {
+    // Pairs are taken in input order and each is written to the group j
+    // with e[4 j] = b (e[i] = 2 bitrev(i), so j = e[b / 2] / 8): the eight
+    // input streams then run forward, which the hardware prefetcher
+    // follows, where taking j in order reads them in bit-reversed order (an
+    // input out of place comes from the second-level cache: the area and
+    // the twiddles have evicted it since the last call).  1024 points out
+    // of place 6% faster.  Split input gains nothing from it (256 points 3%
+    // slower), and the radix-4 first pass of larger orders, whose area is
+    // not in the first-level cache, loses more on the scattered stores.
     for (int64_t b = 0; b < n / 8; b += 2) {
       lines.step();
       const int64_t j = e[b / 2] / 8;
