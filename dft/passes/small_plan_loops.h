@@ -143,14 +143,42 @@ ZEB_LANE_INLINE void quad_columns(double* const* o, const P4* y) {
   }
 }
 
-// The first pass into quad blocks: list entries g .. g + 3 whose points
-// follow one another as the four columns of a step (the butterflies of
-// first_pass's narrow form, so the same bits), any other entry one
-// position per step.
+// The first-pass list's entries in runs: four entries whose points follow
+// one another (entry at[r][j] starts at point at[r][0] + j), in the order
+// of their first entries; the entries of no run are lone.
+template <class S>
+struct small_runs {
+  static constexpr long entries = S::stride(S::last);
+  long runs = 0, lone = 0;
+  int32_t at[entries][4] = {}, alone[entries] = {};
+  constexpr small_runs() {
+    constexpr small_list<S> list{};
+    bool used[entries] = {};
+    for (long g = 0; g < entries; ++g) {
+      if (used[g]) continue;
+      int32_t run[4] = {(int32_t)g, -1, -1, -1};
+      for (int j = 1; j < 4; ++j)
+        for (long h = 0; h < entries; ++h)
+          if (!used[h] && list.at[h] == list.at[g] + j) run[j] = (int32_t)h;
+      if (run[1] >= 0 && run[2] >= 0 && run[3] >= 0) {
+        for (int j = 0; j < 4; ++j) at[runs][j] = run[j], used[run[j]] = true;
+        ++runs;
+      } else {
+        alone[lone++] = (int32_t)g;
+        used[g] = true;
+      }
+    }
+  }
+};
+
+// The first pass into quad blocks: the four entries of a run as the four
+// columns of a step (the butterflies of first_pass's narrow form, so the
+// same bits), a lone entry one position per step.
 template <int R, bool fwd, class S>
 ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int32_t* list) {
   constexpr int u = S::last;
-  constexpr long s = S::stride(u), count = S::radix(u), entries = S::stride(u), cs = count * s;
+  constexpr long s = S::stride(u), count = S::radix(u), cs = count * s;
+  static constexpr small_runs<S> runs{};
   const cplx_source src{in};
   auto position = [&](long g, long k, auto is_lone) __attribute__((always_inline)) {
     C1 a[R], y[R];
@@ -164,12 +192,12 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int3
       _mm256_storeu_pd(o + 2 * p + 4, _mm256_insertf128_pd(_mm256_castpd128_pd256(i01), i23, 1));
     }
   };
-  auto quad = [&](long g, long k, auto is_lone) __attribute__((always_inline)) {
+  auto quad = [&](const int32_t* run, long k, auto is_lone) __attribute__((always_inline)) {
     P4 a[R], y[R];
-    for (int j = 0; j < R; ++j) a[j] = src.p4(list[g] + k * s + j * cs);
+    for (int j = 0; j < R; ++j) a[j] = src.p4(list[run[0]] + k * s + j * cs);
     butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
     double* o[4];
-    for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * ((g + cplx_source::quad_point(c)) * count + k);
+    for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * (run[cplx_source::quad_point(c)] * count + k);
     for (int p = 0; p < R; p += 4) {
       double* const op[4] = {o[0] + 2 * p, o[1] + 2 * p, o[2] + 2 * p, o[3] + 2 * p};
       quad_columns(op, y + p);
@@ -179,16 +207,14 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int3
   constexpr long even = count - count % 2;
   constexpr std::true_type lone{};
   constexpr std::false_type paired{};
-  for (long g = 0; g < entries;) {
-    if (g + 4 <= entries && list[g + 1] == list[g] + 1 && list[g + 2] == list[g] + 2 && list[g + 3] == list[g] + 3) {
-      for (long k = 0; k < even; ++k) quad(g, k, paired);
-      if (even < count) quad(g, even, lone);
-      g += 4;
-    } else {
-      for (long k = 0; k < even; ++k) position(g, k, paired);
-      if (even < count) position(g, even, lone);
-      g += 1;
-    }
+  for (long r = 0; r < runs.runs; ++r) {
+    for (long k = 0; k < even; ++k) quad(runs.at[r], k, paired);
+    if (even < count) quad(runs.at[r], even, lone);
+  }
+  for (long e = 0; e < runs.lone; ++e) {
+    const long g = runs.alone[e];
+    for (long k = 0; k < even; ++k) position(g, k, paired);
+    if (even < count) position(g, even, lone);
   }
 }
 
