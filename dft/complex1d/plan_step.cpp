@@ -115,11 +115,11 @@ int plan_node(dfti_descriptor* q, dfti_descriptor* r, int64_t index) {
       if (st != 0) return st;
     }
     q->not_power_of_two = 1;
-    if (n >= 2 && n <= 64 && r->output_ordering == DFTI_ORDER_NATURAL)
+    if (n >= 2 && n <= 64 && r->output_ordering == DFTI_ORDER_NATURAL) {
       install(q, ZEB_SFX(zeb_dft_c2c_codelet_table_fwd).entry[n - 2], ZEB_SFX(zeb_dft_c2c_codelet_table_bwd).entry[n - 2]);
-    else
-      install_default(q);
-    return ZEB_SFX(zeb_dft_z1d_generic_plan)(q, r);
+      return ZEB_SFX(zeb_dft_z1d_generic_plan)(q, r);
+    }
+    return generic(q, r);
   }
 #if ZEB_BUILD_HAS(ZEB_POW2_WHOLE_BUILDS)
   if (n >= 2 && n <= pow2_limit(q, r) && unit) {

@@ -62,12 +62,14 @@ typedef void (*zeb_dft_cmix_two_fn)(const double* src, double* dst, int32_t m1, 
 
 /* Small plans computed by one routine each (dft/passes/small_plan_loops.h):
  * a name, then the radices, first pass first, of the plans the planner
- * makes for 60, 100, 120 and 240 points in the builds of each radix set.
+ * makes for 48 to 500 points in the builds of each radix set.
  * Per recipe: the routine of each direction (the twiddle table of stage i,
  * stage 0 the last level, is the pointer i step bytes after tables; a work
  * area of n points when in == out), and whether a plan's first-pass list is
  * the recipe's. */
-#define ZEB_CMIX_SMALL_PLANS_SIMD(X, a) X(a, n60, 4, 3, 5) X(a, n100, 4, 5, 5) X(a, n120, 8, 3, 5) X(a, n240, 16, 3, 5)
+#define ZEB_CMIX_SMALL_PLANS_SIMD(X, a)                                                                       \
+  X(a, n48, 16, 3) X(a, n60, 4, 3, 5) X(a, n80, 16, 5) X(a, n100, 4, 5, 5) X(a, n120, 8, 3, 5) X(a, n150, 2, 5, 3, 5) \
+  X(a, n200, 8, 5, 5) X(a, n240, 16, 3, 5) X(a, n300, 4, 5, 3, 5) X(a, n500, 4, 5, 5, 5)
 #define ZEB_CMIX_SMALL_PLANS_SSE2(X, a) X(a, n60, 5, 3, 4) X(a, n100, 5, 5, 4) X(a, n120, 5, 3, 4, 2) X(a, n240, 5, 3, 4, 4)
 #define ZEB_CMIX_DECL_SMALL(b, name, ...)                                                              \
   void zeb_dft_cmix_small_##name##_fwd_##b(const double* in, double* out, const void* tables,         \

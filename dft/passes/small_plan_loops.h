@@ -84,11 +84,56 @@ constexpr bool small_quads() {
   return S::radix(S::last + 1) % 4 == 0;
 }
 
+// Lane c of a quad block holds point 4b + quad_lane(c), the middle two
+// exchanged: unpacking the real and imaginary vectors then gives points
+// 4b, 4b + 1 and 4b + 2, 4b + 3 as plain values in whole registers, so the
+// last level stores without moving halves.  Every level acts lane by lane,
+// with twiddles in the same order, so the order changes no bit.
+constexpr int quad_lane(int c) { return c == 1 ? 2 : c == 2 ? 1 : c; }
+
+// The twiddles of the levels in the quad layout: level i (stage i), column
+// block b, power q = 1 .. r_i - 1 as four real parts and four imaginary
+// parts in lane order, whole loads where the planner's pair rows would take
+// two lane permutes per power and block.  The values are those of the
+// planner's tables, which depend on the plan's length and radices alone, so
+// one copy serves every plan of the recipe; it is made at the first call.
+template <class S>
+struct quad_twiddles {
+  static constexpr long offset(int i) {
+    long o = 0;
+    for (int j = 0; j < i; ++j) o += 2 * (S::radix(j) - 1) * S::remaining(j);
+    return o;
+  }
+  alignas(32) double at[offset(S::last + 1)];
+  quad_twiddles(const void* tables, long step) {
+    for (int i = 0; i <= S::last; ++i) {
+      const double* tw = *(const double* const*)((const char*)tables + i * step);
+      const int r = S::radix(i);
+      const int from = zeb_passes_stage_layout(kPasses, r, 2, false) == zeb_passes_layout::pair_from0 ? 0 : 1;
+      double* d = at + offset(i);
+      for (long k = 0; k < S::remaining(i); k += 4)
+        for (int q = 1; q < r; ++q, d += 8)
+          for (int c = 0; c < 4; ++c) {
+            const long col = k + quad_lane(c);
+            const double* t = tw + 4 * (r - from) * (col / 2) + 4 * (q - from) + col % 2;
+            d[c] = t[0];
+            d[4 + c] = t[2];
+          }
+    }
+  }
+};
+
+template <class S>
+const double* small_quad_twiddles(const void* tables, long step) {
+  static const quad_twiddles<S> copy(tables, step);
+  return copy.at;
+}
+
 // Rows y[p0 .. p0 + 3] of four columns (lanes) as each column's quad
 // block (re at o[c], im at o[c] + 4).
 ZEB_LANE_INLINE void quad_columns(double* const* o, const P4* y) {
   for (int h = 0; h < 2; ++h) {
-    auto row = [&](int p) { return h ? y[p].im : y[p].re; };
+    auto row = [&](int c) { return h ? y[quad_lane(c)].im : y[quad_lane(c)].re; };
     const __m256d t0 = _mm256_unpacklo_pd(row(0), row(1)), t1 = _mm256_unpackhi_pd(row(0), row(1));
     const __m256d t2 = _mm256_unpacklo_pd(row(2), row(3)), t3 = _mm256_unpackhi_pd(row(2), row(3));
     _mm256_storeu_pd(o[0] + 4 * h, _mm256_permute2f128_pd(t0, t2, 0x20));
@@ -98,33 +143,61 @@ ZEB_LANE_INLINE void quad_columns(double* const* o, const P4* y) {
   }
 }
 
-// The first pass into quad blocks: list entries g .. g + 3 whose points
-// follow one another as the four columns of a step (the butterflies of
-// first_pass's narrow form, so the same bits), any other entry one
-// position per step.
+// The first-pass list's entries in runs: four entries whose points follow
+// one another (entry at[r][j] starts at point at[r][0] + j), in the order
+// of their first entries; the entries of no run are lone.
+template <class S>
+struct small_runs {
+  static constexpr long entries = S::stride(S::last);
+  long runs = 0, lone = 0;
+  int32_t at[entries][4] = {}, alone[entries] = {};
+  constexpr small_runs() {
+    constexpr small_list<S> list{};
+    bool used[entries] = {};
+    for (long g = 0; g < entries; ++g) {
+      if (used[g]) continue;
+      int32_t run[4] = {(int32_t)g, -1, -1, -1};
+      for (int j = 1; j < 4; ++j)
+        for (long h = 0; h < entries; ++h)
+          if (!used[h] && list.at[h] == list.at[g] + j) run[j] = (int32_t)h;
+      if (run[1] >= 0 && run[2] >= 0 && run[3] >= 0) {
+        for (int j = 0; j < 4; ++j) at[runs][j] = run[j], used[run[j]] = true;
+        ++runs;
+      } else {
+        alone[lone++] = (int32_t)g;
+        used[g] = true;
+      }
+    }
+  }
+};
+
+// The first pass into quad blocks: the four entries of a run as the four
+// columns of a step (the butterflies of first_pass's narrow form, so the
+// same bits), a lone entry one position per step.
 template <int R, bool fwd, class S>
 ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int32_t* list) {
   constexpr int u = S::last;
-  constexpr long s = S::stride(u), count = S::radix(u), entries = S::stride(u), cs = count * s;
+  constexpr long s = S::stride(u), count = S::radix(u), cs = count * s;
+  static constexpr small_runs<S> runs{};
   const cplx_source src{in};
   auto position = [&](long g, long k, auto is_lone) __attribute__((always_inline)) {
     C1 a[R], y[R];
     for (int j = 0; j < R; ++j) a[j] = src.c1(list[g] + k * s + j * cs);
     butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
     double* o = out + 2 * R * (g * count + k);
-    for (int p = 0; p < R; p += 4) {
-      const __m128d r01 = _mm_unpacklo_pd(y[p].v, y[p + 1].v), r23 = _mm_unpacklo_pd(y[p + 2].v, y[p + 3].v);
-      const __m128d i01 = _mm_unpackhi_pd(y[p].v, y[p + 1].v), i23 = _mm_unpackhi_pd(y[p + 2].v, y[p + 3].v);
+    for (int p = 0; p < R; p += 4) {  // lanes 0, 1 then 2, 3 of the block
+      const __m128d r01 = _mm_unpacklo_pd(y[p].v, y[p + 2].v), r23 = _mm_unpacklo_pd(y[p + 1].v, y[p + 3].v);
+      const __m128d i01 = _mm_unpackhi_pd(y[p].v, y[p + 2].v), i23 = _mm_unpackhi_pd(y[p + 1].v, y[p + 3].v);
       _mm256_storeu_pd(o + 2 * p, _mm256_insertf128_pd(_mm256_castpd128_pd256(r01), r23, 1));
       _mm256_storeu_pd(o + 2 * p + 4, _mm256_insertf128_pd(_mm256_castpd128_pd256(i01), i23, 1));
     }
   };
-  auto quad = [&](long g, long k, auto is_lone) __attribute__((always_inline)) {
+  auto quad = [&](const int32_t* run, long k, auto is_lone) __attribute__((always_inline)) {
     P4 a[R], y[R];
-    for (int j = 0; j < R; ++j) a[j] = src.p4(list[g] + k * s + j * cs);
+    for (int j = 0; j < R; ++j) a[j] = src.p4(list[run[0]] + k * s + j * cs);
     butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
     double* o[4];
-    for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * ((g + cplx_source::quad_point(c)) * count + k);
+    for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * (run[cplx_source::quad_point(c)] * count + k);
     for (int p = 0; p < R; p += 4) {
       double* const op[4] = {o[0] + 2 * p, o[1] + 2 * p, o[2] + 2 * p, o[3] + 2 * p};
       quad_columns(op, y + p);
@@ -134,30 +207,30 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int3
   constexpr long even = count - count % 2;
   constexpr std::true_type lone{};
   constexpr std::false_type paired{};
-  for (long g = 0; g < entries;) {
-    if (g + 4 <= entries && list[g + 1] == list[g] + 1 && list[g + 2] == list[g] + 2 && list[g + 3] == list[g] + 3) {
-      for (long k = 0; k < even; ++k) quad(g, k, paired);
-      if (even < count) quad(g, even, lone);
-      g += 4;
-    } else {
-      for (long k = 0; k < even; ++k) position(g, k, paired);
-      if (even < count) position(g, even, lone);
-      g += 1;
-    }
+  for (long r = 0; r < runs.runs; ++r) {
+    for (long k = 0; k < even; ++k) quad(runs.at[r], k, paired);
+    if (even < count) quad(runs.at[r], even, lone);
+  }
+  for (long e = 0; e < runs.lone; ++e) {
+    const long g = runs.alone[e];
+    for (long k = 0; k < even; ++k) position(g, k, paired);
+    if (even < count) position(g, even, lone);
   }
 }
 
-// A twiddle level over quad blocks (m divisible by four): the steps of
-// twiddle_even, columns outside the groups; plain: the last level, which
-// stores plain (re, im) values.
+// A twiddle level over quad blocks (m divisible by four), its twiddles in
+// the quad layout: the steps of twiddle_even, columns outside the groups;
+// plain: the last level, which stores plain (re, im) values.
 template <int R, bool fwd, bool plain>
 ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long count, const double* tw) {
-  constexpr long row = 4 * (R - kFrom<R>);
   const long span = 2 * R * m;
   for (long k = 0; k < m; k += 4) {
-    const double* t = tw + row * (k / 2);
+    const double* t = tw + 2 * (R - 1) * k;
     __m256d wr[R], wi[R];
-    join_twiddles<R>(t, wr, wi);
+    for (int q = 1; q < R; ++q) {
+      wr[q] = _mm256_load_pd(t + 8 * (q - 1));
+      wi[q] = _mm256_load_pd(t + 8 * (q - 1) + 4);
+    }
     for (long g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
       P4 a[R], y[R];
@@ -170,9 +243,8 @@ ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long 
       for (int p = 0; p < R; ++p) {
         double* d = dst + 2 * (g * R * m + p * m + k);
         if constexpr (plain) {
-          const __m256d lo = _mm256_unpacklo_pd(y[p].re, y[p].im), hi = _mm256_unpackhi_pd(y[p].re, y[p].im);
-          _mm256_storeu_pd(d, _mm256_permute2f128_pd(lo, hi, 0x20));
-          _mm256_storeu_pd(d + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+          _mm256_storeu_pd(d, _mm256_unpacklo_pd(y[p].re, y[p].im));
+          _mm256_storeu_pd(d + 4, _mm256_unpackhi_pd(y[p].re, y[p].im));
         } else {
           _mm256_storeu_pd(d, y[p].re);
           _mm256_storeu_pd(d + 4, y[p].im);
@@ -182,10 +254,10 @@ ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long 
   }
 }
 
-template <bool fwd, class S, int i, class Tables>
-ZEB_LANE_INLINE void small_quad_levels(double* w, Tables tw) {
+template <bool fwd, class S, int i>
+ZEB_LANE_INLINE void small_quad_levels(double* w, const double* tw) {
   if constexpr (i >= 1) {
-    twiddle_quads<S::radix(i), fwd, false>(w, w, S::remaining(i), S::stride(i), tw(i));
+    twiddle_quads<S::radix(i), fwd, false>(w, w, S::remaining(i), S::stride(i), tw + quad_twiddles<S>::offset(i));
     small_quad_levels<fwd, S, i - 1>(w, tw);
   }
 }
@@ -205,9 +277,10 @@ __attribute__((flatten)) void small_plan(const double* in, double* out, const vo
   double* w = in == out ? (double*)work : out;
 #ifdef __AVX__
   if constexpr (small_quads<S>()) {
+    const double* qt = small_quad_twiddles<S>(tables, step);
     small_first_quads<S::radix(u + 1), fwd, S>(in, w, list.at);
-    small_quad_levels<fwd, S, u>(w, tw);
-    twiddle_quads<S::radix(0), fwd, true>(w, out, S::remaining(0), 1, tw(0));
+    small_quad_levels<fwd, S, u>(w, qt);
+    twiddle_quads<S::radix(0), fwd, true>(w, out, S::remaining(0), 1, qt);
     return;
   }
 #endif

@@ -6,8 +6,6 @@
 #include <stdint.h>
 #include <xmmintrin.h>
 
-#include <initializer_list>
-
 #include "dft/passes/cmix_passes.h"
 #include "dft/passes/mixed_last.h"
 #include "dft/passes/passes_params.h"
@@ -304,6 +302,52 @@ inline void* scratch_after(void* work, long n) {
   return (char*)work + ((16 * n + 31) & ~31L);
 }
 
+// Small plans with a routine of their own (ZEB_CMIX_SMALL_PLANS): the plan
+// of the recipe's radices, each stage's fields those of one sweep, and the
+// recipe's first-pass list.  The length is the stages' (a real plan's
+// complex transform has half the plan's length).
+template <int32_t... R>
+bool small_plan_of(const zeb_dft_prim_spec* p) {
+  constexpr int32_t first_to_last[] = {R...};
+  constexpr int levels = sizeof...(R);
+  constexpr int64_t n = (1 * ... * R);
+  if (!p->is_mixed || p->last_stage != levels - 2 || (int64_t)p->stages[0].radix * p->stages[0].remaining != n)
+    return false;
+  int64_t stride = 1;
+  for (int i = 0; i < levels; ++i) {
+    const rec& st = p->stages[i];
+    if (st.radix != first_to_last[levels - 1 - i] || st.odd_table) return false;
+    if (i < levels - 1 &&
+        (st.stride != stride || (int64_t)st.remaining * st.radix * stride != n || (i >= 1 && st.groups != stride)))
+      return false;
+    stride *= st.radix;
+  }
+  static_assert(n <= zeb_passes_block_points, "a small plan runs in one sweep");
+  return true;
+}
+
+// The stages' twiddle tables, one record apart.
+#define ZEB_SMALL_KERNEL_DIR(name, dir)                                                                      \
+  void small_##name##_##dir(const double* in, double* out, int64_t, const void* plan, const int32_t*,      \
+                            void* work) {                                                                  \
+    ZEB_SFX(zeb_dft_cmix_small_##name##_##dir)(in, out, &static_cast<const zeb_dft_prim_spec*>(plan)->stages[0].twiddles, \
+                                               sizeof(rec), work);                                         \
+  }
+#define ZEB_SMALL_KERNEL(unused, name, ...) ZEB_SMALL_KERNEL_DIR(name, fwd) ZEB_SMALL_KERNEL_DIR(name, bwd)
+ZEB_CMIX_SMALL_PLANS(ZEB_SMALL_KERNEL, _)
+#undef ZEB_SMALL_KERNEL
+#undef ZEB_SMALL_KERNEL_DIR
+
+// The routine of a small plan that has one, or null.
+zeb_dft_prim_kernel_fn small_kernel(const zeb_dft_prim_spec* p, bool forward) {
+#define ZEB_SMALL_CASE(unused, name, ...)                                                               \
+  if (small_plan_of<__VA_ARGS__>(p) && ZEB_SFX(zeb_dft_cmix_small_##name##_list_is)(p->digit_reversal)) \
+    return forward ? small_##name##_fwd : small_##name##_bwd;
+  ZEB_CMIX_SMALL_PLANS(ZEB_SMALL_CASE, _)
+#undef ZEB_SMALL_CASE
+  return nullptr;
+}
+
 template <bool fwd>
 void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* work) {
   const rec& s0 = p->stages[0];
@@ -313,6 +357,9 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   double* w0 = in == out ? (double*)work : y;
   void* scratch = in == out ? scratch_after(work, n) : work;
   if (n <= zeb_passes_block_points && p->last_stage > 0) {
+    // Callers that hold no kernel of their own (the half lengths of real
+    // transforms) reach a small plan's routine here.
+    if (const zeb_dft_prim_kernel_fn f = small_kernel(p, fwd)) return f(x, y, n, p, nullptr, work);
     sweep<fwd>(p, cplx_input{x}, w0, 1, scratch);
   } else if (const zeb_dft_cmix_two_fn f = p->last_stage > 0 ? two_for<fwd>(p->stages[1].radix, s0.radix) : nullptr) {
     // The top two levels in one pass into the output.
@@ -355,48 +402,13 @@ void mixed_split(const zeb_dft_prim_spec* p, const double* in_re, const double* 
         w0, out_re, out_im, s0.radix, s0.remaining, s0.odd_table, tw, scratch);
 }
 
-// Small plans with a routine of their own (ZEB_CMIX_SMALL_PLANS): the plan
-// of the recipe's radices, each stage's fields those of one sweep, and the
-// recipe's first-pass list.
-bool small_plan_of(const zeb_dft_prim_spec* p, std::initializer_list<int32_t> first_to_last) {
-  const int levels = (int)first_to_last.size();
-  if (!p->is_mixed || p->last_stage != levels - 2) return false;
-  int64_t stride = 1;
-  for (int i = 0; i < levels; ++i) {
-    const rec& st = p->stages[i];
-    if (st.radix != first_to_last.begin()[levels - 1 - i] || st.odd_table) return false;
-    if (i < levels - 1 && (st.stride != stride || (int64_t)st.remaining * st.radix * stride != p->length ||
-                           (i >= 1 && st.groups != stride)))
-      return false;
-    stride *= st.radix;
-  }
-  return stride == p->length && p->length <= zeb_passes_block_points;
-}
-
-// The stages' twiddle tables, one record apart.
-#define ZEB_SMALL_KERNEL_DIR(name, dir)                                                                      \
-  void small_##name##_##dir(const double* in, double* out, int64_t, const void* plan, const int32_t*,      \
-                            void* work) {                                                                  \
-    ZEB_SFX(zeb_dft_cmix_small_##name##_##dir)(in, out, &static_cast<const zeb_dft_prim_spec*>(plan)->stages[0].twiddles, \
-                                               sizeof(rec), work);                                         \
-  }
-#define ZEB_SMALL_KERNEL(unused, name, ...) ZEB_SMALL_KERNEL_DIR(name, fwd) ZEB_SMALL_KERNEL_DIR(name, bwd)
-ZEB_CMIX_SMALL_PLANS(ZEB_SMALL_KERNEL, _)
-#undef ZEB_SMALL_KERNEL
-#undef ZEB_SMALL_KERNEL_DIR
-
 }  // namespace
 ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
 
 extern "C" zeb_dft_prim_kernel_fn ZEB_SFX(zeb_dft_prim_mixed_small_kernel)(const zeb_dft_prim_spec* p, int32_t forward) {
-#define ZEB_SMALL_CASE(unused, name, ...)                                                                    \
-  if (small_plan_of(p, {__VA_ARGS__}) && ZEB_SFX(zeb_dft_cmix_small_##name##_list_is)(p->digit_reversal)) \
-    return forward ? small_##name##_fwd : small_##name##_bwd;
-  ZEB_CMIX_SMALL_PLANS(ZEB_SMALL_CASE, _)
-#undef ZEB_SMALL_CASE
-  return nullptr;
+  return small_kernel(p, forward != 0);
 }
 
 extern "C" void ZEB_SFX(zeb_dft_prim_mixed_cplx_fwd)(const zeb_dft_prim_spec* p, const void* in,
