@@ -302,11 +302,12 @@ void below_top(Call& c, int64_t u, int slot) {
 }
 
 // The second phase runs the top level and region 2 together, in tiles of
-// kTile top-level columns t0 .. t0 + kTile - 1 (one line of each row): the
-// top level of every class on those columns into a buffer on the stack,
-// then region 2 on the columns g mt + t0 .. g mt + t0 + kTile - 1 of every
-// top-level row g, from the buffer to the output.  So the data cross
-// memory twice per call instead of three times.  The tile's rows lie
+// T = tile_columns() top-level columns t0 .. t0 + T - 1 (one or two lines
+// of each row): the top level of every class on those columns into a
+// buffer on the stack, then region 2 on the columns g mt + t0 .. g mt +
+// t0 + T - 1 of every top-level row g, from the buffer to the output.  So
+// the data cross memory twice per call instead of three times.  The
+// tile's rows lie
 // multiples of 128 KiB apart, in one set of each cache level, so the tile
 // could not stay in the caches between the two passes; in the buffer it
 // does.  The twiddles and butterflies are those of the two passes, so the
@@ -315,7 +316,8 @@ constexpr int kTilesPerUnit = 16;
 
 template <int B, int RT, bool Fwd>
 void tiles(const Call& c, int64_t u) {
-  constexpr int P = kTile / 2;  // column pairs of a tile
+  constexpr int T = tile_columns(B, RT), P = T / 2;  // columns, column pairs of a tile
+  constexpr int kLines = T * 16 / 64;                  // of each row
   const Plan& pl = *c.plan;
   const int top = pl.levels - 1;
   const int64_t m = c.n / B, mt = c.layout.sub_length[top - 1];
@@ -323,19 +325,20 @@ void tiles(const Call& c, int64_t u) {
   const double* out_table = c.tw + 2 * c.layout.outer_offset;
   alignas(64) Pair h[B][RT][P];
   double* o = c.out;
-  const int64_t first = u * kTilesPerUnit * kTile, last = first + kTilesPerUnit * kTile;
-  for (int64_t t0 = first; t0 < last; t0 += kTile) {
+  const int64_t first = u * kTilesPerUnit * T, last = first + kTilesPerUnit * T;
+  for (int64_t t0 = first; t0 < last; t0 += T) {
     for (int b = 0; b < B; ++b) {
       // The rows of the unit's next tile are far apart, out of reach of the
       // hardware's stream detection: asked for one tile ahead.
-      if (t0 + kTile < last)
+      if (t0 + T < last)
         for (int g = 0; g < RT; ++g)
-          _mm_prefetch(reinterpret_cast<const char*>(o + 2 * (b * m + g * mt + t0 + kTile)), _MM_HINT_T0);
+          for (int e = 0; e < kLines; ++e)
+            _mm_prefetch(reinterpret_cast<const char*>(o + 2 * (b * m + g * mt + t0 + T) + 8 * e), _MM_HINT_T0);
       for (int p = 0; p < P; ++p) {
         const int64_t t = t0 + 2 * p;
         Pair x[RT];
         for (int g = 0; g < RT; ++g) {
-          const double* w = top_table + tile_pair(RT, t, g);
+          const double* w = top_table + tile_pair(T, RT, t, g);
           x[g] = twiddle<Fwd>(load_at<Pair>(o + 2 * (b * m + g * mt + t), 1), _mm_load_pd(w), _mm_load_pd(w + 2));
         }
         Pair y[RT];
@@ -349,9 +352,9 @@ void tiles(const Call& c, int64_t u) {
       // stream it: the pass has just read the line, but it has since left
       // the nearer caches with the tile's other rows, and would leave the
       // last level before anyone read it.
-      alignas(16) double line[B][2 * kTile];
+      alignas(16) double line[B][2 * T];
       for (int p = 0; p < P; ++p) {
-        const double* w = out_table + tile_pair(RT, t0 + 2 * p, g, B);
+        const double* w = out_table + tile_pair(T, RT, t0 + 2 * p, g, B);
         Pair x[B], y[B];
         for (int b = 0; b < B; ++b) x[b] = twiddle<Fwd>(h[b][g][p], _mm_load_pd(w + 4 * b), _mm_load_pd(w + 4 * b + 2));
         dft<B, Fwd>(x, y);
@@ -381,7 +384,8 @@ constexpr bool tiled_plans_listed() {
     if (!shares_classes(p, l)) continue;
     const int rt = p.radix[p.levels - 1];
     if ((p.outer != 8 && p.outer != 16) || (rt != 16 && rt != 32)) return false;
-    if (layout_of(8, l).sub_length[p.levels - 2] % (kTile * kTilesPerUnit) != 0) return false;
+    const int64_t unit = tile_columns(p.outer, rt) * kTilesPerUnit;
+    if (layout_of(8, l).sub_length[p.levels - 2] % unit != 0) return false;
   }
   for (int parts : {4, 2})
     for (int l = kMinLog2; l <= kMaxLog2; ++l)
@@ -391,7 +395,8 @@ constexpr bool tiled_plans_listed() {
 static_assert(tiled_plans_listed(), "every plan run in tiles has its instance and whole units of tiles");
 
 int64_t tile_units(const Call& c) {
-  return c.layout.sub_length[c.plan->levels - 2] / (kTile * kTilesPerUnit);
+  const Plan& p = *c.plan;
+  return c.layout.sub_length[p.levels - 2] / (tile_columns(p.outer, p.radix[p.levels - 1]) * kTilesPerUnit);
 }
 
 void tile_unit(const Call& c, int64_t u) {
