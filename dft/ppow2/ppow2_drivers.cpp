@@ -302,22 +302,24 @@ void below_top(Call& c, int64_t u, int slot) {
 }
 
 // The second phase runs the top level and region 2 together, in tiles of
-// T = tile_columns() top-level columns t0 .. t0 + T - 1 (one or two lines
-// of each row): the top level of every class on those columns into a
-// buffer on the stack, then region 2 on the columns g mt + t0 .. g mt +
-// t0 + T - 1 of every top-level row g, from the buffer to the output.  So
-// the data cross memory twice per call instead of three times.  The
-// tile's rows lie
+// T = kTile top-level columns t0 .. t0 + T - 1 (two lines of each row):
+// the top level of every class on those columns into a buffer on the
+// stack, then region 2 on the columns g mt + t0 .. g mt + t0 + T - 1 of
+// every top-level row g, from the buffer to the output.  So the data
+// cross memory twice per call instead of three times.  The tile's rows lie
 // multiples of 128 KiB apart, in one set of each cache level, so the tile
 // could not stay in the caches between the two passes; in the buffer it
-// does.  The twiddles and butterflies are those of the two passes, so the
-// values are too.  Both tables are read in tile order (tile_pair).
+// does.  Two lines of each row per tile rather than one halve the visits
+// to the rows (a tile of 512 rows then has a 64 KiB buffer, which the
+// second-level cache holds).  The twiddles and butterflies are those of
+// the two passes, so the values are too.  Both tables are read in tile
+// order (tile_pair).
 constexpr int kTilesPerUnit = 16;
 
 template <int B, int RT, bool Fwd>
 void tiles(const Call& c, int64_t u) {
-  constexpr int T = tile_columns(B, RT), P = T / 2;  // columns, column pairs of a tile
-  constexpr int kLines = T * 16 / 64;                  // of each row
+  constexpr int T = kTile, P = T / 2;  // columns, column pairs of a tile
+  constexpr int kLines = T * 16 / 64;   // of each row
   const Plan& pl = *c.plan;
   const int top = pl.levels - 1;
   const int64_t m = c.n / B, mt = c.layout.sub_length[top - 1];
@@ -338,7 +340,7 @@ void tiles(const Call& c, int64_t u) {
         const int64_t t = t0 + 2 * p;
         Pair x[RT];
         for (int g = 0; g < RT; ++g) {
-          const double* w = top_table + tile_pair(T, RT, t, g);
+          const double* w = top_table + tile_pair(RT, t, g);
           x[g] = twiddle<Fwd>(load_at<Pair>(o + 2 * (b * m + g * mt + t), 1), _mm_load_pd(w), _mm_load_pd(w + 2));
         }
         Pair y[RT];
@@ -354,7 +356,7 @@ void tiles(const Call& c, int64_t u) {
       // last level before anyone read it.
       alignas(16) double line[B][2 * T];
       for (int p = 0; p < P; ++p) {
-        const double* w = out_table + tile_pair(T, RT, t0 + 2 * p, g, B);
+        const double* w = out_table + tile_pair(RT, t0 + 2 * p, g, B);
         Pair x[B], y[B];
         for (int b = 0; b < B; ++b) x[b] = twiddle<Fwd>(h[b][g][p], _mm_load_pd(w + 4 * b), _mm_load_pd(w + 4 * b + 2));
         dft<B, Fwd>(x, y);
@@ -384,8 +386,7 @@ constexpr bool tiled_plans_listed() {
     if (!shares_classes(p, l)) continue;
     const int rt = p.radix[p.levels - 1];
     if ((p.outer != 8 && p.outer != 16) || (rt != 16 && rt != 32)) return false;
-    const int64_t unit = tile_columns(p.outer, rt) * kTilesPerUnit;
-    if (layout_of(8, l).sub_length[p.levels - 2] % unit != 0) return false;
+    if (layout_of(8, l).sub_length[p.levels - 2] % (kTile * kTilesPerUnit) != 0) return false;
   }
   for (int parts : {4, 2})
     for (int l = kMinLog2; l <= kMaxLog2; ++l)
@@ -395,8 +396,7 @@ constexpr bool tiled_plans_listed() {
 static_assert(tiled_plans_listed(), "every plan run in tiles has its instance and whole units of tiles");
 
 int64_t tile_units(const Call& c) {
-  const Plan& p = *c.plan;
-  return c.layout.sub_length[p.levels - 2] / (tile_columns(p.outer, p.radix[p.levels - 1]) * kTilesPerUnit);
+  return c.layout.sub_length[c.plan->levels - 2] / (kTile * kTilesPerUnit);
 }
 
 void tile_unit(const Call& c, int64_t u) {

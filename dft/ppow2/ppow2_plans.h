@@ -154,20 +154,17 @@ constexpr bool shares_classes(const Plan& p, int log2n) {
   return log2n >= kLargeFromLog2 && p.levels >= 3 && p.outer / p.first_parts < 4;
 }
 
-// Top-level columns of a tile of b_count x rt rows: eight (two lines of
-// each row) where the tile's buffer of 16 bytes per element stays at
-// 16 KiB, else four (one line).
-constexpr int tile_columns(int b_count, int rt) { return b_count * rt <= 128 ? 8 : 4; }
+// Top-level columns of a tile: eight, two lines of each row.
+constexpr int kTile = 8;
 
 // In such a plan the top-level table (radix rt) and the region-2 table
 // (radix b_count) hold, per tile, per top-level row g, per column pair
 // (t, t + 1) and (region 2) per class b, the pair's two cosines and then
 // its two sines: four doubles, the twiddle of a Pair as its two registers,
 // one stream in the order the tiles read them.  Region 2's columns are
-// q = g mt + t.  Doubles from the table's start to the pair, for tiles of
-// `tile` columns:
-constexpr int64_t tile_pair(int tile, int rt, int64_t t, int g, int b_count = 1, int b = 0) {
-  return 4 * (((t / tile * rt + g) * (tile / 2) + t % tile / 2) * b_count + b);
+// q = g mt + t.  Doubles from the table's start to the pair:
+constexpr int64_t tile_pair(int rt, int64_t t, int g, int b_count = 1, int b = 0) {
+  return 4 * (((t / kTile * rt + g) * (kTile / 2) + t % kTile / 2) * b_count + b);
 }
 
 // Entry offsets of a plan's twiddle tables and scratch areas.  The scratch

@@ -78,13 +78,12 @@ void fill_pair(double* e, int64_t column, int row, double step) {
 void fill_tiled(double* top, double* outer, const Plan& p, const Layout& l, int64_t n) {
   const int rt = p.radix[p.levels - 1];
   const int64_t mt = l.sub_length[p.levels - 2];
-  const int tile = tile_columns(p.outer, rt);
   const double top_step = step_of(l.sub_length[p.levels - 1]), outer_step = step_of(n);
   for (int64_t t = 0; t < mt; t += 2)
     for (int g = 0; g < rt; ++g) {
-      fill_pair(top + tile_pair(tile, rt, t, g), t, g, top_step);
+      fill_pair(top + tile_pair(rt, t, g), t, g, top_step);
       for (int b = 0; b < p.outer; ++b)
-        fill_pair(outer + tile_pair(tile, rt, t, g, p.outer, b), g * mt + t, b, outer_step);
+        fill_pair(outer + tile_pair(rt, t, g, p.outer, b), g * mt + t, b, outer_step);
     }
 }
 

@@ -190,8 +190,7 @@ TEST(ParallelPow2Drivers, TablesLieInReadOrder) {
 }
 
 // The 8-part plans from 2^20 run their top level and region 2 in tiles of
-// top-level columns (eight at 2^20, four at 2^22) and keep both tables in
-// the tiles' order: per
+// eight top-level columns and keep both tables in the tiles' order: per
 // tile, per top-level row g, per column pair and (region 2) per class b,
 // the pair's two cosines, then its two sines.  Region 2's column q is
 // g mt + t for top-level column t < mt.
@@ -201,13 +200,12 @@ TEST(ParallelPow2Drivers, TiledTablesLieInTileOrder) {
     int64_t start, mt;
     int rows, classes;  // top-level rows; region-2 classes, 1 for the top-level table
     int64_t length;
-    int tile;  // columns
   };
   const Table tables[] = {
-      {20, 1048576, 8192, 16, 1, 131072, 8},
-      {20, 0, 8192, 16, 8, 1048576, 8},
-      {22, 4194304, 8192, 32, 1, 262144, 4},
-      {22, 0, 8192, 32, 16, 4194304, 4},
+      {20, 1048576, 8192, 16, 1, 131072},
+      {20, 0, 8192, 16, 8, 1048576},
+      {22, 4194304, 8192, 32, 1, 262144},
+      {22, 0, 8192, 32, 16, 4194304},
   };
   for (const Table& t : tables) {
     SCOPED_TRACE(testing::Message() << "N = 2^" << t.log2n << ", table at " << t.start);
@@ -224,7 +222,7 @@ TEST(ParallelPow2Drivers, TiledTablesLieInTileOrder) {
           const int64_t column = t.classes == 1 ? k : g * t.mt + k;
           const int row = t.classes == 1 ? g : b;
           const double a = static_cast<double>(static_cast<int32_t>(column * row)) * step;
-          const double* pair = table + 4 * ((((k / t.tile) * t.rows + g) * (t.tile / 2) + k % t.tile / 2) * t.classes + b);
+          const double* pair = table + 4 * ((((k / 8) * t.rows + g) * 4 + k % 8 / 2) * t.classes + b);
           wrong += pair[k % 2] != std::cos(a) || pair[2 + k % 2] != std::sin(a);
         }
     EXPECT_EQ(wrong, 0);
