@@ -112,11 +112,14 @@ inline void store_packed(double* p, Pair z) {
 // c x + (-(s x.im), s x.re) inverse; for a Pair the negation goes into the
 // sum.
 template <bool Fwd> inline V twiddle(V x, const double* w, ptrdiff_t) { return twiddle<Fwd>(x, w); }
-template <bool Fwd> inline Pair twiddle(Pair x, const double* w, ptrdiff_t next) {
-  const V ep = _mm_load_pd(w), eq = _mm_load_pd(w + 2 * next);
-  const V c = _mm_unpacklo_pd(ep, eq), s = _mm_unpackhi_pd(ep, eq);
+// With the two columns' cosines in c and their sines in s.
+template <bool Fwd> inline Pair twiddle(Pair x, V c, V s) {
   if (Fwd) return {add(mul(c, x.re), mul(s, x.im)), sub(mul(c, x.im), mul(s, x.re))};
   return {sub(mul(c, x.re), mul(s, x.im)), add(mul(c, x.im), mul(s, x.re))};
+}
+template <bool Fwd> inline Pair twiddle(Pair x, const double* w, ptrdiff_t next) {
+  const V ep = _mm_load_pd(w), eq = _mm_load_pd(w + 2 * next);
+  return twiddle<Fwd>(x, _mm_unpacklo_pd(ep, eq), _mm_unpackhi_pd(ep, eq));
 }
 
 template <bool Fwd, class T> inline void dft4(const T* t, T* y) {

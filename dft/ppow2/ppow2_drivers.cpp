@@ -11,6 +11,7 @@
 #include "dft/ppow2/pass_kernels.h"
 #include "dft/ppow2/ppow2.h"
 #include "dft/ppow2/ppow2_plans.h"
+#include "dft/support/stream_out.h"
 #include "service/service.h"
 
 namespace zeb_ppow2 {
@@ -142,6 +143,7 @@ struct Call {
   int region;
   int64_t next[2];  // the next unit to hand out, per phase of the region
   int64_t below_top_done[kMaxOuter / 4];  // finished first-phase units, per four classes
+  bool stream;  // tiles stream their output lines
 };
 
 // From 2^18 points (4 MiB) the data lie beyond the caches, and the
@@ -151,7 +153,6 @@ struct Call {
 // (a part's columns in chunks); below, each thread takes a static run of
 // whole parts.  A column's operations do not depend on who runs it or
 // when, so the results are the same either way.
-constexpr int kLargeFromLog2 = 18;
 constexpr int64_t kLargeFrom = int64_t{1} << kLargeFromLog2;
 constexpr int kChunksPerPart = 8;
 
@@ -274,19 +275,15 @@ void first_region_part(const Call& c, int p, int slot) {
   }
 }
 
-// Large plans whose region-1 parts hold fewer than four residue classes,
-// with three levels or more.  A part alone would use one element of each
-// input line it reads (the classes of a line are four neighbours), so the
-// lines would come from memory up to four times.  Instead the team first
-// computes every class's sub-transforms below the top level, four
-// neighbouring classes at a time (all of every line read), and a
-// second phase runs the top level of every class together with region 2
-// (tile_unit below), which then has no region of its own.  Below 2^18
-// points the lines stay in the caches for the other parts, and the wait
-// would cost more than it saves.
-constexpr bool shares_classes(const Plan& p, int log2n) {
-  return log2n >= kLargeFromLog2 && p.levels >= 3 && p.outer / p.first_parts < 4;
-}
+// The plans of shares_classes() (ppow2_plans.h).  A part alone would use
+// one element of each input line it reads (the classes of a line are four
+// neighbours), so the lines would come from memory up to four times.
+// Instead the team first computes every class's sub-transforms below the
+// top level, four neighbouring classes at a time (all of every line read),
+// and a second phase runs the top level of every class together with
+// region 2 (tile_unit below), which then has no region of its own.  Below
+// 2^18 points the lines stay in the caches for the other parts, and the
+// wait would cost more than it saves.
 bool shares_classes(const Call& c) { return shares_classes(*c.plan, c.log2n); }
 
 // The sub-transforms below the top level of classes b0 .. b0 + 3, top-level
@@ -305,49 +302,47 @@ void below_top(Call& c, int64_t u, int slot) {
 }
 
 // The second phase runs the top level and region 2 together, in tiles of
-// kTile top-level columns t0 .. t0 + kTile - 1 (one line of each row): the
-// top level of every class on those columns into a buffer on the stack,
-// then region 2 on the columns g mt + t0 .. g mt + t0 + kTile - 1 of every
-// top-level row g, from the buffer to the output.  So the data cross
-// memory twice per call instead of three times.  The tile's rows lie
+// T = kTile top-level columns t0 .. t0 + T - 1 (two lines of each row):
+// the top level of every class on those columns into a buffer on the
+// stack, then region 2 on the columns g mt + t0 .. g mt + t0 + T - 1 of
+// every top-level row g, from the buffer to the output.  So the data
+// cross memory twice per call instead of three times.  The tile's rows lie
 // multiples of 128 KiB apart, in one set of each cache level, so the tile
 // could not stay in the caches between the two passes; in the buffer it
-// does.  The twiddles and butterflies are those of the two passes, so the
-// values are too.
-constexpr int kTile = 4;
+// does.  Two lines of each row per tile rather than one halve the visits
+// to the rows (a tile of 512 rows then has a 64 KiB buffer, which the
+// second-level cache holds).  The twiddles and butterflies are those of
+// the two passes, so the values are too.  Both tables are read in tile
+// order (tile_pair).
 constexpr int kTilesPerUnit = 16;
-
-// A table entry is the sum of a column's part and a row's part.
-int64_t column_entry(const TableShape& s, int64_t t) { return table_entry(s, t, 0); }
 
 template <int B, int RT, bool Fwd>
 void tiles(const Call& c, int64_t u) {
-  constexpr int P = kTile / 2;  // column pairs of a tile
+  constexpr int T = kTile, P = T / 2;  // columns, column pairs of a tile
+  constexpr int kLines = T * 16 / 64;   // of each row
   const Plan& pl = *c.plan;
   const int top = pl.levels - 1;
   const int64_t m = c.n / B, mt = c.layout.sub_length[top - 1];
-  const TableShape st = shape_of(pl, top), so = shape_of(pl, kMaxLevels);
   const double* top_table = c.tw + 2 * c.layout.level_offset[top];
   const double* out_table = c.tw + 2 * c.layout.outer_offset;
-  int64_t top_row[RT], out_row[B];
-  for (int g = 0; g < RT; ++g) top_row[g] = table_entry(st, 0, g);
-  for (int b = 0; b < B; ++b) out_row[b] = table_entry(so, 0, b);
   alignas(64) Pair h[B][RT][P];
   double* o = c.out;
-  const int64_t first = u * kTilesPerUnit * kTile, last = first + kTilesPerUnit * kTile;
-  for (int64_t t0 = first; t0 < last; t0 += kTile) {
+  const int64_t first = u * kTilesPerUnit * T, last = first + kTilesPerUnit * T;
+  for (int64_t t0 = first; t0 < last; t0 += T) {
     for (int b = 0; b < B; ++b) {
       // The rows of the unit's next tile are far apart, out of reach of the
       // hardware's stream detection: asked for one tile ahead.
-      if (t0 + kTile < last)
+      if (t0 + T < last)
         for (int g = 0; g < RT; ++g)
-          _mm_prefetch(reinterpret_cast<const char*>(o + 2 * (b * m + g * mt + t0 + kTile)), _MM_HINT_T0);
+          for (int e = 0; e < kLines; ++e)
+            _mm_prefetch(reinterpret_cast<const char*>(o + 2 * (b * m + g * mt + t0 + T) + 8 * e), _MM_HINT_T0);
       for (int p = 0; p < P; ++p) {
         const int64_t t = t0 + 2 * p;
-        const double* w = top_table + 2 * column_entry(st, t);
         Pair x[RT];
-        for (int g = 0; g < RT; ++g)
-          x[g] = twiddle<Fwd>(load_at<Pair>(o + 2 * (b * m + g * mt + t), 1), w + 2 * top_row[g], st.band);
+        for (int g = 0; g < RT; ++g) {
+          const double* w = top_table + tile_pair(RT, t, g);
+          x[g] = twiddle<Fwd>(load_at<Pair>(o + 2 * (b * m + g * mt + t), 1), _mm_load_pd(w), _mm_load_pd(w + 2));
+        }
         Pair y[RT];
         dft<RT, Fwd>(x, y);
         for (int k = 0; k < RT; ++k) h[b][k][p] = y[k];
@@ -355,24 +350,26 @@ void tiles(const Call& c, int64_t u) {
     }
     for (int g = 0; g < RT; ++g) {
       // Each output row of the tile is one line, made whole here and
-      // streamed out: the pass has just read it, but the line has since
-      // left the caches with the tile's other rows.
-      alignas(16) double line[B][2 * kTile];
+      // written at once.  Output and input beyond the last-level cache
+      // stream it: the pass has just read the line, but it has since left
+      // the nearer caches with the tile's other rows, and would leave the
+      // last level before anyone read it.
+      alignas(16) double line[B][2 * T];
       for (int p = 0; p < P; ++p) {
-        const int64_t q = g * mt + t0 + 2 * p;
-        const double* w = out_table + 2 * column_entry(so, q);
+        const double* w = out_table + tile_pair(RT, t0 + 2 * p, g, B);
         Pair x[B], y[B];
-        for (int b = 0; b < B; ++b) x[b] = twiddle<Fwd>(h[b][g][p], w + 2 * out_row[b], so.band);
+        for (int b = 0; b < B; ++b) x[b] = twiddle<Fwd>(h[b][g][p], _mm_load_pd(w + 4 * b), _mm_load_pd(w + 4 * b + 2));
         dft<B, Fwd>(x, y);
         for (int b = 0; b < B; ++b) store_at(line[b] + 4 * p, 1, y[b]);
       }
       for (int b = 0; b < B; ++b) {
         double* dst = o + 2 * (g * mt + t0 + b * m);
-        for (int e = 0; e < 2 * kTile; e += 2) _mm_stream_pd(dst + e, _mm_load_pd(line[b] + e));
+        if (c.stream) zeb_stream_lines(dst, line[b], sizeof line[b]);
+        else std::memcpy(dst, line[b], sizeof line[b]);
       }
     }
   }
-  _mm_sfence();
+  if (c.stream) _mm_sfence();
 }
 
 typedef void (*TileFn)(const Call& c, int64_t u);
@@ -484,7 +481,8 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
 
   const Layout layout = layout_of(K, log2n);
   Call c{&plan_of(K, log2n), layout, fwd, static_cast<const double*>(input), static_cast<double*>(output),
-         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, log2n, K, 0, {}, {}};
+         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, log2n, K, 0, {}, {},
+         (int64_t{32} << log2n) >= zeb_stream_footprint_bytes()};
   // The buffer's scratch serves one call at a time; a call that finds it
   // taken runs on scratch of its own from the calling thread's cache.
   bool owns_buffer_scratch = false;

@@ -32,7 +32,9 @@
  * with the band's H rows of a column innermost.  H is the row count for an
  * in-place pass (each column's entries one run) and the `band` of a
  * scratch pass; with H = 1 the gather keeps the rows as rows and the kernel
- * reads its column at stride C. */
+ * reads its column at stride C.  The plans whose top level and region 2
+ * run together in tiles keep those two tables in the tiles' order instead
+ * (tile_pair below). */
 #ifndef ZEB_DFT_PPOW2_PPOW2_PLANS_H
 #define ZEB_DFT_PPOW2_PPOW2_PLANS_H
 
@@ -140,6 +142,29 @@ constexpr TableShape shape_of(const Plan& p, int j) {
 constexpr int64_t table_entry(const TableShape& s, int64_t t, int g) {
   return int64_t{s.radix} * s.width * (t / s.width) + int64_t{s.band} * s.width * (g / s.band) +
          int64_t{s.band} * (t % s.width) + g % s.band;
+}
+
+// Large plans whose region-1 parts hold fewer than four residue classes,
+// with three levels or more, compute every class's sub-transforms below
+// the top level first and then run the top level together with region 2,
+// in tiles of top-level columns (ppow2_drivers.cpp).  From 2^18 points
+// (4 MiB) the data lie beyond the caches.
+constexpr int kLargeFromLog2 = 18;
+constexpr bool shares_classes(const Plan& p, int log2n) {
+  return log2n >= kLargeFromLog2 && p.levels >= 3 && p.outer / p.first_parts < 4;
+}
+
+// Top-level columns of a tile: eight, two lines of each row.
+constexpr int kTile = 8;
+
+// In such a plan the top-level table (radix rt) and the region-2 table
+// (radix b_count) hold, per tile, per top-level row g, per column pair
+// (t, t + 1) and (region 2) per class b, the pair's two cosines and then
+// its two sines: four doubles, the twiddle of a Pair as its two registers,
+// one stream in the order the tiles read them.  Region 2's columns are
+// q = g mt + t.  Doubles from the table's start to the pair:
+constexpr int64_t tile_pair(int rt, int64_t t, int g, int b_count = 1, int b = 0) {
+  return 4 * (((t / kTile * rt + g) * (kTile / 2) + t % kTile / 2) * b_count + b);
 }
 
 // Entry offsets of a plan's twiddle tables and scratch areas.  The scratch

@@ -42,19 +42,49 @@ constexpr bool plans_hold() {
 }
 static_assert(plans_hold(), "a plan row does not fit its length, bytes or scratch groups");
 
+double step_of(int64_t length) { return 6.283185307179586 / static_cast<double>(length); }
+
+// The angle of w_length(column row), the index product taken in 32-bit
+// integers (it stays below the length, at most 2^26).
+double angle(int64_t column, int row, double step) {
+  return static_cast<double>(static_cast<int32_t>(column) * row) * step;
+}
+
 // A table of shape s at t: `columns` columns of w_length(column row),
-// written in the order of its entries.  The index product is taken in
-// 32-bit integers (it stays below the length, at most 2^26).
+// written in the order of its entries.
 void fill(double* t, const TableShape& s, int64_t columns, int64_t length) {
-  const double step = 6.283185307179586 / static_cast<double>(length);
+  const double step = step_of(length);
   for (int64_t t0 = 0; t0 < columns; t0 += s.width)
     for (int b = 0; b < s.radix; b += s.band)
       for (int l = 0; l < s.width; ++l)
         for (int h = 0; h < s.band; ++h, t += 2) {
-          const double a = static_cast<double>(static_cast<int32_t>(t0 + l) * (b + h)) * step;
+          const double a = angle(t0 + l, b + h, step);
           t[0] = std::cos(a);
           t[1] = std::sin(a);
         }
+}
+
+// The pair of w_length(column row) and w_length((column + 1) row) at e, as
+// tile_pair() lays it out.
+void fill_pair(double* e, int64_t column, int row, double step) {
+  const double a = angle(column, row, step), b = angle(column + 1, row, step);
+  e[0] = std::cos(a);
+  e[1] = std::cos(b);
+  e[2] = std::sin(a);
+  e[3] = std::sin(b);
+}
+
+// The top-level and region-2 tables of a plan run in tiles.
+void fill_tiled(double* top, double* outer, const Plan& p, const Layout& l, int64_t n) {
+  const int rt = p.radix[p.levels - 1];
+  const int64_t mt = l.sub_length[p.levels - 2];
+  const double top_step = step_of(l.sub_length[p.levels - 1]), outer_step = step_of(n);
+  for (int64_t t = 0; t < mt; t += 2)
+    for (int g = 0; g < rt; ++g) {
+      fill_pair(top + tile_pair(rt, t, g), t, g, top_step);
+      for (int b = 0; b < p.outer; ++b)
+        fill_pair(outer + tile_pair(rt, t, g, p.outer, b), g * mt + t, b, outer_step);
+    }
 }
 
 // The scratch is left as allocated: every pass fills what it reads.
@@ -67,8 +97,11 @@ int32_t setup(dfti_descriptor* d, int parts, int log2n) {
   if (!block) return 1;
   double* t = static_cast<double*>(block);
   const int64_t n = int64_t{1} << log2n;
-  fill(t + 2 * l.outer_offset, shape_of(p, kMaxLevels), n / p.outer, n);
-  for (int j = 1; j < p.levels; ++j) fill(t + 2 * l.level_offset[j], shape_of(p, j), l.sub_length[j - 1], l.sub_length[j]);
+  const bool tiled = shares_classes(p, log2n);
+  if (tiled) fill_tiled(t + 2 * l.level_offset[p.levels - 1], t + 2 * l.outer_offset, p, l, n);
+  else fill(t + 2 * l.outer_offset, shape_of(p, kMaxLevels), n / p.outer, n);
+  for (int j = 1; j < p.levels - (tiled ? 1 : 0); ++j)
+    fill(t + 2 * l.level_offset[j], shape_of(p, j), l.sub_length[j - 1], l.sub_length[j]);
   return 0;
 }
 

@@ -170,10 +170,7 @@ TEST(ParallelPow2Drivers, TablesLieInReadOrder) {
       {4, 19, 16896, 16384, 32, 524288, bands32},
       {4, 19, 0, 512, 32, 16384, bands32},
       {4, 19, 16384, 32, 16, 512, [](int64_t k, int64_t c) { return 16 * k + c; }},
-      {8, 20, 0, 131072, 8, 1048576, [](int64_t k, int64_t c) { return 128 * (k / 16) + 64 * (c / 4) + 4 * (k % 16) + c % 4; }},
-      {8, 20, 1048576, 8192, 16, 131072, [](int64_t k, int64_t c) { return 512 * (k / 32) + 256 * (c / 8) + 8 * (k % 32) + c % 8; }},
       {8, 20, 1179648, 256, 32, 8192, bands32},
-      {8, 22, 0, 262144, 16, 4194304, [](int64_t k, int64_t c) { return 512 * (k / 32) + 32 * c + k % 32; }},
   };
   for (const Table& t : tables) {
     SCOPED_TRACE(testing::Message() << "N = 2^" << t.log2n << ", " << t.parts << " parts, table at " << t.start);
@@ -188,6 +185,46 @@ TEST(ParallelPow2Drivers, TablesLieInReadOrder) {
         const double* e = buffer + 2 * (t.start + t.at(k, c));
         wrong += e[0] != std::cos(a) || e[1] != std::sin(a);
       }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// The 8-part plans from 2^20 run their top level and region 2 in tiles of
+// eight top-level columns and keep both tables in the tiles' order: per
+// tile, per top-level row g, per column pair and (region 2) per class b,
+// the pair's two cosines, then its two sines.  Region 2's column q is
+// g mt + t for top-level column t < mt.
+TEST(ParallelPow2Drivers, TiledTablesLieInTileOrder) {
+  struct Table {
+    int log2n;
+    int64_t start, mt;
+    int rows, classes;  // top-level rows; region-2 classes, 1 for the top-level table
+    int64_t length;
+  };
+  const Table tables[] = {
+      {20, 1048576, 8192, 16, 1, 131072},
+      {20, 0, 8192, 16, 8, 1048576},
+      {22, 4194304, 8192, 32, 1, 262144},
+      {22, 0, 8192, 32, 16, 4194304},
+  };
+  for (const Table& t : tables) {
+    SCOPED_TRACE(testing::Message() << "N = 2^" << t.log2n << ", table at " << t.start);
+    Driver drv(8, t.log2n, 8);
+    ASSERT_EQ(drv.setup_status(), 0);
+    const double* table = reinterpret_cast<const double*>(drv.descriptor()->twiddle_buffer) + 2 * t.start;
+    const double step = 6.283185307179586 / static_cast<double>(t.length);
+    int64_t wrong = 0;
+    for (int64_t k = 0; k < t.mt; ++k)
+      for (int g = 0; g < t.rows; ++g)
+        for (int b = 0; b < t.classes; ++b) {
+          // The top-level table's entry of column k, row g; region 2's of
+          // column g mt + k, row b.
+          const int64_t column = t.classes == 1 ? k : g * t.mt + k;
+          const int row = t.classes == 1 ? g : b;
+          const double a = static_cast<double>(static_cast<int32_t>(column * row)) * step;
+          const double* pair = table + 4 * ((((k / 8) * t.rows + g) * 4 + k % 8 / 2) * t.classes + b);
+          wrong += pair[k % 2] != std::cos(a) || pair[2 + k % 2] != std::sin(a);
+        }
     EXPECT_EQ(wrong, 0);
   }
 }
