@@ -71,31 +71,13 @@ ZEB_LANE_INLINE void small_levels(double* w, Tables tw) {
 }
 
 #ifdef __AVX__
-// Quad blocks: inside a small plan of the AVX build whose sub-transforms
-// all have lengths divisible by four, the work array keeps each four points
-// 4b .. 4b + 3 as (re x4, im x4), so every four columns of a row load and
-// store as two whole vectors and the twiddle passes move nothing between
-// register halves.  The first pass turns its four columns into quad blocks
-// in registers, and the last level stores plain values.
+// Quad blocks (mixed_passes.cpp) in a small plan of the AVX build whose
+// sub-transforms all have lengths divisible by four.
 template <class S>
 constexpr bool small_quads() {
   for (int i = 0; i <= S::last; ++i)
     if (S::remaining(i) % 4) return false;
   return S::radix(S::last + 1) % 4 == 0;
-}
-
-// Rows y[p0 .. p0 + 3] of four columns (lanes) as each column's quad
-// block (re at o[c], im at o[c] + 4).
-ZEB_LANE_INLINE void quad_columns(double* const* o, const P4* y) {
-  for (int h = 0; h < 2; ++h) {
-    auto row = [&](int p) { return h ? y[p].im : y[p].re; };
-    const __m256d t0 = _mm256_unpacklo_pd(row(0), row(1)), t1 = _mm256_unpackhi_pd(row(0), row(1));
-    const __m256d t2 = _mm256_unpacklo_pd(row(2), row(3)), t3 = _mm256_unpackhi_pd(row(2), row(3));
-    _mm256_storeu_pd(o[0] + 4 * h, _mm256_permute2f128_pd(t0, t2, 0x20));
-    _mm256_storeu_pd(o[1] + 4 * h, _mm256_permute2f128_pd(t1, t3, 0x20));
-    _mm256_storeu_pd(o[2] + 4 * h, _mm256_permute2f128_pd(t0, t2, 0x31));
-    _mm256_storeu_pd(o[3] + 4 * h, _mm256_permute2f128_pd(t1, t3, 0x31));
-  }
 }
 
 // The first pass into quad blocks: list entries g .. g + 3 whose points
@@ -111,13 +93,7 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int3
     C1 a[R], y[R];
     for (int j = 0; j < R; ++j) a[j] = src.c1(list[g] + k * s + j * cs);
     butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
-    double* o = out + 2 * R * (g * count + k);
-    for (int p = 0; p < R; p += 4) {
-      const __m128d r01 = _mm_unpacklo_pd(y[p].v, y[p + 1].v), r23 = _mm_unpacklo_pd(y[p + 2].v, y[p + 3].v);
-      const __m128d i01 = _mm_unpackhi_pd(y[p].v, y[p + 1].v), i23 = _mm_unpackhi_pd(y[p + 2].v, y[p + 3].v);
-      _mm256_storeu_pd(o + 2 * p, _mm256_insertf128_pd(_mm256_castpd128_pd256(r01), r23, 1));
-      _mm256_storeu_pd(o + 2 * p + 4, _mm256_insertf128_pd(_mm256_castpd128_pd256(i01), i23, 1));
-    }
+    quad_row<R>(out + 2 * R * (g * count + k), y);
   };
   auto quad = [&](long g, long k, auto is_lone) __attribute__((always_inline)) {
     P4 a[R], y[R];
@@ -143,41 +119,6 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int3
       for (long k = 0; k < even; ++k) position(g, k, paired);
       if (even < count) position(g, even, lone);
       g += 1;
-    }
-  }
-}
-
-// A twiddle level over quad blocks (m divisible by four): the steps of
-// twiddle_even, columns outside the groups; plain: the last level, which
-// stores plain (re, im) values.
-template <int R, bool fwd, bool plain>
-ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long count, const double* tw) {
-  constexpr long row = 4 * (R - kFrom<R>);
-  const long span = 2 * R * m;
-  for (long k = 0; k < m; k += 4) {
-    const double* t = tw + row * (k / 2);
-    __m256d wr[R], wi[R];
-    join_twiddles<R>(t, wr, wi);
-    for (long g = 0; g < count; ++g) {
-      const double* s = src + g * span + 2 * k;
-      P4 a[R], y[R];
-      a[0] = P4{_mm256_loadu_pd(s), _mm256_loadu_pd(s + 4)};
-      for (int q = 1; q < R; ++q) {
-        const double* x = s + 2 * q * m;
-        a[q] = ps_twiddle<fwd>(P4{_mm256_loadu_pd(x), _mm256_loadu_pd(x + 4)}, wr[q], wi[q]);
-      }
-      butterfly<R, fwd, false>(a, y);
-      for (int p = 0; p < R; ++p) {
-        double* d = dst + 2 * (g * R * m + p * m + k);
-        if constexpr (plain) {
-          const __m256d lo = _mm256_unpacklo_pd(y[p].re, y[p].im), hi = _mm256_unpackhi_pd(y[p].re, y[p].im);
-          _mm256_storeu_pd(d, _mm256_permute2f128_pd(lo, hi, 0x20));
-          _mm256_storeu_pd(d + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
-        } else {
-          _mm256_storeu_pd(d, y[p].re);
-          _mm256_storeu_pd(d + 4, y[p].im);
-        }
-      }
     }
   }
 }
