@@ -545,12 +545,18 @@ void twiddle_quads_pass(const double* src, double* dst, int32_t m, int32_t count
 // input offset e < s in increasing e (the driver's input order): entry e,
 // with digits q_0 .. q_(d-1) in the radices radix[] (q_0 the fastest), lands
 // at point q_0 span[0] + .. + q_(d-1) span[d-1], and its positions k < count
-// read points e + k s + j count s.  Four entries e .. e + 3 (neighbouring
-// points) are the four columns of a step, any entry left over takes one
-// position per step; each position keeps the butterfly first_pass gives it
-// (the lone one for the last of an odd count), so the bits are first_pass's.
-// ahead: inputs beyond the caches, each step of four entries asks for the
-// lines of the entries kAheadEntries on.
+// read points e + k s + j count s.  Neighbouring entries e, e + 1 are the
+// two lanes of a 256-bit step, one whole load per leg with no shuffles (four
+// entries as P4 columns take two shuffles per leg and spill at radix 16:
+// 1000 to 10^5 points 5-20% faster); an entry left over takes one position
+// per step.  Where the entries' positions lie a multiple of 4 KiB apart,
+// every line a pair of entries reads falls in one set of the first-level
+// cache and is gone before the next pair reads its other half: there four
+// entries per step use each line whole (24576 to 98304 points 10-35%
+// faster).  Each position keeps the butterfly first_pass gives it (the lone
+// one for the last of an odd count), so the bits are first_pass's.  ahead:
+// inputs beyond the caches, each four entries ask for the lines of the
+// entries kAheadEntries on.
 constexpr long kAheadEntries = 8;
 template <int R, bool fwd, bool ahead>
 void first_quads_in_order(cplx_source in, long s, double* out, long count, int digits, const int32_t* radix,
@@ -558,21 +564,47 @@ void first_quads_in_order(cplx_source in, long s, double* out, long count, int d
   const long cs = count * s, even = count - count % 2;
   int32_t digit[32] = {0};
   long at = 0;
+  // The landing point of entry e, then at moves on to e + 1.
   auto next = [&]() __attribute__((always_inline)) {
+    const long here = at;
     for (int i = 0; i < digits; ++i) {
       at += span[i];
-      if (++digit[i] < radix[i]) return;
+      if (++digit[i] < radix[i]) break;
       at -= (long)radix[i] * span[i];
       digit[i] = 0;
     }
+    return here;
   };
-  auto four = [&](long e, long k, double* const* o, auto is_lone) __attribute__((always_inline)) {
+  auto fetch = [&](long e) __attribute__((always_inline)) {
+    if (ahead && e + kAheadEntries < s)
+      for (long j = 0; j < R; ++j)
+        for (long k = 0; k < count; ++k) prefetch(in.x + 2 * (e + kAheadEntries + k * s + j * cs));
+  };
+  // Position k of entries e .. e + 3 (lanes in the order of cplx_source::p4).
+  auto four = [&](long e, long k, const long* to, auto is_lone) __attribute__((always_inline)) {
     P4 a[R], y[R];
     for (int j = 0; j < R; ++j) a[j] = in.p4(e + k * s + j * cs);
     butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
     for (int p = 0; p < R; p += 4) {
-      double* const op[4] = {o[0] + 2 * p, o[1] + 2 * p, o[2] + 2 * p, o[3] + 2 * p};
+      double* const op[4] = {out + 2 * (to[cplx_source::quad_point(0)] + R * k + p),
+                             out + 2 * (to[cplx_source::quad_point(1)] + R * k + p),
+                             out + 2 * (to[cplx_source::quad_point(2)] + R * k + p),
+                             out + 2 * (to[cplx_source::quad_point(3)] + R * k + p)};
       quad_columns(op, y + p);
+    }
+  };
+  // Position k of entries e, e + 1, their rows at o0 and o1.
+  auto two = [&](long e, double* o0, double* o1, auto is_lone) __attribute__((always_inline)) {
+    C2 a[R], y[R];
+    for (int j = 0; j < R; ++j) a[j] = C2{_mm256_loadu_pd(in.x + 2 * (e + j * cs))};
+    butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
+    for (int p = 0; p < R; p += 4) {
+      const __m256d r0 = _mm256_unpacklo_pd(y[p].v, y[p + 1].v), r1 = _mm256_unpacklo_pd(y[p + 2].v, y[p + 3].v);
+      const __m256d i0 = _mm256_unpackhi_pd(y[p].v, y[p + 1].v), i1 = _mm256_unpackhi_pd(y[p + 2].v, y[p + 3].v);
+      _mm256_storeu_pd(o0 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x20));
+      _mm256_storeu_pd(o0 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x20));
+      _mm256_storeu_pd(o1 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x31));
+      _mm256_storeu_pd(o1 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x31));
     }
   };
   auto one = [&](long x, double* o, auto is_lone) __attribute__((always_inline)) {
@@ -584,25 +616,25 @@ void first_quads_in_order(cplx_source in, long s, double* out, long count, int d
   constexpr std::true_type lone{};
   constexpr std::false_type paired{};
   long e = 0;
-  for (; e + 4 <= s; e += 4) {
-    if (ahead && e + kAheadEntries < s)
-      for (long j = 0; j < R; ++j)
-        for (long k = 0; k < count; ++k) prefetch(in.x + 2 * (e + kAheadEntries + k * s + j * cs));
-    long first[4];
-    for (int c = 0; c < 4; ++c) first[c] = at, next();
-    double* o[4];
-    for (int c = 0; c < 4; ++c) o[c] = out + 2 * first[cplx_source::quad_point(c)];
-    for (long k = 0; k < even; ++k) {
-      double* const ok[4] = {o[0] + 2 * R * k, o[1] + 2 * R * k, o[2] + 2 * R * k, o[3] + 2 * R * k};
-      four(e, k, ok, paired);
+  if ((16 * s) % 4096 == 0) {
+    for (; e + 4 <= s; e += 4) {
+      fetch(e);
+      long to[4];
+      for (int c = 0; c < 4; ++c) to[c] = next();
+      for (long k = 0; k < even; ++k) four(e, k, to, paired);
+      if (even < count) four(e, even, to, lone);
     }
-    if (even < count) {
-      double* const ok[4] = {o[0] + 2 * R * even, o[1] + 2 * R * even, o[2] + 2 * R * even, o[3] + 2 * R * even};
-      four(e, even, ok, lone);
+  } else {
+    for (; e + 2 <= s; e += 2) {
+      if (e % 4 == 0) fetch(e);
+      double* const o0 = out + 2 * next();
+      double* const o1 = out + 2 * next();
+      for (long k = 0; k < even; ++k) two(e + k * s, o0 + 2 * R * k, o1 + 2 * R * k, paired);
+      if (even < count) two(e + even * s, o0 + 2 * R * even, o1 + 2 * R * even, lone);
     }
   }
-  for (; e < s; ++e, next()) {
-    double* o = out + 2 * at;
+  for (; e < s; ++e) {
+    double* const o = out + 2 * next();
     for (long k = 0; k < even; ++k) one(e + k * s, o + 2 * R * k, paired);
     if (even < count) one(e + even * s, o + 2 * R * even, lone);
   }

@@ -309,13 +309,18 @@ inline void* scratch_after(void* work, long n) {
 // has a pass of its own, the AVX build runs the interleaved transform on
 // quad blocks (dft/passes/mixed_last.h): the first pass in input order for
 // the whole transform in one call, then the twiddle levels.  Blocks of at
-// most kQuadSweepPoints points (with their twiddles, within L1) run each
-// level over all their groups in turn; larger ones split into their
-// sub-transforms depth first.  The plan's own blocks of 500 points and
-// their group counts are those of the pair-block order, which the quad
+// most kQuadSweepPoints points (1 MiB, within the second-level cache) run
+// each level over all their groups in turn; larger ones split into their
+// sub-transforms depth first.  (Blocks of 8192 points were 2-5% slower at
+// 3 x 10^4 and 10^5 points: the levels then split into more and shorter
+// calls.)  Blocks whose rows lie a multiple of 4 KiB apart (lengths with a
+// large power of two) split from kQuadAlignedPoints on: their rows share
+// cache sets, and sweeping 3 x 2^14 points level by level took 1.6-1.9
+// times as long as in blocks of 4096.  The plan's own blocks of 500 points
+// and their group counts are those of the pair-block order, which the quad
 // order leaves aside: every value still gets the same butterflies and
 // products.
-constexpr long kQuadSweepPoints = 2048;
+constexpr long kQuadSweepPoints = 1L << 16, kQuadAlignedPoints = 1L << 13;
 
 struct quad_passes {
   zeb_dft_cmix_first_quads_fn first;
@@ -338,7 +343,7 @@ bool quad_plan(const zeb_dft_prim_spec* p, quad_passes& q) {
 void quad_levels(const zeb_dft_prim_spec* p, const quad_passes& q, double* w, int d) {
   const rec* s = p->stages;
   const long size = (long)s[d].radix * s[d].remaining;
-  if (d < p->last_stage && size > kQuadSweepPoints) {
+  if (d < p->last_stage && size > (16 * s[d].remaining % 4096 ? kQuadSweepPoints : kQuadAlignedPoints)) {
     for (int32_t k = 0; k < s[d].radix; ++k) quad_levels(p, q, w + 2L * k * s[d].remaining, d + 1);
     if (d > 0) q.level[d](w, w, s[d].remaining, 1, (const double*)s[d].twiddles);
     return;
