@@ -456,6 +456,200 @@ void twiddle_pass(const double* src, Sink dst, long m, long count, const double*
     twiddle_even<R, fwd, false>(src, dst, m, count, tw);
 }
 
+#ifdef __AVX__
+// ---- quad blocks ----
+// Where every sub-transform's length is divisible by four, the AVX build
+// keeps each four points 4b .. 4b + 3 of the work array as (re x4, im x4)
+// (the small plans of small_plan_loops.h, and the driver's transforms of
+// such lengths): every four columns of a row load and store as two whole
+// vectors, and the twiddle passes move nothing between register halves,
+// where pair blocks take two lane permutes per four columns at every load
+// and store.  The first pass turns its four columns into quad blocks in
+// registers, and the last level stores plain values.
+
+// Rows y[0 .. 3] of four columns (lanes) as each column's quad block (re
+// at o[c], im at o[c] + 4).
+ZEB_LANE_INLINE void quad_columns(double* const* o, const P4* y) {
+  for (int h = 0; h < 2; ++h) {
+    auto row = [&](int p) { return h ? y[p].im : y[p].re; };
+    const __m256d t0 = _mm256_unpacklo_pd(row(0), row(1)), t1 = _mm256_unpackhi_pd(row(0), row(1));
+    const __m256d t2 = _mm256_unpacklo_pd(row(2), row(3)), t3 = _mm256_unpackhi_pd(row(2), row(3));
+    _mm256_storeu_pd(o[0] + 4 * h, _mm256_permute2f128_pd(t0, t2, 0x20));
+    _mm256_storeu_pd(o[1] + 4 * h, _mm256_permute2f128_pd(t1, t3, 0x20));
+    _mm256_storeu_pd(o[2] + 4 * h, _mm256_permute2f128_pd(t0, t2, 0x31));
+    _mm256_storeu_pd(o[3] + 4 * h, _mm256_permute2f128_pd(t1, t3, 0x31));
+  }
+}
+
+// The R results of one position in the 128-bit lanes (a row of R columns,
+// R divisible by four) as R / 4 quad blocks from o on.
+template <int R>
+ZEB_LANE_INLINE void quad_row(double* o, const C1* y) {
+  for (int p = 0; p < R; p += 4) {
+    const __m128d r01 = _mm_unpacklo_pd(y[p].v, y[p + 1].v), r23 = _mm_unpacklo_pd(y[p + 2].v, y[p + 3].v);
+    const __m128d i01 = _mm_unpackhi_pd(y[p].v, y[p + 1].v), i23 = _mm_unpackhi_pd(y[p + 2].v, y[p + 3].v);
+    _mm256_storeu_pd(o + 2 * p, _mm256_insertf128_pd(_mm256_castpd128_pd256(r01), r23, 1));
+    _mm256_storeu_pd(o + 2 * p + 4, _mm256_insertf128_pd(_mm256_castpd128_pd256(i01), i23, 1));
+  }
+}
+
+// A twiddle level over quad blocks (m divisible by four): the steps of
+// twiddle_even, columns outside the groups; plain: the last level, which
+// stores plain (re, im) values; stream: a lone group beyond L2, whose steps
+// ask for the lines of the columns kAheadColumns on (one line per row holds
+// a step's four columns, two lines of twiddles a step's).
+template <int R, bool fwd, bool plain, bool stream = false>
+ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long count, const double* tw) {
+  constexpr long row = 4 * (R - kFrom<R>);
+  const long span = 2 * R * m;
+  for (long k = 0; k < m; k += 4) {
+    const double* t = tw + row * (k / 2);
+    if (stream && k + kAheadColumns < m) {
+      for (int q = 0; q < R; ++q) prefetch(src + 2 * (q * m + k + kAheadColumns));
+      for (long b = 0; b < 2 * row; b += 8) prefetch(t + row * (kAheadColumns / 2) + b);
+    }
+    __m256d wr[R], wi[R];
+    join_twiddles<R>(t, wr, wi);
+    for (long g = 0; g < count; ++g) {
+      const double* s = src + g * span + 2 * k;
+      P4 a[R], y[R];
+      a[0] = P4{_mm256_loadu_pd(s), _mm256_loadu_pd(s + 4)};
+      for (int q = 1; q < R; ++q) {
+        const double* x = s + 2 * q * m;
+        a[q] = ps_twiddle<fwd>(P4{_mm256_loadu_pd(x), _mm256_loadu_pd(x + 4)}, wr[q], wi[q]);
+      }
+      butterfly<R, fwd, false>(a, y);
+      for (int p = 0; p < R; ++p) {
+        double* d = dst + 2 * (g * R * m + p * m + k);
+        if constexpr (plain) {
+          p4_store_plain(d, y[p]);
+        } else {
+          _mm256_storeu_pd(d, y[p].re);
+          _mm256_storeu_pd(d + 4, y[p].im);
+        }
+      }
+    }
+  }
+}
+
+// The driver's form: a lone group beyond L2 streams.
+template <int R, bool fwd, bool plain>
+void twiddle_quads_pass(const double* src, double* dst, int32_t m, int32_t count, const double* tw) {
+  if (count == 1 && 2 * R * m * 8 > kStreamBytes)
+    twiddle_quads<R, fwd, plain, true>(src, dst, m, 1, tw);
+  else
+    twiddle_quads<R, fwd, plain>(src, dst, m, count, tw);
+}
+
+// The first pass of a whole transform into quad blocks, one list entry per
+// input offset e < s in increasing e (the driver's input order): entry e,
+// with digits q_0 .. q_(d-1) in the radices radix[] (q_0 the fastest), lands
+// at point q_0 span[0] + .. + q_(d-1) span[d-1], and its positions k < count
+// read points e + k s + j count s.  Neighbouring entries e, e + 1 are the
+// two lanes of a 256-bit step, one whole load per leg with no shuffles (four
+// entries as P4 columns take two shuffles per leg and spill at radix 16:
+// 1000 to 10^5 points 5-20% faster); an entry left over takes one position
+// per step.  Where the entries' positions lie a multiple of 4 KiB apart,
+// every line a pair of entries reads falls in one set of the first-level
+// cache and is gone before the next pair reads its other half: there four
+// entries per step use each line whole (24576 to 98304 points 10-35%
+// faster).  Each position keeps the butterfly first_pass gives it (the lone
+// one for the last of an odd count), so the bits are first_pass's.  ahead:
+// inputs beyond the caches, each four entries ask for the lines of the
+// entries kAheadEntries on.
+constexpr long kAheadEntries = 8;
+template <int R, bool fwd, bool ahead>
+void first_quads_in_order(cplx_source in, long s, double* out, long count, int digits, const int32_t* radix,
+                          const int32_t* span) {
+  const long cs = count * s, even = count - count % 2;
+  int32_t digit[32] = {0};
+  long at = 0;
+  // The landing point of entry e, then at moves on to e + 1.
+  auto next = [&]() __attribute__((always_inline)) {
+    const long here = at;
+    for (int i = 0; i < digits; ++i) {
+      at += span[i];
+      if (++digit[i] < radix[i]) break;
+      at -= (long)radix[i] * span[i];
+      digit[i] = 0;
+    }
+    return here;
+  };
+  auto fetch = [&](long e) __attribute__((always_inline)) {
+    if (ahead && e + kAheadEntries < s)
+      for (long j = 0; j < R; ++j)
+        for (long k = 0; k < count; ++k) prefetch(in.x + 2 * (e + kAheadEntries + k * s + j * cs));
+  };
+  // Position k of entries e .. e + 3 (lanes in the order of cplx_source::p4).
+  auto four = [&](long e, long k, const long* to, auto is_lone) __attribute__((always_inline)) {
+    P4 a[R], y[R];
+    for (int j = 0; j < R; ++j) a[j] = in.p4(e + k * s + j * cs);
+    butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
+    for (int p = 0; p < R; p += 4) {
+      double* const op[4] = {out + 2 * (to[cplx_source::quad_point(0)] + R * k + p),
+                             out + 2 * (to[cplx_source::quad_point(1)] + R * k + p),
+                             out + 2 * (to[cplx_source::quad_point(2)] + R * k + p),
+                             out + 2 * (to[cplx_source::quad_point(3)] + R * k + p)};
+      quad_columns(op, y + p);
+    }
+  };
+  // Position k of entries e, e + 1, their rows at o0 and o1.
+  auto two = [&](long e, double* o0, double* o1, auto is_lone) __attribute__((always_inline)) {
+    C2 a[R], y[R];
+    for (int j = 0; j < R; ++j) a[j] = C2{_mm256_loadu_pd(in.x + 2 * (e + j * cs))};
+    butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
+    for (int p = 0; p < R; p += 4) {
+      const __m256d r0 = _mm256_unpacklo_pd(y[p].v, y[p + 1].v), r1 = _mm256_unpacklo_pd(y[p + 2].v, y[p + 3].v);
+      const __m256d i0 = _mm256_unpackhi_pd(y[p].v, y[p + 1].v), i1 = _mm256_unpackhi_pd(y[p + 2].v, y[p + 3].v);
+      _mm256_storeu_pd(o0 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x20));
+      _mm256_storeu_pd(o0 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x20));
+      _mm256_storeu_pd(o1 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x31));
+      _mm256_storeu_pd(o1 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x31));
+    }
+  };
+  auto one = [&](long x, double* o, auto is_lone) __attribute__((always_inline)) {
+    C1 a[R], y[R];
+    for (int j = 0; j < R; ++j) a[j] = in.c1(x + j * cs);
+    butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
+    quad_row<R>(o, y);
+  };
+  constexpr std::true_type lone{};
+  constexpr std::false_type paired{};
+  long e = 0;
+  if ((16 * s) % 4096 == 0) {
+    for (; e + 4 <= s; e += 4) {
+      fetch(e);
+      long to[4];
+      for (int c = 0; c < 4; ++c) to[c] = next();
+      for (long k = 0; k < even; ++k) four(e, k, to, paired);
+      if (even < count) four(e, even, to, lone);
+    }
+  } else {
+    for (; e + 2 <= s; e += 2) {
+      if (e % 4 == 0) fetch(e);
+      double* const o0 = out + 2 * next();
+      double* const o1 = out + 2 * next();
+      for (long k = 0; k < even; ++k) two(e + k * s, o0 + 2 * R * k, o1 + 2 * R * k, paired);
+      if (even < count) two(e + even * s, o0 + 2 * R * even, o1 + 2 * R * even, lone);
+    }
+  }
+  for (; e < s; ++e) {
+    double* const o = out + 2 * next();
+    for (long k = 0; k < even; ++k) one(e + k * s, o + 2 * R * k, paired);
+    if (even < count) one(e + even * s, o + 2 * R * even, lone);
+  }
+}
+
+template <int R, bool fwd>
+void first_quads(const double* in, int32_t s, double* out, int32_t count, int32_t digits, const int32_t* radix,
+                 const int32_t* span, int32_t ahead) {
+  if (ahead)
+    first_quads_in_order<R, fwd, true>(cplx_source{in}, s, out, count, digits, radix, span);
+  else
+    first_quads_in_order<R, fwd, false>(cplx_source{in}, s, out, count, digits, radix, span);
+}
+#endif
+
 // ---- two levels in one pass ----
 // The twiddle passes of a level (one group of R0 rows of R1 m1 columns) and
 // of the level below it (R1 rows of m1 columns, one group per row of the
@@ -618,6 +812,38 @@ void twiddle_plain_out(const double* src, double* dst, int32_t m, int32_t count,
 #include "dft/passes/small_plan_loops.h"
 
 }  // namespace
+
+zeb_dft_cmix_twiddle_fn cmix_twiddle_quads(int r, bool fwd, bool plain_out) {
+#ifdef __AVX__
+  switch (r) {
+#define ZEB_QUAD_CASE(R, unused)                                                              \
+  case R:                                                                                     \
+    return fwd ? (plain_out ? twiddle_quads_pass<R, true, true> : twiddle_quads_pass<R, true, false>) \
+               : (plain_out ? twiddle_quads_pass<R, false, true> : twiddle_quads_pass<R, false, false>);
+    ZEB_CMIX_TWIDDLE_RADICES(ZEB_QUAD_CASE, _)
+#undef ZEB_QUAD_CASE
+    default:
+      return nullptr;
+  }
+#else
+  (void)r, (void)fwd, (void)plain_out;
+  return nullptr;
+#endif
+}
+
+zeb_dft_cmix_first_quads_fn cmix_first_quads(int r, bool fwd) {
+#ifdef __AVX__
+  switch (r) {
+    case 4: return fwd ? first_quads<4, true> : first_quads<4, false>;
+    case 8: return fwd ? first_quads<8, true> : first_quads<8, false>;
+    case 16: return fwd ? first_quads<16, true> : first_quads<16, false>;
+    default: return nullptr;
+  }
+#else
+  (void)r, (void)fwd;
+  return nullptr;
+#endif
+}
 
 zeb_dft_cmix_twiddle_fn cmix_twiddle_plain_out(int r, bool fwd) {
   if (!kPaired) return nullptr;

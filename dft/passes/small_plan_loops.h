@@ -71,12 +71,10 @@ ZEB_LANE_INLINE void small_levels(double* w, Tables tw) {
 }
 
 #ifdef __AVX__
-// Quad blocks: inside a small plan of the AVX build whose sub-transforms
-// all have lengths divisible by four, the work array keeps each four points
-// 4b .. 4b + 3 as (re x4, im x4), so every four columns of a row load and
-// store as two whole vectors and the twiddle passes move nothing between
-// register halves.  The first pass turns its four columns into quad blocks
-// in registers, and the last level stores plain values.
+// Quad blocks (mixed_passes.cpp) in a small plan of the AVX build whose
+// sub-transforms all have lengths divisible by four.  Unlike the driver's,
+// a small plan's blocks keep their lanes in the order below and its levels
+// read twiddles of their own in that order, so their forms are their own.
 template <class S>
 constexpr bool small_quads() {
   for (int i = 0; i <= S::last; ++i)
@@ -131,7 +129,7 @@ const double* small_quad_twiddles(const void* tables, long step) {
 
 // Rows y[p0 .. p0 + 3] of four columns (lanes) as each column's quad
 // block (re at o[c], im at o[c] + 4).
-ZEB_LANE_INLINE void quad_columns(double* const* o, const P4* y) {
+ZEB_LANE_INLINE void small_quad_columns(double* const* o, const P4* y) {
   for (int h = 0; h < 2; ++h) {
     auto row = [&](int c) { return h ? y[quad_lane(c)].im : y[quad_lane(c)].re; };
     const __m256d t0 = _mm256_unpacklo_pd(row(0), row(1)), t1 = _mm256_unpackhi_pd(row(0), row(1));
@@ -200,7 +198,7 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int3
     for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * (run[cplx_source::quad_point(c)] * count + k);
     for (int p = 0; p < R; p += 4) {
       double* const op[4] = {o[0] + 2 * p, o[1] + 2 * p, o[2] + 2 * p, o[3] + 2 * p};
-      quad_columns(op, y + p);
+      small_quad_columns(op, y + p);
     }
   };
   // The last position of an entry of odd count gets the lone butterfly.
@@ -222,7 +220,7 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int3
 // the quad layout: the steps of twiddle_even, columns outside the groups;
 // plain: the last level, which stores plain (re, im) values.
 template <int R, bool fwd, bool plain>
-ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long count, const double* tw) {
+ZEB_LANE_INLINE void small_twiddle_quads(const double* src, double* dst, long m, long count, const double* tw) {
   const long span = 2 * R * m;
   for (long k = 0; k < m; k += 4) {
     const double* t = tw + 2 * (R - 1) * k;
@@ -257,7 +255,7 @@ ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long 
 template <bool fwd, class S, int i>
 ZEB_LANE_INLINE void small_quad_levels(double* w, const double* tw) {
   if constexpr (i >= 1) {
-    twiddle_quads<S::radix(i), fwd, false>(w, w, S::remaining(i), S::stride(i), tw + quad_twiddles<S>::offset(i));
+    small_twiddle_quads<S::radix(i), fwd, false>(w, w, S::remaining(i), S::stride(i), tw + quad_twiddles<S>::offset(i));
     small_quad_levels<fwd, S, i - 1>(w, tw);
   }
 }
@@ -280,7 +278,7 @@ __attribute__((flatten)) void small_plan(const double* in, double* out, const vo
     const double* qt = small_quad_twiddles<S>(tables, step);
     small_first_quads<S::radix(u + 1), fwd, S>(in, w, list.at);
     small_quad_levels<fwd, S, u>(w, qt);
-    twiddle_quads<S::radix(0), fwd, true>(w, out, S::remaining(0), 1, qt);
+    small_twiddle_quads<S::radix(0), fwd, true>(w, out, S::remaining(0), 1, qt);
     return;
   }
 #endif

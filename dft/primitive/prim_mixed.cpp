@@ -348,6 +348,67 @@ zeb_dft_prim_kernel_fn small_kernel(const zeb_dft_prim_spec* p, bool forward) {
   return nullptr;
 }
 
+// ---- quad blocks ----
+// Where every sub-transform's length is divisible by four and every level
+// has a pass of its own, the AVX build runs the interleaved transform on
+// quad blocks (dft/passes/mixed_last.h): the first pass in input order for
+// the whole transform in one call, then the twiddle levels.  Blocks of at
+// most kQuadSweepPoints points (1 MiB, within the second-level cache) run
+// each level over all their groups in turn; larger ones split into their
+// sub-transforms depth first.  (Blocks of 8192 points were 2-5% slower at
+// 3 x 10^4 and 10^5 points: the levels then split into more and shorter
+// calls.)  Blocks whose rows lie a multiple of 4 KiB apart (lengths with a
+// large power of two) split from kQuadAlignedPoints on: their rows share
+// cache sets, and sweeping 3 x 2^14 points level by level took 1.6-1.9
+// times as long as in blocks of 4096.  The plan's own blocks of 500 points
+// and their group counts are those of the pair-block order, which the quad
+// order leaves aside: every value still gets the same butterflies and
+// products.
+constexpr long kQuadSweepPoints = 1L << 16, kQuadAlignedPoints = 1L << 13;
+
+struct quad_passes {
+  zeb_dft_cmix_first_quads_fn first;
+  zeb_dft_cmix_twiddle_fn level[ZEB_PRIM_STAGES];  // stage 0: plain output
+};
+
+template <bool fwd>
+bool quad_plan(const zeb_dft_prim_spec* p, quad_passes& q) {
+  const rec* s = p->stages;
+  const int u = p->last_stage;
+  if (u < 1 || !(q.first = cmix_first_quads(s[u + 1].radix, fwd))) return false;
+  for (int i = 0; i <= u; ++i)
+    if (s[i].remaining % 4 || s[i].odd_table || !(q.level[i] = cmix_twiddle_quads(s[i].radix, fwd, i == 0)))
+      return false;
+  return true;
+}
+
+// The levels of the stage-d sub-transform at w, its first pass done, down
+// to level max(d, 1).
+void quad_levels(const zeb_dft_prim_spec* p, const quad_passes& q, double* w, int d) {
+  const rec* s = p->stages;
+  const long size = (long)s[d].radix * s[d].remaining;
+  if (d < p->last_stage && size > (16 * s[d].remaining % 4096 ? kQuadSweepPoints : kQuadAlignedPoints)) {
+    for (int32_t k = 0; k < s[d].radix; ++k) quad_levels(p, q, w + 2L * k * s[d].remaining, d + 1);
+    if (d > 0) q.level[d](w, w, s[d].remaining, 1, (const double*)s[d].twiddles);
+    return;
+  }
+  for (int i = p->last_stage; i >= (d > 0 ? d : 1); --i)
+    q.level[i](w, w, s[i].remaining, (int32_t)(size / ((long)s[i].radix * s[i].remaining)),
+               (const double*)s[i].twiddles);
+}
+
+// From x through the work array w0 to y; w0 may be y.
+void mixed_quads(const zeb_dft_prim_spec* p, const quad_passes& q, const double* x, double* w0, double* y) {
+  const rec* s = p->stages;
+  const int u = p->last_stage;
+  int32_t radix[ZEB_PRIM_STAGES], span[ZEB_PRIM_STAGES];
+  for (int i = 0; i < u; ++i) radix[i] = s[i].radix, span[i] = s[i].remaining;
+  const long n = (long)s[0].radix * s[0].remaining;
+  q.first(x, s[u].stride, w0, s[u].radix, u, radix, span, n > kInputOrderPoints);
+  quad_levels(p, q, w0, 0);
+  q.level[0](w0, y, s[0].remaining, 1, (const double*)s[0].twiddles);
+}
+
 template <bool fwd>
 void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* work) {
   const rec& s0 = p->stages[0];
@@ -356,6 +417,8 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   double* y = (double*)out;
   double* w0 = in == out ? (double*)work : y;
   void* scratch = in == out ? scratch_after(work, n) : work;
+  quad_passes q;
+  if (n > zeb_passes_block_points && quad_plan<fwd>(p, q)) return mixed_quads(p, q, x, w0, y);
   if (n <= zeb_passes_block_points && p->last_stage > 0) {
     // Callers that hold no kernel of their own (the half lengths of real
     // transforms) reach a small plan's routine here.
