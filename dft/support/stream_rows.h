@@ -35,13 +35,16 @@ inline bool zeb_uncached_batch(int64_t f, int64_t bytes) {
 // A thread streams its rows only when its own share touches at least this
 // many bytes, input and output.  A team's smaller shares together stay in
 // the last-level cache, or together ask more of memory than the cache
-// costs them.  Measured, with the batch beyond the footprint at 1 MiB
-// assumed: 1024 x 1000 out of place (32 MB) at AVX2 2.2-2.5 against
-// 2.6-2.9 ms on one thread streamed, while on two to eight threads and for
-// 64 x 10000 (20 MB) even on one, streaming was slower (64 x 10000 on eight
-// threads 0.23-0.32 against 0.08-0.13 ms, real 256 x 4000 0.21-0.28
-// against 0.10-0.22 ms).
-constexpr int64_t kStreamShareBytes = 24 << 20;
+// costs them.  Measured at AVX2, with the batch beyond the footprint at
+// 1 MiB assumed: streamed, 1024 x 1000 out of place (32 MB) took 2.2-2.5
+// against 2.6-2.9 ms on one thread and 1.15-1.61 against 1.21-1.90 ms on
+// two (16 MB shares), but on four and eight threads streaming was slower,
+// as for 64 x 10000 (20 MB) from two threads on (eight threads 0.23-0.32
+// against 0.08-0.13 ms) and real 256 x 4000 (16 MB; eight threads
+// 0.21-0.28 against 0.10-0.22 ms).  One thread streams 64 x 10000 as
+// before: slower alone (0.71-0.75 against 0.59-0.65 ms), faster while other
+// programs fill the cache.
+constexpr int64_t kStreamShareBytes = 12 << 20;
 
 // Whether a thread's `count` rows of such a batch may stream out rows of
 // out_bytes, out_step bytes apart from `out`: a share of at least
