@@ -114,14 +114,14 @@ int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void
     }
   }
   const bool unit = d->input_stride == 1 && d->output_stride == 1;
+  const bool stream = unit && streams_batch(d, count, out, dout);
   if (const zeb_codelet_batch_fn batch = unit ? codelet_batch(d, forward) : nullptr) {
-    batch(reinterpret_cast<const double*>(in), reinterpret_cast<double*>(out), count, 2 * din, 2 * dout,
-          streams_batch(d, out, dout));
+    batch(reinterpret_cast<const double*>(in), reinterpret_cast<double*>(out), count, 2 * din, 2 * dout, stream);
     return 0;
   }
-  if (unit && streams_batch(d, out, dout))
-    return zeb_streamed_rows(k0, d, work, in, din * 16, d->length * 16, out, dout * 16, d->length * 16, count,
-                             buffer_alignment());
+  if (unit && uncached_batch_out(d, dout))
+    return zeb_fetched_rows(k0, d, work, in, din * 16, d->length * 16, out, dout * 16, d->length * 16, count,
+                            buffer_alignment(), stream);
   for (int64_t t = 0; t < count; ++t) {
     char* i_t = in + t * din * 16;
     char* o_t = out + t * dout * 16;

@@ -15,12 +15,19 @@ inline bool uncached_batch(const dfti_descriptor* d, int64_t dist, int sides) {
          zeb_uncached_batch(d->transform_count, n * 16 * sides);
 }
 
-// Whether an out-of-place batch streams its output: a large batch in natural
-// order with an output 16-byte aligned at distance dout.
-inline bool streams_batch(const dfti_descriptor* d, const char* out, int64_t dout) {
+// Whether an out-of-place batch is that large: in natural order, output
+// vectors at distance dout.
+inline bool uncached_batch_out(const dfti_descriptor* d, int64_t dout) {
+  return d->output_ordering != 49 && uncached_batch(d, dout, 2);
+}
+
+// Whether a thread's `count` transforms of an out-of-place batch stream their
+// output: a large batch in natural order with an output 16-byte aligned at
+// distance dout.
+inline bool streams_batch(const dfti_descriptor* d, int64_t count, const char* out, int64_t dout) {
   const int64_t n = d->length;
   return d->normalised_rank == 1 && d->output_ordering != 49 && dout >= n &&
-         zeb_streams_rows(d->transform_count, n * 32, out, n * 16, dout * 16);
+         zeb_streams_rows(d->transform_count, count, n * 32, out, n * 16, dout * 16);
 }
 
 // In place, each vector transformed where it is, its lines fetched before

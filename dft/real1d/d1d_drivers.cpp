@@ -76,14 +76,21 @@ bool interleaved(const dfti_descriptor* d) {
   return d->length != 1 && d->input_distance == 1 && d->output_distance == 1;
 }
 
-// Unit-stride rows of a large batch out of place stream their output
-// (dft/support/stream_rows.h): in_bytes and out_bytes per row, out_step
-// bytes between output rows.  Measured, 256 x 4000 on eight threads 18-35%
-// faster both ways; in place the lines written were just read.
-bool streams(const dfti_descriptor* d, const double* in, const double* out, int64_t in_bytes, int64_t out_bytes,
-             int64_t out_step) {
+// Unit-stride rows of a large batch out of place are fetched ahead of their
+// transforms (dft/support/stream_rows.h): in_bytes and out_bytes per row.
+// Measured against the plain loop, 256 x 4000 backward at AVX2 0.89-0.92
+// against 1.47-2.07 ms on one thread, alike on eight; in place the lines
+// written were just read.
+bool fetches(const dfti_descriptor* d, const double* in, const double* out, int64_t in_bytes, int64_t out_bytes) {
   return in != out && d->input_stride == 1 && d->output_stride == 1 &&
-         zeb_streams_rows(d->transform_count, in_bytes + out_bytes, out, out_bytes, out_step);
+         zeb_uncached_batch(d->transform_count, in_bytes + out_bytes) && out_bytes <= kStreamRowBytes;
+}
+
+// Whether a thread's count rows among them stream their output, out_step
+// bytes apart.
+bool streams(const dfti_descriptor* d, int64_t count, const double* out, int64_t in_bytes, int64_t out_bytes,
+             int64_t out_step) {
+  return zeb_streams_rows(d->transform_count, count, in_bytes + out_bytes, out, out_bytes, out_step);
 }
 
 // Forward, real rows to complex values, out of place.
@@ -92,10 +99,10 @@ int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t cou
   if (interleaved(d)) return ZEB_SFX(zeb_dft_dz_batch_block_out)(d, in, out, d->real_node_forward, count, work);
   if (count <= 0) return 0;
   const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
-  if (streams(d, in, out, n * 8, h * 16, d->output_distance * 16))
-    return zeb_streamed_rows(d->real_node_forward, d, work, reinterpret_cast<char*>(in), d->input_distance * 8,
-                             n * 8, reinterpret_cast<char*>(out), d->output_distance * 16, h * 16, count,
-                             staging_alignment());
+  if (fetches(d, in, out, n * 8, h * 16))
+    return zeb_fetched_rows(d->real_node_forward, d, work, reinterpret_cast<char*>(in), d->input_distance * 8,
+                            n * 8, reinterpret_cast<char*>(out), d->output_distance * 16, h * 16, count,
+                            staging_alignment(), streams(d, count, out, n * 8, h * 16, d->output_distance * 16));
   return with_buffer([&](Buffer& row) -> int32_t {
   for (int64_t t = 0; t < count; ++t) {
     double* x = in + t * d->input_distance;
@@ -125,10 +132,10 @@ int32_t backward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t co
   if (interleaved(d)) return ZEB_SFX(zeb_dft_zd_batch_block_out)(d, in, out, d->real_node_backward, count, work);
   if (count <= 0) return 0;
   const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
-  if (streams(d, in, out, h * 16, n * 8, d->output_distance * 8))
-    return zeb_streamed_rows(d->real_node_backward, d, work, reinterpret_cast<char*>(in), d->input_distance * 16,
-                             h * 16, reinterpret_cast<char*>(out), d->output_distance * 8, n * 8, count,
-                             staging_alignment());
+  if (fetches(d, in, out, h * 16, n * 8))
+    return zeb_fetched_rows(d->real_node_backward, d, work, reinterpret_cast<char*>(in), d->input_distance * 16,
+                            h * 16, reinterpret_cast<char*>(out), d->output_distance * 8, n * 8, count,
+                            staging_alignment(), streams(d, count, out, h * 16, n * 8, d->output_distance * 8));
   for (int64_t t = 0; t < count; ++t) {
     double* x = in + 2 * t * d->input_distance;
     double* y = out + t * d->output_distance;

@@ -1,10 +1,11 @@
 // Batches of unit-stride rows far larger than the caches: each row's input
 // is named to the kernel's passes while the row before is transformed (long
-// rows) and touched line by line after it (prefetch_next.h), transformed by
-// the node kernel into a cached buffer of the calling thread, and the buffer
-// leaves by streaming stores (stream_out.h), so that the output lines are neither read
-// from memory before they are written nor pushed out of the caches by the
-// rows that follow.
+// rows) and touched line by line after it (prefetch_next.h).  A thread whose
+// own share is that large too transforms each row into a cached buffer,
+// which leaves by streaming stores (stream_out.h), so that the output lines
+// are neither read from memory before they are written nor push the rows
+// that follow out of the caches; a team's smaller shares write their output
+// in place.
 #pragma once
 #include <emmintrin.h>
 
@@ -31,34 +32,57 @@ inline bool zeb_uncached_batch(int64_t f, int64_t bytes) {
   return f >= 1 && bytes >= (zeb_stream_footprint_bytes() + f - 1) / f;
 }
 
-// Whether such a batch may stream out rows of out_bytes, out_step bytes
-// apart from `out`: whole 16-byte units on 16-byte boundaries, short rows.
-inline bool zeb_streams_rows(int64_t f, int64_t bytes, const void* out, int64_t out_bytes, int64_t out_step) {
-  return zeb_uncached_batch(f, bytes) && out_bytes <= kStreamRowBytes && out_bytes % 16 == 0 &&
-         out_step % 16 == 0 && reinterpret_cast<uintptr_t>(out) % 16 == 0;
+// A thread streams its rows only when its own share touches at least this
+// many bytes, input and output.  A team's smaller shares together stay in
+// the last-level cache, or together ask more of memory than the cache
+// costs them.  Measured at AVX2, with the batch beyond the footprint at
+// 1 MiB assumed: streamed, 1024 x 1000 out of place (32 MB) took 2.2-2.5
+// against 2.6-2.9 ms on one thread and 1.15-1.61 against 1.21-1.90 ms on
+// two (16 MB shares), but on four and eight threads streaming was slower,
+// as for 64 x 10000 (20 MB) from two threads on (eight threads 0.23-0.32
+// against 0.08-0.13 ms) and real 256 x 4000 (16 MB; eight threads
+// 0.21-0.28 against 0.10-0.22 ms).  One thread streams 64 x 10000 as
+// before: slower alone (0.71-0.75 against 0.59-0.65 ms), faster while other
+// programs fill the cache.
+constexpr int64_t kStreamShareBytes = 12 << 20;
+
+// Whether a thread's `count` rows of such a batch may stream out rows of
+// out_bytes, out_step bytes apart from `out`: a share of at least
+// kStreamShareBytes, whole 16-byte units on 16-byte boundaries, short rows.
+inline bool zeb_streams_rows(int64_t f, int64_t count, int64_t bytes, const void* out, int64_t out_bytes,
+                             int64_t out_step) {
+  return zeb_uncached_batch(f, bytes) && count >= (kStreamShareBytes + bytes - 1) / bytes &&
+         out_bytes <= kStreamRowBytes && out_bytes % 16 == 0 && out_step % 16 == 0 &&
+         reinterpret_cast<uintptr_t>(out) % 16 == 0;
 }
 
-// count rows: in + t * in_step (in_bytes read) through k into the buffer,
-// then out to out + t * out_step (out_bytes).  The kernel's status; the
+// count rows: in + t * in_step (in_bytes read) through k to out + t *
+// out_step (out_bytes), each row's input fetched ahead of its transform.
+// With `stream` the kernel writes into the buffer, which then leaves by
+// streaming stores; otherwise straight into out.  The kernel's status; the
 // rows after a failing one are not computed.
-inline int32_t zeb_streamed_rows(zeb_dft_kernel k, dfti_descriptor* d, void* work, char* in, int64_t in_step,
-                                 int64_t in_bytes, char* out, int64_t out_step, int64_t out_bytes, int64_t count,
-                                 int32_t alignment) {
-  char* buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(out_bytes), alignment));
-  if (!buf) return ZEB_DFT_NO_MEMORY;
+inline int32_t zeb_fetched_rows(zeb_dft_kernel k, dfti_descriptor* d, void* work, char* in, int64_t in_step,
+                                int64_t in_bytes, char* out, int64_t out_step, int64_t out_bytes, int64_t count,
+                                int32_t alignment, bool stream) {
+  char* buf = nullptr;
+  if (stream && !(buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(out_bytes), alignment))))
+    return ZEB_DFT_NO_MEMORY;
   int32_t status = 0;
   if (count > 0) zeb_touch_vector(in, in_bytes);
   for (int64_t t = 0; t < count && status == 0; ++t) {
     char* x = in + t * in_step;
+    char* y = out + t * out_step;
     char* next = t + 1 < count ? x + in_step : nullptr;
     if (next && in_bytes > kNamedRowBytes) zeb_next_lines_name(next, in_bytes);
-    status = k(x, buf, d, work);
+    status = k(x, buf ? buf : y, d, work);
     zeb_next_lines_forget();
-    if (status == 0)
-      zeb_stream_lines(reinterpret_cast<double*>(out + t * out_step), reinterpret_cast<const double*>(buf), out_bytes);
+    if (status == 0 && buf)
+      zeb_stream_lines(reinterpret_cast<double*>(y), reinterpret_cast<const double*>(buf), out_bytes);
     if (next) zeb_touch_vector(next, in_bytes);
   }
-  _mm_sfence();
-  zeb_serv_thread_buffer_free(buf);
+  if (buf) {
+    _mm_sfence();
+    zeb_serv_thread_buffer_free(buf);
+  }
   return status;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "dft/support/stream_rows.h"
 #include "service/service.h"
 #include "tests/complex1d/support.h"
 
@@ -35,6 +36,18 @@ struct Array {
 
 constexpr double kSentinel = -12345.5;
 
+// A count of n-point transforms whose `sides` vectors each (2 out of place,
+// 1 in place) touch more than one and a half times the last-level cache
+// (at least 1 MiB): the size from which unit-stride batches fetch their
+// vectors ahead.
+int64_t uncached_count(int64_t n, int64_t sides) {
+  const int64_t cache = std::max<int64_t>(zeb_serv_cache_size(0), int64_t{1} << 20);
+  return cache * 3 / 2 / (16 * n * sides) + 1;
+}
+
+// Out of place, a count that a thread alone streams to its output.
+int64_t streamed_count(int64_t n) { return std::max(uncached_count(n, 2), kStreamShareBytes / (32 * n) + 1); }
+
 void run(const Case& c, int sign) {
   SCOPED_TRACE(testing::Message() << "N=" << c.n << " count=" << c.count << " in {" << c.in.offset << ","
                                   << c.in.stride << "," << c.in.distance << "} out {" << c.out.offset << ","
@@ -52,6 +65,10 @@ void run(const Case& c, int sign) {
   ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, c.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE), 0);
   if (c.split) {
     ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0);
+  }
+  // A batch of the streamed size on one thread, which then streams it.
+  if (!c.in_place && c.count >= streamed_count(c.n)) {
+    ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{1}), 0);
   }
   ASSERT_EQ(dfti_commit_descriptor(d), 0);
 
@@ -108,15 +125,6 @@ void run(const Case& c, int sign) {
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }
 
-// A count of n-point transforms whose `sides` vectors each (2 out of place,
-// 1 in place) touch more than one and a half times the last-level cache
-// (at least 1 MiB): the size from which unit-stride batches stream their
-// output.
-int64_t streamed_count(int64_t n, int64_t sides) {
-  const int64_t cache = std::max<int64_t>(zeb_serv_cache_size(0), int64_t{1} << 20);
-  return cache * 3 / 2 / (16 * n * sides) + 1;
-}
-
 std::vector<Case> cases() {
   std::vector<Case> all;
   for (int64_t n : {12, 64, 100})
@@ -134,19 +142,20 @@ std::vector<Case> cases() {
             all.push_back({n, count, woven, packed, false, split});
           }
         }
-  // Batches that touch more than the caches hold, so that they stream: a
-  // vector that ends inside a 64-byte line, one of whole lines, and gaps
-  // between vectors that must keep their values; out of place and in place
-  // (where the vectors ahead are fetched while one is transformed, those of
-  // over 4 KiB by the passes of the one before, out of place too).
+  // Batches that touch more than the caches hold, so that their vectors are
+  // fetched ahead (those of over 4 KiB by the passes of the one before) and,
+  // out of place at the larger counts, their output streams: a vector that
+  // ends inside a 64-byte line, one of whole lines, and gaps between vectors
+  // that must keep their values.
   const Layout five{0, 1, 5}, five_apart{3, 1, 10}, sixty_four{0, 1, 64}, long_apart{3, 1, 515};
-  all.push_back({5, streamed_count(5, 2), five, five, false, false});
-  all.push_back({5, streamed_count(5, 2), five, five_apart, false, false});
-  all.push_back({64, streamed_count(64, 2), sixty_four, sixty_four, false, false});
-  all.push_back({5, streamed_count(5, 1), five_apart, five_apart, true, false});
-  all.push_back({64, streamed_count(64, 1), sixty_four, sixty_four, true, false});
-  all.push_back({512, streamed_count(512, 2), long_apart, long_apart, false, false});
-  all.push_back({512, streamed_count(512, 1), long_apart, long_apart, true, false});
+  all.push_back({5, uncached_count(5, 2), five, five_apart, false, false});
+  for (const int64_t count : {uncached_count(5, 2), streamed_count(5)}) all.push_back({5, count, five, five, false, false});
+  for (const int64_t count : {uncached_count(64, 2), streamed_count(64)})
+    all.push_back({64, count, sixty_four, sixty_four, false, false});
+  all.push_back({5, uncached_count(5, 1), five_apart, five_apart, true, false});
+  all.push_back({64, uncached_count(64, 1), sixty_four, sixty_four, true, false});
+  all.push_back({512, uncached_count(512, 2), long_apart, long_apart, false, false});
+  all.push_back({512, uncached_count(512, 1), long_apart, long_apart, true, false});
   return all;
 }
 
@@ -160,15 +169,16 @@ TEST(ComplexBatches, EveryLayoutBothDirections) {
   }
 }
 
-// The same large batches written to an output that is only 8-byte aligned:
-// a vector inside a line, and the 64 points whose codelet has a batch loop
-// of its own that streams aligned output.
+// Batches of the streamed size on one thread written to an output that is
+// only 8-byte aligned: a vector inside a line, and the 64 points whose
+// codelet has a batch loop of its own that streams aligned output.
 TEST(ComplexBatches, LargeBatchToAnyAlignedOutput) {
   for (const int64_t n : {5, 64}) {
     SCOPED_TRACE(testing::Message() << "N=" << n);
-    const int64_t count = streamed_count(n, 2);
+    const int64_t count = streamed_count(n);
     dfti_descriptor* d = packed_batch_out(n, count);
     ASSERT_NE(d, nullptr);
+    ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{1}), 0);
     ASSERT_EQ(dfti_commit_descriptor(d), 0);
     const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n * count), 7);
     std::vector<double> out(static_cast<size_t>(2 * n * count + 1));

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "dft/support/stream_rows.h"
 #include "dfti/dfti.h"
 #include "service/service.h"
 #include "tests/support/reference_dft.h"
@@ -38,6 +39,7 @@ struct Config {
   Side (*real)(int64_t n, int64_t h, int64_t l);
   Side (*spectral)(int64_t n, int64_t h, int64_t l);
   double forward_scale;
+  int64_t thread_cap = 0;  // 0: the library decides
 };
 
 const Config kConfigs[] = {
@@ -117,6 +119,7 @@ int64_t configure(Descriptor& h, const Config& c, int64_t n, const Side& in, con
   if ((s = dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, c.storage))) return s;
   if ((s = dfti_set_value(h.d, DFTI_PACKING_FORMAT, c.format))) return s;
   if ((s = dfti_set_value(h.d, DFTI_TRANSFORM_COUNT, (int64_t)c.count))) return s;
+  if (c.thread_cap && (s = dfti_set_value(h.d, DFTI_THREAD_CAP, c.thread_cap))) return s;
   if ((s = dfti_set_value(h.d, DFTI_INPUT_STRIDE_ARRAY, in_strides))) return s;
   if ((s = dfti_set_value(h.d, DFTI_OUTPUT_STRIDE_ARRAY, out_strides))) return s;
   if ((s = dfti_set_value(h.d, DFTI_INPUT_TRANSFORM_DISTANCE, (int64_t)in.distance))) return s;
@@ -288,10 +291,11 @@ TEST(RealDescriptor, LargeBatchesMatchTheReference) {
 }
 
 // Out-of-place batches whose rows touch more than one and a half times the
-// last-level cache (at least 1 MiB) stream their output rows: rows of whole
-// 16-byte units, an odd length whose real rows end inside one (its backward
-// rows take the ordinary stores), and gaps between rows that keep their
-// values.
+// last-level cache (at least 1 MiB) fetch their rows ahead, and a thread
+// whose rows reach the streaming share streams its output rows: rows of
+// whole 16-byte units, an odd length whose real rows end inside one (its
+// backward rows take the ordinary stores), and gaps between rows that keep
+// their values.
 TEST(RealDescriptor, BatchesLargerThanTheCaches) {
   const int64_t cache = std::max<int64_t>(zeb_serv_cache_size(0), int64_t{1} << 20);
   struct Case {
@@ -310,9 +314,12 @@ TEST(RealDescriptor, BatchesLargerThanTheCaches) {
   };
   for (const Case& k : cases) {
     const int64_t row_bytes = 8 * k.n + 16 * (k.n / 2 + 1);
-    const Config c = {k.name, 39, 57, false, cache * 3 / 2 / row_bytes + 1, k.real, k.spectral, 1.0};
-    run_config(c, k.n);
-    if (HasFailure()) return;
+    for (const int64_t count : {cache * 3 / 2 / row_bytes + 1, kStreamShareBytes / row_bytes + 1}) {
+      Config c = {k.name, 39, 57, false, count, k.real, k.spectral, 1.0};
+      c.thread_cap = 1;  // one thread takes the whole batch, so that the larger one streams
+      run_config(c, k.n);
+      if (HasFailure()) return;
+    }
   }
 }
 
