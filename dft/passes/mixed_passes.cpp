@@ -467,11 +467,20 @@ void twiddle_pass(const double* src, Sink dst, long m, long count, const double*
 // and store.  The first pass turns its four columns into quad blocks in
 // registers, and the last level stores plain values.
 
+// Lanes in swapped order (the small plans of small_plan_loops.h): lane c
+// of a quad block holds point 4b + quad_lane(c), the middle two exchanged,
+// so that unpacking the real and imaginary vectors gives points 4b, 4b + 1
+// and 4b + 2, 4b + 3 as plain values in whole registers and the last level
+// stores without moving halves.  Every level acts lane by lane, with
+// twiddles in the same order, so the order changes no bit.
+constexpr int quad_lane(int c) { return c == 1 ? 2 : c == 2 ? 1 : c; }
+
 // Rows y[0 .. 3] of four columns (lanes) as each column's quad block (re
-// at o[c], im at o[c] + 4).
+// at o[c], im at o[c] + 4), lanes in swapped order if asked.
+template <bool swapped = false>
 ZEB_LANE_INLINE void quad_columns(double* const* o, const P4* y) {
   for (int h = 0; h < 2; ++h) {
-    auto row = [&](int p) { return h ? y[p].im : y[p].re; };
+    auto row = [&](int c) { return h ? y[swapped ? quad_lane(c) : c].im : y[swapped ? quad_lane(c) : c].re; };
     const __m256d t0 = _mm256_unpacklo_pd(row(0), row(1)), t1 = _mm256_unpackhi_pd(row(0), row(1));
     const __m256d t2 = _mm256_unpacklo_pd(row(2), row(3)), t3 = _mm256_unpackhi_pd(row(2), row(3));
     _mm256_storeu_pd(o[0] + 4 * h, _mm256_permute2f128_pd(t0, t2, 0x20));
@@ -497,19 +506,29 @@ ZEB_LANE_INLINE void quad_row(double* o, const C1* y) {
 // twiddle_even, columns outside the groups; plain: the last level, which
 // stores plain (re, im) values; stream: a lone group beyond L2, whose steps
 // ask for the lines of the columns kAheadColumns on (one line per row holds
-// a step's four columns, two lines of twiddles a step's).
-template <int R, bool fwd, bool plain, bool stream = false>
+// a step's four columns, two lines of twiddles a step's); swapped: lanes in
+// swapped order, with twiddles of their own in the quad layout (column
+// block k / 4, power q = 1 .. R - 1 as four real parts then four imaginary
+// parts in lane order), where the others join the planner's pair rows.
+template <int R, bool fwd, bool plain, bool stream = false, bool swapped = false>
 ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long count, const double* tw) {
   constexpr long row = 4 * (R - kFrom<R>);
   const long span = 2 * R * m;
   for (long k = 0; k < m; k += 4) {
-    const double* t = tw + row * (k / 2);
+    const double* t = swapped ? tw + 2 * (R - 1) * k : tw + row * (k / 2);
     if (stream && k + kAheadColumns < m) {
       for (int q = 0; q < R; ++q) prefetch(src + 2 * (q * m + k + kAheadColumns));
       for (long b = 0; b < 2 * row; b += 8) prefetch(t + row * (kAheadColumns / 2) + b);
     }
     __m256d wr[R], wi[R];
-    join_twiddles<R>(t, wr, wi);
+    if constexpr (swapped) {
+      for (int q = 1; q < R; ++q) {
+        wr[q] = _mm256_load_pd(t + 8 * (q - 1));
+        wi[q] = _mm256_load_pd(t + 8 * (q - 1) + 4);
+      }
+    } else {
+      join_twiddles<R>(t, wr, wi);
+    }
     for (long g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
       P4 a[R], y[R];
@@ -521,7 +540,10 @@ ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long 
       butterfly<R, fwd, false>(a, y);
       for (int p = 0; p < R; ++p) {
         double* d = dst + 2 * (g * R * m + p * m + k);
-        if constexpr (plain) {
+        if constexpr (plain && swapped) {
+          _mm256_storeu_pd(d, _mm256_unpacklo_pd(y[p].re, y[p].im));
+          _mm256_storeu_pd(d + 4, _mm256_unpackhi_pd(y[p].re, y[p].im));
+        } else if constexpr (plain) {
           p4_store_plain(d, y[p]);
         } else {
           _mm256_storeu_pd(d, y[p].re);

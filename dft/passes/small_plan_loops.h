@@ -73,21 +73,14 @@ ZEB_LANE_INLINE void small_levels(double* w, Tables tw) {
 #ifdef __AVX__
 // Quad blocks (mixed_passes.cpp) in a small plan of the AVX build whose
 // sub-transforms all have lengths divisible by four.  Unlike the driver's,
-// a small plan's blocks keep their lanes in the order below and its levels
-// read twiddles of their own in that order, so their forms are their own.
+// a small plan's blocks keep their lanes in swapped order (quad_lane), and
+// its levels read twiddles of their own in that order.
 template <class S>
 constexpr bool small_quads() {
   for (int i = 0; i <= S::last; ++i)
     if (S::remaining(i) % 4) return false;
   return S::radix(S::last + 1) % 4 == 0;
 }
-
-// Lane c of a quad block holds point 4b + quad_lane(c), the middle two
-// exchanged: unpacking the real and imaginary vectors then gives points
-// 4b, 4b + 1 and 4b + 2, 4b + 3 as plain values in whole registers, so the
-// last level stores without moving halves.  Every level acts lane by lane,
-// with twiddles in the same order, so the order changes no bit.
-constexpr int quad_lane(int c) { return c == 1 ? 2 : c == 2 ? 1 : c; }
 
 // The twiddles of the levels in the quad layout: level i (stage i), column
 // block b, power q = 1 .. r_i - 1 as four real parts and four imaginary
@@ -125,20 +118,6 @@ template <class S>
 const double* small_quad_twiddles(const void* tables, long step) {
   static const quad_twiddles<S> copy(tables, step);
   return copy.at;
-}
-
-// Rows y[p0 .. p0 + 3] of four columns (lanes) as each column's quad
-// block (re at o[c], im at o[c] + 4).
-ZEB_LANE_INLINE void small_quad_columns(double* const* o, const P4* y) {
-  for (int h = 0; h < 2; ++h) {
-    auto row = [&](int c) { return h ? y[quad_lane(c)].im : y[quad_lane(c)].re; };
-    const __m256d t0 = _mm256_unpacklo_pd(row(0), row(1)), t1 = _mm256_unpackhi_pd(row(0), row(1));
-    const __m256d t2 = _mm256_unpacklo_pd(row(2), row(3)), t3 = _mm256_unpackhi_pd(row(2), row(3));
-    _mm256_storeu_pd(o[0] + 4 * h, _mm256_permute2f128_pd(t0, t2, 0x20));
-    _mm256_storeu_pd(o[1] + 4 * h, _mm256_permute2f128_pd(t1, t3, 0x20));
-    _mm256_storeu_pd(o[2] + 4 * h, _mm256_permute2f128_pd(t0, t2, 0x31));
-    _mm256_storeu_pd(o[3] + 4 * h, _mm256_permute2f128_pd(t1, t3, 0x31));
-  }
 }
 
 // The first-pass list's entries in runs: four entries whose points follow
@@ -198,7 +177,7 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int3
     for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * (run[cplx_source::quad_point(c)] * count + k);
     for (int p = 0; p < R; p += 4) {
       double* const op[4] = {o[0] + 2 * p, o[1] + 2 * p, o[2] + 2 * p, o[3] + 2 * p};
-      small_quad_columns(op, y + p);
+      quad_columns<true>(op, y + p);
     }
   };
   // The last position of an entry of odd count gets the lone butterfly.
@@ -216,46 +195,10 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int3
   }
 }
 
-// A twiddle level over quad blocks (m divisible by four), its twiddles in
-// the quad layout: the steps of twiddle_even, columns outside the groups;
-// plain: the last level, which stores plain (re, im) values.
-template <int R, bool fwd, bool plain>
-ZEB_LANE_INLINE void small_twiddle_quads(const double* src, double* dst, long m, long count, const double* tw) {
-  const long span = 2 * R * m;
-  for (long k = 0; k < m; k += 4) {
-    const double* t = tw + 2 * (R - 1) * k;
-    __m256d wr[R], wi[R];
-    for (int q = 1; q < R; ++q) {
-      wr[q] = _mm256_load_pd(t + 8 * (q - 1));
-      wi[q] = _mm256_load_pd(t + 8 * (q - 1) + 4);
-    }
-    for (long g = 0; g < count; ++g) {
-      const double* s = src + g * span + 2 * k;
-      P4 a[R], y[R];
-      a[0] = P4{_mm256_loadu_pd(s), _mm256_loadu_pd(s + 4)};
-      for (int q = 1; q < R; ++q) {
-        const double* x = s + 2 * q * m;
-        a[q] = ps_twiddle<fwd>(P4{_mm256_loadu_pd(x), _mm256_loadu_pd(x + 4)}, wr[q], wi[q]);
-      }
-      butterfly<R, fwd, false>(a, y);
-      for (int p = 0; p < R; ++p) {
-        double* d = dst + 2 * (g * R * m + p * m + k);
-        if constexpr (plain) {
-          _mm256_storeu_pd(d, _mm256_unpacklo_pd(y[p].re, y[p].im));
-          _mm256_storeu_pd(d + 4, _mm256_unpackhi_pd(y[p].re, y[p].im));
-        } else {
-          _mm256_storeu_pd(d, y[p].re);
-          _mm256_storeu_pd(d + 4, y[p].im);
-        }
-      }
-    }
-  }
-}
-
 template <bool fwd, class S, int i>
 ZEB_LANE_INLINE void small_quad_levels(double* w, const double* tw) {
   if constexpr (i >= 1) {
-    small_twiddle_quads<S::radix(i), fwd, false>(w, w, S::remaining(i), S::stride(i), tw + quad_twiddles<S>::offset(i));
+    twiddle_quads<S::radix(i), fwd, false, false, true>(w, w, S::remaining(i), S::stride(i), tw + quad_twiddles<S>::offset(i));
     small_quad_levels<fwd, S, i - 1>(w, tw);
   }
 }
@@ -278,7 +221,7 @@ __attribute__((flatten)) void small_plan(const double* in, double* out, const vo
     const double* qt = small_quad_twiddles<S>(tables, step);
     small_first_quads<S::radix(u + 1), fwd, S>(in, w, list.at);
     small_quad_levels<fwd, S, u>(w, qt);
-    small_twiddle_quads<S::radix(0), fwd, true>(w, out, S::remaining(0), 1, qt);
+    twiddle_quads<S::radix(0), fwd, true, false, true>(w, out, S::remaining(0), 1, qt);
     return;
   }
 #endif
