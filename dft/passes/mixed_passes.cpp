@@ -491,12 +491,15 @@ ZEB_LANE_INLINE void quad_columns(double* const* o, const P4* y) {
 }
 
 // The R results of one position in the 128-bit lanes (a row of R columns,
-// R divisible by four) as R / 4 quad blocks from o on.
-template <int R>
+// R divisible by four) as R / 4 quad blocks from o on, lanes in swapped
+// order if asked.
+template <int R, bool swapped = false>
 ZEB_LANE_INLINE void quad_row(double* o, const C1* y) {
+  constexpr auto lane = [](int c) { return swapped ? quad_lane(c) : c; };
   for (int p = 0; p < R; p += 4) {
-    const __m128d r01 = _mm_unpacklo_pd(y[p].v, y[p + 1].v), r23 = _mm_unpacklo_pd(y[p + 2].v, y[p + 3].v);
-    const __m128d i01 = _mm_unpackhi_pd(y[p].v, y[p + 1].v), i23 = _mm_unpackhi_pd(y[p + 2].v, y[p + 3].v);
+    const C1 *y0 = y + p + lane(0), *y1 = y + p + lane(1), *y2 = y + p + lane(2), *y3 = y + p + lane(3);
+    const __m128d r01 = _mm_unpacklo_pd(y0->v, y1->v), r23 = _mm_unpacklo_pd(y2->v, y3->v);
+    const __m128d i01 = _mm_unpackhi_pd(y0->v, y1->v), i23 = _mm_unpackhi_pd(y2->v, y3->v);
     _mm256_storeu_pd(o + 2 * p, _mm256_insertf128_pd(_mm256_castpd128_pd256(r01), r23, 1));
     _mm256_storeu_pd(o + 2 * p + 4, _mm256_insertf128_pd(_mm256_castpd128_pd256(i01), i23, 1));
   }

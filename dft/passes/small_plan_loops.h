@@ -161,13 +161,7 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int3
     C1 a[R], y[R];
     for (int j = 0; j < R; ++j) a[j] = src.c1(list[g] + k * s + j * cs);
     butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
-    double* o = out + 2 * R * (g * count + k);
-    for (int p = 0; p < R; p += 4) {  // lanes 0, 1 then 2, 3 of the block
-      const __m128d r01 = _mm_unpacklo_pd(y[p].v, y[p + 2].v), r23 = _mm_unpacklo_pd(y[p + 1].v, y[p + 3].v);
-      const __m128d i01 = _mm_unpackhi_pd(y[p].v, y[p + 2].v), i23 = _mm_unpackhi_pd(y[p + 1].v, y[p + 3].v);
-      _mm256_storeu_pd(o + 2 * p, _mm256_insertf128_pd(_mm256_castpd128_pd256(r01), r23, 1));
-      _mm256_storeu_pd(o + 2 * p + 4, _mm256_insertf128_pd(_mm256_castpd128_pd256(i01), i23, 1));
-    }
+    quad_row<R, true>(out + 2 * R * (g * count + k), y);
   };
   auto quad = [&](const int32_t* run, long k, auto is_lone) __attribute__((always_inline)) {
     P4 a[R], y[R];
