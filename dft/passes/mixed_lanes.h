@@ -173,6 +173,20 @@ ZEB_LANE_INLINE C2 bf_rot(C2 a, double k0, double k1, double k2, double k3) {
 /* Values at p (low half) and q (high half). */
 ZEB_LANE_INLINE C2 c2_load(const double* p, const double* q) { return C2{v4_join(p, q)}; }
 ZEB_LANE_INLINE void c2_store(double* p, double* q, C2 a) { v4_part(p, q, a.v); }
+/* The twiddles of two columns, w at p (low half) and q (high half), as the
+ * multiplier of W1 in each half. */
+struct W2 {
+  __m256d re, im;
+};
+template <bool fwd>
+ZEB_LANE_INLINE W2 w2_load(const double* p, const double* q) {
+  const __m256d sign = fwd ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
+  const __m256d w = v4_join(p, q);
+  return W2{_mm256_movedup_pd(w), _mm256_xor_pd(_mm256_permute_pd(w, 15), sign)};
+}
+ZEB_LANE_INLINE C2 c2_twiddle(C2 a, W2 w) {
+  return C2{_mm256_add_pd(_mm256_mul_pd(a.v, w.re), _mm256_mul_pd(_mm256_permute_pd(a.v, 5), w.im))};
+}
 /* Two 16-byte halves y0 = (a, b) and y1 = (c, d) of a C2 pair at each
  * position as the pair blocks (re y0, re y1, im y0, im y1) of the low and the
  * high position. */

@@ -407,10 +407,26 @@ void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, cons
       }
     }
   }
-  // The AVX build too takes one column per step in the 128-bit lanes: two
-  // columns in 256-bit registers cost a duplicate and a permute per
-  // twiddle and run as two halves on the first Zen cores (odd lengths
-  // 3-25% slower, 3^7 points by a quarter).
+#ifdef __AVX__
+  // Columns k, k + 1 side by side in one 256-bit register: their plain
+  // values are neighbours, so every load and store is one whole vector, and
+  // a duplicate and a permute per power put the two twiddles in lanes.
+  for (; k + 1 < m; k += 2) {
+    if (stream) ahead(k);
+    const double* t = tw + row * k;
+    W2 w[R];
+    for (int q = 1; q < R; ++q) w[q] = w2_load<fwd>(t + 2 * (q - from), t + row + 2 * (q - from));
+    for (g = 0; g < count; ++g) {
+      const double* s = src + g * span + 2 * k;
+      const long d = g * R * m + k;
+      C2 a[R], y[R];
+      a[0] = C2{_mm256_loadu_pd(s)};
+      for (int q = 1; q < R; ++q) a[q] = c2_twiddle(C2{_mm256_loadu_pd(s + 2 * q * m)}, w[q]);
+      butterfly<R, fwd, !kPaired>(a, y);
+      for (int p = 0; p < R; ++p) dst.c2_next(d + p * m, y[p]);
+    }
+  }
+#endif
   for (; k < m; ++k) {
     if (stream && k % 2) ahead(k);
     // Loaded once for all groups (the sink's stores may alias the table,

@@ -6,7 +6,8 @@
  *                            i of sources a and b as lanes, and p4(i),
  *                            points i to i + 3, column c of it point
  *                            i + quad_point(c);
- *   sinks (twiddle passes):  c1(i, y), c2(i, j, y), p2(i, y) (a pair block:
+ *   sinks (twiddle passes):  c1(i, y), c2(i, j, y), c2_next(i, y) (points
+ *                            i and i + 1), p2(i, y) (a pair block:
  *                            points i and i + 1, i even) and p2_plain(i, y)
  *                            (points i and i + 1 stored as plain values).
  * The work array always holds the layout the planner chose (pair blocks for
@@ -45,6 +46,7 @@ struct work_sink {
   ZEB_IO_INLINE void p2_plain(long i, P2 y) const { p2_scatter(w + 2 * i, w + 2 * i + 2, y); }
 #ifdef __AVX__
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const { c2_store(w + 2 * i, w + 2 * j, y); }
+  ZEB_IO_INLINE void c2_next(long i, C2 y) const { _mm256_storeu_pd(w + 2 * i, y.v); }
   ZEB_IO_INLINE void p4(long i, P4 y) const { p4_store_blocks(w + 2 * i, y); }
 #endif
 };
@@ -99,6 +101,10 @@ struct split_sink {
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const {
     c1(i, C1{_mm256_castpd256_pd128(y.v)});
     c1(j, C1{_mm256_extractf128_pd(y.v, 1)});
+  }
+  ZEB_IO_INLINE void c2_next(long i, C2 y) const {
+    const __m128d lo = _mm256_castpd256_pd128(y.v), hi = _mm256_extractf128_pd(y.v, 1);
+    pair(i, P2{_mm_unpacklo_pd(lo, hi), _mm_unpackhi_pd(lo, hi)});
   }
   ZEB_IO_INLINE void p4(long i, P4 y) const {
     _mm256_storeu_pd(re + i, y.re);
