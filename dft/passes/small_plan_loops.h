@@ -189,9 +189,16 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int3
   }
 }
 
+// Between levels: the next level reads every value from memory.  Seeing
+// the stores, the compiler would keep the values it stored for the next
+// level's loads, which a whole plan's levels apart spills (a stack store
+// per value beside its store to the work array).
+ZEB_LANE_INLINE void level_boundary() { asm volatile("" ::: "memory"); }
+
 template <bool fwd, class S, int i>
 ZEB_LANE_INLINE void small_quad_levels(double* w, const double* tw) {
   if constexpr (i >= 1) {
+    level_boundary();
     twiddle_quads<S::radix(i), fwd, false, false, true>(w, w, S::remaining(i), S::stride(i), tw + quad_twiddles<S>::offset(i));
     small_quad_levels<fwd, S, i - 1>(w, tw);
   }
@@ -215,6 +222,7 @@ __attribute__((flatten)) void small_plan(const double* in, double* out, const vo
     const double* qt = small_quad_twiddles<S>(tables, step);
     small_first_quads<S::radix(u + 1), fwd, S>(in, w, list.at);
     small_quad_levels<fwd, S, u>(w, qt);
+    level_boundary();
     twiddle_quads<S::radix(0), fwd, true, false, true>(w, out, S::remaining(0), 1, qt);
     return;
   }
