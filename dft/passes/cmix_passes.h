@@ -71,6 +71,10 @@ typedef void (*zeb_dft_cmix_two_fn)(const double* src, double* dst, int32_t m1, 
   X(a, n48, 16, 3) X(a, n60, 4, 3, 5) X(a, n80, 16, 5) X(a, n100, 4, 5, 5) X(a, n120, 8, 3, 5) X(a, n150, 2, 5, 3, 5) \
   X(a, n200, 8, 5, 5) X(a, n240, 16, 3, 5) X(a, n300, 4, 5, 3, 5) X(a, n500, 4, 5, 5, 5)
 #define ZEB_CMIX_SMALL_PLANS_SSE2(X, a) X(a, n60, 5, 3, 4) X(a, n100, 5, 5, 4) X(a, n120, 5, 3, 4, 2) X(a, n240, 5, 3, 4, 4)
+/* Plans over quad blocks past one sweep computed by one routine each in
+ * the build with quad blocks (dft/passes/mixed_last.h): a name, then the
+ * radices, first pass first. */
+#define ZEB_CMIX_QUAD_PLANS(X, a) X(a, n1000, 8, 5, 5, 5)
 #define ZEB_CMIX_DECL_SMALL(b, name, ...)                                                              \
   void zeb_dft_cmix_small_##name##_fwd_##b(const double* in, double* out, const void* tables,         \
                                            int64_t step, void* work);                                  \

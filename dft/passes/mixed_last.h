@@ -9,7 +9,10 @@
  *     into quad blocks: entry e < s, with digits q_i in radix[i] (q_0 the
  *     fastest), lands at point q_0 span[0] + .. + q_(d-1) span[d-1], its
  *     positions k < c reading points e + k s + j c s; ahead: the input lies
- *     beyond the caches.
+ *     beyond the caches;
+ *   cmix_quad_plan_<name>: the routine of a plan of ZEB_CMIX_QUAD_PLANS
+ *     (in, out, the twiddle table of stage i as the pointer i step bytes
+ *     after tables, a work area of n points when in == out).
  * Each is null for a radix without such a pass (the generic radices, and
  * every radix of a build without pair blocks, or without quad blocks). */
 #ifndef ZEB_DFT_PASSES_MIXED_LAST_H
@@ -25,6 +28,10 @@ ZEB_BUILD_NS_BEGIN
 zeb_dft_cmix_twiddle_fn cmix_twiddle_plain_out(int r, bool fwd);
 zeb_dft_cmix_twiddle_fn cmix_twiddle_quads(int r, bool fwd, bool plain_out);
 zeb_dft_cmix_first_quads_fn cmix_first_quads(int r, bool fwd);
+typedef void (*zeb_dft_cmix_plan_fn)(const double* in, double* out, const void* tables, int64_t step, void* work);
+#define ZEB_CMIX_DECL_QUAD_PLAN(unused, name, ...) zeb_dft_cmix_plan_fn cmix_quad_plan_##name(bool fwd);
+ZEB_CMIX_QUAD_PLANS(ZEB_CMIX_DECL_QUAD_PLAN, _)
+#undef ZEB_CMIX_DECL_QUAD_PLAN
 ZEB_BUILD_NS_END
 
 #endif

@@ -597,9 +597,9 @@ void twiddle_quads_pass(const double* src, double* dst, int32_t m, int32_t count
 // faster).  Each position keeps the butterfly first_pass gives it (the lone
 // one for the last of an odd count), so the bits are first_pass's.  ahead:
 // inputs beyond the caches, each four entries ask for the lines of the
-// entries kAheadEntries on.
+// entries kAheadEntries on; swapped: lanes in swapped order.
 constexpr long kAheadEntries = 8;
-template <int R, bool fwd, bool ahead>
+template <int R, bool fwd, bool ahead, bool swapped = false>
 void first_quads_in_order(cplx_source in, long s, double* out, long count, int digits, const int32_t* radix,
                           const int32_t* span) {
   const long cs = count * s, even = count - count % 2;
@@ -631,7 +631,7 @@ void first_quads_in_order(cplx_source in, long s, double* out, long count, int d
                              out + 2 * (to[cplx_source::quad_point(1)] + R * k + p),
                              out + 2 * (to[cplx_source::quad_point(2)] + R * k + p),
                              out + 2 * (to[cplx_source::quad_point(3)] + R * k + p)};
-      quad_columns(op, y + p);
+      quad_columns<swapped>(op, y + p);
     }
   };
   // Position k of entries e, e + 1, their rows at o0 and o1.
@@ -640,8 +640,9 @@ void first_quads_in_order(cplx_source in, long s, double* out, long count, int d
     for (int j = 0; j < R; ++j) a[j] = C2{_mm256_loadu_pd(in.x + 2 * (e + j * cs))};
     butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
     for (int p = 0; p < R; p += 4) {
-      const __m256d r0 = _mm256_unpacklo_pd(y[p].v, y[p + 1].v), r1 = _mm256_unpacklo_pd(y[p + 2].v, y[p + 3].v);
-      const __m256d i0 = _mm256_unpackhi_pd(y[p].v, y[p + 1].v), i1 = _mm256_unpackhi_pd(y[p + 2].v, y[p + 3].v);
+      const C2 *y0 = y + p, *y1 = y + p + (swapped ? 2 : 1), *y2 = y + p + (swapped ? 1 : 2), *y3 = y + p + 3;
+      const __m256d r0 = _mm256_unpacklo_pd(y0->v, y1->v), r1 = _mm256_unpacklo_pd(y2->v, y3->v);
+      const __m256d i0 = _mm256_unpackhi_pd(y0->v, y1->v), i1 = _mm256_unpackhi_pd(y2->v, y3->v);
       _mm256_storeu_pd(o0 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x20));
       _mm256_storeu_pd(o0 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x20));
       _mm256_storeu_pd(o1 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x31));
@@ -652,7 +653,7 @@ void first_quads_in_order(cplx_source in, long s, double* out, long count, int d
     C1 a[R], y[R];
     for (int j = 0; j < R; ++j) a[j] = in.c1(x + j * cs);
     butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
-    quad_row<R>(o, y);
+    quad_row<R, swapped>(o, y);
   };
   constexpr std::true_type lone{};
   constexpr std::false_type paired{};
@@ -871,6 +872,16 @@ zeb_dft_cmix_twiddle_fn cmix_twiddle_quads(int r, bool fwd, bool plain_out) {
   return nullptr;
 #endif
 }
+
+#ifdef __AVX__
+#define ZEB_QUAD_PLAN(unused, name, ...) \
+  zeb_dft_cmix_plan_fn cmix_quad_plan_##name(bool fwd) { return fwd ? quad_plan<true, __VA_ARGS__> : quad_plan<false, __VA_ARGS__>; }
+#else
+#define ZEB_QUAD_PLAN(unused, name, ...) \
+  zeb_dft_cmix_plan_fn cmix_quad_plan_##name(bool) { return nullptr; }
+#endif
+ZEB_CMIX_QUAD_PLANS(ZEB_QUAD_PLAN, _)
+#undef ZEB_QUAD_PLAN
 
 zeb_dft_cmix_first_quads_fn cmix_first_quads(int r, bool fwd) {
 #ifdef __AVX__

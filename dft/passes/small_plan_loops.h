@@ -26,7 +26,7 @@ struct small_shape {
     return l;
   }
   static constexpr long remaining(int i) { return n / (stride(i) * radix(i)); }
-  static_assert(levels >= 2 && n <= zeb_passes_block_points, "a small plan runs in one sweep");
+  static_assert(levels >= 2, "a first pass and a twiddle level at least");
   // The last level of an even length stores plain values (no lane swap
   // after it) only from sub-transforms of even length.
   static_assert(!kPaired || n % 2 || remaining(0) % 2 == 0, "no lane swap after a small plan");
@@ -203,6 +203,28 @@ ZEB_LANE_INLINE void small_quad_levels(double* w, const double* tw) {
     small_quad_levels<fwd, S, i - 1>(w, tw);
   }
 }
+
+// A plan of quad blocks past one sweep (ZEB_CMIX_QUAD_PLANS): the driver's
+// steps for a transform within the second-level cache (the first pass in
+// input order, then each level over all its groups; mixed_last.h), with
+// the small plans' swapped lanes and twiddles of their own, where the
+// driver joins the planner's pair rows at every step of its top level and
+// moves register halves in every plain store.
+template <bool fwd, int... R>
+__attribute__((flatten)) void quad_plan(const double* in, double* out, const void* tables, int64_t step, void* work) {
+  using S = small_shape<R...>;
+  static_assert(small_quads<S>() && S::n > zeb_passes_block_points, "quad blocks past one sweep");
+  constexpr int u = S::last;
+  int32_t radix[u], span[u];
+  for (int i = 0; i < u; ++i) radix[i] = S::radix(i), span[i] = (int32_t)S::remaining(i);
+  const double* qt = small_quad_twiddles<S>(tables, step);
+  double* w = in == out ? (double*)work : out;
+  first_quads_in_order<S::radix(u + 1), fwd, false, true>(cplx_source{in}, S::stride(u), w, S::radix(u), u, radix,
+                                                          span);
+  small_quad_levels<fwd, S, u>(w, qt);
+  level_boundary();
+  twiddle_quads<S::radix(0), fwd, true, false, true>(w, out, S::remaining(0), 1, qt);
+}
 #endif
 
 // The whole transform.  Stage i's twiddle table is the pointer i step
@@ -211,6 +233,7 @@ ZEB_LANE_INLINE void small_quad_levels(double* w, const double* tw) {
 template <bool fwd, int... R>
 __attribute__((flatten)) void small_plan(const double* in, double* out, const void* tables, long step, void* work) {
   using S = small_shape<R...>;
+  static_assert(S::n <= zeb_passes_block_points, "a small plan runs in one sweep");
   auto tw = [&](int i) __attribute__((always_inline)) {
     return *(const double* const*)((const char*)tables + i * step);
   };

@@ -306,8 +306,10 @@ inline void* scratch_after(void* work, long n) {
 // of the recipe's radices, each stage's fields those of one sweep, and the
 // recipe's first-pass list.  The length is the stages' (a real plan's
 // complex transform has half the plan's length).
-template <int32_t... R>
-bool small_plan_of(const zeb_dft_prim_spec* p) {
+// A plan past one sweep (ZEB_CMIX_QUAD_PLANS) has the recipe's radices,
+// strides and lengths; its group counts are those of its blocks.
+template <bool one_sweep, int32_t... R>
+bool plan_of(const zeb_dft_prim_spec* p) {
   constexpr int32_t first_to_last[] = {R...};
   constexpr int levels = sizeof...(R);
   constexpr int64_t n = (1 * ... * R);
@@ -317,12 +319,12 @@ bool small_plan_of(const zeb_dft_prim_spec* p) {
   for (int i = 0; i < levels; ++i) {
     const rec& st = p->stages[i];
     if (st.radix != first_to_last[levels - 1 - i] || st.odd_table) return false;
-    if (i < levels - 1 &&
-        (st.stride != stride || (int64_t)st.remaining * st.radix * stride != n || (i >= 1 && st.groups != stride)))
+    if (i < levels - 1 && (st.stride != stride || (int64_t)st.remaining * st.radix * stride != n ||
+                           (one_sweep && i >= 1 && st.groups != stride)))
       return false;
     stride *= st.radix;
   }
-  static_assert(n <= zeb_passes_block_points, "a small plan runs in one sweep");
+  static_assert(!one_sweep || n <= zeb_passes_block_points, "a small plan runs in one sweep");
   return true;
 }
 
@@ -337,14 +339,29 @@ bool small_plan_of(const zeb_dft_prim_spec* p) {
 ZEB_CMIX_SMALL_PLANS(ZEB_SMALL_KERNEL, _)
 #undef ZEB_SMALL_KERNEL
 #undef ZEB_SMALL_KERNEL_DIR
+#define ZEB_QUAD_KERNEL_DIR(name, dir, fwd)                                                                  \
+  void quad_##name##_##dir(const double* in, double* out, int64_t, const void* plan, const int32_t*,       \
+                           void* work) {                                                                   \
+    cmix_quad_plan_##name(fwd)(in, out, &static_cast<const zeb_dft_prim_spec*>(plan)->stages[0].twiddles,   \
+                               sizeof(rec), work);                                                         \
+  }
+#define ZEB_QUAD_KERNEL(unused, name, ...) ZEB_QUAD_KERNEL_DIR(name, fwd, true) ZEB_QUAD_KERNEL_DIR(name, bwd, false)
+ZEB_CMIX_QUAD_PLANS(ZEB_QUAD_KERNEL, _)
+#undef ZEB_QUAD_KERNEL
+#undef ZEB_QUAD_KERNEL_DIR
 
-// The routine of a small plan that has one, or null.
+// The routine of a small plan or a quad plan that has one, or null.
 zeb_dft_prim_kernel_fn small_kernel(const zeb_dft_prim_spec* p, bool forward) {
-#define ZEB_SMALL_CASE(unused, name, ...)                                                               \
-  if (small_plan_of<__VA_ARGS__>(p) && ZEB_SFX(zeb_dft_cmix_small_##name##_list_is)(p->digit_reversal)) \
+#define ZEB_SMALL_CASE(unused, name, ...)                                                                \
+  if (plan_of<true, __VA_ARGS__>(p) && ZEB_SFX(zeb_dft_cmix_small_##name##_list_is)(p->digit_reversal)) \
     return forward ? small_##name##_fwd : small_##name##_bwd;
   ZEB_CMIX_SMALL_PLANS(ZEB_SMALL_CASE, _)
 #undef ZEB_SMALL_CASE
+#define ZEB_QUAD_CASE(unused, name, ...)                                    \
+  if (cmix_quad_plan_##name(forward) && plan_of<false, __VA_ARGS__>(p)) \
+    return forward ? quad_##name##_fwd : quad_##name##_bwd;
+  ZEB_CMIX_QUAD_PLANS(ZEB_QUAD_CASE, _)
+#undef ZEB_QUAD_CASE
   return nullptr;
 }
 
@@ -417,12 +434,13 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   double* y = (double*)out;
   double* w0 = in == out ? (double*)work : y;
   void* scratch = in == out ? scratch_after(work, n) : work;
+  // Callers that hold no kernel of their own (the half lengths of real
+  // transforms) reach a small or quad plan's routine here.
+  if (p->last_stage > 0)
+    if (const zeb_dft_prim_kernel_fn f = small_kernel(p, fwd)) return f(x, y, n, p, nullptr, work);
   quad_passes q;
   if (n > zeb_passes_block_points && quad_plan<fwd>(p, q)) return mixed_quads(p, q, x, w0, y);
   if (n <= zeb_passes_block_points && p->last_stage > 0) {
-    // Callers that hold no kernel of their own (the half lengths of real
-    // transforms) reach a small plan's routine here.
-    if (const zeb_dft_prim_kernel_fn f = small_kernel(p, fwd)) return f(x, y, n, p, nullptr, work);
     sweep<fwd>(p, cplx_input{x}, w0, 1, scratch);
   } else if (const zeb_dft_cmix_two_fn f = p->last_stage > 0 ? two_for<fwd>(p->stages[1].radix, s0.radix) : nullptr) {
     // The top two levels in one pass into the output.
