@@ -33,6 +33,9 @@ constexpr int rev_bits(int p, int bits) { return bits == 2 ? ((p & 1) << 1) | (p
 inline Quad load_quad(const double* w, int64_t p) {
   return {q4::ld(w + 2 * p), q4::ld(w + 2 * p + 4)};
 }
+// q held in registers: each part is read by two products or a sum and a
+// difference, and folded into its users it is loaded once for each.
+inline Quad in_registers(Quad q) { return {q4::in_register(q.re), q4::in_register(q.im)}; }
 inline void store_quad(double* w, int64_t p, Quad q) {
   q4::st(w + 2 * p, q.re);
   q4::st(w + 2 * p + 4, q.im);
@@ -97,9 +100,12 @@ inline void store_pair_groups(double* lo, double* hi, const Pair* y) {
 }
 
 // a times the stored root (cos, -sin) forward, times its conjugate backward.
+// The root is loaded once into registers: both parts serve two products, and
+// the loads, not the arithmetic, bounded the radix-4 passes (two 256-bit
+// loads a cycle).
 template <bool fwd>
 inline Quad twiddle(Quad a, const double* t) {
-  const v4d c = q4::ld(t), s = q4::ld(t + 4);
+  const v4d c = q4::in_register(q4::ld(t)), s = q4::in_register(q4::ld(t + 4));
   if (fwd)
     return {q4::sub(q4::mul(a.re, c), q4::mul(a.im, s)),
             q4::add(q4::mul(a.re, s), q4::mul(a.im, c))};
@@ -176,10 +182,14 @@ const double* pass(double* w, Sink out, int64_t n, int64_t len, const double* tw
     for (int64_t m = base; m < base + q; m += 4, t += 8 * (R - 1)) {
       lines.step();
       Quad a[R], y[R];
-      a[0] = load_quad(w, m);
+      // A radix-4 step keeps its legs in registers; a radix-8 one has more
+      // values live than there are registers, and reading its legs again
+      // costs less than spilling them.
+      a[0] = R == 4 ? in_registers(load_quad(w, m)) : load_quad(w, m);
       for (int p = 1; p < R; ++p) {
         const int j = rev_bits(p, bits);
-        a[j] = twiddle<fwd>(load_quad(w, m + p * q), t + 8 * (j - 1));
+        const Quad x = load_quad(w, m + p * q);
+        a[j] = twiddle<fwd>(R == 4 ? in_registers(x) : x, t + 8 * (j - 1));
       }
       butterfly<R, fwd>(a, y);
       for (int o = 0; o < R; ++o) out.put(m + o * q, y[o]);
@@ -254,7 +264,8 @@ void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
     }
   } else {
     // Pairs are taken in input order and each is written to the group j
-    // with e[4 j] = b (e[i] = 2 bitrev(i), so j = e[b / 2] / 8): the eight
+    // with e[4 j] = b (e[i] = 2 bitrev(i), so j = e[b / 2] / 8, and the
+    // group starts 16 j = 2 e[b / 2] doubles into the area): the eight
     // input streams then run forward, which the hardware prefetcher
     // follows, where taking j in order reads them in bit-reversed order (an
     // input out of place comes from the second-level cache: the area and
@@ -262,15 +273,15 @@ void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
     // of place 6% faster.  Split input gains nothing from it (256 points 3%
     // slower), and the radix-4 first pass of larger orders, whose area is
     // not in the first-level cache, loses more on the scattered stores.
-    for (int64_t b = 0; b < n / 8; b += 2) {
+    for (int64_t i = 0; i < n / 16; ++i) {
       lines.step();
-      const int64_t j = e[b / 2] / 8;
+      double* const g = w + 2 * (int64_t)e[i];  // b = 2 i
       Pair a[8], y[8];
-      for (int u = 0; u < 8; ++u) a[u] = in.pair(b + u * e8);
+      // Each input feeds a sum and a difference: loaded once, not twice.
+      for (int u = 0; u < 8; ++u) a[u] = Pair{q4::in_register(in.pair(2 * i + u * e8).v)};
       dft8<fwd>(a, y, c);
       for (int half = 0; half < 2; ++half)
-        store_pair_groups(w + 2 * (8 * j + 4 * half), w + 2 * (n / 2 + 8 * j + 4 * half),
-                          lane_ordered<swapped, Pair>(y + 4 * half).g);
+        store_pair_groups(g + 8 * half, g + n + 8 * half, lane_ordered<swapped, Pair>(y + 4 * half).g);
     }
   }
   lines.done();
