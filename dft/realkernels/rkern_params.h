@@ -23,10 +23,11 @@ struct zeb_rkern_params {
   int max_order;
   /* Orders up to this run forward with the split step on the half-length
    * transform's split arrays (ZEB_RKERN_LANES_BUILDS) where the half length
-   * is one kernel call: the arrays add 8 N bytes to the working set, which
-   * stays in the first-level cache up to 1024 points (quiet, with four
-   * indices per visit: forward 1024 points about 9% faster, 2048 points
-   * within 1%). */
+   * is one kernel call.  Since the interleaved one-call transform stores its
+   * last pass with no exchange of register halves, the split arrays only
+   * keep even with it at 256 and 512 points (within 2% either way) and lose
+   * at 1024, whose extra 8 KB of arrays crowd the first-level cache (kernel
+   * and split step alone, alternating: interleaved 3-5% faster at 1024). */
   int lanes_to;
 };
 
@@ -35,7 +36,7 @@ constexpr zeb_rkern_params zeb_rkern_params_sse3 = {.codelet_to = 5, .max_order 
 constexpr zeb_rkern_params zeb_rkern_params_ssse3 = {.codelet_to = 5, .max_order = zeb_pow2_params_ssse3.max_order + 1};
 constexpr zeb_rkern_params zeb_rkern_params_sse42 = {.codelet_to = 5, .max_order = zeb_pow2_params_sse42.max_order + 1};
 constexpr zeb_rkern_params zeb_rkern_params_avx = {.codelet_to = 4, .max_order = zeb_pow2_params_avx.max_order + 1,
-                                                  .lanes_to = 10};
+                                                  .lanes_to = 9};
 
 #ifdef ZEB_BUILD_CLASS
 #include "service/build/build.h"
