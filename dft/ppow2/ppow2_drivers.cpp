@@ -144,6 +144,10 @@ struct Call {
   int64_t next[2];  // the next unit to hand out, per phase of the region
   int64_t below_top_done[kMaxOuter / 4];  // finished first-phase units, per four classes
   bool stream;  // tiles stream their output lines
+  // Plans run in tiles: the first phase leaves the sub-transform of class
+  // b, top-level digit g at rows + (b rt + g) row_stride (ppow2 frame).
+  double* rows;
+  int64_t row_stride;
 };
 
 // From 2^18 points (4 MiB) the data lie beyond the caches, and the
@@ -290,14 +294,46 @@ bool shares_classes(const Call& c) { return shares_classes(*c.plan, c.log2n); }
 // digit g: a unit of the first phase.
 int64_t below_top_units(const Call& c) { return c.plan->outer / 4 * c.plan->radix[c.plan->levels - 1]; }
 
+// The leaves of a unit read one line in every B rt points of the input (2
+// KiB at 2^20), each leaf's lines far further apart: all of them fall in a
+// few sets of each cache level, and every line comes from memory.  The leaves run in input order
+// (the top digit of their output position fastest), so that neighbouring
+// leaves share pages; the lines of the leaf kLeavesAhead on are asked for
+// into the second-level cache, which holds them in those sets, and the
+// next leaf's into the first.  The levels then follow one after the other
+// over the unit's blocks, within the second-level cache.  Each leaf and
+// block computes what it did in depth-first order, so the values are the
+// same.
+constexpr int64_t kLeavesAhead = 8;
+
 void below_top(Call& c, int64_t u, int slot) {
   const Plan& pl = *c.plan;
-  const int b_count = pl.outer, rt = pl.radix[pl.levels - 1];
-  const int64_t m = c.n / b_count, mt = c.layout.sub_length[pl.levels - 2];
+  const Layout& ly = c.layout;
+  const int b_count = pl.outer, rt = pl.radix[pl.levels - 1], top = pl.levels - 2;
   const int64_t b0 = 4 * (u / rt), g = u % rt;
+  const ptrdiff_t s = ptrdiff_t{b_count} * rt, oa = rt * c.row_stride;
   const double* x = c.in + 2 * (b0 + b_count * g);
-  double* o = c.out + 2 * (m * b0 + mt * g);
-  lane_transforms(c, pl.levels - 2, x, ptrdiff_t{b_count} * rt, o, Lanes{4, 1, 1, 0, m, 0, true}, slot, nullptr);
+  double* o = c.rows + 2 * (b0 * rt + g) * c.row_stride;
+  const int64_t leaves = ly.sub_length[top] / pl.radix[0];
+  const QuadFn quad = kQuadLeaves[c.fwd][radix_index(pl.radix[0])];
+  for (int64_t q = 0; q < leaves; ++q) {
+    // Leaf q's output block: q's digits, level top's lowest, weighted by
+    // the sub-lengths below their levels.
+    int64_t at = 0, rest = q;
+    for (int j = top; j >= 1; --j) {
+      at += rest % pl.radix[j] * ly.sub_length[j - 1];
+      rest /= pl.radix[j];
+    }
+    if (q + kLeavesAhead < leaves)
+      for (int m = 0; m < pl.radix[0]; ++m)
+        _mm_prefetch(reinterpret_cast<const char*>(x + 2 * ((q + kLeavesAhead) * s + m * s * leaves)), _MM_HINT_T1);
+    quad(o + 2 * at, oa, x + 2 * q * s, s * leaves, q + 1 < leaves ? x + 2 * (q + 1) * s : nullptr);
+  }
+  for (int j = 1; j <= top; ++j)
+    for (int64_t at = 0; at < ly.sub_length[top]; at += ly.sub_length[j])
+      for (int a = 0; a < 4; ++a)
+        twiddled_pass(c, j, pl.radix[j], o + 2 * (a * oa + at), ly.sub_length[j - 1], 0, ly.sub_length[j - 1],
+                      c.tw + 2 * ly.level_offset[j], slot);
   __atomic_add_fetch(&c.below_top_done[b0 / 4], 1, __ATOMIC_RELEASE);
 }
 
@@ -322,10 +358,11 @@ void tiles(const Call& c, int64_t u) {
   constexpr int kLines = T * 16 / 64;   // of each row
   const Plan& pl = *c.plan;
   const int top = pl.levels - 1;
-  const int64_t m = c.n / B, mt = c.layout.sub_length[top - 1];
+  const int64_t m = c.n / B, mt = c.layout.sub_length[top - 1], rs = c.row_stride;
   const double* top_table = c.tw + 2 * c.layout.level_offset[top];
   const double* out_table = c.tw + 2 * c.layout.outer_offset;
   alignas(64) Pair h[B][RT][P];
+  const double* rows = c.rows;
   double* o = c.out;
   const int64_t first = u * kTilesPerUnit * T, last = first + kTilesPerUnit * T;
   for (int64_t t0 = first; t0 < last; t0 += T) {
@@ -335,13 +372,13 @@ void tiles(const Call& c, int64_t u) {
       if (t0 + T < last)
         for (int g = 0; g < RT; ++g)
           for (int e = 0; e < kLines; ++e)
-            _mm_prefetch(reinterpret_cast<const char*>(o + 2 * (b * m + g * mt + t0 + T) + 8 * e), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(rows + 2 * ((b * RT + g) * rs + t0 + T) + 8 * e), _MM_HINT_T0);
       for (int p = 0; p < P; ++p) {
         const int64_t t = t0 + 2 * p;
         Pair x[RT];
         for (int g = 0; g < RT; ++g) {
           const double* w = top_table + tile_pair(RT, t, g);
-          x[g] = twiddle<Fwd>(load_at<Pair>(o + 2 * (b * m + g * mt + t), 1), _mm_load_pd(w), _mm_load_pd(w + 2));
+          x[g] = twiddle<Fwd>(load_at<Pair>(rows + 2 * ((b * RT + g) * rs + t), 1), _mm_load_pd(w), _mm_load_pd(w + 2));
         }
         Pair y[RT];
         dft<RT, Fwd>(x, y);
@@ -470,6 +507,12 @@ void run_region(Call& c, int region, int64_t team) {
   if (ttl_parallel_syncable_dynamic_team(team, region_body, &c) != 0) region_body(nullptr, 0, 1, &c);
 }
 
+// Points of padding per row of the first phase's temporary: a tile's two
+// lines of a row.  A temporary above the thread buffers' cached size would
+// be mapped afresh at every call; there the rows stay in the output.
+constexpr int64_t kRowPad = kTile;
+constexpr int64_t kRowsMaxBytes = int64_t{128} << 20;
+
 template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, dfti_descriptor* d, void* tw) {
   static_assert(K == 2 || K == 4 || K == 8, "two, four or eight parts");
   // The committed count bounded by what the domain may use now; dynamic
@@ -482,7 +525,7 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
   const Layout layout = layout_of(K, log2n);
   Call c{&plan_of(K, log2n), layout, fwd, static_cast<const double*>(input), static_cast<double*>(output),
          static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, log2n, K, 0, {}, {},
-         (int64_t{32} << log2n) >= zeb_stream_footprint_bytes()};
+         (int64_t{32} << log2n) >= zeb_stream_footprint_bytes(), static_cast<double*>(output), 0};
   // The buffer's scratch serves one call at a time; a call that finds it
   // taken runs on scratch of its own from the calling thread's cache.
   bool owns_buffer_scratch = false;
@@ -497,10 +540,31 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
       c.scratch = own;
     }
   }
+  // In the output the rows of a tile lie multiples of 128 KiB apart, in one
+  // set of every cache level: their lines evict each other before the tile
+  // has read them, and the tile's prefetches go for nothing.  The first
+  // phase writes its rows into a temporary instead, kRowPad points apart
+  // beyond their length, so a tile's lines fill neighbouring sets; the
+  // tiles then write the output without reading it, which streaming stores
+  // do whole.  Without the memory, the rows stay in the output.
+  double* rows = nullptr;
+  if (shares_classes(c)) {
+    const int64_t mt = layout.sub_length[c.plan->levels - 2];
+    c.row_stride = mt;
+    const int64_t count = c.n / mt;
+    if (count * (mt + kRowPad) * 16 + 64 <= kRowsMaxBytes)
+      rows = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(count * (mt + kRowPad)) * 16, 64));
+    if (rows) {
+      c.rows = rows;
+      c.row_stride = mt + kRowPad;
+      c.stream = true;
+    }
+  }
   run_region(c, 1, team);
   if (!shares_classes(c)) run_region(c, 2, team);
   if (owns_buffer_scratch) __atomic_store_n(&d->twiddle_scratch_busy, 0, __ATOMIC_RELEASE);
   zeb_serv_thread_buffer_free(own);
+  zeb_serv_thread_buffer_free(rows);
 
   const double s = fwd ? d->node_forward_scale : d->node_backward_scale;
   if (!(s == 1.0)) {
