@@ -4,8 +4,8 @@
 // (same butterflies on the same positions, same pairing of positions), so
 // the bits are theirs; knowing the counts lets the compiler unroll the
 // short loops, fold the list's offsets into the loads and keep twiddles in
-// registers.  Included by mixed_passes.cpp inside its namespace, after the
-// passes.
+// registers.  Included by small_plans.cpp and quad_passes.cpp inside the
+// namespace of the passes, after mixed_loops.h.
 
 // The plan whose radices, first pass first, are R...: stage i (0 the last
 // level) has radix r_i, stride l_i = r_0 .. r_(i-1), m_i = N / (l_i r_i)
@@ -71,7 +71,7 @@ ZEB_LANE_INLINE void small_levels(double* w, Tables tw) {
 }
 
 #ifdef __AVX__
-// Quad blocks (mixed_passes.cpp) in a small plan of the AVX build whose
+// Quad blocks (mixed_loops.h) in a small plan of the AVX build whose
 // sub-transforms all have lengths divisible by four.  Unlike the driver's,
 // a small plan's blocks keep their lanes in swapped order (quad_lane), and
 // its levels read twiddles of their own in that order.
