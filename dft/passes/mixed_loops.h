@@ -526,6 +526,22 @@ ZEB_LANE_INLINE void quad_row(double* o, const C1* y) {
   }
 }
 
+// The R results of two positions in the two 128-bit halves (R divisible by
+// four) as the quad blocks of their rows from o0 and o1 on, lanes in
+// swapped order if asked.
+template <int R, bool swapped = false>
+ZEB_LANE_INLINE void quad_rows(double* o0, double* o1, const C2* y) {
+  for (int p = 0; p < R; p += 4) {
+    const C2 *y0 = y + p, *y1 = y + p + (swapped ? 2 : 1), *y2 = y + p + (swapped ? 1 : 2), *y3 = y + p + 3;
+    const __m256d r0 = _mm256_unpacklo_pd(y0->v, y1->v), r1 = _mm256_unpacklo_pd(y2->v, y3->v);
+    const __m256d i0 = _mm256_unpackhi_pd(y0->v, y1->v), i1 = _mm256_unpackhi_pd(y2->v, y3->v);
+    _mm256_storeu_pd(o0 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x20));
+    _mm256_storeu_pd(o0 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x20));
+    _mm256_storeu_pd(o1 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x31));
+    _mm256_storeu_pd(o1 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x31));
+  }
+}
+
 // A twiddle level over quad blocks (m divisible by four): the steps of
 // twiddle_even, columns outside the groups; plain: the last level, which
 // stores plain (re, im) values; stream: a lone group beyond L2, whose steps
@@ -644,15 +660,7 @@ void first_quads_in_order(cplx_source in, long s, double* out, long count, int d
     C2 a[R], y[R];
     for (int j = 0; j < R; ++j) a[j] = C2{_mm256_loadu_pd(in.x + 2 * (e + j * cs))};
     butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
-    for (int p = 0; p < R; p += 4) {
-      const C2 *y0 = y + p, *y1 = y + p + (swapped ? 2 : 1), *y2 = y + p + (swapped ? 1 : 2), *y3 = y + p + 3;
-      const __m256d r0 = _mm256_unpacklo_pd(y0->v, y1->v), r1 = _mm256_unpacklo_pd(y2->v, y3->v);
-      const __m256d i0 = _mm256_unpackhi_pd(y0->v, y1->v), i1 = _mm256_unpackhi_pd(y2->v, y3->v);
-      _mm256_storeu_pd(o0 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x20));
-      _mm256_storeu_pd(o0 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x20));
-      _mm256_storeu_pd(o1 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x31));
-      _mm256_storeu_pd(o1 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x31));
-    }
+    quad_rows<R, swapped>(o0, o1, y);
   };
   auto one = [&](long x, double* o, auto is_lone) __attribute__((always_inline)) {
     C1 a[R], y[R];

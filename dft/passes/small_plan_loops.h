@@ -148,13 +148,62 @@ struct small_runs {
   }
 };
 
+// The first pass's positions in input order: position x < s count (entry
+// g, x = list[g] + k s) writes its results at out + 2 R to[x].
+template <class S>
+struct small_positions {
+  static constexpr long s = S::stride(S::last), total = s * S::radix(S::last);
+  int32_t to[total] = {};
+  constexpr small_positions() {
+    constexpr small_list<S> list{};
+    for (long g = 0; g < list.entries; ++g)
+      for (long k = 0; k < S::radix(S::last); ++k) to[list.at[g] + k * s] = (int32_t)(g * S::radix(S::last) + k);
+  }
+};
+
 // The first pass into quad blocks: the four entries of a run as the four
 // columns of a step (the butterflies of first_pass's narrow form, so the
-// same bits), a lone entry one position per step.
+// same bits), a lone entry one position per step.  At radices whose
+// positions all get one butterfly (all but 8 and 16, whose last position
+// of an odd count gets a lone form), any four positions whose points
+// follow one another make a step: the positions in input order, four at a
+// time, leave at most three alone where the runs leave whole entries.
 template <int R, bool fwd, class S>
 ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int32_t* list) {
   constexpr int u = S::last;
   constexpr long s = S::stride(u), count = S::radix(u), cs = count * s;
+  if constexpr (R != 8 && R != 16) {
+    static constexpr small_positions<S> pos{};
+    const cplx_source src{in};
+    long x = 0;
+    // Unrolled, so every output address is a constant of the table.
+#pragma GCC unroll 64
+    for (; x + 4 <= cs; x += 4) {
+      P4 a[R], y[R];
+      for (int j = 0; j < R; ++j) a[j] = src.p4(x + j * cs);
+      butterfly<R, fwd, false>(a, y);
+      for (int p = 0; p < R; p += 4) {
+        double* op[4];
+        for (int c = 0; c < 4; ++c) op[c] = out + 2 * R * pos.to[x + cplx_source::quad_point(c)] + 2 * p;
+        quad_columns<true>(op, y + p);
+      }
+    }
+    // Two of the at most three left per 256-bit step, one whole load a leg.
+    if (x + 2 <= cs) {
+      C2 a[R], y[R];
+      for (int j = 0; j < R; ++j) a[j] = C2{_mm256_loadu_pd(in + 2 * (x + j * cs))};
+      butterfly<R, fwd, false>(a, y);
+      quad_rows<R, true>(out + 2 * R * pos.to[x], out + 2 * R * pos.to[x + 1], y);
+      x += 2;
+    }
+    if (x < cs) {
+      C1 a[R], y[R];
+      for (int j = 0; j < R; ++j) a[j] = src.c1(x + j * cs);
+      butterfly<R, fwd, false>(a, y);
+      quad_row<R, true>(out + 2 * R * pos.to[x], y);
+    }
+    return;
+  }
   static constexpr small_runs<S> runs{};
   const cplx_source src{in};
   auto position = [&](long g, long k, auto is_lone) __attribute__((always_inline)) {
