@@ -165,40 +165,29 @@ struct small_positions {
 // columns of a step (the butterflies of first_pass's narrow form, so the
 // same bits), a lone entry one position per step.  At radices whose
 // positions all get one butterfly (all but 8 and 16, whose last position
-// of an odd count gets a lone form), any four positions whose points
-// follow one another make a step: the positions in input order, four at a
-// time, leave at most three alone where the runs leave whole entries.
+// of an odd count gets a lone form), the positions run in input order, two
+// neighbours per 256-bit step with one whole load a leg: four as the
+// columns of a step took two shuffles a leg to load and two more a value
+// to store, and the shuffle pipes bound the pass (radix 4 at 60 to 500
+// points 8-12% faster alone).
 template <int R, bool fwd, class S>
 ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int32_t* list) {
   constexpr int u = S::last;
   constexpr long s = S::stride(u), count = S::radix(u), cs = count * s;
   if constexpr (R != 8 && R != 16) {
     static constexpr small_positions<S> pos{};
-    const cplx_source src{in};
     long x = 0;
     // Unrolled, so every output address is a constant of the table.
 #pragma GCC unroll 64
-    for (; x + 4 <= cs; x += 4) {
-      P4 a[R], y[R];
-      for (int j = 0; j < R; ++j) a[j] = src.p4(x + j * cs);
-      butterfly<R, fwd, false>(a, y);
-      for (int p = 0; p < R; p += 4) {
-        double* op[4];
-        for (int c = 0; c < 4; ++c) op[c] = out + 2 * R * pos.to[x + cplx_source::quad_point(c)] + 2 * p;
-        quad_columns<true>(op, y + p);
-      }
-    }
-    // Two of the at most three left per 256-bit step, one whole load a leg.
-    if (x + 2 <= cs) {
+    for (; x + 2 <= cs; x += 2) {
       C2 a[R], y[R];
       for (int j = 0; j < R; ++j) a[j] = C2{_mm256_loadu_pd(in + 2 * (x + j * cs))};
       butterfly<R, fwd, false>(a, y);
       quad_rows<R, true>(out + 2 * R * pos.to[x], out + 2 * R * pos.to[x + 1], y);
-      x += 2;
     }
     if (x < cs) {
       C1 a[R], y[R];
-      for (int j = 0; j < R; ++j) a[j] = src.c1(x + j * cs);
+      for (int j = 0; j < R; ++j) a[j] = cplx_source{in}.c1(x + j * cs);
       butterfly<R, fwd, false>(a, y);
       quad_row<R, true>(out + 2 * R * pos.to[x], y);
     }
