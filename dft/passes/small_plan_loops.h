@@ -4,8 +4,8 @@
 // (same butterflies on the same positions, same pairing of positions), so
 // the bits are theirs; knowing the counts lets the compiler unroll the
 // short loops, fold the list's offsets into the loads and keep twiddles in
-// registers.  Included by mixed_passes.cpp inside its namespace, after the
-// passes.
+// registers.  Included by small_plans.cpp and quad_passes.cpp inside the
+// namespace of the passes, after mixed_loops.h.
 
 // The plan whose radices, first pass first, are R...: stage i (0 the last
 // level) has radix r_i, stride l_i = r_0 .. r_(i-1), m_i = N / (l_i r_i)
@@ -71,7 +71,7 @@ ZEB_LANE_INLINE void small_levels(double* w, Tables tw) {
 }
 
 #ifdef __AVX__
-// Quad blocks (mixed_passes.cpp) in a small plan of the AVX build whose
+// Quad blocks (mixed_loops.h) in a small plan of the AVX build whose
 // sub-transforms all have lengths divisible by four.  Unlike the driver's,
 // a small plan's blocks keep their lanes in swapped order (quad_lane), and
 // its levels read twiddles of their own in that order.
@@ -120,73 +120,54 @@ const double* small_quad_twiddles(const void* tables, long step) {
   return copy.at;
 }
 
-// The first-pass list's entries in runs: four entries whose points follow
-// one another (entry at[r][j] starts at point at[r][0] + j), in the order
-// of their first entries; the entries of no run are lone.
+// The first pass's positions in input order: position x < s count (entry
+// g, x = list[g] + k s) writes its results at out + 2 R to[x].
 template <class S>
-struct small_runs {
-  static constexpr long entries = S::stride(S::last);
-  long runs = 0, lone = 0;
-  int32_t at[entries][4] = {}, alone[entries] = {};
-  constexpr small_runs() {
+struct small_positions {
+  static constexpr long s = S::stride(S::last), total = s * S::radix(S::last);
+  int32_t to[total] = {};
+  constexpr small_positions() {
     constexpr small_list<S> list{};
-    bool used[entries] = {};
-    for (long g = 0; g < entries; ++g) {
-      if (used[g]) continue;
-      int32_t run[4] = {(int32_t)g, -1, -1, -1};
-      for (int j = 1; j < 4; ++j)
-        for (long h = 0; h < entries; ++h)
-          if (!used[h] && list.at[h] == list.at[g] + j) run[j] = (int32_t)h;
-      if (run[1] >= 0 && run[2] >= 0 && run[3] >= 0) {
-        for (int j = 0; j < 4; ++j) at[runs][j] = run[j], used[run[j]] = true;
-        ++runs;
-      } else {
-        alone[lone++] = (int32_t)g;
-        used[g] = true;
-      }
-    }
+    for (long g = 0; g < list.entries; ++g)
+      for (long k = 0; k < S::radix(S::last); ++k) to[list.at[g] + k * s] = (int32_t)(g * S::radix(S::last) + k);
   }
 };
 
-// The first pass into quad blocks: the four entries of a run as the four
-// columns of a step (the butterflies of first_pass's narrow form, so the
-// same bits), a lone entry one position per step.
+// The first pass into quad blocks, its positions in input order, two
+// neighbours per 256-bit step with one whole load a leg; each position gets
+// the butterfly of first_pass's narrow form (the lone one for the last
+// position of an odd count at radices 8 and 16, whose positions lie from
+// point (count - 1) s on), so the bits are its.  Four positions as the
+// columns of a step took two shuffles a leg to load and two more a value
+// to store, and the shuffle pipes bound the pass; visiting the list's
+// entries left those outside runs of four one position per step (alone,
+// radix 4 at 60 to 500 points 8-12% faster, radices 8 and 16 at 48 to 240
+// points 16-30%).
 template <int R, bool fwd, class S>
-ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const int32_t* list) {
+ZEB_LANE_INLINE void small_first_quads(const double* in, double* out) {
   constexpr int u = S::last;
   constexpr long s = S::stride(u), count = S::radix(u), cs = count * s;
-  static constexpr small_runs<S> runs{};
-  const cplx_source src{in};
-  auto position = [&](long g, long k, auto is_lone) __attribute__((always_inline)) {
-    C1 a[R], y[R];
-    for (int j = 0; j < R; ++j) a[j] = src.c1(list[g] + k * s + j * cs);
-    butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
-    quad_row<R, true>(out + 2 * R * (g * count + k), y);
-  };
-  auto quad = [&](const int32_t* run, long k, auto is_lone) __attribute__((always_inline)) {
-    P4 a[R], y[R];
-    for (int j = 0; j < R; ++j) a[j] = src.p4(list[run[0]] + k * s + j * cs);
-    butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
-    double* o[4];
-    for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * (run[cplx_source::quad_point(c)] * count + k);
-    for (int p = 0; p < R; p += 4) {
-      double* const op[4] = {o[0] + 2 * p, o[1] + 2 * p, o[2] + 2 * p, o[3] + 2 * p};
-      quad_columns<true>(op, y + p);
+  static constexpr small_positions<S> pos{};
+  // Positions x < x_end from x on, all with the butterfly is_lone.
+  auto run = [&](long x, long x_end, auto is_lone) __attribute__((always_inline)) {
+    // Unrolled, so every output address is a constant of the table.
+#pragma GCC unroll 64
+    for (; x + 2 <= x_end; x += 2) {
+      C2 a[R], y[R];
+      for (int j = 0; j < R; ++j) a[j] = C2{_mm256_loadu_pd(in + 2 * (x + j * cs))};
+      butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
+      quad_rows<R, true>(out + 2 * R * pos.to[x], out + 2 * R * pos.to[x + 1], y);
+    }
+    if (x < x_end) {
+      C1 a[R], y[R];
+      for (int j = 0; j < R; ++j) a[j] = cplx_source{in}.c1(x + j * cs);
+      butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
+      quad_row<R, true>(out + 2 * R * pos.to[x], y);
     }
   };
-  // The last position of an entry of odd count gets the lone butterfly.
-  constexpr long even = count - count % 2;
-  constexpr std::true_type lone{};
-  constexpr std::false_type paired{};
-  for (long r = 0; r < runs.runs; ++r) {
-    for (long k = 0; k < even; ++k) quad(runs.at[r], k, paired);
-    if (even < count) quad(runs.at[r], even, lone);
-  }
-  for (long e = 0; e < runs.lone; ++e) {
-    const long g = runs.alone[e];
-    for (long k = 0; k < even; ++k) position(g, k, paired);
-    if (even < count) position(g, even, lone);
-  }
+  constexpr long paired_end = (count - count % 2) * s;
+  run(0, paired_end, std::false_type{});
+  run(paired_end, cs, std::true_type{});
 }
 
 // Between levels: the next level reads every value from memory.  Seeing
@@ -243,7 +224,7 @@ __attribute__((flatten)) void small_plan(const double* in, double* out, const vo
 #ifdef __AVX__
   if constexpr (small_quads<S>()) {
     const double* qt = small_quad_twiddles<S>(tables, step);
-    small_first_quads<S::radix(u + 1), fwd, S>(in, w, list.at);
+    small_first_quads<S::radix(u + 1), fwd, S>(in, w);
     small_quad_levels<fwd, S, u>(w, qt);
     level_boundary();
     twiddle_quads<S::radix(0), fwd, true, false, true>(w, out, S::remaining(0), 1, qt);

@@ -86,6 +86,11 @@ typedef struct zeb_dft_prim_spec {
   int32_t last_stage;
   int32_t* digit_reversal;
   zeb_dft_factor_record stages[ZEB_PRIM_STAGES];
+  /* The routine that computes a small or quad-block plan's whole transform
+   * in one call (backward at 0, forward at 1; the plan as its tables), or
+   * null: found when the stages are planned, so no call looks it up. */
+  void (*whole_routine[2])(const double* in, double* out, int64_t n, const void* plan, const int32_t* unused,
+                           void* work);
 } zeb_dft_prim_spec;
 
 /* Blocks bumped from one caller-owned area, 32 bytes apart. */

@@ -437,7 +437,7 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   // Callers that hold no kernel of their own (the half lengths of real
   // transforms) reach a small or quad plan's routine here.
   if (p->last_stage > 0)
-    if (const zeb_dft_prim_kernel_fn f = small_kernel(p, fwd)) return f(x, y, n, p, nullptr, work);
+    if (const zeb_dft_prim_kernel_fn f = p->whole_routine[fwd]) return f(x, y, n, p, nullptr, work);
   quad_passes q;
   if (n > zeb_passes_block_points && quad_plan<fwd>(p, q)) return mixed_quads(p, q, x, w0, y);
   if (n <= zeb_passes_block_points && p->last_stage > 0) {

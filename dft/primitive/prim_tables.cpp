@@ -241,6 +241,15 @@ int plan_stages(zeb_dft_prim_spec* p, int32_t n, const double* table, int32_t a,
   return 0;
 }
 
+// A planned plan's whole-transform routine (zeb_dft_prim_spec), if it has
+// one; passes the planner's status on.
+int with_routine(zeb_dft_prim_spec* p, int status) {
+  if (status == 0)
+    for (int32_t forward = 0; forward < 2; ++forward)
+      p->whole_routine[forward] = ZEB_SFX(zeb_dft_prim_mixed_small_kernel)(p, forward);
+  return status;
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -250,10 +259,11 @@ extern "C" int ZEB_SFX(zeb_dft_prim_factor_plan)(zeb_dft_prim_spec* p, int32_t n
   if (n <= 5000) p->keep_order = 0;
   bool standard = p->keep_order == 0;
   if (standard && kPrim.even_radix_first) reorder(p);
-  return plan_stages(p, n, (const double*)tab, a, standard, plan_memory{nullptr});
+  return with_routine(p, plan_stages(p, n, (const double*)tab, a, standard, plan_memory{nullptr}));
 }
 
 extern "C" int ZEB_SFX(zeb_dft_prim_stage_plan)(zeb_dft_prim_spec* p, int32_t n, const double* table,
                                                 zeb_dft_prim_arena* arena) {
-  return ZEB_BUILD_NS::plan_stages(p, n, table, n, true, ZEB_BUILD_NS::plan_memory{arena});
+  using namespace ZEB_BUILD_NS;
+  return with_routine(p, plan_stages(p, n, table, n, true, plan_memory{arena}));
 }

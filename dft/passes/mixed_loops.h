@@ -1,14 +1,19 @@
-// Mixed-radix passes on interleaved and split data: first passes through
-// the digit-reversal list, twiddle passes (the last pass of split data is
-// the twiddle pass of level 0 into the two output arrays), the generic-radix
-// passes and the lane swap.  The butterflies are generated
+// The loops of the mixed-radix passes on interleaved and split data: first
+// passes through the digit-reversal list, twiddle passes (the last pass of
+// split data is the twiddle pass of level 0 into the two output arrays) and
+// the generic-radix passes.  The butterflies are generated
 // (mixed_butterflies.h); the loops here only move data between the memory
 // layouts and the lane types, through the sources and sinks of pass_io.h,
 // so split and interleaved data get the same bits.  The AVX build runs two
 // positions (four from split data) or column 0 of two odd-length groups per
 // 256-bit step and finishes any count with 128-bit steps, so no count makes
-// a pass touch memory outside its arrays.  Compiled once per build of the
-// passes (ZEB_PASSES_BUILDS).
+// a pass touch memory outside its arrays.  Included by the sources of the
+// passes, one per role (first, twiddle, split last, generic and quad-block
+// passes, small plans), each compiled once per build of the passes
+// (ZEB_PASSES_BUILDS).
+#ifndef ZEB_DFT_PASSES_MIXED_LOOPS_H
+#define ZEB_DFT_PASSES_MIXED_LOOPS_H
+
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -521,6 +526,22 @@ ZEB_LANE_INLINE void quad_row(double* o, const C1* y) {
   }
 }
 
+// The R results of two positions in the two 128-bit halves (R divisible by
+// four) as the quad blocks of their rows from o0 and o1 on, lanes in
+// swapped order if asked.
+template <int R, bool swapped = false>
+ZEB_LANE_INLINE void quad_rows(double* o0, double* o1, const C2* y) {
+  for (int p = 0; p < R; p += 4) {
+    const C2 *y0 = y + p, *y1 = y + p + (swapped ? 2 : 1), *y2 = y + p + (swapped ? 1 : 2), *y3 = y + p + 3;
+    const __m256d r0 = _mm256_unpacklo_pd(y0->v, y1->v), r1 = _mm256_unpacklo_pd(y2->v, y3->v);
+    const __m256d i0 = _mm256_unpackhi_pd(y0->v, y1->v), i1 = _mm256_unpackhi_pd(y2->v, y3->v);
+    _mm256_storeu_pd(o0 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x20));
+    _mm256_storeu_pd(o0 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x20));
+    _mm256_storeu_pd(o1 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x31));
+    _mm256_storeu_pd(o1 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x31));
+  }
+}
+
 // A twiddle level over quad blocks (m divisible by four): the steps of
 // twiddle_even, columns outside the groups; plain: the last level, which
 // stores plain (re, im) values; stream: a lone group beyond L2, whose steps
@@ -639,15 +660,7 @@ void first_quads_in_order(cplx_source in, long s, double* out, long count, int d
     C2 a[R], y[R];
     for (int j = 0; j < R; ++j) a[j] = C2{_mm256_loadu_pd(in.x + 2 * (e + j * cs))};
     butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
-    for (int p = 0; p < R; p += 4) {
-      const C2 *y0 = y + p, *y1 = y + p + (swapped ? 2 : 1), *y2 = y + p + (swapped ? 1 : 2), *y3 = y + p + 3;
-      const __m256d r0 = _mm256_unpacklo_pd(y0->v, y1->v), r1 = _mm256_unpacklo_pd(y2->v, y3->v);
-      const __m256d i0 = _mm256_unpackhi_pd(y0->v, y1->v), i1 = _mm256_unpackhi_pd(y2->v, y3->v);
-      _mm256_storeu_pd(o0 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x20));
-      _mm256_storeu_pd(o0 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x20));
-      _mm256_storeu_pd(o1 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x31));
-      _mm256_storeu_pd(o1 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x31));
-    }
+    quad_rows<R, swapped>(o0, o1, y);
   };
   auto one = [&](long x, double* o, auto is_lone) __attribute__((always_inline)) {
     C1 a[R], y[R];
@@ -851,188 +864,8 @@ void twiddle_plain_out(const double* src, double* dst, int32_t m, int32_t count,
   twiddle_pass<R, fwd>(src, plain_sink{{dst}}, m, count, tw);
 }
 
-#include "dft/passes/small_plan_loops.h"
-
 }  // namespace
-
-zeb_dft_cmix_twiddle_fn cmix_twiddle_quads(int r, bool fwd, bool plain_out) {
-#ifdef __AVX__
-  switch (r) {
-#define ZEB_QUAD_CASE(R, unused)                                                              \
-  case R:                                                                                     \
-    return fwd ? (plain_out ? twiddle_quads_pass<R, true, true> : twiddle_quads_pass<R, true, false>) \
-               : (plain_out ? twiddle_quads_pass<R, false, true> : twiddle_quads_pass<R, false, false>);
-    ZEB_CMIX_TWIDDLE_RADICES(ZEB_QUAD_CASE, _)
-#undef ZEB_QUAD_CASE
-    default:
-      return nullptr;
-  }
-#else
-  (void)r, (void)fwd, (void)plain_out;
-  return nullptr;
-#endif
-}
-
-#ifdef __AVX__
-#define ZEB_QUAD_PLAN(unused, name, ...) \
-  zeb_dft_cmix_plan_fn cmix_quad_plan_##name(bool fwd) { return fwd ? quad_plan<true, __VA_ARGS__> : quad_plan<false, __VA_ARGS__>; }
-#else
-#define ZEB_QUAD_PLAN(unused, name, ...) \
-  zeb_dft_cmix_plan_fn cmix_quad_plan_##name(bool) { return nullptr; }
-#endif
-ZEB_CMIX_QUAD_PLANS(ZEB_QUAD_PLAN, _)
-#undef ZEB_QUAD_PLAN
-
-zeb_dft_cmix_first_quads_fn cmix_first_quads(int r, bool fwd) {
-#ifdef __AVX__
-  switch (r) {
-    case 4: return fwd ? first_quads<4, true> : first_quads<4, false>;
-    case 8: return fwd ? first_quads<8, true> : first_quads<8, false>;
-    case 16: return fwd ? first_quads<16, true> : first_quads<16, false>;
-    default: return nullptr;
-  }
-#else
-  (void)r, (void)fwd;
-  return nullptr;
-#endif
-}
-
-zeb_dft_cmix_twiddle_fn cmix_twiddle_plain_out(int r, bool fwd) {
-  if (!kPaired) return nullptr;
-  switch (r) {
-#define ZEB_PLAIN_OUT_CASE(R, unused) \
-  case R:                             \
-    return fwd ? twiddle_plain_out<R, true> : twiddle_plain_out<R, false>;
-    ZEB_CMIX_TWIDDLE_RADICES(ZEB_PLAIN_OUT_CASE, _)
-#undef ZEB_PLAIN_OUT_CASE
-    default:
-      return nullptr;
-  }
-}
 
 ZEB_BUILD_NS_END
 
-using namespace ZEB_BUILD_NS;
-
-// Counts and strides are non-negative 32-bit values; offsets are formed in
-// 64 bits.  Each role has an interleaved member and a split one: the split
-// first pass reads the two input arrays, the split last pass is the twiddle
-// pass of level 0 writing the two output arrays.
-#define ZEB_MIXED_FIRST_DIR(r, dir, fwd)                                                            \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_first_r##r##_##dir)(const double* in, int32_t s, double* out, \
-                                                            int32_t count, int32_t nlist,            \
-                                                            const int32_t* list) {                   \
-    first_pass<r, fwd>(cplx_source{in}, s, out, count, nlist, list);                               \
-  }                                                                                                 \
-  extern "C" void ZEB_SFX(zeb_dft_csplit_first_r##r##_##dir)(const double* re, const double* im,    \
-                                                              int32_t s, double* out, int32_t count, \
-                                                              int32_t nlist, const int32_t* list) {  \
-    first_pass<r, fwd>(split_source{re, im}, s, out, count, nlist, list);                          \
-  }
-#define ZEB_MIXED_FIRST(r, unused) ZEB_MIXED_FIRST_DIR(r, fwd, true) ZEB_MIXED_FIRST_DIR(r, bwd, false)
-#define ZEB_MIXED_TWIDDLE_DIR(r, dir, fwd)                                                          \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_twiddle_r##r##_##dir)(const double* src, double* dst,       \
-                                                              int32_t m, int32_t count,             \
-                                                              const double* tw) {                   \
-    twiddle_pass<r, fwd>(src, work_sink{dst}, m, count, tw);                                       \
-  }                                                                                                 \
-  extern "C" void ZEB_SFX(zeb_dft_csplit_last_r##r##_##dir)(const double* w, double* re, double* im, \
-                                                             int32_t m, const double* tw) {          \
-    to_split(re, im, [&](auto sink) { twiddle_pass<r, fwd>(w, sink, m, 1, tw); });                 \
-  }
-#define ZEB_MIXED_TWIDDLE(r, unused) ZEB_MIXED_TWIDDLE_DIR(r, fwd, true) ZEB_MIXED_TWIDDLE_DIR(r, bwd, false)
-#define ZEB_MIXED_GENERIC_DIR(dir, fwd)                                                             \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_first_gen_##dir)(const double* in, int32_t s, double* out,  \
-                                                         int32_t r, int32_t count, const void* tab, \
-                                                         void* work) {                              \
-    generic_first<fwd>(cplx_source{in}, s, out, r, count, (const double*)tab, work);               \
-  }                                                                                                 \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_twiddle_gen_##dir)(const double* src, double* dst, int32_t r, \
-                                                           int32_t m, const void* tab,              \
-                                                           const double* tw, void* work) {          \
-    generic_twiddle<fwd>(src, work_sink{dst}, r, m, (const double*)tab, tw, work);                 \
-  }                                                                                                 \
-  extern "C" void ZEB_SFX(zeb_dft_csplit_first_gen_##dir)(const double* re, const double* im,      \
-                                                           int32_t s, double* out, int32_t r,       \
-                                                           int32_t count, const void* tab,          \
-                                                           void* work) {                            \
-    generic_first<fwd>(split_source{re, im}, s, out, r, count, (const double*)tab, work);          \
-  }                                                                                                 \
-  extern "C" void ZEB_SFX(zeb_dft_csplit_last_gen_##dir)(const double* w, double* re, double* im,  \
-                                                          int32_t r, int32_t m, const void* tab,    \
-                                                          const double* tw, void* work) {           \
-    to_split(re, im, [&](auto sink) { generic_twiddle<fwd>(w, sink, r, m, (const double*)tab, tw, work); }); \
-  }
-
-ZEB_CMIX_FIRST_RADICES(ZEB_MIXED_FIRST, _)
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_SPLIT_QUAD_BUILDS)
-#define ZEB_SPLIT_QUAD_DIR(r, dir, fwd)                                                                \
-  extern "C" void ZEB_SFX(zeb_dft_csplit_first_quad_r##r##_##dir)(const double* re, const double* im,  \
-                                                                   int32_t s, double* out, int32_t count, \
-                                                                   int32_t nlist, const int32_t* list) {  \
-    first_quad<r, fwd>(split_source{re, im}, s, out, count, nlist, list);                             \
-  }
-#define ZEB_SPLIT_QUAD(r, unused) ZEB_SPLIT_QUAD_DIR(r, fwd, true) ZEB_SPLIT_QUAD_DIR(r, bwd, false)
-ZEB_CMIX_FIRST_RADICES(ZEB_SPLIT_QUAD, _)
-#endif
-ZEB_CMIX_TWIDDLE_RADICES(ZEB_MIXED_TWIDDLE, _)
-#define ZEB_TWO_LEVELS_DIR(r1, r0, dir, fwd)                                                                     \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_two_r##r1##x##r0##_##dir)(const double* src, double* dst, int32_t m1,    \
-                                                                 const double* tw1, const double* tw0) {      \
-    two_levels<r1, r0, fwd>(src, dst, m1, tw1, tw0);                                                         \
-  }
-#define ZEB_TWO_LEVELS(r1, r0, unused) ZEB_TWO_LEVELS_DIR(r1, r0, fwd, true) ZEB_TWO_LEVELS_DIR(r1, r0, bwd, false)
-ZEB_CMIX_TWO_LEVEL_PAIRS(ZEB_TWO_LEVELS, _)
-ZEB_MIXED_GENERIC_DIR(fwd, true)
-ZEB_MIXED_GENERIC_DIR(bwd, false)
-
-// The first pass of radix 2 computes the same in both directions.
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_ONE_BUILDS)
-extern "C" void ZEB_SFX(zeb_dft_cmix_first_r2)(const double* in, int32_t s, double* out, int32_t count,
-                                               int32_t nlist, const int32_t* list) {
-  first_pass<2, true>(cplx_source{in}, s, out, count, nlist, list);
-}
-extern "C" void ZEB_SFX(zeb_dft_csplit_first_r2)(const double* re, const double* im, int32_t s, double* out,
-                                                 int32_t count, int32_t nlist, const int32_t* list) {
-  first_pass<2, true>(split_source{re, im}, s, out, count, nlist, list);
-}
-#elif ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_BUILDS)
-ZEB_MIXED_FIRST(2, _)
-#endif
-
-#define ZEB_SMALL_PLAN(unused, name, ...)                                                                   \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_small_##name##_fwd)(const double* in, double* out, const void* tables, \
-                                                          int64_t step, void* work) {                        \
-    small_plan<true, __VA_ARGS__>(in, out, tables, step, work);                                             \
-  }                                                                                                          \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_small_##name##_bwd)(const double* in, double* out, const void* tables, \
-                                                          int64_t step, void* work) {                        \
-    small_plan<false, __VA_ARGS__>(in, out, tables, step, work);                                            \
-  }                                                                                                          \
-  extern "C" int ZEB_SFX(zeb_dft_cmix_small_##name##_list_is)(const int32_t* list) {                        \
-    return small_list_is<small_shape<__VA_ARGS__>>(list);                                                   \
-  }
-ZEB_CMIX_SMALL_PLANS(ZEB_SMALL_PLAN, _)
-#undef ZEB_SMALL_PLAN
-
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANE_SWAP_BUILDS)
-// Pair blocks (re e, re e+1, im e, im e+1) back to plain values: n / 2 whole
-// blocks; an odd n leaves its last value, which has no partner, alone.
-extern "C" void ZEB_SFX(zeb_dft_cmix_lane_swap)(double* a, int32_t n) {
-  const long blocks = n <= 0 ? 0 : (long)n / 2;
-  long b = 0;
-#ifdef __AVX__
-  for (; b + 2 <= blocks; b += 2) {
-    double* x = a + 4 * b;
-    const __m256d re = v4_join(x, x + 4), im = v4_join(x + 2, x + 6);
-    v4_part(x, x + 4, _mm256_unpacklo_pd(re, im));
-    v4_part(x + 2, x + 6, _mm256_unpackhi_pd(re, im));
-  }
-#endif
-  for (; b < blocks; ++b) {
-    __m128d x = _mm_loadu_pd(a + 4 * b), y = _mm_loadu_pd(a + 4 * b + 2);
-    _mm_storeu_pd(a + 4 * b, _mm_unpacklo_pd(x, y));
-    _mm_storeu_pd(a + 4 * b + 2, _mm_unpackhi_pd(x, y));
-  }
-}
 #endif
