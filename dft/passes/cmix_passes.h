@@ -60,6 +60,33 @@ typedef void (*zeb_dft_cmix_two_fn)(const double* src, double* dst, int32_t m1, 
   void zeb_dft_cmix_two_r##r1##x##r0##_bwd_##b(const double*, double*, int32_t, const double*,   \
                                                const double*);
 
+/* Two sibling blocks of one sweep in lockstep (the build without pair
+ * blocks): their points as lane pairs (re A, re B, im A, im B) in a work
+ * area of their own.  The first pass reads block A from in and block B
+ * delta points on; the twiddle passes run in place in the area, and the
+ * last level writes blocks A and B as plain values to a and b. */
+typedef void (*zeb_dft_cmix_first_lanes_fn)(const double* in, int32_t delta, int32_t s, double* out,
+                                            int32_t count, int32_t nlist, const int32_t* list);
+typedef void (*zeb_dft_cmix_twiddle_lanes_fn)(double* w, int32_t m, int32_t count, const double* tw);
+typedef void (*zeb_dft_cmix_twiddle_lanes_out_fn)(const double* w, double* a, double* b, int32_t m,
+                                                 int32_t count, const double* tw);
+#define ZEB_CMIX_DECL_LANES_FIRST(r, b)                                                                    \
+  void zeb_dft_cmix_first_lanes_r##r##_fwd_##b(const double*, int32_t, int32_t, double*, int32_t, int32_t, \
+                                               const int32_t*);                                            \
+  void zeb_dft_cmix_first_lanes_r##r##_bwd_##b(const double*, int32_t, int32_t, double*, int32_t, int32_t, \
+                                               const int32_t*);
+#define ZEB_CMIX_DECL_LANES_TWIDDLE(r, b)                                                                \
+  void zeb_dft_cmix_twiddle_lanes_r##r##_fwd_##b(double*, int32_t, int32_t, const double*);             \
+  void zeb_dft_cmix_twiddle_lanes_r##r##_bwd_##b(double*, int32_t, int32_t, const double*);             \
+  void zeb_dft_cmix_twiddle_lanes_out_r##r##_fwd_##b(const double*, double*, double*, int32_t, int32_t, \
+                                                     const double*);                                     \
+  void zeb_dft_cmix_twiddle_lanes_out_r##r##_bwd_##b(const double*, double*, double*, int32_t, int32_t, \
+                                                     const double*);
+#define ZEB_CMIX_DECL_LANES_BUILD(b)                        \
+  ZEB_CMIX_FIRST_RADICES_SSE2(ZEB_CMIX_DECL_LANES_FIRST, b) \
+  ZEB_CMIX_TWIDDLE_RADICES_SSE2(ZEB_CMIX_DECL_LANES_TWIDDLE, b)
+ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_LANES_BUILD)
+
 /* Small plans computed by one routine each (dft/passes/small_plan_loops.h):
  * a name, then the radices, first pass first, of the plans the planner
  * makes for 48 to 500 points in the builds of each radix set.

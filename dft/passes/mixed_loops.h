@@ -749,6 +749,77 @@ void two_levels(const double* src, double* dst, long m1, const double* tw1, cons
   for (long k = 1; k < m1; ++k) step(k, std::true_type{});
 }
 
+// ---- two sibling blocks in lanes ----
+// Two blocks of the same level share every twiddle, so the build without
+// pair blocks runs two sibling sub-transforms of one sweep in lockstep: a
+// point of block A and the same point of block B form one lane pair
+// (re A, re B, im A, im B) of a work area of their own, which every level
+// but the last loads and stores whole, with each twiddle broadcast once for
+// both.  The first pass gathers its inputs from plain values and the last
+// level scatters plain values back, so the layout stays inside the sweep.
+// Every value gets the butterfly and products the plain passes give it
+// (x_0 first, as everywhere in this build), so the bits are theirs.
+struct lanes_area {
+  double* b;
+  ZEB_IO_INLINE P2 load(long i) const { return p2_load(b + 4 * i); }
+  ZEB_IO_INLINE void store(long i, P2 y) const { p2_store(b + 4 * i, y); }
+};
+// Blocks A and B as plain values.
+struct lanes_plain {
+  double *a, *b;
+  ZEB_IO_INLINE P2 load(long i) const { return p2_gather(a + 2 * i, b + 2 * i); }
+  ZEB_IO_INLINE void store(long i, P2 y) const { p2_scatter(a + 2 * i, b + 2 * i, y); }
+};
+
+// The first pass of blocks A (from in) and B (from in + delta points) into
+// the lane area: entry g, position k as first_pass gives it.
+template <int R, bool fwd>
+void first_lanes(const double* in, long delta, long s, double* out, long count, long nlist, const int32_t* list) {
+  const long cs = count * s;
+  const lanes_plain from{(double*)in, (double*)in + 2 * delta};
+  const lanes_area to{out};
+  for (long g = 0; g < nlist; ++g)
+    for (long k = 0; k < count; ++k) {
+      const long x = list[g] + k * s, o = (g * count + k) * R;
+      P2 a[R], y[R];
+      for (int j = 0; j < R; ++j) a[j] = from.load(x + j * cs);
+      butterfly<R, fwd, true, true>(a, y);
+      for (int p = 0; p < R; ++p) to.store(o + p, y[p]);
+    }
+}
+
+// A twiddle level of both blocks: the steps of twiddle_plain_groups, a
+// column's twiddles loaded once for all groups, column 0 not multiplied.
+template <int R, bool fwd, class Src, class Sink>
+void twiddle_lanes(Src src, Sink dst, long m, long count, const double* tw) {
+  constexpr long row = 2 * (R - kFrom<R>);
+  const long span = R * m;
+  for (long g = 0; g < count; ++g) {
+    P2 a[R], y[R];
+    for (int q = 0; q < R; ++q) a[q] = src.load(g * span + q * m);
+    butterfly<R, fwd, true>(a, y);
+    for (int p = 0; p < R; ++p) dst.store(g * span + p * m, y[p]);
+  }
+  for (long k = 1; k < m; ++k) {
+    const double* t = tw + row * k;
+    __m128d wr[R], wi[R];
+    for (int q = 1; q < R; ++q) {
+      // Each part in both lanes: one load and two copying shuffles.
+      const __m128i w = _mm_castpd_si128(_mm_loadu_pd(t + 2 * (q - kFrom<R>)));
+      wr[q] = _mm_castsi128_pd(_mm_shuffle_epi32(w, 0x44));
+      wi[q] = _mm_castsi128_pd(_mm_shuffle_epi32(w, 0xEE));
+    }
+    for (long g = 0; g < count; ++g) {
+      const long d = g * span + k;
+      P2 a[R], y[R];
+      a[0] = src.load(d);
+      for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(src.load(d + q * m), wr[q], wi[q]);
+      butterfly<R, fwd, true>(a, y);
+      for (int p = 0; p < R; ++p) dst.store(d + p * m, y[p]);
+    }
+  }
+}
+
 // ---- generic radix ----
 // The radix-r DFT from the table of W^n = exp(-2 pi i n / r) (re, im at
 // doubles 2n, 2n + 1): the pair sums S_j and differences D_j in work, y_0 =

@@ -16,6 +16,8 @@
 #define ZEB_PASSES_FIRST_R2_ONE_BUILDS  none, none,  none,  none,  avx,  avx
 /* Split first passes of four sub-blocks at neighbouring points. */
 #define ZEB_PASSES_SPLIT_QUAD_BUILDS    none, none,  none,  none,  avx,  avx
+/* Two sibling blocks of a sweep in lockstep, in lanes (no pair blocks). */
+#define ZEB_PASSES_LANES_BUILDS         sse2, none,  none,  none,  none, none
 /* Point pairs back to plain points after the last pass. */
 #define ZEB_PASSES_LANE_SWAP_BUILDS     none, sse3,  sse3,  sse3,  avx,  avx
 /* Pointwise complex products. */

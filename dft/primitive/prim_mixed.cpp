@@ -6,6 +6,8 @@
 #include <stdint.h>
 #include <xmmintrin.h>
 
+#include <type_traits>
+
 #include "dft/passes/cmix_passes.h"
 #include "dft/passes/mixed_last.h"
 #include "dft/passes/passes_params.h"
@@ -81,6 +83,32 @@ template <bool fwd>
 zeb_dft_csplit_first_fn split_quad_for(int m) {
   switch (m) {
     ZEB_CMIX_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_csplit_first_quad)
+    default:
+      return nullptr;
+  }
+}
+#endif
+#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANES_BUILDS)
+template <bool fwd>
+zeb_dft_cmix_first_lanes_fn first_lanes_for(int m) {
+  switch (m) {
+    ZEB_CMIX_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_first_lanes)
+    default:
+      return nullptr;
+  }
+}
+template <bool fwd>
+zeb_dft_cmix_twiddle_lanes_fn twiddle_lanes_for(int r) {
+  switch (r) {
+    ZEB_CMIX_TWIDDLE_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_twiddle_lanes)
+    default:
+      return nullptr;
+  }
+}
+template <bool fwd>
+zeb_dft_cmix_twiddle_lanes_out_fn twiddle_lanes_out_for(int r) {
+  switch (r) {
+    ZEB_CMIX_TWIDDLE_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_twiddle_lanes_out)
     default:
       return nullptr;
   }
@@ -165,6 +193,52 @@ inline bool split_level(const zeb_dft_prim_spec* p, int d) {
   return (int64_t)st.radix * st.remaining > zeb_passes_block_points;
 }
 
+#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANES_BUILDS)
+// Two sibling blocks that each run in one sweep, through level top: block
+// A from in, block B delta points on, left at wa and wb, in lockstep
+// (dft/passes/cmix_passes.h).  False, with nothing done, where a pass has
+// no lanes member or the sweep has no twiddle level.
+template <bool fwd>
+bool lanes_sweep(const zeb_dft_prim_spec* p, const double* in, long delta, double* wa, double* wb, int top) {
+  const rec* s = p->stages;
+  const int u = p->last_stage;
+  if (top > u || (long)s[top].groups * s[top].radix * s[top].remaining > zeb_passes_block_points) return false;
+  const zeb_dft_cmix_first_lanes_fn first = first_lanes_for<fwd>(s[u + 1].radix);
+  const zeb_dft_cmix_twiddle_lanes_out_fn last = twiddle_lanes_out_for<fwd>(s[top].radix);
+  zeb_dft_cmix_twiddle_lanes_fn level[ZEB_PRIM_STAGES];
+  if (!first || !last) return false;
+  for (int i = u; i > top; --i)
+    if (!(level[i] = twiddle_lanes_for<fwd>(s[i].radix))) return false;
+  alignas(16) double area[4 * zeb_passes_block_points];
+  first(in, (int32_t)delta, s[u].stride, area, s[u].radix, s[u].groups, p->digit_reversal);
+  for (int i = u; i > top; --i) level[i](area, s[i].remaining, s[i].groups, (const double*)s[i].twiddles);
+  last(area, wa, wb, s[top].remaining, s[top].groups, (const double*)s[top].twiddles);
+  return true;
+}
+#endif
+
+template <bool fwd, class In>
+void block(const zeb_dft_prim_spec* p, In in, double* w, int d, int top, void* scratch);
+
+// The sub-transforms k0 .. r_d - 1 of the stage-d sub-transform (stage d + 1
+// blocks, at in + k s_d and w + k m_d) through level top: two at a time in
+// lockstep where the build has lanes passes and each runs in one sweep.
+template <bool fwd, class In>
+void children(const zeb_dft_prim_spec* p, In in, double* w, int d, int top, void* scratch, int32_t k0 = 0) {
+  const rec& st = p->stages[d];
+  const int e = d + 1;
+  int32_t k = k0;
+#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANES_BUILDS)
+  if constexpr (std::is_same_v<In, cplx_input>)
+    if (e == p->last_stage || !split_level(p, e))
+      for (; k + 1 < st.radix; k += 2)
+        if (!lanes_sweep<fwd>(p, in.at((long)k * st.stride).x, st.stride, w + 2L * k * st.remaining,
+                              w + 2L * (k + 1) * st.remaining, top > e ? top : e))
+          break;
+#endif
+  for (; k < st.radix; ++k) block<fwd>(p, in.at((long)k * st.stride), w + 2L * k * st.remaining, e, top, scratch);
+}
+
 // The stage-d sub-transform whose first input point is in, left at w,
 // through level top >= d (levels top - 1 .. d not done): the caller runs
 // those.  Stage d and the stage below it in one pass where the build has
@@ -180,8 +254,7 @@ void block(const zeb_dft_prim_spec* p, In in, double* w, int d, int top, void* s
   } else if (split_level(p, d)) {
     const zeb_dft_cmix_two_fn f = top <= d ? two_for<fwd>(p->stages[d + 1].radix, st.radix) : nullptr;
     const int sub_top = f ? d + 2 : top > d + 1 ? top : d + 1;
-    for (int32_t k = 0; k < st.radix; ++k)
-      block<fwd>(p, in.at((long)k * st.stride), w + 2L * k * st.remaining, d + 1, sub_top, scratch);
+    children<fwd>(p, in, w, d, sub_top, scratch);
     if (f)
       f(w, w, p->stages[d + 1].remaining, (const double*)p->stages[d + 1].twiddles, (const double*)st.twiddles);
     else if (top <= d)
@@ -293,8 +366,7 @@ void below_stage0(const zeb_dft_prim_spec* p, In in, double* w0, int top, void* 
     first_in_input_order<fwd>(p, in, w0, scratch);
     for (int32_t k = 0; k < s0.radix; ++k) twiddles_of<fwd>(p, w0 + 2L * k * s0.remaining, 1, top, scratch);
   } else {
-    for (int32_t k = top == 1 ? quad_blocks<fwd>(p, in, w0, scratch) : 0; k < s0.radix; ++k)
-      block<fwd>(p, in.at((long)k * s0.stride), w0 + 2L * k * s0.remaining, 1, top, scratch);
+    children<fwd>(p, in, w0, 0, top, scratch, top == 1 ? quad_blocks<fwd>(p, in, w0, scratch) : 0);
   }
 }
 

@@ -15,9 +15,11 @@ namespace {
 
 // 1000, 1536, 2187 and 6144: levels over more than a cache block, which the
 // build without pair blocks runs two at a time (the top two; for 6144 also
-// two inside a block split depth first).
+// two inside a block split depth first).  600, 1000, 1536 and 2500: blocks
+// of one sweep under a split level, which that build runs two siblings at a
+// time (2500: five of them, the last alone).
 const int32_t kLengths[] = {20,  24,  30,  34,  45,  48,   51,   96,   105,  192,  194,  210,  225,  323,
-                            500, 504, 540, 600, 646, 660, 896, 1000, 1155, 1536, 2187, 2310, 6144, 30030};
+                            500, 504, 540, 600, 646, 660, 896, 1000, 1155, 1536, 2187, 2310, 2500, 6144, 30030};
 
 using plan = unscaled_plan;
 
