@@ -207,7 +207,7 @@ const double* pass(double* w, Sink out, int64_t n, int64_t len_, const double* t
 // eight additions a radix-8 step, and the radix-8 pass spilled the pointers).
 // Each is a function of its own: inlined into the kernel, its registers were
 // allocated worse (the 1024-point transform 20% slower).  Class 5, kernel
-// alone, old and new alternating: 256 and 1024 points 2-5% faster.
+// alone, old and new alternating: 256 and 1024 points 1-5% faster.
 template <int R, bool fwd, bool next, class Sink, int64_t kLen>
 __attribute__((noinline)) const double* fixed_pass(double* w, Sink out, int64_t n, const double* tw) {
   return pass<R, fwd, next, Sink, kLen>(w, out, n, kLen, tw);
@@ -308,6 +308,7 @@ void first_radix8(Source in, double* w, int64_t n_, const int32_t* e) {
   lines.done();
 }
 
+// The first pass of 256 or 1024 points, a function of its own as fixed_pass.
 template <bool fwd, bool swapped, bool next, class Source, int64_t kN>
 __attribute__((noinline)) void fixed_first_radix8(Source in, double* w, const int32_t* e) {
   first_radix8<fwd, swapped, next, Source, kN>(in, w, kN, e);
@@ -350,14 +351,18 @@ inline int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long
 template <bool fwd, bool swapped = false, bool next = false, class Source, class Sink>
 void kernel(Source in, Sink out, int64_t n, const double* tw, const int32_t* e, double* w) {
   const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
-  if (swapped && n == 1024)
-    fixed_first_radix8<fwd, swapped, next, Source, 1024>(in, w, e);
-  else if (swapped && n == 256)
-    fixed_first_radix8<fwd, swapped, next, Source, 256>(in, w, e);
-  else if (plan.first == 8)
-    first_radix8<fwd, swapped, next>(in, w, n, e);
-  else if constexpr (!swapped)
+  if constexpr (swapped) {
+    if (n == 1024)
+      fixed_first_radix8<fwd, true, next, Source, 1024>(in, w, e);
+    else if (n == 256)
+      fixed_first_radix8<fwd, true, next, Source, 256>(in, w, e);
+    else
+      first_radix8<fwd, true, next>(in, w, n, e);
+  } else if (plan.first == 8) {
+    first_radix8<fwd, false, next>(in, w, n, e);
+  } else {
     first_radix4<fwd>(in, w, n, e);
+  }
   const double* after = tw;
   for (int64_t b = 0; b < n && plan.in_block > 0; b += 1024) after = block_passes<fwd>(plan, w + 2 * b, tw);
   whole_passes<fwd, next, swapped>(plan, w, out, n, after);
