@@ -323,7 +323,8 @@ void below_top_leaves(Call& c, int64_t u) {
   const QuadFn quad = kQuadLeaves[c.fwd][radix_index(pl.radix[0])];
   // The radices are powers of two: a digit is a mask and a shift.
   int shift[kMaxLevels];
-  for (int j = 1; j <= top; ++j) shift[j] = __builtin_ctz(static_cast<unsigned>(pl.radix[j]));
+  for (int j = 1; j <= top; ++j)
+    for (shift[j] = 0; (1 << shift[j]) < pl.radix[j];) ++shift[j];
   for (int64_t q = 0; q < leaves; ++q) {
     // Leaf q's output block: q's digits, level top's lowest, weighted by
     // the sub-lengths below their levels.
