@@ -171,10 +171,12 @@ struct from_split {
 // points [0, n) of the area w: leg p of each butterfly sits p len/R further
 // on and holds phase bitrev(p), so it is multiplied by the root of exponent
 // bitrev(p); output t goes to leg t.  Returns the twiddles after the pass's
-// block.
-template <int R, bool fwd, bool next, class Sink>
-const double* pass(double* w, Sink out, int64_t n, int64_t len, const double* tw) {
+// block.  A length kLen other than 0 is the pass's length as a constant of
+// the code (fixed_pass).
+template <int R, bool fwd, bool next, class Sink, int64_t kLen = 0>
+const double* pass(double* w, Sink out, int64_t n, int64_t len_, const double* tw) {
   constexpr int bits = R == 4 ? 2 : 3;
+  const int64_t len = kLen ? kLen : len_;
   const int64_t q = len / R;
   zeb_next_lines_cursor<next, 1> lines;  // a line of a batch's next vector at each step
   for (int64_t base = 0; base < n; base += len) {
@@ -199,8 +201,25 @@ const double* pass(double* w, Sink out, int64_t n, int64_t len, const double* tw
   return tw + (q / 4) * 8 * (R - 1);
 }
 
-template <bool fwd, bool next = false, class Sink>
+// The passes of the interleaved 256- and 1024-point transforms with their
+// lengths as constants: each leg is a constant offset from one pointer, where
+// a length known only at run time kept a pointer per leg (eight registers and
+// eight additions a radix-8 step, and the radix-8 pass spilled the pointers).
+// Each is a function of its own: inlined into the kernel, its registers were
+// allocated worse (the 1024-point transform 20% slower).  Class 5, kernel
+// alone, old and new alternating: 256 and 1024 points 1-5% faster.
+template <int R, bool fwd, bool next, class Sink, int64_t kLen>
+__attribute__((noinline)) const double* fixed_pass(double* w, Sink out, int64_t n, const double* tw) {
+  return pass<R, fwd, next, Sink, kLen>(w, out, n, kLen, tw);
+}
+
+template <bool fwd, bool next = false, bool fixed = false, class Sink>
 const double* run_pass(int r, double* w, Sink out, int64_t n, int64_t len, const double* tw) {
+  if constexpr (fixed) {
+    if (r == 8 && len == 64) return fixed_pass<8, fwd, next, Sink, 64>(w, out, n, tw);
+    if (r == 4 && len == 256) return fixed_pass<4, fwd, next, Sink, 256>(w, out, n, tw);
+    if (r == 4 && len == 1024) return fixed_pass<4, fwd, next, Sink, 1024>(w, out, n, tw);
+  }
   return r == 4 ? pass<4, fwd, next>(w, out, n, len, tw) : pass<8, fwd, next>(w, out, n, len, tw);
 }
 
@@ -245,9 +264,11 @@ void first_radix4(Source in, double* w, int64_t n, const int32_t* e) {
 // source of quads takes columns b .. b + 3 at once, one per lane (column
 // b + 2 is column b of j + n/32), and a 4 x 4 transposition turns each
 // column's outputs into groups.  The butterfly's sums are the same lane by
-// lane in both forms.
-template <bool fwd, bool swapped, bool next, class Source>
-void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
+// lane in both forms.  A length kN other than 0 is n as a constant of the
+// code (the eight inputs of a step at constant offsets, as in fixed_pass).
+template <bool fwd, bool swapped, bool next, class Source, int64_t kN = 0>
+void first_radix8(Source in, double* w, int64_t n_, const int32_t* e) {
+  const int64_t n = kN ? kN : n_;
   const int64_t e8 = n / 8;
   const v4d c = q4::dup(kEighth);
   zeb_next_lines_cursor<next, 1> lines;
@@ -287,6 +308,12 @@ void first_radix8(Source in, double* w, int64_t n, const int32_t* e) {
   lines.done();
 }
 
+// The first pass of 256 or 1024 points, a function of its own as fixed_pass.
+template <bool fwd, bool swapped, bool next, class Source, int64_t kN>
+__attribute__((noinline)) void fixed_first_radix8(Source in, double* w, const int32_t* e) {
+  first_radix8<fwd, swapped, next, Source, kN>(in, w, kN, e);
+}
+
 // The passes of one 1024-point block from sub-transforms of the first pass's
 // length up; the twiddles after them.
 template <bool fwd>
@@ -299,17 +326,18 @@ const double* block_passes(const zeb_quad_passes& plan, double* block, const dou
   return tw;
 }
 
-// The passes over the whole area after the in-block ones, and the last pass.
-template <bool fwd, bool next = false, class Sink>
+// The passes over the whole area after the in-block ones, and the last pass
+// (fixed: those of 256 and 1024 points with constant lengths).
+template <bool fwd, bool next = false, bool fixed = false, class Sink>
 void whole_passes(const zeb_quad_passes& plan, double* w, Sink out, int64_t n, const double* tw) {
   int64_t len = plan.first;
   int i = 0;
   for (; i < plan.in_block; ++i) len *= plan.radix[i];
   for (; i < plan.count - 1; ++i) {
     len *= plan.radix[i];
-    tw = run_pass<fwd, next>(plan.radix[i], w, to_area{w}, n, len, tw);
+    tw = run_pass<fwd, next, fixed>(plan.radix[i], w, to_area{w}, n, len, tw);
   }
-  run_pass<fwd, next>(plan.radix[i], w, out, n, len * plan.radix[i], tw);
+  run_pass<fwd, next, fixed>(plan.radix[i], w, out, n, len * plan.radix[i], tw);
 }
 
 inline int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
@@ -318,17 +346,26 @@ inline int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long
 // vector named, the radix-8 first pass and the passes over the whole area
 // ask for its lines, one at each step (prefetch_next.h).  With the middle
 // lanes swapped, every group of the area holds its points in lane order 0,
-// 2, 1, 3 and the twiddles follow it (the first pass has a radix of 8).
+// 2, 1, 3 and the twiddles follow it (the first pass has a radix of 8); the
+// passes of 256 and 1024 points then run with constant lengths.
 template <bool fwd, bool swapped = false, bool next = false, class Source, class Sink>
 void kernel(Source in, Sink out, int64_t n, const double* tw, const int32_t* e, double* w) {
   const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
-  if (plan.first == 8)
-    first_radix8<fwd, swapped, next>(in, w, n, e);
-  else if constexpr (!swapped)
+  if constexpr (swapped) {
+    if (n == 1024)
+      fixed_first_radix8<fwd, true, next, Source, 1024>(in, w, e);
+    else if (n == 256)
+      fixed_first_radix8<fwd, true, next, Source, 256>(in, w, e);
+    else
+      first_radix8<fwd, true, next>(in, w, n, e);
+  } else if (plan.first == 8) {
+    first_radix8<fwd, false, next>(in, w, n, e);
+  } else {
     first_radix4<fwd>(in, w, n, e);
+  }
   const double* after = tw;
   for (int64_t b = 0; b < n && plan.in_block > 0; b += 1024) after = block_passes<fwd>(plan, w + 2 * b, tw);
-  whole_passes<fwd, next>(plan, w, out, n, after);
+  whole_passes<fwd, next, swapped>(plan, w, out, n, after);
 }
 
 // The twiddles of the one-call orders up to 10 for the area with its middle

@@ -15,7 +15,9 @@ struct zeb_quad_passes {
   int radix[12];  /* their radices in the order they run */
 };
 
-constexpr zeb_quad_passes zeb_quad_pass_plan(int k) {
+/* Internal to each object that uses it: a copy the compiler keeps out of
+ * line then belongs to no other build. */
+static constexpr zeb_quad_passes zeb_quad_pass_plan(int k) {
   zeb_quad_passes p{};
   const bool odd = k % 2 != 0;
   if (k <= 10) {

@@ -18,6 +18,7 @@ namespace zeb_ppow2 {
 namespace {
 
 constexpr int kMaxOuter = 32;  // the largest region-2 radix of any plan
+constexpr int kMaxBelowTopUnits = kMaxOuter / 4 * 32;  // of the first phase of a tiled plan
 
 typedef void (*PassFn)(double* out, const double* in, ptrdiff_t is, ptrdiff_t os, const double* row, ptrdiff_t ob,
                        ptrdiff_t ib, ptrdiff_t rb);
@@ -42,12 +43,14 @@ void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const do
     const double* w = rows + 2 * R * c0;
     // The rows lie far apart, out of reach of the hardware's stream
     // detection: the next group's share of each row of the band is asked
-    // for while this group runs.
+    // for while this group runs, into the second-level cache: the rows lie
+    // a multiple of 4 KiB apart, in a few sets of the first level, where the
+    // next group's lines would only evict this group's.
     const bool ahead = c0 + width < t1;
     for (int m0 = 0; m0 < R; m0 += band, w += 2 * band * width) {
       for (int m = m0; m < m0 + band && ahead; ++m) {
         const char* src = reinterpret_cast<const char*>(o + 2 * (c0 + width + m * stride));
-        for (int k = 0; k < width; k += 4) _mm_prefetch(src + 16 * k, _MM_HINT_T0);
+        for (int k = 0; k < width; k += 4) _mm_prefetch(src + 16 * k, _MM_HINT_T1);
       }
       // Column k, row m0 + i has its twiddle at w + band k + i.
       for (int i = 0; i < band; ++i) {
@@ -142,7 +145,9 @@ struct Call {
   int parts;
   int region;
   int64_t next[2];  // the next unit to hand out, per phase of the region
-  int64_t below_top_done[kMaxOuter / 4];  // finished first-phase units, per four classes
+  int64_t below_top_done[kMaxOuter / 4];  // finished first-phase lanes, per four classes
+  int64_t leaves_done[kMaxBelowTopUnits];  // 1 once a first-phase unit's leaves are written
+  int64_t next_lane[kMaxBelowTopUnits];    // the next of its four lanes to hand out
   bool stream;  // tiles stream their output lines
   // Plans run in tiles: the first phase leaves the sub-transform of class
   // b, top-level digit g at rows + (b rt + g) row_stride (ppow2 frame).
@@ -306,7 +311,7 @@ int64_t below_top_units(const Call& c) { return c.plan->outer / 4 * c.plan->radi
 // same.
 constexpr int64_t kLeavesAhead = 8;
 
-void below_top(Call& c, int64_t u, int slot) {
+void below_top_leaves(Call& c, int64_t u) {
   const Plan& pl = *c.plan;
   const Layout& ly = c.layout;
   const int b_count = pl.outer, rt = pl.radix[pl.levels - 1], top = pl.levels - 2;
@@ -316,25 +321,45 @@ void below_top(Call& c, int64_t u, int slot) {
   double* o = c.rows + 2 * (b0 * rt + g) * c.row_stride;
   const int64_t leaves = ly.sub_length[top] / pl.radix[0];
   const QuadFn quad = kQuadLeaves[c.fwd][radix_index(pl.radix[0])];
+  // The radices are powers of two: a digit is a mask and a shift.
+  int shift[kMaxLevels];
+  for (int j = 1; j <= top; ++j)
+    for (shift[j] = 0; (1 << shift[j]) < pl.radix[j];) ++shift[j];
   for (int64_t q = 0; q < leaves; ++q) {
     // Leaf q's output block: q's digits, level top's lowest, weighted by
     // the sub-lengths below their levels.
     int64_t at = 0, rest = q;
     for (int j = top; j >= 1; --j) {
-      at += rest % pl.radix[j] * ly.sub_length[j - 1];
-      rest /= pl.radix[j];
+      at += (rest & (pl.radix[j] - 1)) * ly.sub_length[j - 1];
+      rest >>= shift[j];
     }
     if (q + kLeavesAhead < leaves)
       for (int m = 0; m < pl.radix[0]; ++m)
         _mm_prefetch(reinterpret_cast<const char*>(x + 2 * ((q + kLeavesAhead) * s + m * s * leaves)), _MM_HINT_T1);
     quad(o + 2 * at, oa, x + 2 * q * s, s * leaves, q + 1 < leaves ? x + 2 * (q + 1) * s : nullptr);
   }
-  for (int j = 1; j <= top; ++j)
-    for (int64_t at = 0; at < ly.sub_length[top]; at += ly.sub_length[j])
-      for (int a = 0; a < 4; ++a)
-        twiddled_pass(c, j, pl.radix[j], o + 2 * (a * oa + at), ly.sub_length[j - 1], 0, ly.sub_length[j - 1],
+  __atomic_store_n(&c.leaves_done[u], 1, __ATOMIC_RELEASE);
+}
+
+// The levels above the leaves of unit u, one lane (class b0 + a) at a
+// time: the lanes are independent, so a thread that finds no unit left
+// takes the lanes of the units still running instead of waiting for them
+// whole.  A lane's passes are the same whoever runs them.
+void below_top_lanes(Call& c, int64_t u, int slot) {
+  const Plan& pl = *c.plan;
+  const Layout& ly = c.layout;
+  const int rt = pl.radix[pl.levels - 1], top = pl.levels - 2;
+  const int64_t b0 = 4 * (u / rt), g = u % rt;
+  const ptrdiff_t oa = rt * c.row_stride;
+  double* o = c.rows + 2 * (b0 * rt + g) * c.row_stride;
+  for (int64_t a; (a = __atomic_fetch_add(&c.next_lane[u], 1, __ATOMIC_RELAXED)) < 4;) {
+    double* lane = o + 2 * a * oa;
+    for (int j = 1; j <= top; ++j)
+      for (int64_t at = 0; at < ly.sub_length[top]; at += ly.sub_length[j])
+        twiddled_pass(c, j, pl.radix[j], lane + 2 * at, ly.sub_length[j - 1], 0, ly.sub_length[j - 1],
                       c.tw + 2 * ly.level_offset[j], slot);
-  __atomic_add_fetch(&c.below_top_done[b0 / 4], 1, __ATOMIC_RELEASE);
+    __atomic_add_fetch(&c.below_top_done[b0 / 4], 1, __ATOMIC_RELEASE);
+  }
 }
 
 // The second phase runs the top level and region 2 together, in tiles of
@@ -368,11 +393,13 @@ void tiles(const Call& c, int64_t u) {
   for (int64_t t0 = first; t0 < last; t0 += T) {
     for (int b = 0; b < B; ++b) {
       // The rows of the unit's next tile are far apart, out of reach of the
-      // hardware's stream detection: asked for one tile ahead.
+      // hardware's stream detection: asked for one tile ahead, into the
+      // second-level cache (a tile's lines with the next tile's, the buffer
+      // and the twiddles would overfill the first level).
       if (t0 + T < last)
         for (int g = 0; g < RT; ++g)
           for (int e = 0; e < kLines; ++e)
-            _mm_prefetch(reinterpret_cast<const char*>(rows + 2 * ((b * RT + g) * rs + t0 + T) + 8 * e), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(rows + 2 * ((b * RT + g) * rs + t0 + T) + 8 * e), _MM_HINT_T1);
       for (int p = 0; p < P; ++p) {
         const int64_t t = t0 + 2 * p;
         Pair x[RT];
@@ -423,6 +450,7 @@ constexpr bool tiled_plans_listed() {
     if (!shares_classes(p, l)) continue;
     const int rt = p.radix[p.levels - 1];
     if ((p.outer != 8 && p.outer != 16) || (rt != 16 && rt != 32)) return false;
+    if (p.outer / 4 * rt > kMaxBelowTopUnits) return false;
     if (layout_of(8, l).sub_length[p.levels - 2] % (kTile * kTilesPerUnit) != 0) return false;
   }
   for (int parts : {4, 2})
@@ -442,7 +470,7 @@ void tile_unit(const Call& c, int64_t u) {
   // Threads reach the second phase once every first-phase unit is claimed,
   // so the units waited for are running and the wait ends.
   for (int q = 0; q < pl.outer / 4; ++q)
-    while (__atomic_load_n(&c.below_top_done[q], __ATOMIC_ACQUIRE) < rt) _mm_pause();
+    while (__atomic_load_n(&c.below_top_done[q], __ATOMIC_ACQUIRE) < 4 * rt) _mm_pause();
   kTiles[c.fwd][pl.outer == 16][rt == 32](c, u);
 }
 
@@ -481,7 +509,17 @@ int64_t region_body(void*, int64_t ithr, int64_t nthr, void* arg) {
   Call& c = *static_cast<Call*>(arg);
   const int slot = static_cast<int>(ithr);
   if (c.region == 1 && shares_classes(c)) {
-    run_units(c, 0, below_top_units(c), ithr, nthr, [&](int64_t u) { below_top(c, u, slot); });
+    const int64_t units = below_top_units(c);
+    run_units(c, 0, units, ithr, nthr, [&](int64_t u) {
+      below_top_leaves(c, u);
+      below_top_lanes(c, u, slot);
+    });
+    // Every unit is claimed: their owners are writing the leaves, which
+    // depend on no one, and the lanes left go to whoever comes.
+    for (int64_t u = 0; u < units; ++u) {
+      while (__atomic_load_n(&c.leaves_done[u], __ATOMIC_ACQUIRE) == 0) _mm_pause();
+      below_top_lanes(c, u, slot);
+    }
     run_units(c, 1, tile_units(c), ithr, nthr, [&](int64_t u) { tile_unit(c, u); });
     return 0;
   }
@@ -500,6 +538,8 @@ void run_region(Call& c, int region, int64_t team) {
   c.region = region;
   c.next[0] = c.next[1] = 0;
   for (int64_t& d : c.below_top_done) d = 0;
+  for (int64_t& d : c.leaves_done) d = 0;
+  for (int64_t& d : c.next_lane) d = 0;
   // Thread t uses slot t, and there are K slots: a wider team would write
   // past its scratch area.
   if (region_uses_slots(*c.plan, region) && team > c.parts) team = c.parts;
@@ -524,7 +564,7 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
 
   const Layout layout = layout_of(K, log2n);
   Call c{&plan_of(K, log2n), layout, fwd, static_cast<const double*>(input), static_cast<double*>(output),
-         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, log2n, K, 0, {}, {},
+         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, log2n, K, 0, {}, {}, {}, {},
          (int64_t{32} << log2n) >= zeb_stream_footprint_bytes(), static_cast<double*>(output), 0};
   // The buffer's scratch serves one call at a time; a call that finds it
   // taken runs on scratch of its own from the calling thread's cache.
