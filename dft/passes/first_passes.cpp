@@ -9,28 +9,25 @@
 using namespace ZEB_BUILD_NS;
 
 // Counts and strides are non-negative 32-bit values; offsets are formed in
-// 64 bits.
+// 64 bits.  An entry from split input: the loop loop<r, fwd> as name_r<r>_<dir>.
+#define ZEB_SPLIT_FIRST_ENTRY(name, loop, r, dir, fwd)                                                 \
+  extern "C" void ZEB_SFX(name##_r##r##_##dir)(const double* re, const double* im, int32_t s, double* out, \
+                                              int32_t count, int32_t nlist, const int32_t* list) {        \
+    loop<r, fwd>(split_source{re, im}, s, out, count, nlist, list);                                       \
+  }
 #define ZEB_MIXED_FIRST_DIR(r, dir, fwd)                                                            \
   extern "C" void ZEB_SFX(zeb_dft_cmix_first_r##r##_##dir)(const double* in, int32_t s, double* out, \
                                                             int32_t count, int32_t nlist,            \
                                                             const int32_t* list) {                   \
     first_pass<r, fwd>(cplx_source{in}, s, out, count, nlist, list);                               \
   }                                                                                                 \
-  extern "C" void ZEB_SFX(zeb_dft_csplit_first_r##r##_##dir)(const double* re, const double* im,    \
-                                                              int32_t s, double* out, int32_t count, \
-                                                              int32_t nlist, const int32_t* list) {  \
-    first_pass<r, fwd>(split_source{re, im}, s, out, count, nlist, list);                          \
-  }
+  ZEB_SPLIT_FIRST_ENTRY(zeb_dft_csplit_first, first_pass, r, dir, fwd)
 #define ZEB_MIXED_FIRST(r, unused) ZEB_MIXED_FIRST_DIR(r, fwd, true) ZEB_MIXED_FIRST_DIR(r, bwd, false)
 ZEB_CMIX_FIRST_RADICES(ZEB_MIXED_FIRST, _)
 #if ZEB_BUILD_DEFINES(ZEB_PASSES_SPLIT_QUAD_BUILDS)
-#define ZEB_SPLIT_QUAD_DIR(r, dir, fwd)                                                                \
-  extern "C" void ZEB_SFX(zeb_dft_csplit_first_quad_r##r##_##dir)(const double* re, const double* im,  \
-                                                                   int32_t s, double* out, int32_t count, \
-                                                                   int32_t nlist, const int32_t* list) {  \
-    first_quad<r, fwd>(split_source{re, im}, s, out, count, nlist, list);                             \
-  }
-#define ZEB_SPLIT_QUAD(r, unused) ZEB_SPLIT_QUAD_DIR(r, fwd, true) ZEB_SPLIT_QUAD_DIR(r, bwd, false)
+#define ZEB_SPLIT_QUAD(r, unused)                                        \
+  ZEB_SPLIT_FIRST_ENTRY(zeb_dft_csplit_first_quad, first_quad, r, fwd, true) \
+  ZEB_SPLIT_FIRST_ENTRY(zeb_dft_csplit_first_quad, first_quad, r, bwd, false)
 ZEB_CMIX_FIRST_RADICES(ZEB_SPLIT_QUAD, _)
 #endif
 
