@@ -72,8 +72,8 @@ int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src
   if (!gathered) return 1;
   const bool buffered = out == Out::kColumns || plan->transpose_mode == 0;
   // The columns go to an array of N values that the row phase reads back
-  // only after every column is done.
-  const bool stream = out == Out::kColumns && big2f::streams(work, n1 * n2);
+  // only after every column is done: out of place the output itself.
+  const bool stream = out == Out::kColumns && big2f::streams(work, n1 * n2, d->placement == DFTI_NOT_INPLACE);
   int status = 0;
   for (int64_t g = 0; g < count; g += kGroupWidth) {
     const int64_t w = count - g < kGroupWidth ? count - g : kGroupWidth;

@@ -42,12 +42,24 @@ void span_move(int64_t m, int64_t w, double* block, int64_t ld, double* data, in
   }
 }
 
+// Last-level cache bytes assumed for output that is read back where it
+// lies when the processor reports no cache (its cache walk finds no levels).
+constexpr int64_t kUnreportedCacheBytes = 4 << 20;
+
 // Whether writes of `values` values to `dst` go past the caches: when they
 // cannot all stay in the last-level cache, a line written there would be
 // evicted before anyone read it, and a streamed line is not read from
-// memory first.  The stores need 16-byte alignment.
-inline bool streams(const double* dst, int64_t values) {
-  return (reinterpret_cast<uintptr_t>(dst) & 15) == 0 && values * 16 > zeb_serv_cache_size(0);
+// memory first.  The stores need 16-byte alignment.  `read_back`: the
+// writes are the output's own lines, which the next phase reads and writes
+// again where they lie; with no cache reported these stay cached up to
+// kUnreportedCacheBytes (streamed, out-of-place 2^16 and 2^18-point calls
+// on 2 to 8 threads took 1.3-2x as long).  Other writes (to a temporary
+// the next phase reads once) stream whenever no cache is reported: kept
+// cached, in place took up to 1.8x as long.
+inline bool streams(const double* dst, int64_t values, bool read_back) {
+  const int64_t reported = zeb_serv_cache_size(0);
+  const int64_t cache = reported > 0 ? reported : read_back ? kUnreportedCacheBytes : 0;
+  return (reinterpret_cast<uintptr_t>(dst) & 15) == 0 && values * 16 > cache;
 }
 
 // The scatter of span_move with streaming stores, an element of all w

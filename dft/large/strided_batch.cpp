@@ -21,7 +21,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_big2f_strided_batch)(const double* from, doub
   const int64_t unit = 1;
   // Out of place the gather has just brought the destination's lines in;
   // from a temporary it has not.
-  const bool stream = from != data && ZEB_BUILD_NS::big2f::streams(data, length * stride);
+  const bool stream = from != data && ZEB_BUILD_NS::big2f::streams(data, length * stride, false);
   int32_t status = 0;
   for (int64_t j0 = 0; j0 < count && status == 0; j0 += kGroup) {
     const int64_t w = count - j0 < kGroup ? count - j0 : kGroup;
