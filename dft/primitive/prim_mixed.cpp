@@ -270,17 +270,19 @@ void lanes_block(const zeb_dft_prim_spec* p, const double* in, long delta, doubl
 // level reads them (dft/passes/cmix_passes.h), and that level (with the
 // one below it where the build has the pair) into y: each twiddle of the
 // levels below the top is loaded once for two sub-transforms (1536 and
-// 30000 points 3-7% fewer instructions).  Up to kPairedPoints points
-// (input and output within the second-level cache); beyond, the pairs'
-// depth-first order took 1.4-1.9 times as long as the first pass in input
-// order at 10^6 points.  False, with nothing done, where a pass has no
-// lanes member or the length is larger.
+// 30000 points 3-7% fewer instructions).  Taken above one sweep and up to
+// kPairedPoints points (input and output within the second-level cache):
+// in one sweep the pairs' extra calls and unpacking cost more than the
+// twiddles save (48 and 500 points 7-16% more instructions), and beyond,
+// their depth-first order took 1.4-1.9 times as long as the first pass in
+// input order at 10^6 points.  False, with nothing done, where a pass has
+// no lanes member.
 constexpr long kPairedPoints = 1L << 15;
 template <bool fwd>
 bool paired_top(const zeb_dft_prim_spec* p, const double* x, double* w0, double* y) {
+  if (!lanes_throughout<fwd>(p)) return false;
   const rec &s0 = p->stages[0], &s1 = p->stages[1];
   const long m = s0.remaining;
-  if (s0.radix * m > kPairedPoints || !lanes_throughout<fwd>(p)) return false;
   const zeb_dft_cmix_two_fn two = two_lanes_for<fwd>(s1.radix, s0.radix);
   for (int32_t j = 0; 2 * j < s0.radix; ++j)
     lanes_block<fwd>(p, x + 4L * j * s0.stride, s0.stride, w0 + 4L * j * m, w0 + 2L * (2 * j + 1) * m, 1,
@@ -587,7 +589,7 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   if (p->last_stage > 0)
     if (const zeb_dft_prim_kernel_fn f = p->whole_routine[fwd]) return f(x, y, n, p, nullptr, work);
 #if ZEB_BUILD_DEFINES(ZEB_PASSES_LANES_BUILDS)
-  if (paired_top<fwd>(p, x, w0, y)) return;
+  if (n > zeb_passes_block_points && n <= kPairedPoints && paired_top<fwd>(p, x, w0, y)) return;
 #endif
   quad_passes q;
   if (n > zeb_passes_block_points && quad_plan<fwd>(p, q)) return mixed_quads(p, q, x, w0, y);
