@@ -60,31 +60,49 @@ typedef void (*zeb_dft_cmix_two_fn)(const double* src, double* dst, int32_t m1, 
   void zeb_dft_cmix_two_r##r1##x##r0##_bwd_##b(const double*, double*, int32_t, const double*,   \
                                                const double*);
 
-/* Two sibling blocks of one sweep in lockstep (the build without pair
- * blocks): their points as lane pairs (re A, re B, im A, im B) in a work
- * area of their own.  The first pass reads block A from in and block B
+/* Two sibling blocks in lockstep (the build without pair blocks): their
+ * points as lane pairs, (re A, re B) from re on and (im A, im B) from im on,
+ * 16 bytes per point.  The first pass reads block A from in and block B
  * delta points on; the twiddle passes run in place in the area, and the
- * last level writes blocks A and B as plain values to a and b. */
-typedef void (*zeb_dft_cmix_first_lanes_fn)(const double* in, int32_t delta, int32_t s, double* out,
+ * last level writes blocks A and B as plain values to a and b, or the top
+ * level of an even radix r reads the areas of its sub-transforms 2j and
+ * 2j + 1 (m points each; real parts at point 2j m of w, imaginary parts at
+ * (2j + 1) m) and writes the same points of y. */
+typedef void (*zeb_dft_cmix_first_lanes_fn)(const double* in, int32_t delta, int32_t s, double* re, double* im,
                                             int32_t count, int32_t nlist, const int32_t* list);
-typedef void (*zeb_dft_cmix_twiddle_lanes_fn)(double* w, int32_t m, int32_t count, const double* tw);
-typedef void (*zeb_dft_cmix_twiddle_lanes_out_fn)(const double* w, double* a, double* b, int32_t m,
-                                                 int32_t count, const double* tw);
-#define ZEB_CMIX_DECL_LANES_FIRST(r, b)                                                                    \
-  void zeb_dft_cmix_first_lanes_r##r##_fwd_##b(const double*, int32_t, int32_t, double*, int32_t, int32_t, \
-                                               const int32_t*);                                            \
-  void zeb_dft_cmix_first_lanes_r##r##_bwd_##b(const double*, int32_t, int32_t, double*, int32_t, int32_t, \
-                                               const int32_t*);
-#define ZEB_CMIX_DECL_LANES_TWIDDLE(r, b)                                                                \
-  void zeb_dft_cmix_twiddle_lanes_r##r##_fwd_##b(double*, int32_t, int32_t, const double*);             \
-  void zeb_dft_cmix_twiddle_lanes_r##r##_bwd_##b(double*, int32_t, int32_t, const double*);             \
-  void zeb_dft_cmix_twiddle_lanes_out_r##r##_fwd_##b(const double*, double*, double*, int32_t, int32_t, \
-                                                     const double*);                                     \
-  void zeb_dft_cmix_twiddle_lanes_out_r##r##_bwd_##b(const double*, double*, double*, int32_t, int32_t, \
+typedef void (*zeb_dft_cmix_twiddle_lanes_fn)(double* re, double* im, int32_t m, int32_t count, const double* tw);
+typedef void (*zeb_dft_cmix_twiddle_lanes_out_fn)(const double* re, const double* im, double* a, double* b,
+                                                 int32_t m, int32_t count, const double* tw);
+typedef void (*zeb_dft_cmix_lanes_top_fn)(const double* w, double* y, int32_t m, const double* tw);
+#define ZEB_CMIX_LANES_TOP_RADICES(X, a) X(2, a) X(4, a)
+/* The top level and the level below it in one pass from the lane areas
+ * (zeb_dft_cmix_two_lanes_r<r1>x<r0>_*, of zeb_dft_cmix_two_fn's form,
+ * src the lane areas): radix r1 over m1 columns below the even radix r0. */
+#define ZEB_CMIX_TWO_LANES_PAIRS(X, a) X(3, 2, a) X(3, 4, a) X(4, 2, a) X(4, 4, a)
+#define ZEB_CMIX_DECL_LANES_FIRST(r, b)                                                                     \
+  void zeb_dft_cmix_first_lanes_r##r##_fwd_##b(const double*, int32_t, int32_t, double*, double*, int32_t, \
+                                               int32_t, const int32_t*);                                    \
+  void zeb_dft_cmix_first_lanes_r##r##_bwd_##b(const double*, int32_t, int32_t, double*, double*, int32_t, \
+                                               int32_t, const int32_t*);
+#define ZEB_CMIX_DECL_LANES_TWIDDLE(r, b)                                                                          \
+  void zeb_dft_cmix_twiddle_lanes_r##r##_fwd_##b(double*, double*, int32_t, int32_t, const double*);              \
+  void zeb_dft_cmix_twiddle_lanes_r##r##_bwd_##b(double*, double*, int32_t, int32_t, const double*);              \
+  void zeb_dft_cmix_twiddle_lanes_out_r##r##_fwd_##b(const double*, const double*, double*, double*, int32_t,     \
+                                                     int32_t, const double*);                                      \
+  void zeb_dft_cmix_twiddle_lanes_out_r##r##_bwd_##b(const double*, const double*, double*, double*, int32_t,     \
+                                                     int32_t, const double*);
+#define ZEB_CMIX_DECL_LANES_TOP(r, b)                                                         \
+  void zeb_dft_cmix_lanes_top_r##r##_fwd_##b(const double*, double*, int32_t, const double*); \
+  void zeb_dft_cmix_lanes_top_r##r##_bwd_##b(const double*, double*, int32_t, const double*);
+#define ZEB_CMIX_DECL_LANES_TWO(r1, r0, b)                                                            \
+  void zeb_dft_cmix_two_lanes_r##r1##x##r0##_fwd_##b(const double*, double*, int32_t, const double*, \
+                                                     const double*);                                  \
+  void zeb_dft_cmix_two_lanes_r##r1##x##r0##_bwd_##b(const double*, double*, int32_t, const double*, \
                                                      const double*);
-#define ZEB_CMIX_DECL_LANES_BUILD(b)                        \
-  ZEB_CMIX_FIRST_RADICES_SSE2(ZEB_CMIX_DECL_LANES_FIRST, b) \
-  ZEB_CMIX_TWIDDLE_RADICES_SSE2(ZEB_CMIX_DECL_LANES_TWIDDLE, b)
+#define ZEB_CMIX_DECL_LANES_BUILD(b)                                                               \
+  ZEB_CMIX_FIRST_RADICES_SSE2(ZEB_CMIX_DECL_LANES_FIRST, b)                                        \
+  ZEB_CMIX_TWIDDLE_RADICES_SSE2(ZEB_CMIX_DECL_LANES_TWIDDLE, b)                                    \
+  ZEB_CMIX_LANES_TOP_RADICES(ZEB_CMIX_DECL_LANES_TOP, b) ZEB_CMIX_TWO_LANES_PAIRS(ZEB_CMIX_DECL_LANES_TWO, b)
 ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_LANES_BUILD)
 
 /* Small plans computed by one routine each (dft/passes/small_plan_loops.h):

@@ -751,18 +751,26 @@ void two_levels(const double* src, double* dst, long m1, const double* tw1, cons
 
 // ---- two sibling blocks in lanes ----
 // Two blocks of the same level share every twiddle, so the build without
-// pair blocks runs two sibling sub-transforms of one sweep in lockstep: a
-// point of block A and the same point of block B form one lane pair
-// (re A, re B, im A, im B) of a work area of their own, which every level
-// but the last loads and stores whole, with each twiddle broadcast once for
-// both.  The first pass gathers its inputs from plain values and the last
-// level scatters plain values back, so the layout stays inside the sweep.
+// pair blocks runs two sibling sub-transforms in lockstep: a point of
+// block A and the same point of block B form one lane pair, (re A, re B)
+// and (im A, im B), which every level but the last loads and stores whole,
+// with each twiddle broadcast once for both.  The first pass gathers its
+// inputs from plain values and the last level scatters plain values back.
 // Every value gets the butterfly and products the plain passes give it
 // (x_0 first, as everywhere in this build), so the bits are theirs.
+// The lane area keeps the real parts' pairs apart from the imaginary
+// parts', each as an array of 16-byte entries: where the pair is the two
+// halves of an even top radix, the real parts then sit where the top
+// level's output at point i goes and the imaginary parts where point
+// i + m goes, so that level reads and writes the same bytes.
 struct lanes_area {
-  double* b;
-  ZEB_IO_INLINE P2 load(long i) const { return p2_load(b + 4 * i); }
-  ZEB_IO_INLINE void store(long i, P2 y) const { p2_store(b + 4 * i, y); }
+  double *re, *im;
+  ZEB_IO_INLINE lanes_area at(long i) const { return lanes_area{re + 2 * i, im + 2 * i}; }
+  ZEB_IO_INLINE P2 load(long i) const { return P2{_mm_loadu_pd(re + 2 * i), _mm_loadu_pd(im + 2 * i)}; }
+  ZEB_IO_INLINE void store(long i, P2 y) const {
+    _mm_storeu_pd(re + 2 * i, y.re);
+    _mm_storeu_pd(im + 2 * i, y.im);
+  }
 };
 // Blocks A and B as plain values.
 struct lanes_plain {
@@ -774,10 +782,9 @@ struct lanes_plain {
 // The first pass of blocks A (from in) and B (from in + delta points) into
 // the lane area: entry g, position k as first_pass gives it.
 template <int R, bool fwd>
-void first_lanes(const double* in, long delta, long s, double* out, long count, long nlist, const int32_t* list) {
+void first_lanes(const double* in, long delta, long s, lanes_area to, long count, long nlist, const int32_t* list) {
   const long cs = count * s;
   const lanes_plain from{(double*)in, (double*)in + 2 * delta};
-  const lanes_area to{out};
   for (long g = 0; g < nlist; ++g)
     for (long k = 0; k < count; ++k) {
       const long x = list[g] + k * s, o = (g * count + k) * R;
@@ -818,6 +825,57 @@ void twiddle_lanes(Src src, Sink dst, long m, long count, const double* tw) {
       for (int p = 0; p < R; ++p) dst.store(d + p * m, y[p]);
     }
   }
+}
+
+// The top level of even radix R0 over the lane areas of its sub-transforms
+// 2j and 2j + 1, j < R0 / 2, each m0 points: their real parts' pairs at
+// points 2j m0 .. 2j m0 + m0 - 1 of w, their imaginary parts' m0 points on,
+// so column k reads points k + b m0, b < R0, and writes the same points of
+// y (which may be w); the plain pass's products and butterfly
+// (twiddle_plain_groups).  With R1 > 0, the level of radix R1 below it
+// (m1 = m0 / R1 columns, twiddles tw1) runs in the same step on the lane
+// pairs, as two_levels runs the two on plain values, twiddles broadcast
+// once for all pairs; else tw1 and m1 are unused and m1 columns are m0.
+template <int R1, int R0, bool fwd>
+void lanes_top(const double* w, double* y, long m1, const double* tw1, const double* tw0) {
+  static_assert(R0 % 2 == 0, "sub-transforms in pairs");
+  constexpr int Q = R1 > 0 ? R1 : 1;
+  constexpr long row1 = 2 * (Q - kFrom<Q>), row0 = 2 * (R0 - kFrom<R0>);
+  const long m0 = Q * m1;
+  auto step = [&](long k, auto twiddled) __attribute__((always_inline)) {
+    constexpr bool tw = decltype(twiddled)::value;
+    P2 t[R0 / 2][Q];
+    for (int j = 0; j < R0 / 2; ++j) {
+      const lanes_area in{(double*)w + 4 * j * m0, (double*)w + 2 * (2 * j + 1) * m0};
+      if constexpr (R1 > 0) {
+        P2 a[R1];
+        for (int q = 0; q < R1; ++q) a[q] = in.load(q * m1 + k);
+        if constexpr (tw)
+          for (int q = 1; q < R1; ++q) {
+            const __m128i v = _mm_castpd_si128(_mm_loadu_pd(tw1 + row1 * k + 2 * (q - kFrom<R1>)));
+            a[q] = ps_twiddle<fwd>(a[q], _mm_castsi128_pd(_mm_shuffle_epi32(v, 0x44)),
+                                   _mm_castsi128_pd(_mm_shuffle_epi32(v, 0xEE)));
+          }
+        butterfly<R1, fwd, true>(a, t[j]);
+      } else {
+        t[j][0] = in.load(k);
+      }
+    }
+    for (int p = 0; p < Q; ++p) {
+      const long k0 = p * m1 + k;
+      C1 a[R0], out[R0];
+      for (int j = 0; j < R0 / 2; ++j) {
+        a[2 * j] = C1{_mm_unpacklo_pd(t[j][p].re, t[j][p].im)};
+        a[2 * j + 1] = C1{_mm_unpackhi_pd(t[j][p].re, t[j][p].im)};
+      }
+      if (tw || p > 0)
+        for (int b = 1; b < R0; ++b) a[b] = c1_twiddle(a[b], w1_load<fwd>(tw0 + row0 * k0 + 2 * (b - kFrom<R0>)));
+      butterfly<R0, fwd, true>(a, out);
+      for (int b = 0; b < R0; ++b) c1_store(y + 2 * (b * m0 + k0), out[b]);
+    }
+  };
+  if (m1 > 0) step(0, std::false_type{});
+  for (long k = 1; k < m1; ++k) step(k, std::true_type{});
 }
 
 // ---- generic radix ----

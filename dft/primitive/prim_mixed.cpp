@@ -68,13 +68,11 @@ zeb_dft_csplit_last_fn last_for(int r) {
   }
 }
 // The pass of two levels, radix r1 below r0, or null.
+#define ZEB_PICK_PAIR(a1, a0, fam) \
+  if (r1 == a1 && r0 == a0) return fwd ? ZEB_SFX(fam##_r##a1##x##a0##_fwd) : ZEB_SFX(fam##_r##a1##x##a0##_bwd);
 template <bool fwd>
 zeb_dft_cmix_two_fn two_for(int r1, int r0) {
-#define ZEB_TWO_CASE(a1, a0, unused)                                                  \
-  if (r1 == a1 && r0 == a0)                                                           \
-    return fwd ? ZEB_SFX(zeb_dft_cmix_two_r##a1##x##a0##_fwd) : ZEB_SFX(zeb_dft_cmix_two_r##a1##x##a0##_bwd);
-  ZEB_CMIX_TWO_LEVEL_PAIRS(ZEB_TWO_CASE, _)
-#undef ZEB_TWO_CASE
+  ZEB_CMIX_TWO_LEVEL_PAIRS(ZEB_PICK_PAIR, zeb_dft_cmix_two)
   (void)r1, (void)r0;
   return nullptr;
 }
@@ -113,8 +111,23 @@ zeb_dft_cmix_twiddle_lanes_out_fn twiddle_lanes_out_for(int r) {
       return nullptr;
   }
 }
+// The top two levels from the lane areas, radix r1 below r0, or null.
+template <bool fwd>
+zeb_dft_cmix_two_fn two_lanes_for(int r1, int r0) {
+  ZEB_CMIX_TWO_LANES_PAIRS(ZEB_PICK_PAIR, zeb_dft_cmix_two_lanes)
+  return nullptr;
+}
+template <bool fwd>
+zeb_dft_cmix_lanes_top_fn lanes_top_for(int r) {
+  switch (r) {
+    ZEB_CMIX_LANES_TOP_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_lanes_top)
+    default:
+      return nullptr;
+  }
+}
 #endif
 #undef ZEB_PICK_CASE
+#undef ZEB_PICK_PAIR
 
 // Interleaved or split input of the first passes; p counts points.
 struct cplx_input {
@@ -210,9 +223,74 @@ bool lanes_sweep(const zeb_dft_prim_spec* p, const double* in, long delta, doubl
   for (int i = u; i > top; --i)
     if (!(level[i] = twiddle_lanes_for<fwd>(s[i].radix))) return false;
   alignas(16) double area[4 * zeb_passes_block_points];
-  first(in, (int32_t)delta, s[u].stride, area, s[u].radix, s[u].groups, p->digit_reversal);
-  for (int i = u; i > top; --i) level[i](area, s[i].remaining, s[i].groups, (const double*)s[i].twiddles);
-  last(area, wa, wb, s[top].remaining, s[top].groups, (const double*)s[top].twiddles);
+  double *re = area, *im = area + 2 * zeb_passes_block_points;
+  first(in, (int32_t)delta, s[u].stride, re, im, s[u].radix, s[u].groups, p->digit_reversal);
+  for (int i = u; i > top; --i) level[i](re, im, s[i].remaining, s[i].groups, (const double*)s[i].twiddles);
+  last(re, im, wa, wb, s[top].remaining, s[top].groups, (const double*)s[top].twiddles);
+  return true;
+}
+
+// Whether every pass of a plan of even top radix has a lanes member.
+template <bool fwd>
+bool lanes_throughout(const zeb_dft_prim_spec* p) {
+  const rec* s = p->stages;
+  const int u = p->last_stage;
+  if (u < 1 || !lanes_top_for<fwd>(s[0].radix) || !first_lanes_for<fwd>(s[u + 1].radix)) return false;
+  for (int i = 1; i <= u; ++i)
+    if (!twiddle_lanes_for<fwd>(s[i].radix)) return false;
+  return true;
+}
+
+// The stage-d sub-transforms whose first input points are in and in +
+// delta, in lockstep, through level top >= d, left in the lane area at re
+// and im: split as block() splits them, a block of one sweep by the first
+// pass and its levels, each over the groups of the sweep's stages that
+// fall in this block.
+template <bool fwd>
+void lanes_block(const zeb_dft_prim_spec* p, const double* in, long delta, double* re, double* im, int d, int top) {
+  const rec* s = p->stages;
+  const rec& st = s[d];
+  const int u = p->last_stage;
+  if (d < u && split_level(p, d)) {
+    for (int32_t k = 0; k < st.radix; ++k)
+      lanes_block<fwd>(p, in + 2L * k * st.stride, delta, re + 2L * k * st.remaining, im + 2L * k * st.remaining,
+                       d + 1, top > d + 1 ? top : d + 1);
+    if (top <= d) twiddle_lanes_for<fwd>(st.radix)(re, im, st.remaining, 1, (const double*)st.twiddles);
+    return;
+  }
+  const int32_t g = st.groups;
+  first_lanes_for<fwd>(s[u + 1].radix)(in, (int32_t)delta, s[u].stride, re, im, s[u].radix, s[u].groups / g,
+                                       p->digit_reversal);
+  for (int i = u; i >= top; --i)
+    twiddle_lanes_for<fwd>(s[i].radix)(re, im, s[i].remaining, s[i].groups / g, (const double*)s[i].twiddles);
+}
+
+// The transform with its top level's sub-transforms in pairs 2j, 2j + 1,
+// lockstep from the first pass on, their lane areas in w0 where the top
+// level reads them (dft/passes/cmix_passes.h), and that level (with the
+// one below it where the build has the pair) into y: each twiddle of the
+// levels below the top is loaded once for two sub-transforms (1536 and
+// 30000 points 3-7% fewer instructions).  Taken above one sweep and up to
+// kPairedPoints points (input and output within the second-level cache):
+// in one sweep the pairs' extra calls and unpacking cost more than the
+// twiddles save (48 and 500 points 7-16% more instructions), and beyond,
+// their depth-first order took 1.4-1.9 times as long as the first pass in
+// input order at 10^6 points.  False, with nothing done, where a pass has
+// no lanes member.
+constexpr long kPairedPoints = 1L << 15;
+template <bool fwd>
+bool paired_top(const zeb_dft_prim_spec* p, const double* x, double* w0, double* y) {
+  if (!lanes_throughout<fwd>(p)) return false;
+  const rec &s0 = p->stages[0], &s1 = p->stages[1];
+  const long m = s0.remaining;
+  const zeb_dft_cmix_two_fn two = two_lanes_for<fwd>(s1.radix, s0.radix);
+  for (int32_t j = 0; 2 * j < s0.radix; ++j)
+    lanes_block<fwd>(p, x + 4L * j * s0.stride, s0.stride, w0 + 4L * j * m, w0 + 2L * (2 * j + 1) * m, 1,
+                     two ? 2 : 1);
+  if (two)
+    two(w0, y, s1.remaining, (const double*)s1.twiddles, (const double*)s0.twiddles);
+  else
+    lanes_top_for<fwd>(s0.radix)(w0, y, (int32_t)m, (const double*)s0.twiddles);
   return true;
 }
 #endif
@@ -510,6 +588,9 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   // transforms) reach a small or quad plan's routine here.
   if (p->last_stage > 0)
     if (const zeb_dft_prim_kernel_fn f = p->whole_routine[fwd]) return f(x, y, n, p, nullptr, work);
+#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANES_BUILDS)
+  if (n > zeb_passes_block_points && n <= kPairedPoints && paired_top<fwd>(p, x, w0, y)) return;
+#endif
   quad_passes q;
   if (n > zeb_passes_block_points && quad_plan<fwd>(p, q)) return mixed_quads(p, q, x, w0, y);
   if (n <= zeb_passes_block_points && p->last_stage > 0) {

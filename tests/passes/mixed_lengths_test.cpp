@@ -17,9 +17,13 @@ namespace {
 // build without pair blocks runs two at a time (the top two; for 6144 also
 // two inside a block split depth first).  600, 1000, 1536 and 2500: blocks
 // of one sweep under a split level, which that build runs two siblings at a
-// time (2500: five of them, the last alone).
-const int32_t kLengths[] = {20,  24,  30,  34,  45,  48,   51,   96,   105,  192,  194,  210,  225,  323,
-                            500, 504, 540, 600, 646, 660, 896, 1000, 1155, 1536, 2187, 2310, 2500, 6144, 30030};
+// time.  Past one sweep, where the top radix is even, that build runs the
+// top level's sub-transforms in pairs from the first pass on and the top
+// level from their lanes: alone over a level of radix 5 (1250, 2500), else
+// with the level below it (540, 600, 750, 1000, 1536, 6144); 2187 has no
+// pairs.
+const int32_t kLengths[] = {20,  24,  30,  34,  45,  48,  51,  96,   105,  192,  194,  210,  225,  323,  500,  504,
+                            540, 600, 646, 660, 750, 896, 1000, 1155, 1250, 1536, 2187, 2310, 2500, 6144, 30030};
 
 using plan = unscaled_plan;
 
