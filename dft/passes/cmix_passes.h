@@ -119,7 +119,7 @@ ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_LANES_BUILD)
 /* Plans over quad blocks past one sweep computed by one routine each in
  * the build with quad blocks (dft/passes/mixed_last.h): a name, then the
  * radices, first pass first. */
-#define ZEB_CMIX_QUAD_PLANS(X, a) X(a, n1000, 8, 5, 5, 5)
+#define ZEB_CMIX_QUAD_PLANS(X, a) X(a, n1000, 8, 5, 5, 5) X(a, n1536, 8, 4, 4, 4, 3) X(a, n30000, 16, 5, 5, 5, 3, 5)
 #define ZEB_CMIX_DECL_SMALL(b, name, ...)                                                              \
   void zeb_dft_cmix_small_##name##_fwd_##b(const double* in, double* out, const void* tables,         \
                                            int64_t step, void* work);                                  \

@@ -3,7 +3,8 @@
 // the kernel call, and a plan that differs from the recipe does not), and
 // the routines give the long-double reference's numbers and the level-by-
 // level driver's bits, in both directions, in and out of place, 8 bytes off
-// alignment.
+// alignment.  The plans over quad blocks past one sweep give the driver's
+// bits too.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -36,6 +37,7 @@ int32_t product(std::initializer_list<int32_t> radices) {
 #define ZEB_TEST_LENGTH(unused, name, ...) product({__VA_ARGS__}),
 const std::vector<int32_t> kSimdLengths = {ZEB_CMIX_SMALL_PLANS_SIMD(ZEB_TEST_LENGTH, _)};
 const std::vector<int32_t> kSse2Lengths = {ZEB_CMIX_SMALL_PLANS_SSE2(ZEB_TEST_LENGTH, _)};
+const std::vector<int32_t> kQuadLengths = {ZEB_CMIX_QUAD_PLANS(ZEB_TEST_LENGTH, _)};
 #undef ZEB_TEST_LENGTH
 
 // The recipes' lengths of the build this process runs as.
@@ -89,6 +91,28 @@ TEST(SmallPlans, ReferenceNumbersAndDriverBits) {
       std::memcpy(a.data() + 1, x.data(), 16 * size_t(n));
       c.kernel(a.data() + 1, b.data() + 1, n, c.tables, c.bitrev, w);
       EXPECT_EQ(0, std::memcmp(b.data() + 1, driver.data(), 16 * size_t(n)));
+    }
+  }
+}
+
+// The quad plans' routines (the build with quad blocks) against the same
+// plan with its routine taken away, which the driver then computes level by
+// level.
+TEST(QuadPlans, DriverBits) {
+  for (int32_t n : kQuadLengths) {
+    plan pl(n), driver(n);
+    ASSERT_TRUE(pl.p && driver.p) << "N=" << n;
+    if (pl.api.cls >= 4) EXPECT_TRUE(pl.own_routine(true) && pl.own_routine(false)) << "N=" << n;
+    driver.p->whole_routine[0] = driver.p->whole_routine[1] = nullptr;
+    const std::vector<cd> x = random_complex(n, 5 * n);
+    for (bool fwd : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "N=" << n << (fwd ? " forward " : " backward ") << pl.api.name);
+      std::vector<cd> out(n), want(n), inplace = x;
+      pl.run(fwd, (const double*)x.data(), (double*)out.data());
+      driver.run(fwd, (const double*)x.data(), (double*)want.data());
+      EXPECT_EQ(0, std::memcmp(out.data(), want.data(), 16 * size_t(n)));
+      pl.run(fwd, (const double*)inplace.data(), (double*)inplace.data());
+      EXPECT_EQ(0, std::memcmp(inplace.data(), want.data(), 16 * size_t(n)));
     }
   }
 }
