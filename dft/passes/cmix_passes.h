@@ -54,11 +54,12 @@ typedef void (*zeb_dft_cmix_two_fn)(const double* src, double* dst, int32_t m1, 
 /* Radices 2 to 4: a pair with radix 5 spills more than it saves. */
 #define ZEB_CMIX_TWO_LEVEL_PAIRS_SSE2(X, a) \
   X(2, 2, a) X(2, 3, a) X(2, 4, a) X(3, 2, a) X(3, 3, a) X(3, 4, a) X(4, 2, a) X(4, 3, a) X(4, 4, a)
-#define ZEB_CMIX_DECL_TWO(r1, r0, b)                                                               \
-  void zeb_dft_cmix_two_r##r1##x##r0##_fwd_##b(const double*, double*, int32_t, const double*,   \
-                                               const double*);                                     \
-  void zeb_dft_cmix_two_r##r1##x##r0##_bwd_##b(const double*, double*, int32_t, const double*,   \
-                                               const double*);
+/* Both directions of a two-level pass stem_r<r1>x<r0>_<dir> of
+ * zeb_dft_cmix_two_fn's form. */
+#define ZEB_CMIX_DECL_TWO_FORM(stem, r1, r0, b)                                                        \
+  void stem##_r##r1##x##r0##_fwd_##b(const double*, double*, int32_t, const double*, const double*); \
+  void stem##_r##r1##x##r0##_bwd_##b(const double*, double*, int32_t, const double*, const double*);
+#define ZEB_CMIX_DECL_TWO(r1, r0, b) ZEB_CMIX_DECL_TWO_FORM(zeb_dft_cmix_two, r1, r0, b)
 
 /* Two sibling blocks in lockstep (the build without pair blocks): their
  * points as lane pairs, (re A, re B) from re on and (im A, im B) from im on,
@@ -94,11 +95,7 @@ typedef void (*zeb_dft_cmix_lanes_top_fn)(const double* w, double* y, int32_t m,
 #define ZEB_CMIX_DECL_LANES_TOP(r, b)                                                         \
   void zeb_dft_cmix_lanes_top_r##r##_fwd_##b(const double*, double*, int32_t, const double*); \
   void zeb_dft_cmix_lanes_top_r##r##_bwd_##b(const double*, double*, int32_t, const double*);
-#define ZEB_CMIX_DECL_LANES_TWO(r1, r0, b)                                                            \
-  void zeb_dft_cmix_two_lanes_r##r1##x##r0##_fwd_##b(const double*, double*, int32_t, const double*, \
-                                                     const double*);                                  \
-  void zeb_dft_cmix_two_lanes_r##r1##x##r0##_bwd_##b(const double*, double*, int32_t, const double*, \
-                                                     const double*);
+#define ZEB_CMIX_DECL_LANES_TWO(r1, r0, b) ZEB_CMIX_DECL_TWO_FORM(zeb_dft_cmix_two_lanes, r1, r0, b)
 #define ZEB_CMIX_DECL_LANES_BUILD(b)                                                               \
   ZEB_CMIX_FIRST_RADICES_SSE2(ZEB_CMIX_DECL_LANES_FIRST, b)                                        \
   ZEB_CMIX_TWIDDLE_RADICES_SSE2(ZEB_CMIX_DECL_LANES_TWIDDLE, b)                                    \

@@ -997,4 +997,14 @@ void twiddle_plain_out(const double* src, double* dst, int32_t m, int32_t count,
 
 ZEB_BUILD_NS_END
 
+// The extern "C" entries, both directions, of a two-level pass template
+// `tmpl` named stem_r<r1>x<r0>_<dir> (zeb_dft_cmix_two_fn's form).
+#define ZEB_TWO_LEVEL_ENTRY(stem, tmpl, r1, r0, dir, fwd)                                                    \
+  extern "C" void ZEB_SFX(stem##_r##r1##x##r0##_##dir)(const double* src, double* dst, int32_t m1,          \
+                                                       const double* tw1, const double* tw0) {              \
+    ZEB_BUILD_NS::tmpl<r1, r0, fwd>(src, dst, m1, tw1, tw0);                                                \
+  }
+#define ZEB_TWO_LEVEL_ENTRIES(stem, tmpl, r1, r0) \
+  ZEB_TWO_LEVEL_ENTRY(stem, tmpl, r1, r0, fwd, true) ZEB_TWO_LEVEL_ENTRY(stem, tmpl, r1, r0, bwd, false)
+
 #endif

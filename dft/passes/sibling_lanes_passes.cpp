@@ -37,11 +37,6 @@ ZEB_CMIX_TWIDDLE_RADICES(ZEB_LANES_TWIDDLE, _)
   }
 #define ZEB_LANES_TOP(r, unused) ZEB_LANES_TOP_DIR(r, fwd, true) ZEB_LANES_TOP_DIR(r, bwd, false)
 ZEB_CMIX_LANES_TOP_RADICES(ZEB_LANES_TOP, _)
-#define ZEB_LANES_TWO_DIR(r1, r0, dir, fwd)                                                                      \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_two_lanes_r##r1##x##r0##_##dir)(const double* w, double* y, int32_t m1,   \
-                                                                        const double* tw1, const double* tw0) { \
-    lanes_top<r1, r0, fwd>(w, y, m1, tw1, tw0);                                                                \
-  }
-#define ZEB_LANES_TWO(r1, r0, unused) ZEB_LANES_TWO_DIR(r1, r0, fwd, true) ZEB_LANES_TWO_DIR(r1, r0, bwd, false)
+#define ZEB_LANES_TWO(r1, r0, unused) ZEB_TWO_LEVEL_ENTRIES(zeb_dft_cmix_two_lanes, lanes_top, r1, r0)
 ZEB_CMIX_TWO_LANES_PAIRS(ZEB_LANES_TWO, _)
 #endif

@@ -34,12 +34,7 @@ using namespace ZEB_BUILD_NS;
   }
 #define ZEB_MIXED_TWIDDLE(r, unused) ZEB_MIXED_TWIDDLE_DIR(r, fwd, true) ZEB_MIXED_TWIDDLE_DIR(r, bwd, false)
 ZEB_CMIX_TWIDDLE_RADICES(ZEB_MIXED_TWIDDLE, _)
-#define ZEB_TWO_LEVELS_DIR(r1, r0, dir, fwd)                                                                     \
-  extern "C" void ZEB_SFX(zeb_dft_cmix_two_r##r1##x##r0##_##dir)(const double* src, double* dst, int32_t m1,    \
-                                                                 const double* tw1, const double* tw0) {      \
-    two_levels<r1, r0, fwd>(src, dst, m1, tw1, tw0);                                                         \
-  }
-#define ZEB_TWO_LEVELS(r1, r0, unused) ZEB_TWO_LEVELS_DIR(r1, r0, fwd, true) ZEB_TWO_LEVELS_DIR(r1, r0, bwd, false)
+#define ZEB_TWO_LEVELS(r1, r0, unused) ZEB_TWO_LEVEL_ENTRIES(zeb_dft_cmix_two, two_levels, r1, r0)
 ZEB_CMIX_TWO_LEVEL_PAIRS(ZEB_TWO_LEVELS, _)
 
 #if ZEB_BUILD_DEFINES(ZEB_PASSES_LANE_SWAP_BUILDS)
