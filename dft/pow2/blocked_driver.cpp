@@ -10,7 +10,6 @@
 // table), the reversal's block side and when an out-of-place call copies
 // its input first.  Split data runs the same levels through a storage
 // policy.
-#include <immintrin.h>
 #include <stdint.h>
 
 #include "dft/pow2/cpow2.h"
@@ -18,6 +17,7 @@
 #include "dft/support/bitrev.h"
 #include "dft/support/blocked_passes.h"
 #include "dft/support/large_copy.h"
+#include "dft/support/prefetch_next.h"
 #include "dft/support/rows.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
@@ -95,8 +95,7 @@ void bit_reverse(const plane& q, int k, const int32_t* table, double* work) {
   double* b = work + 2 * square;
   constexpr int ahead = 2;
   auto request = [&](const double* from, int64_t c) {
-    for (int r = 0; r < side; ++r)
-      for (int j = 0; j < 2 * len; j += 8) _mm_prefetch((const char*)(from + q.unit * c + 2 * r * stride + j), _MM_HINT_T1);
+    zeb_prefetch_rows_l2(from + q.unit * c, side, int64_t{16} * stride, int64_t{16} * len);
   };
   auto gather = [&](const double* from, int64_t c, double* buf) {
     ZEB_SFX(zeb_dft_sup_gather_rows)(from + q.unit * c, buf, stride, side, len);

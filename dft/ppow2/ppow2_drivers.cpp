@@ -11,6 +11,7 @@
 #include "dft/ppow2/pass_kernels.h"
 #include "dft/ppow2/ppow2.h"
 #include "dft/ppow2/ppow2_plans.h"
+#include "dft/support/prefetch_next.h"
 #include "dft/support/stream_out.h"
 #include "service/service.h"
 
@@ -48,10 +49,7 @@ void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const do
     // next group's lines would only evict this group's.
     const bool ahead = c0 + width < t1;
     for (int m0 = 0; m0 < R; m0 += band, w += 2 * band * width) {
-      for (int m = m0; m < m0 + band && ahead; ++m) {
-        const char* src = reinterpret_cast<const char*>(o + 2 * (c0 + width + m * stride));
-        for (int k = 0; k < width; k += 4) _mm_prefetch(src + 16 * k, _MM_HINT_T1);
-      }
+      if (ahead) zeb_prefetch_rows_l2(o + 2 * (c0 + width + m0 * stride), band, int64_t{16} * stride, int64_t{16} * width);
       // Column k, row m0 + i has its twiddle at w + band k + i.
       for (int i = 0; i < band; ++i) {
         const double* src = o + 2 * (c0 + (m0 + i) * stride);

@@ -10,6 +10,16 @@
 
 #include <cstdint>
 
+// Asks for `rows` rows of `bytes` bytes, `pitch` bytes apart, into the
+// second-level cache: rows that lie a multiple of 4 KiB apart fall in a few
+// first-level sets, where they would evict the lines in use, and strides
+// the hardware prefetcher does not follow.
+static inline void zeb_prefetch_rows_l2(const void* p, int64_t rows, int64_t pitch, int64_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  for (int64_t r = 0; r < rows; ++r, c += pitch)
+    for (int64_t i = 0; i < bytes; i += 64) _mm_prefetch(c + i, _MM_HINT_T1);
+}
+
 static inline void zeb_prefetch_next_vector(const void* p, int64_t bytes) {
   if (bytes > 4096) return;
   const char* c = static_cast<const char*>(p);
