@@ -201,7 +201,7 @@ const double* pass(double* w, Sink out, int64_t n, int64_t len_, const double* t
   return tw + (q / 4) * 8 * (R - 1);
 }
 
-// The passes of the interleaved 256- and 1024-point transforms with their
+// The passes of the interleaved transforms up to 1024 points with their
 // lengths as constants: each leg is a constant offset from one pointer, where
 // a length known only at run time kept a pointer per leg (eight registers and
 // eight additions a radix-8 step, and the radix-8 pass spilled the pointers).
@@ -213,13 +213,8 @@ __attribute__((noinline)) const double* fixed_pass(double* w, Sink out, int64_t 
   return pass<R, fwd, next, Sink, kLen>(w, out, n, kLen, tw);
 }
 
-template <bool fwd, bool next = false, bool fixed = false, class Sink>
+template <bool fwd, bool next = false, class Sink>
 const double* run_pass(int r, double* w, Sink out, int64_t n, int64_t len, const double* tw) {
-  if constexpr (fixed) {
-    if (r == 8 && len == 64) return fixed_pass<8, fwd, next, Sink, 64>(w, out, n, tw);
-    if (r == 4 && len == 256) return fixed_pass<4, fwd, next, Sink, 256>(w, out, n, tw);
-    if (r == 4 && len == 1024) return fixed_pass<4, fwd, next, Sink, 1024>(w, out, n, tw);
-  }
   return r == 4 ? pass<4, fwd, next>(w, out, n, len, tw) : pass<8, fwd, next>(w, out, n, len, tw);
 }
 
@@ -308,7 +303,8 @@ void first_radix8(Source in, double* w, int64_t n_, const int32_t* e) {
   lines.done();
 }
 
-// The first pass of 256 or 1024 points, a function of its own as fixed_pass.
+// The first pass of the transforms up to 1024 points, a function of its own
+// as fixed_pass.
 template <bool fwd, bool swapped, bool next, class Source, int64_t kN>
 __attribute__((noinline)) void fixed_first_radix8(Source in, double* w, const int32_t* e) {
   first_radix8<fwd, swapped, next, Source, kN>(in, w, kN, e);
@@ -326,53 +322,74 @@ const double* block_passes(const zeb_quad_passes& plan, double* block, const dou
   return tw;
 }
 
-// The passes over the whole area after the in-block ones, and the last pass
-// (fixed: those of 256 and 1024 points with constant lengths).
-template <bool fwd, bool next = false, bool fixed = false, class Sink>
+// The passes over the whole area after the in-block ones, and the last pass.
+template <bool fwd, bool next = false, class Sink>
 void whole_passes(const zeb_quad_passes& plan, double* w, Sink out, int64_t n, const double* tw) {
   int64_t len = plan.first;
   int i = 0;
   for (; i < plan.in_block; ++i) len *= plan.radix[i];
   for (; i < plan.count - 1; ++i) {
     len *= plan.radix[i];
-    tw = run_pass<fwd, next, fixed>(plan.radix[i], w, to_area{w}, n, len, tw);
+    tw = run_pass<fwd, next>(plan.radix[i], w, to_area{w}, n, len, tw);
   }
-  run_pass<fwd, next, fixed>(plan.radix[i], w, out, n, len * plan.radix[i], tw);
+  run_pass<fwd, next>(plan.radix[i], w, out, n, len * plan.radix[i], tw);
 }
 
 inline int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
 
 // The area w holds 16 n bytes on a 32-byte boundary.  With a batch's next
 // vector named, the radix-8 first pass and the passes over the whole area
-// ask for its lines, one at each step (prefetch_next.h).  With the middle
-// lanes swapped, every group of the area holds its points in lane order 0,
-// 2, 1, 3 and the twiddles follow it (the first pass has a radix of 8); the
-// passes of 256 and 1024 points then run with constant lengths.
-template <bool fwd, bool swapped = false, bool next = false, class Source, class Sink>
+// ask for its lines, one at each step (prefetch_next.h).
+template <bool fwd, bool next = false, class Source, class Sink>
 void kernel(Source in, Sink out, int64_t n, const double* tw, const int32_t* e, double* w) {
   const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
-  if constexpr (swapped) {
-    if (n == 1024)
-      fixed_first_radix8<fwd, true, next, Source, 1024>(in, w, e);
-    else if (n == 256)
-      fixed_first_radix8<fwd, true, next, Source, 256>(in, w, e);
-    else
-      first_radix8<fwd, true, next>(in, w, n, e);
-  } else if (plan.first == 8) {
+  if (plan.first == 8)
     first_radix8<fwd, false, next>(in, w, n, e);
-  } else {
+  else
     first_radix4<fwd>(in, w, n, e);
-  }
   const double* after = tw;
   for (int64_t b = 0; b < n && plan.in_block > 0; b += 1024) after = block_passes<fwd>(plan, w + 2 * b, tw);
-  whole_passes<fwd, next, swapped>(plan, w, out, n, after);
+  whole_passes<fwd, next>(plan, w, out, n, after);
+}
+
+// The length of the sub-transforms pass i of a plan produces.
+constexpr int64_t length_after(const zeb_quad_passes& p, int i) {
+  int64_t len = p.first;
+  for (int j = 0; j <= i; ++j) len *= p.radix[j];
+  return len;
+}
+
+// The passes from pass i on of the transform of order K in the area with
+// its middle lanes swapped: every group holds its points in lane order 0,
+// 2, 1, 3 and the twiddles follow it (the first pass has a radix of 8).
+template <bool fwd, bool next, int K, int i = 0, class Sink>
+void fixed_passes(double* w, Sink out, const double* tw) {
+  constexpr zeb_quad_passes plan = zeb_quad_pass_plan(K);
+  constexpr int r = plan.radix[i];
+  constexpr int64_t n = int64_t{1} << K, len = length_after(plan, i);
+  if constexpr (i + 1 < plan.count)
+    fixed_passes<fwd, next, K, i + 1>(w, out, fixed_pass<r, fwd, next, to_area, len>(w, to_area{w}, n, tw));
+  else
+    fixed_pass<r, fwd, next, Sink, len>(w, out, n, tw);
+}
+
+// kernel for the orders whose area has its middle lanes swapped, every pass
+// with its radix and length as constants of the code: no plan is worked
+// out and no pass is chosen at run time (class 5, kernel alone, old and new
+// alternating: 128 points 13% faster, 256 points 1-4%, 512 points 0-4%,
+// 1024 points the same within the noise).
+template <bool fwd, bool next, int K, class Source, class Sink>
+void fixed_kernel(Source in, Sink out, const double* tw, const int32_t* e, double* w) {
+  fixed_first_radix8<fwd, true, next, Source, int64_t{1} << K>(in, w, e);
+  fixed_passes<fwd, next, K>(w, out, tw);
 }
 
 // The twiddles of the one-call orders up to 10 for the area with its middle
 // lanes swapped, from the built-in quarter-wave table the plans of these
 // orders read: the same values as the plan's table, in that lane order.
 // The plan's own table keeps the plain order, which the split transforms
-// and the real transforms' half-length one read.  Made once, on first use.
+// and the real transforms' half-length one read.  Made once, on first use,
+// out of line: inlined, it made its callers save registers on every call.
 constexpr int kSwappedFrom = kPow2.codelet_orders + 1, kSwappedTo = 10;
 constexpr int64_t table_doubles(int k) {
   const zeb_quad_passes p = zeb_quad_pass_plan(k);
@@ -391,7 +408,7 @@ constexpr int64_t swapped_doubles() {
 struct swapped_tables {
   alignas(32) double values[swapped_doubles()];
   const double* of_order[kSwappedTo + 1] = {};
-  swapped_tables() {
+  __attribute__((noinline, cold)) swapped_tables() {
     double* at = values;
     for (int k = kSwappedFrom; k <= kSwappedTo; ++k) {
       of_order[k] = at;
@@ -408,21 +425,27 @@ inline const double* swapped_twiddles(int k) {
 // area.  Up to 1024 points the area's middle lanes are swapped, so the last
 // pass makes pairs without exchanges of register halves (7% of the time at
 // 1024 points).
-template <bool fwd, bool swapped>
-void kernel_pairs_in(const double* in, double* out, int64_t n, const double* tw, const int32_t* e, double* w) {
-  if (zeb_next_lines_named())
-    kernel<fwd, swapped, true>(from_pairs{in}, to_pairs<swapped>{out}, n, tw, e, w);
-  else
-    kernel<fwd, swapped, false>(from_pairs{in}, to_pairs<swapped>{out}, n, tw, e, w);
+template <bool fwd, bool next>
+void kernel_pairs_in(int k, const double* in, double* out, int64_t n, const double* tw, const int32_t* e,
+                     double* w) {
+  static_assert(kSwappedFrom == 7 && kSwappedTo == 10, "one case for each swapped order");
+  const from_pairs x{in};
+  const to_pairs<true> y{out};
+  switch (k) {
+    case 7: return fixed_kernel<fwd, next, 7>(x, y, swapped_twiddles(k), e, w);
+    case 8: return fixed_kernel<fwd, next, 8>(x, y, swapped_twiddles(k), e, w);
+    case 9: return fixed_kernel<fwd, next, 9>(x, y, swapped_twiddles(k), e, w);
+    case 10: return fixed_kernel<fwd, next, 10>(x, y, swapped_twiddles(k), e, w);
+    default: return kernel<fwd, next>(x, to_pairs<false>{out}, n, tw, e, w);
+  }
 }
 template <bool fwd>
 void kernel_pairs(const double* in, double* out, int64_t n, const double* tw, const int32_t* e, double* work) {
   double* w = (in != out && ((uintptr_t)out & 31) == 0) ? out : work;
-  const int k = order_of(n);
-  if (k >= kSwappedFrom && k <= kSwappedTo)
-    kernel_pairs_in<fwd, true>(in, out, n, swapped_twiddles(k), e, w);
+  if (zeb_next_lines_named())
+    kernel_pairs_in<fwd, true>(order_of(n), in, out, n, tw, e, w);
   else
-    kernel_pairs_in<fwd, false>(in, out, n, tw, e, w);
+    kernel_pairs_in<fwd, false>(order_of(n), in, out, n, tw, e, w);
 }
 
 // First pass of the sub-transform kernel over one 1024-point block of data
