@@ -549,8 +549,15 @@ ZEB_LANE_INLINE void quad_rows(double* o0, double* o1, const C2* y) {
 // a step's four columns, two lines of twiddles a step's); swapped: lanes in
 // swapped order, with twiddles of their own in the quad layout (column
 // block k / 4, power q = 1 .. R - 1 as four real parts then four imaginary
-// parts in lane order), where the others join the planner's pair rows.
-template <int R, bool fwd, bool plain, bool stream = false, bool swapped = false>
+// parts in lane order), where the others join the planner's pair rows;
+// phases: a column block's twiddle products for all its groups first,
+// written back over src (a work array the caller lets it overwrite), then
+// the butterflies from those products: a radix-5 step's products and sums
+// form one long chain that leaves the add pipes idle while it waits, and
+// two phases of independent work keep them busy (the small plans of 60 and
+// 100 points 2-4% faster; at radix 3 the extra sweep cost more than it
+// saved).  The products are the same values, so the bits stay.
+template <int R, bool fwd, bool plain, bool stream = false, bool swapped = false, bool phases = false>
 ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long count, const double* tw) {
   constexpr long row = 4 * (R - kFrom<R>);
   const long span = 2 * R * m;
@@ -569,13 +576,22 @@ ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long 
     } else {
       join_twiddles<R>(t, wr, wi);
     }
+    if constexpr (phases)
+      for (long g = 0; g < count; ++g)
+        for (int q = 1; q < R; ++q) {
+          double* x = const_cast<double*>(src) + g * span + 2 * k + 2 * q * m;
+          const P4 v = ps_twiddle<fwd>(P4{_mm256_loadu_pd(x), _mm256_loadu_pd(x + 4)}, wr[q], wi[q]);
+          _mm256_storeu_pd(x, v.re);
+          _mm256_storeu_pd(x + 4, v.im);
+        }
     for (long g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
       P4 a[R], y[R];
       a[0] = P4{_mm256_loadu_pd(s), _mm256_loadu_pd(s + 4)};
       for (int q = 1; q < R; ++q) {
         const double* x = s + 2 * q * m;
-        a[q] = ps_twiddle<fwd>(P4{_mm256_loadu_pd(x), _mm256_loadu_pd(x + 4)}, wr[q], wi[q]);
+        a[q] = P4{_mm256_loadu_pd(x), _mm256_loadu_pd(x + 4)};
+        if constexpr (!phases) a[q] = ps_twiddle<fwd>(a[q], wr[q], wi[q]);
       }
       butterfly<R, fwd, false>(a, y);
       for (int p = 0; p < R; ++p) {

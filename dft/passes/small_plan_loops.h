@@ -176,11 +176,18 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out) {
 // per value beside its store to the work array).
 ZEB_LANE_INLINE void level_boundary() { asm volatile("" ::: "memory"); }
 
+// The radix-5 levels of a plan in one sweep run in two phases
+// (twiddle_quads) over the plan's own work array; past one sweep (the quad
+// plans) the extra pass over the data costs more than it saves (30000
+// points 2-4% slower).
+template <class S, int R>
+constexpr bool small_phases = R == 5 && S::n <= zeb_passes_block_points;
+
 template <bool fwd, class S, int i>
 ZEB_LANE_INLINE void small_quad_levels(double* w, const double* tw) {
   if constexpr (i >= 1) {
     level_boundary();
-    twiddle_quads<S::radix(i), fwd, false, false, true>(w, w, S::remaining(i), S::stride(i), tw + quad_twiddles<S>::offset(i));
+    twiddle_quads<S::radix(i), fwd, false, false, true, small_phases<S, S::radix(i)>>(w, w, S::remaining(i), S::stride(i), tw + quad_twiddles<S>::offset(i));
     small_quad_levels<fwd, S, i - 1>(w, tw);
   }
 }
@@ -227,7 +234,7 @@ __attribute__((flatten)) void small_plan(const double* in, double* out, const vo
     small_first_quads<S::radix(u + 1), fwd, S>(in, w);
     small_quad_levels<fwd, S, u>(w, qt);
     level_boundary();
-    twiddle_quads<S::radix(0), fwd, true, false, true>(w, out, S::remaining(0), 1, qt);
+    twiddle_quads<S::radix(0), fwd, true, false, true, small_phases<S, S::radix(0)>>(w, out, S::remaining(0), 1, qt);
     return;
   }
 #endif
