@@ -514,32 +514,47 @@ ZEB_LANE_INLINE void quad_columns(double* const* o, const P4* y) {
 // The R results of one position in the 128-bit lanes (a row of R columns,
 // R divisible by four) as R / 4 quad blocks from o on, lanes in swapped
 // order if asked.
-template <int R, bool swapped = false>
-ZEB_LANE_INLINE void quad_row(double* o, const C1* y) {
+// put(p, v) gets the quad block of results p .. p + 3.
+template <int R, bool swapped = false, class Put>
+ZEB_LANE_INLINE void quad_row_each(const C1* y, Put put) {
   constexpr auto lane = [](int c) { return swapped ? quad_lane(c) : c; };
   for (int p = 0; p < R; p += 4) {
     const C1 *y0 = y + p + lane(0), *y1 = y + p + lane(1), *y2 = y + p + lane(2), *y3 = y + p + lane(3);
     const __m128d r01 = _mm_unpacklo_pd(y0->v, y1->v), r23 = _mm_unpacklo_pd(y2->v, y3->v);
     const __m128d i01 = _mm_unpackhi_pd(y0->v, y1->v), i23 = _mm_unpackhi_pd(y2->v, y3->v);
-    _mm256_storeu_pd(o + 2 * p, _mm256_insertf128_pd(_mm256_castpd128_pd256(r01), r23, 1));
-    _mm256_storeu_pd(o + 2 * p + 4, _mm256_insertf128_pd(_mm256_castpd128_pd256(i01), i23, 1));
+    put(p, P4{_mm256_insertf128_pd(_mm256_castpd128_pd256(r01), r23, 1),
+              _mm256_insertf128_pd(_mm256_castpd128_pd256(i01), i23, 1)});
   }
+}
+template <int R, bool swapped = false>
+ZEB_LANE_INLINE void quad_row(double* o, const C1* y) {
+  quad_row_each<R, swapped>(y, [&](int p, P4 v) __attribute__((always_inline)) {
+    _mm256_storeu_pd(o + 2 * p, v.re);
+    _mm256_storeu_pd(o + 2 * p + 4, v.im);
+  });
 }
 
 // The R results of two positions in the two 128-bit halves (R divisible by
 // four) as the quad blocks of their rows from o0 and o1 on, lanes in
-// swapped order if asked.
-template <int R, bool swapped = false>
-ZEB_LANE_INLINE void quad_rows(double* o0, double* o1, const C2* y) {
+// swapped order if asked; put(h, p, v) gets the quad block of results p ..
+// p + 3 of the low (h = 0) or the high position.
+template <int R, bool swapped = false, class Put>
+ZEB_LANE_INLINE void quad_rows_each(const C2* y, Put put) {
   for (int p = 0; p < R; p += 4) {
     const C2 *y0 = y + p, *y1 = y + p + (swapped ? 2 : 1), *y2 = y + p + (swapped ? 1 : 2), *y3 = y + p + 3;
     const __m256d r0 = _mm256_unpacklo_pd(y0->v, y1->v), r1 = _mm256_unpacklo_pd(y2->v, y3->v);
     const __m256d i0 = _mm256_unpackhi_pd(y0->v, y1->v), i1 = _mm256_unpackhi_pd(y2->v, y3->v);
-    _mm256_storeu_pd(o0 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x20));
-    _mm256_storeu_pd(o0 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x20));
-    _mm256_storeu_pd(o1 + 2 * p, _mm256_permute2f128_pd(r0, r1, 0x31));
-    _mm256_storeu_pd(o1 + 2 * p + 4, _mm256_permute2f128_pd(i0, i1, 0x31));
+    put(0, p, P4{_mm256_permute2f128_pd(r0, r1, 0x20), _mm256_permute2f128_pd(i0, i1, 0x20)});
+    put(1, p, P4{_mm256_permute2f128_pd(r0, r1, 0x31), _mm256_permute2f128_pd(i0, i1, 0x31)});
   }
+}
+template <int R, bool swapped = false>
+ZEB_LANE_INLINE void quad_rows(double* o0, double* o1, const C2* y) {
+  quad_rows_each<R, swapped>(y, [&](int h, int p, P4 v) __attribute__((always_inline)) {
+    double* o = (h ? o1 : o0) + 2 * p;
+    _mm256_storeu_pd(o, v.re);
+    _mm256_storeu_pd(o + 4, v.im);
+  });
 }
 
 // A twiddle level over quad blocks (m divisible by four): the steps of
@@ -549,8 +564,18 @@ ZEB_LANE_INLINE void quad_rows(double* o0, double* o1, const C2* y) {
 // a step's four columns, two lines of twiddles a step's); swapped: lanes in
 // swapped order, with twiddles of their own in the quad layout (column
 // block k / 4, power q = 1 .. R - 1 as four real parts then four imaginary
-// parts in lane order), where the others join the planner's pair rows.
-template <int R, bool fwd, bool plain, bool stream = false, bool swapped = false>
+// parts in lane order), where the others join the planner's pair rows;
+// phases: a column block's twiddle products for all its groups first,
+// written back over src (a work array the caller lets it overwrite), then
+// the butterflies from those products: a radix-5 step's products and sums
+// form one long chain that leaves the add pipes idle while it waits, and
+// two phases of independent work keep them busy (the small plans of 60 and
+// 100 points 2-4% faster; at radix 3 the extra sweep cost more than it
+// saved).  The products are the same values, so the bits stay.  Without
+// products the rows come multiplied already (the first pass of a small
+// plan took them; small_plan_loops.h).
+template <int R, bool fwd, bool plain, bool stream = false, bool swapped = false, bool phases = false,
+          bool products = true>
 ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long count, const double* tw) {
   constexpr long row = 4 * (R - kFrom<R>);
   const long span = 2 * R * m;
@@ -569,13 +594,22 @@ ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long 
     } else {
       join_twiddles<R>(t, wr, wi);
     }
+    if constexpr (phases && products)
+      for (long g = 0; g < count; ++g)
+        for (int q = 1; q < R; ++q) {
+          double* x = const_cast<double*>(src) + g * span + 2 * k + 2 * q * m;
+          const P4 v = ps_twiddle<fwd>(P4{_mm256_loadu_pd(x), _mm256_loadu_pd(x + 4)}, wr[q], wi[q]);
+          _mm256_storeu_pd(x, v.re);
+          _mm256_storeu_pd(x + 4, v.im);
+        }
     for (long g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
       P4 a[R], y[R];
       a[0] = P4{_mm256_loadu_pd(s), _mm256_loadu_pd(s + 4)};
       for (int q = 1; q < R; ++q) {
         const double* x = s + 2 * q * m;
-        a[q] = ps_twiddle<fwd>(P4{_mm256_loadu_pd(x), _mm256_loadu_pd(x + 4)}, wr[q], wi[q]);
+        a[q] = P4{_mm256_loadu_pd(x), _mm256_loadu_pd(x + 4)};
+        if constexpr (!phases && products) a[q] = ps_twiddle<fwd>(a[q], wr[q], wi[q]);
       }
       butterfly<R, fwd, false>(a, y);
       for (int p = 0; p < R; ++p) {

@@ -133,6 +133,17 @@ struct small_positions {
   }
 };
 
+// The radix-5 levels of a plan in one sweep run in two phases
+// (twiddle_quads) over the plan's own work array, and where the first
+// twiddle level (level u) has radix 5 the first pass takes its products;
+// at radix 3 either cost more than it saved (60 and 120 points 3-6%
+// slower), and past one sweep (the quad plans) the extra pass over the data
+// did too (30000 points 2-4% slower).
+template <class S, int R>
+constexpr bool small_phases = R == 5 && S::n <= zeb_passes_block_points;
+template <class S>
+constexpr bool small_first_products = small_phases<S, S::radix(S::last)>;
+
 // The first pass into quad blocks, its positions in input order, two
 // neighbours per 256-bit step with one whole load a leg; each position gets
 // the butterfly of first_pass's narrow form (the lone one for the last
@@ -144,10 +155,23 @@ struct small_positions {
 // radix 4 at 60 to 500 points 8-12% faster, radices 8 and 16 at 48 to 240
 // points 16-30%).
 template <int R, bool fwd, class S>
-ZEB_LANE_INLINE void small_first_quads(const double* in, double* out) {
+ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const double* tw) {
   constexpr int u = S::last;
   constexpr long s = S::stride(u), count = S::radix(u), cs = count * s;
   static constexpr small_positions<S> pos{};
+  // Position x's results are row k of its group of level u; with
+  // small_first_products, rows k > 0 leave multiplied by that level's
+  // twiddles (tw, its quad layout), the products the level would take.
+  auto put = [&](long x, int p, P4 v) __attribute__((always_inline)) {
+    const long k = pos.to[x] % count;
+    if (small_first_products<S> && k > 0) {
+      const double* t = tw + 2 * (count - 1) * p + 8 * (k - 1);
+      v = ps_twiddle<fwd>(v, _mm256_load_pd(t), _mm256_load_pd(t + 4));
+    }
+    double* o = out + 2 * (R * pos.to[x] + p);
+    _mm256_storeu_pd(o, v.re);
+    _mm256_storeu_pd(o + 4, v.im);
+  };
   // Positions x < x_end from x on, all with the butterfly is_lone.
   auto run = [&](long x, long x_end, auto is_lone) __attribute__((always_inline)) {
     // Unrolled, so every output address is a constant of the table.
@@ -156,13 +180,13 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out) {
       C2 a[R], y[R];
       for (int j = 0; j < R; ++j) a[j] = C2{_mm256_loadu_pd(in + 2 * (x + j * cs))};
       butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
-      quad_rows<R, true>(out + 2 * R * pos.to[x], out + 2 * R * pos.to[x + 1], y);
+      quad_rows_each<R, true>(y, [&](int h, int p, P4 v) __attribute__((always_inline)) { put(x + h, p, v); });
     }
     if (x < x_end) {
       C1 a[R], y[R];
       for (int j = 0; j < R; ++j) a[j] = cplx_source{in}.c1(x + j * cs);
       butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
-      quad_row<R, true>(out + 2 * R * pos.to[x], y);
+      quad_row_each<R, true>(y, [&](int p, P4 v) __attribute__((always_inline)) { put(x, p, v); });
     }
   };
   constexpr long paired_end = (count - count % 2) * s;
@@ -180,7 +204,8 @@ template <bool fwd, class S, int i>
 ZEB_LANE_INLINE void small_quad_levels(double* w, const double* tw) {
   if constexpr (i >= 1) {
     level_boundary();
-    twiddle_quads<S::radix(i), fwd, false, false, true>(w, w, S::remaining(i), S::stride(i), tw + quad_twiddles<S>::offset(i));
+    twiddle_quads<S::radix(i), fwd, false, false, true, small_phases<S, S::radix(i)>,
+                  !(small_first_products<S> && i == S::last)>(w, w, S::remaining(i), S::stride(i), tw + quad_twiddles<S>::offset(i));
     small_quad_levels<fwd, S, i - 1>(w, tw);
   }
 }
@@ -224,10 +249,11 @@ __attribute__((flatten)) void small_plan(const double* in, double* out, const vo
 #ifdef __AVX__
   if constexpr (small_quads<S>()) {
     const double* qt = small_quad_twiddles<S>(tables, step);
-    small_first_quads<S::radix(u + 1), fwd, S>(in, w);
+    small_first_quads<S::radix(u + 1), fwd, S>(in, w, qt + quad_twiddles<S>::offset(u));
     small_quad_levels<fwd, S, u>(w, qt);
     level_boundary();
-    twiddle_quads<S::radix(0), fwd, true, false, true>(w, out, S::remaining(0), 1, qt);
+    twiddle_quads<S::radix(0), fwd, true, false, true, small_phases<S, S::radix(0)>,
+                  !(small_first_products<S> && u == 0)>(w, out, S::remaining(0), 1, qt);
     return;
   }
 #endif
