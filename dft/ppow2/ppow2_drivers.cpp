@@ -18,9 +18,6 @@
 namespace zeb_ppow2 {
 namespace {
 
-constexpr int kMaxOuter = 32;  // the largest region-2 radix of any plan
-constexpr int kMaxBelowTopUnits = kMaxOuter / 4 * 32;  // of the first phase of a tiled plan
-
 typedef void (*PassFn)(double* out, const double* in, ptrdiff_t is, ptrdiff_t os, const double* row, ptrdiff_t ob,
                        ptrdiff_t ib, ptrdiff_t rb);
 
@@ -78,7 +75,7 @@ int radix_index(int r) { return r == 4 ? 0 : r == 8 ? 1 : r == 16 ? 2 : 3; }
 // next leaf (at `ahead`), asked for meanwhile, arrive and take their places.
 typedef void (*QuadFn)(double* o, ptrdiff_t oa, const double* x, ptrdiff_t stride, const double* ahead);
 
-template <int R0, bool Fwd>
+template <int R0, bool Fwd, bool Stream = false>
 void quad_leaves(double* o, ptrdiff_t oa, const double* x, ptrdiff_t stride, const double* ahead) {
   V t[4][R0];
   for (int m = 0; m < R0; ++m)
@@ -88,9 +85,19 @@ void quad_leaves(double* o, ptrdiff_t oa, const double* x, ptrdiff_t stride, con
   for (int a = 0; a < 4; ++a) {
     V y[R0];
     dft<R0, Fwd>(t[a], y);
-    for (int k = 0; k < R0; ++k) _mm_store_pd(o + 2 * (a * oa + k), y[k]);
+    for (int k = 0; k < R0; ++k) {
+      if (Stream) _mm_stream_pd(o + 2 * (a * oa + k), y[k]);
+      else _mm_store_pd(o + 2 * (a * oa + k), y[k]);
+    }
   }
 }
+
+// The same writing its output lines by streaming stores.
+const QuadFn kStreamedQuadLeaves[2][4] = {
+    {quad_leaves<4, false, true>, quad_leaves<8, false, true>, quad_leaves<16, false, true>,
+     quad_leaves<32, false, true>},
+    {quad_leaves<4, true, true>, quad_leaves<8, true, true>, quad_leaves<16, true, true>, quad_leaves<32, true, true>},
+};
 
 const QuadFn kQuadLeaves[2][4] = {
     {quad_leaves<4, false>, quad_leaves<8, false>, quad_leaves<16, false>, quad_leaves<32, false>},
@@ -142,10 +149,9 @@ struct Call {
   int log2n;
   int parts;
   int region;
-  int64_t next[2];  // the next unit to hand out, per phase of the region
-  int64_t below_top_done[kMaxOuter / 4];  // finished first-phase lanes, per four classes
-  int64_t leaves_done[kMaxBelowTopUnits];  // 1 once a first-phase unit's leaves are written
-  int64_t next_lane[kMaxBelowTopUnits];    // the next of its four lanes to hand out
+  int64_t next[3];  // the next unit to hand out, per phase of the region
+  int64_t blocks_done;  // finished leaf blocks of a tiled plan
+  int64_t lanes_done;   // and lanes
   bool stream;  // tiles stream their output lines
   // Plans run in tiles: the first phase leaves the sub-transform of class
   // b, top-level digit g at rows + (b rt + g) row_stride (ppow2 frame).
@@ -286,44 +292,45 @@ void first_region_part(const Call& c, int p, int slot) {
 // one element of each input line it reads (the classes of a line are four
 // neighbours), so the lines would come from memory up to four times.
 // Instead the team first computes every class's sub-transforms below the
-// top level, four neighbouring classes at a time (all of every line read),
+// top level, the leaves of all classes at once (all of every line read),
 // and a second phase runs the top level of every class together with
 // region 2 (tile_unit below), which then has no region of its own.  Below
 // 2^18 points the lines stay in the caches for the other parts, and the
 // wait would cost more than it saves.
 bool shares_classes(const Call& c) { return shares_classes(*c.plan, c.log2n); }
 
-// The sub-transforms below the top level of classes b0 .. b0 + 3, top-level
-// digit g: a unit of the first phase.
-int64_t below_top_units(const Call& c) { return c.plan->outer / 4 * c.plan->radix[c.plan->levels - 1]; }
+// The first phase reads the input in runs.  Lane (b, g), the sub-transform
+// below the top level of class b, top-level digit g, takes its elements at
+// in + b + B g + k B rt, so that leaf q, element m of every lane lies in
+// the run of B rt points at in + (q + L m) B rt (L leaves per lane).  A
+// block runs the leaves of kBlockLeaves consecutive q for every lane at
+// once: it reads R0 runs of consecutive input, each line whole, where one
+// lane alone would use a line of every B rt points and so visit every page
+// of the input.  The leaves' output lines are not read before the team has
+// written them all: they go by streaming stores.  Once every block is
+// done, the levels follow one lane at a time, within the second-level
+// cache.  Each leaf and pass computes what it does in depth-first order,
+// so the values are the same.
+constexpr int64_t kBlockLeaves = 16;
 
-// The leaves of a unit read one line in every B rt points of the input (2
-// KiB at 2^20), each leaf's lines far further apart: all of them fall in a
-// few sets of each cache level, and every line comes from memory.  The leaves run in input order
-// (the top digit of their output position fastest), so that neighbouring
-// leaves share pages; the lines of the leaf kLeavesAhead on are asked for
-// into the second-level cache, which holds them in those sets, and the
-// next leaf's into the first.  The levels then follow one after the other
-// over the unit's blocks, within the second-level cache.  Each leaf and
-// block computes what it did in depth-first order, so the values are the
-// same.
-constexpr int64_t kLeavesAhead = 8;
+int64_t lane_leaves(const Call& c) { return c.layout.sub_length[c.plan->levels - 2] / c.plan->radix[0]; }
+int64_t leaf_blocks(const Call& c) { return lane_leaves(c) / kBlockLeaves; }
+int64_t lane_count(const Call& c) { return int64_t{c.plan->outer} * c.plan->radix[c.plan->levels - 1]; }
 
-void below_top_leaves(Call& c, int64_t u) {
+double* lane_of(const Call& c, int64_t lane) { return c.rows + 2 * lane * c.row_stride; }
+
+void leaf_block(Call& c, int64_t v) {
   const Plan& pl = *c.plan;
   const Layout& ly = c.layout;
   const int b_count = pl.outer, rt = pl.radix[pl.levels - 1], top = pl.levels - 2;
-  const int64_t b0 = 4 * (u / rt), g = u % rt;
+  const int64_t leaves = lane_leaves(c);
   const ptrdiff_t s = ptrdiff_t{b_count} * rt, oa = rt * c.row_stride;
-  const double* x = c.in + 2 * (b0 + b_count * g);
-  double* o = c.rows + 2 * (b0 * rt + g) * c.row_stride;
-  const int64_t leaves = ly.sub_length[top] / pl.radix[0];
-  const QuadFn quad = kQuadLeaves[c.fwd][radix_index(pl.radix[0])];
+  const QuadFn quad = (c.stream ? kStreamedQuadLeaves : kQuadLeaves)[c.fwd][radix_index(pl.radix[0])];
   // The radices are powers of two: a digit is a mask and a shift.
   int shift[kMaxLevels];
   for (int j = 1; j <= top; ++j)
     for (shift[j] = 0; (1 << shift[j]) < pl.radix[j];) ++shift[j];
-  for (int64_t q = 0; q < leaves; ++q) {
+  for (int64_t q = v * kBlockLeaves; q < (v + 1) * kBlockLeaves; ++q) {
     // Leaf q's output block: q's digits, level top's lowest, weighted by
     // the sub-lengths below their levels.
     int64_t at = 0, rest = q;
@@ -331,33 +338,28 @@ void below_top_leaves(Call& c, int64_t u) {
       at += (rest & (pl.radix[j] - 1)) * ly.sub_length[j - 1];
       rest >>= shift[j];
     }
-    if (q + kLeavesAhead < leaves)
-      for (int m = 0; m < pl.radix[0]; ++m)
-        _mm_prefetch(reinterpret_cast<const char*>(x + 2 * ((q + kLeavesAhead) * s + m * s * leaves)), _MM_HINT_T1);
-    quad(o + 2 * at, oa, x + 2 * q * s, s * leaves, q + 1 < leaves ? x + 2 * (q + 1) * s : nullptr);
+    const double* x = c.in + 2 * q * s;
+    for (int g = 0; g < rt; ++g)
+      for (int b0 = 0; b0 < b_count; b0 += 4) {
+        const double* xl = x + 2 * (b0 + b_count * g);
+        quad(lane_of(c, b0 * rt + g) + 2 * at, oa, xl, s * leaves, q + 1 < leaves ? xl + 2 * s : nullptr);
+      }
   }
-  __atomic_store_n(&c.leaves_done[u], 1, __ATOMIC_RELEASE);
+  if (c.stream) _mm_sfence();
+  __atomic_add_fetch(&c.blocks_done, 1, __ATOMIC_RELEASE);
 }
 
-// The levels above the leaves of unit u, one lane (class b0 + a) at a
-// time: the lanes are independent, so a thread that finds no unit left
-// takes the lanes of the units still running instead of waiting for them
-// whole.  A lane's passes are the same whoever runs them.
-void below_top_lanes(Call& c, int64_t u, int slot) {
+// The levels above the leaves of one lane.
+void lane_levels(Call& c, int64_t lane, int slot) {
   const Plan& pl = *c.plan;
   const Layout& ly = c.layout;
-  const int rt = pl.radix[pl.levels - 1], top = pl.levels - 2;
-  const int64_t b0 = 4 * (u / rt), g = u % rt;
-  const ptrdiff_t oa = rt * c.row_stride;
-  double* o = c.rows + 2 * (b0 * rt + g) * c.row_stride;
-  for (int64_t a; (a = __atomic_fetch_add(&c.next_lane[u], 1, __ATOMIC_RELAXED)) < 4;) {
-    double* lane = o + 2 * a * oa;
-    for (int j = 1; j <= top; ++j)
-      for (int64_t at = 0; at < ly.sub_length[top]; at += ly.sub_length[j])
-        twiddled_pass(c, j, pl.radix[j], lane + 2 * at, ly.sub_length[j - 1], 0, ly.sub_length[j - 1],
-                      c.tw + 2 * ly.level_offset[j], slot);
-    __atomic_add_fetch(&c.below_top_done[b0 / 4], 1, __ATOMIC_RELEASE);
-  }
+  const int top = pl.levels - 2;
+  double* o = lane_of(c, lane);
+  for (int j = 1; j <= top; ++j)
+    for (int64_t at = 0; at < ly.sub_length[top]; at += ly.sub_length[j])
+      twiddled_pass(c, j, pl.radix[j], o + 2 * at, ly.sub_length[j - 1], 0, ly.sub_length[j - 1],
+                    c.tw + 2 * ly.level_offset[j], slot);
+  __atomic_add_fetch(&c.lanes_done, 1, __ATOMIC_RELEASE);
 }
 
 // The second phase runs the top level and region 2 together, in tiles of
@@ -418,9 +420,11 @@ void tiles(const Call& c, int64_t u) {
       // last level before anyone read it.
       alignas(16) double line[B][2 * T];
       for (int p = 0; p < P; ++p) {
-        const double* w = out_table + tile_pair(RT, t0 + 2 * p, g, B);
+        const double* w = out_table + tile_pair(RT, t0 + 2 * p, g, B - 1);
         Pair x[B], y[B];
-        for (int b = 0; b < B; ++b) x[b] = twiddle<Fwd>(h[b][g][p], _mm_load_pd(w + 4 * b), _mm_load_pd(w + 4 * b + 2));
+        x[0] = twiddle<Fwd>(h[0][g][p], _mm_set1_pd(1.0), _mm_setzero_pd());
+        for (int b = 1; b < B; ++b)
+          x[b] = twiddle<Fwd>(h[b][g][p], _mm_load_pd(w + 4 * (b - 1)), _mm_load_pd(w + 4 * (b - 1) + 2));
         dft<B, Fwd>(x, y);
         for (int b = 0; b < B; ++b) store_at(line[b] + 4 * p, 1, y[b]);
       }
@@ -448,7 +452,7 @@ constexpr bool tiled_plans_listed() {
     if (!shares_classes(p, l)) continue;
     const int rt = p.radix[p.levels - 1];
     if ((p.outer != 8 && p.outer != 16) || (rt != 16 && rt != 32)) return false;
-    if (p.outer / 4 * rt > kMaxBelowTopUnits) return false;
+    if (layout_of(8, l).sub_length[p.levels - 2] / p.radix[0] % kBlockLeaves != 0) return false;
     if (layout_of(8, l).sub_length[p.levels - 2] % (kTile * kTilesPerUnit) != 0) return false;
   }
   for (int parts : {4, 2})
@@ -465,10 +469,9 @@ int64_t tile_units(const Call& c) {
 void tile_unit(const Call& c, int64_t u) {
   const Plan& pl = *c.plan;
   const int rt = pl.radix[pl.levels - 1];
-  // Threads reach the second phase once every first-phase unit is claimed,
-  // so the units waited for are running and the wait ends.
-  for (int q = 0; q < pl.outer / 4; ++q)
-    while (__atomic_load_n(&c.below_top_done[q], __ATOMIC_ACQUIRE) < 4 * rt) _mm_pause();
+  // Threads reach the second phase once every lane is claimed, so the
+  // lanes waited for are running and the wait ends.
+  while (__atomic_load_n(&c.lanes_done, __ATOMIC_ACQUIRE) < lane_count(c)) _mm_pause();
   kTiles[c.fwd][pl.outer == 16][rt == 32](c, u);
 }
 
@@ -507,18 +510,13 @@ int64_t region_body(void*, int64_t ithr, int64_t nthr, void* arg) {
   Call& c = *static_cast<Call*>(arg);
   const int slot = static_cast<int>(ithr);
   if (c.region == 1 && shares_classes(c)) {
-    const int64_t units = below_top_units(c);
-    run_units(c, 0, units, ithr, nthr, [&](int64_t u) {
-      below_top_leaves(c, u);
-      below_top_lanes(c, u, slot);
-    });
-    // Every unit is claimed: their owners are writing the leaves, which
-    // depend on no one, and the lanes left go to whoever comes.
-    for (int64_t u = 0; u < units; ++u) {
-      while (__atomic_load_n(&c.leaves_done[u], __ATOMIC_ACQUIRE) == 0) _mm_pause();
-      below_top_lanes(c, u, slot);
-    }
-    run_units(c, 1, tile_units(c), ithr, nthr, [&](int64_t u) { tile_unit(c, u); });
+    const int64_t blocks = leaf_blocks(c);
+    run_units(c, 0, blocks, ithr, nthr, [&](int64_t v) { leaf_block(c, v); });
+    // Every block is claimed, so the blocks waited for are running and the
+    // wait ends.
+    while (__atomic_load_n(&c.blocks_done, __ATOMIC_ACQUIRE) < blocks) _mm_pause();
+    run_units(c, 1, lane_count(c), ithr, nthr, [&](int64_t lane) { lane_levels(c, lane, slot); });
+    run_units(c, 2, tile_units(c), ithr, nthr, [&](int64_t u) { tile_unit(c, u); });
     return 0;
   }
   run_units(c, 0, part_units(c), ithr, nthr, [&](int64_t u) { part_unit(c, u, slot); });
@@ -534,10 +532,8 @@ bool region_uses_slots(const Plan& p, int region) {
 
 void run_region(Call& c, int region, int64_t team) {
   c.region = region;
-  c.next[0] = c.next[1] = 0;
-  for (int64_t& d : c.below_top_done) d = 0;
-  for (int64_t& d : c.leaves_done) d = 0;
-  for (int64_t& d : c.next_lane) d = 0;
+  c.next[0] = c.next[1] = c.next[2] = 0;
+  c.blocks_done = c.lanes_done = 0;
   // Thread t uses slot t, and there are K slots: a wider team would write
   // past its scratch area.
   if (region_uses_slots(*c.plan, region) && team > c.parts) team = c.parts;
@@ -562,7 +558,7 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
 
   const Layout layout = layout_of(K, log2n);
   Call c{&plan_of(K, log2n), layout, fwd, static_cast<const double*>(input), static_cast<double*>(output),
-         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, log2n, K, 0, {}, {}, {}, {},
+         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, log2n, K, 0, {}, 0, 0,
          (int64_t{32} << log2n) >= zeb_stream_footprint_bytes(), static_cast<double*>(output), 0};
   // The buffer's scratch serves one call at a time; a call that finds it
   // taken runs on scratch of its own from the calling thread's cache.

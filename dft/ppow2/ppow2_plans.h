@@ -162,7 +162,10 @@ constexpr int kTile = 8;
 // (t, t + 1) and (region 2) per class b, the pair's two cosines and then
 // its two sines: four doubles, the twiddle of a Pair as its two registers,
 // one stream in the order the tiles read them.  Region 2's columns are
-// q = g mt + t.  Doubles from the table's start to the pair:
+// q = g mt + t.  Its row b = 0 is w_N(0) = (1, 0) throughout: the tiles
+// multiply by those constants instead, so the table holds rows 1 .. B - 1
+// (b_count = B - 1, entry b - 1) and its last N / B entries go unused.
+// Doubles from the table's start to the pair:
 constexpr int64_t tile_pair(int rt, int64_t t, int g, int b_count = 1, int b = 0) {
   return 4 * (((t / kTile * rt + g) * (kTile / 2) + t % kTile / 2) * b_count + b);
 }

@@ -82,8 +82,8 @@ void fill_tiled(double* top, double* outer, const Plan& p, const Layout& l, int6
   for (int64_t t = 0; t < mt; t += 2)
     for (int g = 0; g < rt; ++g) {
       fill_pair(top + tile_pair(rt, t, g), t, g, top_step);
-      for (int b = 0; b < p.outer; ++b)
-        fill_pair(outer + tile_pair(rt, t, g, p.outer, b), g * mt + t, b, outer_step);
+      for (int b = 1; b < p.outer; ++b)
+        fill_pair(outer + tile_pair(rt, t, g, p.outer - 1, b - 1), g * mt + t, b, outer_step);
     }
 }
 

@@ -191,9 +191,10 @@ TEST(ParallelPow2Drivers, TablesLieInReadOrder) {
 
 // The 8-part plans from 2^20 run their top level and region 2 in tiles of
 // eight top-level columns and keep both tables in the tiles' order: per
-// tile, per top-level row g, per column pair and (region 2) per class b,
-// the pair's two cosines, then its two sines.  Region 2's column q is
-// g mt + t for top-level column t < mt.
+// tile, per top-level row g, per column pair and (region 2) per class
+// b >= 1, the pair's two cosines, then its two sines (region 2's row 0 is
+// w(0) = (1, 0) throughout and not stored).  Region 2's column q is g mt + t
+// for top-level column t < mt.
 TEST(ParallelPow2Drivers, TiledTablesLieInTileOrder) {
   struct Table {
     int log2n;
@@ -216,13 +217,14 @@ TEST(ParallelPow2Drivers, TiledTablesLieInTileOrder) {
     int64_t wrong = 0;
     for (int64_t k = 0; k < t.mt; ++k)
       for (int g = 0; g < t.rows; ++g)
-        for (int b = 0; b < t.classes; ++b) {
+        for (int b = t.classes == 1 ? 0 : 1; b < t.classes; ++b) {
           // The top-level table's entry of column k, row g; region 2's of
           // column g mt + k, row b.
           const int64_t column = t.classes == 1 ? k : g * t.mt + k;
           const int row = t.classes == 1 ? g : b;
           const double a = static_cast<double>(static_cast<int32_t>(column * row)) * step;
-          const double* pair = table + 4 * ((((k / 8) * t.rows + g) * 4 + k % 8 / 2) * t.classes + b);
+          const int stored = t.classes == 1 ? 1 : t.classes - 1, entry = t.classes == 1 ? b : b - 1;
+          const double* pair = table + 4 * ((((k / 8) * t.rows + g) * 4 + k % 8 / 2) * stored + entry);
           wrong += pair[k % 2] != std::cos(a) || pair[2 + k % 2] != std::sin(a);
         }
     EXPECT_EQ(wrong, 0);
