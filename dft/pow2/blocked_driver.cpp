@@ -8,9 +8,14 @@
 // differ in their blocked layout (quad-split for AVX, pair-blocked for the
 // SSE builds), their split and column-block orders (the support layer's
 // table), the reversal's block side and when an out-of-place call copies
-// its input first.  Split data runs the same levels through a storage
-// policy.
+// its input first.  Out of place, the quad-split builds may instead reverse
+// the input into a cached area of outermost sub-transforms and transform
+// them from there into the output.  Split data runs the same levels through
+// a storage policy.
 #include <stdint.h>
+#include <xmmintrin.h>
+
+#include <type_traits>
 
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/pow2_params.h"
@@ -27,6 +32,9 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 static_assert(kPow2.one_call_to == kSupPow2.one_call_limit, "sub-transforms end where the one-call orders end");
+
+// Blocks the bit reversal asks for ahead of the one it moves.
+constexpr int kReversalAhead = 2;
 
 // The forward or the backward members of the routines a direction calls.
 template <bool fwd>
@@ -63,6 +71,39 @@ struct plane {
   int unit;
 };
 
+// The blocks of the blocked bit reversal over k bits from its large index
+// table: the array as S rows of N/S (S = 2^h), block i the columns S i ..
+// S i + S - 1 in every row.
+struct reversal_blocks {
+  int side;
+  int64_t square, blocks;
+  int32_t stride, len;  // in 16-byte units
+  const int32_t* table;
+  const int32_t* pairs;
+  int unit;
+  reversal_blocks(int k, const int32_t* t, int u)
+      : side(1 << kSupPow2.block_order),
+        square(int64_t(side) * side),
+        blocks((int64_t(1) << k) / square),
+        stride((int32_t)(((int64_t(1) << k) / side) * u / 2)),
+        len(side * u / 2),
+        table(t),
+        pairs(t + blocks),
+        unit(u) {}
+  // Asks for the rows of the block at column c into the second-level cache.
+  void request(const double* from, int64_t c) const {
+    zeb_prefetch_rows_l2(from + unit * c, side, int64_t{16} * stride, int64_t{16} * len);
+  }
+  // The block at column c into buf, reversed as an S^2-point vector.
+  void gather(const double* from, int64_t c, double* buf) const {
+    ZEB_SFX(zeb_dft_sup_gather_rows)(from + unit * c, buf, stride, side, len);
+    if (unit == 2)
+      ZEB_SFX(zeb_dft_sup_bitrev_block_z)(buf, square, pairs);
+    else
+      ZEB_SFX(zeb_dft_sup_bitrev_block_split)(buf, square, pairs);
+  }
+};
+
 // Every element to its bit-reversed position over k bits.  Below the
 // blocked orders through the index table; from them on, view the array as S
 // rows of N/S (S = 2^h): the block of columns S i .. S i + S - 1, reversed
@@ -87,23 +128,13 @@ void bit_reverse(const plane& q, int k, const int32_t* table, double* work) {
     }
     return;
   }
-  const int side = 1 << kSupPow2.block_order;
-  const int64_t square = int64_t(side) * side, blocks = n / square;
-  const int32_t stride = (int32_t)(n / side * q.unit / 2), len = side * q.unit / 2;
-  const int32_t* pairs = table + blocks;
+  const reversal_blocks rb(k, table, q.unit);
+  const int side = rb.side;
+  const int64_t blocks = rb.blocks;
+  const int32_t stride = rb.stride, len = rb.len;
   double* a = work;
-  double* b = work + 2 * square;
-  constexpr int ahead = 2;
-  auto request = [&](const double* from, int64_t c) {
-    zeb_prefetch_rows_l2(from + q.unit * c, side, int64_t{16} * stride, int64_t{16} * len);
-  };
-  auto gather = [&](const double* from, int64_t c, double* buf) {
-    ZEB_SFX(zeb_dft_sup_gather_rows)(from + q.unit * c, buf, stride, side, len);
-    if (q.unit == 2)
-      ZEB_SFX(zeb_dft_sup_bitrev_block_z)(buf, square, pairs);
-    else
-      ZEB_SFX(zeb_dft_sup_bitrev_block_split)(buf, square, pairs);
-  };
+  double* b = work + 2 * rb.square;
+  constexpr int ahead = kReversalAhead;
   auto scatter = [&](int64_t c, const double* buf) {
     ZEB_SFX(zeb_dft_sup_scatter_rows)(q.out + q.unit * c, buf, stride, side, len, 0);
   };
@@ -113,8 +144,8 @@ void bit_reverse(const plane& q, int k, const int32_t* table, double* work) {
     // them, and a streamed line is not read from memory first.
     const bool stream = q.unit == 2 && ((uintptr_t)q.out & 31) == 0 && 16 * n > zeb_serv_cache_size(0);
     for (int64_t i = 0; i < blocks; ++i) {
-      if (i + ahead < blocks) request(q.in, table[i + ahead]);
-      gather(q.in, table[i], a);
+      if (i + ahead < blocks) rb.request(q.in, table[i + ahead]);
+      rb.gather(q.in, table[i], a);
       if (stream)
         ZEB_SFX(zeb_dft_sup_stream_rows)(q.out + 2 * side * i, a, stride, side, len);
       else
@@ -132,17 +163,17 @@ void bit_reverse(const plane& q, int k, const int32_t* table, double* work) {
   for (int s = 0; s < ahead && later < blocks; ++s) later = next(later + 1);
   for (int64_t i = next(0); i < blocks; i = next(i + 1)) {
     if (later < blocks) {
-      request(q.out, side * later);
-      if (side * later != table[later]) request(q.out, table[later]);
+      rb.request(q.out, side * later);
+      if (side * later != table[later]) rb.request(q.out, table[later]);
       later = next(later + 1);
     }
     const int64_t c = side * i, p = table[i];
-    gather(q.out, c, a);
+    rb.gather(q.out, c, a);
     if (c == p) {
       scatter(c, a);
       continue;
     }
-    gather(q.out, p, b);
+    rb.gather(q.out, p, b);
     scatter(p, a);
     scatter(c, b);
   }
@@ -165,6 +196,9 @@ struct pairs_data {
   void scatter(const double* buf, int64_t stride, int64_t rows, int64_t len, bool outermost) const {
     ZEB_SFX(zeb_dft_sup_scatter_rows)(d, buf, (int32_t)stride, (int32_t)rows, (int32_t)len, outermost);
   }
+  void request(int64_t stride, int64_t rows, int64_t len) const {
+    zeb_prefetch_rows_l2(d, rows, 16 * stride, 16 * len);
+  }
   template <bool fwd>
   void sub(int64_t len, const void* tw, double* work) const { dir<fwd>::sub(d, len, tw, work); }
   void scale(double f, int64_t len) const { ZEB_SFX(zeb_dft_prim_scale_vector)(f, d, (int32_t)(2 * len)); }
@@ -183,6 +217,10 @@ struct split_data {
   void scatter(const double* buf, int64_t stride, int64_t rows, int64_t len, bool) const {
     ZEB_SFX(zeb_dft_sup_split_scatter_rows)(re, im, buf, (int32_t)stride, (int32_t)rows, (int32_t)len);
   }
+  void request(int64_t stride, int64_t rows, int64_t len) const {
+    zeb_prefetch_rows_l2(re, rows, 8 * stride, 8 * len);
+    zeb_prefetch_rows_l2(im, rows, 8 * stride, 8 * len);
+  }
   template <bool fwd>
   void sub(int64_t len, const void* tw, double* work) const { dir<fwd>::split_sub(re, im, len, tw, work); }
   void scale(double f, int64_t len) const {
@@ -191,27 +229,20 @@ struct split_data {
   }
 };
 
-// One level of order k at recursion depth d on data in bit-reversed order:
-// the sub-transforms, each scaled once, then the block passes.
+// The block passes of one level of order k at recursion depth d, its
+// sub-transforms done.  The rows of a column block lie a sub-transform
+// apart, a stride the hardware prefetcher does not follow: each block asks
+// for the rows of the next one while its passes run.  2^22 points out of
+// place, class 5: 1-2 ms of 35-37 faster.
 template <bool fwd, class Data>
-void level(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, double* work) {
+void combine(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, double* work) {
   const int k1 = kSupPow2.split_order[k], k2 = k - k1;
   const int64_t rows = int64_t(1) << k1, len = int64_t(1) << k2;
   const int cols = 1 << (kSupPow2.column_order[k] - k1);
-  const bool scaled = fwd ? p->forward_scaled : p->backward_scaled;
-  if (depth > 2) __builtin_unreachable();  // the split tables nest three levels at most
-  for (int64_t r = 0; r < rows; ++r) {
-    const Data sub = data.at(r * len);
-    if (k2 > kSupPow2.one_call_limit) {
-      level<fwd>(p, sub, k2, depth + 1, work);
-    } else {
-      sub.template sub<fwd>(len, p->twiddle_table, work);
-      if (scaled) sub.scale(p->scale, len);
-    }
-  }
   const double* tw = (const double*)p->level_twiddles[depth];
   for (int64_t c0 = 0; c0 < len; c0 += cols) {
     data.at(c0).gather(work, len, rows, cols);
+    if (c0 + cols < len) data.at(c0 + cols).request(len, rows, cols);
     int64_t h = cols, g = rows;
     for (int off = 0; off < k1;) {
       const int left = k1 - off;
@@ -233,8 +264,81 @@ void level(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, doub
   }
 }
 
+// One level of order k at recursion depth d on data in bit-reversed order:
+// the sub-transforms, each scaled once, then the block passes.
+template <bool fwd, class Data>
+void level(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, double* work) {
+  const int k1 = kSupPow2.split_order[k], k2 = k - k1;
+  const int64_t rows = int64_t(1) << k1, len = int64_t(1) << k2;
+  const bool scaled = fwd ? p->forward_scaled : p->backward_scaled;
+  if (depth > 2) __builtin_unreachable();  // the split tables nest three levels at most
+  for (int64_t r = 0; r < rows; ++r) {
+    const Data sub = data.at(r * len);
+    if (k2 > kSupPow2.one_call_limit) {
+      level<fwd>(p, sub, k2, depth + 1, work);
+    } else {
+      sub.template sub<fwd>(len, p->twiddle_table, work);
+      if (scaled) sub.scale(p->scale, len);
+    }
+  }
+  combine<fwd>(p, data, k, depth, work);
+}
+
+#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+// Bytes of the cached area of the outermost sub-transforms out of place
+// (0: none): S of them, as the blocked reversal completes them.
+int64_t area_bytes(int k) {
+  const int k1 = kSupPow2.split_order[k], k2 = k - k1;
+  if (k1 < kSupPow2.block_order || k2 > kSupPow2.one_call_limit) return 0;
+  const int64_t bytes = (int64_t{16} << k2) << kSupPow2.block_order;
+  return bytes <= kPow2.cached_area_bytes ? bytes : 0;
+}
+
+// Out of place, the blocked reversal and the outermost sub-transforms in
+// one sweep: the blocks that complete S sub-transforms (the columns of one
+// sub-transform in each of the S rows) go into the cached area, not to the
+// output, and the sub-transforms run from there, their last pass streaming
+// into the output.  The output is then neither read from memory before the
+// reversal writes it nor written and read back before the sub-transforms:
+// one read and one write sweep less.  2^22 points, class 5: 35-37 ms
+// against 39-40 (same process, calls alternating).
+template <bool fwd>
+void reverse_into_subs(const zeb_dft_cpow2_plan* p, const double* in, double* out, int k, double* work,
+                       double* area) {
+  const reversal_blocks rb(k, p->bitrev_table, 2);
+  const int k2 = k - kSupPow2.split_order[k];
+  const int64_t len = int64_t(1) << k2, per_area = len / rb.side, fills = rb.blocks / per_area;
+  const bool scaled = (fwd ? p->forward_scaled : p->backward_scaled) && p->scale != 1.0;
+  const auto sub = fwd ? ZEB_SFX(zeb_dft_cpow2_subkernel_to_fwd) : ZEB_SFX(zeb_dft_cpow2_subkernel_to_bwd);
+  for (int64_t f = 0; f < fills; ++f) {
+    for (int64_t i = f * per_area; i < (f + 1) * per_area; ++i) {
+      if (i + kReversalAhead < rb.blocks) rb.request(in, rb.table[i + kReversalAhead]);
+      rb.gather(in, rb.table[i], work);
+      ZEB_SFX(zeb_dft_sup_scatter_rows)(area + 2 * rb.side * (i - f * per_area), work, (int32_t)len, rb.side,
+                                        rb.len, 0);
+    }
+    // Area row r holds sub-transform r fills + f.
+    for (int r = 0; r < rb.side; ++r)
+      sub(area + 2 * r * len, out + 2 * (r * fills + f) * len, len, p->twiddle_table, scaled ? &p->scale : nullptr);
+  }
+  _mm_sfence();
+}
+#endif
+
 template <bool fwd, class Data>
 void driver(const zeb_dft_cpow2_plan* p, const Data& in, const Data& out, int k, void* work) {
+#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+  if constexpr (std::is_same<Data, pairs_data>::value) {
+    const int64_t bytes = in.d != out.d ? area_bytes(k) : 0;
+    double* area = bytes ? (double*)zeb_serv_thread_buffer_alloc((uint64_t)bytes, 64) : nullptr;
+    if (area) {
+      reverse_into_subs<fwd>(p, in.d, out.d, k, (double*)work, area);
+      zeb_serv_thread_buffer_free(area);
+      combine<fwd>(p, out, k, 0, (double*)work);
+      return;
+    }
+  }
+#endif
   out.bit_reverse_from(in, k, p->bitrev_table, (double*)work);
   level<fwd>(p, out, k, 0, (double*)work);
 }

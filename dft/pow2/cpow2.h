@@ -96,6 +96,10 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
 #define ZEB_CPOW2_DECLARE_QUAD_SUB(b)                                                                 \
   void zeb_dft_cpow2_subkernel_fwd_##b(double* data, int64_t n, const void* twiddles, void* work);   \
   void zeb_dft_cpow2_subkernel_bwd_##b(double* data, int64_t n, const void* twiddles, void* work);   \
+  void zeb_dft_cpow2_subkernel_to_fwd_##b(double* area, double* out, int64_t n, const void* twiddles,  \
+                                          const double* scale);                                      \
+  void zeb_dft_cpow2_subkernel_to_bwd_##b(double* area, double* out, int64_t n, const void* twiddles,  \
+                                          const double* scale);                                      \
   void zeb_dft_cpow2_split_subkernel_fwd_##b(double* re, double* im, int64_t n, const void* twiddles, \
                                              void* work);                                             \
   void zeb_dft_cpow2_split_subkernel_bwd_##b(double* re, double* im, int64_t n, const void* twiddles, \

@@ -55,24 +55,35 @@ struct zeb_pow2_params {
   int blocked_copy_from;
   int64_t copy_piece;
   int plain_copy_from;
+  /* Out of place, the blocked driver may reverse the input into a cached
+   * area of the outermost sub-transforms of at most this many bytes and
+   * transform them from there (0: never; the quad-split builds only). */
+  int64_t cached_area_bytes;
 };
 
 /* SSE2 runs radix-4 passes up to order 10, its own driver above. */
 constexpr zeb_pow2_params zeb_pow2_params_sse2 = {
     .max_order = 26, .codelet_orders = 5, .one_call_to = 10,
-    .conj_subtracts = true, .blocked_copy_from = 0, .copy_piece = 0, .plain_copy_from = 0};
+    .conj_subtracts = true, .blocked_copy_from = 0, .copy_piece = 0, .plain_copy_from = 0,
+    .cached_area_bytes = 0};
 constexpr zeb_pow2_params zeb_pow2_params_sse3 = {
     .max_order = 27, .codelet_orders = 5, .one_call_to = 14,
-    .conj_subtracts = false, .blocked_copy_from = 19, .copy_piece = int64_t(1) << 23, .plain_copy_from = 17};
+    .conj_subtracts = false, .blocked_copy_from = 19, .copy_piece = int64_t(1) << 23, .plain_copy_from = 17,
+    .cached_area_bytes = 0};
 constexpr zeb_pow2_params zeb_pow2_params_ssse3 = {
     .max_order = 27, .codelet_orders = 5, .one_call_to = 16,
-    .conj_subtracts = false, .blocked_copy_from = 22, .copy_piece = int64_t(1) << 26, .plain_copy_from = 31};
+    .conj_subtracts = false, .blocked_copy_from = 22, .copy_piece = int64_t(1) << 26, .plain_copy_from = 31,
+    .cached_area_bytes = 0};
 constexpr zeb_pow2_params zeb_pow2_params_sse42 = {
     .max_order = 27, .codelet_orders = 5, .one_call_to = 16,
-    .conj_subtracts = false, .blocked_copy_from = 23, .copy_piece = int64_t(1) << 27, .plain_copy_from = 31};
+    .conj_subtracts = false, .blocked_copy_from = 23, .copy_piece = int64_t(1) << 27, .plain_copy_from = 31,
+    .cached_area_bytes = 0};
+/* AVX: the cached area is a quarter of the last-level cache (2^22 points:
+ * 32 sub-transforms of 2^14). */
 constexpr zeb_pow2_params zeb_pow2_params_avx = {
     .max_order = 27, .codelet_orders = 6, .one_call_to = 17,
-    .conj_subtracts = false, .blocked_copy_from = 23, .copy_piece = int64_t(1) << 27, .plain_copy_from = 31};
+    .conj_subtracts = false, .blocked_copy_from = 23, .copy_piece = int64_t(1) << 27, .plain_copy_from = 31,
+    .cached_area_bytes = int64_t(8) << 20};
 
 #ifdef ZEB_BUILD_CLASS
 #include "service/build/build.h"

@@ -143,6 +143,25 @@ struct to_pairs {
       store_pairs(out + 2 * p, q);
   }
 };
+// The sub-transforms of a blocked driver that reads its input straight:
+// quad-split groups into the output, scaled or not, streamed past the
+// caches when the output is on a 32-byte boundary.  A group is 64 bytes and
+// the last pass writes each leg's groups in address order, so the streamed
+// lines are written whole.
+template <bool stream, bool scaled>
+struct to_quads_from_area {
+  double* out;
+  v4d f;
+  void put(int64_t p, Quad q) const {
+    if (scaled) q = {q4::mul(q.re, f), q4::mul(q.im, f)};
+    if (stream) {
+      q4::stream(out + 2 * p, q.re);
+      q4::stream(out + 2 * p + 4, q.im);
+    } else {
+      store_quad_any(out, p, q);
+    }
+  }
+};
 struct to_split {
   double *re, *im;
   void put(int64_t p, Quad q) const {
@@ -486,10 +505,36 @@ void subkernel_pairs(double* data, int64_t n, const double* tw, double* work) {
   subkernel<fwd>(from_pairs{data}, to_quads{data}, n, tw, w);
 }
 
+// An area on a 32-byte boundary in bit-reversed order transformed in place,
+// its last pass writing to out.
+template <bool fwd>
+void subkernel_to(double* area, double* out, int64_t n, const double* tw, const double* scale) {
+  const bool stream = ((uintptr_t)out & 31) == 0;
+  const v4d f = q4::dup(scale ? *scale : 1.0);
+  const from_pairs src{area};
+  if (stream && scale)
+    subkernel<fwd>(src, to_quads_from_area<true, true>{out, f}, n, tw, area);
+  else if (stream)
+    subkernel<fwd>(src, to_quads_from_area<true, false>{out, f}, n, tw, area);
+  else if (scale)
+    subkernel<fwd>(src, to_quads_from_area<false, true>{out, f}, n, tw, area);
+  else
+    subkernel<fwd>(src, to_quads_from_area<false, false>{out, f}, n, tw, area);
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
+
+extern "C" void ZEB_SFX(zeb_dft_cpow2_subkernel_to_fwd)(double* area, double* out, int64_t n, const void* tw,
+                                                        const double* scale) {
+  subkernel_to<true>(area, out, n, (const double*)tw, scale);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_subkernel_to_bwd)(double* area, double* out, int64_t n, const void* tw,
+                                                        const double* scale) {
+  subkernel_to<false>(area, out, n, (const double*)tw, scale);
+}
 
 extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_fwd)(const double* in, double* out, int64_t n, const void* tw,
                                                   const int32_t* bitrev, void* work) {

@@ -22,6 +22,7 @@ inline v ld(const double* p) { return _mm256_load_pd(p); }  // 32-byte aligned
 inline v ldu(const double* p) { return _mm256_loadu_pd(p); }
 inline void st(double* p, v a) { _mm256_store_pd(p, a); }
 inline void stu(double* p, v a) { _mm256_storeu_pd(p, a); }
+inline void stream(double* p, v a) { _mm256_stream_pd(p, a); }  // 32-byte aligned, past the caches
 /* (re, im) of each complex value exchanged. */
 inline v swap(v a) { return _mm256_permute_pd(a, 0x5); }
 /* (low halves of a and b), (high halves of a and b); a half is two doubles.
@@ -70,6 +71,10 @@ inline void st(double* p, v a) {
 inline void stu(double* p, v a) {
   _mm_storeu_pd(p, a.lo);
   _mm_storeu_pd(p + 2, a.hi);
+}
+inline void stream(double* p, v a) {
+  _mm_stream_pd(p, a.lo);
+  _mm_stream_pd(p + 2, a.hi);
 }
 inline v swap(v a) { return {_mm_shuffle_pd(a.lo, a.lo, 1), _mm_shuffle_pd(a.hi, a.hi, 1)}; }
 inline v lows(v a, v b) { return {a.lo, b.lo}; }
