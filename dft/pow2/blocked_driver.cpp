@@ -308,7 +308,7 @@ void reverse_into_subs(const zeb_dft_cpow2_plan* p, const double* in, double* ou
   const reversal_blocks rb(k, p->bitrev_table, 2);
   const int k2 = k - kSupPow2.split_order[k];
   const int64_t len = int64_t(1) << k2, per_area = len / rb.side, fills = rb.blocks / per_area;
-  const bool scaled = (fwd ? p->forward_scaled : p->backward_scaled) && p->scale != 1.0;
+  const bool scaled = fwd ? p->forward_scaled : p->backward_scaled;
   const auto sub = fwd ? ZEB_SFX(zeb_dft_cpow2_subkernel_to_fwd) : ZEB_SFX(zeb_dft_cpow2_subkernel_to_bwd);
   for (int64_t f = 0; f < fills; ++f) {
     for (int64_t i = f * per_area; i < (f + 1) * per_area; ++i) {

@@ -92,17 +92,15 @@ void quad_leaves(double* o, ptrdiff_t oa, const double* x, ptrdiff_t stride, con
   }
 }
 
-// The same writing its output lines by streaming stores.
-const QuadFn kStreamedQuadLeaves[2][4] = {
-    {quad_leaves<4, false, true>, quad_leaves<8, false, true>, quad_leaves<16, false, true>,
-     quad_leaves<32, false, true>},
-    {quad_leaves<4, true, true>, quad_leaves<8, true, true>, quad_leaves<16, true, true>, quad_leaves<32, true, true>},
+// [stream][fwd][radix]: stream, the output lines go by streaming stores.
+#define ZEB_QUAD_LEAVES(fwd, stream)                                                                 \
+  {quad_leaves<4, fwd, stream>, quad_leaves<8, fwd, stream>, quad_leaves<16, fwd, stream>,           \
+   quad_leaves<32, fwd, stream>}
+const QuadFn kQuadLeaves[2][2][4] = {
+    {ZEB_QUAD_LEAVES(false, false), ZEB_QUAD_LEAVES(true, false)},
+    {ZEB_QUAD_LEAVES(false, true), ZEB_QUAD_LEAVES(true, true)},
 };
-
-const QuadFn kQuadLeaves[2][4] = {
-    {quad_leaves<4, false>, quad_leaves<8, false>, quad_leaves<16, false>, quad_leaves<32, false>},
-    {quad_leaves<4, true>, quad_leaves<8, true>, quad_leaves<16, true>, quad_leaves<32, true>},
-};
+#undef ZEB_QUAD_LEAVES
 
 // [forward][radix 4, 8, 16, 32]
 const PassFn kLeaves[2][4] = {
@@ -240,7 +238,7 @@ void lane_transforms(const Call& c, int j, const double* x, ptrdiff_t s, double*
   if (j == 1) {
     const int r0 = c.plan->radix[0];
     if (l.quad) {
-      const QuadFn quad = kQuadLeaves[c.fwd][radix_index(r0)];
+      const QuadFn quad = kQuadLeaves[0][c.fwd][radix_index(r0)];
       for (int g = 0; g < r; ++g)
         quad(o + 2 * g * mp, l.oa, x + 2 * g * s, s * r, g + 1 < r ? x + 2 * (g + 1) * s : next);
     } else {
@@ -325,7 +323,7 @@ void leaf_block(Call& c, int64_t v) {
   const int b_count = pl.outer, rt = pl.radix[pl.levels - 1], top = pl.levels - 2;
   const int64_t leaves = lane_leaves(c);
   const ptrdiff_t s = ptrdiff_t{b_count} * rt, oa = rt * c.row_stride;
-  const QuadFn quad = (c.stream ? kStreamedQuadLeaves : kQuadLeaves)[c.fwd][radix_index(pl.radix[0])];
+  const QuadFn quad = kQuadLeaves[c.stream][c.fwd][radix_index(pl.radix[0])];
   // The radices are powers of two: a digit is a mask and a shift.
   int shift[kMaxLevels];
   for (int j = 1; j <= top; ++j)
