@@ -100,12 +100,14 @@ inline void store_pair_groups(double* lo, double* hi, const Pair* y) {
 }
 
 // a times the stored root (cos, -sin) forward, times its conjugate backward.
-// The root is loaded once into registers: both parts serve two products, and
-// the loads, not the arithmetic, bounded the radix-4 passes (two 256-bit
-// loads a cycle).
+// Each part of the root is read by the two products that use it, as their
+// memory operands: a load of its own for each part took more operations to
+// issue and, in the radix-8 passes, two more registers that the step had to
+// spill (class 5, one call of 1024 points, rdtsc per pass, old and new
+// alternating: the radix-8 pass 6% faster, the radix-4 ones 2-5%).
 template <bool fwd>
 inline Quad twiddle(Quad a, const double* t) {
-  const v4d c = q4::in_register(q4::ld(t)), s = q4::in_register(q4::ld(t + 4));
+  const v4d c = q4::ld(t), s = q4::ld(t + 4);
   if (fwd)
     return {q4::sub(q4::mul(a.re, c), q4::mul(a.im, s)),
             q4::add(q4::mul(a.re, s), q4::mul(a.im, c))};
