@@ -572,11 +572,15 @@ ZEB_LANE_INLINE void quad_rows(double* o0, double* o1, const C2* y) {
 // two phases of independent work keep them busy (the small plans of 60 and
 // 100 points 2-4% faster; at radix 3 the extra sweep cost more than it
 // saved).  The products are the same values, so the bits stay.  Without
-// products the rows come multiplied already (the first pass of a small
-// plan took them; small_plan_loops.h).
+// products the rows come multiplied already (the pass before took them;
+// small_plan_loops.h).  next_radix: the level after this one (of that
+// radix, twiddles next_tw in the same quad layout) takes its rows
+// multiplied: group g of this level is row g mod next_radix of a group of
+// that level, whose columns are this level's (p m + k).
 template <int R, bool fwd, bool plain, bool stream = false, bool swapped = false, bool phases = false,
-          bool products = true>
-ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long count, const double* tw) {
+          bool products = true, int next_radix = 0>
+ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long count, const double* tw,
+                                   const double* next_tw = nullptr) {
   constexpr long row = 4 * (R - kFrom<R>);
   const long span = 2 * R * m;
   for (long k = 0; k < m; k += 4) {
@@ -614,6 +618,13 @@ ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long 
       butterfly<R, fwd, false>(a, y);
       for (int p = 0; p < R; ++p) {
         double* d = dst + 2 * (g * R * m + p * m + k);
+        if constexpr (next_radix > 0) {
+          const long q = g % next_radix;
+          if (q > 0) {
+            const double* t = next_tw + 2 * (next_radix - 1) * (p * m + k) + 8 * (q - 1);
+            y[p] = ps_twiddle<fwd>(y[p], _mm256_load_pd(t), _mm256_load_pd(t + 4));
+          }
+        }
         if constexpr (plain && swapped) {
           _mm256_storeu_pd(d, _mm256_unpacklo_pd(y[p].re, y[p].im));
           _mm256_storeu_pd(d + 4, _mm256_unpackhi_pd(y[p].re, y[p].im));

@@ -135,14 +135,21 @@ struct small_positions {
 
 // The radix-5 levels of a plan in one sweep run in two phases
 // (twiddle_quads) over the plan's own work array, and where the first
-// twiddle level (level u) has radix 5 the first pass takes its products;
-// at radix 3 either cost more than it saved (60 and 120 points 3-6%
-// slower), and past one sweep (the quad plans) the extra pass over the data
-// did too (30000 points 2-4% slower).
+// twiddle level (level u) has radix 5 the first pass takes its products,
+// and a radix-5 level takes those of a radix-5 level after it, so the
+// butterflies of a level start from its loads (100 and 200 points 2-5%
+// faster); at radix 3 either cost more than it saved (60 and 120 points
+// 3-6% slower), and past one sweep (the quad plans) the extra pass over the
+// data did too (30000 points 2-4% slower).
 template <class S, int R>
 constexpr bool small_phases = R == 5 && S::n <= zeb_passes_block_points;
 template <class S>
 constexpr bool small_first_products = small_phases<S, S::radix(S::last)>;
+template <class S, int i>
+constexpr bool small_next_products = i >= 1 && small_phases<S, S::radix(i)> && small_phases<S, S::radix(i - 1)>;
+// Whether the rows of twiddle level i come multiplied.
+template <class S, int i>
+constexpr bool small_products_taken = i == S::last ? small_first_products<S> : small_next_products<S, i + 1>;
 
 // The first pass into quad blocks, its positions in input order, two
 // neighbours per 256-bit step with one whole load a leg; each position gets
@@ -204,8 +211,10 @@ template <bool fwd, class S, int i>
 ZEB_LANE_INLINE void small_quad_levels(double* w, const double* tw) {
   if constexpr (i >= 1) {
     level_boundary();
-    twiddle_quads<S::radix(i), fwd, false, false, true, small_phases<S, S::radix(i)>,
-                  !(small_first_products<S> && i == S::last)>(w, w, S::remaining(i), S::stride(i), tw + quad_twiddles<S>::offset(i));
+    twiddle_quads<S::radix(i), fwd, false, false, true, small_phases<S, S::radix(i)>, !small_products_taken<S, i>,
+                  small_next_products<S, i> ? S::radix(i - 1) : 0>(w, w, S::remaining(i), S::stride(i),
+                                                                   tw + quad_twiddles<S>::offset(i),
+                                                                   tw + quad_twiddles<S>::offset(i - 1));
     small_quad_levels<fwd, S, i - 1>(w, tw);
   }
 }
@@ -252,8 +261,8 @@ __attribute__((flatten)) void small_plan(const double* in, double* out, const vo
     small_first_quads<S::radix(u + 1), fwd, S>(in, w, qt + quad_twiddles<S>::offset(u));
     small_quad_levels<fwd, S, u>(w, qt);
     level_boundary();
-    twiddle_quads<S::radix(0), fwd, true, false, true, small_phases<S, S::radix(0)>,
-                  !(small_first_products<S> && u == 0)>(w, out, S::remaining(0), 1, qt);
+    twiddle_quads<S::radix(0), fwd, true, false, true, small_phases<S, S::radix(0)>, !small_products_taken<S, 0>>(
+        w, out, S::remaining(0), 1, qt);
     return;
   }
 #endif
