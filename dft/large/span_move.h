@@ -44,7 +44,12 @@ void span_move(int64_t m, int64_t w, double* block, int64_t ld, double* data, in
 
 // Last-level cache bytes assumed for output that is read back where it
 // lies when the processor reports no cache (its cache walk finds no levels).
-constexpr int64_t kUnreportedCacheBytes = 4 << 20;
+// The column phase writes these lines and the row phase reads them back
+// soon after: up to 16 MiB of them (2^20 points) stay in a shared cache of
+// 32 MiB beside the input, where the row phase finds them (out of place,
+// 2^20 points on 8 threads: the row phase 20-25% shorter; at 2^21 points
+// on 4 threads keeping them gained nothing).
+constexpr int64_t kUnreportedCacheBytes = 16 << 20;
 
 // Whether writes of `values` values to `dst` go past the caches: when they
 // cannot all stay in the last-level cache, a line written there would be
@@ -53,9 +58,9 @@ constexpr int64_t kUnreportedCacheBytes = 4 << 20;
 // writes are the output's own lines, which the next phase reads and writes
 // again where they lie; with no cache reported these stay cached up to
 // kUnreportedCacheBytes (streamed, out-of-place 2^16 and 2^18-point calls
-// on 2 to 8 threads took 1.3-2x as long).  Other writes (to a temporary
-// the next phase reads once) stream whenever no cache is reported: kept
-// cached, in place took up to 1.8x as long.
+// on 2 to 8 threads took 1.3-2x as long, 2^20-point calls 1.1-1.15x).
+// Other writes (to a temporary the next phase reads once) stream whenever
+// no cache is reported: kept cached, in place took up to 1.8x as long.
 inline bool streams(const double* dst, int64_t values, bool read_back) {
   const int64_t reported = zeb_serv_cache_size(0);
   const int64_t cache = reported > 0 ? reported : read_back ? kUnreportedCacheBytes : 0;
