@@ -22,20 +22,19 @@ typedef void (*PassFn)(double* out, const double* in, ptrdiff_t is, ptrdiff_t os
                        ptrdiff_t ib, ptrdiff_t rb);
 
 // Columns t0 .. t1 - 1 of a twiddled radix-R pass at `stride`, through the
-// slot pair (g, h) of `width` columns: each group is twiddled into g,
-// transformed there into h and written back.  The twiddle and the butterfly
-// are those of the in-place twiddled pass, so the values are too.  The
-// gather reads the group's twiddles as one stream (ppow2_plans.h): `band`
-// rows at a time, the band's rows of one column after the other.  Columns
-// go in pairs (the group's width is even): g and h hold each pair's rows
-// as the kernel takes and leaves them, as Pairs.
-typedef void (*SlotFn)(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
-                       int width);
+// slot g of `width` columns: each group is twiddled into g, transformed
+// there in place and written back.  The twiddle and the butterfly are those
+// of the in-place twiddled pass, so the values are too (the kernel reads
+// all its inputs before its first store).  The gather reads the group's
+// twiddles as one stream (ppow2_plans.h): `band` rows at a time, the band's
+// rows of one column after the other.  Columns go in pairs (the group's
+// width is even): g holds each pair's rows as the kernel takes and leaves
+// them, as Pairs.
+typedef void (*SlotFn)(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, int width);
 
 template <int R, bool Fwd, int band>
-void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, double* h,
-                   int width) {
-  // Row m of columns 2p and 2p + 1 in g and h.
+void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const double* rows, double* g, int width) {
+  // Row m of columns 2p and 2p + 1 in g.
   const auto at = [](double* slot, int p, int m) { return slot + 4 * (R * p + m); };
   for (int64_t c0 = t0; c0 < t1; c0 += width) {
     const double* w = rows + 2 * R * c0;
@@ -57,10 +56,10 @@ void through_slots(double* o, ptrdiff_t stride, int64_t t0, int64_t t1, const do
       }
     }
     for (int p = 0; p < width / 2; ++p)
-      dft<R, Fwd>(reinterpret_cast<const Pair*>(at(g, p, 0)), reinterpret_cast<Pair*>(at(h, p, 0)));
+      dft<R, Fwd>(reinterpret_cast<const Pair*>(at(g, p, 0)), reinterpret_cast<Pair*>(at(g, p, 0)));
     for (int m = 0; m < R; ++m) {
       double* dst = o + 2 * (c0 + m * stride);
-      for (int p = 0; p < width / 2; ++p) store_at(dst + 4 * p, 1, *reinterpret_cast<const Pair*>(at(h, p, m)));
+      for (int p = 0; p < width / 2; ++p) store_at(dst + 4 * p, 1, *reinterpret_cast<const Pair*>(at(g, p, m)));
     }
   }
 }
@@ -211,9 +210,12 @@ void twiddled_pass(const Call& c, int j, int r, double* o, ptrdiff_t stride, int
     kColumnPasses[c.fwd][radix_index(r)](o, stride, t0, t1, rows);
     return;
   }
-  double* g = c.scratch + 2 * (c.layout.gather_area[j] + int64_t{slot} * size);
-  double* h = c.scratch + 2 * (c.layout.result_area[j] + int64_t{slot} * size);
-  slot_pass_of(c.fwd, r, shape_of(*c.plan, j).band)(o, stride, t0, t1, rows, g, h, size / r);
+  // Thread t takes slot 2t of the pass's 2K, a free slot between any two
+  // threads' slots: with the slots side by side, the threads' passes slowed
+  // one another (at 2^20 on 8 threads the level-2 passes took 1.7 times as
+  // long, though no thread touched another's slot).
+  double* g = c.scratch + 2 * (c.layout.slot_area[j] + int64_t{2 * slot} * size);
+  slot_pass_of(c.fwd, r, shape_of(*c.plan, j).band)(o, stride, t0, t1, rows, g, size / r);
 }
 
 // Sub-transforms computed side by side: lane (a, b) takes its input from
@@ -347,16 +349,24 @@ void leaf_block(Call& c, int64_t v) {
   __atomic_add_fetch(&c.blocks_done, 1, __ATOMIC_RELEASE);
 }
 
-// The levels above the leaves of one lane.
+// The levels above the leaves of one lane.  The leaves' streaming stores
+// left the lane in memory: level 1 asks for its block two blocks ahead
+// into the second-level cache, where the hardware would fetch each block's
+// lines only once the pass misses on them (2^20 and 2^22 on 8 threads,
+// class 0: 3-4% less per call).
 void lane_levels(Call& c, int64_t lane, int slot) {
+  constexpr int kAhead = 2;
   const Plan& pl = *c.plan;
   const Layout& ly = c.layout;
   const int top = pl.levels - 2;
   double* o = lane_of(c, lane);
   for (int j = 1; j <= top; ++j)
-    for (int64_t at = 0; at < ly.sub_length[top]; at += ly.sub_length[j])
+    for (int64_t at = 0; at < ly.sub_length[top]; at += ly.sub_length[j]) {
+      const int64_t next = at + kAhead * ly.sub_length[j];
+      if (j == 1 && next < ly.sub_length[top]) zeb_prefetch_rows_l2(o + 2 * next, 1, 0, 16 * ly.sub_length[j]);
       twiddled_pass(c, j, pl.radix[j], o + 2 * at, ly.sub_length[j - 1], 0, ly.sub_length[j - 1],
                     c.tw + 2 * ly.level_offset[j], slot);
+    }
   __atomic_add_fetch(&c.lanes_done, 1, __ATOMIC_RELEASE);
 }
 

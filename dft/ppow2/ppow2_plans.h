@@ -26,7 +26,10 @@
  * entries, column t < M_{j-1} row g < f[j] holding w_{M_j}(t g)); one
  * plan has the region-2 table behind the levels' instead.  Then the
  * scratch: per scratch pass, levels first and region 2 last, a result area
- * and a gather area of K slots each.  Inside a table a pass reads, the
+ * and a gather area of K slots each.  The drivers transform a group in
+ * place in its slot and give thread t slot 2t of the pass's two areas
+ * taken together, so that a free slot lies between the slots of any two
+ * threads (ppow2_drivers.cpp).  Inside a table a pass reads, the
  * entries of a group of C columns are one run, in the order its gather
  * visits them: bands of H rows, in each band the group's columns in order
  * with the band's H rows of a column innermost.  H is the row count for an
@@ -178,8 +181,7 @@ struct Layout {
   int64_t level_offset[kMaxLevels];  // twiddles of level j >= 1
   int64_t sub_length[kMaxLevels];    // M_j
   int64_t tables;                    // entries of the twiddles; scratch follows
-  int64_t result_area[kMaxLevels + 1];  // level j, then region 2 last
-  int64_t gather_area[kMaxLevels + 1];
+  int64_t slot_area[kMaxLevels + 1];  // level j, then region 2 last: 2K slots
   int64_t scratch;                   // entries of the scratch
 };
 
@@ -202,10 +204,8 @@ constexpr Layout layout_of(int parts, int log2n) {
   int64_t s = 0;
   for (int j = 0; j <= kMaxLevels; ++j) {
     const int slot = j < kMaxLevels ? p.slot[j] : p.outer_slot;
-    l.result_area[j] = s;
-    s += int64_t{parts} * slot;
-    l.gather_area[j] = s;
-    s += int64_t{parts} * slot;
+    l.slot_area[j] = s;
+    s += int64_t{2 * parts} * slot;
   }
   l.scratch = s;
   return l;
