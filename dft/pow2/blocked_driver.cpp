@@ -2,13 +2,13 @@
 // transform arranged for caches.  The whole array is put into bit-reversed
 // order block by block, 2^k1 contiguous sub-transforms run with the
 // build's sub-transform kernel (or are split again), and each level combines
-// them with radix-8 and radix-4 passes over blocks of columns gathered into
-// the work area, so every bit of a level is combined while the block stays
-// in cache and the level's twiddles stream strictly forwards.  The builds
-// differ in their blocked layout (quad-split for AVX, pair-blocked for the
-// SSE builds), their split and column-block orders (the support layer's
-// table), the reversal's block side and when an out-of-place call copies
-// its input first.  Out of place, the quad-split builds may instead reverse
+// them with radix-8 and radix-4 passes over blocks of columns, which pass
+// through the work area, so every bit of a level is combined while the
+// block stays in cache and the level's twiddles stream strictly forwards.
+// The builds differ in their blocked layout (quad-split for AVX,
+// pair-blocked for the SSE builds), their split and column-block orders
+// (the support layer's table), the reversal's block side and when an
+// out-of-place call copies its input first.  Out of place, the quad-split builds may instead reverse
 // the input into a cached area of outermost sub-transforms and transform
 // them from there into the output.  Split data runs the same levels through
 // a storage policy.
@@ -32,6 +32,15 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 static_assert(kPow2.one_call_to == kSupPow2.one_call_limit, "sub-transforms end where the one-call orders end");
+
+// Every level combines at least four radix-2 stages, so its first pass is
+// never its last and its last is the final radix-4 pass.
+constexpr bool levels_end_in_final_passes() {
+  for (int k = 0; k <= zeb_sup_max_table_order; ++k)
+    if (kSupPow2.split_order[k] != 0 && kSupPow2.split_order[k] < 4) return false;
+  return true;
+}
+static_assert(levels_end_in_final_passes(), "a level's first and final passes are different passes");
 
 // Blocks the bit reversal asks for ahead of the one it moves.
 constexpr int kReversalAhead = 2;
@@ -187,14 +196,20 @@ void bit_reverse(const plane& q, int k, const int32_t* table, double* work) {
 struct pairs_data {
   double* d;
   pairs_data at(int64_t p) const { return {d + 2 * p}; }
+  // The column block of rows `stride` points apart from here: its first
+  // pass reads it in place (rows 2 stride doubles apart)...
+  const double* first_rows(double*, int64_t stride, int64_t, int64_t, int64_t* rs) const {
+    *rs = 2 * stride;
+    return d;
+  }
+  // ...and its final pass writes it back from the work area.
+  template <bool fwd>
+  void last(double* work, int64_t stride, int32_t m, int32_t cols, bool outermost, const double* tw) const {
+    (fwd ? ZEB_SFX(zeb_dft_sup_block_r4_last_to_fwd) : ZEB_SFX(zeb_dft_sup_block_r4_last_to_bwd))(
+        work, d, 2 * stride, m, cols, outermost, tw);
+  }
   void bit_reverse_from(const pairs_data& in, int k, const int32_t* table, double* work) const {
     bit_reverse(plane{in.d, d, 2}, k, table, work);
-  }
-  void gather(double* buf, int64_t stride, int64_t rows, int64_t len) const {
-    ZEB_SFX(zeb_dft_sup_gather_rows)(d, buf, (int32_t)stride, (int32_t)rows, (int32_t)len);
-  }
-  void scatter(const double* buf, int64_t stride, int64_t rows, int64_t len, bool outermost) const {
-    ZEB_SFX(zeb_dft_sup_scatter_rows)(d, buf, (int32_t)stride, (int32_t)rows, (int32_t)len, outermost);
   }
   void request(int64_t stride, int64_t rows, int64_t len) const {
     zeb_prefetch_rows_l2(d, rows, 16 * stride, 16 * len);
@@ -205,6 +220,18 @@ struct pairs_data {
 };
 struct split_data {
   double *re, *im;
+  // The column block gathered into the work area for its first pass, and
+  // its final pass there, scattered back.
+  const double* first_rows(double* work, int64_t stride, int64_t rows, int64_t cols, int64_t* rs) const {
+    gather(work, stride, rows, cols);
+    *rs = 2 * cols;
+    return work;
+  }
+  template <bool fwd>
+  void last(double* work, int64_t stride, int32_t m, int32_t cols, bool, const double* tw) const {
+    dir<fwd>::r4(work, 2 * m, work, m, 1, tw);
+    scatter(work, stride, 4 * m / cols, cols, false);
+  }
   split_data at(int64_t p) const { return {re + p, im + p}; }
   // Each part on its own, so one may be in place and the other not.
   void bit_reverse_from(const split_data& in, int k, const int32_t* table, double* work) const {
@@ -233,7 +260,11 @@ struct split_data {
 // sub-transforms done.  The rows of a column block lie a sub-transform
 // apart, a stride the hardware prefetcher does not follow: each block asks
 // for the rows of the next one while its passes run.  2^22 points out of
-// place, class 5: 1-2 ms of 35-37 faster.
+// place, class 5: 1-2 ms of 35-37 faster.  Interleaved data is read by the
+// first pass straight from its rows and written back by the final pass
+// (interleaved at the outermost level), which spares a copy into the work
+// area and one out of it per block; split data is gathered into the work
+// area first and scattered from it after.
 template <bool fwd, class Data>
 void combine(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, double* work) {
   const int k1 = kSupPow2.split_order[k], k2 = k - k1;
@@ -241,26 +272,33 @@ void combine(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, do
   const int cols = 1 << (kSupPow2.column_order[k] - k1);
   const double* tw = (const double*)p->level_twiddles[depth];
   for (int64_t c0 = 0; c0 < len; c0 += cols) {
-    data.at(c0).gather(work, len, rows, cols);
-    if (c0 + cols < len) data.at(c0 + cols).request(len, rows, cols);
+    const Data block = data.at(c0);
+    int64_t rs = 0;
+    const double* src = block.first_rows(work, len, rows, cols, &rs);
     int64_t h = cols, g = rows;
     for (int off = 0; off < k1;) {
       const int left = k1 - off;
-      if (left == 2 || left == 4 || left == 6) {
+      if (left == 2) {
+        block.template last<fwd>(work, len, (int32_t)h, cols, depth == 0, tw);
+        tw += 2 * h;
+        off += 2;
+      } else if (left == 4 || left == 6) {
         g /= 4;
-        dir<fwd>::r4(work, work, (int32_t)h, (int32_t)g, tw);
-        tw += 2 * (g == 1 ? h : 3 * h);
+        dir<fwd>::r4(src, rs, work, (int32_t)h, (int32_t)g, tw);
+        tw += 2 * 3 * h;
         h *= 4;
         off += 2;
       } else {
         g /= 8;
-        dir<fwd>::r8(work, work, (int32_t)h, (int32_t)g, tw);
+        dir<fwd>::r8(src, rs, work, (int32_t)h, (int32_t)g, tw);
         tw += 2 * 7 * h;
         h *= 8;
         off += 3;
       }
+      if (off <= 3 && c0 + cols < len) data.at(c0 + cols).request(len, rows, cols);
+      src = work;
+      rs = 2 * h;
     }
-    data.at(c0).scatter(work, len, rows, cols, depth == 0);
   }
 }
 

@@ -64,15 +64,16 @@ inline Z<L> rot(Z<L> z) { return fwd ? z.minus_i() : z.plus_i(); }
 template <bool fwd, int L>
 inline Z<L> unrot(Z<L> z) { return fwd ? z.plus_i() : z.minus_i(); }
 
-// One block of a radix-8 group: rows at stride rs doubles from p.
+// One block of a radix-8 group: rows at stride rs doubles from s, results
+// in rows at stride ds from p (p may be s).
 template <bool fwd, int L>
-inline void radix8(double* p, long rs, const double* t) {
+inline void radix8(const double* s, long rs, double* p, long ds, const double* t) {
   typedef Z<L> C;
   // Row r holds transform rev(r) and takes that slot's factor.
   static constexpr int slot[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   C y[8];
-  y[0] = C::load(p);
-  for (int r = 1; r < 8; ++r) y[r] = mul<fwd>(C::load(p + r * rs), C::load(t + (slot[r] - 1) * 2 * L));
+  y[0] = C::load(s);
+  for (int r = 1; r < 8; ++r) y[r] = mul<fwd>(C::load(s + r * rs), C::load(t + (slot[r] - 1) * 2 * L));
   const C a = y[0] + y[1], b = y[0] - y[1], c = y[2] + y[3], d = y[2] - y[3];
   const C e = y[4] + y[5], f = y[4] - y[5], g = y[6] + y[7], h = y[6] - y[7];
   const C A0 = a + c, A2 = a - c, A1 = b + rot<fwd>(d), A3 = b + unrot<fwd>(d);
@@ -86,35 +87,36 @@ inline void radix8(double* p, long rs, const double* t) {
     Q = {(E3.re + E3.im) * -K, (E3.im - E3.re) * -K};
   }
   (A0 + E0).store(p);
-  (A1 + P).store(p + rs);
-  (A2 + rot<fwd>(E2)).store(p + 2 * rs);
-  (A3 + Q).store(p + 3 * rs);
-  (A0 - E0).store(p + 4 * rs);
-  (A1 - P).store(p + 5 * rs);
-  (A2 + unrot<fwd>(E2)).store(p + 6 * rs);
-  (A3 - Q).store(p + 7 * rs);
+  (A1 + P).store(p + ds);
+  (A2 + rot<fwd>(E2)).store(p + 2 * ds);
+  (A3 + Q).store(p + 3 * ds);
+  (A0 - E0).store(p + 4 * ds);
+  (A1 - P).store(p + 5 * ds);
+  (A2 + unrot<fwd>(E2)).store(p + 6 * ds);
+  (A3 - Q).store(p + 7 * ds);
 }
 
 // One block of a radix-4 group with the full three-slot table.
 template <bool fwd, int L>
-inline void radix4(double* p, long rs, const double* t) {
+inline void radix4(const double* s, long rs, double* p, long ds, const double* t) {
   typedef Z<L> C;
-  const C y0 = C::load(p);
-  const C y1 = mul<fwd>(C::load(p + rs), C::load(t + 2 * L));
-  const C y2 = mul<fwd>(C::load(p + 2 * rs), C::load(t));
-  const C y3 = mul<fwd>(C::load(p + 3 * rs), C::load(t + 4 * L));
+  const C y0 = C::load(s);
+  const C y1 = mul<fwd>(C::load(s + rs), C::load(t + 2 * L));
+  const C y2 = mul<fwd>(C::load(s + 2 * rs), C::load(t));
+  const C y3 = mul<fwd>(C::load(s + 3 * rs), C::load(t + 4 * L));
   const C a = y0 + y1, b = y0 - y1, c = y2 + y3, d = y2 - y3;
   (a + c).store(p);
-  (b + rot<fwd>(d)).store(p + rs);
-  (a - c).store(p + 2 * rs);
-  (b + unrot<fwd>(d)).store(p + 3 * rs);
+  (b + rot<fwd>(d)).store(p + ds);
+  (a - c).store(p + 2 * ds);
+  (b + unrot<fwd>(d)).store(p + 3 * ds);
 }
 
-// One block of the final radix-4 pass, as two radix-2 levels.  In the second
-// half of the row the factors follow from those of the first half:
-// T1(j) = T1(j - m/2) (1 - i)/sqrt(2) and T2(j) = -i T2(j - m/2).
-template <bool fwd, bool second_half, int L>
-inline void radix4_final(double* p, long rs, const double* t) {
+// One block of the final radix-4 pass, as two radix-2 levels; put(q, z)
+// takes result row q.  In the second half of the row the factors follow
+// from those of the first half: T1(j) = T1(j - m/2) (1 - i)/sqrt(2) and
+// T2(j) = -i T2(j - m/2).
+template <bool fwd, bool second_half, int L, class Put>
+inline void radix4_final(const double* p, long rs, const double* t, Put put) {
   typedef Z<L> C;
   C U = C::load(t);
   const C V = C::load(t + 2 * L);
@@ -128,27 +130,68 @@ inline void radix4_final(double* p, long rs, const double* t) {
   const C r2 = C::load(p + 2 * rs), r3 = times_v(C::load(p + 3 * rs));
   const C ps = r0 + r1, pd = r0 - r1, qs = r2 + r3, qd = r2 - r3;
   const C uq = mul<fwd>(qs, U), uqd = mul<fwd>(qd, U);
-  (ps + uq).store(p);
-  (pd + rot<fwd>(uqd)).store(p + rs);
-  (ps - uq).store(p + 2 * rs);
-  (pd + unrot<fwd>(uqd)).store(p + 3 * rs);
+  put(0, ps + uq);
+  put(1, pd + rot<fwd>(uqd));
+  put(2, ps - uq);
+  put(3, pd + unrot<fwd>(uqd));
 }
 
+constexpr int L = kSupport.block_lanes;
+
+// src rows rs doubles apart, their results in rows of 2 m doubles from dst.
 template <int R, bool fwd>
-void pass(double* data, int32_t m, int32_t count, const double* table) {
-  constexpr int L = kSupport.block_lanes;
-  const long rs = 2L * m, blocks = m / L;
+void pass(const double* src, long rs, double* dst, int32_t m, int32_t count, const double* table) {
+  const long ds = 2L * m, blocks = m / L;
   for (long g = 0; g < count; ++g) {
-    double* group = data + g * R * rs;
+    const double* from = src + g * R * rs;
+    double* group = dst + g * R * ds;
     const double* t = table;
     if (R == 4 && count == 1) {
-      for (long b = 0; b < blocks / 2; ++b, t += 4 * L) radix4_final<fwd, false, L>(group + b * 2 * L, rs, t);
-      t = table;
-      for (long b = blocks / 2; b < blocks; ++b, t += 4 * L) radix4_final<fwd, true, L>(group + b * 2 * L, rs, t);
+      for (long b = 0; b < blocks; ++b, t += 4 * L) {
+        if (b == blocks / 2) t = table;
+        double* p = group + b * 2 * L;
+        const auto put = [&](int q, Z<L> z) { z.store(p + q * ds); };
+        if (b < blocks / 2)
+          radix4_final<fwd, false, L>(from + b * 2 * L, rs, t, put);
+        else
+          radix4_final<fwd, true, L>(from + b * 2 * L, rs, t, put);
+      }
     } else if (R == 4) {
-      for (long b = 0; b < blocks; ++b, t += 6 * L) radix4<fwd, L>(group + b * 2 * L, rs, t);
+      for (long b = 0; b < blocks; ++b, t += 6 * L) radix4<fwd, L>(from + b * 2 * L, rs, group + b * 2 * L, ds, t);
     } else {
-      for (long b = 0; b < blocks; ++b, t += 14 * L) radix8<fwd, L>(group + b * 2 * L, rs, t);
+      for (long b = 0; b < blocks; ++b, t += 14 * L) radix8<fwd, L>(from + b * 2 * L, rs, group + b * 2 * L, ds, t);
+    }
+  }
+}
+
+// A group of L points as L interleaved complex values.
+#ifdef __AVX__
+typedef long long Mask __attribute__((vector_size(32)));
+constexpr Mask kLow = {0, 4, 1, 5}, kHigh = {2, 6, 3, 7};
+#else
+typedef long long Mask __attribute__((vector_size(16)));
+constexpr Mask kLow = {0, 2}, kHigh = {1, 3};
+#endif
+inline Z<L> interleaved(Z<L> z) { return {__builtin_shuffle(z.re, z.im, kLow), __builtin_shuffle(z.re, z.im, kHigh)}; }
+
+// The final pass from the 4 rows of m points at src (rows 2 m doubles
+// apart) into the rows of the column block of cols columns they came from:
+// position p of row q to row q m/cols + p/cols, column p % cols, rows rs
+// doubles apart; the groups as they are, or interleaved.
+template <bool fwd, bool interleave>
+void last_to(const double* src, double* dst, long rs, int32_t m, int32_t cols, const double* table) {
+  const long ss = 2L * m, per_row = cols / L, rows = m / cols;
+  for (long u = 0; u < rows; ++u) {
+    const bool second = u >= rows / 2;
+    const double* t = table + (second ? u - rows / 2 : u) * per_row * 4 * L;
+    for (long j = 0; j < per_row; ++j, t += 4 * L) {
+      double* o = dst + u * rs + j * 2 * L;
+      const auto put = [&](int q, Z<L> z) { (interleave ? interleaved(z) : z).store(o + q * rows * rs); };
+      const double* from = src + (u * per_row + j) * 2 * L;
+      if (second)
+        radix4_final<fwd, true, L>(from, ss, t, put);
+      else
+        radix4_final<fwd, false, L>(from, ss, t, put);
     }
   }
 }
@@ -158,14 +201,26 @@ ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
 
-#define ZEB_BLOCK_PASS(radix, dir, fwd)                                                                    \
-  extern "C" void ZEB_SFX(zeb_dft_sup_block_r##radix##_##dir)(double* data, const void*, int32_t m, int32_t count, \
-                                                              const double* table) {                              \
-    pass<radix, fwd>(data, m, count, table);                                                                     \
+#define ZEB_BLOCK_PASS(radix, dir, fwd)                                                                      \
+  extern "C" void ZEB_SFX(zeb_dft_sup_block_r##radix##_##dir)(const double* src, int64_t rs, double* dst,          \
+                                                              int32_t m, int32_t count, const double* table) {    \
+    pass<radix, fwd>(src, rs, dst, m, count, table);                                                               \
   }
 ZEB_BLOCK_PASS(8, fwd, true)
 ZEB_BLOCK_PASS(4, fwd, true)
 ZEB_BLOCK_PASS(8, bwd, false)
 ZEB_BLOCK_PASS(4, bwd, false)
+
+#define ZEB_BLOCK_LAST(dir, fwd)                                                                                  \
+  extern "C" void ZEB_SFX(zeb_dft_sup_block_r4_last_to_##dir)(const double* src, double* dst, int64_t rs,          \
+                                                              int32_t m, int32_t cols, int32_t interleave,        \
+                                                              const double* table) {                              \
+    if (interleave)                                                                                               \
+      last_to<fwd, true>(src, dst, rs, m, cols, table);                                                           \
+    else                                                                                                          \
+      last_to<fwd, false>(src, dst, rs, m, cols, table);                                                          \
+  }
+ZEB_BLOCK_LAST(fwd, true)
+ZEB_BLOCK_LAST(bwd, false)
 
 #endif

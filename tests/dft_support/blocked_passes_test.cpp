@@ -20,13 +20,17 @@ struct Passes {
   const char* name;
   int lanes;
   zeb_dft_sup_block_pass *r8_fwd, *r4_fwd, *r8_bwd, *r4_bwd;
+  zeb_dft_sup_block_last *last_fwd, *last_bwd;
   zeb_dft_sup_block_pass* get(int radix, bool fwd) const {
     return radix == 8 ? (fwd ? r8_fwd : r8_bwd) : (fwd ? r4_fwd : r4_bwd);
   }
 };
 
-#define ZEB_TEST_PASSES(b, l) \
-  Passes { #b, l, zeb_dft_sup_block_r8_fwd_##b, zeb_dft_sup_block_r4_fwd_##b, zeb_dft_sup_block_r8_bwd_##b, zeb_dft_sup_block_r4_bwd_##b }
+#define ZEB_TEST_PASSES(b, l)                                                                                   \
+  Passes {                                                                                                       \
+    #b, l, zeb_dft_sup_block_r8_fwd_##b, zeb_dft_sup_block_r4_fwd_##b, zeb_dft_sup_block_r8_bwd_##b,          \
+        zeb_dft_sup_block_r4_bwd_##b, zeb_dft_sup_block_r4_last_to_fwd_##b, zeb_dft_sup_block_r4_last_to_bwd_##b \
+  }
 
 const Passes kSse3 = ZEB_TEST_PASSES(sse3, 2);
 
@@ -95,7 +99,7 @@ std::vector<cd> group_rows(const std::vector<cd>& x, int radix, int sign) {
 std::vector<cd> run(zeb_dft_sup_block_pass* pass, int lanes, const std::vector<cd>& points, size_t m, int count,
                     const std::vector<double>& table) {
   std::vector<double> data = to_blocked(points, lanes);
-  pass(data.data(), nullptr, (int32_t)m, count, table.data());
+  pass(data.data(), 2 * (int64_t)m, data.data(), (int32_t)m, count, table.data());
   return from_blocked(data, lanes);
 }
 
@@ -177,6 +181,50 @@ TEST_F(BlockedPasses, HalfTableFinalPassMatchesFullTable) {
       EXPECT_EQ(b[i], b[i + x.size()]) << "both groups see the same factors";
     }
   }
+}
+
+// A column block's rows (rows of cols columns, rs doubles apart) through
+// the first pass straight from them and the final pass straight back: the
+// bits of gathering them into a work area, passing there and copying (or
+// interleaving) the rows back.
+TEST_F(BlockedPasses, PassesFromAndBackToTheRowsGiveTheWorkAreaBits) {
+  const int L = build->lanes;
+  const int rows = 32, cols = 2 * L;
+  const size_t rs = 2 * (3 * cols + L);  // a row stride wider than the block, off its multiples
+  const size_t m_last = rows * cols / 4;
+  const std::vector<cd> w = zeb_test::random_complex(7 * cols + 2 * m_last / 2, 13);
+  const auto first = [&](int s, size_t j) { return w[(s - 1) * cols + j]; };
+  const auto last = [&](int s, size_t j) { return w[7 * cols + (s - 1) * m_last / 2 + j]; };
+  const std::vector<double> t8 = table_of(7, cols, L, first), t4 = table_of(2, m_last / 2, L, last);
+  const std::vector<cd> x = zeb_test::random_complex(rows * rs / 2, 17);
+  const std::vector<double> array = to_blocked(x, L);
+  for (bool interleave : {false, true})
+    for (bool fwd : {true, false}) {
+      // The work-area way: gather, pass in place, copy back.
+      std::vector<double> want = array, work(2 * rows * cols);
+      for (int r = 0; r < rows; ++r) std::memcpy(&work[2 * r * cols], &array[r * rs], 2 * cols * sizeof(double));
+      build->get(8, fwd)(work.data(), 2 * cols, work.data(), cols, rows / 8, t8.data());
+      build->get(4, fwd)(work.data(), 2 * 8 * cols, work.data(), 8 * cols, 1, t4.data());
+      for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+          const double re = work[2 * r * cols + re_at(c, L)], im = work[2 * r * cols + re_at(c, L) + L];
+          double* at = &want[r * rs];
+          if (interleave) {
+            at[2 * c] = re;
+            at[2 * c + 1] = im;
+          } else {
+            at[re_at(c, L)] = re;
+            at[re_at(c, L) + L] = im;
+          }
+        }
+      // Straight from the rows and back.
+      std::vector<double> got = array, area(2 * rows * cols);
+      build->get(8, fwd)(got.data(), (int64_t)rs, area.data(), cols, rows / 8, t8.data());
+      (fwd ? build->last_fwd : build->last_bwd)(area.data(), got.data(), (int64_t)rs, 8 * cols, cols, interleave,
+                                                t4.data());
+      EXPECT_EQ(0, std::memcmp(got.data(), want.data(), got.size() * sizeof(double)))
+          << build->name << (fwd ? " forward" : " backward") << (interleave ? " interleaved" : " as groups");
+    }
 }
 
 TEST_F(BlockedPasses, NoGroupsLeaveTheDataAlone) {
