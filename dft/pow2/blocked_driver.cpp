@@ -50,6 +50,8 @@ template <bool fwd>
 struct dir {
   static constexpr auto r4 = fwd ? ZEB_SFX(zeb_dft_sup_block_r4_fwd) : ZEB_SFX(zeb_dft_sup_block_r4_bwd);
   static constexpr auto r8 = fwd ? ZEB_SFX(zeb_dft_sup_block_r8_fwd) : ZEB_SFX(zeb_dft_sup_block_r8_bwd);
+  static constexpr auto r4_from = fwd ? ZEB_SFX(zeb_dft_sup_block_r4_from_fwd) : ZEB_SFX(zeb_dft_sup_block_r4_from_bwd);
+  static constexpr auto r8_from = fwd ? ZEB_SFX(zeb_dft_sup_block_r8_from_fwd) : ZEB_SFX(zeb_dft_sup_block_r8_from_bwd);
   // Data already in bit-reversed order, transformed in place into the blocked layout.
   static void sub(double* data, int64_t n, const void* tw, void* work) {
 #if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
@@ -229,7 +231,7 @@ struct split_data {
   }
   template <bool fwd>
   void last(double* work, int64_t stride, int32_t m, int32_t cols, bool, const double* tw) const {
-    dir<fwd>::r4(work, 2 * m, work, m, 1, tw);
+    dir<fwd>::r4(work, work, m, 1, tw);
     scatter(work, stride, 4 * m / cols, cols, false);
   }
   split_data at(int64_t p) const { return {re + p, im + p}; }
@@ -284,13 +286,13 @@ void combine(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, do
         off += 2;
       } else if (left == 4 || left == 6) {
         g /= 4;
-        dir<fwd>::r4(src, rs, work, (int32_t)h, (int32_t)g, tw);
+        dir<fwd>::r4_from(src, rs, work, (int32_t)h, (int32_t)g, tw);
         tw += 2 * 3 * h;
         h *= 4;
         off += 2;
       } else {
         g /= 8;
-        dir<fwd>::r8(src, rs, work, (int32_t)h, (int32_t)g, tw);
+        dir<fwd>::r8_from(src, rs, work, (int32_t)h, (int32_t)g, tw);
         tw += 2 * 7 * h;
         h *= 8;
         off += 3;

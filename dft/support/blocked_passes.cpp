@@ -202,9 +202,13 @@ ZEB_BUILD_NS_END
 using namespace ZEB_BUILD_NS;
 
 #define ZEB_BLOCK_PASS(radix, dir, fwd)                                                                      \
-  extern "C" void ZEB_SFX(zeb_dft_sup_block_r##radix##_##dir)(const double* src, int64_t rs, double* dst,          \
-                                                              int32_t m, int32_t count, const double* table) {    \
-    pass<radix, fwd>(src, rs, dst, m, count, table);                                                               \
+  extern "C" void ZEB_SFX(zeb_dft_sup_block_r##radix##_##dir)(double* data, const void*, int32_t m,                \
+                                                              int32_t count, const double* table) {              \
+    pass<radix, fwd>(data, 2L * m, data, m, count, table);                                                        \
+  }                                                                                                               \
+  extern "C" void ZEB_SFX(zeb_dft_sup_block_r##radix##_from_##dir)(const double* src, int64_t rs, double* dst,     \
+                                                                   int32_t m, int32_t count, const double* table) { \
+    pass<radix, fwd>(src, rs, dst, m, count, table);                                                              \
   }
 ZEB_BLOCK_PASS(8, fwd, true)
 ZEB_BLOCK_PASS(4, fwd, true)

@@ -20,6 +20,7 @@ struct Passes {
   const char* name;
   int lanes;
   zeb_dft_sup_block_pass *r8_fwd, *r4_fwd, *r8_bwd, *r4_bwd;
+  zeb_dft_sup_block_from *r8_from_fwd, *r8_from_bwd;
   zeb_dft_sup_block_last *last_fwd, *last_bwd;
   zeb_dft_sup_block_pass* get(int radix, bool fwd) const {
     return radix == 8 ? (fwd ? r8_fwd : r8_bwd) : (fwd ? r4_fwd : r4_bwd);
@@ -29,7 +30,8 @@ struct Passes {
 #define ZEB_TEST_PASSES(b, l)                                                                                   \
   Passes {                                                                                                       \
     #b, l, zeb_dft_sup_block_r8_fwd_##b, zeb_dft_sup_block_r4_fwd_##b, zeb_dft_sup_block_r8_bwd_##b,          \
-        zeb_dft_sup_block_r4_bwd_##b, zeb_dft_sup_block_r4_last_to_fwd_##b, zeb_dft_sup_block_r4_last_to_bwd_##b \
+        zeb_dft_sup_block_r4_bwd_##b, zeb_dft_sup_block_r8_from_fwd_##b, zeb_dft_sup_block_r8_from_bwd_##b,      \
+        zeb_dft_sup_block_r4_last_to_fwd_##b, zeb_dft_sup_block_r4_last_to_bwd_##b                                \
   }
 
 const Passes kSse3 = ZEB_TEST_PASSES(sse3, 2);
@@ -99,7 +101,7 @@ std::vector<cd> group_rows(const std::vector<cd>& x, int radix, int sign) {
 std::vector<cd> run(zeb_dft_sup_block_pass* pass, int lanes, const std::vector<cd>& points, size_t m, int count,
                     const std::vector<double>& table) {
   std::vector<double> data = to_blocked(points, lanes);
-  pass(data.data(), 2 * (int64_t)m, data.data(), (int32_t)m, count, table.data());
+  pass(data.data(), nullptr, (int32_t)m, count, table.data());
   return from_blocked(data, lanes);
 }
 
@@ -203,8 +205,8 @@ TEST_F(BlockedPasses, PassesFromAndBackToTheRowsGiveTheWorkAreaBits) {
       // The work-area way: gather, pass in place, copy back.
       std::vector<double> want = array, work(2 * rows * cols);
       for (int r = 0; r < rows; ++r) std::memcpy(&work[2 * r * cols], &array[r * rs], 2 * cols * sizeof(double));
-      build->get(8, fwd)(work.data(), 2 * cols, work.data(), cols, rows / 8, t8.data());
-      build->get(4, fwd)(work.data(), 2 * 8 * cols, work.data(), 8 * cols, 1, t4.data());
+      build->get(8, fwd)(work.data(), nullptr, cols, rows / 8, t8.data());
+      build->get(4, fwd)(work.data(), nullptr, 8 * cols, 1, t4.data());
       for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
           const double re = work[2 * r * cols + re_at(c, L)], im = work[2 * r * cols + re_at(c, L) + L];
@@ -219,7 +221,7 @@ TEST_F(BlockedPasses, PassesFromAndBackToTheRowsGiveTheWorkAreaBits) {
         }
       // Straight from the rows and back.
       std::vector<double> got = array, area(2 * rows * cols);
-      build->get(8, fwd)(got.data(), (int64_t)rs, area.data(), cols, rows / 8, t8.data());
+      (fwd ? build->r8_from_fwd : build->r8_from_bwd)(got.data(), (int64_t)rs, area.data(), cols, rows / 8, t8.data());
       (fwd ? build->last_fwd : build->last_bwd)(area.data(), got.data(), (int64_t)rs, 8 * cols, cols, interleave,
                                                 t4.data());
       EXPECT_EQ(0, std::memcmp(got.data(), want.data(), got.size() * sizeof(double)))
