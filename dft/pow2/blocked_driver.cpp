@@ -8,10 +8,10 @@
 // The builds differ in their blocked layout (quad-split for AVX,
 // pair-blocked for the SSE builds), their split and column-block orders
 // (the support layer's table), the reversal's block side and when an
-// out-of-place call copies its input first.  Out of place, the quad-split builds may instead reverse
-// the input into a cached area of outermost sub-transforms and transform
-// them from there into the output.  Split data runs the same levels through
-// a storage policy.
+// out-of-place call copies its input first.  Out of place, the quad-split
+// builds may instead reverse the input into a cached area of outermost
+// sub-transforms and transform them from there into the output.  Split
+// data runs the same levels through a storage policy.
 #include <stdint.h>
 #include <xmmintrin.h>
 

@@ -2,11 +2,11 @@
  *
  * data holds count groups of R rows of m points each in the blocked split
  * layout (groups of L points as L real parts, then L imaginary parts; L = 4
- * in the AVX build, 2 in the SSE builds); the rows of a group hold R transforms in
- * bit-reversed order of their index and leave the pass as the R parts of
- * their combination in natural order.  table holds the factors of slots
- * 1 .. R-1 per block of L positions (L real parts, L imaginary parts per
- * slot); every group restarts at its first value.  A radix-4 pass with
+ * in the AVX build, 2 in the SSE builds); the rows of a group hold R
+ * transforms in bit-reversed order of their index and leave the pass as the
+ * R parts of their combination in natural order.  table holds the factors
+ * of slots 1 .. R-1 per block of L positions (L real parts, L imaginary
+ * parts per slot); every group restarts at its first value.  A radix-4 pass with
  * count 1 is the final pass: its table holds slots 1 and 2 for the first
  * m/2 positions only.  The second pointer is never read.  The _from
  * members read the groups' rows rs doubles apart from src and write the
