@@ -8,9 +8,12 @@
 // four times the code and runs about 25% slower, fetching its instructions
 // rather than replaying them.
 #include <emmintrin.h>
+#include <stdint.h>
 
 #include "dft/pow2/n64_entries.h"
 #include "dft/pow2/radix4.h"
+#include "dft/support/prefetch_next.h"
+#include "dft/support/stream_out.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -41,9 +44,9 @@ inline void first_sweep(const double* col, double* mid, const Root (*w)[3]) {
   for (int t = 0; t < 16; ++t) sta(mid + 2 * t, y[t]);
 }
 
+// w: the ready roots of order 6.
 template <bool fwd>
-void run(const double* in, double* out) {
-  const Root(*w)[3] = ready_roots(fwd, 6);
+void run(const double* in, double* out, const Root (*w)[3]) {
   alignas(16) double mid[128];
 #pragma GCC unroll 1
   for (int g = 0; g < 4; ++g) {
@@ -66,6 +69,39 @@ void run(const double* in, double* out) {
   }
 }
 
+template <bool fwd>
+void run(const double* in, double* out) {
+  run<fwd>(in, out, ready_roots(fwd, 6));
+}
+
+// A batch, in + t in_step to out + t out_step (doubles), the roots found
+// once.  Each transform asks for the lines of the one `ahead` places on,
+// which then arrive while the ones in between compute; asked for by the
+// transform before, they would still be on the way.  Output that would not
+// stay cached (stream) is made in a buffer in the first-level cache and
+// leaves by streaming stores, whole lines in address order.  Against the
+// node kernel called per transform (64 x 1000 out of place: 91-92 against
+// 98-100 us; 64 x 100: 8.8 against 9.4 us).
+template <bool fwd>
+void batch(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, bool stream) {
+  constexpr int64_t ahead = 4, bytes = 64 * 16;
+  const Root(*w)[3] = ready_roots(fwd, 6);
+  for (int64_t t = 1; t < ahead && t < count; ++t) zeb_prefetch_next_vector(in + t * in_step, bytes);
+  for (int64_t t = 0; t < count; ++t) {
+    if (t + ahead < count) zeb_prefetch_next_vector(in + (t + ahead) * in_step, bytes);
+    const double* x = in + t * in_step;
+    double* y = out + t * out_step;
+    if (stream) {
+      alignas(64) double buf[2 * 64];
+      run<fwd>(x, buf, w);
+      zeb_stream_lines(y, buf, bytes);
+    } else {
+      run<fwd>(x, y, w);
+    }
+  }
+  if (stream) _mm_sfence();
+}
+
 }  // namespace
 
 void radix4_passes_64(bool fwd, const double* in, double* out) {
@@ -73,6 +109,14 @@ void radix4_passes_64(bool fwd, const double* in, double* out) {
     run<true>(in, out);
   else
     run<false>(in, out);
+}
+
+void radix4_batch_64(bool fwd, const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step,
+                     bool stream) {
+  if (fwd)
+    batch<true>(in, out, count, in_step, out_step, stream);
+  else
+    batch<false>(in, out, count, in_step, out_step, stream);
 }
 
 ZEB_BUILD_NS_END

@@ -151,6 +151,17 @@ ZEB_POW2_DEFINE(256, 8)
 ZEB_POW2_DEFINE(512, 9)
 ZEB_POW2_DEFINE(1024, 10)
 
+#if ZEB_BUILD_DEFINES(ZEB_POW2_RADIX4_BUILDS)
+extern "C" void ZEB_SFX(zeb_dft_z1d_pow2_n64_batch_fwd)(const double* in, double* out, int64_t count, int64_t in_step,
+                                                        int64_t out_step, int32_t stream) {
+  ZEB_BUILD_NS::radix4_batch_64(true, in, out, count, in_step, out_step, stream != 0);
+}
+extern "C" void ZEB_SFX(zeb_dft_z1d_pow2_n64_batch_bwd)(const double* in, double* out, int64_t count, int64_t in_step,
+                                                        int64_t out_step, int32_t stream) {
+  ZEB_BUILD_NS::radix4_batch_64(false, in, out, count, in_step, out_step, stream != 0);
+}
+#endif
+
 extern "C" int ZEB_SFX(zeb_dft_z1d_pow2_twiddles_n256)(dfti_descriptor* node) {
   return ZEB_BUILD_NS::build_table(node, 256, 3360, 4096);
 }

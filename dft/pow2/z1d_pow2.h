@@ -1,7 +1,9 @@
 /* Whole-transform power-of-two kernels of the SSE builds, lengths 2 to 1024,
  * with the node's forward or backward scale applied when it is not 1.0; the
  * 256-, 512- and 1024-point kernels read the twiddle table that the builder
- * of their length stored in the node's twiddle_buffer. */
+ * of their length stored in the node's twiddle_buffer.  The radix-4 build's
+ * 64-point kernel has a batch loop of the node call's shape (descriptor.h)
+ * for unscaled nodes. */
 #ifndef ZEB_DFT_POW2_Z1D_POW2_H
 #define ZEB_DFT_POW2_Z1D_POW2_H
 
@@ -21,7 +23,11 @@ extern "C" {
   ZEB_POW2_KERNELS(b, 512) ZEB_POW2_KERNELS(b, 1024)                                                 \
   int zeb_dft_z1d_pow2_twiddles_n256_##b(dfti_descriptor* node);                                     \
   int zeb_dft_z1d_pow2_twiddles_n512_##b(dfti_descriptor* node);                                     \
-  int zeb_dft_z1d_pow2_twiddles_n1024_##b(dfti_descriptor* node);
+  int zeb_dft_z1d_pow2_twiddles_n1024_##b(dfti_descriptor* node);                                     \
+  void zeb_dft_z1d_pow2_n64_batch_fwd_##b(const double* in, double* out, int64_t count, int64_t in_step,  \
+                                          int64_t out_step, int32_t stream);                             \
+  void zeb_dft_z1d_pow2_n64_batch_bwd_##b(const double* in, double* out, int64_t count, int64_t in_step,  \
+                                          int64_t out_step, int32_t stream);
 ZEB_FOR_EACH_BUILD(ZEB_POW2_DECLARE)
 
 #ifdef __cplusplus
