@@ -1,8 +1,14 @@
-// Whole-transform power-of-two kernels: an iterative radix-2 transform after
-// a bit-reversal copy, with twiddles from a table built once per length (the
-// three longest read the node's table).  The build with the radix-4 family
+// Whole-transform power-of-two kernels: an iterative radix-2 transform whose
+// first stages read the input in bit-reversed order, with twiddles from a
+// table built once per length (the three longest read the node's table),
+// its stages two at a time in registers, one complex value a register.  The build with the radix-4 family
 // runs its radix-4 passes instead, which reverse the input in their first
 // sweep's loads, on triple tables (the node's for the three longest).
+#include <emmintrin.h>
+#ifdef __SSE3__
+#include <pmmintrin.h>
+#endif
+
 #include <cmath>
 #include <cstring>
 
@@ -53,26 +59,107 @@ const cplx* small_table() {
   return table.w;
 }
 
-// y[j] = x[bitrev(j)], in place when x is y.
-void reverse(const cplx* x, cplx* y, int n) {
-  if (x == y) {
-    for (int i = 0, j = 0; i < n; ++i) {
-      if (i < j) {
-        const cplx t = y[i];
-        y[i] = y[j];
-        y[j] = t;
-      }
-      int bit = n >> 1;
-      for (; j & bit; bit >>= 1) j ^= bit;
-      j |= bit;
+// The bit-reversed index of each of 2^K points, made when compiled.  A
+// reversal copy before the stages, its indices found on the way by a loop
+// over the carried bits, took a fifth of a 64-point transform, most of it
+// in mispredicted branches.
+template <int K>
+struct Reversal {
+  int at[1 << K];
+  constexpr Reversal() : at() {
+    for (int i = 0; i < (1 << K); ++i)
+      for (int b = 0; b < K; ++b) at[i] |= (i >> b & 1) << (K - 1 - b);
+  }
+};
+template <int K>
+constexpr Reversal<K> kReversal{};
+
+inline __m128d load(const cplx* p) { return _mm_loadu_pd(&p->re); }
+inline void store(cplx* p, __m128d v) { _mm_storeu_pd(&p->re, v); }
+
+// The points a first stage reads: the caller's input in bit-reversed
+// order, which so does the reversal in the loads, or the data itself.
+template <int K>
+struct Reversed {
+  const cplx* x;
+  __m128d at(int i) const { return load(x + kReversal<K>.at[i]); }
+};
+struct Direct {
+  const cplx* y;
+  __m128d at(int i) const { return load(y + i); }
+};
+
+// The twiddle w[e] (conjugated backward) as (re, re) and (im, im).
+template <bool Forward>
+struct Tw {
+  __m128d re, im;
+  explicit Tw(const cplx* w) : re(_mm_load1_pd(&w->re)), im(_mm_load1_pd(&w->im)) {
+    if (!Forward) im = _mm_xor_pd(im, _mm_set1_pd(-0.0));
+  }
+};
+
+// b t = (b.re t.re - b.im t.im, b.im t.re + b.re t.im), the second sum of
+// the same two products as b.re t.im + b.im t.re.
+template <bool Forward>
+inline __m128d times(__m128d b, const Tw<Forward>& t) {
+  const __m128d p = _mm_mul_pd(b, t.re), q = _mm_mul_pd(_mm_shuffle_pd(b, b, 1), t.im);
+#ifdef __SSE3__
+  return _mm_addsub_pd(p, q);
+#else
+  return _mm_add_pd(p, _mm_xor_pd(q, _mm_set_pd(0.0, -0.0)));
+#endif
+}
+
+// One butterfly of a radix-2 stage: a + b t, a - b t.
+template <bool Forward>
+inline void butterfly(__m128d& a, __m128d& b, const Tw<Forward>& w) {
+  const __m128d bt = times(b, w);
+  b = _mm_sub_pd(a, bt);
+  a = _mm_add_pd(a, bt);
+}
+
+// The radix-2 stage of sub-length 2^S, t = w[j n / 2^S] at position j, its
+// bounds constants, so that the short stages' loops unroll.
+template <int K, int S, bool Forward, class Src>
+inline void stage(Src src, cplx* y, const cplx* w) {
+  constexpr int n = 1 << K, len = 1 << S, half = len >> 1, step = n / len;
+  for (int i = 0; i < n; i += len)
+    for (int j = 0; j < half; ++j) {
+      __m128d a = src.at(i + j), b = src.at(i + j + half);
+      butterfly<Forward>(a, b, Tw<Forward>(w + j * step));
+      store(y + i + j, a);
+      store(y + i + j + half, b);
     }
-  } else {
-    for (int i = 0, j = 0; i < n; ++i) {
-      y[j] = x[i];
-      int bit = n >> 1;
-      for (; j & bit; bit >>= 1) j ^= bit;
-      j |= bit;
+}
+
+// Stages S and S + 1 in one sweep, the four points that the two join in
+// registers between them.
+template <int K, int S, bool Forward, class Src>
+inline void stage_pair(Src src, cplx* y, const cplx* w) {
+  constexpr int n = 1 << K, len = 2 << S, q = len >> 2, step = n / len;
+  for (int i = 0; i < n; i += len)
+    for (int j = 0; j < q; ++j) {
+      cplx* p = y + i + j;
+      __m128d v[4];
+      for (int m = 0; m < 4; ++m) v[m] = src.at(i + j + m * q);
+      const Tw<Forward> t1(w + 2 * j * step);
+      butterfly<Forward>(v[0], v[1], t1);
+      butterfly<Forward>(v[2], v[3], t1);
+      butterfly<Forward>(v[0], v[2], Tw<Forward>(w + j * step));
+      butterfly<Forward>(v[1], v[3], Tw<Forward>(w + (j + q) * step));
+      for (int m = 0; m < 4; ++m) store(p + m * q, v[m]);
     }
+}
+
+// Stages S to K from src to y, two at a time, an odd last one alone; the
+// stages after the first in place in y.
+template <int K, int S, bool Forward, class Src>
+inline void stages_from(Src src, cplx* y, const cplx* w) {
+  if constexpr (S + 1 <= K) {
+    stage_pair<K, S, Forward>(src, y, w);
+    stages_from<K, S + 2, Forward>(Direct{y}, y, w);
+  } else if constexpr (S == K) {
+    stage<K, S, Forward>(src, y, w);
   }
 }
 
@@ -88,22 +175,15 @@ int32_t kernel(void* in, void* out, dfti_descriptor* node, void* work) {
     if (!(s == 1.0)) ZEB_SFX(zeb_dft_prim_scale_vector)(s, static_cast<double*>(out), 2 * n);
     return 0;
   }
-  reverse(static_cast<const cplx*>(in), static_cast<cplx*>(out), n);
   const cplx* w = K >= 8 ? static_cast<const cplx*>(static_cast<void*>(node->twiddle_buffer)) : small_table<(K < 8 ? K : 1)>();
   cplx* y = static_cast<cplx*>(out);
-  for (int len = 2; len <= n; len <<= 1) {
-    const int half = len >> 1, step = n / len;
-    for (int i = 0; i < n; i += len) {
-      for (int j = 0; j < half; ++j) {
-        cplx t = w[j * step];
-        if (!Forward) t.im = -t.im;
-        cplx& a = y[i + j];
-        cplx& b = y[i + j + half];
-        const cplx bt{b.re * t.re - b.im * t.im, b.re * t.im + b.im * t.re};
-        b = {a.re - bt.re, a.im - bt.im};
-        a = {a.re + bt.re, a.im + bt.im};
-      }
-    }
+  if (in != out) {
+    stages_from<K, 1, Forward>(Reversed<K>{static_cast<const cplx*>(in)}, y, w);
+  } else {
+    // In place, the first stages read a copy.
+    cplx x[n];
+    for (int i = 0; i < n; ++i) store(x + i, load(y + i));
+    stages_from<K, 1, Forward>(Reversed<K>{x}, y, w);
   }
   const double s = Forward ? node->node_forward_scale : node->node_backward_scale;
   if (!(s == 1.0)) {
