@@ -8,8 +8,8 @@
 using zeb_codelet_batch_fn = decltype(zeb_dft_node_call::batch);
 
 // The loop, or null when the node is not such a codelet call or has a scale
-// to apply.  The radix-4 build's whole-transform 64-point kernel has a loop
-// of the same shape (dft/pow2/z1d_pow2.h).  The caller checks the unit
+// to apply.  The SSE builds' whole-transform 64-point kernel has a loop of
+// the same shape (dft/pow2/z1d_pow2.h).  The caller checks the unit
 // strides.
 inline zeb_codelet_batch_fn codelet_batch(const dfti_descriptor* d, bool forward) {
   if (d->normalised_rank != 1) return nullptr;
@@ -17,7 +17,7 @@ inline zeb_codelet_batch_fn codelet_batch(const dfti_descriptor* d, bool forward
   const zeb_dft_kernel k = forward ? d->node_forward : d->node_backward;
   const double scale = forward ? d->node_forward_scale : d->node_backward_scale;
   if (!(scale == 1.0)) return nullptr;
-#if ZEB_BUILD_DEFINES(ZEB_POW2_RADIX4_BUILDS)
+#if ZEB_BUILD_DEFINES(ZEB_POW2_WHOLE_BUILDS)
   if (k == (forward ? ZEB_SFX(zeb_dft_z1d_pow2_n64_fwd) : ZEB_SFX(zeb_dft_z1d_pow2_n64_bwd)))
     return forward ? ZEB_SFX(zeb_dft_z1d_pow2_n64_batch_fwd) : ZEB_SFX(zeb_dft_z1d_pow2_n64_batch_bwd);
 #endif

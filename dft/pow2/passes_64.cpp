@@ -12,8 +12,7 @@
 
 #include "dft/pow2/n64_entries.h"
 #include "dft/pow2/radix4.h"
-#include "dft/support/prefetch_next.h"
-#include "dft/support/stream_out.h"
+#include "dft/support/batch_ahead.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -74,32 +73,14 @@ void run(const double* in, double* out) {
   run<fwd>(in, out, ready_roots(fwd, 6));
 }
 
-// A batch, in + t in_step to out + t out_step (doubles), the roots found
-// once.  Each transform asks for the lines of the one `ahead` places on,
-// which then arrive while the ones in between compute; asked for by the
-// transform before, they would still be on the way.  Output that would not
-// stay cached (stream) is made in a buffer in the first-level cache and
-// leaves by streaming stores, whole lines in address order.  Against the
-// node kernel called per transform (64 x 1000 out of place: 91-92 against
-// 98-100 us; 64 x 100: 8.8 against 9.4 us).
+// A batch (batch_ahead.h), the roots found once.  Against the node kernel
+// called per transform: 64 x 1000 out of place 91-92 against 98-100 us,
+// 64 x 100 8.8 against 9.4 us.
 template <bool fwd>
 void batch(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, bool stream) {
-  constexpr int64_t ahead = 4, bytes = 64 * 16;
   const Root(*w)[3] = ready_roots(fwd, 6);
-  for (int64_t t = 1; t < ahead && t < count; ++t) zeb_prefetch_next_vector(in + t * in_step, bytes);
-  for (int64_t t = 0; t < count; ++t) {
-    if (t + ahead < count) zeb_prefetch_next_vector(in + (t + ahead) * in_step, bytes);
-    const double* x = in + t * in_step;
-    double* y = out + t * out_step;
-    if (stream) {
-      alignas(64) double buf[2 * 64];
-      run<fwd>(x, buf, w);
-      zeb_stream_lines(y, buf, bytes);
-    } else {
-      run<fwd>(x, y, w);
-    }
-  }
-  if (stream) _mm_sfence();
+  zeb_batch_ahead<64>(in, out, count, in_step, out_step, stream,
+                      [w](const double* x, double* y) { run<fwd>(x, y, w); });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "dft/pow2/pow2_params.h"
 #include "dft/pow2/radix4.h"
 #include "dft/pow2/z1d_pow2.h"
+#include "dft/support/batch_ahead.h"
 #include "dft/support/pow2_tables.h"
 #include "dft/support/twiddle_read.h"
 #include "service/build/build.h"
@@ -164,6 +165,15 @@ inline void stages_from(Src src, cplx* y, const cplx* w) {
 }
 
 template <int K, bool Forward>
+void radix2(const cplx* in, cplx* y, const cplx* w) {
+  if (in != y) return stages_from<K, 1, Forward>(Reversed<K>{in}, y, w);
+  // In place, the first stages read a copy.
+  cplx x[1 << K];
+  for (int i = 0; i < (1 << K); ++i) store(x + i, load(y + i));
+  stages_from<K, 1, Forward>(Reversed<K>{x}, y, w);
+}
+
+template <int K, bool Forward>
 int32_t kernel(void* in, void* out, dfti_descriptor* node, void* work) {
   (void)work;
   constexpr int n = 1 << K;
@@ -177,14 +187,7 @@ int32_t kernel(void* in, void* out, dfti_descriptor* node, void* work) {
   }
   const cplx* w = K >= 8 ? static_cast<const cplx*>(static_cast<void*>(node->twiddle_buffer)) : small_table<(K < 8 ? K : 1)>();
   cplx* y = static_cast<cplx*>(out);
-  if (in != out) {
-    stages_from<K, 1, Forward>(Reversed<K>{static_cast<const cplx*>(in)}, y, w);
-  } else {
-    // In place, the first stages read a copy.
-    cplx x[n];
-    for (int i = 0; i < n; ++i) store(x + i, load(y + i));
-    stages_from<K, 1, Forward>(Reversed<K>{x}, y, w);
-  }
+  radix2<K, Forward>(static_cast<const cplx*>(in), y, w);
   const double s = Forward ? node->node_forward_scale : node->node_backward_scale;
   if (!(s == 1.0)) {
     for (int i = 0; i < n; ++i) {
@@ -193,6 +196,19 @@ int32_t kernel(void* in, void* out, dfti_descriptor* node, void* work) {
     }
   }
   return 0;
+}
+
+// The 64-point kernel's batch loop, unscaled.
+template <bool Forward>
+void batch64(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, bool stream) {
+  if constexpr (kRadix4) {
+    radix4_batch_64(Forward, in, out, count, in_step, out_step, stream);
+  } else {
+    const cplx* w = small_table<6>();
+    zeb_batch_ahead<64>(in, out, count, in_step, out_step, stream, [w](const double* x, double* y) {
+      radix2<6, Forward>(reinterpret_cast<const cplx*>(x), reinterpret_cast<cplx*>(y), w);
+    });
+  }
 }
 
 // The twiddle table of the 256-, 512- and 1024-point kernels, in a block of
@@ -231,16 +247,14 @@ ZEB_POW2_DEFINE(256, 8)
 ZEB_POW2_DEFINE(512, 9)
 ZEB_POW2_DEFINE(1024, 10)
 
-#if ZEB_BUILD_DEFINES(ZEB_POW2_RADIX4_BUILDS)
 extern "C" void ZEB_SFX(zeb_dft_z1d_pow2_n64_batch_fwd)(const double* in, double* out, int64_t count, int64_t in_step,
                                                         int64_t out_step, int32_t stream) {
-  ZEB_BUILD_NS::radix4_batch_64(true, in, out, count, in_step, out_step, stream != 0);
+  ZEB_BUILD_NS::batch64<true>(in, out, count, in_step, out_step, stream != 0);
 }
 extern "C" void ZEB_SFX(zeb_dft_z1d_pow2_n64_batch_bwd)(const double* in, double* out, int64_t count, int64_t in_step,
                                                         int64_t out_step, int32_t stream) {
-  ZEB_BUILD_NS::radix4_batch_64(false, in, out, count, in_step, out_step, stream != 0);
+  ZEB_BUILD_NS::batch64<false>(in, out, count, in_step, out_step, stream != 0);
 }
-#endif
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_pow2_twiddles_n256)(dfti_descriptor* node) {
   return ZEB_BUILD_NS::build_table(node, 256, 3360, 4096);

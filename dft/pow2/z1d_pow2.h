@@ -1,9 +1,9 @@
 /* Whole-transform power-of-two kernels of the SSE builds, lengths 2 to 1024,
  * with the node's forward or backward scale applied when it is not 1.0; the
  * 256-, 512- and 1024-point kernels read the twiddle table that the builder
- * of their length stored in the node's twiddle_buffer.  The radix-4 build's
- * 64-point kernel has a batch loop of the node call's shape (descriptor.h)
- * for unscaled nodes. */
+ * of their length stored in the node's twiddle_buffer.  The 64-point kernel
+ * has a batch loop of the node call's shape (descriptor.h) for unscaled
+ * nodes. */
 #ifndef ZEB_DFT_POW2_Z1D_POW2_H
 #define ZEB_DFT_POW2_Z1D_POW2_H
 
