@@ -1,7 +1,7 @@
 // Whole-transform power-of-two kernels: an iterative radix-2 transform whose
 // first stages read the input in bit-reversed order, with twiddles from a
 // table built once per length (the three longest read the node's table),
-// its stages two at a time in registers, one complex value a register.  The build with the radix-4 family
+// its stages three at a time in registers, one complex value a register.  The build with the radix-4 family
 // runs its radix-4 passes instead, which reverse the input in their first
 // sweep's loads, on triple tables (the node's for the three longest).
 #include <emmintrin.h>
@@ -119,48 +119,39 @@ inline void butterfly(__m128d& a, __m128d& b, const Tw<Forward>& w) {
   a = _mm_add_pd(a, bt);
 }
 
-// The radix-2 stage of sub-length 2^S, t = w[j n / 2^S] at position j, its
-// bounds constants, so that the short stages' loops unroll.
-template <int K, int S, bool Forward, class Src>
-inline void stage(Src src, cplx* y, const cplx* w) {
-  constexpr int n = 1 << K, len = 1 << S, half = len >> 1, step = n / len;
-  for (int i = 0; i < n; i += len)
-    for (int j = 0; j < half; ++j) {
-      __m128d a = src.at(i + j), b = src.at(i + j + half);
-      butterfly<Forward>(a, b, Tw<Forward>(w + j * step));
-      store(y + i + j, a);
-      store(y + i + j + half, b);
-    }
-}
-
-// Stages S and S + 1 in one sweep, the four points that the two join in
-// registers between them.
-template <int K, int S, bool Forward, class Src>
-inline void stage_pair(Src src, cplx* y, const cplx* w) {
-  constexpr int n = 1 << K, len = 2 << S, q = len >> 2, step = n / len;
+// Stages S to S + D - 1 of the radix-2 transform in one sweep, the 2^D
+// points that they join in registers between them, the bounds constants so
+// that the short stages' loops unroll.  Stage S + e, sub-length L = 2^(S+e),
+// joins points m and m + 2^e of a sweep's group, at position j + (m mod
+// 2^e) q of their L-point group, with t = w[position n / L].
+template <int K, int S, int D, bool Forward, class Src>
+inline void sweep(Src src, cplx* y, const cplx* w) {
+  constexpr int n = 1 << K, points = 1 << D, len = 1 << (S + D - 1), q = len >> D, step = n / len;
   for (int i = 0; i < n; i += len)
     for (int j = 0; j < q; ++j) {
-      cplx* p = y + i + j;
-      __m128d v[4];
-      for (int m = 0; m < 4; ++m) v[m] = src.at(i + j + m * q);
-      const Tw<Forward> t1(w + 2 * j * step);
-      butterfly<Forward>(v[0], v[1], t1);
-      butterfly<Forward>(v[2], v[3], t1);
-      butterfly<Forward>(v[0], v[2], Tw<Forward>(w + j * step));
-      butterfly<Forward>(v[1], v[3], Tw<Forward>(w + (j + q) * step));
-      for (int m = 0; m < 4; ++m) store(p + m * q, v[m]);
+      __m128d v[points];
+#pragma GCC unroll 8
+      for (int m = 0; m < points; ++m) v[m] = src.at(i + j + m * q);
+#pragma GCC unroll 3
+      for (int e = 0; e < D; ++e) {
+        const int h = 1 << e;
+#pragma GCC unroll 8
+        for (int m = 0; m < points; ++m)
+          if (!(m & h)) butterfly<Forward>(v[m], v[m + h], Tw<Forward>(w + (j + (m & (h - 1)) * q) * (step << (D - 1 - e))));
+      }
+#pragma GCC unroll 8
+      for (int m = 0; m < points; ++m) store(y + i + j + m * q, v[m]);
     }
 }
 
-// Stages S to K from src to y, two at a time, an odd last one alone; the
-// stages after the first in place in y.
+// Stages S to K from src to y, three a sweep (fewer in the last); the
+// sweeps after the first in place in y.
 template <int K, int S, bool Forward, class Src>
 inline void stages_from(Src src, cplx* y, const cplx* w) {
-  if constexpr (S + 1 <= K) {
-    stage_pair<K, S, Forward>(src, y, w);
-    stages_from<K, S + 2, Forward>(Direct{y}, y, w);
-  } else if constexpr (S == K) {
-    stage<K, S, Forward>(src, y, w);
+  if constexpr (S <= K) {
+    constexpr int D = K - S + 1 < 3 ? K - S + 1 : 3;
+    sweep<K, S, D, Forward>(src, y, w);
+    stages_from<K, S + D, Forward>(Direct{y}, y, w);
   }
 }
 
