@@ -1,9 +1,10 @@
 // Whole-transform power-of-two kernels: an iterative radix-2 transform whose
 // first stages read the input in bit-reversed order, with twiddles from a
 // table built once per length (the three longest read the node's table),
-// its stages three at a time in registers, one complex value a register.  The build with the radix-4 family
-// runs its radix-4 passes instead, which reverse the input in their first
-// sweep's loads, on triple tables (the node's for the three longest).
+// its stages three at a time in registers, one complex value a register.
+// The build with the radix-4 family runs its radix-4 passes instead, which
+// reverse the input in their first sweep's loads, on triple tables (the
+// node's for the three longest).
 #include <emmintrin.h>
 #ifdef __SSE3__
 #include <pmmintrin.h>
