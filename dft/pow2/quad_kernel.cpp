@@ -59,6 +59,16 @@ inline void store_pairs_swapped(double* x, Quad q) {
   q4::stu(x, q4::evens(q.re, q.im));
   q4::stu(x + 4, q4::odds(q.re, q.im));
 }
+// The last two radix-4 passes of 1024 points stay two sweeps of the area.
+// Fused, a step holds sixteen groups, twice the vector registers: the
+// spills cost as many loads and stores as the sweep they save, and so long
+// a step overlaps less with the next (class 5, rdtsc of the two passes,
+// one call of 1024 points: 11-15% slower with the groups between them on
+// the stack, 16-22% through the area).  Groups blended by lanes (real and
+// imaginary parts alternating), whose pairs take one exchange within halves
+// and two blends instead of two unpacks, cost more in both passes than
+// they save: the blends share the units of the products (11-17% slower).
+// The two passes run at about 85% of the rate their additions allow.
 
 // y[0] .. y[3] in the lane order of the area: 0, 2, 1, 3 when swapped.
 template <bool swapped, class T>
