@@ -13,6 +13,7 @@
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/n64_entries.h"
 #include "dft/pow2/pow2_params.h"
+#include "dft/support/batch_ahead.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -161,37 +162,16 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
   }
 }
 
-// A batch of N-point transforms, in + t in_step to out + t out_step
-// (doubles), with the codelet inline.  A lone codelet call ends before the
-// hardware prefetcher has found the next vector, so each transform asks for
-// the lines of the one `ahead` places on, which then arrive while the ones in
-// between compute (64 x 10000 in place on one thread: 1.5-1.7 ms against
-// 1.8 ms fetching only the next vector).  Output that would not stay cached
-// (stream; 16-byte aligned) is made in a buffer in the first-level cache and
-// leaves by streaming stores in address order, so that every line leaves
-// whole: streamed straight from the codelet's second pass, the halves of a
-// line left a few dozen instructions apart, and with a team on the machine
-// the write-combining buffers let go of half lines (64 x 10000 on eight
-// threads 2.4 times slower than through the buffer).
+// A batch of N-point transforms with the codelet inline, through the batch
+// loop of short transforms (dft/support/batch_ahead.h: 64 x 10000 in place
+// on one thread 1.5-1.7 ms against 1.8 ms fetching only the next vector;
+// with a team on the machine, output streamed straight from the codelet's
+// second pass let go of half lines, 2.4 times slower on eight threads than
+// through the loop's buffer).
 template <int N, bool fwd>
 void batch(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, int32_t stream) {
-  constexpr int64_t ahead = 4, bytes = N * 16;
-  for (int64_t t = 0; t < count; ++t) {
-    if (t + ahead < count) {
-      const char* next = reinterpret_cast<const char*>(in + (t + ahead) * in_step);
-      for (int64_t i = 0; i < bytes; i += 64) _mm_prefetch(next + i, _MM_HINT_T0);
-    }
-    const double* x = in + t * in_step;
-    double* y = out + t * out_step;
-    if (stream) {
-      alignas(64) double buf[2 * N];
-      codelet<N, fwd, false>(pairs_io{x, buf}, 1.0);
-      for (int i = 0; i < 2 * N; i += 2) _mm_stream_pd(y + i, _mm_load_pd(buf + i));
-    } else {
-      codelet<N, fwd, false>(pairs_io{x, y}, 1.0);
-    }
-  }
-  if (stream) _mm_sfence();
+  zeb_batch_ahead<N>(in, out, count, in_step, out_step, stream != 0,
+                     [](const double* x, double* y) { codelet<N, fwd, false>(pairs_io{x, y}, 1.0); });
 }
 
 }  // namespace
