@@ -28,8 +28,8 @@ void fftw_use_threads(int threads) {
 // before the first plan and every new plan is added to it, so a later run
 // plans at once and times the same plans (FFTW_MEASURE alone can settle on
 // other plans in other runs, up to a quarter apart at 100 points);
-// ZEB_BENCH_FFTW_TIMELIMIT (seconds) bounds each plan's
-// search, which then keeps the best plan found so far.
+// ZEB_BENCH_FFTW_TIMELIMIT (seconds) bounds each plan's search, which then
+// keeps the best plan found so far.
 static const char* wisdom_file() {
   static const char* const file = [] {
     const char* limit = std::getenv("ZEB_BENCH_FFTW_TIMELIMIT");
