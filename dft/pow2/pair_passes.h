@@ -17,6 +17,7 @@
 #include <emmintrin.h>
 #include <stdint.h>
 
+#include "dft/pow2/reversed_bits.h"
 #include "dft/support/support_params.h"
 
 namespace pair {
@@ -112,8 +113,8 @@ inline void butterfly(const Z* z, Z* y) {
   y[7] = b[3] - t7;
 }
 
-constexpr int rev(int s, int r) { return r == 4 ? ((s & 1) << 1) | (s >> 1) : ((s & 1) << 2) | (s & 2) | (s >> 2); }
 constexpr int log2_radix(int r) { return r == 4 ? 2 : 3; }
+constexpr int rev(int s, int r) { return (int)reversed_bits(s, log2_radix(r)); }
 
 /* Slot of element p (even) of a pair-blocked area at any double address. */
 inline Z load(const double* w, int64_t p) { return {_mm_loadu_pd(w + 2 * p), _mm_loadu_pd(w + 2 * p + 2)}; }

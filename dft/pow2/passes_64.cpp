@@ -17,14 +17,9 @@
 
 ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/ready_roots.h"
+#include "dft/pow2/reversed_bits.h"
 
 namespace {
-
-constexpr int reversed(int a, int bits) {
-  int r = 0;
-  for (int b = 0; b < bits; ++b) r |= (a >> b & 1) << (bits - 1 - b);
-  return r;
-}
 
 inline One lda(const double* p) { return {_mm_load_pd(p)}; }
 inline void sta(double* p, One a) { _mm_store_pd(p, a.v); }
@@ -35,7 +30,7 @@ inline void sta(double* p, One a) { _mm_store_pd(p, a.v); }
 template <bool fwd>
 inline void first_sweep(const double* col, double* mid, const Root (*w)[3]) {
   One v[16], y[16];
-  for (int t = 0; t < 16; ++t) v[t] = ld1(col + 8 * reversed(t, 4));
+  for (int t = 0; t < 16; ++t) v[t] = ld1(col + 8 * reversed_bits(t, 4));
   for (int m = 0; m < 16; m += 4) dft4<fwd>(v[m], v[m + 2], v[m + 1], v[m + 3], v + m);
   dft4<fwd>(v[0], v[8], v[4], v[12], y, 4);
   for (int j = 1; j < 4; ++j)
@@ -53,7 +48,7 @@ void run(const double* in, double* out, const Root (*w)[3]) {
     // copied to the stack, 16 registers being too few to hold them.
     const Root(*at)[3] = w;
     asm("" : "+r"(at));
-    first_sweep<fwd>(in + 2 * reversed(g, 2), mid + 32 * g, at);
+    first_sweep<fwd>(in + 2 * reversed_bits(g, 2), mid + 32 * g, at);
   }
   // Sub-length 64, position j: roots in row 4 + j.
   One y[4];

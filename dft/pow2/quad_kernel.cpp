@@ -19,15 +19,13 @@
 
 ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/quad_butterflies.h"
+#include "dft/pow2/reversed_bits.h"
 
 namespace {
 
 // One unit in the last place below sqrt(1/2): the value the passes' eighth
 // turns are made with.
 const double kEighth = 0.7071067811865475;
-
-constexpr int rev3(int p) { return ((p & 1) << 2) | (p & 2) | ((p >> 2) & 1); }
-constexpr int rev_bits(int p, int bits) { return bits == 2 ? ((p & 1) << 1) | (p >> 1) : rev3(p); }
 
 // Complex position p (a multiple of 4) of the quad-split area.
 inline Quad load_quad(const double* w, int64_t p) {
@@ -220,7 +218,7 @@ const double* pass(double* w, Sink out, int64_t n, int64_t len_, const double* t
       // costs less than spilling them.
       a[0] = R == 4 ? in_registers(load_quad(w, m)) : load_quad(w, m);
       for (int p = 1; p < R; ++p) {
-        const int j = rev_bits(p, bits);
+        const int j = (int)reversed_bits(p, bits);
         const Quad x = load_quad(w, m + p * q);
         a[j] = twiddle<fwd>(R == 4 ? in_registers(x) : x, t + 8 * (j - 1));
       }

@@ -24,6 +24,7 @@ ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/one_vec.h"
 #include "dft/pow2/radix4_storage.h"
 #include "dft/pow2/ready_roots.h"
+#include "dft/pow2/reversed_bits.h"
 
 namespace {
 
@@ -193,13 +194,6 @@ void radix4_stage(S x, S y, int64_t n, int64_t end, int64_t len, const double* t
 
 constexpr int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
 
-// The k low bits of a reversed.
-inline int64_t reversed(uint32_t a, int k) {
-  a = (a >> 1 & 0x55555555u) | (a & 0x55555555u) << 1;
-  a = (a >> 2 & 0x33333333u) | (a & 0x33333333u) << 2;
-  a = (a >> 4 & 0x0f0f0f0fu) | (a & 0x0f0f0f0fu) << 4;
-  return k == 0 ? 0 : (int64_t)(__builtin_bswap32(a) >> (32 - k));
-}
 
 // The caller's 2^K points read in bit-reversed order by the first sweep,
 // which so does the reversal in its loads: group g of m points takes point
@@ -210,8 +204,8 @@ struct Reversed {
   const double* d;
   void get_run(int64_t g, One* v, int m) const {
     const int bits = order_of(m), rows = K - bits;
-    const double* col = d + 2 * reversed((uint32_t)(g >> bits), rows);
-    for (int t = 0; t < m; ++t) v[t] = ld1(col + 2 * (reversed((uint32_t)t, bits) << rows));
+    const double* col = d + 2 * reversed_bits((uint64_t)(g >> bits), rows);
+    for (int t = 0; t < m; ++t) v[t] = ld1(col + 2 * (reversed_bits((uint64_t)t, bits) << rows));
   }
 };
 

@@ -21,6 +21,7 @@
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
+#include "dft/pow2/reversed_bits.h"
 #include "dft/pow2/one_vec.h"
 
 namespace {
@@ -57,14 +58,6 @@ inline void exchange(double* d, int64_t a, int64_t b) {
   E::st(d, b, x);
 }
 
-// The reversal of the k low bits of v.
-inline int64_t reversed(int64_t v, int k) {
-  uint64_t r = (uint64_t)v;
-  r = ((r >> 1) & 0x5555555555555555u) | ((r & 0x5555555555555555u) << 1);
-  r = ((r >> 2) & 0x3333333333333333u) | ((r & 0x3333333333333333u) << 2);
-  r = ((r >> 4) & 0x0f0f0f0f0f0f0f0fu) | ((r & 0x0f0f0f0f0f0f0f0fu) << 4);
-  return k == 0 ? 0 : (int64_t)(__builtin_bswap64(r) >> (64 - k));
-}
 
 // The sixteen points of middle b, row by row, and their reversed places:
 // row r, column s of middle b' takes row rev(s), column rev(r) of v.
@@ -149,7 +142,7 @@ void outplace(const double* in, double* out, int64_t n, const int32_t* t) {
   if (n >= int64_t{1} << 2 * bits) {
     const Runs<E> runs{n >> bits};
     const int k = order_of(n) - 2 * bits;
-    for (int64_t b = 0; b < n >> 2 * bits; ++b) runs.copy_reversed(in, b, out, reversed(b, k));
+    for (int64_t b = 0; b < n >> 2 * bits; ++b) runs.copy_reversed(in, b, out, reversed_bits(b, k));
     return;
   }
   if (n < 8) {  // 1, 2 or 4 points: no table
@@ -192,7 +185,7 @@ void inplace(double* d, int64_t n, const int32_t* t) {
     const Runs<E> runs{n >> bits};
     const int k = order_of(n) - 2 * bits;
     for (int64_t b = 0; b < n >> 2 * bits; ++b) {
-      const int64_t c = reversed(b, k);
+      const int64_t c = reversed_bits(b, k);
       if (c < b) continue;
       typename Runs<E>::V v[32], w[32];
       runs.load(d, b, v);
@@ -228,6 +221,7 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_bitrev_inplace)(double* data, int32_t n, c
 }
 
 ZEB_BUILD_NS_BEGIN
+#include "dft/pow2/reversed_bits.h"
 void bitrev_part_outplace(const double* in, double* out, int64_t n, const int32_t* pairs) {
   outplace<Part>(in, out, n, pairs);
 }

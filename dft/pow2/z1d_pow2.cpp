@@ -23,6 +23,7 @@
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
+#include "dft/pow2/reversed_bits.h"
 namespace {
 
 constexpr bool kRadix4 = ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS);
@@ -69,8 +70,7 @@ template <int K>
 struct Reversal {
   int at[1 << K];
   constexpr Reversal() : at() {
-    for (int i = 0; i < (1 << K); ++i)
-      for (int b = 0; b < K; ++b) at[i] |= (i >> b & 1) << (K - 1 - b);
+    for (int i = 0; i < (1 << K); ++i) at[i] = (int)reversed_bits(i, K);
   }
 };
 template <int K>
