@@ -318,6 +318,21 @@ void first_radix8(Source in, double* w, int64_t n_, const int32_t* e) {
     // of place 6% faster.  Split input gains nothing from it (256 points 3%
     // slower), and the radix-4 first pass of larger orders, whose area is
     // not in the first-level cache, loses more on the scattered stores.
+    //
+    // The step runs at about two additions or shuffles a cycle, and the 12
+    // exchanges that make groups of the pairs are a quarter of the pass:
+    // without them it is 24% faster.  Other forms move that work rather
+    // than remove it (class 5, 1024 points, rdtsc per pass, old and new
+    // alternating in one process, same bits):
+    // - the butterfly in quad form, its legs put together from the pairs by
+    //   blends so that its rotations cost nothing, the groups made by
+    //   store_transposed: 5-16% slower (a step holds twice the values);
+    // - the pairs stored as they are, four to a group (4 exchanges a step),
+    //   the next pass putting each group together from two loads and a blend
+    //   per part: this pass 17% faster, the radix-8 pass 20% slower (the
+    //   blends take the units of its products), the transform 1-3% slower;
+    // - those pairs read back as groups within this pass: 17-31% slower, and
+    //   every double stored on its own 54%, on the stores.
     for (int64_t i = 0; i < n / 16; ++i) {
       lines.step();
       double* const g = w + 2 * (int64_t)e[i];  // b = 2 i
