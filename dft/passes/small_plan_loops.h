@@ -160,7 +160,11 @@ constexpr bool small_products_taken = i == S::last ? small_first_products<S> : s
 // to store, and the shuffle pipes bound the pass; visiting the list's
 // entries left those outside runs of four one position per step (alone,
 // radix 4 at 60 to 500 points 8-12% faster, radices 8 and 16 at 48 to 240
-// points 16-30%).
+// points 16-30%).  Four neighbours as quad-split columns from duplicating
+// loads and blends (no -i rotations), or each pair's halves left crossed
+// for level u to join from half loads and a blend (no lane-crossing
+// permutes), saved shuffles but cost more in blends, which take the
+// multiply pipes the twiddle products use (100 points 4% and 8% slower).
 template <int R, bool fwd, class S>
 ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const double* tw) {
   constexpr int u = S::last;
