@@ -66,7 +66,14 @@ inline void store_pairs_swapped(double* x, Quad q) {
 // imaginary parts alternating), whose pairs take one exchange within halves
 // and two blends instead of two unpacks, cost more in both passes than
 // they save: the blends share the units of the products (11-17% slower).
-// The two passes run at about 85% of the rate their additions allow.
+// The two passes run at about 85% of the rate their additions allow.  A
+// step's 20 loads and 8 stores take as long as its 22 additions, and the
+// last pass's 8 unpacks are worth about 3.5% of the transform: without
+// them (wrong output, as a bound) it runs at the other pass's speed.  The
+// first of the two taking two sub-transforms a step, which share their
+// roots from registers, saves 9 loads a step: that pass 4% faster, the
+// transform at most 1% (within what the host resolves, so not kept).  The
+// last pass's products moved into the pass before it: 3-4% slower.
 
 // y[0] .. y[3] in the lane order of the area: 0, 2, 1, 3 when swapped.
 template <bool swapped, class T>
