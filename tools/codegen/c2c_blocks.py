@@ -13,6 +13,9 @@ A description's site choices reach the blocks as the dict `site`
 from fractions import Fraction
 
 from c2c_constants import reduce
+from c2c_net import Val
+
+ZERO = Val(None)
 
 
 class Prod:
@@ -229,43 +232,50 @@ def _pair_rule(net, ca, sa, cb, sb, sign):
 
 
 def ct_stage(net, x, p, q, site, tag=""):
-    """The prime-power scheme on x (length p q): first-stage blocks of p over
+    """The Cooley-Tukey scheme on x (length p q): first-stage blocks of p over
     inputs q apart, twiddles as rotations, the second stage of length q on
     the cosine and the sine values separately, the pair rule.  Returns the
-    block sums Z_r and the parts of every output k not a multiple of p."""
+    block sums Z_r and the parts of every output k not a multiple of p.  For
+    even p the blocks' last frequency is a pure cosine part; its row forms
+    only the outputs below N/2 (the others mirror them)."""
     n = p * q
-    blocks = [direct_block(net, [x[r + q * j] for j in range(p)], site, tag + "1") for r in range(q)]
+    blocks = [transform_parts(net, [x[r + q * j] for j in range(p)], site, tag + "1") for r in range(q)]
     parts = {}
-    for k1 in range(1, (p - 1) // 2 + 1):
+    for k1 in range(1, p // 2 + 1):
+        nyquist = 2 * k1 == p
         a, b = [], []
         for r in range(q):
-            c, s = blocks[r][k1]
+            c, s = (blocks[r][k1], ZERO) if nyquist else blocks[r][k1]
             if r:
                 c, s = rotate(net, value(net, c), value(net, s), Fraction(r * k1, n),
                               (k1, r) in site.get("negative_first" + tag, ()))
             a.append(c)
             b.append(s)
         pa, pb = transform_parts(net, a, site, tag + "a"), transform_parts(net, b, site, tag + "b")
-        for k2 in range((q - 1) // 2 + 1):
-            if k2 == 0:
-                _put(parts, n, k1, value(net, pa[0]), value(net, pb[0]))
+        for k2 in range((q + 1) // 2 if nyquist else q // 2 + 1):
+            if k2 == 0 or 2 * k2 == q:
+                _put(parts, n, k1 + p * k2, value(net, pa[k2]), value(net, pb[k2]))
                 continue
             (ca, sa), (cb, sb) = pa[k2], pb[k2]
             _put(parts, n, k1 + p * k2, *_pair_rule(net, ca, sa, cb, sb, 1))
-            _put(parts, n, k1 + p * (q - k2), *_pair_rule(net, ca, sa, cb, sb, -1))
+            if not nyquist:
+                _put(parts, n, k1 + p * (q - k2), *_pair_rule(net, ca, sa, cb, sb, -1))
     return [value(net, bl[0]) for bl in blocks], parts
 
 
 def transform_parts(net, y, site, tag):
-    """Parts of the real-coefficient transform of y: a direct block, or the
-    prime-power scheme (length 9) with its zero branch in parts too."""
+    """Parts of the real-coefficient transform of y: a direct block, the
+    length-4 block, or a Cooley-Tukey scheme (9 = 3 x 3, 16 = 4 x 4) with its
+    zero branch in parts too."""
     if len(y) in (3, 5, 7, 11):
         return direct_block(net, y, site, tag)
-    if len(y) == 9:
-        z, parts = ct_stage(net, y, 3, 3, site, tag)
-        zero = direct_block(net, z, site, tag + "z")
-        parts[0] = zero[0]
-        parts[3] = zero[1]
+    if len(y) == 4:
+        return pow2_parts(net, y, site)
+    if len(y) in (9, 16):
+        p = 3 if len(y) == 9 else 4
+        z, parts = ct_stage(net, y, p, len(y) // p, site, tag)
+        for k, v in transform_parts(net, z, site, tag + "z").items():
+            parts[p * k] = v
         return parts
     raise ValueError("no inner transform of length %d" % len(y))
 
@@ -282,10 +292,14 @@ def ct_codelet(net, x, p, q, site, stride=1):
     """The whole prime-power codelet form: the zero branch (outputs p k2)
     through the length-q codelet form, every other output pair assembled."""
     z, parts = ct_stage(net, x, p, q, site)
-    if q == 3:
+    if q == 4:
+        assemble(net, pow2_parts(net, z, site), stride * p)
+    elif q == 3:
         block3_codelet(net, z, stride * p)
     elif q == 5:
         block5_codelet(net, z, stride * p)
+    elif q in (7, 11):
+        assemble(net, direct_block(net, z, site, "z"), stride * p)
     else:
         ct_codelet(net, z, 3, q // 3, site, stride * p)
     assemble(net, parts, stride)

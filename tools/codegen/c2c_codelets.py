@@ -131,6 +131,8 @@ def generate(suffixes, values):
         nets = {fw: build_net(n, fw, values) for fw in (True, False)}
         forms = {}  # issued instructions -> recipe number
         for b in builds:
+            if LENGTHS[n].get("builds") == "plain" and b.fused:
+                continue
             issued = []
             for fw in (True, False):
                 ins, stores = lower(nets[fw], b)
@@ -187,6 +189,9 @@ def main(argv):
         builds, sections, members = generate(suffixes, values)
     except (CheckFailed, ValueError) as e:
         sys.stderr.write("c2c_codelets.py: %s; nothing written\n" % e)
+        return 1
+    except KeyError as e:
+        sys.stderr.write("c2c_codelets.py: no stored constant %s; nothing written\n" % (e,))
         return 1
     texts = {source: write_source(source, builds, sections, members, command),
              header: write_members(builds, members, suffixes, command)}

@@ -43,6 +43,10 @@ ENTRIES = [
     ("cos", 8, 27, 0.2868032327110902), ("sin", 8, 27, 0.9579895123154889),
 ]
 
+# Constants stored as the doubles nearest their formulas (values computed here).
+ROUNDED = ([(fn, a, 49) for a in (1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 15, 18) for fn in ("cos", "sin")]
+           + [(fn, a, 64) for a in (1, 3, 5, 7) for fn in ("cos", "sin")])
+
 # How far a stored value may lie from its formula, in units in the last place.
 ULP_TOLERANCE = 4
 
@@ -97,11 +101,12 @@ def ulps(a, b):
     return abs(ia - ib)
 
 
-def table(entries=ENTRIES):
+def table():
     """key -> stored value; refuses two different values for one key and a
     value that is not its formula to within ULP_TOLERANCE units."""
     out = {}
-    for fn, m, n, value in entries:
+    rounded = [(fn, m, n, abs(formula(reduce(fn, Fraction(m, n))[1]))) for fn, m, n in ROUNDED]
+    for fn, m, n, value in ENTRIES + rounded:
         sign, key = reduce(fn, Fraction(m, n))
         if key in (None, "one"):
             raise ValueError("%s(2 pi %d/%d) is not a stored constant" % (fn, m, n))

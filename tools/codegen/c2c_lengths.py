@@ -7,9 +7,11 @@ with its factors, and the per-site choices that fix the network's grouping:
              "codelet3"   the length-3 codelet form
              "codelet5"   the length-5 codelet form
              "direct"     the direct symmetric block and the output pairs (7, 11)
-             "ct"         prime power p x q: blocks of p first, twiddles,
-                          blocks of q (9, 25, 27)
+             "ct"         Cooley-Tukey p x q: blocks of p over inputs q
+                          apart first, twiddles, blocks of q (9, 25, 27, 49;
+                          64 = 16 x 4 with the blocks 4 x 4)
     p, q     the factors of "ct"
+    builds   "plain": only the builds without fused operations have it
     site     choices for both directions, and site_fwd / site_bwd for one:
              cos_split {k: [cuts]}  the cosine sum of k as a chain from y_0
                                     over the terms before the first cut, then
@@ -51,6 +53,8 @@ LENGTHS = {
     27: dict(method="ct", p=3, q=9, site={"fuse_y0b": True, "fuse_y0b1": True, "fuse_y0ab": True, "fuse_y0bb": True},
              site_fwd={"negative_first": {(1, 1), (1, 2), (1, 4)}}),
     32: dict(method="pow2"),
+    49: dict(method="ct", p=7, q=7, builds="plain"),
+    64: dict(method="ct", p=16, q=4, builds="plain"),
 }
 
 # suffix -> issue parameters; a build not named here issues like "sse2".
@@ -79,7 +83,7 @@ FUSED_COUNTS = {
 PLAIN_COUNTS = {
     2: (2, 0, 0, 0), 3: (6, 2, 1, 0), 4: (8, 0, 1, 1), 5: (16, 8, 2, 0), 7: (30, 18, 3, 3),
     11: (70, 50, 5, 5), 8: (26, 2, 3, 3), 16: (72, 12, 7, 7), 32: (188, 44, 15, 15), 9: (40, 20, 4, 3),
-    25: (176, 112, 12, 10), 27: (190, 110, 13, 12),
+    25: (176, 112, 12, 10), 27: (190, 110, 13, 12), 49: (456, 324, 24, 24), 64: (460, 132, 31, 31),
 }
 
 

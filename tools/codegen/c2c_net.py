@@ -39,6 +39,8 @@ def _round_fused(p, q, r, form):
 
 
 class Val:
+    """sign * node; the node None is an exact zero (a part a block knows to
+    vanish), which the builder drops from sums and products."""
     __slots__ = ("n", "s")
 
     def __init__(self, n, s=1):
@@ -69,6 +71,10 @@ class Net:
         return Val(self._node("load", j))
 
     def add(self, a, b):
+        if b.n is None:
+            return a
+        if a.n is None:
+            return b
         if a.s == b.s:
             return Val(self._node("add", a.n, b.n), a.s)
         return Val(self._node("sub", a.n, b.n), a.s)
@@ -77,10 +83,16 @@ class Net:
         return self.add(a, -b)
 
     def mul(self, a, c):
+        if a.n is None:
+            return a
         sign, key = c
         return Val(self._node("mul", a.n, key), a.s * sign)
 
     def _psum(self, kind, a, c, acc, keep=False):
+        if a.n is None:
+            return acc
+        if acc.n is None:
+            return self.mul(a, c) if kind == "psum" else self.cmul(a, c)
         sign, key = c
         ps = a.s * sign
         if acc.s == ps:
