@@ -22,10 +22,10 @@ Files written:
            c2c_body_n<N>_<fwd|bwd>(in, out, scale) in the build's namespace
            and one ZEB_C2C_CODELET(N, dir) line each (dft/fixed/c2c_frame.h)
   header   ZEB_C2C_MEMBERS_<suffix>(X): X(suffix, N, mirror_exact, recipe) per
-           length a build has; mirror_exact 1 when backward(x)[k] equals
-           forward(x)[(N - k) mod N] bit for bit on the check's inputs, recipe
-           equal between two builds exactly when their issued codelets are
-           the same instructions (so the same bits)
+           length a build has, as the build promises (c2c_lengths.BUILDS):
+           mirror_exact 1 where backward(x)[k] is forward(x)[(N - k) mod N] bit
+           for bit, recipe equal between builds promising the same bits.  The
+           generator checks both promises on the issued forms.
 """
 import math
 import os
@@ -113,7 +113,7 @@ def check(n, forward, net, build, ins, stores, rng):
                 raise CheckFailed("%s: output %d is %r, the DFT gives %r" % (name, k, whole[k], s * ref[k]))
 
 
-def mirror_exact(fwd, bwd, fused, n, rng):
+def mirror_holds(fwd, bwd, fused, n, rng):
     for _ in range(TRIALS):
         x = [complex(rng.uniform(-1, 1), rng.uniform(-1, 1)) for _ in range(n)]
         f, b = fwd.evaluate(x, 1.0, fused), bwd.evaluate(x, 1.0, fused)
@@ -124,12 +124,13 @@ def mirror_exact(fwd, bwd, fused, n, rng):
 
 def generate(suffixes, values):
     rng = random.Random(51)
-    builds = [Build(sfx, BUILDS.get(sfx, PLAIN)["fused"]) for sfx in suffixes]
+    params = {sfx: BUILDS.get(sfx, PLAIN) for sfx in suffixes}
+    builds = [Build(sfx, params[sfx]["fused"]) for sfx in suffixes]
     sections = {b.suffix: [] for b in builds}
     members = {b.suffix: [] for b in builds}
     for n in sorted(LENGTHS):
         nets = {fw: build_net(n, fw, values) for fw in (True, False)}
-        forms = {}  # issued instructions -> recipe number
+        forms = {}  # recipe number -> (build, issued instructions)
         for b in builds:
             if LENGTHS[n].get("builds") == "plain" and b.fused:
                 continue
@@ -140,8 +141,16 @@ def generate(suffixes, values):
                 name = "c2c_body_n%d_%s" % (n, "fwd" if fw else "bwd")
                 sections[b.suffix].append(emit_body(ins, stores, values, name, c_double))
                 issued.append((tuple(ins), tuple(stores)))
-            recipe = forms.setdefault(tuple(issued), len(forms) + 1)
-            members[b.suffix].append((n, mirror_exact(nets[True], nets[False], b.fused, n, rng), recipe))
+            recipe = params[b.suffix]["recipe"]
+            first = forms.setdefault(recipe, (b.suffix, tuple(issued)))
+            if first[1] != tuple(issued):
+                raise CheckFailed("length %d: builds %s and %s promise the same bits but issue different "
+                                  "instructions" % (n, first[0], b.suffix))
+            mirror = 0 if n in params[b.suffix]["mirror_inexact"] else 1
+            if mirror and not mirror_holds(nets[True], nets[False], b.fused, n, rng):
+                raise CheckFailed("length %d, build %s: the backward codelet is not the mirrored forward one"
+                                  % (n, b.suffix))
+            members[b.suffix].append((n, mirror, recipe))
     return builds, sections, members
 
 

@@ -58,10 +58,18 @@ LENGTHS = {
 }
 
 # suffix -> issue parameters; a build not named here issues like "sse2".
+#   fused    product-sums as fused multiply-adds
+#   recipe   builds of one recipe promise the same bits at every length they
+#            share (the generator refuses to write when their issued
+#            instructions differ)
+#   mirror_inexact  the lengths whose backward codelet is not promised to
+#            give the forward one's outputs k and N - k exchanged bit for bit
+#            (at every other length the generator checks that it does)
 BUILDS = {
-    "avx2": dict(fused=True),
+    "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 25, 27}),
+    "avx": dict(fused=False, recipe=1, mirror_inexact={11}),
 }
-PLAIN = dict(fused=False)
+PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 25})
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
 FUSED_COUNTS = {
