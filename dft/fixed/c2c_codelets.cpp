@@ -4,7 +4,14 @@
 // then take their slots.
 #include "dft/fixed/c2c_codelets.h"
 
+#include "dft/fixed/c2c_members.h"
 #include "service/build/build.h"
+
+#define ZEB_C2C_THIS_BUILD ZEB_CAT(ZEB_C2C_MEMBERS_, ZEB_BUILD_SUFFIX_NAME)
+
+extern "C" {
+ZEB_C2C_THIS_BUILD(ZEB_C2C_DECLARE_MEMBER)
+}
 
 ZEB_BUILD_NS_BEGIN
 namespace {
@@ -13,7 +20,7 @@ constexpr zeb_dft_c2c_codelet_table table(bool forward) {
   for (int s = 0; s < 63; ++s) t.entry[s] = forward ? ZEB_SFX(zeb_dft_z1d_generic_fwd) : ZEB_SFX(zeb_dft_z1d_generic_bwd);
 #define ZEB_C2C_SLOT(b, n, mirror, recipe) \
   t.entry[n - 2] = forward ? zeb_dft_c2c_codelet_n##n##_fwd_##b : zeb_dft_c2c_codelet_n##n##_bwd_##b;
-  ZEB_CAT(ZEB_C2C_MEMBERS_, ZEB_BUILD_SUFFIX_NAME)(ZEB_C2C_SLOT)
+  ZEB_C2C_THIS_BUILD(ZEB_C2C_SLOT)
 #undef ZEB_C2C_SLOT
   t.entry[63] = nullptr;
   return t;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dft/fixed/c2c_codelets.h"
+#include "dft/fixed/c2c_members.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
 
