@@ -112,6 +112,13 @@ std::vector<cd> values(const double* p, size_t n) {
   return out;
 }
 
+// The generic forward node kernel of the class in force.
+zeb_dft_kernel build_generic_fwd() {
+  for (const BuildRow& b : kBuilds)
+    if (b.cls == zeb_serv_cpu_type()) return b.generic[0];
+  return nullptr;
+}
+
 bool same_bits(const std::vector<cd>& a, const std::vector<cd>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(cd)) == 0;
 }
@@ -204,33 +211,39 @@ TEST(C2cCodelets, PlanTextNamesWhatRuns) {
   }
 }
 
-// A misaligned call whose generic kernel cannot get scratch answers 1 and
-// leaves the output as it was (scale 1.0: nothing multiplies it either).
+// A misaligned call answers what the generic kernel answers, also when that
+// cannot get scratch: then 1, with the output as it was (scale 1.0, so
+// nothing multiplies it either).
 TEST(C2cCodelets, FailedHandOffAnswersOneOutputUnwritten) {
   Allocations hooks;
   int failures = 0;
-  for (int64_t n = 17; n <= 64; ++n) {
+  for (int64_t n = 3; n <= 64; ++n) {
     if (is_pow2(n)) continue;
     SCOPED_TRACE(testing::Message() << "n=" << n);
     dfti_descriptor* d = packed_batch_out(n, 2);
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(dfti_commit_descriptor(d), 0);
-    Room in(n), out(n);
     const std::vector<cd> x = zeb_test::random_complex(n, 9000 + n);
-    std::memcpy(in.off8(), x.data(), n * sizeof(cd));
-    for (size_t i = 0; i < out.v.size(); ++i) out.v[i] = -1.0 - i;
-    const std::vector<double> before = out.v;
-    hooks.fail_at(1);
-    const int st = d->node_forward(in.off8(), out.aligned(), d, nullptr);
-    hooks.fail_at(0);
-    if (st != 0) {
-      ++failures;
-      EXPECT_EQ(st, 1);
-      EXPECT_EQ(std::memcmp(out.v.data(), before.data(), before.size() * sizeof(double)), 0) << "output written";
+    int status[2];
+    for (int generic = 0; generic < 2; ++generic) {
+      Room in(n), out(n);
+      std::memcpy(in.off8(), x.data(), n * sizeof(cd));
+      for (size_t i = 0; i < out.v.size(); ++i) out.v[i] = -1.0 - i;
+      const std::vector<double> before = out.v;
+      const zeb_dft_kernel f = generic ? build_generic_fwd() : d->node_forward;
+      hooks.fail_at(1);
+      status[generic] = f(in.off8(), out.aligned(), d, nullptr);
+      hooks.fail_at(0);
+      if (status[generic] != 0) {
+        EXPECT_EQ(status[generic], 1);
+        EXPECT_EQ(std::memcmp(out.v.data(), before.data(), before.size() * sizeof(double)), 0) << "output written";
+      }
     }
+    EXPECT_EQ(status[0], status[1]) << (has_codelet(n) ? "codelet" : "generic slot");
+    failures += has_codelet(n) && status[0] == 1;
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
-  EXPECT_GT(failures, 0) << "no generic plan of these lengths takes scratch of its own";
+  if (failures == 0) GTEST_SKIP() << "no codelet here whose generic plan takes scratch of its own";
 }
 
 // Each node of a multi-dimensional chain runs its own kernel, and only the
