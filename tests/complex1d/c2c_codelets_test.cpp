@@ -189,16 +189,27 @@ TEST(C2cCodelets, SweepOverBuildsLengthsAndDirections) {
   if (swept == 0) GTEST_SKIP() << "no build runs here";
 }
 
-// Through the public interface of the class in force: a node's text names
-// its codelet exactly where its slot holds one, and what runs is what the
-// text names (the results are those of a direct call of that kernel).
-TEST(C2cCodelets, PlanTextNamesWhatRuns) {
+// For every length the plan step installs table slots for, a committed
+// batch of two such transforms of the class in force, whose descriptor is
+// the chain node.
+template <class Check>
+void for_each_installing_length(Check check) {
   for (int64_t n = 3; n <= 64; ++n) {
     if (is_pow2(n)) continue;
     SCOPED_TRACE(testing::Message() << "n=" << n);
     dfti_descriptor* d = packed_batch_out(n, 2);
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(dfti_commit_descriptor(d), 0);
+    check(n, d);
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
+}
+
+// Through the public interface of the class in force: a node's text names
+// its codelet exactly where its slot holds one, and what runs is what the
+// text names (the results are those of a direct call of that kernel).
+TEST(C2cCodelets, PlanTextNamesWhatRuns) {
+  for_each_installing_length([](int64_t n, dfti_descriptor* d) {
     const std::string text = plan_of(d);
     const std::string claim = "codelet(" + std::to_string(n) + ")";
     EXPECT_EQ(text.find(claim) != std::string::npos, has_codelet(n)) << text;
@@ -207,8 +218,7 @@ TEST(C2cCodelets, PlanTextNamesWhatRuns) {
     ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), y.data()), 0);
     ASSERT_EQ(d->node_forward(const_cast<cd*>(x.data()), direct.data(), d, nullptr), 0);
     EXPECT_TRUE(same_bits(std::vector<cd>(y.begin(), y.begin() + n), direct)) << text;
-    EXPECT_EQ(dfti_free_descriptor(&d), 0);
-  }
+  });
 }
 
 // A misaligned call answers what the generic kernel answers, also when that
@@ -217,12 +227,7 @@ TEST(C2cCodelets, PlanTextNamesWhatRuns) {
 TEST(C2cCodelets, FailedHandOffAnswersOneOutputUnwritten) {
   Allocations hooks;
   int failures = 0;
-  for (int64_t n = 3; n <= 64; ++n) {
-    if (is_pow2(n)) continue;
-    SCOPED_TRACE(testing::Message() << "n=" << n);
-    dfti_descriptor* d = packed_batch_out(n, 2);
-    ASSERT_NE(d, nullptr);
-    ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  for_each_installing_length([&](int64_t n, dfti_descriptor* d) {
     const std::vector<cd> x = zeb_test::random_complex(n, 9000 + n);
     int status[2];
     for (int generic = 0; generic < 2; ++generic) {
@@ -241,8 +246,7 @@ TEST(C2cCodelets, FailedHandOffAnswersOneOutputUnwritten) {
     }
     EXPECT_EQ(status[0], status[1]) << (has_codelet(n) ? "codelet" : "generic slot");
     failures += has_codelet(n) && status[0] == 1;
-    EXPECT_EQ(dfti_free_descriptor(&d), 0);
-  }
+  });
   if (failures == 0) GTEST_SKIP() << "no codelet here whose generic plan takes scratch of its own";
 }
 
