@@ -59,25 +59,70 @@ def _chain(net, acc, terms, split):
     return total
 
 
+def _tree(text):
+    """A grouping such as "((x+0)+(1+2))+3" as nested pairs; x is y_0 and a
+    digit the term of that place in the pair order."""
+    pos = [0]
+
+    def atom():
+        ch = text[pos[0]]
+        pos[0] += 1
+        if ch == "(":
+            v = expr()
+            pos[0] += 1  # ")"
+            return v
+        return "x" if ch == "x" else int(ch)
+
+    def expr():
+        v = atom()
+        while pos[0] < len(text) and text[pos[0]] == "+":
+            pos[0] += 1
+            v = (v, atom())
+        return v
+
+    return expr()
+
+
+def _sum_tree(net, tree, y0, terms):
+    """The sum a grouping spells: each term a Prod, fused into the sum that
+    takes it where the build fuses."""
+    if tree == "x":
+        return y0
+    if isinstance(tree, int):
+        return terms[tree]
+    return plus(net, _sum_tree(net, tree[0], y0, terms), _sum_tree(net, tree[1], y0, terms))
+
+
 def direct_block(net, y, site=None, tag=""):
     """The direct length-p block (p odd) on y_0 .. y_(p-1): Y_0, the cosine
     sums C_k and the sine sums S_k (real coefficients), as parts.  For p = 3
-    the sine sum is the Prod (sqrt(3)/2) (y_1 - y_2)."""
+    the sine sum is the Prod (sqrt(3)/2) (y_1 - y_2).  The site may give the
+    pair order (the r of the pairs y_r +- y_(p-r), in the order their terms
+    are summed and Y_0 nests them) and the grouping of each sum."""
     site = site or {}
     p, m = len(y), (len(y) - 1) // 2
-    a = [None] + [net.add(y[j], y[p - j]) for j in range(1, m + 1)]
-    b = [None] + [net.sub(y[j], y[p - j]) for j in range(1, m + 1)]
-    total = a[m]
-    for j in range(m - 1, 0, -1):
-        total = net.add(a[j], total)
+    order = site.get("pair_order", list(range(1, m + 1))) if p > 3 else [1]
+    a = {r: net.add(y[r], y[p - r]) for r in order}
+    b = {r: net.sub(y[r], y[p - r]) for r in order}
+    total = a[order[-1]]
+    for r in reversed(order[:-1]):
+        total = net.add(a[r], total)
     y0 = value(net, y[0])
     parts = {0: plus(net, total, y[0]) if site.get("fuse_y0" + tag) else net.add(y0, total)}
     for k in range(1, m + 1):
-        cs = [(a[j], coef("cos", j * k, p)) for j in range(1, m + 1)]
-        ss = [(b[j], coef("sin", j * k, p)) for j in range(1, m + 1)]
-        c = _chain(net, y0, cs, site.get("cos_split", {}).get(k))
+        cs = [(a[r], coef("cos", r * k, p)) for r in order]
+        ss = [(b[r], coef("sin", r * k, p)) for r in order]
+        ctree, stree = site.get("cos_tree", {}).get(k), site.get("sin_tree", {}).get(k)
+        c = (_sum_tree(net, _tree(ctree), y0, [Prod(*t) for t in cs]) if ctree
+             else _chain(net, y0, cs, site.get("cos_split", {}).get(k)))
         if p == 3:
             s = Prod(b[1], ss[0][1])
+        elif stree:
+            # a negated sum is built from the negated terms and carried negated
+            sg = -1 if k in site.get("negated_sin", ()) else 1
+            terms = [Prod(v, (sg * c[0], c[1])) for v, c in ss]
+            s = value(net, _sum_tree(net, _tree(stree), None, terms))
+            s = -s if sg < 0 else s
         else:
             s = _chain(net, None, ss, site.get("sin_split", {}).get(k))
         parts[k] = (c, s)

@@ -36,7 +36,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import c2c_blocks as blocks  # noqa: E402
 import c2c_constants  # noqa: E402
-from c2c_lengths import BUILDS, LENGTHS, PLAIN, expected_counts  # noqa: E402
+from c2c_lengths import BUILDS, LENGTHS, PLAIN, SPLIT_COUNTS, expected_counts  # noqa: E402
 from c2c_net import Build, Net, counts, emit_body, evaluate_lowered, lower  # noqa: E402
 from codegen_common import c_double, generated_header  # noqa: E402
 
@@ -47,10 +47,12 @@ class CheckFailed(Exception):
     pass
 
 
-def build_net(n, forward, values):
+def build_net(n, forward, values, suffix=None):
     desc = LENGTHS[n]
-    site = dict(desc.get("site", {}))
-    site.update(desc.get("site_fwd" if forward else "site_bwd", {}))
+    d = "fwd" if forward else "bwd"
+    site = {}
+    for part in ("site", "site_" + d, "site_%s" % suffix, "site_%s_%s" % (suffix, d)):
+        site.update(desc.get(part, {}))
     net = Net(n, forward, values)
     x = [net.load(j) for j in range(n)]
     method = desc["method"]
@@ -94,6 +96,11 @@ def check(n, forward, net, build, ins, stores, rng):
     name = "length %d %s, build %s" % (n, "forward" if forward else "backward", build.suffix)
     got = counts(ins, build)
     want = expected_counts(n, forward, build.fused)
+    split = SPLIT_COUNTS.get(build.suffix, {}).get(n)
+    if split:
+        kinds = [op[0] for op in ins]
+        got = dict(got, add=kinds.count("add"), sub=kinds.count("sub"))
+        want = dict(want, add=split[0 if forward else 1][0], sub=split[0 if forward else 1][1])
     if got != want:
         raise CheckFailed("%s: operation counts %s, expected %s" % (name, got, want))
     bound = 8 * max(1, math.log2(n)) * 2.0 ** -52
@@ -129,11 +136,11 @@ def generate(suffixes, values):
     sections = {b.suffix: [] for b in builds}
     members = {b.suffix: [] for b in builds}
     for n in sorted(LENGTHS):
-        nets = {fw: build_net(n, fw, values) for fw in (True, False)}
         forms = {}  # recipe number -> (build, issued instructions)
         for b in builds:
             if LENGTHS[n].get("builds") == "plain" and b.fused:
                 continue
+            nets = {fw: build_net(n, fw, values, b.suffix) for fw in (True, False)}
             issued = []
             for fw in (True, False):
                 ins, stores = lower(nets[fw], b)
@@ -141,7 +148,7 @@ def generate(suffixes, values):
                 name = "c2c_body_n%d_%s" % (n, "fwd" if fw else "bwd")
                 sections[b.suffix].append(emit_body(ins, stores, values, name, c_double))
                 issued.append((tuple(ins), tuple(stores)))
-            recipe = params[b.suffix]["recipe"]
+            recipe = params[b.suffix].get("recipe_at", {}).get(n, params[b.suffix]["recipe"])
             first = forms.setdefault(recipe, (b.suffix, tuple(issued)))
             if first[1] != tuple(issued):
                 raise CheckFailed("length %d: builds %s and %s promise the same bits but issue different "

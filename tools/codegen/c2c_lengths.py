@@ -12,11 +12,20 @@ with its factors, and the per-site choices that fix the network's grouping:
                           64 = 16 x 4 with the blocks 4 x 4)
     p, q     the factors of "ct"
     builds   "plain": only the builds without fused operations have it
-    site     choices for both directions, and site_fwd / site_bwd for one:
+    site     choices for both directions, site_fwd / site_bwd for one;
+             site_<suffix> and site_<suffix>_<fwd|bwd> add a build's own:
              cos_split {k: [cuts]}  the cosine sum of k as a chain from y_0
                                     over the terms before the first cut, then
                                     partial sums from nothing, joined by adds
              sin_split {k: [cuts]}  the same for the sine sum of k
+             pair_order [r...]      the pairs y_r +- y_(p-r) of a direct
+                                    block in summing order (Y_0 nests them)
+             cos_tree, sin_tree {k: grouping}
+                                    the grouping of a sum, e.g.
+                                    "((x+0)+(1+2))+3": x is y_0, a digit the
+                                    term of that place in the pair order
+             negated_sin {k}        those sine sums (of a grouping) are
+                                    carried negated
              negative_first<tag> {(k1, r)}  the rotations of the cosine
                                     values of k1 and residue r start from
                                     the negative term (the values carried
@@ -43,11 +52,21 @@ LENGTHS = {
     3: dict(method="codelet3"),
     4: dict(method="pow2"),
     5: dict(method="codelet5"),
-    7: dict(method="direct"),
+    7: dict(method="direct",
+            site_avx={"pair_order": [1, 5, 4], "sin_tree": {1: "(0+1)+2", 2: "0+(1+2)", 3: "(0+1)+2"}},
+            site_avx_fwd={"negated_sin": {1, 3}}),
     8: dict(method="pow2"),
     9: dict(method="ct", p=3, q=3, site={"fuse_y0b": True}),
     11: dict(method="direct", site={"cos_split": {5: [3]}},
-             site_fwd={"sin_split": {1: [3]}}, site_bwd={"sin_split": {5: [3]}}),
+             site_fwd={"sin_split": {1: [3]}}, site_bwd={"sin_split": {5: [3]}},
+             site_avx={"pair_order": [1, 6, 3, 7, 9],
+                       "cos_tree": {1: "((((x+0)+1)+2)+3)+4", 2: "(((x+(0+1))+2)+3)+4", 3: "(((x+0)+1)+(2+3))+4",
+                                    4: "(((x+0)+(1+2))+3)+4", 5: "(((x+0)+1)+2)+(3+4)"}},
+             site_avx_fwd={"sin_tree": {1: "((0+1)+2)+(3+4)", 2: "(((0+1)+2)+3)+4", 3: "(((0+1)+2)+3)+4",
+                                        4: "((0+(1+2))+3)+4", 5: "(((0+1)+2)+3)+4"},
+                           "negated_sin": {4, 5}},
+             site_avx_bwd={"sin_tree": {1: "(((0+1)+2)+3)+4", 2: "(((0+1)+2)+3)+4", 3: "((0+1)+(2+3))+4",
+                                        4: "((0+(1+2))+3)+4", 5: "(0+1)+(2+(3+4))"}}),
     16: dict(method="pow2"),
     25: dict(method="ct", p=5, q=5, site_fwd={"negative_first": {(1, 2), (1, 3), (2, 2), (2, 3)}}),
     27: dict(method="ct", p=3, q=9, site={"fuse_y0b": True, "fuse_y0b1": True, "fuse_y0ab": True, "fuse_y0bb": True},
@@ -62,12 +81,13 @@ LENGTHS = {
 #   recipe   builds of one recipe promise the same bits at every length they
 #            share (the generator refuses to write when their issued
 #            instructions differ)
+#   recipe_at {N: recipe}  lengths where the build has a grouping of its own
 #   mirror_inexact  the lengths whose backward codelet is not promised to
 #            give the forward one's outputs k and N - k exchanged bit for bit
 #            (at every other length the generator checks that it does)
 BUILDS = {
     "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 25, 27}),
-    "avx": dict(fused=False, recipe=1, mirror_inexact={11}),
+    "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3}, mirror_inexact={11}),
 }
 PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 25})
 
@@ -94,6 +114,14 @@ PLAIN_COUNTS = {
     25: (176, 112, 12, 10), 27: (190, 110, 13, 12), 49: (456, 324, 24, 24), 64: (460, 132, 31, 31),
 }
 
+
+# Builds that state additions and subtractions apart: suffix -> {N: ((add,
+# sub) forward, (add, sub) backward)}.
+SPLIT_COUNTS = {
+    "avx": {2: ((1, 1), (1, 1)), 3: ((3, 3), (3, 3)), 4: ((4, 4), (4, 4)), 5: ((9, 7), (9, 7)),
+            7: ((16, 14), (15, 15)), 8: ((13, 13), (13, 13)), 9: ((20, 20), (20, 20)),
+            11: ((32, 38), (36, 34)), 16: ((36, 36), (36, 36))},
+}
 
 # Where a stated count cannot be met, the count the network has, and why.
 # Forward 27: the stated forward count has one subtraction more than the
