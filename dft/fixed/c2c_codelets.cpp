@@ -1,7 +1,8 @@
-// The codelet tables of lengths 2 to 64.  Every slot starts as the build's
-// generic node kernel, which computes the same transform through the node's
-// plan object; the generated members of this build (dft/fixed/c2c_members.h)
-// then take their slots.
+// The codelet tables of lengths 2 to 64 and the codelets' batch loops.
+// Every codelet slot starts as the build's generic node kernel, which
+// computes the same transform through the node's plan object, and every
+// batch slot as null; the generated members of this build
+// (dft/fixed/c2c_members.h) then take their slots.
 #include "dft/fixed/c2c_codelets.h"
 
 #include "dft/fixed/c2c_members.h"
@@ -25,8 +26,19 @@ constexpr zeb_dft_c2c_codelet_table table(bool forward) {
   t.entry[63] = nullptr;
   return t;
 }
+
+constexpr zeb_dft_c2c_batch_table batches(bool forward) {
+  zeb_dft_c2c_batch_table t{};
+#define ZEB_C2C_BATCH_SLOT(b, n, mirror, recipe) \
+  t.entry[n - 2] = forward ? zeb_dft_c2c_batch_n##n##_fwd_##b : zeb_dft_c2c_batch_n##n##_bwd_##b;
+  ZEB_C2C_THIS_BUILD(ZEB_C2C_BATCH_SLOT)
+#undef ZEB_C2C_BATCH_SLOT
+  return t;
+}
 }  // namespace
 ZEB_BUILD_NS_END
 
 extern "C" const zeb_dft_c2c_codelet_table ZEB_SFX(zeb_dft_c2c_codelet_table_fwd) = ZEB_BUILD_NS::table(true);
 extern "C" const zeb_dft_c2c_codelet_table ZEB_SFX(zeb_dft_c2c_codelet_table_bwd) = ZEB_BUILD_NS::table(false);
+extern "C" const zeb_dft_c2c_batch_table ZEB_SFX(zeb_dft_c2c_batch_table_fwd) = ZEB_BUILD_NS::batches(true);
+extern "C" const zeb_dft_c2c_batch_table ZEB_SFX(zeb_dft_c2c_batch_table_bwd) = ZEB_BUILD_NS::batches(false);

@@ -30,19 +30,32 @@ __attribute__((always_inline)) inline int frame(void* in, void* out, dfti_descri
   return 0;
 }
 
+/* The batch loop: the body of every transform with scale 1.0, so the bits
+ * are those of the codelet called once per transform. */
+template <body Body>
+__attribute__((always_inline)) inline void batch(const double* in, double* out, int64_t count, int64_t in_step,
+                                                 int64_t out_step) {
+  for (int64_t t = 0; t < count; ++t) Body(in + t * in_step, out + t * out_step, 1.0);
+}
+
 }  // namespace c2c
 ZEB_BUILD_NS_END
 
 #define ZEB_C2C_FORWARD_fwd true
 #define ZEB_C2C_FORWARD_bwd false
 
-/* The codelet zeb_dft_c2c_codelet_n<n>_<dir>_<build> around the body
+/* The codelet zeb_dft_c2c_codelet_n<n>_<dir>_<build> and its batch loop
+ * zeb_dft_c2c_batch_n<n>_<dir>_<build> around the body
  * ZEB_BUILD_NS::c2c_body_n<n>_<dir>, which must be declared before. */
 #define ZEB_C2C_CODELET(n, dir)                                                                              \
   extern "C" int ZEB_SFX(zeb_dft_c2c_codelet_n##n##_##dir)(void* in, void* out, dfti_descriptor* node,       \
                                                            void* work) {                                    \
     return ZEB_BUILD_NS::c2c::frame<ZEB_C2C_FORWARD_##dir, ZEB_BUILD_NS::c2c_body_n##n##_##dir>(in, out, node, \
                                                                                                work);        \
+  }                                                                                                          \
+  extern "C" void ZEB_SFX(zeb_dft_c2c_batch_n##n##_##dir)(const double* in, double* out, int64_t count,      \
+                                                          int64_t in_step, int64_t out_step, int32_t) {      \
+    ZEB_BUILD_NS::c2c::batch<ZEB_BUILD_NS::c2c_body_n##n##_##dir>(in, out, count, in_step, out_step);        \
   }
 
 #endif

@@ -5,8 +5,9 @@
 // transform against the long-double reference, in place, and the hand-off of
 // a misaligned call to its generic kernel.  Of the other builds the sweep
 // calls the codelets' aligned path, which reads only the node's scales (a
-// generic kernel needs a plan of its own build).  For every codelet: the
-// direction mirror, and the bits shared with the builds that run its recipe.
+// generic kernel needs a plan of its own build).  For every codelet: its
+// batch loop, the direction mirror, and the bits shared with the builds that
+// run its recipe.
 // The generated member list (dft/fixed/c2c_members.h) says which slots hold
 // codelets, so new lengths join the sweep by data.  Then, through the public
 // interface: the plan text against what runs, a failed hand-off, and the
@@ -42,6 +43,7 @@ struct BuildRow {
   const char* name;
   int cls;
   const zeb_dft_c2c_codelet_table* table[2];  // forward, backward
+  const zeb_dft_c2c_batch_table* batch[2];
   zeb_dft_kernel generic[2];
   const Member* members;
 
@@ -55,6 +57,7 @@ struct BuildRow {
   {#b,                                                                                              \
    ZEB_CLASS_OF_##b,                                                                                \
    {&zeb_dft_c2c_codelet_table_fwd_##b, &zeb_dft_c2c_codelet_table_bwd_##b},                        \
+   {&zeb_dft_c2c_batch_table_fwd_##b, &zeb_dft_c2c_batch_table_bwd_##b},                            \
    {zeb_dft_z1d_generic_fwd_##b, zeb_dft_z1d_generic_bwd_##b},                                      \
    kMembers_##b},
 const BuildRow kBuilds[] = {ZEB_FOR_EACH_BUILD(C2C_ROW)};
@@ -172,6 +175,21 @@ TEST(C2cCodelets, SweepOverBuildsLengthsAndDirections) {
           EXPECT_EQ(f(src, dst, node.d, nullptr), b.generic[dir](gsrc, gdst, node.d, nullptr));
           EXPECT_TRUE(same_bits(values(dst, n), values(gdst, n))) << (which == 0 ? "input" : "output") << " off by 8";
         }
+        // The batch loop: scale 1.0 and the codelet's bits, three transforms
+        // one complex value apart on input and two on output.
+        const zeb_dft_c2c_batch loop = b.batch[dir]->entry[n - 2];
+        EXPECT_EQ(loop != nullptr, m != nullptr);
+        if (loop) {
+          std::vector<cd> xs(3 * (n + 1)), ys(3 * (n + 2));
+          for (int t = 0; t < 3; ++t) std::memcpy(&xs[t * (n + 1)], x.data(), n * sizeof(cd));
+          loop(reinterpret_cast<const double*>(xs.data()), reinterpret_cast<double*>(ys.data()), 3, 2 * (n + 1),
+               2 * (n + 2), 0);
+          for (int t = 0; t < 3; ++t) {
+            std::vector<cd> scaled(ys.begin() + t * (n + 2), ys.begin() + t * (n + 2) + n);
+            for (cd& v : scaled) v *= kScale[dir];
+            EXPECT_TRUE(same_bits(scaled, y[dir])) << "batch loop, transform " << t;
+          }
+        }
         if (m) {
           auto at = by_recipe.emplace(std::make_tuple(n, dir, m->recipe), std::make_pair(y[dir], b.name));
           EXPECT_TRUE(same_bits(at.first->second.first, y[dir]))
@@ -207,17 +225,19 @@ void for_each_installing_length(Check check) {
 
 // Through the public interface of the class in force: a node's text names
 // its codelet exactly where its slot holds one, and what runs is what the
-// text names (the results are those of a direct call of that kernel).
+// text names (the results are those of a direct call of that kernel, which
+// a batch with scale 1.0 reaches through the codelet's batch loop).
 TEST(C2cCodelets, PlanTextNamesWhatRuns) {
   for_each_installing_length([](int64_t n, dfti_descriptor* d) {
     const std::string text = plan_of(d);
     const std::string claim = "codelet(" + std::to_string(n) + ")";
     EXPECT_EQ(text.find(claim) != std::string::npos, has_codelet(n)) << text;
     const std::vector<cd> x = zeb_test::random_complex(2 * n, 7000 + n);
-    std::vector<cd> y(2 * n), direct(n);
+    std::vector<cd> y(2 * n), direct(2 * n);
     ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), y.data()), 0);
-    ASSERT_EQ(d->node_forward(const_cast<cd*>(x.data()), direct.data(), d, nullptr), 0);
-    EXPECT_TRUE(same_bits(std::vector<cd>(y.begin(), y.begin() + n), direct)) << text;
+    for (int t = 0; t < 2; ++t)
+      ASSERT_EQ(d->node_forward(const_cast<cd*>(x.data()) + t * n, direct.data() + t * n, d, nullptr), 0);
+    EXPECT_TRUE(same_bits(y, direct)) << text;
   });
 }
 
