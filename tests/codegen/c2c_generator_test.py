@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The codelet generator's checks: a wrong stored constant makes it fail
 with a message naming the check and leave the output unwritten; the true
-table passes.  Usage: c2c_generator_test.py <generator> <scratch directory>"""
+table passes; the table itself refuses a stored value off its formula and
+two values for one constant.
+Usage: c2c_generator_test.py <generator> <scratch directory>"""
 import os
 import subprocess
 import sys
@@ -32,4 +34,19 @@ for plant, message in CASES:
         print("FAIL plant=%s rc=%d written=%s stderr=%s" % (plant, run.returncode, written, run.stderr.strip()))
     else:
         print("ok   plant=%s %s" % (plant, run.stderr.strip()))
+sys.path.insert(0, os.path.dirname(os.path.abspath(generator)))
+import c2c_constants  # noqa: E402
+
+TABLE_CASES = [
+    (("cos", 1, 13, 0.8854560256532106), "units from"),  # about 6 units above the nearest double
+    (("sin", 1, 20, 0.3090169943749475), "two stored values"),  # cos(2 pi/5) spelled as a sine, other value
+]
+for entry, message in TABLE_CASES:
+    try:
+        c2c_constants.table(c2c_constants.ENTRIES + [entry])
+        ok, text = False, "accepted"
+    except ValueError as e:
+        ok, text = message in str(e), str(e)
+    failures += not ok
+    print("%s table entry %s: %s" % ("ok  " if ok else "FAIL", entry, text))
 sys.exit(1 if failures else 0)

@@ -101,12 +101,12 @@ def ulps(a, b):
     return abs(ia - ib)
 
 
-def table():
+def table(entries=ENTRIES):
     """key -> stored value; refuses two different values for one key and a
     value that is not its formula to within ULP_TOLERANCE units."""
     out = {}
     rounded = [(fn, m, n, abs(formula(reduce(fn, Fraction(m, n))[1]))) for fn, m, n in ROUNDED]
-    for fn, m, n, value in ENTRIES + rounded:
+    for fn, m, n, value in entries + rounded:
         sign, key = reduce(fn, Fraction(m, n))
         if key in (None, "one"):
             raise ValueError("%s(2 pi %d/%d) is not a stored constant" % (fn, m, n))
