@@ -73,6 +73,13 @@ def build_net(n, forward, values, suffix=None):
     return net
 
 
+def describe(n):
+    """The description of a length, as the generated file's comment states it."""
+    desc = LENGTHS[n]
+    text = desc["method"] + (" %d x %d" % (desc["p"], desc["q"]) if "p" in desc else "")
+    return text
+
+
 def reference_dft(x, forward):
     n = len(x)
     sg = -1 if forward else 1
@@ -146,6 +153,8 @@ def generate(suffixes, values):
                 ins, stores = lower(nets[fw], b)
                 check(n, fw, nets[fw], b, ins, stores, rng)
                 name = "c2c_body_n%d_%s" % (n, "fwd" if fw else "bwd")
+                tally = ", ".join("%s %d" % kv for kv in counts(ins, b).items())
+                sections[b.suffix].append("// %s: %s (%s)\n" % (name, describe(n), tally))
                 sections[b.suffix].append(emit_body(ins, stores, values, name, c_double))
                 issued.append((tuple(ins), tuple(stores)))
             recipe = params[b.suffix].get("recipe_at", {}).get(n, params[b.suffix]["recipe"])
@@ -163,7 +172,10 @@ def generate(suffixes, values):
 
 def write_source(path, builds, sections, members, command):
     out = [generated_header(command, ["whole-transform complex codelets: lengths " +
-                                      ", ".join(str(n) for n in sorted(LENGTHS))]),
+                                      ", ".join(str(n) for n in sorted(LENGTHS)),
+                                      "each body's line: its description and its counts (AVX2 by kind, the",
+                                      "N products by the scale among mul; the other builds additions and",
+                                      "subtractions together, mul the products by constants alone)"]),
            '#include <immintrin.h>\n\n#include "dft/fixed/c2c_frame.h"\n#include "service/build/build.h"\n']
     for b in builds:
         out.append("\n#if ZEB_BUILD_IS(%s)\nZEB_BUILD_NS_BEGIN\n" % b.suffix)
