@@ -32,6 +32,7 @@ import os
 import random
 import struct
 import sys
+from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import c2c_blocks as blocks  # noqa: E402
@@ -212,7 +213,7 @@ def main(argv):
         values = c2c_constants.table()
         if plant:
             fn, m, n, v = plant.split(",")
-            sign, key = c2c_constants.reduce(fn, blocks.Fraction(int(m), int(n)))
+            _, key = c2c_constants.reduce(fn, Fraction(int(m), int(n)))
             values[key] = float(v)
         builds, sections, members = generate(suffixes, values)
     except (CheckFailed, ValueError) as e:
