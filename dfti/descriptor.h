@@ -212,6 +212,9 @@ struct dfti_descriptor {
   /* 1 while a compute call uses the per-thread scratch inside the twiddle
    * buffer (atomic exchange); a concurrent call takes scratch of its own. */
   int32_t twiddle_scratch_busy;
+  /* 1 while a compute call runs on a descriptor declared for one user
+   * thread (atomic exchange): a second, concurrent call is refused. */
+  int32_t compute_busy;
 };
 
 /* The two-factor plan of a node, attached to its hook: read-only from the

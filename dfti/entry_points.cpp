@@ -31,13 +31,23 @@ int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1, va_lis
 
 // The one-array layouts, the per-call path of small transforms, read no
 // further arguments.
+int64_t call(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1, va_list more) {
+  if (d->data_argument_count <= 1) return fn(d, p1, nullptr, nullptr, nullptr);
+  return compute_more(d, fn, p1, more);
+}
+
+// A descriptor not declared for several user threads has one set of
+// buffers: a call that finds another one running on it is refused.
 template <bool Forward>
 int64_t compute(dfti_descriptor* d, void* p1, va_list more) {
   zeb_dft_compute_fn fn;
   if (const int64_t status = entry_for(d, Forward, &fn)) return status;
   if (p1 == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  if (d->data_argument_count <= 1) return fn(d, p1, nullptr, nullptr, nullptr);
-  return compute_more(d, fn, p1, more);
+  if (d->user_threads > 1) return call(d, fn, p1, more);
+  if (__atomic_exchange_n(&d->compute_busy, 1, __ATOMIC_ACQUIRE) != 0) return ZEB_DFT_NO_USER_THREAD_SLOT;
+  const int64_t status = call(d, fn, p1, more);
+  __atomic_store_n(&d->compute_busy, 0, __ATOMIC_RELEASE);
+  return status;
 }
 }  // namespace
 
