@@ -161,10 +161,10 @@ TEST(LargeReal, TakesLongEvenTransformsOnTeamsAndLeavesTheRest) {
       {16384, kConjugateEven, 1, false, 0, 0},    {6, kConjugateEven, 4, false, 0, 0},
   };
   // The conjugate-even format without complex storage is no layout: refused
-  // on a team as on one thread.
+  // on a team as on one thread, with the generic candidate's 6.
   for (int64_t cap : {1, 4}) {
     Handle h;
-    EXPECT_EQ(make(h, 16384, {"conjugate-even format, real storage", 40, 57, 57}, false, cap), 3) << cap;
+    EXPECT_EQ(make(h, 16384, {"conjugate-even format, real storage", 40, 57, 57}, false, cap), 6) << cap;
   }
   for (const Case& c : cases) {
     for (bool in_place : {false, true}) {
