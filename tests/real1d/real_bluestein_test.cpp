@@ -200,11 +200,15 @@ TEST(RealBluestein, EveryLayoutMatchesTheReference) {
           half[0].imag(0), want[0].imag(0);
           if (n % 2 == 0) half[n / 2].imag(0), want[n / 2].imag(0);
         }
-        if (by_reference) EXPECT_LE(zeb_test::rel_rms_error(half.data(), want), bound);
+        if (by_reference) {
+          EXPECT_LE(zeb_test::rel_rms_error(half.data(), want), bound);
+        }
         std::vector<double> y(n);
         ASSERT_EQ(backward(h.d, l, in_place, z.data(), y.data(), n), 0);
         std::vector<cd> yc(y.begin(), y.end());
-        if (by_reference) EXPECT_LE(zeb_test::rel_rms_error(yc.data(), ref_b), bound);
+        if (by_reference) {
+          EXPECT_LE(zeb_test::rel_rms_error(yc.data(), ref_b), bound);
+        }
         ASSERT_EQ(backward(h.d, l, in_place, half.data(), y.data(), n), 0);
         double worst = 0;
         for (int64_t i = 0; i < n; ++i) worst = std::max(worst, std::abs(y[i] / n - x[i]));
