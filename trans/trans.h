@@ -57,7 +57,22 @@ typedef void (*zeb_trans_square_rows_fn)(double* p, double* q, uint64_t lda, uin
                                       uint64_t ldb, uint64_t strideb);                                    \
   void zeb_trans_zimatcopy_##b(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha,  \
                                double* ab, uint64_t lda, uint64_t ldb, int64_t threads);                  \
-  void zeb_trans_zimatcopy_square_t_rows_##b(double* p, double* q, uint64_t lda, uint64_t count);
+  void zeb_trans_zimatcopy_square_t_rows_##b(double* p, double* q, uint64_t lda, uint64_t count);       \
+  ZEB_TRANS_DECLARE_ZIMATCOPY_BODIES(b)
+/* The dispatcher's bodies: (rows, cols, alpha, ab, lda, ldb) for the general
+ * cases, (n, alpha, ab) for the contiguous squares, and (n, alpha, ab, lda)
+ * for the square transposition. */
+#define ZEB_TRANS_DECLARE_ZIMATCOPY_GENERAL(name, b) \
+  void name##_##b(uint64_t rows, uint64_t cols, const double* alpha, double* ab, uint64_t lda, uint64_t ldb);
+#define ZEB_TRANS_DECLARE_ZIMATCOPY_BODIES(b)                                                     \
+  ZEB_TRANS_DECLARE_ZIMATCOPY_GENERAL(zeb_trans_zimatcopy_n_general, b)                           \
+  ZEB_TRANS_DECLARE_ZIMATCOPY_GENERAL(zeb_trans_zimatcopy_r_general, b)                           \
+  ZEB_TRANS_DECLARE_ZIMATCOPY_GENERAL(zeb_trans_zimatcopy_t_general, b)                           \
+  ZEB_TRANS_DECLARE_ZIMATCOPY_GENERAL(zeb_trans_zimatcopy_c_general, b)                           \
+  void zeb_trans_zimatcopy_n_square_##b(uint64_t n, const double* alpha, double* ab);             \
+  void zeb_trans_zimatcopy_r_square_##b(uint64_t n, const double* alpha, double* ab);             \
+  void zeb_trans_zimatcopy_t_square_##b(uint64_t n, const double* alpha, double* ab, uint64_t lda); \
+  void zeb_trans_zimatcopy_c_square_##b(uint64_t n, const double* alpha, double* ab);
 ZEB_FOR_EACH_BUILD(ZEB_TRANS_DECLARE)
 
 /* The dispatch rows of the descriptor core (dfti/dispatch_points.cpp): the
