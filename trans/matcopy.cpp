@@ -43,6 +43,19 @@ extern "C" void ZEB_SFX(zeb_trans_d_transpose)(uint64_t rows, uint64_t cols, dou
   with_real_op(alpha, [&](const auto& op) { transpose_kernel(rows, cols, a, lda, stridea, b, ldb, strideb, op); });
 }
 
+// The two recursions by name: the scaled one multiplies every element (by
+// 1.0 too), the unscaled one moves bit patterns; neither takes the bands.
+extern "C" void ZEB_SFX(zeb_trans_d_transpose_leaf)(uint64_t rows, uint64_t cols, double alpha, const double* a,
+                                                    uint64_t lda, uint64_t stridea, double* b, uint64_t ldb,
+                                                    uint64_t strideb) {
+  transpose(rows, cols, a, lda, stridea, b, ldb, strideb, RealScale{alpha});
+}
+
+extern "C" void ZEB_SFX(zeb_trans_d_transpose_unscaled)(uint64_t rows, uint64_t cols, const double* a, uint64_t lda,
+                                                        uint64_t stridea, double* b, uint64_t ldb, uint64_t strideb) {
+  transpose(rows, cols, a, lda, stridea, b, ldb, strideb, Move<1>{});
+}
+
 extern "C" void ZEB_SFX(zeb_trans_z_copy)(uint64_t rows, uint64_t cols, const double* alpha, const double* a,
                                           uint64_t lda, uint64_t stridea, double* b, uint64_t ldb,
                                           uint64_t strideb) {

@@ -58,7 +58,14 @@ typedef void (*zeb_trans_square_rows_fn)(double* p, double* q, uint64_t lda, uin
   void zeb_trans_zimatcopy_##b(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha,  \
                                double* ab, uint64_t lda, uint64_t ldb, int64_t threads);                  \
   void zeb_trans_zimatcopy_square_t_rows_##b(double* p, double* q, uint64_t lda, uint64_t count);       \
-  ZEB_TRANS_DECLARE_ZIMATCOPY_BODIES(b)
+  ZEB_TRANS_DECLARE_ZIMATCOPY_BODIES(b)                                                                   \
+  void zeb_trans_d_transpose_leaf_##b(uint64_t rows, uint64_t cols, double alpha, const double* a,         \
+                                      uint64_t lda, uint64_t stridea, double* dst, uint64_t ldb,           \
+                                      uint64_t strideb);                                                   \
+  void zeb_trans_d_transpose_unscaled_##b(uint64_t rows, uint64_t cols, const double* a, uint64_t lda,     \
+                                          uint64_t stridea, double* dst, uint64_t ldb, uint64_t strideb);
+/* The transposition's recursions: _leaf scaled (every element multiplied),
+ * _unscaled moving bit patterns (no alpha). */
 /* The dispatcher's bodies: (rows, cols, alpha, ab, lda, ldb) for the general
  * cases, (n, alpha, ab) for the contiguous squares, and (n, alpha, ab, lda)
  * for the square transposition. */

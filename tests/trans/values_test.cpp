@@ -112,4 +112,48 @@ TEST(TransValues, LargeMatrices) {
   }
 }
 
+// The two real recursions by name in the processor's build: the scaled one
+// multiplies every element, by 1.0 as well (a signalling NaN comes out
+// quiet), the unscaled one moves the bits; strides 1 and 2, the shapes at
+// and around the 4 x 4 leaves.
+namespace recursions {
+typedef void (*scaled_fn)(uint64_t, uint64_t, double, const double*, uint64_t, uint64_t, double*, uint64_t, uint64_t);
+typedef void (*unscaled_fn)(uint64_t, uint64_t, const double*, uint64_t, uint64_t, double*, uint64_t, uint64_t);
+#define ZEB_T_RECURSIONS(b) {zeb_trans_d_transpose_leaf_##b, zeb_trans_d_transpose_unscaled_##b},
+const struct {
+  scaled_fn scaled;
+  unscaled_fn unscaled;
+} kBuilds[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_BUILD(ZEB_T_RECURSIONS)};
+}  // namespace recursions
+
+TEST(TransValues, RealRecursionsByName) {
+  const auto& r = recursions::kBuilds[class_under_test()];
+  const double snan = std::numeric_limits<double>::signaling_NaN();
+  const uint64_t shapes[][2] = {{4, 4}, {5, 1}, {1, 5}, {5, 5}, {6, 5}, {0, 3}, {9, 7}};
+  for (const auto& sh : shapes)
+    for (uint64_t stride : {1, 2})
+      for (double alpha : {1.0, 1.0 + 0x1p-52, -2.5}) {
+        const uint64_t rows = sh[0], cols = sh[1], lda = stride * cols + 1, ldb = stride * rows + 3;
+        std::vector<double> a = values(rows * lda + 1, rows * 10 + cols);
+        if (!a.empty()) a[0] = snan;
+        const size_t nb = cols * ldb + 1;
+        std::vector<double> scaled(nb, sentinel()), moved(nb, sentinel()), want_s(nb, sentinel()), want_m(nb, sentinel());
+        for (uint64_t i = 0; i < rows; ++i)
+          for (uint64_t j = 0; j < cols; ++j) {
+            const double x = a[i * lda + j * stride];
+            want_s[j * ldb + i * stride] = alpha * x;
+            want_m[j * ldb + i * stride] = x;
+          }
+        r.scaled(rows, cols, alpha, a.data(), lda, stride, scaled.data(), ldb, stride);
+        r.unscaled(rows, cols, a.data(), lda, stride, moved.data(), ldb, stride);
+        SCOPED_TRACE(testing::Message() << rows << " x " << cols << " stride " << stride << " alpha " << alpha);
+        EXPECT_EQ(differences(moved, want_m), std::vector<size_t>{});
+        EXPECT_EQ(differences(scaled, want_s), std::vector<size_t>{});
+        if (rows && cols) {
+          EXPECT_EQ(bits(moved[0]), bits(snan));  // moved, not multiplied
+          EXPECT_TRUE(std::isnan(scaled[0]) && bits(scaled[0]) != bits(snan));
+        }
+      }
+}
+
 }  // namespace
