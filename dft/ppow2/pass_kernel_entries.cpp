@@ -1,0 +1,24 @@
+// The pass kernels by name, each an entry over the one pass template the
+// drivers inline (pass_kernels.h), at the strides of its name.
+#include "dft/ppow2/pass_kernel_entries.h"
+
+#include "dft/ppow2/pass_kernels.h"
+
+#define ZEB_PPOW2_PLAIN_ENTRY(r, is, os)                                                                 \
+  extern "C" void zeb_dft_pow2par_r##r##_in##is##_out##os##_fwd(double* output, const double* input) { \
+    zeb_ppow2::pass<r, true, false>(output, input, is, os, nullptr);                                   \
+  }                                                                                                    \
+  extern "C" void zeb_dft_pow2par_r##r##_in##is##_out##os##_inv(double* output, const double* input) { \
+    zeb_ppow2::pass<r, false, false>(output, input, is, os, nullptr);                                  \
+  }
+#define ZEB_PPOW2_TWIDDLED_ENTRY(r, s)                                                                      \
+  extern "C" void zeb_dft_pow2par_r##r##tw_in##s##_out##s##_fwd(double* output, const double* input,       \
+                                                                const double* row) {                       \
+    zeb_ppow2::pass<r, true, true>(output, input, s, s, row);                                               \
+  }                                                                                                         \
+  extern "C" void zeb_dft_pow2par_r##r##tw_in##s##_out##s##_inv(double* output, const double* input,       \
+                                                                const double* row) {                       \
+    zeb_ppow2::pass<r, false, true>(output, input, s, s, row);                                              \
+  }
+ZEB_PPOW2_PLAIN_KERNELS(ZEB_PPOW2_PLAIN_ENTRY)
+ZEB_PPOW2_TWIDDLED_KERNELS(ZEB_PPOW2_TWIDDLED_ENTRY)
