@@ -22,3 +22,15 @@
   }
 ZEB_PPOW2_PLAIN_KERNELS(ZEB_PPOW2_PLAIN_ENTRY)
 ZEB_PPOW2_TWIDDLED_KERNELS(ZEB_PPOW2_TWIDDLED_ENTRY)
+
+#define ZEB_PPOW2_2P_PLAIN_ENTRY(r, name, is, os)                                                     \
+  extern "C" void zeb_dft_2p_inv_dft##r##_##name(double* destination, const double* source) {       \
+    zeb_ppow2::pass<r, false, false>(destination, source, is, os, nullptr);                          \
+  }
+#define ZEB_PPOW2_2P_TWIDDLED_ENTRY(r, s)                                                              \
+  extern "C" void zeb_dft_2p_inv_twiddle_dft##r##_stride##s(double* destination, const double* source, \
+                                                            const double* run) {                     \
+    zeb_ppow2::pass<r, false, true>(destination, source, s, s, run);                                 \
+  }
+ZEB_PPOW2_2P_PLAIN_KERNELS(ZEB_PPOW2_2P_PLAIN_ENTRY)
+ZEB_PPOW2_2P_TWIDDLED_KERNELS(ZEB_PPOW2_2P_TWIDDLED_ENTRY)

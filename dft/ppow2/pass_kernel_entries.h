@@ -26,6 +26,24 @@ extern "C" {
 #define ZEB_PPOW2_DECLARE_TWIDDLED(r, s)                                                                    \
   void zeb_dft_pow2par_r##r##tw_in##s##_out##s##_fwd(double* output, const double* input, const double* row); \
   void zeb_dft_pow2par_r##r##tw_in##s##_out##s##_inv(double* output, const double* input, const double* row);
+/* The inverse kernels of the two-part drivers, (destination, source) and
+ * (destination, source, twiddle run): X(R, name, input stride, output
+ * stride) for the plain ones, X(R, stride) for the twiddled ones, which
+ * read and write at that stride. */
+#define ZEB_PPOW2_2P_PLAIN_KERNELS(X)                                                                           \
+  X(32, stride32, 32, 1) X(32, stride128, 128, 1) X(32, stride256, 256, 1) X(32, stride512, 512, 1)             \
+  X(32, stride1024, 1024, 1) X(32, stride2048, 2048, 1) X(32, stride4096, 4096, 1) X(32, stride1, 1, 1)         \
+  X(32, inout_stride16, 16, 16) X(32, inout_stride32, 32, 32) X(16, stride128, 128, 1) X(16, stride1, 1, 1)     \
+  X(8, stride32768, 32768, 1) X(8, stride65536, 65536, 1) X(8, stride131072, 131072, 1)                         \
+  X(8, stride262144, 262144, 1)
+#define ZEB_PPOW2_2P_TWIDDLED_KERNELS(X) \
+  X(32, 32) X(32, 8) X(16, 128) X(16, 32) X(8, 16) X(8, 32) X(8, 256) X(8, 1024) X(8, 2048) X(4, 1024)
+#define ZEB_PPOW2_DECLARE_2P_PLAIN(r, name, is, os) \
+  void zeb_dft_2p_inv_dft##r##_##name(double* destination, const double* source);
+#define ZEB_PPOW2_DECLARE_2P_TWIDDLED(r, s) \
+  void zeb_dft_2p_inv_twiddle_dft##r##_stride##s(double* destination, const double* source, const double* run);
+ZEB_PPOW2_2P_PLAIN_KERNELS(ZEB_PPOW2_DECLARE_2P_PLAIN)
+ZEB_PPOW2_2P_TWIDDLED_KERNELS(ZEB_PPOW2_DECLARE_2P_TWIDDLED)
 ZEB_PPOW2_PLAIN_KERNELS(ZEB_PPOW2_DECLARE_PLAIN)
 ZEB_PPOW2_TWIDDLED_KERNELS(ZEB_PPOW2_DECLARE_TWIDDLED)
 

@@ -7,6 +7,8 @@
 #include <sys/mman.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <cstring>
 #include <vector>
 
@@ -164,7 +166,12 @@ struct member {
 #define ZEB_T_TWIDDLED(r, s)                                                                             \
   {r, s, s, nullptr, nullptr, zeb_dft_pow2par_r##r##tw_in##s##_out##s##_fwd,                             \
    zeb_dft_pow2par_r##r##tw_in##s##_out##s##_inv},
+// The two-part drivers' kernels are inverse only: the same entry in both slots.
+#define ZEB_T_2P_PLAIN(r, name, is, os) {r, is, os, zeb_dft_2p_inv_dft##r##_##name, zeb_dft_2p_inv_dft##r##_##name, nullptr, nullptr},
+#define ZEB_T_2P_TWIDDLED(r, s) \
+  {r, s, s, nullptr, nullptr, zeb_dft_2p_inv_twiddle_dft##r##_stride##s, zeb_dft_2p_inv_twiddle_dft##r##_stride##s},
 const member kMembers[] = {ZEB_PPOW2_PLAIN_KERNELS(ZEB_T_PLAIN) ZEB_PPOW2_TWIDDLED_KERNELS(ZEB_T_TWIDDLED)};
+const member kInverseMembers[] = {ZEB_PPOW2_2P_PLAIN_KERNELS(ZEB_T_2P_PLAIN) ZEB_PPOW2_2P_TWIDDLED_KERNELS(ZEB_T_2P_TWIDDLED)};
 
 // Zero pages on demand: only the pages a member touches take memory.
 struct sparse {
@@ -177,9 +184,9 @@ struct sparse {
 };
 }  // namespace
 
-TEST(PassKernels, NamedMembersAtTheirStrides) {
-  for (const member& m : kMembers)
-    for (bool fwd : {true, false}) {
+static void check_members(const member* members, size_t count, std::initializer_list<bool> directions) {
+  for (const member& m : std::vector<member>(members, members + count))
+    for (bool fwd : directions) {
       const int r = m.r, sign = fwd ? -1 : 1;
       SCOPED_TRACE(testing::Message() << "radix " << r << " in " << m.is << " out " << m.os << (m.fwd ? "" : " twiddled")
                                       << (fwd ? " forward" : " inverse"));
@@ -201,4 +208,9 @@ TEST(PassKernels, NamedMembersAtTheirStrides) {
       for (int k = 0; k < r; ++k) got[k] = y[k * m.os];
       EXPECT_LE(zeb_test::rel_rms_error(got.data(), zeb_test::ref_dft(want_in, sign)), zeb_test::log2_bound(r, 2.0));
     }
+}
+
+TEST(PassKernels, NamedMembersAtTheirStrides) {
+  check_members(kMembers, std::size(kMembers), {true, false});
+  check_members(kInverseMembers, std::size(kInverseMembers), {false});
 }
