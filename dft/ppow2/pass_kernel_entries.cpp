@@ -34,3 +34,16 @@ ZEB_PPOW2_TWIDDLED_KERNELS(ZEB_PPOW2_TWIDDLED_ENTRY)
   }
 ZEB_PPOW2_2P_PLAIN_KERNELS(ZEB_PPOW2_2P_PLAIN_ENTRY)
 ZEB_PPOW2_2P_TWIDDLED_KERNELS(ZEB_PPOW2_2P_TWIDDLED_ENTRY)
+
+// Per kind: the output stride and the row the pass gets.
+#define ZEB_PPOW2_4P_CALL_gather(r, fwd, s) zeb_ppow2::pass<r, fwd, false>(out, in, s, 1, nullptr)
+#define ZEB_PPOW2_4P_CALL_dft(r, fwd, s) zeb_ppow2::pass<r, fwd, false>(out, in, s, s, nullptr)
+#define ZEB_PPOW2_4P_CALL_tw(r, fwd, s) zeb_ppow2::pass<r, fwd, true>(out, in, s, s, row)
+#define ZEB_PPOW2_4P_ENTRY(kind, r, s)                                                                           \
+  extern "C" void zeb_dft_pow2par_##kind##r##_s##s##_fwd(ZEB_PPOW2_4P_ARGS_##kind(out, in)) {                  \
+    ZEB_PPOW2_4P_CALL_##kind(r, true, s);                                                                       \
+  }                                                                                                             \
+  extern "C" void zeb_dft_pow2par_##kind##r##_s##s##_inv(ZEB_PPOW2_4P_ARGS_##kind(out, in)) {                  \
+    ZEB_PPOW2_4P_CALL_##kind(r, false, s);                                                                      \
+  }
+ZEB_PPOW2_4P_KERNELS(ZEB_PPOW2_4P_ENTRY)

@@ -44,6 +44,26 @@ extern "C" {
   void zeb_dft_2p_inv_twiddle_dft##r##_stride##s(double* destination, const double* source, const double* run);
 ZEB_PPOW2_2P_PLAIN_KERNELS(ZEB_PPOW2_DECLARE_2P_PLAIN)
 ZEB_PPOW2_2P_TWIDDLED_KERNELS(ZEB_PPOW2_DECLARE_2P_TWIDDLED)
+/* The kernels of the four-part drivers, zeb_dft_pow2par_<kind><r>_s<S>_<dir>:
+ * gather reads at stride S into r contiguous outputs, tw (with a row) and
+ * dft read and write at stride S.  X(kind, R, S). */
+#define ZEB_PPOW2_4P_KERNELS(X)                                                                              \
+  X(gather, 8, 32768) X(gather, 8, 65536) X(gather, 8, 131072) X(gather, 8, 262144) X(gather, 8, 524288)     \
+  X(gather, 8, 1048576) X(gather, 8, 2097152) X(gather, 8, 4194304) X(gather, 8, 8388608)                    \
+  X(gather, 16, 128) X(gather, 16, 256) X(gather, 32, 32) X(gather, 32, 128) X(gather, 32, 256)              \
+  X(gather, 32, 512) X(gather, 32, 1024) X(gather, 32, 2048) X(gather, 32, 4096) X(gather, 32, 8192)         \
+  X(gather, 32, 16384) X(gather, 32, 32768) X(gather, 32, 65536) X(gather, 32, 131072) X(gather, 32, 262144) \
+  X(gather, 32, 524288) X(gather, 32, 1048576) X(gather, 32, 2097152) X(tw, 4, 1024) X(tw, 8, 16)            \
+  X(tw, 8, 32) X(tw, 8, 256) X(tw, 8, 512) X(tw, 8, 1024) X(tw, 8, 2048) X(tw, 8, 8192) X(tw, 16, 32)        \
+  X(tw, 16, 128) X(tw, 32, 8) X(tw, 32, 16) X(tw, 32, 32) X(dft, 16, 1) X(dft, 32, 1) X(dft, 32, 16)         \
+  X(dft, 32, 32)
+#define ZEB_PPOW2_4P_ARGS_gather(out, in) double* out, const double* in
+#define ZEB_PPOW2_4P_ARGS_dft(out, in) double* out, const double* in
+#define ZEB_PPOW2_4P_ARGS_tw(out, in) double* out, const double* in, const double* row
+#define ZEB_PPOW2_DECLARE_4P(kind, r, s)                                              \
+  void zeb_dft_pow2par_##kind##r##_s##s##_fwd(ZEB_PPOW2_4P_ARGS_##kind(out, in)); \
+  void zeb_dft_pow2par_##kind##r##_s##s##_inv(ZEB_PPOW2_4P_ARGS_##kind(out, in));
+ZEB_PPOW2_4P_KERNELS(ZEB_PPOW2_DECLARE_4P)
 ZEB_PPOW2_PLAIN_KERNELS(ZEB_PPOW2_DECLARE_PLAIN)
 ZEB_PPOW2_TWIDDLED_KERNELS(ZEB_PPOW2_DECLARE_TWIDDLED)
 

@@ -171,6 +171,11 @@ struct member {
 #define ZEB_T_2P_TWIDDLED(r, s) \
   {r, s, s, nullptr, nullptr, zeb_dft_2p_inv_twiddle_dft##r##_stride##s, zeb_dft_2p_inv_twiddle_dft##r##_stride##s},
 const member kMembers[] = {ZEB_PPOW2_PLAIN_KERNELS(ZEB_T_PLAIN) ZEB_PPOW2_TWIDDLED_KERNELS(ZEB_T_TWIDDLED)};
+#define ZEB_T_4P_gather(r, s) {r, s, 1, zeb_dft_pow2par_gather##r##_s##s##_fwd, zeb_dft_pow2par_gather##r##_s##s##_inv, nullptr, nullptr},
+#define ZEB_T_4P_dft(r, s) {r, s, s, zeb_dft_pow2par_dft##r##_s##s##_fwd, zeb_dft_pow2par_dft##r##_s##s##_inv, nullptr, nullptr},
+#define ZEB_T_4P_tw(r, s) {r, s, s, nullptr, nullptr, zeb_dft_pow2par_tw##r##_s##s##_fwd, zeb_dft_pow2par_tw##r##_s##s##_inv},
+#define ZEB_T_4P(kind, r, s) ZEB_T_4P_##kind(r, s)
+const member kFourPartMembers[] = {ZEB_PPOW2_4P_KERNELS(ZEB_T_4P)};
 const member kInverseMembers[] = {ZEB_PPOW2_2P_PLAIN_KERNELS(ZEB_T_2P_PLAIN) ZEB_PPOW2_2P_TWIDDLED_KERNELS(ZEB_T_2P_TWIDDLED)};
 
 // Zero pages on demand: only the pages a member touches take memory.
@@ -212,5 +217,6 @@ static void check_members(const member* members, size_t count, std::initializer_
 
 TEST(PassKernels, NamedMembersAtTheirStrides) {
   check_members(kMembers, std::size(kMembers), {true, false});
+  check_members(kFourPartMembers, std::size(kFourPartMembers), {true, false});
   check_members(kInverseMembers, std::size(kInverseMembers), {false});
 }
