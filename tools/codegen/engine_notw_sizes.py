@@ -1,0 +1,352 @@
+"""The engine's no-twiddle codelets, one description per size.
+
+A description is a list of lines "name = expression" over two-lane complex
+vectors, read by engine_notw_codelets.py, which emits every member of the
+size (in place and out of place, instances a and b, forward and backward)
+from it.  Expressions:
+
+    x3, t, (e)      inputs x0 .. x(n-1), earlier names, groups
+    a + b, a - b    one rounded vector operation each, left to right
+    e * K           lane-wise product with a constant pair K:
+                      C        (c, c)             the same in both directions
+                      -C       (-c, -c)
+                      P(S)     (s, -s) forward, (-s, s) backward
+                      N(S)     (-s, s) forward, (s, -s) backward
+    swap(e)         (im, re)
+
+Constant names are keys of CONSTANTS: the exact value as the cosine or sine
+of a fraction of a turn, or a plain number.  The backward member is the
+forward one with the sign of every P and N pair reversed (the sine terms);
+a line starting "fwd:" or "bwd:" belongs to one direction only.  Outputs are
+the names y0 .. y(n-1).  The small steps below are written once and placed
+into the sizes that use them; sizes 13 to 64 are built by the general forms
+at the end (direct symmetric, prime-factor and Cooley-Tukey with internal
+rotations).
+"""
+
+import re
+from fractions import Fraction as F
+
+# name -> ("cos" | "sin", turns) or a plain value
+CONSTANTS = {
+    "H": 0.5, "Q": 0.25, "ONE": 1.0,
+    "SG": ("sin", F(1, 6)),
+    "C51": ("cos", F(1, 5)), "C52": ("cos", F(1, 10)), "S51": ("sin", F(1, 5)), "S52": ("sin", F(2, 5)),
+    "C71": ("cos", F(1, 7)), "C72": ("cos", F(3, 14)), "C73": ("cos", F(1, 14)),
+    "S71": ("sin", F(1, 7)), "S72": ("sin", F(2, 7)), "S73": ("sin", F(3, 7)),
+    "R": ("cos", F(1, 8)),
+    "C91": ("cos", F(1, 9)), "S91": ("sin", F(1, 9)), "C92": ("cos", F(2, 9)), "S92": ("sin", F(2, 9)),
+    "C94": ("cos", F(1, 18)), "S94": ("sin", F(4, 9)),
+    "RHO": ("rho5", 0),
+}
+for _q in range(1, 6):
+    CONSTANTS["G%d" % _q] = ("abscos", F(_q, 11))
+    CONSTANTS["E%d" % _q] = ("sin", F(_q, 11))
+
+
+class Lines:
+    """Collects lines and hands out fresh names."""
+
+    def __init__(self):
+        self.lines, self.serial = [], 0
+
+    def fresh(self, stem):
+        self.serial += 1
+        return "%s_%d" % (stem, self.serial)
+
+    def put(self, name, expr):
+        self.lines.append("%s = %s" % (name, expr))
+        return name
+
+
+def step3(L, a, b, c):
+    u, v = L.put(L.fresh("u"), "%s + %s" % (b, c)), L.put(L.fresh("v"), "%s - %s" % (b, c))
+    y0 = L.put(L.fresh("Y"), "%s + %s" % (a, u))
+    t = L.put(L.fresh("T"), "%s + %s * -H" % (a, u))
+    f = L.put(L.fresh("F"), "swap(%s * N(SG))" % v)
+    return [y0, L.put(L.fresh("Y"), "%s + %s" % (f, t)), L.put(L.fresh("Y"), "%s - %s" % (t, f))]
+
+
+def step4(L, a0, a1, a2, a3):
+    e = L.put(L.fresh("e"), "%s + %s" % (a0, a2))
+    g = L.put(L.fresh("g"), "%s + %s" % (a1, a3))
+    h = L.put(L.fresh("h"), "%s - %s" % (a0, a2))
+    r = L.put(L.fresh("r"), "swap(%s - %s) * P(ONE)" % (a1, a3))
+    return [L.put(L.fresh("Y"), "%s + %s" % (e, g)), L.put(L.fresh("Y"), "%s + %s" % (h, r)),
+            L.put(L.fresh("Y"), "%s - %s" % (e, g)), L.put(L.fresh("Y"), "%s - %s" % (h, r))]
+
+
+def step5(L, x):
+    a1, b1 = L.put(L.fresh("a"), "%s + %s" % (x[1], x[4])), L.put(L.fresh("b"), "%s - %s" % (x[1], x[4]))
+    a2, b2 = L.put(L.fresh("a"), "%s + %s" % (x[3], x[2])), L.put(L.fresh("b"), "%s - %s" % (x[3], x[2]))
+    y0 = L.put(L.fresh("Y"), "(%s + %s) + %s" % (x[0], a2, a1))
+    p1 = L.put(L.fresh("p"), "(%s * C51 - %s * C52) + %s" % (a1, a2, x[0]))
+    p2 = L.put(L.fresh("p"), "(%s - %s * C52) + %s * C51" % (x[0], a1, a2))
+    q1 = L.put(L.fresh("q"), "swap(%s * P(S52) - %s * P(S51))" % (b2, b1))
+    q2 = L.put(L.fresh("q"), "swap(%s * N(S52) + %s * N(S51))" % (b1, b2))
+    return [y0, L.put(L.fresh("Y"), "%s + %s" % (q1, p1)), L.put(L.fresh("Y"), "%s + %s" % (q2, p2)),
+            L.put(L.fresh("Y"), "%s - %s" % (p2, q2)), L.put(L.fresh("Y"), "%s - %s" % (p1, q1))]
+
+
+def step7(L, x):
+    a1, b1 = L.put(L.fresh("a"), "%s + %s" % (x[1], x[6])), L.put(L.fresh("b"), "%s - %s" % (x[1], x[6]))
+    a2, b2 = L.put(L.fresh("a"), "%s + %s" % (x[5], x[2])), L.put(L.fresh("b"), "%s - %s" % (x[5], x[2]))
+    a3, b3 = L.put(L.fresh("a"), "%s + %s" % (x[4], x[3])), L.put(L.fresh("b"), "%s - %s" % (x[4], x[3]))
+    y0 = L.put(L.fresh("Y"), "((%s + %s) + %s) + %s" % (x[0], a3, a2, a1))
+    p1 = L.put(L.fresh("p"), "((%s * C71 - %s * C72) - %s * C73) + %s" % (a1, a2, a3, x[0]))
+    p2 = L.put(L.fresh("p"), "((%s - %s * C72) - %s * C73) + %s * C71" % (x[0], a1, a2, a3))
+    p3 = L.put(L.fresh("p"), "((%s - %s * C73) + %s * C71) - %s * C72" % (x[0], a1, a2, a3))
+    q1 = L.put(L.fresh("q"), "swap((%s * P(S72) - %s * P(S71)) + %s * P(S73))" % (b2, b1, b3))
+    q2 = L.put(L.fresh("q"), "swap(%s * N(S72) + (%s * N(S73) + %s * N(S71)))" % (b1, b2, b3))
+    q3 = L.put(L.fresh("q"), "swap(%s * P(S72) - (%s * P(S73) + %s * P(S71)))" % (b3, b1, b2))
+    Y = [y0, None, None, None, None, None, None]
+    for k, p, q in ((1, p1, q1), (2, p2, q2), (3, p3, q3)):
+        Y[k] = L.put(L.fresh("Y"), "%s + %s" % (q, p))
+        Y[7 - k] = L.put(L.fresh("Y"), "%s - %s" % (p, q))
+    return Y
+
+
+def outputs(L, ys):
+    for k, v in enumerate(ys):
+        L.put("y%d" % k, v)
+    return L.lines
+
+
+def size2():
+    return ["y0 = x0 + x1", "y1 = x0 - x1"]
+
+
+def size3():
+    L = Lines()
+    return outputs(L, step3(L, "x0", "x1", "x2"))
+
+
+def size4():
+    L = Lines()
+    return outputs(L, step4(L, "x0", "x1", "x2", "x3"))
+
+
+def size5():
+    L = Lines()
+    return outputs(L, step5(L, ["x%d" % j for j in range(5)]))
+
+
+def size6():
+    L = Lines()
+    A = step3(L, "x0", "x2", "x4")
+    B = step3(L, "x3", "x5", "x1")
+    y = [None] * 6
+    for k in range(6):
+        y[k] = "%s %s %s" % (A[k % 3], "+" if k % 2 == 0 else "-", B[k % 3])
+    return outputs(L, y)
+
+
+def size7():
+    L = Lines()
+    return outputs(L, step7(L, ["x%d" % j for j in range(7)]))
+
+
+def size8():
+    L = Lines()
+    e = [L.put(L.fresh("e"), "x%d + x%d" % (j, j + 4)) for j in range(4)]
+    o = [L.put(L.fresh("o"), "x%d - x%d" % (j, j + 4)) for j in range(4)]
+    w1 = L.put(L.fresh("w"), "%s * R + swap(%s) * P(R)" % (o[1], o[1]))
+    w2 = L.put(L.fresh("w"), "swap(%s) * P(ONE)" % o[2])
+    w3 = L.put(L.fresh("w"), "%s * -R + swap(%s) * P(R)" % (o[3], o[3]))
+    E, O = step4(L, *e), step4(L, o[0], w1, w2, w3)
+    return outputs(L, [E[k // 2] if k % 2 == 0 else O[k // 2] for k in range(8)])
+
+
+def size9():
+    L = Lines()
+    V = [step3(L, "x%d" % r, "x%d" % (r + 3), "x%d" % (r + 6)) for r in range(3)]
+    rot = {(1, 1): ("C91", "S91"), (1, 2): ("C92", "S92"), (2, 1): ("C92", "S92"), (2, 2): ("-C94", "S94")}
+    W = [[V[r][k] for k in range(3)] for r in range(3)]
+    for (r, k), (c, s) in rot.items():
+        W[r][k] = L.put(L.fresh("W"), "%s * %s + swap(%s) * P(%s)" % (V[r][k], c, V[r][k], s))
+    y = [None] * 9
+    for k in range(3):
+        Y = step3(L, W[0][k], W[1][k], W[2][k])
+        y[k], y[k + 3], y[k + 6] = Y
+    return outputs(L, y)
+
+
+def size10():
+    L = Lines()
+    s = [L.put(L.fresh("s"), "x%d + x%d" % (p, p + 5)) for p in range(5)]
+    t = [L.put(L.fresh("t"), "x%d - x%d" % (p, p + 5)) for p in range(5)]
+    y = [None] * 10
+    # Even outputs: the 5-point step with its sum and first cosine part
+    # grouped around s0.
+    a1, b1 = L.put(L.fresh("a"), "%s + %s" % (s[1], s[4])), L.put(L.fresh("b"), "%s - %s" % (s[1], s[4]))
+    a2, b2 = L.put(L.fresh("a"), "%s + %s" % (s[3], s[2])), L.put(L.fresh("b"), "%s - %s" % (s[3], s[2]))
+    y[0] = "%s + (%s + %s)" % (s[0], a1, a2)
+    p1 = L.put(L.fresh("p"), "(%s + %s * C51) - %s * C52" % (s[0], a1, a2))
+    p2 = L.put(L.fresh("p"), "(%s - %s * C52) + %s * C51" % (s[0], a1, a2))
+    q1 = L.put(L.fresh("q"), "swap(%s * P(S52) - %s * P(S51))" % (b2, b1))
+    q2 = L.put(L.fresh("q"), "swap(%s * N(S52) + %s * N(S51))" % (b1, b2))
+    y[2], y[8], y[4], y[6] = "%s + %s" % (q1, p1), "%s - %s" % (p1, q1), "%s + %s" % (q2, p2), "%s - %s" % (p2, q2)
+    # Odd outputs on (t0, -t1, t2, -t3, t4); the negated differences are
+    # carried by the constants' signs.
+    a1 = L.put(L.fresh("a"), "%s - %s" % (t[4], t[1]))
+    a2 = L.put(L.fresh("a"), "%s - %s" % (t[2], t[3]))
+    nb1 = L.put(L.fresh("nb"), "%s + %s" % (t[1], t[4]))
+    nb2 = L.put(L.fresh("nb"), "%s + %s" % (t[2], t[3]))
+    sg = L.put(L.fresh("S"), "%s + %s" % (a1, a2))
+    y[5] = "%s + %s" % (t[0], sg)
+    h = L.put(L.fresh("h"), "%s - %s * Q" % (t[0], sg))
+    e = L.put(L.fresh("e"), "(%s - %s) * RHO" % (a1, a2))
+    p1, p2 = L.put(L.fresh("p"), "%s + %s" % (h, e)), L.put(L.fresh("p"), "%s - %s" % (h, e))
+    q1 = L.put(L.fresh("q"), "swap(%s * N(S52) - %s * N(S51))" % (nb2, nb1))
+    q2 = L.put(L.fresh("q"), "swap(%s * P(S52) + %s * P(S51))" % (nb1, nb2))
+    y[7], y[3], y[9], y[1] = "%s + %s" % (q1, p1), "%s - %s" % (p1, q1), "%s + %s" % (q2, p2), "%s - %s" % (p2, q2)
+    return outputs(L, y)
+
+
+def size11():
+    L = ["a%d = x%d + x%d" % (m, m, 11 - m) for m in range(1, 6)]
+    L += ["b%d = x%d - x%d" % (m, m, 11 - m) for m in range(1, 6)]
+    L += [
+        "y0 = a1 + (a5 + (a3 + (a4 + (x0 + a2))))",
+        "R1 = (((a1 * G1 - a5 * G5) - a3 * G3) - a4 * G4) + (x0 + a2 * G2)",
+        "R2 = x0 + ((((a1 * G2 + a5 * G1) - a3 * G5) - a4 * G3) - a2 * G4)",
+        "R3 = (((x0 - a1 * G3) - a5 * G4) + (a3 * G2 + a4 * G1)) - a2 * G5",
+        "R4 = (((x0 - a1 * G4) + (a3 * G1 + a5 * G2)) - a4 * G5) - a2 * G3",
+        "R5 = (((x0 - a1 * G5) - a5 * G3) - a3 * G4) + (a4 * G2 + a2 * G1)",
+        "fwd: J1 = ((b5 * P(E5) + b1 * P(E1)) + b3 * P(E3)) + (b4 * P(E4) + b2 * P(E2))",
+        "fwd: J2 = b2 * P(E4) + ((b3 * N(E5) + (b1 * P(E2) - b5 * P(E1))) - b4 * P(E3))",
+        "fwd: J3 = b2 * N(E5) + (((b1 * P(E3) + b5 * P(E4)) - b3 * P(E2)) + b4 * P(E1))",
+        "fwd: J4 = (b4 * P(E5) + (b1 * P(E4) + (b5 * N(E2) + b3 * P(E1)))) - b2 * P(E3)",
+        "fwd: J5 = (((b5 * P(E3) + b1 * P(E5)) + b3 * P(E4)) - b4 * P(E2)) - b2 * P(E1)",
+        "bwd: J1 = ((b3 * P(E3) + (b1 * P(E1) + b5 * P(E5))) + b4 * P(E4)) + b2 * P(E2)",
+        "bwd: J2 = (b4 * N(E3) + ((b1 * P(E2) - b5 * P(E1)) - b3 * P(E5))) + b2 * P(E4)",
+        "bwd: J3 = ((b5 * P(E4) + b1 * P(E3)) + (b3 * N(E2) + b4 * P(E1))) - b2 * P(E5)",
+        "bwd: J4 = b2 * N(E3) + ((b1 * P(E4) + (b5 * N(E2) + b3 * P(E1))) + b4 * P(E5))",
+        "bwd: J5 = (b1 * P(E5) + b5 * P(E3)) + (b3 * P(E4) + (b4 * N(E2) - b2 * P(E1)))",
+    ]
+    for k in range(1, 6):
+        L += ["y%d = R%d - swap(J%d)" % (k, k, k), "y%d = R%d + swap(J%d)" % (11 - k, k, k)]
+    return L
+
+
+def size12():
+    L = Lines()
+    V = [step4(L, *["x%d" % ((3 * j + 4 * g) % 12) for j in range(4)]) for g in range(3)]
+    y = [None] * 12
+    for k1 in range(4):
+        Y = step3(L, V[0][k1], V[1][k1], V[2][k1])
+        for k2 in range(3):
+            y[(9 * k1 + 4 * k2) % 12] = Y[k2]
+    return outputs(L, y)
+
+
+# --- general forms --------------------------------------------------------------
+
+STEPS = {2: lambda L, x: [L.put(L.fresh("Y"), "%s + %s" % (x[0], x[1])), L.put(L.fresh("Y"), "%s - %s" % (x[0], x[1]))],
+         3: lambda L, x: step3(L, *x), 4: lambda L, x: step4(L, *x), 5: step5, 7: step7}
+
+
+def constant(kind, turns):
+    name = "%s_%d_%d" % (kind, turns.numerator, turns.denominator)
+    CONSTANTS.setdefault(name, (kind, turns))
+    return name
+
+
+def symmetric(p):
+    """A prime p: sums and differences of the pairs (x_m, x_(p-m)), each
+    output pair from a cosine part and a sine part."""
+    L, h = [], (p - 1) // 2
+    L += ["a%d = x%d + x%d" % (m, m, p - m) for m in range(1, h + 1)]
+    L += ["b%d = x%d - x%d" % (m, m, p - m) for m in range(1, h + 1)]
+    total = "x0"
+    for m in range(1, h + 1):
+        total = "(%s + a%d)" % (total, m)
+    L.append("y0 = " + total[1:-1])
+    for k in range(1, h + 1):
+        re, im = "x0", None
+        for m in range(1, h + 1):
+            q = m * k % p
+            q = min(q, p - q)
+            c = constant("cos", F(q, p))
+            re = "(%s + a%d * %s)" % (re, m, c)
+            sgn = "P" if m * k % p <= h else "N"
+            term = "b%d * %s(%s)" % (m, sgn, constant("sin", F(min(m * k % p, p - m * k % p), p)))
+            im = term if im is None else "(%s + %s)" % (im, term)
+        L += ["R%d = %s" % (k, re[1:-1]), "J%d = %s" % (k, im)]
+        L += ["y%d = R%d - swap(J%d)" % (k, k, k), "y%d = R%d + swap(J%d)" % (p - k, k, k)]
+    return L
+
+
+def pfa(n1, n2):
+    """n = n1 n2 with coprime factors: n2 steps of n1 points on the
+    Good-Thomas input map, then n1 steps of n2 points; no rotation."""
+    n, L = n1 * n2, Lines()
+    V = [STEPS[n1](L, ["x%d" % ((n2 * j1 + n1 * g) % n) for j1 in range(n1)]) for g in range(n2)]
+    y = [None] * n
+    for k1 in range(n1):
+        Y = STEPS[n2](L, [V[g][k1] for g in range(n2)])
+        for k2 in range(n2):
+            y[crt_output(n1, n2, k1, k2)] = Y[k2]
+    return outputs(L, y)
+
+
+def crt_output(n1, n2, k1, k2):
+    """The output of the Good-Thomas input map j = (n2 j1 + n1 j2) mod n:
+    j k / n = j1 k / n1 + j2 k / n2, so k has residues k1 and k2."""
+    return next(k for k in range(n1 * n2) if k % n1 == k1 and k % n2 == k2)
+
+
+def cooley_tukey(n1, n2, inner):
+    """n = n1 n2 by decimation in time: n1 columns of n2 points (inner gives
+    the column transform), rotations by w^(j1 k2), then n2 steps of n1
+    points.  Output k2 + n2 k1."""
+    n, L = n1 * n2, Lines()
+    U = [inner(L, ["x%d" % (j1 + n1 * j2) for j2 in range(n2)]) for j1 in range(n1)]
+    for j1 in range(1, n1):
+        for k2 in range(1, n2):
+            turns = F(j1 * k2, n)
+            v = U[j1][k2]
+            c, s = constant("cos", turns), constant("sin", turns)
+            U[j1][k2] = L.put(L.fresh("W"), "%s * %s + swap(%s) * P(%s)" % (v, c, v, s))
+    y = [None] * n
+    for k2 in range(n2):
+        Y = STEPS[n1](L, [U[j1][k2] for j1 in range(n1)])
+        for k1 in range(n1):
+            y[k2 + n2 * k1] = Y[k1]
+    return outputs(L, y)
+
+
+def as_step(size_lines, n):
+    """A whole size as a step of a larger form: its lines renamed apart."""
+
+    def step(L, x):
+        tag = L.fresh("s")
+        names = {}
+        out = [None] * n
+        for line in size_lines():
+            name, expr = [p.strip() for p in line.split("=", 1)]
+            expr = re.sub(r"\b([A-Za-z_]\w*)\b", lambda m: names.get(m.group(1), m.group(1)), expr)
+            expr = re.sub(r"\bx(\d+)\b", lambda m: x[int(m.group(1))], expr)
+            new = L.put("%s_%s" % (tag, name), expr)
+            names[name] = new
+            if name.startswith("y") and name[1:].isdigit():
+                out[int(name[1:])] = new
+        return out
+
+    return step
+
+
+STEPS[8] = as_step(size8, 8)
+
+SIZES = {
+    2: size2, 3: size3, 4: size4, 5: size5, 6: size6, 7: size7, 8: size8, 9: size9, 10: size10, 11: size11,
+    12: size12,
+    13: lambda: symmetric(13),
+    14: lambda: pfa(2, 7),
+    15: lambda: pfa(3, 5),
+    16: lambda: cooley_tukey(4, 4, lambda L, x: step4(L, *x)),
+    20: lambda: pfa(4, 5),
+    25: lambda: cooley_tukey(5, 5, step5),
+    32: lambda: cooley_tukey(4, 8, STEPS[8]),
+    64: lambda: cooley_tukey(8, 8, STEPS[8]),
+}
