@@ -53,6 +53,16 @@ bool make_containers(Node* node, zeb_dft_arena* arena) {
   return true;
 }
 
+// A node's first state: zeroed, its class and arena set.
+template <class Node>
+Node* begin(void* memory, const zeb_dft_mr_class_record* cls, zeb_dft_arena* arena) {
+  auto* node = static_cast<Node*>(memory);
+  memset(node, 0, sizeof *node);
+  node->cls = cls;
+  node->arena = arena;
+  return node;
+}
+
 // A constructor that cannot take its containers gives back what it took and
 // answers null.
 template <class Node>
@@ -65,10 +75,7 @@ Node* finish_construct(Node* node, zeb_dft_arena* arena) {
 zeb_dft_mr_ip_node* ip_construct(const zeb_dft_mr_class_record* cls, void* memory, zeb_dft_arena* arena, int64_t n,
                                  int64_t extent, int64_t stride, int64_t distance, int64_t count) {
   if (!memory) return nullptr;
-  auto* node = static_cast<zeb_dft_mr_ip_node*>(memory);
-  memset(node, 0, sizeof *node);
-  node->cls = cls;
-  node->arena = arena;
+  auto* node = begin<zeb_dft_mr_ip_node>(memory, cls, arena);
   node->n = n;
   node->extent = extent;
   node->stride = stride;
@@ -81,10 +88,7 @@ zeb_dft_mr_oop_node* oop_construct(const zeb_dft_mr_class_record* cls, void* mem
                                    int64_t n, int64_t in_extent, int64_t in_stride, int64_t in_distance, int64_t count,
                                    int64_t out_extent, int64_t out_stride, int64_t out_distance) {
   if (!memory) return nullptr;
-  auto* node = static_cast<zeb_dft_mr_oop_node*>(memory);
-  memset(node, 0, sizeof *node);
-  node->cls = cls;
-  node->arena = arena;
+  auto* node = begin<zeb_dft_mr_oop_node>(memory, cls, arena);
   node->n = n;
   node->in_extent = in_extent;
   node->in_stride = in_stride;

@@ -4,6 +4,7 @@
 // 25, 32 and 64 keep a second, equal copy one rounded copy further on.  All
 // sixteen classes of a direction write the same bytes, so one builder per
 // direction serves them.
+#include <emmintrin.h>
 #include <string.h>
 
 #include "dft/engine/mr_nodes.h"
@@ -43,9 +44,11 @@ int64_t build(zeb_dft_mr_tw_node* node, bool backward) {
       pair[2] = 0.0 - s;
       pair[3] = s;
     }
-  const uint64_t one = static_cast<uint64_t>(zeb_dft_mr_table_bytes(index, rows));
-  const uint64_t copy = (32 * static_cast<uint64_t>((r - 1) * rows) + kPiece - 1) / kPiece * kPiece;
-  if (one != copy) memcpy(reinterpret_cast<char*>(table) + copy, table, 32 * static_cast<uint64_t>((r - 1) * rows));
+  // A table of two copies holds twice the rounded copy; the second is the
+  // first's bytes, which is what computing it again would give.
+  const uint64_t filled = 32 * static_cast<uint64_t>((r - 1) * rows);
+  const uint64_t copy = (filled + kPiece - 1) / kPiece * kPiece;
+  if (bytes != copy) memcpy(reinterpret_cast<char*>(table) + copy, table, filled);
   return 0;
 }
 
@@ -73,12 +76,12 @@ void stage(const zeb_dft_mr_tw_node* node, double* out, const double* in, int64_
       const double* x = in + 2 * (in_index + item * s);
       const double* w = node->table + 4 * (r - 1) * v;
       double* b = buffer + 2 * r * i;
-      b[0] = x[0];
-      b[1] = x[1];
+      _mm_store_pd(b, _mm_loadu_pd(x));
       for (int64_t q = 1; q < r; ++q, w += 4) {
-        const double re = x[2 * q * e], im = x[2 * q * e + 1];
-        b[2 * q] = re * w[0] + im * w[2];
-        b[2 * q + 1] = im * w[1] + re * w[3];
+        // x (c, c) + swap(x) (-s, s): x e^(it) in two products and a sum.
+        const __m128d z = _mm_loadu_pd(x + 2 * q * e);
+        const __m128d t = _mm_add_pd(_mm_mul_pd(z, _mm_load_pd(w)), _mm_mul_pd(_mm_shuffle_pd(z, z, 1), _mm_load_pd(w + 2)));
+        _mm_store_pd(b + 2 * q, t);
       }
     }
     node->butterfly(&io, out, buffer, nullptr, 0, c, out_index + start * s_out);
