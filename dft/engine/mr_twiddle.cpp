@@ -182,3 +182,21 @@ extern "C" void zeb_dft_mr_twiddle_node_destroy(void* p) {
     zeb_dft_arena_give(node->arena, node->chain, kPiece);
   }
 }
+
+// The builders under their classes' names: one routine per direction.
+#define ZEB_MR_BUILDERS(place, form, inst)                                                        \
+  extern "C" int64_t zeb_dft_mr_tw_##place##_##form##_##inst##_build_fwd(zeb_dft_mr_tw_node* n) { \
+    return build(n, false);                                                                       \
+  }                                                                                               \
+  extern "C" int64_t zeb_dft_mr_tw_##place##_##form##_##inst##_build_bwd(zeb_dft_mr_tw_node* n) { \
+    return build(n, true);                                                                        \
+  }
+ZEB_MR_BUILDERS(ip, loop, a)
+ZEB_MR_BUILDERS(ip, row, a)
+ZEB_MR_BUILDERS(ip, loop, b)
+ZEB_MR_BUILDERS(ip, row, b)
+ZEB_MR_BUILDERS(oop, loop, a)
+ZEB_MR_BUILDERS(oop, row, a)
+ZEB_MR_BUILDERS(oop, loop, b)
+ZEB_MR_BUILDERS(oop, row, b)
+#undef ZEB_MR_BUILDERS

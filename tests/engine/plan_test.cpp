@@ -101,6 +101,46 @@ TEST(EnginePlan, TwiddleTableOfSixByEleven) {
   }
 }
 
+// Every builder of a direction writes the same bytes, whatever its
+// placement, form and instance; radix 13 keeps its second copy one rounded
+// copy (3 rows: 1152 bytes, rounded to 1280) further on.
+TEST(EnginePlan, BuildersOfADirectionAgree) {
+  using Builder = int64_t (*)(zeb_dft_mr_tw_node*);
+  const Builder fwd[8] = {zeb_dft_mr_tw_ip_loop_a_build_fwd, zeb_dft_mr_tw_ip_row_a_build_fwd,
+                          zeb_dft_mr_tw_ip_loop_b_build_fwd, zeb_dft_mr_tw_ip_row_b_build_fwd,
+                          zeb_dft_mr_tw_oop_loop_a_build_fwd, zeb_dft_mr_tw_oop_row_a_build_fwd,
+                          zeb_dft_mr_tw_oop_loop_b_build_fwd, zeb_dft_mr_tw_oop_row_b_build_fwd};
+  const Builder bwd[8] = {zeb_dft_mr_tw_ip_loop_a_build_bwd, zeb_dft_mr_tw_ip_row_a_build_bwd,
+                          zeb_dft_mr_tw_ip_loop_b_build_bwd, zeb_dft_mr_tw_ip_row_b_build_bwd,
+                          zeb_dft_mr_tw_oop_loop_a_build_bwd, zeb_dft_mr_tw_oop_row_a_build_bwd,
+                          zeb_dft_mr_tw_oop_loop_b_build_bwd, zeb_dft_mr_tw_oop_row_b_build_bwd};
+  for (const Builder* builders : {fwd, bwd}) {
+    std::vector<std::vector<unsigned char>> tables;
+    for (int b = 0; b < 8; ++b) {
+      Arena a(4096);
+      zeb_dft_mr_angle_helper helper = {b % 2 ? &zeb_dft_mr_angle_row_class : &zeb_dft_mr_angle_loop_class, &a.arena,
+                                        13, 39};
+      zeb_dft_mr_tw_node node{};
+      node.arena = &a.arena;
+      node.radix = 13;
+      node.radix_index = zeb_dft_mr_radix_index(13);
+      node.rows = 3;
+      node.helper = &helper;
+      const uint64_t start = a.cursor();
+      ASSERT_EQ(builders[b](&node), 0);
+      ASSERT_EQ(a.cursor() - start, 2560u);
+      const auto* t = reinterpret_cast<const unsigned char*>(node.table);
+      EXPECT_EQ(std::memcmp(t, t + 1280, 1152), 0);
+      tables.emplace_back(t, t + 1152);
+    }
+    for (int b = 1; b < 8; ++b) EXPECT_EQ(tables[b], tables[0]) << "builder " << b;
+  }
+  zeb_dft_mr_tw_node none{};
+  none.radix_index = 20;
+  EXPECT_EQ(zeb_dft_mr_tw_oop_row_b_build_fwd(&none), 7);
+  EXPECT_EQ(none.table, nullptr);
+}
+
 // Quarter turns are libm's: n = 100, r = 10, row 5, leg 5 has x = -0.5.
 TEST(EnginePlan, QuarterTurnsAreNotExact) {
   Arena a(8192);
