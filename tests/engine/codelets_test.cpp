@@ -131,6 +131,8 @@ TEST(EngineCodelets, BatchLoop) {
   for (int t = 0; t < 3; ++t) {
     EXPECT_EQ(data[3 + 5 * t], cd(8.0, 12.0));
     for (int j = 1; j < 4; ++j) EXPECT_EQ(data[3 + 5 * t - j], cd(0.0, 0.0)) << t << " " << j;
-    if (t < 2) EXPECT_EQ(data[4 + 5 * t], cd(2.0, 3.0)) << "between transforms";
+    if (t < 2) {
+      EXPECT_EQ(data[4 + 5 * t], cd(2.0, 3.0)) << "between transforms";
+    }
   }
 }

@@ -34,7 +34,7 @@ CONSTANTS = {
     "C51": ("cos", F(1, 5)), "C52": ("cos", F(1, 10)), "S51": ("sin", F(1, 5)), "S52": ("sin", F(2, 5)),
     "C71": ("cos", F(1, 7)), "C72": ("cos", F(3, 14)), "C73": ("cos", F(1, 14)),
     "S71": ("sin", F(1, 7)), "S72": ("sin", F(2, 7)), "S73": ("sin", F(3, 7)),
-    "R": ("cos", F(1, 8)),
+    "R": ("cos", F(1, 8)), "R8": ("cos", F(1, 8)), "C16": ("cos", F(1, 16)), "S16": ("sin", F(1, 16)),
     "C91": ("cos", F(1, 9)), "S91": ("sin", F(1, 9)), "C92": ("cos", F(2, 9)), "S92": ("sin", F(2, 9)),
     "C94": ("cos", F(1, 18)), "S94": ("sin", F(4, 9)),
     "RHO": ("rho5", 0),
@@ -240,6 +240,110 @@ def size12():
     return outputs(L, y)
 
 
+def step7_sums_first(L, x):
+    """The 7-point step with output 0 and the first cosine part grouped
+    around the pair sums: the sums' step of size 14."""
+    a1, b1 = L.put(L.fresh("a"), "%s + %s" % (x[1], x[6])), L.put(L.fresh("b"), "%s - %s" % (x[1], x[6]))
+    a2, b2 = L.put(L.fresh("a"), "%s + %s" % (x[5], x[2])), L.put(L.fresh("b"), "%s - %s" % (x[5], x[2]))
+    a3, b3 = L.put(L.fresh("a"), "%s + %s" % (x[4], x[3])), L.put(L.fresh("b"), "%s - %s" % (x[4], x[3]))
+    y0 = L.put(L.fresh("Y"), "((%s + %s) + %s) + %s" % (a2, a3, a1, x[0]))
+    p1 = L.put(L.fresh("p"), "((%s * C71 + %s) - %s * C72) - %s * C73" % (a1, x[0], a2, a3))
+    p2 = L.put(L.fresh("p"), "((%s - %s * C72) - %s * C73) + %s * C71" % (x[0], a1, a2, a3))
+    p3 = L.put(L.fresh("p"), "((%s - %s * C73) + %s * C71) - %s * C72" % (x[0], a1, a2, a3))
+    q1 = L.put(L.fresh("q"), "swap((%s * P(S72) - %s * P(S71)) + %s * P(S73))" % (b2, b1, b3))
+    q2 = L.put(L.fresh("q"), "swap(%s * N(S72) + (%s * N(S73) + %s * N(S71)))" % (b1, b2, b3))
+    q3 = L.put(L.fresh("q"), "swap(%s * P(S72) - (%s * P(S73) + %s * P(S71)))" % (b3, b1, b2))
+    Y = [y0, None, None, None, None, None, None]
+    for k, p, q in ((1, p1, q1), (2, p2, q2), (3, p3, q3)):
+        Y[k] = L.put(L.fresh("Y"), "%s + %s" % (q, p))
+        Y[7 - k] = L.put(L.fresh("Y"), "%s - %s" % (p, q))
+    return Y
+
+
+def size14():
+    L = Lines()
+    e = [2 * r % 14 for r in range(7)]
+    A = [L.put(L.fresh("A"), "x%d + x%d" % (j, (j + 7) % 14)) for j in e]
+    B = [L.put(L.fresh("B"), "x%d - x%d" % (j, (j + 7) % 14)) for j in e]
+    y = [None] * 14
+    for q, v in enumerate(step7_sums_first(L, A)):
+        y[8 * q % 14] = v
+    for q, v in enumerate(step7(L, B)):
+        y[(7 + 8 * q) % 14] = v
+    return outputs(L, y)
+
+
+def step5_quarter(L, z):
+    """The 5-point step whose cosine parts come from 1/4 and sqrt(5)/4."""
+    p1, p2 = L.put(L.fresh("P"), "%s + %s" % (z[1], z[4])), L.put(L.fresh("P"), "%s + %s" % (z[2], z[3]))
+    d1, d2 = L.put(L.fresh("D"), "%s - %s" % (z[1], z[4])), L.put(L.fresh("D"), "%s - %s" % (z[2], z[3]))
+    s = L.put(L.fresh("S"), "%s + %s" % (p1, p2))
+    y0 = L.put(L.fresh("Y"), "%s + %s" % (z[0], s))
+    b = L.put(L.fresh("B"), "%s - %s * Q" % (z[0], s))
+    c = L.put(L.fresh("C"), "(%s - %s) * -RHO" % (p1, p2))
+    bmc, bpc = L.put(L.fresh("M"), "%s - %s" % (b, c)), L.put(L.fresh("M"), "%s + %s" % (b, c))
+    m = L.put(L.fresh("m"), "swap(%s * N(S51) + %s * N(S52))" % (d1, d2))
+    q = L.put(L.fresh("q"), "swap(%s * P(S52) - %s * P(S51))" % (d1, d2))
+    return [y0, L.put(L.fresh("Y"), "%s + %s" % (bmc, m)), L.put(L.fresh("Y"), "%s - %s" % (bpc, q)),
+            L.put(L.fresh("Y"), "%s + %s" % (bpc, q)), L.put(L.fresh("Y"), "%s - %s" % (bmc, m))]
+
+
+def size15():
+    L = Lines()
+    cols = [step3(L, "x%d" % a, "x%d" % ((a + 5) % 15), "x%d" % ((a + 10) % 15)) for a in (3 * r % 15 for r in range(5))]
+    y = [None] * 15
+    for k1 in range(3):
+        for q, v in enumerate(step5_quarter(L, [cols[r][k1] for r in range(5)])):
+            y[(10 * k1 + 6 * q) % 15] = v
+    return outputs(L, y)
+
+
+def size16():
+    L = ["e%d = x%d + x%d" % (j, j, j + 8) for j in range(8)] + ["o%d = x%d - x%d" % (j, j, j + 8) for j in range(8)]
+    L += [
+        "A0 = e0 + e4", "A1 = e0 - e4", "B0 = e2 + e6", "B1 = e2 - e6",
+        "D0 = e1 + e5", "D1 = e1 - e5", "G0 = e3 + e7", "G1 = e3 - e7",
+        "P = A0 + B0", "Q = A0 - B0", "R = D0 + G0", "T = D0 - G0",
+        "U = D1 * R8 - G1 * R8", "V = D1 * R8 + G1 * R8",
+        "y0 = P + R", "y8 = P - R",
+        "mT = swap(T) * P(ONE)", "y4 = Q + mT", "y12 = Q - mT",
+        "W1 = A1 + U", "m1 = swap(B1 + V) * P(ONE)", "y2 = W1 + m1", "y14 = W1 - m1",
+        "W2 = A1 - U", "p2 = swap(B1 - V) * N(ONE)", "y6 = W2 + p2", "y10 = W2 - p2",
+        "M0 = o2 * R8 - o6 * R8", "M1 = o2 * R8 + o6 * R8",
+        "K0 = o0 + M0", "K1 = o0 - M0", "L0 = o4 + M1", "L1 = o4 - M1",
+        "t1 = o1 * C16 - o5 * S16", "t2 = o1 * S16 + o5 * C16",
+        "t3 = o3 * S16 - o7 * C16", "t4 = o3 * C16 + o7 * S16",
+        "E = t1 + t3", "F = t1 - t3", "J = t2 + t4", "Z = t4 - t2",
+    ]
+    for k, re, im in ((1, "K0 + E", "L0 + J"), (7, "K0 - E", "J - L0"), (3, "K1 - Z", "F - L1"), (5, "K1 + Z", "L1 + F")):
+        L += ["c%d = %s" % (k, re), "s%d = swap(%s) * P(ONE)" % (k, im)]
+        L += ["y%d = c%d + s%d" % (k, k, k), "y%d = c%d - s%d" % (16 - k, k, k)]
+    return L
+
+
+def size20():
+    L = Lines()
+    X = [step4(L, *["x%d" % ((5 * q + 4 * r) % 20) for q in range(4)]) for r in range(5)]
+    y = [None] * 20
+    for k1 in range(4):
+        z = [X[r][k1] for r in range(5)]
+        p1, m1 = L.put(L.fresh("p"), "%s + %s" % (z[1], z[4])), L.put(L.fresh("m"), "%s - %s" % (z[1], z[4]))
+        p2, m2 = L.put(L.fresh("p"), "%s + %s" % (z[2], z[3])), L.put(L.fresh("m"), "%s - %s" % (z[2], z[3]))
+        if k1 < 2:
+            y0 = "%s + (%s + %s)" % (z[0], p1, p2)
+            r1 = L.put(L.fresh("R"), "(%s + %s * C51) - %s * C52" % (z[0], p1, p2))
+        else:
+            y0 = "(%s + %s) + %s" % (z[0], p2, p1)
+            r1 = L.put(L.fresh("R"), "%s + (%s * C51 - %s * C52)" % (z[0], p1, p2))
+        r2 = L.put(L.fresh("R"), "(%s - %s * C52) + %s * C51" % (z[0], p1, p2))
+        t1 = L.put(L.fresh("T"), "swap(%s * P(S51) + %s * P(S52))" % (m1, m2))
+        t2 = L.put(L.fresh("T"), "swap(%s * P(S52) - %s * P(S51))" % (m1, m2))
+        Y = [y0, "%s - %s" % (r1, t1), "%s - %s" % (r2, t2), "%s + %s" % (r2, t2), "%s + %s" % (r1, t1)]
+        for k2 in range(5):
+            y[(5 * k1 + 16 * k2) % 20] = L.put(L.fresh("Y"), Y[k2])
+    return outputs(L, y)
+
+
 # --- general forms --------------------------------------------------------------
 
 STEPS = {2: lambda L, x: [L.put(L.fresh("Y"), "%s + %s" % (x[0], x[1])), L.put(L.fresh("Y"), "%s - %s" % (x[0], x[1]))],
@@ -342,10 +446,10 @@ SIZES = {
     2: size2, 3: size3, 4: size4, 5: size5, 6: size6, 7: size7, 8: size8, 9: size9, 10: size10, 11: size11,
     12: size12,
     13: lambda: symmetric(13),
-    14: lambda: pfa(2, 7),
-    15: lambda: pfa(3, 5),
-    16: lambda: cooley_tukey(4, 4, lambda L, x: step4(L, *x)),
-    20: lambda: pfa(4, 5),
+    14: size14,
+    15: size15,
+    16: size16,
+    20: size20,
     25: lambda: cooley_tukey(5, 5, step5),
     32: lambda: cooley_tukey(4, 8, STEPS[8]),
     64: lambda: cooley_tukey(8, 8, STEPS[8]),
