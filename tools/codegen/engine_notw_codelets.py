@@ -72,7 +72,7 @@ class Graph:
         return self.index[op]
 
 
-TOKEN = re.compile(r"\s*(swap\(|[PN]\(|[A-Za-z_]\w*|\d+\.?\d*|[-+*()])")
+TOKEN = re.compile(r"\s*(swap\(|[PNZWK]\(|[A-Za-z_]\w*|\d+\.?\d*|[-+*()])")
 
 
 def parse(g, text):
@@ -93,7 +93,7 @@ def parse(g, text):
 
     def const():
         t = take()
-        if t in ("P(", "N("):
+        if t in ("P(", "N(", "Z(", "W(", "K("):
             name = take()
             take(")")
             return (t[0], name)
@@ -155,6 +155,11 @@ def lanes(mode, name, backward):
         return (c, c)
     if mode == "-C":
         return (-c, -c)
+    if mode == "K":
+        return (-c, c)
+    if mode in ("Z", "W"):
+        v = c if (mode == "Z") == backward else -c
+        return (v, v)
     flip = (mode == "N") != backward
     return (-c, c) if flip else (c, -c)
 

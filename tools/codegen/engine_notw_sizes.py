@@ -12,11 +12,14 @@ from it.  Expressions:
                       -C       (-c, -c)
                       P(S)     (s, -s) forward, (-s, s) backward
                       N(S)     (-s, s) forward, (s, -s) backward
+                      Z(S)     (-s, -s) forward, (s, s) backward
+                      W(S)     (s, s) forward, (-s, -s) backward
+                      K(S)     (-s, s) in both directions
     swap(e)         (im, re)
 
 Constant names are keys of CONSTANTS: the exact value as the cosine or sine
 of a fraction of a turn, or a plain number.  The backward member is the
-forward one with the sign of every P and N pair reversed (the sine terms);
+forward one with the sign of every P, N, Z and W pair reversed (the sine terms);
 a line starting "fwd:" or "bwd:" belongs to one direction only.  Outputs are
 the names y0 .. y(n-1).  The small steps below are written once and placed
 into the sizes that use them; sizes 13 to 64 are built by the general forms
@@ -344,6 +347,66 @@ def size20():
     return outputs(L, y)
 
 
+def size25():
+    """5 x 5 by decimation in time; the first pass keeps its outputs 1 to 4
+    as split pairs U = A + iB (i the plain unit, the direction in the
+    signed constants Z and W), the rotations act on the pairs, and the
+    second pass runs one step on each part."""
+    L = Lines()
+
+    def step(e, sine_pairs):
+        p, q = L.put(L.fresh("p"), "%s + %s" % (e[1], e[4])), L.put(L.fresh("q"), "%s + %s" % (e[2], e[3]))
+        d1, d2 = L.put(L.fresh("d"), "%s - %s" % (e[1], e[4])), L.put(L.fresh("d"), "%s - %s" % (e[2], e[3]))
+        s_, dd = L.put(L.fresh("S"), "%s + %s" % (p, q)), L.put(L.fresh("D"), "%s - %s" % (p, q))
+        e0 = L.put(L.fresh("E"), "%s + %s" % (e[0], s_))
+        m = L.put(L.fresh("m"), "%s - %s * Q" % (e[0], s_))
+        r = L.put(L.fresh("r"), "%s * RHO" % dd)
+        a1, a2 = L.put(L.fresh("A"), "%s + %s" % (m, r)), L.put(L.fresh("A"), "%s - %s" % (m, r))
+        return e0, a1, a2, d1, d2
+
+    cols = []
+    for j1 in range(5):
+        e0, a1, a2, d1, d2 = step(["x%d" % (j1 + 5 * j2) for j2 in range(5)], None)
+        b1 = L.put(L.fresh("B"), "%s * Z(S51) - %s * W(S52)" % (d1, d2))
+        b2 = L.put(L.fresh("B"), "%s * Z(S52) - %s * Z(S51)" % (d1, d2))
+        cols.append([e0, (a1, b1), (a2, b2)])
+    y = [None] * 25
+    # k2 = 0: the column sums, with i folded into the sine pairs.
+    e0, a1, a2, d1, d2 = step([c[0] for c in cols], None)
+    ib1 = L.put(L.fresh("iB"), "swap(%s * N(S51) - %s * P(S52))" % (d1, d2))
+    ib2 = L.put(L.fresh("iB"), "swap(%s * N(S52) + %s * P(S51))" % (d1, d2))
+    y[0], y[5], y[20], y[10], y[15] = e0, "%s + %s" % (a1, ib1), "%s - %s" % (a1, ib1), "%s + %s" % (a2, ib2), \
+        "%s - %s" % (a2, ib2)
+    for k2 in (1, 2):
+        P, Qs = [], []
+        for j1 in range(5):
+            a, b = cols[j1][k2]
+            if j1 == 0:
+                P.append(a), Qs.append(b)
+                continue
+            c, t = constant("cos", F(j1 * k2, 25)), constant("sin", F(j1 * k2, 25))
+            P.append(L.put(L.fresh("P"), "%s * %s - %s * Z(%s)" % (a, c, b, t)))
+            Qs.append(L.put(L.fresh("Q"), "%s * Z(%s) + %s * %s" % (a, t, b, c)))
+        fp0, pa1, pa2, dp1, dp2 = step(P, None)
+        fq0, qa1, qa2, dq1, dq2 = step(Qs, None)
+        ifq = L.put(L.fresh("i"), "swap(%s) * K(ONE)" % fq0)
+        y[k2], y[25 - k2] = "%s + %s" % (fp0, ifq), "%s - %s" % (fp0, ifq)
+        sps = {1: L.put(L.fresh("sP"), "%s * Z(S51) + %s * Z(S52)" % (dp1, dp2)),
+               2: L.put(L.fresh("sP"), "%s * Z(S52) - %s * Z(S51)" % (dp1, dp2))}
+        sqs = {1: L.put(L.fresh("sQ"), "%s * Z(S51) + %s * Z(S52)" % (dq1, dq2)),
+               2: L.put(L.fresh("sQ"), "%s * Z(S52) - %s * Z(S51)" % (dq1, dq2))}
+        for h, pa, qa in ((1, pa1, qa1), (2, pa2, qa2)):
+            g = L.put(L.fresh("G"), "%s - %s" % (pa, sqs[h]))
+            hh = L.put(L.fresh("H"), "%s + %s" % (pa, sqs[h]))
+            ik = L.put(L.fresh("i"), "swap(%s + %s) * K(ONE)" % (qa, sps[h]))
+            il = L.put(L.fresh("i"), "swap(%s - %s) * K(ONE)" % (qa, sps[h]))
+            y[k2 + 5 * h] = "%s + %s" % (g, ik)
+            y[k2 + 5 * (5 - h)] = "%s + %s" % (hh, il)
+            y[5 - k2 + 5 * (h - 1)] = "%s - %s" % (hh, il)
+            y[5 - k2 + 5 * (4 - h)] = "%s - %s" % (g, ik)
+    return outputs(L, y)
+
+
 # --- general forms --------------------------------------------------------------
 
 STEPS = {2: lambda L, x: [L.put(L.fresh("Y"), "%s + %s" % (x[0], x[1])), L.put(L.fresh("Y"), "%s - %s" % (x[0], x[1]))],
@@ -450,7 +513,7 @@ SIZES = {
     15: size15,
     16: size16,
     20: size20,
-    25: lambda: cooley_tukey(5, 5, step5),
+    25: size25,
     32: lambda: cooley_tukey(4, 8, STEPS[8]),
     64: lambda: cooley_tukey(8, 8, STEPS[8]),
 }
