@@ -22,9 +22,9 @@ of a fraction of a turn, or a plain number.  The backward member is the
 forward one with the sign of every P, N, Z and W pair reversed (the sine terms);
 a line starting "fwd:" or "bwd:" belongs to one direction only.  Outputs are
 the names y0 .. y(n-1).  The small steps below are written once and placed
-into the sizes that use them; sizes 13 to 64 are built by the general forms
-at the end (direct symmetric, prime-factor and Cooley-Tukey with internal
-rotations).
+into the sizes that use them; sizes 32 and 64 come from the Cooley-Tukey
+form at the end (size-8 columns, internal rotations, then 4- or 8-point
+steps).
 """
 
 import re
@@ -407,60 +407,69 @@ def size25():
     return outputs(L, y)
 
 
+# Size 13's multipliers: the Gauss sums of 13 over the characters of its
+# 3 x 4 index arrangement, as stored (the sigma products are the double
+# products of the stored factors).
+CONSTANTS.update({
+    "TWELFTH": 0.08333333333333333, "RHO13": 0.3004626062886657,
+    "KAPPA1": -0.1741386011521359, "KAPPA2": 0.5751407294740031,
+    "ALPHA1": 0.15180597207438773, "ALPHA2": 0.5814344829416822,
+    "BETA1": 0.5165207806234897, "BETA2": 0.30711137115908277,
+    "GAMMA1": -0.31378278210316923, "GAMMA2": 0.5124953431658732,
+    "DELTA1": 0.02319821121153658, "DELTA2": -0.6004772719326652,
+    "SALPHA2": 0.5035370328637666, "SALPHA1": 0.13146782826261083,
+    "SBETA2": 0.26596624921483725, "SBETA1": 0.4473201176025111,
+    "HALFSG": 0.4330127018922193, "SGSQ": 0.7499999999999999,
+})
+
+
+def size13():
+    """Rader's reduction with primitive root 2, the twelve inputs in three
+    rows by four columns (j = 3^t 8^m): 3-point steps down the columns,
+    the 4-point combination across them, the products with the transformed
+    kernel, and back.  The i here is the plain unit; the backward members
+    negate the six multipliers that feed only sine parts (W)."""
+    cols = [[1, 3, 9], [8, 11, 7], [12, 10, 4], [5, 2, 6]]
+    L = []
+    for m, (a, b, c) in enumerate(cols):
+        L += ["u%d = x%d + x%d" % (m, b, c), "S%d = x%d + u%d" % (m, a, m), "R%d = x%d - u%d * H" % (m, a, m),
+              "T%d = (x%d - x%d) * SG" % (m, b, c)]
+    L += [
+        "S02 = S0 + S2", "S13 = S1 + S3", "M = S02 + S13", "y0 = x0 + M", "N = x0 - M * TWELFTH",
+        "U1 = S0 - S2", "U2 = S1 - S3", "U3 = S02 - S13",
+        "R02 = R0 + R2", "R13 = R1 + R3", "T02 = T0 + T2", "T13 = T1 + T3",
+        "O = R02 + R13", "P = T02 + T13", "D = R02 - R13", "E = T13 - T02",
+        "Ra = R0 - R2", "Rb = R1 - R3", "Ta = T3 - T1", "Tb = T2 - T0",
+        "F1 = Ra + Ta", "G1 = Tb - Rb", "F2 = Ra - Ta", "G2 = Tb + Rb",
+        "C0 = U1 * W(KAPPA1) + U2 * W(KAPPA2)", "C1 = U1 * W(KAPPA2) - U2 * W(KAPPA1)", "C2 = U3 * RHO13",
+        "Q0 = O * ALPHA1 + P * ALPHA2", "Q1 = O * SALPHA2 - P * SALPHA1",
+        "B0 = D * BETA1 + E * BETA2", "B1 = D * SBETA2 - E * SBETA1",
+        "H1 = F1 * W(GAMMA1) + G1 * W(GAMMA2)", "K1 = F1 * W(GAMMA2) - G1 * W(GAMMA1)",
+        "H2 = F2 * W(DELTA1) - G2 * W(DELTA2)", "K2 = F2 * W(DELTA2) + G2 * W(DELTA1)",
+        "X = N - Q0 * H", "Y = C2 - B0 * H",
+        "NQ = N + Q0", "BC = B0 + C2", "XQ = X + Q1", "YB = Y - B1", "XR = X - Q1", "YC = Y + B1",
+        "c1 = NQ + BC", "c5 = NQ - BC", "c3 = XQ + YB", "c2 = XQ - YB", "c9 = XR + YC", "c6 = XR - YC",
+        "Hd = H1 - H2", "Ks = K1 + K2", "Hs = H1 + H2",
+        "V = Hd * SG + Ks * -H", "Wv = Hd * -HALFSG - Ks * SGSQ", "Z = V * H + C1", "Lv = C0 - Hs * H",
+        "A = (K2 - K1) * SG",
+    ]
+    # Output k = c + i v and its partner c - i v; the y_5 pair the other way.
+    for k, partner, bracket in ((1, 12, "C0 + Hs"), (8, 5, "Z + Wv"), (3, 10, "Lv + A"), (2, 11, "V - C1"),
+                                (9, 4, "Lv - A"), (6, 7, "Wv - Z")):
+        c = "c5" if k == 8 else "c%d" % k
+        L += ["i%d = swap(%s) * K(ONE)" % (k, bracket), "y%d = %s + i%d" % (k, c, k), "y%d = %s - i%d" % (partner, c, k)]
+    return L
+
+
 # --- general forms --------------------------------------------------------------
 
-STEPS = {2: lambda L, x: [L.put(L.fresh("Y"), "%s + %s" % (x[0], x[1])), L.put(L.fresh("Y"), "%s - %s" % (x[0], x[1]))],
-         3: lambda L, x: step3(L, *x), 4: lambda L, x: step4(L, *x), 5: step5, 7: step7}
+STEPS = {4: lambda L, x: step4(L, *x)}
 
 
 def constant(kind, turns):
     name = "%s_%d_%d" % (kind, turns.numerator, turns.denominator)
     CONSTANTS.setdefault(name, (kind, turns))
     return name
-
-
-def symmetric(p):
-    """A prime p: sums and differences of the pairs (x_m, x_(p-m)), each
-    output pair from a cosine part and a sine part."""
-    L, h = [], (p - 1) // 2
-    L += ["a%d = x%d + x%d" % (m, m, p - m) for m in range(1, h + 1)]
-    L += ["b%d = x%d - x%d" % (m, m, p - m) for m in range(1, h + 1)]
-    total = "x0"
-    for m in range(1, h + 1):
-        total = "(%s + a%d)" % (total, m)
-    L.append("y0 = " + total[1:-1])
-    for k in range(1, h + 1):
-        re, im = "x0", None
-        for m in range(1, h + 1):
-            q = m * k % p
-            q = min(q, p - q)
-            c = constant("cos", F(q, p))
-            re = "(%s + a%d * %s)" % (re, m, c)
-            sgn = "P" if m * k % p <= h else "N"
-            term = "b%d * %s(%s)" % (m, sgn, constant("sin", F(min(m * k % p, p - m * k % p), p)))
-            im = term if im is None else "(%s + %s)" % (im, term)
-        L += ["R%d = %s" % (k, re[1:-1]), "J%d = %s" % (k, im)]
-        L += ["y%d = R%d - swap(J%d)" % (k, k, k), "y%d = R%d + swap(J%d)" % (p - k, k, k)]
-    return L
-
-
-def pfa(n1, n2):
-    """n = n1 n2 with coprime factors: n2 steps of n1 points on the
-    Good-Thomas input map, then n1 steps of n2 points; no rotation."""
-    n, L = n1 * n2, Lines()
-    V = [STEPS[n1](L, ["x%d" % ((n2 * j1 + n1 * g) % n) for j1 in range(n1)]) for g in range(n2)]
-    y = [None] * n
-    for k1 in range(n1):
-        Y = STEPS[n2](L, [V[g][k1] for g in range(n2)])
-        for k2 in range(n2):
-            y[crt_output(n1, n2, k1, k2)] = Y[k2]
-    return outputs(L, y)
-
-
-def crt_output(n1, n2, k1, k2):
-    """The output of the Good-Thomas input map j = (n2 j1 + n1 j2) mod n:
-    j k / n = j1 k / n1 + j2 k / n2, so k has residues k1 and k2."""
-    return next(k for k in range(n1 * n2) if k % n1 == k1 and k % n2 == k2)
 
 
 def cooley_tukey(n1, n2, inner):
@@ -508,7 +517,7 @@ STEPS[8] = as_step(size8, 8)
 SIZES = {
     2: size2, 3: size3, 4: size4, 5: size5, 6: size6, 7: size7, 8: size8, 9: size9, 10: size10, 11: size11,
     12: size12,
-    13: lambda: symmetric(13),
+    13: size13,
     14: size14,
     15: size15,
     16: size16,
