@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <complex>
 #include <cstdlib>
 #include <cstring>
@@ -76,8 +77,11 @@ struct Handle {
   }
 };
 
-int64_t make(Handle& h, int64_t n, const Layout& l, bool in_place, int64_t cap) {
+int64_t make(Handle& h, int64_t n, const Layout& l, bool in_place, int64_t cap, double forward_scale = 1.0,
+             double backward_scale = 1.0) {
   int64_t s = dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, n);
+  if (s == 0) s = dfti_set_value(h.d, DFTI_FORWARD_SCALE_FACTOR, forward_scale);
+  if (s == 0) s = dfti_set_value(h.d, DFTI_BACKWARD_SCALE_FACTOR, backward_scale);
   if (s == 0) s = dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, l.storage);
   if (s == 0 && l.set != 0) s = dfti_set_value(h.d, DFTI_PACKING_FORMAT, l.set);
   if (s == 0) s = dfti_set_value(h.d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE);
@@ -158,10 +162,10 @@ TEST(LargeReal, TakesLongEvenTransformsOnTeamsAndLeavesTheRest) {
       {16384, kConjugateEven, 1, false, 0, 0},    {6, kConjugateEven, 4, false, 0, 0},
   };
   // The conjugate-even format without complex storage is no layout: refused
-  // on a team as on one thread.
+  // on a team as on one thread, with the generic candidate's 6.
   for (int64_t cap : {1, 4}) {
     Handle h;
-    EXPECT_EQ(make(h, 16384, {"conjugate-even format, real storage", 40, 57, 57}, false, cap), 3) << cap;
+    EXPECT_EQ(make(h, 16384, {"conjugate-even format, real storage", 40, 57, 57}, false, cap), 6) << cap;
   }
   for (const Case& c : cases) {
     for (bool in_place : {false, true}) {
@@ -303,6 +307,52 @@ TEST(LargeReal, MatchesTheReference) {
       }
     }
   }
+}
+
+// Past the generic plan step's longest length (2^24 points, not a power of
+// two) no other candidate serves a transform: it commits scaled and on one
+// thread as on four, and scaled results are the unscaled ones times the
+// scale.  The unscaled spectrum is held to long-double sums at a few bins.
+// The length splits into 512 x 32770, whose chirp angles stay below 2^7.
+TEST(LargeReal, BeyondTheGenericLengthsScaledOnAnyTeam) {
+  const int64_t n = (int64_t{1} << 24) + 1024;
+  const auto x = zeb_test::random_real(n, 21);
+  const double fs = 0.25, bs = 3.0;
+  std::vector<double> unscaled(n + 2), y(n + 2), back(n), back_unscaled(n);
+  {
+    Handle h;
+    ASSERT_EQ(make(h, n, kConjugateEven, false, 1), 0);
+    ASSERT_EQ(h.d->committed_candidate, members().candidate);
+    ASSERT_EQ(dfti_compute_forward(h.d, const_cast<double*>(x.data()), unscaled.data()), 0);
+    ASSERT_EQ(dfti_compute_backward(h.d, unscaled.data(), back_unscaled.data()), 0);
+  }
+  long double energy = 0;
+  for (int64_t j = 0; j < n; ++j) energy += (long double)x[j] * x[j];
+  const double bound = zeb_test::log2_bound(n, 8) * std::sqrt((double)energy);
+  for (const int64_t k : {int64_t{1}, int64_t{12345}, n / 2 - 1}) {
+    cld sum = 0;
+    for (int64_t j = 0; j < n; ++j) {
+      const long double a = -2 * 3.14159265358979323846264338327950288L * (long double)((j * k) % n) / n;
+      sum += (long double)x[j] * cld(std::cos(a), std::sin(a));
+    }
+    EXPECT_LE(std::abs(cd(unscaled[2 * k], unscaled[2 * k + 1]) - cd(sum)), bound) << "bin " << k;
+  }
+  for (const int64_t cap : {1, 4}) {
+    SCOPED_TRACE(testing::Message() << "threads " << cap);
+    Handle h;
+    ASSERT_EQ(make(h, n, kConjugateEven, false, cap, fs, bs), 0);
+    ASSERT_EQ(dfti_compute_forward(h.d, const_cast<double*>(x.data()), y.data()), 0);
+    ASSERT_EQ(dfti_compute_backward(h.d, unscaled.data(), back.data()), 0);
+    int64_t differ = 0;
+    for (int64_t i = 0; i < n + 2; ++i) differ += y[i] != unscaled[i] * fs;
+    for (int64_t i = 0; i < n; ++i) differ += back[i] != back_unscaled[i] * bs;
+    EXPECT_EQ(differ, 0);
+  }
+  // Within the generic lengths scaled transforms stay with the generic
+  // candidate.
+  Handle h;
+  ASSERT_EQ(make(h, 16384, kConjugateEven, false, 4, fs, bs), 0);
+  EXPECT_NE(h.d->committed_candidate, members().candidate);
 }
 
 // One result for every team size, and for the square path (d = n/2,
