@@ -256,7 +256,7 @@ TEST(MixedPasses, LaneSwapOfOddLengthsStaysInside) {
         EXPECT_EQ(a[2 * e + 1], 2 * e + 2.0) << b.name << " n " << n;
         EXPECT_EQ(a[2 * e + 2], 2 * e + 1.0) << b.name << " n " << n;
       }
-      if (n % 2) EXPECT_EQ(a[2 * n - 1], 2 * n - 1.0);
+      if (n % 2) { EXPECT_EQ(a[2 * n - 1], 2 * n - 1.0); }
     }
 }
 

@@ -252,7 +252,7 @@ TEST(LargeReal, MatchesTheReference) {
           const auto s = slot(l, n, k);
           half[k] = {y[s.first], s.second >= 0 ? y[s.second] : 0.0};
         }
-        if (l.format != 56) EXPECT_TRUE(y[1] == 0.0 && y[n + 1] == 0.0);
+        if (l.format != 56) { EXPECT_TRUE(y[1] == 0.0 && y[n + 1] == 0.0); }
         EXPECT_LE(zeb_test::rel_rms_error(half.data(), std::vector<cld>(ref.begin(), ref.begin() + n / 2 + 1)), bound);
 
         std::vector<double> spec(m, 0.0), back(n);
