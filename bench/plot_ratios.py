@@ -30,8 +30,8 @@ def read_rows(path):
 
 def svg(problems, ratios, title):
     classes = sorted({c for _, c in ratios})
-    width, height, left, right, top, bottom = 60 + 34 * len(problems) * max(1, len(classes)) // 2, 420, 60, 20, 40, 90
-    width = max(width, 640)
+    left, right, top, bottom, height = 60, 20, 40, 90, 420
+    width = max(640, left + right + len(problems) * (10 * len(classes) + 16))
     plot_w, plot_h = width - left - right, height - top - bottom
     lo, hi = 0.25, 4.0
     values = list(ratios.values())

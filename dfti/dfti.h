@@ -11,10 +11,10 @@
  * Variadic arguments are read with the types listed below and nothing
  * checks them: pass exactly those types.  A length, count, distance or
  * thread value is an int64_t ((int64_t)6, not 6: a plain int leaves the
- * upper half undefined); a scale is a double (1.0, not 1: an int reads as
- * garbage, about 2e-322); the other integer values are int32_t.  Get writes
- * the full width of the type: an int64_t parameter into an int32_t variable
- * overwrites 4 bytes beyond it.
+ * upper half undefined); a scale is a double (1.0, not 1: an int leaves
+ * the value read unset, 1.9e-322 in one run); the other integer values are
+ * int32_t.  Get writes the full width of the type: an int64_t parameter
+ * into an int32_t variable overwrites 4 bytes beyond it.
  *
  * Forward: y_k = s_f sum_j x_j exp(-2 pi i jk/N); backward: the same with
  * +2 pi i and s_b.  Both scales default to 1.0, so forward then backward
