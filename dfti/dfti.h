@@ -120,7 +120,10 @@ enum zeb_dft_status {
   ZEB_DFT_BAD_DESCRIPTOR = 5,             /* null, freed or never created */
   ZEB_DFT_NOT_IMPLEMENTED = 6,            /* parameters 6, 16, 24, 25 and the values said above */
   ZEB_DFT_INTERNAL_ERROR = 7,             /* a plan failed for a reason other than memory */
-  ZEB_DFT_NO_USER_THREAD_SLOT = 8,        /* no user-thread slot for a compute call */
+  /* No user-thread slot for a compute call; also a compute call that
+   * overlaps another on a descriptor not declared for several user threads
+   * (DFTI_NUMBER_OF_USER_THREADS): it computes nothing. */
+  ZEB_DFT_NO_USER_THREAD_SLOT = 8,
   ZEB_DFT_DIMENSION_TOO_LARGE = 9,        /* a length beyond the planners */
   ZEB_DFT_INCORRECT_STATUS = 10           /* not answered */
 };
