@@ -72,7 +72,7 @@ enum zeb_dft_config_param {
   DFTI_DESCRIPTOR_LABEL = 20,         /* set: zero-terminated string, 10 characters kept; get:
                                          char[10], 9 and a zero; leaves a commit as it is */
   DFTI_PACKING_FORMAT = 21,           /* int32, default DFTI_PACKING_HALF_SPECTRUM; 54 to 56 with
-                                         DFTI_COMPLEX_AS_REAL storage (57 is refused at commit) */
+                                         DFTI_COMPLEX_AS_REAL storage (57 answers 6 at commit) */
   DFTI_COMMIT_STATE = 22,             /* get int32, read only: DFTI_STATE_COMMITTED or _UNCOMMITTED */
   DFTI_LIBRARY_VERSION = 23,          /* get char[198], read only; no descriptor needed */
   DFTI_NUMBER_OF_USER_THREADS = 26,   /* int64 that fits 32 bits, default 1: how many caller threads
