@@ -9,7 +9,7 @@ using zeb_codelet_batch_fn = decltype(zeb_dft_node_call::batch);
 
 // The loop, or null when the node is not such a codelet call or has a scale
 // to apply.  The SSE builds' whole-transform 64-point kernel has a loop of
-// the same shape (dft/pow2/z1d_pow2.h).  The caller checks the unit
+// the same shape (dft/pow2/unrolled.h).  The caller checks the unit
 // strides.
 inline zeb_codelet_batch_fn codelet_batch(const dfti_descriptor* d, bool forward) {
   if (d->normalised_rank != 1) return nullptr;
