@@ -484,6 +484,10 @@ def frot(t, x, c, s):
     return F(t.sub(t.mul(x.a, c), t.mul(x.b, s)), t.add(t.mul(x.a, s), t.mul(x.b, c)))
 
 
+def conj(t, x):
+    return None if x is None else F(x.a, t.neg(x.b))
+
+
 def fdft(t, z, sign):
     """The formal DFT sum_m z_m e^(sign j 2 pi m k / M), radix 2 in time;
     entries of z may be None (zero)."""
@@ -493,6 +497,22 @@ def fdft(t, z, sign):
     if M == 1:
         return list(z)
     E, O = fdft(t, z[0::2], sign), fdft(t, z[1::2], sign)
+    if M >= 4 and all(v is None or v.b is None for v in z):
+        # j-free input: out[M - k] is out[k] with j negated, and
+        # out[M/2 - k] = conj(E[k] - w^k O[k]), so k <= M/4 suffice
+        out = [None] * M
+        for k in range(M // 4 + 1):
+            e, o = E[k], O[k]
+            if o is not None and k:
+                c, s = cs_turns(k, M)
+                o = frot(t, o, c, sign * s)
+            lo = e if o is None else (o if e is None else fadd(t, e, o))
+            hi = e if o is None else (F(t.neg(o.a), t.neg(o.b)) if e is None else fsub(t, e, o))
+            out[k] = lo
+            out[M // 2 - k] = conj(t, hi)
+        for k in range(M // 2 + 1, M):
+            out[k] = conj(t, out[M - k])
+        return out
     out = [None] * M
     for k in range(M // 2):
         o = O[k]
@@ -559,13 +579,21 @@ def column_sweep(t, A, B, Sg, Dg, M):
         for k in range(Q):
             c, sn = cs_turns(r * k, M)
             g = GH[k] if k == 0 else frot(t, GH[k], c, -sn)
-            W[r, k] = F(g.a, t.neg(g.b))
+            W[r, k] = g
+    # across the residues: the cosine sums of the G' and the sine sums of
+    # the H', which outputs s and R - s share
     out = [None] * M
     for k in range(Q):
-        P = re_of([None] + [W[r, k] for r in range(1, R // 2)] + [None] * (R // 2))
+        Pc = fdft(t, [None] + [F(W[r, k].a) for r in range(1, R // 2)] + [None] * (R // 2), +1)
+        Ps = fdft(t, [None] + [F(W[r, k].b) for r in range(1, R // 2)] + [None] * (R // 2), +1)
         even, odd = t.add(F0[k], Fh[k]), t.sub(F0[k], Fh[k])
-        for s_ in range(R):
-            out[k + Q * s_] = t.add(even if s_ % 2 == 0 else odd, P[s_])
+        for s_ in range(R // 2 + 1):
+            base = even if s_ % 2 == 0 else odd
+            if s_ == 0 or s_ == R // 2:
+                out[k + Q * s_] = t.add(base, Pc[s_].a)
+                continue
+            out[k + Q * s_] = t.add(base, t.add(Pc[s_].a, Ps[s_].b))
+            out[k + Q * (R - s_)] = t.add(base, t.sub(Pc[s_].a, Ps[s_].b))
     return out
 
 
