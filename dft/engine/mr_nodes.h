@@ -242,17 +242,21 @@ void zeb_dft_mr_twiddle_node_destroy(void* node);
  * direction writes the same bytes. */
 int64_t zeb_dft_mr_twiddle_build_fwd(zeb_dft_mr_tw_node* node);
 int64_t zeb_dft_mr_twiddle_build_bwd(zeb_dft_mr_tw_node* node);
+/* The eight twiddle classes, placement, form and instance, each with a
+ * builder of its own name per direction. */
+#define ZEB_MR_TW_INSTANCES(X) \
+  X(ip, loop, a)               \
+  X(ip, row, a)                \
+  X(ip, loop, b)               \
+  X(ip, row, b)                \
+  X(oop, loop, a)              \
+  X(oop, row, a)               \
+  X(oop, loop, b)              \
+  X(oop, row, b)
 #define ZEB_MR_DECLARE_BUILDERS(place, form, inst)                                  \
   int64_t zeb_dft_mr_tw_##place##_##form##_##inst##_build_fwd(zeb_dft_mr_tw_node* node); \
   int64_t zeb_dft_mr_tw_##place##_##form##_##inst##_build_bwd(zeb_dft_mr_tw_node* node);
-ZEB_MR_DECLARE_BUILDERS(ip, loop, a)
-ZEB_MR_DECLARE_BUILDERS(ip, row, a)
-ZEB_MR_DECLARE_BUILDERS(ip, loop, b)
-ZEB_MR_DECLARE_BUILDERS(ip, row, b)
-ZEB_MR_DECLARE_BUILDERS(oop, loop, a)
-ZEB_MR_DECLARE_BUILDERS(oop, row, a)
-ZEB_MR_DECLARE_BUILDERS(oop, loop, b)
-ZEB_MR_DECLARE_BUILDERS(oop, row, b)
+ZEB_MR_TW_INSTANCES(ZEB_MR_DECLARE_BUILDERS)
 #undef ZEB_MR_DECLARE_BUILDERS
 /* The twiddle classes: [placement ip/oop][form loop/row][instance a/b]. */
 extern const zeb_dft_mr_class_record zeb_dft_mr_tw_classes_fwd[2][2][2], zeb_dft_mr_tw_classes_bwd[2][2][2];

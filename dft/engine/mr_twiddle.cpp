@@ -191,12 +191,5 @@ extern "C" void zeb_dft_mr_twiddle_node_destroy(void* p) {
   extern "C" int64_t zeb_dft_mr_tw_##place##_##form##_##inst##_build_bwd(zeb_dft_mr_tw_node* n) { \
     return build(n, true);                                                                        \
   }
-ZEB_MR_BUILDERS(ip, loop, a)
-ZEB_MR_BUILDERS(ip, row, a)
-ZEB_MR_BUILDERS(ip, loop, b)
-ZEB_MR_BUILDERS(ip, row, b)
-ZEB_MR_BUILDERS(oop, loop, a)
-ZEB_MR_BUILDERS(oop, row, a)
-ZEB_MR_BUILDERS(oop, loop, b)
-ZEB_MR_BUILDERS(oop, row, b)
+ZEB_MR_TW_INSTANCES(ZEB_MR_BUILDERS)
 #undef ZEB_MR_BUILDERS
