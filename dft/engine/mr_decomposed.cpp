@@ -41,16 +41,9 @@ const Family& family_of(const zeb_dft_mr_class_record* cls) {
 
 template <class Node>
 bool make_containers(Node* node, zeb_dft_arena* arena) {
-  void* a = zeb_dft_arena_take(arena, kPiece);
-  if (!a) return false;
-  node->twiddle_children = zeb_dft_arena_table_init(static_cast<zeb_dft_arena_table*>(a), arena, kPiece);
-  void* b = zeb_dft_arena_take(arena, kPiece);
-  if (!b) return false;
-  node->sub_children = zeb_dft_arena_table_init(static_cast<zeb_dft_arena_table*>(b), arena, kPiece);
-  void* c = zeb_dft_arena_take(arena, kPiece);
-  if (!c) return false;
-  node->chain = zeb_dft_arena_chain_init(static_cast<zeb_dft_arena_chain*>(c), arena, kPiece);
-  return true;
+  if (!(node->twiddle_children = zeb_dft_mr_new_table(arena))) return false;
+  if (!(node->sub_children = zeb_dft_mr_new_table(arena))) return false;
+  return (node->chain = zeb_dft_mr_new_chain(arena)) != nullptr;
 }
 
 // A node's first state: zeroed, its class and arena set.
@@ -171,9 +164,7 @@ int64_t build_step(Node* node, const Family& f, const Step& s) {
   tw->out_element_stride = s.out_element_stride;
   tw->out_step = s.out_step;
   tw->helper = helper;
-  void* chain = zeb_dft_arena_take(arena, kPiece);
-  if (!chain) return 7;
-  tw->chain = zeb_dft_arena_chain_init(static_cast<zeb_dft_arena_chain*>(chain), arena, kPiece);
+  if (!(tw->chain = zeb_dft_mr_new_chain(arena))) return 7;
   if (!zeb_dft_arena_chain_append(node->chain, tw)) return 7;
   node->twiddle_children->entries[0] = tw;
   if (zeb_dft_mr_twiddle_select(tw, s.placement_oop, row, f.backward) != 0) return 7;
@@ -182,12 +173,7 @@ int64_t build_step(Node* node, const Family& f, const Step& s) {
   if (zeb_dft_arena_table_take(node->sub_children, 1) != 0) return 7;
   zeb_dft_mr_oop_node* sub = oop_construct(f.oop, zeb_dft_mr_take_piece(arena), arena, s.sub[0], s.sub[1], s.sub[2],
                                            s.sub[3], s.sub[4], s.sub[5], s.sub[6], s.sub[7]);
-  if (!sub) return 7;
-  if (!zeb_dft_arena_chain_append(node->chain, sub)) {
-    zeb_dft_mr_node_destroy(sub);
-    zeb_dft_arena_give(arena, sub, kPiece);
-    return 7;
-  }
+  if (!sub || zeb_dft_mr_adopt(arena, node->chain, sub) != 0) return 7;
   node->sub_children->entries[0] = sub;
   if (oop_select(sub) != 0) return 7;
   return sub->cls->commit(sub) != 0 ? 7 : 0;
@@ -278,21 +264,43 @@ extern "C" void* zeb_dft_mr_take_piece(zeb_dft_arena* arena) {
   return p;
 }
 
+extern "C" zeb_dft_arena_table* zeb_dft_mr_new_table(zeb_dft_arena* arena) {
+  void* p = zeb_dft_arena_take(arena, kPiece);
+  return p ? zeb_dft_arena_table_init(static_cast<zeb_dft_arena_table*>(p), arena, kPiece) : nullptr;
+}
+
+extern "C" zeb_dft_arena_chain* zeb_dft_mr_new_chain(zeb_dft_arena* arena) {
+  void* p = zeb_dft_arena_take(arena, kPiece);
+  return p ? zeb_dft_arena_chain_init(static_cast<zeb_dft_arena_chain*>(p), arena, kPiece) : nullptr;
+}
+
+extern "C" void zeb_dft_mr_release_table(zeb_dft_arena* arena, zeb_dft_arena_table* table) {
+  if (!table) return;
+  zeb_dft_arena_table_release(table);
+  zeb_dft_arena_give(arena, table, kPiece);
+}
+
+extern "C" void zeb_dft_mr_release_chain(zeb_dft_arena* arena, zeb_dft_arena_chain* chain) {
+  if (!chain) return;
+  zeb_dft_arena_chain_release_all(chain);
+  zeb_dft_arena_chain_release_headers(chain);
+  zeb_dft_arena_give(arena, chain, kPiece);
+}
+
+extern "C" int64_t zeb_dft_mr_adopt(zeb_dft_arena* arena, zeb_dft_arena_chain* chain, void* child) {
+  if (zeb_dft_arena_chain_append(chain, child)) return 0;
+  zeb_dft_mr_node_destroy(child);
+  zeb_dft_arena_give(arena, child, kPiece);
+  return 7;
+}
+
 extern "C" void zeb_dft_mr_node_destroy(void* p) {
   if (!p) return;
   // Both shapes begin with the same five fields.
   auto* node = static_cast<zeb_dft_mr_ip_node*>(p);
-  zeb_dft_arena_table* tables[2] = {node->twiddle_children, node->sub_children};
-  for (zeb_dft_arena_table* t : tables) {
-    if (!t) continue;
-    zeb_dft_arena_table_release(t);
-    zeb_dft_arena_give(node->arena, t, kPiece);
-  }
-  if (node->chain) {
-    zeb_dft_arena_chain_release_all(node->chain);
-    zeb_dft_arena_chain_release_headers(node->chain);
-    zeb_dft_arena_give(node->arena, node->chain, kPiece);
-  }
+  zeb_dft_mr_release_table(node->arena, node->twiddle_children);
+  zeb_dft_mr_release_table(node->arena, node->sub_children);
+  zeb_dft_mr_release_chain(node->arena, node->chain);
 }
 
 extern "C" int64_t zeb_dft_mr_ip_execute_single(const zeb_dft_mr_ip_node* node, double* data, zeb_dft_arena* work,

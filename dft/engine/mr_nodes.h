@@ -148,6 +148,19 @@ struct zeb_dft_mr_tw_node {
 
 /* Arena pieces: one zeroed 256-byte piece, or null when the block is full. */
 void* zeb_dft_mr_take_piece(zeb_dft_arena* arena);
+/* A node's containers, each in a piece of its own: an empty table or chain,
+ * or null when the block is full. */
+zeb_dft_arena_table* zeb_dft_mr_new_table(zeb_dft_arena* arena);
+zeb_dft_arena_chain* zeb_dft_mr_new_chain(zeb_dft_arena* arena);
+/* Gives back a table's entries and its piece; a null table is passed over. */
+void zeb_dft_mr_release_table(zeb_dft_arena* arena, zeb_dft_arena_table* table);
+/* Destroys and gives back everything a chain holds, then its headers and
+ * its piece; a null chain is passed over. */
+void zeb_dft_mr_release_chain(zeb_dft_arena* arena, zeb_dft_arena_chain* chain);
+/* Puts a constructed child on its parent's chain, which destroys it with
+ * the parent; when the chain cannot take it, destroys it and gives back its
+ * piece at once.  0 or 7. */
+int64_t zeb_dft_mr_adopt(zeb_dft_arena* arena, zeb_dft_arena_chain* chain, void* child);
 
 /* --- decomposition choice ------------------------------------------------ */
 int64_t zeb_dft_mr_length_is_direct(int64_t n);

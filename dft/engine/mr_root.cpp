@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint64_t kPiece = ZEB_MR_PIECE;
-
 zeb_dft_mr_root_node* construct(const zeb_dft_mr_class_record* cls, void* memory, zeb_dft_arena* arena, int64_t n,
                                 int64_t distance, int64_t stride, int64_t count, int64_t parts) {
   if (!memory) return nullptr;
@@ -23,15 +21,9 @@ zeb_dft_mr_root_node* construct(const zeb_dft_mr_class_record* cls, void* memory
   root->stride = stride;
   root->count = count;
   root->parts = parts;
-  for (auto& list : root->lists) {
-    void* p = zeb_dft_arena_take(arena, kPiece);
-    if (!p) return nullptr;
-    list = zeb_dft_arena_table_init(static_cast<zeb_dft_arena_table*>(p), arena, kPiece);
-  }
-  void* p = zeb_dft_arena_take(arena, kPiece);
-  if (!p) return nullptr;
-  root->chain = zeb_dft_arena_chain_init(static_cast<zeb_dft_arena_chain*>(p), arena, kPiece);
-  return root;
+  for (auto& list : root->lists)
+    if (!(list = zeb_dft_mr_new_table(arena))) return nullptr;
+  return (root->chain = zeb_dft_mr_new_chain(arena)) ? root : nullptr;
 }
 
 using IpConstruct = zeb_dft_mr_ip_node* (*)(void*, zeb_dft_arena*, int64_t, int64_t, int64_t, int64_t, int64_t);
@@ -46,12 +38,7 @@ int64_t commit(zeb_dft_mr_root_node* root, IpConstruct aligned, IpConstruct unal
     if (zeb_dft_arena_table_take(root->lists[i], 1) != 0) return 7;
     zeb_dft_mr_ip_node* child = make[i](zeb_dft_mr_take_piece(root->arena), root->arena, root->n, extent,
                                         root->stride, root->distance, counts[i]);
-    if (!child) return 7;
-    if (!zeb_dft_arena_chain_append(root->chain, child)) {
-      zeb_dft_mr_node_destroy(child);
-      zeb_dft_arena_give(root->arena, child, kPiece);
-      return 7;
-    }
+    if (!child || zeb_dft_mr_adopt(root->arena, root->chain, child) != 0) return 7;
     root->lists[i]->entries[0] = child;
     if (child->cls->select(child) != 0 || child->cls->commit(child) != 0) return 7;
   }
@@ -100,16 +87,8 @@ extern "C" int64_t zeb_dft_mr_root_commit_bwd(void* root) {
 extern "C" void zeb_dft_mr_root_destroy(void* p) {
   if (!p) return;
   auto* root = static_cast<zeb_dft_mr_root_node*>(p);
-  for (zeb_dft_arena_table* list : root->lists) {
-    if (!list) continue;
-    zeb_dft_arena_table_release(list);
-    zeb_dft_arena_give(root->arena, list, kPiece);
-  }
-  if (root->chain) {
-    zeb_dft_arena_chain_release_all(root->chain);
-    zeb_dft_arena_chain_release_headers(root->chain);
-    zeb_dft_arena_give(root->arena, root->chain, kPiece);
-  }
+  for (zeb_dft_arena_table* list : root->lists) zeb_dft_mr_release_table(root->arena, list);
+  zeb_dft_mr_release_chain(root->arena, root->chain);
 }
 
 extern "C" int64_t zeb_dft_mr_root_execute_s9(const zeb_dft_mr_root_node* root, double* data, int64_t parts,

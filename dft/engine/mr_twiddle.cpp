@@ -176,11 +176,7 @@ extern "C" void zeb_dft_mr_twiddle_node_destroy(void* p) {
   if (!p) return;
   auto* node = static_cast<zeb_dft_mr_tw_node*>(p);
   if (node->table) zeb_dft_arena_give(node->arena, nullptr, static_cast<uint64_t>(zeb_dft_mr_table_bytes(node->radix_index, node->rows)));
-  if (node->chain) {
-    zeb_dft_arena_chain_release_all(node->chain);
-    zeb_dft_arena_chain_release_headers(node->chain);
-    zeb_dft_arena_give(node->arena, node->chain, kPiece);
-  }
+  zeb_dft_mr_release_chain(node->arena, node->chain);
 }
 
 // The builders under their classes' names: one routine per direction.
