@@ -90,12 +90,18 @@ def step5(L, x):
             L.put(L.fresh("Y"), "%s - %s" % (p2, q2)), L.put(L.fresh("Y"), "%s - %s" % (p1, q1))]
 
 
-def step7(L, x):
+def step7(L, x, sums_first=False):
+    """The 7-point step; with sums_first, output 0 and the first cosine part
+    are grouped around the pair sums, as the sums' step of size 14 has them."""
     a1, b1 = L.put(L.fresh("a"), "%s + %s" % (x[1], x[6])), L.put(L.fresh("b"), "%s - %s" % (x[1], x[6]))
     a2, b2 = L.put(L.fresh("a"), "%s + %s" % (x[5], x[2])), L.put(L.fresh("b"), "%s - %s" % (x[5], x[2]))
     a3, b3 = L.put(L.fresh("a"), "%s + %s" % (x[4], x[3])), L.put(L.fresh("b"), "%s - %s" % (x[4], x[3]))
-    y0 = L.put(L.fresh("Y"), "((%s + %s) + %s) + %s" % (x[0], a3, a2, a1))
-    p1 = L.put(L.fresh("p"), "((%s * C71 - %s * C72) - %s * C73) + %s" % (a1, a2, a3, x[0]))
+    if sums_first:
+        y0 = L.put(L.fresh("Y"), "((%s + %s) + %s) + %s" % (a2, a3, a1, x[0]))
+        p1 = L.put(L.fresh("p"), "((%s * C71 + %s) - %s * C72) - %s * C73" % (a1, x[0], a2, a3))
+    else:
+        y0 = L.put(L.fresh("Y"), "((%s + %s) + %s) + %s" % (x[0], a3, a2, a1))
+        p1 = L.put(L.fresh("p"), "((%s * C71 - %s * C72) - %s * C73) + %s" % (a1, a2, a3, x[0]))
     p2 = L.put(L.fresh("p"), "((%s - %s * C72) - %s * C73) + %s * C71" % (x[0], a1, a2, a3))
     p3 = L.put(L.fresh("p"), "((%s - %s * C73) + %s * C71) - %s * C72" % (x[0], a1, a2, a3))
     q1 = L.put(L.fresh("q"), "swap((%s * P(S72) - %s * P(S71)) + %s * P(S73))" % (b2, b1, b3))
@@ -242,33 +248,13 @@ def size12():
     return outputs(L, y)
 
 
-def step7_sums_first(L, x):
-    """The 7-point step with output 0 and the first cosine part grouped
-    around the pair sums: the sums' step of size 14."""
-    a1, b1 = L.put(L.fresh("a"), "%s + %s" % (x[1], x[6])), L.put(L.fresh("b"), "%s - %s" % (x[1], x[6]))
-    a2, b2 = L.put(L.fresh("a"), "%s + %s" % (x[5], x[2])), L.put(L.fresh("b"), "%s - %s" % (x[5], x[2]))
-    a3, b3 = L.put(L.fresh("a"), "%s + %s" % (x[4], x[3])), L.put(L.fresh("b"), "%s - %s" % (x[4], x[3]))
-    y0 = L.put(L.fresh("Y"), "((%s + %s) + %s) + %s" % (a2, a3, a1, x[0]))
-    p1 = L.put(L.fresh("p"), "((%s * C71 + %s) - %s * C72) - %s * C73" % (a1, x[0], a2, a3))
-    p2 = L.put(L.fresh("p"), "((%s - %s * C72) - %s * C73) + %s * C71" % (x[0], a1, a2, a3))
-    p3 = L.put(L.fresh("p"), "((%s - %s * C73) + %s * C71) - %s * C72" % (x[0], a1, a2, a3))
-    q1 = L.put(L.fresh("q"), "swap((%s * P(S72) - %s * P(S71)) + %s * P(S73))" % (b2, b1, b3))
-    q2 = L.put(L.fresh("q"), "swap(%s * N(S72) + (%s * N(S73) + %s * N(S71)))" % (b1, b2, b3))
-    q3 = L.put(L.fresh("q"), "swap(%s * P(S72) - (%s * P(S73) + %s * P(S71)))" % (b3, b1, b2))
-    Y = [y0, None, None, None, None, None, None]
-    for k, p, q in ((1, p1, q1), (2, p2, q2), (3, p3, q3)):
-        Y[k] = L.put(L.fresh("Y"), "%s + %s" % (q, p))
-        Y[7 - k] = L.put(L.fresh("Y"), "%s - %s" % (p, q))
-    return Y
-
-
 def size14():
     L = Lines()
     e = [2 * r % 14 for r in range(7)]
     A = [L.put(L.fresh("A"), "x%d + x%d" % (j, (j + 7) % 14)) for j in e]
     B = [L.put(L.fresh("B"), "x%d - x%d" % (j, (j + 7) % 14)) for j in e]
     y = [None] * 14
-    for q, v in enumerate(step7_sums_first(L, A)):
+    for q, v in enumerate(step7(L, A, sums_first=True)):
         y[8 * q % 14] = v
     for q, v in enumerate(step7(L, B)):
         y[(7 + 8 * q) % 14] = v
