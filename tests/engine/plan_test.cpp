@@ -34,6 +34,17 @@ int64_t steps_below(const zeb_dft_mr_ip_node* node) {
   return 1 + steps_below(sub);
 }
 
+// A twiddle node ready for its builder: radix r, rows rows, angles from helper.
+zeb_dft_mr_tw_node table_node(Arena& a, const zeb_dft_mr_angle_helper* helper, int64_t r, int64_t rows) {
+  zeb_dft_mr_tw_node node{};
+  node.arena = &a.arena;
+  node.radix = r;
+  node.radix_index = zeb_dft_mr_radix_index(r);
+  node.rows = rows;
+  node.helper = helper;
+  return node;
+}
+
 uint64_t first_object(const void* block) { return (reinterpret_cast<uintptr_t>(block) & ~uintptr_t{15}) + 272; }
 
 }  // namespace
@@ -66,12 +77,7 @@ TEST(EnginePlan, TwiddleTableOfSixByEleven) {
     Arena a(8192);
     std::memset(reinterpret_cast<void*>(a.cursor()), 0x5a, 4096);
     zeb_dft_mr_angle_helper helper = {&zeb_dft_mr_angle_loop_class, &a.arena, 6, 66};
-    zeb_dft_mr_tw_node node{};
-    node.arena = &a.arena;
-    node.radix = 6;
-    node.radix_index = zeb_dft_mr_radix_index(6);
-    node.rows = 11;
-    node.helper = &helper;
+    zeb_dft_mr_tw_node node = table_node(a, &helper, 6, 11);
     const uint64_t start = a.cursor();
     ASSERT_EQ(backward ? zeb_dft_mr_twiddle_build_bwd(&node) : zeb_dft_mr_twiddle_build_fwd(&node), 0);
     EXPECT_EQ(a.cursor() - start, 3584u);
@@ -120,12 +126,7 @@ TEST(EnginePlan, BuildersOfADirectionAgree) {
       Arena a(4096);
       zeb_dft_mr_angle_helper helper = {b % 2 ? &zeb_dft_mr_angle_row_class : &zeb_dft_mr_angle_loop_class, &a.arena,
                                         13, 39};
-      zeb_dft_mr_tw_node node{};
-      node.arena = &a.arena;
-      node.radix = 13;
-      node.radix_index = zeb_dft_mr_radix_index(13);
-      node.rows = 3;
-      node.helper = &helper;
+      zeb_dft_mr_tw_node node = table_node(a, &helper, 13, 3);
       const uint64_t start = a.cursor();
       ASSERT_EQ(builders[b](&node), 0);
       ASSERT_EQ(a.cursor() - start, 2560u);
@@ -145,12 +146,7 @@ TEST(EnginePlan, BuildersOfADirectionAgree) {
 TEST(EnginePlan, QuarterTurnsAreNotExact) {
   Arena a(8192);
   zeb_dft_mr_angle_helper helper = {&zeb_dft_mr_angle_row_class, &a.arena, 10, 100};
-  zeb_dft_mr_tw_node node{};
-  node.arena = &a.arena;
-  node.radix = 10;
-  node.radix_index = zeb_dft_mr_radix_index(10);
-  node.rows = 10;
-  node.helper = &helper;
+  zeb_dft_mr_tw_node node = table_node(a, &helper, 10, 10);
   ASSERT_EQ(zeb_dft_mr_twiddle_build_fwd(&node), 0);
   const double* pair = node.table + 4 * (9 * 5 + 4);
   EXPECT_EQ(pair[0], zeb_dft_cospi(-0.5));
