@@ -87,6 +87,26 @@ int64_t walk_children(int64_t n, int64_t distance, int64_t stride, int64_t count
   return 0;
 }
 
+// A root's bytes: its plan holds the root's own 3584 and every child's; its
+// work area serves one child at a time, so it is the largest child's.
+int64_t root_walk(bool work, int64_t* bytes, int64_t n, int64_t distance, int64_t stride, int64_t count,
+                  int64_t parts) {
+  int64_t total = work ? 0 : 3584;
+  const int64_t st = walk_children(n, distance, stride, count, parts, [&](int64_t kind, int64_t extent, int64_t c) {
+    int64_t b = 0;
+    const int64_t s = kind == 2 ? ip_walk(work, &b, n, extent, stride, distance, c)
+                                : (work ? zeb_dft_mr_direct_work_bytes : zeb_dft_mr_direct_plan_bytes)(&b, n);
+    if (!work)
+      total += b;
+    else if (b > total)
+      total = b;
+    return s;
+  });
+  if (st != 0) return st;
+  *bytes = total;
+  return 0;
+}
+
 }  // namespace
 
 extern "C" void zeb_dft_mr_root_shape(int64_t n, int64_t distance, int64_t stride, int64_t count, int64_t parts,
@@ -154,30 +174,10 @@ extern "C" int64_t zeb_dft_mr_oop_node_work_bytes(int64_t* bytes, int64_t n, int
 
 extern "C" int64_t zeb_dft_mr_plan_size_estimate(int64_t* bytes, int64_t n, int64_t distance, int64_t stride,
                                                  int64_t count, int64_t parts) {
-  int64_t sum = 3584;
-  const int64_t st = walk_children(n, distance, stride, count, parts, [&](int64_t kind, int64_t extent, int64_t c) {
-    int64_t b = 0;
-    const int64_t s = kind == 2 ? zeb_dft_mr_ip_node_plan_bytes(&b, n, extent, stride, distance, c)
-                                : zeb_dft_mr_direct_plan_bytes(&b, n);
-    sum += b;
-    return s;
-  });
-  if (st != 0) return st;
-  *bytes = sum;
-  return 0;
+  return root_walk(false, bytes, n, distance, stride, count, parts);
 }
 
 extern "C" int64_t zeb_dft_mr_work_size_estimate(int64_t* bytes, int64_t n, int64_t distance, int64_t stride,
                                                  int64_t count, int64_t parts) {
-  int64_t most = 0;
-  const int64_t st = walk_children(n, distance, stride, count, parts, [&](int64_t kind, int64_t extent, int64_t c) {
-    int64_t b = 0;
-    const int64_t s = kind == 2 ? zeb_dft_mr_ip_node_work_bytes(&b, n, extent, stride, distance, c)
-                                : zeb_dft_mr_direct_work_bytes(&b, n);
-    if (b > most) most = b;
-    return s;
-  });
-  if (st != 0) return st;
-  *bytes = most;
-  return 0;
+  return root_walk(true, bytes, n, distance, stride, count, parts);
 }
