@@ -61,7 +61,13 @@ void add_node(const dfti_descriptor* q, const zeb_dft_z1d_plan_names* names, zeb
   } else {
     zeb_dft_text_add(t, "unknown kernel(%lld)", n);
   }
-  if (q->committed_candidate == &zeb_dft_mr_batch_plan_candidate) zeb_dft_text_add(t, " + engine batch plans");
+  if (const zeb_dft_mr_batch_plan_set* set = zeb_dft_mr_batch_plans_of(q)) {
+    // The largest chunk's plan shows the tree every chunk runs.
+    int j = 0;
+    while (j < 12 && set->forward[j + 1]) ++j;
+    zeb_dft_text_add(t, " + engine batch plans ");
+    zeb_dft_mr_plan_describe(set->forward[j], t);
+  }
 }
 
 void add_chain(const dfti_descriptor* d, const zeb_dft_z1d_plan_names* names, zeb_dft_text* t) {
