@@ -47,7 +47,8 @@ void add_node(const dfti_descriptor* q, const zeb_dft_z1d_plan_names* names, zeb
     zeb_dft_text_add(t, "unplanned(%lld)", n);
   } else if (f == names->two_factor) {
     zeb_dft_text_add(t, "two-factor(%lld) [%s]", n, names->build);
-  } else if (f == names->codelet || (n >= 2 && n <= 64 && f == names->codelets->entry[n - 2])) {
+  } else if (f == names->codelet || (n >= 2 && n <= 64 && f == names->codelets->entry[n - 2] && f != names->ordered)) {
+    // A table slot whose length has no codelet yet holds the generic kernel: it is described as one.
     zeb_dft_text_add(t, "codelet(%lld) [%s]", n, names->build);
   } else if (f == names->ordered || f == names->kernel) {
     add_plan(q->cplx_plan, names, t);
