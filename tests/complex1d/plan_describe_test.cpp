@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 
-#include "dft/complex1d/plan_describe.h"
+#include "dfti/plan_describe.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
 
@@ -41,6 +43,12 @@ void batch_of_10000(dfti_descriptor* d) {
   ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, int64_t{10000}), 0);
   ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, int64_t{64}), 0);
   ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, int64_t{64}), 0);
+}
+void batch_of_100(dfti_descriptor* d) {
+  out_of_place(d);
+  ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, int64_t{100}), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, int64_t{48}), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, int64_t{48}), 0);
 }
 void bluestein_only(dfti_descriptor* d) {
   g_bluestein_only[0] = build().bluestein;
@@ -77,7 +85,10 @@ const Case kCases[] = {
      "four-step(8192 = 64 x 128)"},
     {DFTI_COMPLEX_DOMAIN, 1009, nullptr, "prim16(1009) -> bluestein m=2048 -> prim16(2048) -> pow2 k=11", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 61, nullptr, "single -> prim16(61) -> direct", nullptr, nullptr},
-    {DFTI_COMPLEX_DOMAIN, 12, unit_offset, "generic -> codelet(12)", nullptr, nullptr},
+    // Lengths up to 64 take the codelet table's slot, which holds the generic
+    // kernel over the plan object where there is no codelet of the length.
+    {DFTI_COMPLEX_DOMAIN, 12, unit_offset, "generic -> prim16(12) -> codelet [", nullptr, nullptr},
+    {DFTI_COMPLEX_DOMAIN, 48, batch_of_100, "generic -> prim16(48) -> mixed ", nullptr, nullptr, 48},
     {DFTI_COMPLEX_DOMAIN, 64, batch_of_10000, ", batch 10000", "pow2 kernel(64)", "codelet(64)"},
     {DFTI_COMPLEX_DOMAIN, 1024, split, "split-batch -> prim17(1024) -> pow2-split k=10", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 6000, unordered, "generic -> kamc(6000) -> mixed ", nullptr, nullptr, 6000},
@@ -161,8 +172,8 @@ TEST(PlanDescribe, MultiDimensionalAndSplitChains) {
       EXPECT_NE(text.find("prim17(12)"), std::string::npos) << text;
       EXPECT_NE(text.find("} x {"), std::string::npos) << text;
     } else {
-      EXPECT_EQ(text.rfind("generic -> (codelet(12) ", 0), 0u) << text;
-      EXPECT_NE(text.find(") x (codelet(5) "), std::string::npos) << text;
+      EXPECT_EQ(text.rfind("generic -> (prim16(12) -> codelet [", 0), 0u) << text;
+      EXPECT_NE(text.find(") x (prim16(5) -> codelet ["), std::string::npos) << text;
     }
     d->destroy(d);
   }
@@ -184,6 +195,63 @@ TEST(PlanDescribe, RecommitFollowsTheAcceptingCandidate) {
   EXPECT_NE(plan_of(d).find(", batch 2, "), std::string::npos) << plan_of(d);
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
   EXPECT_TRUE(zeb_test::live_plans().empty());
+}
+
+// The description is read from the registration tables: a candidate or a
+// kernel that no family registered is named as such, not taken for another.
+TEST(PlanDescribe, UnregisteredPointersAreNamed) {
+  static const zeb_dft_commit_candidate stranger = {nullptr, nullptr};
+  struct Restore {
+    dfti_descriptor* d;
+    zeb_dft_kernel kernel;
+    ~Restore() { d->node_forward = kernel; }
+  };
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, int64_t{1000}), 0);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  ASSERT_EQ(plan_of(d).rfind("generic -> prim16(1000) -> mixed ", 0), 0u) << plan_of(d);
+  {
+    Restore keep{d, d->node_forward};
+    d->node_forward = [](void*, void*, dfti_descriptor*, void*) { return int32_t{0}; };
+    EXPECT_EQ(plan_of(d).rfind("generic -> unregistered kernel(1000), threads ", 0), 0u) << plan_of(d);
+  }
+  const zeb_dft_commit_candidate* recorded = d->committed_candidate;
+  void* state = d->candidate_state;
+  int32_t here = 0;
+  d->committed_candidate = &stranger;
+  d->candidate_state = &here;
+  EXPECT_EQ(plan_of(d).rfind("unregistered candidate, threads ", 0), 0u) << plan_of(d);
+  d->committed_candidate = recorded;
+  d->candidate_state = state;
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
+}
+
+// Each kernel and candidate belongs to one row: two rows holding the same
+// pointer would make the description depend on which is looked at first.
+// Rows that defer (a table slot falling back to another row's kernel) are
+// the exception the lookup resolves.
+TEST(PlanDescribe, EveryRegisteredPointerHasOneOwner) {
+  int32_t count = 0;
+  const zeb_dft_family* const* families = zeb_dft_families(&count);
+  std::map<const void*, std::string> owner;
+  for (int32_t f = 0; f < count; ++f)
+    for (int32_t i = 0; i < families[f]->row_count; ++i) {
+      const zeb_dft_algorithm& row = families[f]->rows[i];
+      const std::string name = std::string(families[f]->name) + "/" + row.name;
+      ASSERT_NE(row.describe, nullptr) << name;
+      if (row.defers) continue;
+      std::set<const void*> mine;
+      for (int k = 0; k < ZEB_BUILD_COUNT; ++k) {
+        if (row.candidate[k]) mine.insert(row.candidate[k]);
+        if (row.kernel[k]) mine.insert(reinterpret_cast<const void*>(row.kernel[k]));
+        for (int32_t j = 0; row.table[k] && j < row.table_length; ++j)
+          if (row.table[k][j]) mine.insert(reinterpret_cast<const void*>(row.table[k][j]));
+      }
+      for (const void* p : mine) {
+        const auto [at, fresh] = owner.emplace(p, name);
+        EXPECT_TRUE(fresh) << name << " holds a pointer of " << at->second;
+      }
+    }
 }
 
 TEST(PlanDescribe, UncommittedAndNullDescriptors) {
