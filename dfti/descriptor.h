@@ -212,7 +212,20 @@ struct dfti_descriptor {
   /* 1 while a compute call uses the per-thread scratch inside the twiddle
    * buffer (atomic exchange); a concurrent call takes scratch of its own. */
   int32_t twiddle_scratch_busy;
+  /* 1 while a compute call holds the descriptor's shared scratch on a
+   * descriptor declared for one user thread (zeb_dft_compute_claim): a
+   * second, concurrent call is refused with 8. */
+  int32_t compute_busy;
 };
+
+/* Takes the descriptor's shared scratch for one compute call: 1 taken, 0
+ * when another call holds it.  zeb_dft_compute_release gives it back. */
+static inline int zeb_dft_compute_claim(dfti_descriptor* d) {
+  return __atomic_exchange_n(&d->compute_busy, 1, __ATOMIC_ACQUIRE) == 0;
+}
+static inline void zeb_dft_compute_release(dfti_descriptor* d) {
+  __atomic_store_n(&d->compute_busy, 0, __ATOMIC_RELEASE);
+}
 
 /* The two-factor plan of a node, attached to its hook: read-only from the
  * end of the commit until its free function runs. */

@@ -92,6 +92,9 @@ enum zeb_dft_status {
   ZEB_DFT_BAD_DESCRIPTOR = 5,
   ZEB_DFT_NOT_IMPLEMENTED = 6,
   ZEB_DFT_INTERNAL_ERROR = 7,
+  /* Also a compute call that overlaps another on a descriptor not declared
+   * for several user threads (DFTI_NUMBER_OF_USER_THREADS): it computes
+   * nothing. */
   ZEB_DFT_NO_USER_THREAD_SLOT = 8,
   ZEB_DFT_DIMENSION_TOO_LARGE = 9,
   ZEB_DFT_INCORRECT_STATUS = 10

@@ -31,13 +31,26 @@ int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1, va_lis
 
 // The one-array layouts, the per-call path of small transforms, read no
 // further arguments.
+int64_t call(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1, va_list more) {
+  if (d->data_argument_count <= 1) return fn(d, p1, nullptr, nullptr, nullptr);
+  return compute_more(d, fn, p1, more);
+}
+
+// A descriptor not declared for several user threads has one workspace: a
+// call that finds another one running in it is refused.  Descriptors
+// without a workspace keep only read-only state or take scratch of their
+// own per call (or hold the flag themselves, zeb_dft_compute_claim), and
+// serve concurrent calls.
 template <bool Forward>
 int64_t compute(dfti_descriptor* d, void* p1, va_list more) {
   zeb_dft_compute_fn fn;
   if (const int64_t status = entry_for(d, Forward, &fn)) return status;
   if (p1 == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  if (d->data_argument_count <= 1) return fn(d, p1, nullptr, nullptr, nullptr);
-  return compute_more(d, fn, p1, more);
+  if (d->user_threads > 1 || d->workspace == nullptr) return call(d, fn, p1, more);
+  if (!zeb_dft_compute_claim(d)) return ZEB_DFT_NO_USER_THREAD_SLOT;
+  const int64_t status = call(d, fn, p1, more);
+  zeb_dft_compute_release(d);
+  return status;
 }
 }  // namespace
 

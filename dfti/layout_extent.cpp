@@ -12,6 +12,11 @@ constexpr int64_t kWidestElement = 16;
 
 // total += steps x |step|, false when anything leaves 64 bits.  A step taken
 // no time (one element, one transform) adds nothing, whatever its size.
+// The steps across `count` elements or transforms: none for a count below
+// two (below one commit refuses elsewhere), tested before the decrement so
+// that no caller value overflows.
+int64_t steps_across(int64_t count) { return count > 1 ? count - 1 : 0; }
+
 bool add_span(int64_t* total, int64_t steps, int64_t step) {
   if (steps <= 0 || step == 0) return true;
   int64_t size = step;
@@ -24,9 +29,9 @@ bool side_fits(const dfti_descriptor* d, int64_t offset) {
   int64_t total = 0;
   if (!add_span(&total, 1, offset)) return false;
   for (int32_t i = 0; i < d->dims.count; ++i)
-    if (!add_span(&total, d->dims.entries[i].length - 1, d->dims.entries[i].*stride)) return false;
+    if (!add_span(&total, steps_across(d->dims.entries[i].length), d->dims.entries[i].*stride)) return false;
   for (int32_t i = 0; i < d->batch.count; ++i)
-    if (!add_span(&total, d->batch.entries[i].length - 1, d->batch.entries[i].*stride)) return false;
+    if (!add_span(&total, steps_across(d->batch.entries[i].length), d->batch.entries[i].*stride)) return false;
   return !__builtin_add_overflow(total, int64_t{1}, &total) && !__builtin_mul_overflow(total, kWidestElement, &total);
 }
 

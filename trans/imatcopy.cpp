@@ -97,6 +97,34 @@ extern "C" void ZEB_SFX(zeb_trans_zimatcopy_square_t_rows)(double* p, double* q,
   }
 }
 
+// The eight bodies by name (the dispatcher below reaches the same loops
+// through its table), for callers whose arguments the dispatcher's rules
+// already hold: n x n contiguous for the square copies and the conjugate
+// transposition, leading dimension lda for the square transposition (on the
+// library's team, as the dispatcher's budget 0).
+#define ZEB_ZIMATCOPY_GENERAL(name, kernel)                                                                 \
+  extern "C" void ZEB_SFX(name)(uint64_t rows, uint64_t cols, const double* alpha, double* ab, uint64_t lda, \
+                                uint64_t ldb) {                                                             \
+    kernel(rows, cols, alpha, ab, lda, ldb);                                                                \
+  }
+ZEB_ZIMATCOPY_GENERAL(zeb_trans_zimatcopy_n_general, copy_general<false>)
+ZEB_ZIMATCOPY_GENERAL(zeb_trans_zimatcopy_r_general, copy_general<true>)
+ZEB_ZIMATCOPY_GENERAL(zeb_trans_zimatcopy_t_general, transpose_general<false>)
+ZEB_ZIMATCOPY_GENERAL(zeb_trans_zimatcopy_c_general, transpose_general<true>)
+
+extern "C" void ZEB_SFX(zeb_trans_zimatcopy_n_square)(uint64_t n, const double* alpha, double* ab) {
+  copy_general<false>(n, n, alpha, ab, n, n);
+}
+extern "C" void ZEB_SFX(zeb_trans_zimatcopy_r_square)(uint64_t n, const double* alpha, double* ab) {
+  copy_general<true>(n, n, alpha, ab, n, n);
+}
+extern "C" void ZEB_SFX(zeb_trans_zimatcopy_t_square)(uint64_t n, const double* alpha, double* ab, uint64_t lda) {
+  transpose_square(n, alpha, ab, lda, 0);
+}
+extern "C" void ZEB_SFX(zeb_trans_zimatcopy_c_square)(uint64_t n, const double* alpha, double* ab) {
+  with_complex_op<true>(alpha, [&](const auto& f) { swap_square(n, ab, n, f); });
+}
+
 extern "C" void ZEB_SFX(zeb_trans_zimatcopy)(char ordering, char op, uint64_t rows, uint64_t cols,
                                              const double* alpha, double* ab, uint64_t lda, uint64_t ldb,
                                              int64_t threads) {
@@ -110,7 +138,7 @@ extern "C" void ZEB_SFX(zeb_trans_zimatcopy)(char ordering, char op, uint64_t ro
     const uint64_t n = rows;
     if (lda < n || !addressable(n, lda)) return;
     if (o == 'T') return transpose_square(n, scale, ab, lda, threads);
-    if (o == 'C') return with_complex_op<true>(scale, [&](const auto& f) { swap_square(n, ab, n, f); });
+    if (o == 'C') return ZEB_SFX(zeb_trans_zimatcopy_c_square)(n, scale, ab);
     return row->kernel(n, n, scale, ab, n, n);
   }
   if (!row_major(ordering, &rows, &cols) || !leading_dims_fit(rows, cols, lda, ldb, row->transposes)) return;

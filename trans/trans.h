@@ -57,7 +57,58 @@ typedef void (*zeb_trans_square_rows_fn)(double* p, double* q, uint64_t lda, uin
                                       uint64_t ldb, uint64_t strideb);                                    \
   void zeb_trans_zimatcopy_##b(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha,  \
                                double* ab, uint64_t lda, uint64_t ldb, int64_t threads);                  \
-  void zeb_trans_zimatcopy_square_t_rows_##b(double* p, double* q, uint64_t lda, uint64_t count);
+  void zeb_trans_zimatcopy_square_t_rows_##b(double* p, double* q, uint64_t lda, uint64_t count);       \
+  ZEB_TRANS_DECLARE_ZIMATCOPY_BODIES(b)                                                                   \
+  void zeb_trans_d_transpose_leaf_##b(uint64_t rows, uint64_t cols, double alpha, const double* a,         \
+                                      uint64_t lda, uint64_t stridea, double* dst, uint64_t ldb,           \
+                                      uint64_t strideb);                                                   \
+  void zeb_trans_d_transpose_unscaled_##b(uint64_t rows, uint64_t cols, const double* a, uint64_t lda,     \
+                                          uint64_t stridea, double* dst, uint64_t ldb, uint64_t strideb);
+/* The complex transposition's leaves by name (the builds of each are in
+ * trans/trans_params.h): scaled ones take the nine arguments of
+ * zeb_trans_z_transpose and always multiply; unscaled ones drop alpha and
+ * move (the conjugate as re, 0 - im); the four-column kernel moves
+ * b(j, i) = a(i, j), j < 4, for `rows` rows. */
+#define ZEB_TRANS_Z_SCALED_LEAVES(X)                                                                   \
+  X(zeb_trans_z_transpose_leaf_sse2) X(zeb_trans_z_transpose_leaf_sse3) X(zeb_trans_z_transpose_leaf_avx2) \
+  X(zeb_trans_z_transpose_leaf2_avx) X(zeb_trans_z_transpose_leaf3_sse42)
+#define ZEB_TRANS_ZC_SCALED_LEAVES(X)                                                                        \
+  X(zeb_trans_z_conj_transpose_leaf_sse2) X(zeb_trans_z_conj_transpose_leaf_sse3)                            \
+  X(zeb_trans_z_conj_transpose_leaf_ssse3) X(zeb_trans_z_conj_transpose_leaf_sse42)                          \
+  X(zeb_trans_z_conj_transpose_leaf_avx) X(zeb_trans_z_conj_transpose_leaf_avx2)
+#define ZEB_TRANS_Z_UNSCALED_LEAVES(X) \
+  X(zeb_trans_z_transpose_leaf_avx) X(zeb_trans_z_transpose_leaf2_sse3) X(zeb_trans_z_transpose_leaf2_sse42)
+#define ZEB_TRANS_ZC_UNSCALED_LEAVES(X)                                                                        \
+  X(zeb_trans_z_conj_transpose_leaf2_sse2) X(zeb_trans_z_conj_transpose_leaf2_sse3)                            \
+  X(zeb_trans_z_conj_transpose_leaf2_ssse3) X(zeb_trans_z_conj_transpose_leaf2_sse42)                          \
+  X(zeb_trans_z_conj_transpose_leaf2_avx)
+#define ZEB_TRANS_DECLARE_Z_SCALED(name)                                                                  \
+  void name(uint64_t rows, uint64_t cols, const double* alpha, const double* a, uint64_t lda, uint64_t stridea, \
+            double* dst, uint64_t ldb, uint64_t strideb);
+#define ZEB_TRANS_DECLARE_Z_UNSCALED(name) \
+  void name(uint64_t rows, uint64_t cols, const double* a, uint64_t lda, uint64_t stridea, double* dst, uint64_t ldb, \
+            uint64_t strideb);
+ZEB_TRANS_Z_SCALED_LEAVES(ZEB_TRANS_DECLARE_Z_SCALED)
+ZEB_TRANS_ZC_SCALED_LEAVES(ZEB_TRANS_DECLARE_Z_SCALED)
+ZEB_TRANS_Z_UNSCALED_LEAVES(ZEB_TRANS_DECLARE_Z_UNSCALED)
+ZEB_TRANS_ZC_UNSCALED_LEAVES(ZEB_TRANS_DECLARE_Z_UNSCALED)
+void zeb_trans_z_transpose_leaf_sse42(const double* a, double* dst, uint64_t lda, uint64_t ldb, uint64_t rows);
+/* The transposition's recursions: _leaf scaled (every element multiplied),
+ * _unscaled moving bit patterns (no alpha). */
+/* The dispatcher's bodies: (rows, cols, alpha, ab, lda, ldb) for the general
+ * cases, (n, alpha, ab) for the contiguous squares, and (n, alpha, ab, lda)
+ * for the square transposition. */
+#define ZEB_TRANS_DECLARE_ZIMATCOPY_GENERAL(name, b) \
+  void name##_##b(uint64_t rows, uint64_t cols, const double* alpha, double* ab, uint64_t lda, uint64_t ldb);
+#define ZEB_TRANS_DECLARE_ZIMATCOPY_BODIES(b)                                                     \
+  ZEB_TRANS_DECLARE_ZIMATCOPY_GENERAL(zeb_trans_zimatcopy_n_general, b)                           \
+  ZEB_TRANS_DECLARE_ZIMATCOPY_GENERAL(zeb_trans_zimatcopy_r_general, b)                           \
+  ZEB_TRANS_DECLARE_ZIMATCOPY_GENERAL(zeb_trans_zimatcopy_t_general, b)                           \
+  ZEB_TRANS_DECLARE_ZIMATCOPY_GENERAL(zeb_trans_zimatcopy_c_general, b)                           \
+  void zeb_trans_zimatcopy_n_square_##b(uint64_t n, const double* alpha, double* ab);             \
+  void zeb_trans_zimatcopy_r_square_##b(uint64_t n, const double* alpha, double* ab);             \
+  void zeb_trans_zimatcopy_t_square_##b(uint64_t n, const double* alpha, double* ab, uint64_t lda); \
+  void zeb_trans_zimatcopy_c_square_##b(uint64_t n, const double* alpha, double* ab);
 ZEB_FOR_EACH_BUILD(ZEB_TRANS_DECLARE)
 
 /* The dispatch rows of the descriptor core (dfti/dispatch_points.cpp): the

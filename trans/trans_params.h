@@ -22,6 +22,18 @@ struct zeb_trans_params {
   bool vector_element_moves;
 };
 
+/* The complex transposition's leaves by name, in class order (see
+ * service/build/build_map.h): which builds define each, scaled (always
+ * multiplying) or unscaled (moving); the SSE4.2 build's plain leaf is its
+ * four-column kernel. */
+#define ZEB_TRANS_Z_LEAF_SCALED_BUILDS      sse2, sse3, none,  none,  none, avx2
+#define ZEB_TRANS_Z_LEAF_UNSCALED_BUILDS    none, none, none,  none,  avx,  none
+#define ZEB_TRANS_Z_LEAF2_SCALED_BUILDS     none, none, none,  none,  avx,  none
+#define ZEB_TRANS_Z_LEAF2_UNSCALED_BUILDS   none, sse3, none,  sse42, none, none
+#define ZEB_TRANS_Z_LEAF3_SCALED_BUILDS     none, none, none,  sse42, none, none
+#define ZEB_TRANS_ZC_LEAF_SCALED_BUILDS     sse2, sse3, ssse3, sse42, avx,  avx2
+#define ZEB_TRANS_ZC_LEAF2_UNSCALED_BUILDS  sse2, sse3, ssse3, sse42, avx,  none
+
 /* AVX2 runs the AVX build's tiles too: at 1000 x 3000 they move complex
  * elements about as fast as memcpy, the recursion at a quarter of that. */
 constexpr zeb_trans_params zeb_trans_params_avx2 = {zeb_trans_blocking::tiles, true, true};

@@ -32,10 +32,29 @@ int64_t postmul(int64_t i, int64_t t, void* arg) {
   return 0;
 }
 
+}  // namespace
+ZEB_BUILD_NS_END
+
+// Forward multiplies by the chirp as stored, backward by its conjugate.
+#define ZEB_CHIRP_BODY(name, body, conj)                              \
+  extern "C" int64_t ZEB_SFX(name)(int64_t i, int64_t t, void* arg) { \
+    return ZEB_BUILD_NS::body<conj>(i, t, arg);                       \
+  }
+ZEB_CHIRP_BODY(zeb_dft_z1d_bluestein_premul_fwd, premul, false)
+ZEB_CHIRP_BODY(zeb_dft_z1d_bluestein_postmul_fwd, postmul, false)
+ZEB_CHIRP_BODY(zeb_dft_z1d_bluestein_premul_bwd, premul, true)
+ZEB_CHIRP_BODY(zeb_dft_z1d_bluestein_postmul_bwd, postmul, true)
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
 template <bool Forward>
 int compute(dfti_descriptor* d, void* in, void* out) {
   if (d->placement == DFTI_IN_PLACE_MODE) out = in;
-  return bluestein_run(d, in, out, premul<!Forward>, !Forward, postmul<!Forward>);
+  return Forward ? bluestein_run(d, in, out, ZEB_SFX(zeb_dft_z1d_bluestein_premul_fwd), false,
+                                 ZEB_SFX(zeb_dft_z1d_bluestein_postmul_fwd))
+                 : bluestein_run(d, in, out, ZEB_SFX(zeb_dft_z1d_bluestein_premul_bwd), true,
+                                 ZEB_SFX(zeb_dft_z1d_bluestein_postmul_bwd));
 }
 
 }  // namespace

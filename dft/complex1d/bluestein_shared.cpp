@@ -58,7 +58,10 @@ void bluestein_share(int64_t r, int64_t i, int64_t t, int64_t* lo, int64_t* hi) 
   *hi = (i + 1) * c * 4 < r ? (i + 1) * c * 4 : r;
 }
 
-int64_t bluestein_zero_tail(int64_t i, int64_t t, void* arg) {
+ZEB_BUILD_NS_END
+
+extern "C" int64_t ZEB_SFX(zeb_dft_bluestein_zero_tail)(int64_t i, int64_t t, void* arg) {
+  using namespace ZEB_BUILD_NS;
   const bluestein_args* a = static_cast<const bluestein_args*>(arg);
   const int64_t n = bluestein_state_of(a).length;
   int64_t lo, hi;
@@ -67,9 +70,18 @@ int64_t bluestein_zero_tail(int64_t i, int64_t t, void* arg) {
   return 0;
 }
 
-int64_t bluestein_mul_filter(int64_t i, int64_t t, void* arg) { return filter_mul<false>(i, t, arg); }
-int64_t bluestein_mul_filter_conj(int64_t i, int64_t t, void* arg) { return filter_mul<true>(i, t, arg); }
+// The complex candidate's names for the two filter products are entries
+// over the same loops.
+#define ZEB_FILTER_BODY(name, conj)                                      \
+  extern "C" int64_t ZEB_SFX(name)(int64_t i, int64_t t, void* arg) {    \
+    return ZEB_BUILD_NS::filter_mul<conj>(i, t, arg);                    \
+  }
+ZEB_FILTER_BODY(zeb_dft_bluestein_mul_filter, false)
+ZEB_FILTER_BODY(zeb_dft_bluestein_mul_filter_conj, true)
+ZEB_FILTER_BODY(zeb_dft_bluestein_filter_mul_fwd, false)
+ZEB_FILTER_BODY(zeb_dft_bluestein_filter_mul_bwd, true)
 
+ZEB_BUILD_NS_BEGIN
 namespace {
 
 void drop(dfti_descriptor* d) {
@@ -151,10 +163,10 @@ int32_t bluestein_run(dfti_descriptor* d, const void* in, void* out, ttl_team_fn
   auto run = d->threading->parallel_team;
   dfti_descriptor* sub = s->subdescriptor;
   run(team, premul, &a);
-  run(team, bluestein_zero_tail, &a);
+  run(team, ZEB_SFX(zeb_dft_bluestein_zero_tail), &a);
   int32_t st = sub->compute_forward(sub, work, nullptr, nullptr, nullptr);
   if (st == 0) {
-    run(team, conj_filter ? bluestein_mul_filter_conj : bluestein_mul_filter, &a);
+    run(team, conj_filter ? ZEB_SFX(zeb_dft_bluestein_mul_filter_conj) : ZEB_SFX(zeb_dft_bluestein_mul_filter), &a);
     st = sub->compute_backward(sub, work, nullptr, nullptr, nullptr);
   }
   if (st == 0) run(team, postmul, &a);

@@ -6,6 +6,7 @@
 #ifndef ZEB_DFT_COMPLEX1D_BLUESTEIN_SHARED_H
 #define ZEB_DFT_COMPLEX1D_BLUESTEIN_SHARED_H
 
+#include "dft/complex1d/bluestein_bodies.h"
 #include "dft/complex1d/candidates.h"
 #include "service/service.h"
 #include "service/build/build.h"
@@ -37,11 +38,6 @@ inline bluestein_cplx bluestein_conj(bluestein_cplx a) { return {a.re, -a.im}; }
 // Member i of a team of t takes ceil(G / t) consecutive groups of four items
 // of the G groups of [0, r): the items [lo, hi).
 void bluestein_share(int64_t r, int64_t i, int64_t t, int64_t* lo, int64_t* hi);
-
-// Team bodies over the work buffer.
-int64_t bluestein_zero_tail(int64_t i, int64_t t, void* arg);
-int64_t bluestein_mul_filter(int64_t i, int64_t t, void* arg);
-int64_t bluestein_mul_filter_conj(int64_t i, int64_t t, void* arg);
 
 // The tests both candidates make: one unscaled double transform in natural
 // order, unit strides, no offsets, a length that is not a power of two.

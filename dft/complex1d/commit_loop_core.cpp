@@ -66,10 +66,13 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
   const zeb_dft_commit_candidate* const* list = d->candidate_list;
   if (list == nullptr || list[0] == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
   int32_t answer = ZEB_DFT_NOT_APPLICABLE;
+  int32_t failure = ZEB_DFT_SUCCESS;  // the first answer that is not a refusal
   for (; *list != nullptr; ++list) {
     const zeb_dft_commit_candidate* c = *list;
     answer = c->try_commit(c, d);
     if (answer == ZEB_DFT_SUCCESS) return ZEB_DFT_SUCCESS;
+    const bool refused = answer == ZEB_DFT_NOT_APPLICABLE || answer == ZEB_DFT_NOT_APPLICABLE_FIXED;
+    if (!refused && failure == ZEB_DFT_SUCCESS) failure = answer;
     // A candidate that refused or failed after recording itself (some plan
     // before they can tell) leaves nothing behind for a later release.
     if (d->committed_candidate == c) {
@@ -77,6 +80,8 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
       d->committed_candidate = nullptr;
     }
   }
-  // Only the last candidate's answer is reported.
+  // A candidate that applied but failed (out of memory, say) tells the caller
+  // more than the refusals of those after it.
+  if (failure != ZEB_DFT_SUCCESS) return failure;
   return answer == ZEB_DFT_NOT_APPLICABLE ? ZEB_DFT_INCONSISTENT_CONFIGURATION : answer;
 }

@@ -1,12 +1,19 @@
 // The kernel-object engine's registration table: the batch plans a chain
 // node keeps beside its kernels (recorded as the node's candidate).
 #include "dft/engine/engine_plans.h"
+#include "dft/engine/mr_engine.h"
 #include "dfti/plan_describe.h"
 
 namespace {
 
-void batch_plans(const zeb_dft_algorithm*, int32_t, const dfti_descriptor*, zeb_dft_text* t) {
-  zeb_dft_text_add(t, " + engine batch plans");
+// The largest chunk's plan shows the tree every chunk runs.
+void batch_plans(const zeb_dft_algorithm*, int32_t, const dfti_descriptor* q, zeb_dft_text* t) {
+  const zeb_dft_mr_batch_plan_set* set = zeb_dft_mr_batch_plans_of(q);
+  if (set == nullptr) return;
+  int j = 0;
+  while (j < 12 && set->forward[j + 1]) ++j;
+  zeb_dft_text_add(t, " + engine batch plans ");
+  zeb_dft_mr_plan_describe(set->forward[j], t);
 }
 
 const zeb_dft_algorithm kRows[] = {

@@ -30,8 +30,8 @@ void zeb_dft_big2f_plan_free(dfti_descriptor* d);
  * the buffered mode's twiddles, column c written as n1 contiguous values
  * from work element (c - c0) n1 (the direct mode's layout).  Twiddle
  * kernels: a block of w column vectors times its twiddles, written
- * transposed (kernel1: w = 2, kernel2: w = 4, kernel3: w = 8, kernel5: any
- * w); the column members write them as columns dld apart, the streamed
+ * transposed (kernel1: w = 2, kernel2: w = 4, kernel3: w = 8, kernel4:
+ * w = 16, kernel5: any w); the column members write them as columns dld apart, the streamed
  * one past the caches to a 16-byte aligned destination. */
 #define ZEB_BIG2F_DECLARE(b)                                                                       \
   int32_t zeb_dft_big2f_plan_##b(dfti_descriptor* node, dfti_descriptor* root);                     \
@@ -52,6 +52,7 @@ void zeb_dft_big2f_plan_free(dfti_descriptor* d);
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel1, b)                                                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel2, b)                                                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel3, b)                                                            \
+  ZEB_BIG2F_TWIDDLE_DECLARE(kernel4, b)                                                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel5, b)                                                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(columns, b)                                                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(streamed_columns, b)

@@ -18,7 +18,10 @@ static_assert(kGather % kGroupWidth == 0, "whole groups per gather");
 using Twiddle = void (*)(int64_t, int64_t, const double*, int64_t, double*, int64_t,
                          const zeb_dft_big2f_plan_record*, int64_t, int64_t);
 
+// The member for a block of w columns; the gathers here are at most 8 wide,
+// so the 16-column member serves other callers.
 Twiddle twiddle_kernel(int64_t w) {
+  if (w == 16) return ZEB_SFX(zeb_dft_big2f_twiddle_kernel4);
   if (w == 8) return ZEB_SFX(zeb_dft_big2f_twiddle_kernel3);
   if (w == 4) return ZEB_SFX(zeb_dft_big2f_twiddle_kernel2);
   if (w == 2) return ZEB_SFX(zeb_dft_big2f_twiddle_kernel1);

@@ -200,6 +200,7 @@ ZEB_BUILD_NS_END
 ZEB_BIG2F_TWIDDLE_DEFINE(kernel1, kernel<1>)
 ZEB_BIG2F_TWIDDLE_DEFINE(kernel2, kernel<2>)
 ZEB_BIG2F_TWIDDLE_DEFINE(kernel3, kernel<4>)
+ZEB_BIG2F_TWIDDLE_DEFINE(kernel4, kernel<8>)
 ZEB_BIG2F_TWIDDLE_DEFINE(kernel5, kernel<0>)
 ZEB_BIG2F_TWIDDLE_DEFINE(columns, cached_columns)
 ZEB_BIG2F_TWIDDLE_DEFINE(streamed_columns, streamed_columns)

@@ -50,13 +50,13 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z_pow2_chunks)(void* data, dfti_descriptor* n
   const uint64_t bytes = set->largest_work_size > 0 ? static_cast<uint64_t>(set->largest_work_size) : 16;
   void* work = zeb_serv_thread_buffer_alloc(bytes, zeb_serv_cpu_type() == 4 ? 4096 : 256);
   if (!work) return ZEB_DFT_CHUNKS_DECLINED;
-  const int64_t part[3] = {1, 0, static_cast<int64_t>(reinterpret_cast<intptr_t>(work))};
+  const zeb_dft_mr_part part = {1, 0, work};
   char* p = static_cast<char*>(data);
   int64_t rest = count;
   for (int i = top; i >= 0; --i) {
     const int64_t size = int64_t{1} << i;
     for (; rest >= size; rest -= size, p += size * 16) {
-      const int32_t st = zeb_dft_mr_execute_part(p, part, plans[i]);
+      const int32_t st = zeb_dft_mr_execute_part(p, &part, plans[i]);
       if (st != 0) {
         zeb_serv_thread_buffer_free(work);
         return st;

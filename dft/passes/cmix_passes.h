@@ -44,6 +44,14 @@ typedef void (*zeb_dft_csplit_last_gen_fn)(const double* work, double* out_re, d
 #define ZEB_CMIX_FIRST_RADICES_SSE2(X, a) X(3, a) X(5, a)
 #define ZEB_CMIX_TWIDDLE_RADICES_SSE2(X, a) X(2, a) X(3, a) X(4, a) X(5, a)
 
+/* The radices with entries for the aligned and unaligned bodies
+ * (stem_<aligned|unaligned>_r<r>_<dir>, in the builds of
+ * ZEB_PASSES_ALIGN_BODY_BUILDS): the unaligned first pass, both bodies of
+ * the twiddle pass and of the split last pass. */
+#define ZEB_CMIX_FIRST_BODY_RADICES(X, a) X(13, a)
+#define ZEB_CMIX_TWIDDLE_BODY_RADICES(X, a) X(7, a) X(11, a) X(13, a)
+#define ZEB_CSPLIT_LAST_BODY_RADICES(X, a) X(11, a) X(13, a)
+
 /* Two levels in one pass over plain values (zeb_dft_cmix_two_r<r1>x<r0>_*):
  * the radix-r1 level over m1 columns, one group per row of the level above
  * it, then that level of radix r0 over r1 m1 columns, one group, from src
@@ -183,6 +191,26 @@ ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_LANES_BUILD)
   /* (a, b, c, d) -> (a, c, b, d) over (n + 1) / 2 groups of four doubles. */                         \
   void zeb_dft_cmix_lane_swap_##b(double* data, int32_t n);
 ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_BUILD)
+#define ZEB_CMIX_DECL_FIRST_BODY(r, b)                                                                     \
+  void zeb_dft_cmix_first_r##r##_unaligned_fwd_##b(const double*, int32_t, double*, int32_t, int32_t,     \
+                                                   const int32_t*);                                        \
+  void zeb_dft_cmix_first_r##r##_unaligned_bwd_##b(const double*, int32_t, double*, int32_t, int32_t,     \
+                                                   const int32_t*);
+#define ZEB_CMIX_DECL_TWIDDLE_BODY_AL(r, al, b)                                                                 \
+  void zeb_dft_cmix_twiddle_r##r##_##al##_fwd_##b(const double*, double*, int32_t, int32_t, const double*); \
+  void zeb_dft_cmix_twiddle_r##r##_##al##_bwd_##b(const double*, double*, int32_t, int32_t, const double*);
+#define ZEB_CMIX_DECL_TWIDDLE_BODY(r, b) \
+  ZEB_CMIX_DECL_TWIDDLE_BODY_AL(r, aligned, b) ZEB_CMIX_DECL_TWIDDLE_BODY_AL(r, unaligned, b)
+#define ZEB_CSPLIT_DECL_LAST_BODY_AL(r, al, b)                                                                \
+  void zeb_dft_csplit_last_r##r##_##al##_fwd_##b(const double*, double*, double*, int32_t, const double*); \
+  void zeb_dft_csplit_last_r##r##_##al##_bwd_##b(const double*, double*, double*, int32_t, const double*);
+#define ZEB_CSPLIT_DECL_LAST_BODY(r, b) \
+  ZEB_CSPLIT_DECL_LAST_BODY_AL(r, aligned, b) ZEB_CSPLIT_DECL_LAST_BODY_AL(r, unaligned, b)
+#define ZEB_CMIX_DECL_BODY_BUILD(b)                                                             \
+  ZEB_CMIX_FIRST_BODY_RADICES(ZEB_CMIX_DECL_FIRST_BODY, b)                                      \
+  ZEB_CMIX_TWIDDLE_BODY_RADICES(ZEB_CMIX_DECL_TWIDDLE_BODY, b)                                  \
+  ZEB_CSPLIT_LAST_BODY_RADICES(ZEB_CSPLIT_DECL_LAST_BODY, b)
+ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_BODY_BUILD)
 #define ZEB_CMIX_DECL_SMALL_BUILD(b) \
   ZEB_CMIX_SMALL_PLANS_SIMD(ZEB_CMIX_DECL_SMALL, b) ZEB_CMIX_SMALL_PLANS_SSE2(ZEB_CMIX_DECL_SMALL, b)
 ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_SMALL_BUILD)

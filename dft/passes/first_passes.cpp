@@ -44,3 +44,15 @@ extern "C" void ZEB_SFX(zeb_dft_csplit_first_r2)(const double* re, const double*
 #elif ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_BUILDS)
 ZEB_MIXED_FIRST(2, _)
 #endif
+
+// The unaligned body the first pass of these builds hands other addresses to.
+#if ZEB_BUILD_DEFINES(ZEB_PASSES_ALIGN_BODY_BUILDS)
+#define ZEB_MIXED_FIRST_BODY_DIR(r, dir, fwd)                                                                \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_first_r##r##_unaligned_##dir)(const double* in, int32_t s, double* out, \
+                                                                      int32_t count, int32_t nlist,          \
+                                                                      const int32_t* list) {                 \
+    first_pass<r, fwd>(cplx_source{in}, s, out, count, nlist, list);                                        \
+  }
+#define ZEB_MIXED_FIRST_BODY(r, unused) ZEB_MIXED_FIRST_BODY_DIR(r, fwd, true) ZEB_MIXED_FIRST_BODY_DIR(r, bwd, false)
+ZEB_CMIX_FIRST_BODY_RADICES(ZEB_MIXED_FIRST_BODY, _)
+#endif

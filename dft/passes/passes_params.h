@@ -18,6 +18,9 @@
 #define ZEB_PASSES_SPLIT_QUAD_BUILDS    none, none,  none,  none,  avx,  avx
 /* Two sibling blocks of a sweep in lockstep, in lanes (no pair blocks). */
 #define ZEB_PASSES_LANES_BUILDS         sse2, none,  none,  none,  none, none
+/* Separate entries for the aligned and unaligned bodies of the radix-7, 11
+ * and 13 passes; one loop serves any address, so both enter it. */
+#define ZEB_PASSES_ALIGN_BODY_BUILDS    none, sse3,  ssse3, sse42, none, none
 /* Point pairs back to plain points after the last pass. */
 #define ZEB_PASSES_LANE_SWAP_BUILDS     none, sse3,  sse3,  sse3,  avx,  avx
 /* Pointwise complex products. */

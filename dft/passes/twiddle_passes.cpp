@@ -34,6 +34,18 @@ using namespace ZEB_BUILD_NS;
   }
 #define ZEB_MIXED_TWIDDLE(r, unused) ZEB_MIXED_TWIDDLE_DIR(r, fwd, true) ZEB_MIXED_TWIDDLE_DIR(r, bwd, false)
 ZEB_CMIX_TWIDDLE_RADICES(ZEB_MIXED_TWIDDLE, _)
+// The aligned and unaligned bodies the passes of these builds choose between.
+#if ZEB_BUILD_DEFINES(ZEB_PASSES_ALIGN_BODY_BUILDS)
+#define ZEB_MIXED_TWIDDLE_BODY_DIR(r, al, dir, fwd)                                                            \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_twiddle_r##r##_##al##_##dir)(const double* src, double* dst, int32_t m, \
+                                                                     int32_t count, const double* tw) {        \
+    twiddle_pass<r, fwd>(src, work_sink{dst}, m, count, tw);                                                  \
+  }
+#define ZEB_MIXED_TWIDDLE_BODY(r, unused)                                                             \
+  ZEB_MIXED_TWIDDLE_BODY_DIR(r, aligned, fwd, true) ZEB_MIXED_TWIDDLE_BODY_DIR(r, aligned, bwd, false) \
+  ZEB_MIXED_TWIDDLE_BODY_DIR(r, unaligned, fwd, true) ZEB_MIXED_TWIDDLE_BODY_DIR(r, unaligned, bwd, false)
+ZEB_CMIX_TWIDDLE_BODY_RADICES(ZEB_MIXED_TWIDDLE_BODY, _)
+#endif
 #define ZEB_TWO_LEVELS(r1, r0, unused) ZEB_TWO_LEVEL_ENTRIES(zeb_dft_cmix_two, two_levels, r1, r0)
 ZEB_CMIX_TWO_LEVEL_PAIRS(ZEB_TWO_LEVELS, _)
 

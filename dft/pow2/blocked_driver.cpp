@@ -69,9 +69,14 @@ struct dir {
 #endif
 };
 
+// The large copy takes a 32-bit count: longer arrays go in pieces of at most
+// 1 GiB.
 void copy(const double* in, double* out, int64_t bytes, int64_t piece) {
+  constexpr int64_t kLongest = int64_t(1) << 30;
+  if (piece > kLongest) piece = kLongest;
   for (int64_t done = 0; done < bytes; done += piece)
-    ZEB_SFX(zeb_dft_sup_copy)((const char*)in + done, (char*)out + done, bytes - done < piece ? bytes - done : piece);
+    ZEB_SFX(zeb_dft_sup_copy)((const char*)in + done, (char*)out + done,
+                              (int32_t)(bytes - done < piece ? bytes - done : piece));
 }
 
 // One array as the bit reversal moves it: an element is `unit` doubles (2:

@@ -112,14 +112,25 @@ bool layout_served(const dfti_descriptor* d) {
 }  // namespace
 ZEB_BUILD_NS_END
 
+#define ZEB_REAL_CHIRP_BODY(name, body)                               \
+  extern "C" int64_t ZEB_SFX(name)(int64_t i, int64_t t, void* arg) { \
+    return ZEB_BUILD_NS::body(i, t, arg);                             \
+  }
+ZEB_REAL_CHIRP_BODY(zeb_dft_d1d_bluestein_premul_fwd, premul_fwd)
+ZEB_REAL_CHIRP_BODY(zeb_dft_d1d_bluestein_postmul_fwd, postmul_fwd)
+ZEB_REAL_CHIRP_BODY(zeb_dft_d1d_bluestein_premul_bwd, premul_bwd)
+ZEB_REAL_CHIRP_BODY(zeb_dft_d1d_bluestein_postmul_bwd, postmul_bwd)
+
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_bluestein_compute_fwd)(dfti_descriptor* d, void* a0, void* a1, void*, void*) {
   using namespace ZEB_BUILD_NS;
-  return bluestein_run(d, a0, d->placement == DFTI_IN_PLACE_MODE ? a0 : a1, premul_fwd, false, postmul_fwd);
+  return bluestein_run(d, a0, d->placement == DFTI_IN_PLACE_MODE ? a0 : a1, ZEB_SFX(zeb_dft_d1d_bluestein_premul_fwd), false,
+                       ZEB_SFX(zeb_dft_d1d_bluestein_postmul_fwd));
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_bluestein_compute_bwd)(dfti_descriptor* d, void* a0, void* a1, void*, void*) {
   using namespace ZEB_BUILD_NS;
-  return bluestein_run(d, a0, d->placement == DFTI_IN_PLACE_MODE ? a0 : a1, premul_bwd, true, postmul_bwd);
+  return bluestein_run(d, a0, d->placement == DFTI_IN_PLACE_MODE ? a0 : a1, ZEB_SFX(zeb_dft_d1d_bluestein_premul_bwd), true,
+                       ZEB_SFX(zeb_dft_d1d_bluestein_postmul_bwd));
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_bluestein_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {

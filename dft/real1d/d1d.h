@@ -53,6 +53,12 @@ ZEB_FOR_EACH_BUILD(ZEB_D1D_DECLARE_PACKED)
 /* The cache limiter, shared by every build's limiter list. */
 int32_t zeb_dft_d1d_cache_thread_limit(dfti_descriptor* d);
 
+/* The longest real transform the generic plan step serves: 2^26 points for
+ * a power of two, 2^24 otherwise. */
+static inline int64_t zeb_dft_d1d_generic_longest(int64_t n) {
+  return (n & (n - 1)) == 0 ? (int64_t)1 << 26 : (int64_t)1 << 24;
+}
+
 /* Direct power-of-two node kernels, N = 2, 4, ..., 64 (ZEB_REAL_DIRECT_POW2_BUILDS). */
 #define ZEB_D1D_DECLARE_DIRECT_N(b, n)                                                       \
   int32_t zeb_dft_d_fwd_n##n##_##b(void* in, void* out, dfti_descriptor* node, void* work); \

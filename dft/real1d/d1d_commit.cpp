@@ -103,8 +103,7 @@ using namespace ZEB_BUILD_NS;
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_generic_plan)(dfti_descriptor* node, dfti_descriptor* d, int32_t) {
   const int64_t n = node->length;
-  const int64_t limit = (n & (n - 1)) == 0 ? (int64_t(1) << 26) : (int64_t(1) << 24);
-  if (n > limit) return ZEB_DFT_DIMENSION_TOO_LARGE;
+  if (n > zeb_dft_d1d_generic_longest(n)) return ZEB_DFT_DIMENSION_TOO_LARGE;
   int s = ZEB_REAL_PRIM(zeb_dft_prim_real_create)(&node->real_plan, (int32_t)n, ZEB_SCALE_NONE, 0);
   int32_t bytes = 0;
   if (s == 0) s = ZEB_REAL_SHARED(zeb_dft_prim_real_work_size)(node->real_plan, &bytes);

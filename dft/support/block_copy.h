@@ -37,6 +37,15 @@ extern "C" {
                                        const void* block);
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_BLOCK_COPY)
 
+/* The same gather and scatter of vector blocks with every count and step in
+ * doubles (8-byte elements). */
+#define ZEB_DECLARE_D_STRIDED(b)                                                                        \
+  void zeb_dft_d_strided_gather_##b(int64_t m, int64_t n, double* block, int64_t ld, const double* src, \
+                                    int64_t stride, int64_t distance);                                  \
+  void zeb_dft_d_strided_scatter_##b(int64_t m, int64_t n, const double* block, int64_t ld, double* dst, \
+                                     int64_t stride, int64_t distance);
+ZEB_FOR_EACH_BUILD(ZEB_DECLARE_D_STRIDED)
+
 /* Multiplies *n complex values at stride *inc by the real *factor, in place. */
 #define ZEB_DECLARE_SCALE_Z(b) \
   void zeb_dft_scale_z_strided_##b(const int64_t* n, const double* factor, void* x, const int64_t* inc);

@@ -248,11 +248,11 @@ extern "C" void* ZEB_SFX(zeb_dft_sup_copy_body)(const void* source, void* destin
   return destination;
 }
 
-extern "C" int32_t ZEB_SFX(zeb_dft_sup_copy)(const void* source, void* destination, int64_t n) {
+extern "C" int32_t ZEB_SFX(zeb_dft_sup_copy)(const void* source, void* destination, int32_t n) {
   if (!source || !destination) return -8;
   if (n <= 0) return -6;
   if (kSupport.copy_body == B::avx && n <= 0x100000)
-    zeb_serv_move_avx(source, destination, (int32_t)n);
+    zeb_serv_move_avx(source, destination, n);
   else
     ZEB_SFX(zeb_dft_sup_copy_body)(source, destination, n);
   return 0;

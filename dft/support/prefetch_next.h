@@ -63,7 +63,11 @@ struct zeb_next_lines {
   const char* at;  // the next line to ask for, null when there is none
   const char* end;
 };
-extern thread_local zeb_next_lines zeb_next_lines_of_thread __attribute__((tls_model("initial-exec")));
+// __thread, not thread_local: a thread_local defined in another unit is
+// reached through a wrapper that tests a weak initialiser's address, which
+// the sanitizers take for a null object; this one has no dynamic
+// initialisation to wait for.
+extern __thread zeb_next_lines zeb_next_lines_of_thread __attribute__((tls_model("initial-exec")));
 
 static inline void zeb_next_lines_name(const void* p, int64_t bytes) {
   const char* c = static_cast<const char*>(p);

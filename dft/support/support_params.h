@@ -15,6 +15,11 @@
 #define ZEB_SUP_BLOCK_PASS_BUILDS          none, sse3,  ssse3, sse42, avx,  avx
 /* The large copy with non-temporal stores and the conjugating copy. */
 #define ZEB_SUP_COPY_BUILDS                none, sse3,  ssse3, sse42, avx,  avx
+/* Element moves no transform calls (complex_moves.cpp): double conjugation
+ * in the copy's builds, interleaving in two, single and 16-bit integer
+ * conjugations in two. */
+#define ZEB_SUP_INTERLEAVE_BUILDS          none, none,  none,  sse42, avx,  avx
+#define ZEB_SUP_NARROW_CONJ_BUILDS         none, sse3,  ssse3, none,  none, none
 /* The complex multiply loops, SSE3 code shared by the SSE builds. */
 #define ZEB_SUP_MUL_Z_BODY_BUILDS          none, sse3,  sse3,  sse3,  none, none
 /* The real-domain twiddle tables of the real power-of-two sub-object. */

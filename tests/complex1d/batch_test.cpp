@@ -156,6 +156,9 @@ std::vector<Case> cases() {
   all.push_back({64, uncached_count(64, 1), sixty_four, sixty_four, true, false});
   all.push_back({512, uncached_count(512, 2), long_apart, long_apart, false, false});
   all.push_back({512, uncached_count(512, 1), long_apart, long_apart, true, false});
+  // A power-of-two batch whose kernels look for a next vector to fetch.
+  const Layout packed_2048{0, 1, 2048};
+  all.push_back({2048, 100, packed_2048, packed_2048, false, false});
   return all;
 }
 

@@ -177,7 +177,8 @@ TEST(ComplexCandidates, ScaledPrimeAboveTheGenericLimitIsRefused) {
   dfti_descriptor* d = nullptr;
   ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
   ASSERT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, 1.0 / n), 0);
-  EXPECT_EQ(dfti_commit_descriptor(d), 3);
+  // The generic set-up's 9, not the refusals of the candidates after it.
+  EXPECT_EQ(dfti_commit_descriptor(d), 9);
   dfti_free_descriptor(&d);
 }
 
@@ -256,8 +257,8 @@ TEST(ComplexFaults, SplitLengthBeyond32BitsIsRefused) {
   ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, (int64_t{1} << 32) + 5), 0);
   ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0);
   // The generic set-up refuses more than 2^24 points (9) and the Bluestein
-  // candidate, asked last, takes no split storage: the commit reports 3.
-  EXPECT_EQ(dfti_commit_descriptor(d), 3);
+  // candidate, asked last, takes no split storage: the commit reports the 9.
+  EXPECT_EQ(dfti_commit_descriptor(d), 9);
   dfti_free_descriptor(&d);
 }
 

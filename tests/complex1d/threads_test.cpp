@@ -68,3 +68,38 @@ TEST(ComplexUserThreads, SlotsOfOneThreadAndOfAPool) {
   EXPECT_EQ(d->user_thread_slots[2], 0);  // slot 1 never registered
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }
+
+// Without DFTI_NUMBER_OF_USER_THREADS the descriptor has one workspace: a
+// call that overlaps another is refused with 8, and every call that answers
+// 0 has the numbers computed alone.
+TEST(ComplexUserThreads, UndeclaredConcurrentCallsAreRefusedNotWrong) {
+  const int64_t n = 10007;
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
+  ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  const auto x = zeb_test::random_complex(static_cast<size_t>(n), 12);
+  std::vector<cd> alone(x.size());
+  ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), alone.data()), 0);
+  const auto ref = zeb_test::ref_dft(x, -1);
+  EXPECT_LE(rel_rms(ref, 1, [&](size_t k) { return alone[k]; }), bound(n));
+
+  std::vector<std::thread> team;
+  std::vector<int> wrong(4, 0), other_status(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    team.emplace_back([&, t] {
+      std::vector<cd> y(x.size());
+      for (int i = 0; i < 50; ++i) {
+        const int64_t st = dfti_compute_forward(d, const_cast<cd*>(x.data()), y.data());
+        if (st == 0 && y != alone) ++wrong[t];
+        if (st != 0 && st != 8) ++other_status[t];
+      }
+    });
+  }
+  for (auto& th : team) th.join();
+  for (int t = 0; t < 4; ++t) {
+    EXPECT_EQ(wrong[t], 0) << "thread " << t << ": calls that answered 0 with other numbers";
+    EXPECT_EQ(other_status[t], 0) << "thread " << t;
+  }
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
+}

@@ -185,4 +185,35 @@ TEST(BlockMovers, ReorderKernels) {
         }
 }
 
+
+// The double gather and scatter of the class's build: the formula on double
+// elements (a negative stride too), nothing else touched.
+TEST(BlockMovers, DoubleBlocksFollowTheFormula) {
+  typedef void (*dgather)(int64_t, int64_t, double*, int64_t, const double*, int64_t, int64_t);
+  typedef void (*dscatter)(int64_t, int64_t, const double*, int64_t, double*, int64_t, int64_t);
+#define ZEB_T_D(b) {zeb_dft_d_strided_gather_##b, zeb_dft_d_strided_scatter_##b},
+  static const struct {
+    dgather gather;
+    dscatter scatter;
+  } table[6] = {ZEB_FOR_EACH_BUILD(ZEB_T_D)};
+  const auto& f = table[zeb_test::class_under_test()];
+  const int64_t cases[][5] = {{5, 3, 7, 2, 11}, {1, 1, 0, 1, 0}, {4, 8, 4, 1, 4}, {3, 2, 5, -2, 9}, {0, 2, 3, 1, 3}};
+  for (const auto& c : cases) {
+    const int64_t m = c[0], n = c[1], ld = c[2], stride = c[3], dist = c[4];
+    SCOPED_TRACE(::testing::Message() << "m " << m << " n " << n << " ld " << ld << " stride " << stride);
+    const int64_t base = 16;  // room for the negative stride
+    std::vector<double> src(200), block(100, -1.0), back(200, -2.0);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = 0.5 + i;
+    f.gather(m, n, block.data(), ld, src.data() + base, stride, dist);
+    f.scatter(m, n, block.data(), ld, back.data() + base, stride, dist);
+    std::vector<double> want_block(100, -1.0), want_back(200, -2.0);
+    for (int64_t j = 0; j < n; ++j)
+      for (int64_t i = 0; i < m; ++i) {
+        want_block[j * ld + i] = src[base + j * dist + i * stride];
+        want_back[base + j * dist + i * stride] = src[base + j * dist + i * stride];
+      }
+    EXPECT_EQ(block, want_block);
+    EXPECT_EQ(back, want_back);
+  }
+}
 }  // namespace

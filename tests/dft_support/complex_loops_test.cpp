@@ -145,4 +145,78 @@ TEST_F(MultiplyLoops, ThreeArraysWriteTheThird) {
       }
 }
 
+// The element moves no transform calls, in the builds that have them, for
+// this class: sign bits flipped and nothing else, the 16-bit imaginary parts
+// negated with saturation, the mirror reversed, at odd offsets and counts.
+TEST(ComplexMoves, BitsOfEveryMember) {
+  const int k = this_class();
+  if (k == 0) GTEST_SKIP();  // the SSE2 build has none of them
+  struct doubles_members {
+    void (*conj)(double*, uint32_t);
+    void (*interleave)(const double*, const double*, double*, uint32_t);
+    void (*deinterleave)(const double*, double*, double*, uint32_t);
+  };
+  const doubles_members dm[] = {{},
+                                {zeb_dft_sup_conj_z_inplace_sse3, nullptr, nullptr},
+                                {zeb_dft_sup_conj_z_inplace_ssse3, nullptr, nullptr},
+                                {zeb_dft_sup_conj_z_inplace_sse42, zeb_dft_sup_interleave_z_sse42,
+                                 zeb_dft_sup_deinterleave_z_sse42},
+                                {zeb_dft_sup_conj_z_inplace_avx, zeb_dft_sup_interleave_z_avx, zeb_dft_sup_deinterleave_z_avx},
+                                {zeb_dft_sup_conj_z_inplace_avx, zeb_dft_sup_interleave_z_avx, zeb_dft_sup_deinterleave_z_avx}};
+  for (uint32_t n : {1u, 5u, 17u}) {
+    const std::vector<double> v = values(n, n);
+    std::vector<double> z(2 * n + 1);
+    std::memcpy(z.data() + 1, v.data(), 16 * n);  // 8 bytes off
+    dm[k].conj(z.data() + 1, n);
+    for (uint32_t i = 0; i < 2 * n; ++i)
+      ASSERT_EQ(bits(z[1 + i]), bits(v[i]) ^ (i % 2 ? uint64_t{1} << 63 : 0)) << "conj_z n " << n << " double " << i;
+    if (!dm[k].interleave) continue;
+    std::vector<double> re(n + 1), im(n + 1), back(2 * n + 1, -1.0);
+    dm[k].deinterleave(v.data(), re.data() + 1, im.data() + 1, n);
+    dm[k].interleave(re.data() + 1, im.data() + 1, back.data() + 1, n);
+    for (uint32_t i = 0; i < n; ++i)
+      ASSERT_TRUE(bits(re[1 + i]) == bits(v[2 * i]) && bits(im[1 + i]) == bits(v[2 * i + 1])) << "deinterleave " << i;
+    EXPECT_EQ(0, std::memcmp(back.data() + 1, v.data(), 16 * n));
+    EXPECT_EQ(back[0], -1.0);
+  }
+  if (k != 1 && k != 2) return;
+  struct narrow_members {
+    void (*conj_c)(float*, uint32_t);
+    void (*copy_c)(const float*, float*, uint32_t);
+    void (*conj_i)(int16_t*, uint32_t);
+    void (*copy_i)(const int16_t*, int16_t*, uint32_t);
+    void (*mirror)(const int16_t*, int16_t*, int16_t*, uint32_t);
+  };
+  const narrow_members nm[] = {
+      {zeb_dft_sup_conj_c_inplace_sse3, zeb_dft_sup_conj_copy_c_sse3, zeb_dft_sup_conj_ci16_inplace_sse3,
+       zeb_dft_sup_conj_copy_ci16_sse3, zeb_dft_sup_mirror_conj_ci16_sse3},
+      {zeb_dft_sup_conj_c_inplace_ssse3, zeb_dft_sup_conj_copy_c_ssse3, zeb_dft_sup_conj_ci16_inplace_ssse3,
+       zeb_dft_sup_conj_copy_ci16_ssse3, zeb_dft_sup_mirror_conj_ci16_ssse3}};
+  const narrow_members& m = nm[k - 1];
+  const float f[] = {1.5f, -0.0f, 0.0f, -2.25f, std::numeric_limits<float>::infinity(), 3.0f};
+  float c[6], d[6];
+  std::memcpy(c, f, sizeof f);
+  m.conj_c(c, 3);
+  m.copy_c(f, d, 3);
+  for (int i = 0; i < 6; ++i) {
+    uint32_t a, b, want;
+    std::memcpy(&a, &c[i], 4), std::memcpy(&b, &d[i], 4), std::memcpy(&want, &f[i], 4);
+    want ^= i % 2 ? 0x80000000u : 0;
+    EXPECT_TRUE(a == want && b == want) << "float " << i;
+  }
+  const int16_t w[] = {7, -32768, -3, 32767, 0, 0, 12, -1, 5, 100};
+  const int16_t conj[] = {7, 32767, -3, -32767, 0, 0, 12, 1, 5, -100};
+  int16_t x[10], y[10], first[10], second[10];
+  std::memcpy(x, w, sizeof w);
+  m.conj_i(x, 5);
+  m.copy_i(w, y, 5);
+  m.mirror(w, first, second, 5);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_TRUE(x[i] == conj[i] && y[i] == conj[i]) << "ci16 " << i;
+    EXPECT_EQ(first[i], w[i]) << "mirror first " << i;
+    EXPECT_EQ(second[i], conj[2 * (4 - i / 2) + i % 2]) << "mirror second " << i;
+  }
+  m.mirror(w, nullptr, nullptr, 0);  // n = 0 touches nothing
+}
+
 }  // namespace

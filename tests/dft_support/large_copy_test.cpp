@@ -17,7 +17,7 @@ namespace {
 
 struct Copy {
   const char* name;
-  int32_t (*copy)(const void*, void*, int64_t);
+  int32_t (*copy)(const void*, void*, int32_t);
   int32_t (*streams)(int64_t);
 };
 
@@ -45,7 +45,7 @@ struct Buffers {
     return (unsigned char*)(((uintptr_t)v.data() + 4095) & ~(uintptr_t)4095);
   }
   // Empty when the copy is exact, else what went wrong.
-  std::string check(const Copy& c, int64_t n, size_t s_off, size_t d_off) {
+  std::string check(const Copy& c, int32_t n, size_t s_off, size_t d_off) {
     std::memset(dst.data(), kGuard, dst.size());
     unsigned char* s = page(src) + s_off;
     unsigned char* d = page(dst) + d_off;
@@ -72,10 +72,10 @@ TEST_F(LargeCopy, StatusesNullFirstThenCount) {
   const struct {
     const void* s;
     void* d;
-    int64_t n;
+    int32_t n;
     int32_t status;
   } cases[] = {{nullptr, dst, 8, -8}, {src, nullptr, 8, -8}, {nullptr, nullptr, 0, -8}, {nullptr, dst, -1, -8},
-               {src, dst, 0, -6},     {src, dst, -8, -6},   {src, dst, INT64_MIN, -6}};
+               {src, dst, 0, -6},     {src, dst, -1, -6},   {src, dst, -8, -6},         {src, dst, INT32_MIN, -6}};
   for (const auto& c : cases) {
     EXPECT_EQ(build->copy(c.s, c.d, c.n), c.status) << build->name << " n " << c.n;
     for (unsigned char b : dst) EXPECT_EQ(b, 0) << "a refused copy writes nothing";

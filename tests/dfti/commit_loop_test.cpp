@@ -18,14 +18,19 @@ struct ListCase {
   std::string asked;
 };
 
-TEST(CommitLoop, AsksInOrderUntilOneAcceptsAndReportsOnlyTheLastAnswer) {
+TEST(CommitLoop, AsksInOrderUntilOneAcceptsAndReportsTheFirstFailureOverRefusals) {
   const ListCase cases[] = {
       {{make_candidate('a', 100), make_candidate('b', 7), make_candidate('c', 0), make_candidate('d', 0)}, 0, "abc"},
       {{make_candidate('a', 0), make_candidate('b', 0)}, 0, "a"},
-      // A failing generic step followed by a candidate that does not apply.
-      {{make_candidate('g', 1), make_candidate('b', 100)}, 3, "gb"},
+      // A failing generic step followed by a candidate that does not apply:
+      // the failure is the answer, not the refusal after it.
+      {{make_candidate('g', 1), make_candidate('b', 100)}, 1, "gb"},
+      {{make_candidate('a', 101), make_candidate('b', 1), make_candidate('c', 7), make_candidate('d', 100)}, 1,
+       "abcd"},
       {{make_candidate('a', 100), make_candidate('b', 5)}, 5, "ab"},
+      // Refusals alone: the last one, 100 as 3.
       {{make_candidate('a', 100), make_candidate('b', 101)}, 101, "ab"},
+      {{make_candidate('a', 101), make_candidate('b', 100)}, 3, "ab"},
       {{}, 3, ""},
   };
   for (const ListCase& c : cases) {
@@ -54,7 +59,7 @@ TEST(CommitLoop, NoListAndANonPositiveTransformCountDoNotCommit) {
   Candidate accept = make_candidate('a', 0);
   const zeb_dft_commit_candidate* const list[] = {&accept.record, nullptr};
   d->candidate_list = list;
-  for (int64_t count : {0, -5}) {
+  for (int64_t count : {int64_t{0}, int64_t{-5}, INT64_MIN}) {
     asked().clear();
     ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, count), 0);
     EXPECT_EQ(dfti_commit_descriptor(d), 3) << count;
@@ -176,6 +181,45 @@ TEST(Create, AnAllocationThatFailsAnswersOneAndFreesWhatWasMade) {
   ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, int64_t{16}), 0);
   EXPECT_EQ(zeb_test::live_blocks(), before + 5);
   dfti_free_descriptor(&d);
+}
+
+}  // namespace
+
+namespace {
+
+// Out of memory at any allocation of a real commit (the library's own
+// candidate lists; N = 512 scaled, which the fixed-size candidates of the
+// SSE builds refuse) answers 1 unless another candidate still commits, and
+// leaves nothing allocated once the descriptor is freed.
+TEST(Commit, AnAllocationThatFailsAnswersOneNotTheRefusalsAfterIt) {
+  zeb_test::count_allocations();
+  for (const int32_t domain : {DFTI_COMPLEX_DOMAIN, DFTI_REAL}) {
+    const auto make = [domain] {
+      dfti_descriptor* d = nullptr;
+      EXPECT_EQ(dfti_create_descriptor_1d_double(&d, domain, int64_t{512}), 0);
+      EXPECT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, 3.0), 0);
+      return d;
+    };
+    dfti_descriptor* d = make();
+    const int64_t before = zeb_test::allocations();
+    ASSERT_EQ(dfti_commit_descriptor(d), 0) << domain;
+    const int64_t asked = zeb_test::allocations() - before;
+    dfti_free_descriptor(&d);
+    ASSERT_GT(asked, 0) << domain;
+    int failed = 0;
+    for (int k = 1; k <= asked; ++k) {
+      const int64_t live = zeb_test::live_blocks();
+      d = make();
+      zeb_test::fail_allocation(k);
+      const int32_t status = dfti_commit_descriptor(d);
+      zeb_test::fail_allocation(0);
+      EXPECT_TRUE(status == 0 || status == 1) << "domain " << domain << " allocation " << k << ": " << status;
+      failed += status == 1;
+      dfti_free_descriptor(&d);
+      EXPECT_EQ(zeb_test::live_blocks(), live) << "domain " << domain << " allocation " << k;
+    }
+    EXPECT_GT(failed, 0) << domain;
+  }
 }
 
 }  // namespace

@@ -34,8 +34,10 @@ int32_t compute_backward(dfti_descriptor*, void* p1, void* p2, void* p3, void* p
 }
 
 std::atomic<int64_t> g_live{0};
+std::atomic<int64_t> g_calls{0};
 std::atomic<int> g_fail_in{0};
 void* counting_malloc(size_t n) {
+  ++g_calls;
   if (g_fail_in > 0 && --g_fail_in == 0) return nullptr;
   void* p = std::malloc(n);
   if (p) ++g_live;
@@ -74,6 +76,8 @@ void count_allocations() {
 }
 
 int64_t live_blocks() { return g_live.load(); }
+
+int64_t allocations() { return g_calls.load(); }
 
 void fail_allocation(int k) { g_fail_in = k; }
 

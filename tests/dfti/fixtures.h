@@ -37,10 +37,12 @@ struct ComputeCall {
 };
 ComputeCall& last_compute();
 
-// Blocks allocated and not freed through the library's allocator, once
-// count_allocations() has put the counting hooks in place; fail_allocation(k)
-// makes the k-th allocation from now fail (0: none fails).
+// Blocks allocated and not freed through the library's allocator, and the
+// allocations asked for, once count_allocations() has put the counting hooks
+// in place; fail_allocation(k) makes the k-th allocation from now fail (0:
+// none fails).
 int64_t live_blocks();
+int64_t allocations();
 void count_allocations();
 void fail_allocation(int k);
 

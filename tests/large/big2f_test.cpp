@@ -30,12 +30,12 @@ struct Build {
   int32_t (*plan)(dfti_descriptor*, dfti_descriptor*);
   int32_t (*create)(dfti_descriptor**, int64_t);
   decltype(&zeb_dft_big2f_column_pass_avx2) column_pass;
-  Twiddle twiddle[4];  // widths 2, 4, 8 and any
+  Twiddle twiddle[5];  // widths 2, 4, 8, any and 16
 };
 #define BIG2F_TEST_ROW(b)                                                                                  \
   {zeb_dft_big2f_plan_##b, zeb_dft_z1d_create_##b, zeb_dft_big2f_column_pass_##b,                          \
    {zeb_dft_big2f_twiddle_kernel1_##b, zeb_dft_big2f_twiddle_kernel2_##b, zeb_dft_big2f_twiddle_kernel3_##b, \
-    zeb_dft_big2f_twiddle_kernel5_##b}},
+    zeb_dft_big2f_twiddle_kernel5_##b, zeb_dft_big2f_twiddle_kernel4_##b}},
 const Build builds[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_BUILD(BIG2F_TEST_ROW)};
 const Build& build() { return builds[zeb_serv_cpu_type()]; }
 
@@ -191,7 +191,7 @@ TEST(Big2fChirp, EntriesAndMirrorsHoldBitForBit) {
 // members given a width that is not theirs.  Nothing outside the block
 // changes.
 struct TwiddleCase {
-  int member;  // 0: width 2, 1: width 4, 2: width 8, 3: any width
+  int member;  // 0: width 2, 1: width 4, 2: width 8, 3: any width, 4: width 16
   int64_t w_arg, width, rows, k0, direction;
 };
 
@@ -212,10 +212,11 @@ TEST(Big2fTwiddle, BlocksMatchTheTwiddledReference) {
       {2, 8, 8, 250, 392, 1},  {2, 8, 8, 250, 392, -1}, {1, 4, 4, 13, 0, 1},  {1, 5, 4, 13, 0, 0},
       {0, 2, 2, 3, 5, 1},      {0, 9, 2, 3, 5, 2},      {3, 3, 3, 250, 100, 1}, {3, 7, 7, 10, 2, -1},
       {3, 1, 1, 6, 0, 1},      {3, 5, 5, 249, 247, 1},  {3, 6, 6, 17, 9, -1},  {3, 0, 0, 8, 0, 1},
-      {2, 8, 0, 0, 8, 1},      {0, 2, 0, -1, 8, -1},
+      {2, 8, 0, 0, 8, 1},      {0, 2, 0, -1, 8, -1},    {4, 16, 16, 250, 384, 1}, {4, 16, 16, 250, 240, -1},
+      {4, 3, 16, 13, 0, 1},    {4, 16, 16, 6, 2, 1},
   };
-  const int64_t sld = 252, dld = 11, dst_rows = 251;
-  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(8 * sld), 5);
+  const int64_t sld = 252, dld = 19, dst_rows = 251;
+  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(16 * sld), 5);
   for (const TwiddleCase& t : table) {
     const std::vector<cd> y = twiddle_block(build().twiddle[t.member], t, p, x, sld, dld, dst_rows);
     double worst = 0;
@@ -244,10 +245,10 @@ TEST(Big2fTwiddle, RoundedBuildsAgreeBitForBit) {
   const int64_t n = 100000;
   dfti_descriptor* d = node_of(n);
   ASSERT_EQ(build().plan(d, d), 0);
-  const int64_t sld = 252, dld = 8;
-  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(8 * sld), 9);
+  const int64_t sld = 252, dld = 16;
+  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(16 * sld), 9);
   const TwiddleCase table[] = {{2, 8, 8, 250, 0, 1}, {1, 4, 4, 250, 133, -1}, {0, 2, 2, 250, 398, 1},
-                               {3, 7, 7, 250, 60, -1}};
+                               {3, 7, 7, 250, 60, -1}, {4, 16, 16, 250, 11, 1}};
   for (const TwiddleCase& t : table) {
     const std::vector<cd> first = twiddle_block(builds[0].twiddle[t.member], t, d->hook_data, x, sld, dld, 250);
     for (int b = 1; b < ZEB_BUILD_COUNT; ++b) {

@@ -1,5 +1,5 @@
 // The engine-chunked batch path of the SSE4.2 in-place block loops, over a
-// fake engine plugged in through the plans' method record: the greedy cut
+// fake engine plugged in through the roots' execute function: the greedy cut
 // into power-of-two chunks, the direction the loop was given, the cases it
 // declines (the general path runs instead, the engine untouched), a chunk
 // failing after earlier ones (reported, nothing transformed twice) and the
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dft/engine/engine_plans.h"
+#include "dft/engine/mr_nodes.h"
 #include "dft/parallel/z_blocks.h"
 #include "dfti/descriptor.h"
 #include "tests/support/reference_dft.h"
@@ -31,9 +32,10 @@ struct FakePlan {
 
 // A chunk adds +1 (forward) or -1 (backward) to the real part of every
 // element of its size transforms, so a transform done twice shows.
-int32_t fake_execute(const zeb_dft_mr_plan* plan, void* data, const int64_t* part) {
+int64_t fake_execute(const zeb_dft_mr_root_node* plan, double* data, int64_t parts, int64_t part_index,
+                     zeb_dft_arena* work) {
   const FakePlan& p = *reinterpret_cast<const FakePlan*>(plan);
-  if (part[0] != 1 || part[1] != 0 || part[2] == 0) return 9;
+  if (parts != 1 || part_index != 0 || work == nullptr) return 9;
   if (p.log->chunks.size() == p.log->fail_at) return 5;
   p.log->chunks.push_back(p.forward ? p.size : -p.size);
   double* x = static_cast<double*>(data);
@@ -42,7 +44,12 @@ int32_t fake_execute(const zeb_dft_mr_plan* plan, void* data, const int64_t* par
   return 0;
 }
 
-const zeb_dft_mr_plan_methods kFake = {fake_execute};
+zeb_dft_mr_plan fake_root() {
+  zeb_dft_mr_plan root{};
+  root.strategy = 9;
+  root.execute = fake_execute;
+  return root;
+}
 
 // The general path's kernel: adds 1000 to the real parts.
 int general(void* in, void* out, dfti_descriptor* node, void*) {
@@ -70,7 +77,7 @@ struct Fixture {
     set.element_stride = g;
     for (int dir = 0; dir < 2; ++dir)
       for (int j = 0; j < 13; ++j) {
-        plans[dir][j] = {{&kFake}, int64_t{1} << j, n, g, dir == 0, &log};
+        plans[dir][j] = {fake_root(), int64_t{1} << j, n, g, dir == 0, &log};
         if ((int64_t{1} << j) <= g && j != missing)
           (dir == 0 ? set.forward : set.backward)[j] = &plans[dir][j].base;
       }
@@ -191,14 +198,19 @@ TEST(EngineChunks, NodeScaleAppliedOnceAfterTheChunks) {
 
 TEST(EngineChunks, ExecutePartContract) {
   Log log;
-  FakePlan plan{{&kFake}, 1, 1, 1, true, &log};
-  zeb_dft_mr_plan unknown{nullptr};
+  FakePlan plan{fake_root(), 1, 1, 1, true, &log};
+  zeb_dft_mr_plan unknown{};
   double x[2] = {0, 0};
-  int64_t part[3] = {1, 0, 64};
-  EXPECT_EQ(zeb_dft_mr_execute_part(nullptr, part, &plan.base), 3);
+  alignas(16) char work[512];
+  const zeb_dft_mr_part part = {1, 0, work};
+  EXPECT_EQ(zeb_dft_mr_execute_part(nullptr, &part, &plan.base), 3);
   EXPECT_EQ(zeb_dft_mr_execute_part(x, nullptr, &plan.base), 3);
-  EXPECT_EQ(zeb_dft_mr_execute_part(x, part, nullptr), 3);
-  EXPECT_EQ(zeb_dft_mr_execute_part(x, part, &unknown), 7);
-  EXPECT_EQ(zeb_dft_mr_execute_part(x, part, &plan.base), 0);
+  EXPECT_EQ(zeb_dft_mr_execute_part(x, &part, nullptr), 3);
+  const zeb_dft_mr_part no_parts = {0, 0, work}, negative = {2, -1, work}, no_work = {1, 0, nullptr};
+  EXPECT_EQ(zeb_dft_mr_execute_part(x, &no_parts, &plan.base), 3);
+  EXPECT_EQ(zeb_dft_mr_execute_part(x, &negative, &plan.base), 3);
+  EXPECT_EQ(zeb_dft_mr_execute_part(x, &no_work, &plan.base), 3);
+  EXPECT_EQ(zeb_dft_mr_execute_part(x, &part, &unknown), 7) << "no strategy";
+  EXPECT_EQ(zeb_dft_mr_execute_part(x, &part, &plan.base), 0);
   EXPECT_EQ(x[0], 1.0);
 }

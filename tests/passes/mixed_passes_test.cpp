@@ -380,3 +380,71 @@ TEST(SplitPasses, LastPassColumnsEqualTheTwiddlePass) {
           }
         }
 }
+
+// The aligned and unaligned bodies of radices 7, 11 and 13 (the SSE3 to
+// SSE4.2 builds): the unaligned radix-13 first pass is a 13-point DFT from
+// and to addresses 8 bytes off, and every body gives its instance's bits on
+// the addresses it serves (8 bytes off for the unaligned ones).
+TEST(MixedPasses, AlignmentBodiesComputeTheirInstance) {
+  struct bodies {
+    int cls;
+    first_fn first13[2];
+    twiddle_fn tw[3][2][2];  // [radix 7, 11, 13][aligned, unaligned][fwd, bwd]
+    split_last_fn last[2][2][2];  // [radix 11, 13]
+  };
+#define ZEB_T_TWB(r, b)                                                                 \
+  {{zeb_dft_cmix_twiddle_r##r##_aligned_fwd_##b, zeb_dft_cmix_twiddle_r##r##_aligned_bwd_##b}, \
+   {zeb_dft_cmix_twiddle_r##r##_unaligned_fwd_##b, zeb_dft_cmix_twiddle_r##r##_unaligned_bwd_##b}}
+#define ZEB_T_LASTB(r, b)                                                               \
+  {{zeb_dft_csplit_last_r##r##_aligned_fwd_##b, zeb_dft_csplit_last_r##r##_aligned_bwd_##b}, \
+   {zeb_dft_csplit_last_r##r##_unaligned_fwd_##b, zeb_dft_csplit_last_r##r##_unaligned_bwd_##b}}
+#define ZEB_T_BODIES(b, k)                                                                                        \
+  bodies {                                                                                                        \
+    k, {zeb_dft_cmix_first_r13_unaligned_fwd_##b, zeb_dft_cmix_first_r13_unaligned_bwd_##b},                      \
+        {ZEB_T_TWB(7, b), ZEB_T_TWB(11, b), ZEB_T_TWB(13, b)}, {ZEB_T_LASTB(11, b), ZEB_T_LASTB(13, b)}           \
+  }
+  const bodies all[] = {ZEB_T_BODIES(sse3, 1), ZEB_T_BODIES(ssse3, 2), ZEB_T_BODIES(sse42, 3)};
+  const int radix[3] = {7, 11, 13};
+  for (const auto& bb : builds())
+    for (const bodies& b : all) {
+      if (b.cls != bb.cls) continue;
+      SCOPED_TRACE(bb.name);
+      for (int dir = 0; dir < 2; ++dir) {
+        // 13 points 8 bytes off, through the list, count 1.
+        const auto x = random_complex(13, 5 + dir);
+        std::vector<double> in(27), out(27, -1.0);
+        std::memcpy(in.data() + 1, x.data(), 16 * 13);
+        const int32_t list[1] = {0};
+        b.first13[dir](in.data() + 1, 1, out.data() + 1, 1, 1, list);
+        std::vector<cd> y(13);
+        std::memcpy(y.data(), out.data() + 1, 16 * 13);
+        EXPECT_LE(max_abs_error(y.data(), ref_dft(x, dir ? +1 : -1)), 13 * 0x1p-52) << "dir " << dir;
+        std::vector<double> want13(26);
+        bb.first[13][dir]((const double*)x.data(), 1, want13.data(), 1, 1, list);
+        EXPECT_EQ(0, std::memcmp(want13.data(), y.data(), 16 * 13));
+        for (int ri = 0; ri < 3; ++ri)
+          for (int m : {1, 2, 3, 4, 6}) {
+            const int r = radix[ri], count = 2;
+            const long n = (long)r * m * count;
+            const auto v = random_complex(n, 3 * r + m), t = random_complex(r * m + 16, r * m);
+            const double* tw = (const double*)t.data();
+            std::vector<double> want(2 * n), got(2 * n + 1);
+            bb.twiddle[r][dir]((const double*)v.data(), want.data(), m, count, tw);
+            for (int al = 0; al < 2; ++al) {
+              std::vector<double> src(2 * n + 1);
+              std::memcpy(src.data() + al, v.data(), 16 * n);
+              b.tw[ri][al][dir](src.data() + al, got.data() + al, m, count, tw);
+              EXPECT_EQ(0, std::memcmp(want.data(), got.data() + al, 16 * n)) << "r " << r << " m " << m << " al " << al;
+            }
+            if (ri == 0) continue;
+            std::vector<double> wre(n), wim(n), gre(n + 1), gim(n + 1);
+            bb.split_last[r][dir]((const double*)v.data(), wre.data(), wim.data(), m, tw);
+            for (int al = 0; al < 2; ++al) {
+              b.last[ri - 1][al][dir]((const double*)v.data(), gre.data() + al, gim.data() + al, m, tw);
+              EXPECT_EQ(0, std::memcmp(wre.data(), gre.data() + al, 8 * r * m)) << "last r " << r << " m " << m;
+              EXPECT_EQ(0, std::memcmp(wim.data(), gim.data() + al, 8 * r * m)) << "last r " << r << " m " << m;
+            }
+          }
+      }
+    }
+}

@@ -4,10 +4,15 @@
 // in-place calls the plans make.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <cstring>
 #include <vector>
 
+#include "dft/ppow2/pass_kernel_entries.h"
 #include "dft/ppow2/pass_kernels.h"
 #include "tests/support/reference_dft.h"
 
@@ -143,4 +148,75 @@ TEST(PassKernels, PairsOfTransformsMatchSingleOnesBitForBit) {
   check_pairs_of_radix<8>();
   check_pairs_of_radix<16>();
   check_pairs_of_radix<32>();
+}
+
+// Every member by name at its own strides, both directions, against the
+// reference: the inputs sit in a sparse mapping as far apart as the name
+// says (up to 2^23 elements), the twiddled members run in place on a row of
+// a 4R-point table.
+namespace {
+struct member {
+  int r;
+  ptrdiff_t is, os;
+  void (*fwd)(double*, const double*), (*inv)(double*, const double*);
+  void (*tfwd)(double*, const double*, const double*), (*tinv)(double*, const double*, const double*);
+};
+#define ZEB_T_PLAIN(r, is, os) \
+  {r, is, os, zeb_dft_pow2par_r##r##_in##is##_out##os##_fwd, zeb_dft_pow2par_r##r##_in##is##_out##os##_inv, nullptr, nullptr},
+#define ZEB_T_TWIDDLED(r, s)                                                                             \
+  {r, s, s, nullptr, nullptr, zeb_dft_pow2par_r##r##tw_in##s##_out##s##_fwd,                             \
+   zeb_dft_pow2par_r##r##tw_in##s##_out##s##_inv},
+// The two-part drivers' kernels are inverse only: the same entry in both slots.
+#define ZEB_T_2P_PLAIN(r, name, is, os) {r, is, os, zeb_dft_2p_inv_dft##r##_##name, zeb_dft_2p_inv_dft##r##_##name, nullptr, nullptr},
+#define ZEB_T_2P_TWIDDLED(r, s) \
+  {r, s, s, nullptr, nullptr, zeb_dft_2p_inv_twiddle_dft##r##_stride##s, zeb_dft_2p_inv_twiddle_dft##r##_stride##s},
+const member kMembers[] = {ZEB_PPOW2_PLAIN_KERNELS(ZEB_T_PLAIN) ZEB_PPOW2_TWIDDLED_KERNELS(ZEB_T_TWIDDLED)};
+#define ZEB_T_4P_gather(r, s) {r, s, 1, zeb_dft_pow2par_gather##r##_s##s##_fwd, zeb_dft_pow2par_gather##r##_s##s##_inv, nullptr, nullptr},
+#define ZEB_T_4P_dft(r, s) {r, s, s, zeb_dft_pow2par_dft##r##_s##s##_fwd, zeb_dft_pow2par_dft##r##_s##s##_inv, nullptr, nullptr},
+#define ZEB_T_4P_tw(r, s) {r, s, s, nullptr, nullptr, zeb_dft_pow2par_tw##r##_s##s##_fwd, zeb_dft_pow2par_tw##r##_s##s##_inv},
+#define ZEB_T_4P(kind, r, s) ZEB_T_4P_##kind(r, s)
+const member kFourPartMembers[] = {ZEB_PPOW2_4P_KERNELS(ZEB_T_4P)};
+const member kInverseMembers[] = {ZEB_PPOW2_2P_PLAIN_KERNELS(ZEB_T_2P_PLAIN) ZEB_PPOW2_2P_TWIDDLED_KERNELS(ZEB_T_2P_TWIDDLED)};
+
+// Zero pages on demand: only the pages a member touches take memory.
+struct sparse {
+  size_t bytes;
+  cd* p;
+  explicit sparse(size_t elements) : bytes(elements * sizeof(cd)) {
+    p = static_cast<cd*>(mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
+  }
+  ~sparse() { munmap(p, bytes); }
+};
+}  // namespace
+
+static void check_members(const member* members, size_t count, std::initializer_list<bool> directions) {
+  for (const member& m : std::vector<member>(members, members + count))
+    for (bool fwd : directions) {
+      const int r = m.r, sign = fwd ? -1 : 1;
+      SCOPED_TRACE(testing::Message() << "radix " << r << " in " << m.is << " out " << m.os << (m.fwd ? "" : " twiddled")
+                                      << (fwd ? " forward" : " inverse"));
+      const std::vector<cd> x = zeb_test::random_complex(r, r + m.is + fwd);
+      std::vector<cd> row(r), want_in(x);
+      for (int j = 0; j < r; ++j) {
+        const double a = (2 * j + 1) * 6.283185307179586 / (4 * r);
+        row[j] = cd(std::cos(a), std::sin(a));
+        if (!m.fwd) want_in[j] = (fwd ? std::conj(row[j]) : row[j]) * x[j];
+      }
+      sparse in(size_t(r - 1) * m.is + 1), out(size_t(r - 1) * m.os + 1);
+      ASSERT_NE(in.p, MAP_FAILED);
+      for (int j = 0; j < r; ++j) in.p[j * m.is] = x[j];
+      cd* y = m.fwd ? out.p : in.p;
+      const double* src = reinterpret_cast<const double*>(in.p);
+      if (m.fwd) (fwd ? m.fwd : m.inv)(reinterpret_cast<double*>(y), src);
+      else (fwd ? m.tfwd : m.tinv)(reinterpret_cast<double*>(y), src, reinterpret_cast<const double*>(row.data()));
+      std::vector<cd> got(r);
+      for (int k = 0; k < r; ++k) got[k] = y[k * m.os];
+      EXPECT_LE(zeb_test::rel_rms_error(got.data(), zeb_test::ref_dft(want_in, sign)), zeb_test::log2_bound(r, 2.0));
+    }
+}
+
+TEST(PassKernels, NamedMembersAtTheirStrides) {
+  check_members(kMembers, std::size(kMembers), {true, false});
+  check_members(kFourPartMembers, std::size(kFourPartMembers), {true, false});
+  check_members(kInverseMembers, std::size(kInverseMembers), {false});
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <complex>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "dfti/dfti.h"
 #include "service/service.h"
 #include "tests/support/reference_dft.h"
+#include "tests/support/self_check.h"
 
 namespace {
 
@@ -75,8 +77,11 @@ struct Handle {
   }
 };
 
-int64_t make(Handle& h, int64_t n, const Layout& l, bool in_place, int64_t cap) {
+int64_t make(Handle& h, int64_t n, const Layout& l, bool in_place, int64_t cap, double forward_scale = 1.0,
+             double backward_scale = 1.0) {
   int64_t s = dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, n);
+  if (s == 0) s = dfti_set_value(h.d, DFTI_FORWARD_SCALE_FACTOR, forward_scale);
+  if (s == 0) s = dfti_set_value(h.d, DFTI_BACKWARD_SCALE_FACTOR, backward_scale);
   if (s == 0) s = dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, l.storage);
   if (s == 0 && l.set != 0) s = dfti_set_value(h.d, DFTI_PACKING_FORMAT, l.set);
   if (s == 0) s = dfti_set_value(h.d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE);
@@ -157,10 +162,10 @@ TEST(LargeReal, TakesLongEvenTransformsOnTeamsAndLeavesTheRest) {
       {16384, kConjugateEven, 1, false, 0, 0},    {6, kConjugateEven, 4, false, 0, 0},
   };
   // The conjugate-even format without complex storage is no layout: refused
-  // on a team as on one thread.
+  // on a team as on one thread, with the generic candidate's 6.
   for (int64_t cap : {1, 4}) {
     Handle h;
-    EXPECT_EQ(make(h, 16384, {"conjugate-even format, real storage", 40, 57, 57}, false, cap), 3) << cap;
+    EXPECT_EQ(make(h, 16384, {"conjugate-even format, real storage", 40, 57, 57}, false, cap), 6) << cap;
   }
   for (const Case& c : cases) {
     for (bool in_place : {false, true}) {
@@ -223,18 +228,21 @@ TEST(LargeReal, RowRoutinesOfEveryBuild) {
 
 // Through the public compute calls (the library's own team): forward
 // against the reference; backward of a conjugate-even input against the
-// reference; the Nyquist slots of the half spectrum exactly zero.
+// reference, the imaginary parts of X_0 and X_N/2 ignored; the Nyquist
+// slots of the half spectrum exactly zero.  The runs of all classes but one
+// judge both directions by the self-check in place of the reference.
 TEST(LargeReal, MatchesTheReference) {
+  const bool by_reference = zeb_test::reference_class();
   // d odd and f odd; d and f even (a middle row); d a prime above 512.
   for (int64_t n : {16386, 20000, 2 * 8209}) {
     const double bound = zeb_test::log2_bound(n, 8);
     const auto x = zeb_test::random_real(n, 5);
-    const auto ref = zeb_test::ref_dft_real(x.data(), n, -1);
+    const auto ref = by_reference ? zeb_test::ref_dft_real(x.data(), n, -1) : std::vector<cld>();
     const auto z = zeb_test::random_complex(n / 2 + 1, 6);
     std::vector<cd> full(n);
     for (int64_t k = 0; k < n; ++k) full[k] = 2 * k <= n ? z[k] : std::conj(z[n - k]);
     full[0].imag(0), full[n / 2].imag(0);
-    const auto ref_b = zeb_test::ref_dft(full, +1);
+    const auto ref_b = by_reference ? zeb_test::ref_dft(full, +1) : std::vector<cld>();
     for (const Layout& l : kLayouts) {
       for (bool in_place : {false, true}) {
         SCOPED_TRACE(testing::Message() << "N " << n << " " << l.name << (in_place ? " in" : " out"));
@@ -242,37 +250,109 @@ TEST(LargeReal, MatchesTheReference) {
         ASSERT_EQ(make(h, n, l, in_place, 4), 0);
         ASSERT_EQ(h.d->committed_candidate, members().candidate);
         const int64_t m = layout_doubles(l, n);
-        std::vector<double> in(x), out(m + 1, -7.0);
-        if (in_place) in.resize(m + 1, -7.0);
-        ASSERT_EQ(in_place ? dfti_compute_forward(h.d, in.data()) : dfti_compute_forward(h.d, in.data(), out.data()), 0);
-        const double* y = in_place ? in.data() : out.data();
-        EXPECT_EQ(y[m], -7.0);  // nothing past the layout
+        // One forward call: N reals in, the half spectrum out of the layout.
+        const auto forward = [&](const double* x_in, cd* half, double* past_end) {
+          std::vector<double> in(x_in, x_in + n), out(m + 1, -7.0);
+          if (in_place) in.resize(m + 1, -7.0);
+          const int64_t st =
+              in_place ? dfti_compute_forward(h.d, in.data()) : dfti_compute_forward(h.d, in.data(), out.data());
+          const double* y = in_place ? in.data() : out.data();
+          for (int64_t k = 0; k <= n / 2; ++k) {
+            const auto s = slot(l, n, k);
+            half[k] = {y[s.first], s.second >= 0 ? y[s.second] : 0.0};
+          }
+          if (past_end) {
+            past_end[0] = y[m];
+            if (l.format != 56) past_end[1] = y[1], past_end[2] = y[n + 1];
+          }
+          return st;
+        };
+        // One backward call from the half spectrum (X_0's and X_N/2's
+        // imaginary parts stored as `pole`, where the layout holds them).
+        const auto backward = [&](const cd* half, double* back, double pole) {
+          std::vector<double> spec(m, 0.0);
+          for (int64_t k = 0; k <= n / 2; ++k) {
+            const auto s = slot(l, n, k);
+            spec[s.first] = half[k].real();
+            if (s.second >= 0) spec[s.second] = (k == 0 || 2 * k == n) ? pole : half[k].imag();
+          }
+          if (!in_place) return dfti_compute_backward(h.d, spec.data(), back);
+          const int64_t st = dfti_compute_backward(h.d, spec.data());
+          std::copy(spec.begin(), spec.begin() + n, back);
+          return st;
+        };
         std::vector<cd> half(n / 2 + 1);
-        for (int64_t k = 0; k <= n / 2; ++k) {
-          const auto s = slot(l, n, k);
-          half[k] = {y[s.first], s.second >= 0 ? y[s.second] : 0.0};
+        double edges[3];
+        ASSERT_EQ(forward(x.data(), half.data(), edges), 0);
+        EXPECT_EQ(edges[0], -7.0);  // nothing past the layout
+        if (l.format != 56) EXPECT_TRUE(edges[1] == 0.0 && edges[2] == 0.0);
+        // The imaginary parts of X_0 and X_N/2 must not matter.
+        std::vector<double> back(n), back0(n);
+        ASSERT_EQ(backward(z.data(), back.data(), 1e3), 0);
+        if (by_reference) {
+          EXPECT_LE(zeb_test::rel_rms_error(half.data(), std::vector<cld>(ref.begin(), ref.begin() + n / 2 + 1)), bound);
+          std::vector<cd> bc(back.begin(), back.end());
+          EXPECT_LE(zeb_test::rel_rms_error(bc.data(), ref_b), bound);
+          continue;
         }
-        if (l.format != 56) EXPECT_TRUE(y[1] == 0.0 && y[n + 1] == 0.0);
-        EXPECT_LE(zeb_test::rel_rms_error(half.data(), std::vector<cld>(ref.begin(), ref.begin() + n / 2 + 1)), bound);
-
-        std::vector<double> spec(m, 0.0), back(n);
-        for (int64_t k = 0; k <= n / 2; ++k) {
-          const auto s = slot(l, n, k);
-          spec[s.first] = z[k].real();
-          // The imaginary parts of X_0 and X_N/2 must not matter.
-          if (s.second >= 0) spec[s.second] = (k == 0 || 2 * k == n) ? 1e3 : z[k].imag();
-        }
-        if (in_place) {
-          ASSERT_EQ(dfti_compute_backward(h.d, spec.data()), 0);
-          std::copy(spec.begin(), spec.begin() + n, back.begin());
-        } else {
-          ASSERT_EQ(dfti_compute_backward(h.d, spec.data(), back.data()), 0);
-        }
-        std::vector<cd> bc(back.begin(), back.end());
-        EXPECT_LE(zeb_test::rel_rms_error(bc.data(), ref_b), bound);
+        ASSERT_EQ(backward(z.data(), back0.data(), 0.0), 0);
+        EXPECT_EQ(0, std::memcmp(back.data(), back0.data(), 8 * n));
+        // A property compares two transforms, each within `bound` of the exact one.
+        const double twice = 2 * bound;
+        const zeb_test::Problem fwd{static_cast<size_t>(n), -1, 1.0, twice}, bwd{static_cast<size_t>(n), +1, 1.0, twice};
+        const auto f = zeb_test::self_check_real_forward(fwd, [&](double* in, cd* out) { return forward(in, out, nullptr); });
+        EXPECT_TRUE(f.ok()) << f;
+        const auto b = zeb_test::self_check_real_backward(bwd, [&](cd* in, double* out) { return backward(in, out, 0.0); });
+        EXPECT_TRUE(b.ok()) << b;
       }
     }
   }
+}
+
+// Past the generic plan step's longest length (2^24 points, not a power of
+// two) no other candidate serves a transform: it commits scaled and on one
+// thread as on four, and scaled results are the unscaled ones times the
+// scale.  The unscaled spectrum is held to long-double sums at a few bins.
+// The length splits into 512 x 32770, whose chirp angles stay below 2^7.
+TEST(LargeReal, BeyondTheGenericLengthsScaledOnAnyTeam) {
+  const int64_t n = (int64_t{1} << 24) + 1024;
+  const auto x = zeb_test::random_real(n, 21);
+  const double fs = 0.25, bs = 3.0;
+  std::vector<double> unscaled(n + 2), y(n + 2), back(n), back_unscaled(n);
+  {
+    Handle h;
+    ASSERT_EQ(make(h, n, kConjugateEven, false, 1), 0);
+    ASSERT_EQ(h.d->committed_candidate, members().candidate);
+    ASSERT_EQ(dfti_compute_forward(h.d, const_cast<double*>(x.data()), unscaled.data()), 0);
+    ASSERT_EQ(dfti_compute_backward(h.d, unscaled.data(), back_unscaled.data()), 0);
+  }
+  long double energy = 0;
+  for (int64_t j = 0; j < n; ++j) energy += (long double)x[j] * x[j];
+  const double bound = zeb_test::log2_bound(n, 8) * std::sqrt((double)energy);
+  for (const int64_t k : {int64_t{1}, int64_t{12345}, n / 2 - 1}) {
+    cld sum = 0;
+    for (int64_t j = 0; j < n; ++j) {
+      const long double a = -2 * 3.14159265358979323846264338327950288L * (long double)((j * k) % n) / n;
+      sum += (long double)x[j] * cld(std::cos(a), std::sin(a));
+    }
+    EXPECT_LE(std::abs(cd(unscaled[2 * k], unscaled[2 * k + 1]) - cd(sum)), bound) << "bin " << k;
+  }
+  for (const int64_t cap : {1, 4}) {
+    SCOPED_TRACE(testing::Message() << "threads " << cap);
+    Handle h;
+    ASSERT_EQ(make(h, n, kConjugateEven, false, cap, fs, bs), 0);
+    ASSERT_EQ(dfti_compute_forward(h.d, const_cast<double*>(x.data()), y.data()), 0);
+    ASSERT_EQ(dfti_compute_backward(h.d, unscaled.data(), back.data()), 0);
+    int64_t differ = 0;
+    for (int64_t i = 0; i < n + 2; ++i) differ += y[i] != unscaled[i] * fs;
+    for (int64_t i = 0; i < n; ++i) differ += back[i] != back_unscaled[i] * bs;
+    EXPECT_EQ(differ, 0);
+  }
+  // Within the generic lengths scaled transforms stay with the generic
+  // candidate.
+  Handle h;
+  ASSERT_EQ(make(h, 16384, kConjugateEven, false, 4, fs, bs), 0);
+  EXPECT_NE(h.d->committed_candidate, members().candidate);
 }
 
 // One result for every team size, and for the square path (d = n/2,

@@ -148,47 +148,6 @@ TEST(RealBluestein, ChirpAndFilterOfLengthSix) {
   for (int k = 0; k < 16; ++k) EXPECT_LT(std::abs(cld(filter[k]) - ref[k] / 16.0L), 1e-15L) << k;
 }
 
-// Every layout, out of and in place, forward and backward against the
-// reference, and backward(forward(x)) = N x.
-TEST(RealBluestein, EveryLayoutMatchesTheReference) {
-  for (int64_t n : {6, 15, 10007}) {
-    const double bound = zeb_test::log2_bound(n, 8);
-    const auto x = zeb_test::random_real(n, 7);
-    const auto ref = zeb_test::ref_dft_real(x.data(), n, -1);
-    // A conjugate-even input for the backward transform, and its reference.
-    const auto z = zeb_test::random_complex(n / 2 + 1, 9);
-    std::vector<cd> full(n);
-    for (int64_t k = 0; k < n; ++k) full[k] = 2 * k <= n ? z[k] : std::conj(z[n - k]);
-    full[0].imag(0);
-    if (n % 2 == 0) full[n / 2].imag(0);
-    const auto ref_b = zeb_test::ref_dft(full, +1);
-    for (const Layout& l : kLayouts) {
-      for (bool in_place : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "N " << n << " " << l.name << (in_place ? " in" : " out"));
-        Handle h;
-        ASSERT_EQ(make(h, l, n, in_place), 0);
-        ASSERT_EQ(h.d->committed_candidate, candidate());
-        std::vector<cd> half(n / 2 + 1);
-        ASSERT_EQ(forward(h.d, l, in_place, x.data(), half.data(), n), 0);
-        std::vector<cld> want(ref.begin(), ref.begin() + n / 2 + 1);
-        if (l.storage == 40 && l.format != 54) {  // packings without X_0's and X_N/2's zero parts
-          half[0].imag(0), want[0].imag(0);
-          if (n % 2 == 0) half[n / 2].imag(0), want[n / 2].imag(0);
-        }
-        EXPECT_LE(zeb_test::rel_rms_error(half.data(), want), bound);
-        std::vector<double> y(n);
-        ASSERT_EQ(backward(h.d, l, in_place, z.data(), y.data(), n), 0);
-        std::vector<cd> yc(y.begin(), y.end());
-        EXPECT_LE(zeb_test::rel_rms_error(yc.data(), ref_b), bound);
-        ASSERT_EQ(backward(h.d, l, in_place, half.data(), y.data(), n), 0);
-        double worst = 0;
-        for (int64_t i = 0; i < n; ++i) worst = std::max(worst, std::abs(y[i] / n - x[i]));
-        EXPECT_LE(worst, bound * 4);
-      }
-    }
-  }
-}
-
 void self_check_layouts(int64_t n, const std::vector<std::pair<Layout, bool>>& roads) {
   const zeb_test::Problem fwd{static_cast<size_t>(n), -1, 1.0, zeb_test::log2_bound(n, 8)};
   const zeb_test::Problem bwd{static_cast<size_t>(n), +1, 1.0, zeb_test::log2_bound(n, 8)};
@@ -210,6 +169,54 @@ void self_check_layouts(int64_t n, const std::vector<std::pair<Layout, bool>>& r
 const std::vector<std::pair<Layout, bool>> kEveryRoad = {
     {kLayouts[0], false}, {kLayouts[0], true}, {kLayouts[1], false}, {kLayouts[1], true},
     {kLayouts[2], false}, {kLayouts[2], true}, {kLayouts[3], false}, {kLayouts[3], true}};
+
+// Every layout, out of and in place, forward and backward against the
+// reference, and backward(forward(x)) = N x.  The runs of all classes but
+// one check N = 10007 by the self-check in place of the reference.
+TEST(RealBluestein, EveryLayoutMatchesTheReference) {
+  for (int64_t n : {6, 15, 10007}) {
+    const bool by_reference = n < 1000 || zeb_test::reference_class();
+    if (!by_reference) self_check_layouts(n, kEveryRoad);
+    const double bound = zeb_test::log2_bound(n, 8);
+    const auto x = zeb_test::random_real(n, 7);
+    const auto ref = by_reference ? zeb_test::ref_dft_real(x.data(), n, -1) : std::vector<cld>(n);
+    // A conjugate-even input for the backward transform, and its reference.
+    const auto z = zeb_test::random_complex(n / 2 + 1, 9);
+    std::vector<cd> full(n);
+    for (int64_t k = 0; k < n; ++k) full[k] = 2 * k <= n ? z[k] : std::conj(z[n - k]);
+    full[0].imag(0);
+    if (n % 2 == 0) full[n / 2].imag(0);
+    const auto ref_b = by_reference ? zeb_test::ref_dft(full, +1) : std::vector<cld>();
+    for (const Layout& l : kLayouts) {
+      for (bool in_place : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "N " << n << " " << l.name << (in_place ? " in" : " out"));
+        Handle h;
+        ASSERT_EQ(make(h, l, n, in_place), 0);
+        ASSERT_EQ(h.d->committed_candidate, candidate());
+        std::vector<cd> half(n / 2 + 1);
+        ASSERT_EQ(forward(h.d, l, in_place, x.data(), half.data(), n), 0);
+        std::vector<cld> want(ref.begin(), ref.begin() + n / 2 + 1);
+        if (l.storage == 40 && l.format != 54) {  // packings without X_0's and X_N/2's zero parts
+          half[0].imag(0), want[0].imag(0);
+          if (n % 2 == 0) half[n / 2].imag(0), want[n / 2].imag(0);
+        }
+        if (by_reference) {
+          EXPECT_LE(zeb_test::rel_rms_error(half.data(), want), bound);
+        }
+        std::vector<double> y(n);
+        ASSERT_EQ(backward(h.d, l, in_place, z.data(), y.data(), n), 0);
+        std::vector<cd> yc(y.begin(), y.end());
+        if (by_reference) {
+          EXPECT_LE(zeb_test::rel_rms_error(yc.data(), ref_b), bound);
+        }
+        ASSERT_EQ(backward(h.d, l, in_place, half.data(), y.data(), n), 0);
+        double worst = 0;
+        for (int64_t i = 0; i < n; ++i) worst = std::max(worst, std::abs(y[i] / n - x[i]));
+        EXPECT_LE(worst, bound * 4);
+      }
+    }
+  }
+}
 
 // The layouts are index maps that N = 10007 above covers; here the accuracy
 // at a large prime, on one road per placement (every road under `long`).

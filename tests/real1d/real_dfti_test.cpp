@@ -398,9 +398,9 @@ TEST(RealDescriptor, CommitRefusesLayoutsItCannotServe) {
     int64_t in_offset, out_offset;
     int64_t expected;
   } cases[] = {
-      // The generic candidate's 6 is followed by the Bluestein candidate's
-      // refusal, which the commit loop answers with 3.
-      {"packed conjugate-even format", 40, 57, DFTI_NOT_INPLACE, 0, 0, 3},
+      // The generic candidate's 6 is the answer, not the Bluestein
+      // candidate's refusal after it.
+      {"packed conjugate-even format", 40, 57, DFTI_NOT_INPLACE, 0, 0, 6},
       {"in place offsets 3 and 6", 39, 57, DFTI_IN_PLACE_MODE, 3, 6, 0},
       {"in place offsets 3 and 5", 39, 57, DFTI_IN_PLACE_MODE, 3, 5, 3},
       {"in place offsets 0 and 0", 39, 57, DFTI_IN_PLACE_MODE, 0, 0, 0},

@@ -162,4 +162,6 @@ int forced_class() {
   return std::atoi(v);
 }
 
+bool reference_class() { return forced_class() <= 0; }
+
 }  // namespace zeb_test

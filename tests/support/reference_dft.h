@@ -50,6 +50,11 @@ std::vector<double> random_real(size_t n, uint64_t seed);
 // and the class forced on this test process through ZEB_DEBUG_CPU_TYPE (-1 if none).
 bool machine_supports_class(int k);
 int forced_class();
+// Whether this run holds large sizes to the long-double reference: the run
+// of the lowest class (or one without a forced class).  The runs of the
+// other classes check those sizes by the O(N log N) self-check, so the
+// O(N^2) reference is computed once per test and not once per class.
+bool reference_class();
 
 }  // namespace zeb_test
 

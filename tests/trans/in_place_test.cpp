@@ -183,3 +183,57 @@ TEST(TransInPlace, SquareTeam) {
 }
 
 }  // namespace
+
+// The eight bodies of the processor's build, called by name: each gives the
+// plain loop's bits (general: 5 x 3 rows from leading dimension 4 to 6 or
+// to 5 for the transpositions; square: 7 x 7 contiguous, and leading
+// dimension 9 for the transposition, whose padding stays).
+namespace bodies {
+typedef void (*general_fn)(uint64_t, uint64_t, const double*, double*, uint64_t, uint64_t);
+typedef void (*square_fn)(uint64_t, const double*, double*);
+typedef void (*square_ld_fn)(uint64_t, const double*, double*, uint64_t);
+struct build {
+  general_fn general[4];  // N, R, T, C
+  square_fn square[3];    // N, R, C
+  square_ld_fn t_square;
+};
+#define ZEB_T_BODIES(b)                                                                               \
+  build{{zeb_trans_zimatcopy_n_general_##b, zeb_trans_zimatcopy_r_general_##b,                        \
+         zeb_trans_zimatcopy_t_general_##b, zeb_trans_zimatcopy_c_general_##b},                       \
+        {zeb_trans_zimatcopy_n_square_##b, zeb_trans_zimatcopy_r_square_##b, zeb_trans_zimatcopy_c_square_##b}, \
+        zeb_trans_zimatcopy_t_square_##b},
+const build kBuilds[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_BUILD(ZEB_T_BODIES)};
+}  // namespace bodies
+
+TEST(TransInPlace, BodiesByName) {
+  const bodies::build& b = bodies::kBuilds[class_under_test()];
+  for (const double* alpha : {kOne, kAlpha}) {
+    for (int op = 0; op < 4; ++op) {  // N, R, T, C
+      const bool conj = op == 1 || op == 3, transposes = op >= 2;
+      const uint64_t rows = 5, cols = 3, lda = 4, ldb = transposes ? 5 : 6;
+      const std::vector<double> a = values(2 * 6 * 5, 20 + op);
+      std::vector<double> got = a, want = a;
+      std::vector<double> moved(2 * rows * cols);
+      for (uint64_t i = 0; i < rows; ++i)
+        for (uint64_t j = 0; j < cols; ++j) expect_element(&moved[2 * (i * cols + j)], &a[2 * (i * lda + j)], alpha, conj);
+      for (uint64_t i = 0; i < rows; ++i)
+        for (uint64_t j = 0; j < cols; ++j)
+          std::memcpy(&want[2 * (transposes ? j * ldb + i : i * ldb + j)], &moved[2 * (i * cols + j)], 16);
+      b.general[op](rows, cols, alpha, got.data(), lda, ldb);
+      EXPECT_EQ(differences(got, want), std::vector<size_t>{}) << "general " << op;
+    }
+    const uint64_t n = 7, ld = 9;
+    for (int op = 0; op < 4; ++op) {  // N, R, C contiguous; T at leading dimension 9
+      const bool conj = op == 1 || op == 2, transposes = op >= 2, padded = op == 3;
+      const uint64_t l = padded ? ld : n;
+      const std::vector<double> a = values(2 * n * l, 30 + op);
+      std::vector<double> got = a, want = a;
+      for (uint64_t i = 0; i < n; ++i)
+        for (uint64_t j = 0; j < n; ++j)
+          expect_element(&want[2 * (transposes ? j * l + i : i * l + j)], &a[2 * (i * l + j)], alpha, conj);
+      if (padded) b.t_square(n, alpha, got.data(), ld);
+      else b.square[op](n, alpha, got.data());
+      EXPECT_EQ(differences(got, want), std::vector<size_t>{}) << "square " << op;
+    }
+  }
+}

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "tests/trans/trans_support.h"
 
@@ -110,6 +111,125 @@ TEST(TransValues, LargeMatrices) {
           }
     std::free(b);
   }
+}
+
+// The two real recursions by name in the processor's build: the scaled one
+// multiplies every element, by 1.0 as well (a signalling NaN comes out
+// quiet), the unscaled one moves the bits; strides 1 and 2, the shapes at
+// and around the 4 x 4 leaves.
+namespace recursions {
+typedef void (*scaled_fn)(uint64_t, uint64_t, double, const double*, uint64_t, uint64_t, double*, uint64_t, uint64_t);
+typedef void (*unscaled_fn)(uint64_t, uint64_t, const double*, uint64_t, uint64_t, double*, uint64_t, uint64_t);
+#define ZEB_T_RECURSIONS(b) {zeb_trans_d_transpose_leaf_##b, zeb_trans_d_transpose_unscaled_##b},
+const struct {
+  scaled_fn scaled;
+  unscaled_fn unscaled;
+} kBuilds[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_BUILD(ZEB_T_RECURSIONS)};
+}  // namespace recursions
+
+TEST(TransValues, RealRecursionsByName) {
+  const auto& r = recursions::kBuilds[class_under_test()];
+  const double snan = std::numeric_limits<double>::signaling_NaN();
+  const uint64_t shapes[][2] = {{4, 4}, {5, 1}, {1, 5}, {5, 5}, {6, 5}, {0, 3}, {9, 7}};
+  for (const auto& sh : shapes)
+    for (uint64_t stride : {1, 2})
+      for (double alpha : {1.0, 1.0 + 0x1p-52, -2.5}) {
+        const uint64_t rows = sh[0], cols = sh[1], lda = stride * cols + 1, ldb = stride * rows + 3;
+        std::vector<double> a = values(rows * lda + 1, rows * 10 + cols);
+        if (!a.empty()) a[0] = snan;
+        const size_t nb = cols * ldb + 1;
+        std::vector<double> scaled(nb, sentinel()), moved(nb, sentinel()), want_s(nb, sentinel()), want_m(nb, sentinel());
+        for (uint64_t i = 0; i < rows; ++i)
+          for (uint64_t j = 0; j < cols; ++j) {
+            const double x = a[i * lda + j * stride];
+            want_s[j * ldb + i * stride] = alpha * x;
+            want_m[j * ldb + i * stride] = x;
+          }
+        r.scaled(rows, cols, alpha, a.data(), lda, stride, scaled.data(), ldb, stride);
+        r.unscaled(rows, cols, a.data(), lda, stride, moved.data(), ldb, stride);
+        SCOPED_TRACE(testing::Message() << rows << " x " << cols << " stride " << stride << " alpha " << alpha);
+        EXPECT_EQ(differences(moved, want_m), std::vector<size_t>{});
+        EXPECT_EQ(differences(scaled, want_s), std::vector<size_t>{});
+        if (rows && cols) {
+          EXPECT_EQ(bits(moved[0]), bits(snan));  // moved, not multiplied
+          EXPECT_TRUE(std::isnan(scaled[0]) && bits(scaled[0]) != bits(snan));
+        }
+      }
+}
+
+// The complex leaves by name, every build the machine runs: scaled ones
+// multiply at scale 1 too, unscaled ones move (conjugates as re, 0 - im),
+// the four-column kernel moves four columns; strides 1 and 2.
+namespace leaves {
+int class_of(const char* name) {
+  const std::string n(name);
+  for (int k : {5, 4, 3, 2, 1, 0}) {
+    static const char* const sfx[] = {"_sse2", "_sse3", "_ssse3", "_sse42", "_avx", "_avx2"};
+    const std::string s(sfx[k]);
+    if (n.size() > s.size() && n.compare(n.size() - s.size(), s.size(), s) == 0) return k;
+  }
+  return -1;
+}
+struct leaf {
+  const char* name;
+  bool conj;
+  void (*scaled)(uint64_t, uint64_t, const double*, const double*, uint64_t, uint64_t, double*, uint64_t, uint64_t);
+  void (*unscaled)(uint64_t, uint64_t, const double*, uint64_t, uint64_t, double*, uint64_t, uint64_t);
+};
+#define ZEB_T_S(name) {#name, false, name, nullptr},
+#define ZEB_T_SC(name) {#name, true, name, nullptr},
+#define ZEB_T_U(name) {#name, false, nullptr, name},
+#define ZEB_T_UC(name) {#name, true, nullptr, name},
+const leaf kLeaves[] = {ZEB_TRANS_Z_SCALED_LEAVES(ZEB_T_S) ZEB_TRANS_ZC_SCALED_LEAVES(ZEB_T_SC)
+                            ZEB_TRANS_Z_UNSCALED_LEAVES(ZEB_T_U) ZEB_TRANS_ZC_UNSCALED_LEAVES(ZEB_T_UC)};
+}  // namespace leaves
+
+TEST(TransValues, ComplexLeavesByName) {
+  const double snan = std::numeric_limits<double>::signaling_NaN();
+  const double one[2] = {1.0, 0.0}, scale[2] = {0.75, -1.25};
+  for (const auto& l : leaves::kLeaves) {
+    const int cls = leaves::class_of(l.name);
+    if (!zeb_test::machine_supports_class(cls)) continue;
+    for (const double* alpha : {one, scale})
+      for (uint64_t stride : {1, 2})
+        for (const auto& sh : {std::pair<uint64_t, uint64_t>{4, 4}, {5, 1}, {6, 5}, {0, 2}, {9, 7}}) {
+          const uint64_t rows = sh.first, cols = sh.second, lda = stride * cols + 1, ldb = stride * rows + 2;
+          SCOPED_TRACE(testing::Message() << l.name << " " << rows << " x " << cols << " stride " << stride);
+          std::vector<double> a = values(2 * (rows * lda + 1), rows + 3 * cols);
+          a[0] = snan;
+          const size_t nb = 2 * (cols * ldb + 1);
+          std::vector<double> got(nb, sentinel()), want(nb, sentinel());
+          for (uint64_t i = 0; i < rows; ++i)
+            for (uint64_t j = 0; j < cols; ++j) {
+              const double* x = &a[2 * (i * lda + j * stride)];
+              double* y = &want[2 * (j * ldb + i * stride)];
+              const double xr = x[0], xi = l.conj ? 0.0 - x[1] : x[1];
+              if (!l.scaled) {
+                std::memcpy(y, x, 8);
+                y[1] = xi;
+                if (!l.conj) std::memcpy(y + 1, x + 1, 8);
+              } else if (cls == 5) {
+                y[0] = std::fma(xr, alpha[0], -(xi * alpha[1]));
+                y[1] = std::fma(xr, alpha[1], xi * alpha[0]);
+              } else {
+                y[0] = xr * alpha[0] - xi * alpha[1];
+                y[1] = xr * alpha[1] + xi * alpha[0];
+              }
+            }
+          if (l.scaled) l.scaled(rows, cols, alpha, a.data(), lda, stride, got.data(), ldb, stride);
+          else l.unscaled(rows, cols, a.data(), lda, stride, got.data(), ldb, stride);
+          EXPECT_EQ(differences(got, want), std::vector<size_t>{});
+          if (rows && cols && l.scaled) EXPECT_NE(bits(got[0]), bits(snan));  // multiplied, quieted
+          if (rows && cols && !l.scaled) EXPECT_EQ(bits(got[0]), bits(snan));
+        }
+  }
+  if (!zeb_test::machine_supports_class(3)) return;
+  const std::vector<double> a = values(2 * 6 * 5, 77);
+  std::vector<double> got(2 * 4 * 7, sentinel()), want(got);
+  for (uint64_t i = 0; i < 6; ++i)
+    for (uint64_t j = 0; j < 4; ++j) std::memcpy(&want[2 * (j * 7 + i)], &a[2 * (i * 5 + j)], 16);
+  zeb_trans_z_transpose_leaf_sse42(a.data(), got.data(), 5, 7, 6);
+  EXPECT_EQ(differences(got, want), std::vector<size_t>{}) << "four columns";
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// Element moves of the support groups that no transform calls: conjugation
+// and (de)interleaving of complex doubles, conjugation of complex singles
+// and of complex 16-bit integers.  Plain loops over bit operations, which
+// the compiler vectorizes with the build's instructions.
+#include <string.h>
+
+#include "dft/support/complex_loops.h"
+#include "dft/support/support_params.h"
+#include "service/build/build.h"
+
+#if ZEB_BUILD_DEFINES(ZEB_SUP_COPY_BUILDS)
+
+namespace {
+
+// The sign bit of a double or a float flipped, nothing else changed.
+inline void flip(double* x) {
+  uint64_t b;
+  memcpy(&b, x, 8);
+  b ^= uint64_t{1} << 63;
+  memcpy(x, &b, 8);
+}
+inline void flip(float* x) {
+  uint32_t b;
+  memcpy(&b, x, 4);
+  b ^= uint32_t{1} << 31;
+  memcpy(x, &b, 4);
+}
+// -x with signed saturation: the complement plus one, -32768 to 32767.
+inline int16_t negate_saturated(int16_t x) { return x == INT16_MIN ? INT16_MAX : static_cast<int16_t>(-x); }
+
+}  // namespace
+
+extern "C" void ZEB_SFX(zeb_dft_sup_conj_z_inplace)(double* z, uint32_t n) {
+  for (uint64_t i = 0; i < n; ++i) flip(z + 2 * i + 1);
+}
+
+#if ZEB_BUILD_DEFINES(ZEB_SUP_INTERLEAVE_BUILDS)
+extern "C" void ZEB_SFX(zeb_dft_sup_interleave_z)(const double* re, const double* im, double* out, uint32_t n) {
+  for (uint64_t i = 0; i < n; ++i) out[2 * i] = re[i], out[2 * i + 1] = im[i];
+}
+extern "C" void ZEB_SFX(zeb_dft_sup_deinterleave_z)(const double* z, double* re, double* im, uint32_t n) {
+  for (uint64_t i = 0; i < n; ++i) re[i] = z[2 * i], im[i] = z[2 * i + 1];
+}
+#endif
+
+#if ZEB_BUILD_DEFINES(ZEB_SUP_NARROW_CONJ_BUILDS)
+extern "C" void ZEB_SFX(zeb_dft_sup_conj_c_inplace)(float* c, uint32_t n) {
+  for (uint64_t i = 0; i < n; ++i) flip(c + 2 * i + 1);
+}
+extern "C" void ZEB_SFX(zeb_dft_sup_conj_copy_c)(const float* source, float* destination, uint32_t n) {
+  memcpy(destination, source, 8 * (uint64_t)n);
+  for (uint64_t i = 0; i < n; ++i) flip(destination + 2 * i + 1);
+}
+extern "C" void ZEB_SFX(zeb_dft_sup_conj_ci16_inplace)(int16_t* w, uint32_t n) {
+  for (uint64_t i = 0; i < n; ++i) w[2 * i + 1] = negate_saturated(w[2 * i + 1]);
+}
+extern "C" void ZEB_SFX(zeb_dft_sup_conj_copy_ci16)(const int16_t* source, int16_t* destination, uint32_t n) {
+  for (uint64_t i = 0; i < n; ++i)
+    destination[2 * i] = source[2 * i], destination[2 * i + 1] = negate_saturated(source[2 * i + 1]);
+}
+extern "C" void ZEB_SFX(zeb_dft_sup_mirror_conj_ci16)(const int16_t* source, int16_t* first, int16_t* second,
+                                                      uint32_t n) {
+  for (uint64_t i = 0; i < n; ++i) {
+    const uint64_t m = n - 1 - i;
+    first[2 * i] = source[2 * i], first[2 * i + 1] = source[2 * i + 1];
+    second[2 * i] = source[2 * m], second[2 * i + 1] = negate_saturated(source[2 * m + 1]);
+  }
+}
+#endif
+
+#endif
