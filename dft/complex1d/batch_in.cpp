@@ -86,7 +86,7 @@ int interleaved_in(dfti_descriptor* d, char* data, int64_t count, void* work, bo
       return 0;
     }
   }
-  if (const zeb_codelet_batch_fn batch = d->input_stride == 1 ? codelet_batch(d, forward) : nullptr) {
+  if (const zeb_codelet_batch_fn batch = d->input_stride == 1 ? codelet_batch(d, forward, data, data) : nullptr) {
     double* x = reinterpret_cast<double*>(data);
     batch(x, x, count, 2 * dist, 2 * dist, 0);
     return 0;

@@ -117,7 +117,7 @@ int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void
   }
   const bool unit = d->input_stride == 1 && d->output_stride == 1;
   const bool stream = unit && streams_batch(d, count, out, dout);
-  if (const zeb_codelet_batch_fn batch = unit ? codelet_batch(d, forward) : nullptr) {
+  if (const zeb_codelet_batch_fn batch = unit ? codelet_batch(d, forward, in, out) : nullptr) {
     batch(reinterpret_cast<const double*>(in), reinterpret_cast<double*>(out), count, 2 * din, 2 * dout, stream);
     return 0;
   }

@@ -9,14 +9,22 @@ using zeb_codelet_batch_fn = decltype(zeb_dft_node_call::batch);
 
 // The loop, or null when the node is not such a codelet call or has a scale
 // to apply.  The SSE builds' whole-transform 64-point kernel has a loop of
-// the same shape (dft/pow2/z1d_pow2.h).  The caller checks the unit
-// strides.
-inline zeb_codelet_batch_fn codelet_batch(const dfti_descriptor* d, bool forward) {
+// the same shape (dft/pow2/z1d_pow2.h), and so has a whole-transform codelet
+// of the build's table (dft/fixed/c2c_codelets.h) for a batch whose first
+// input and output lie on 16-byte boundaries: the codelet would hand any
+// other to the generic kernel.  The caller checks the unit strides.
+inline zeb_codelet_batch_fn codelet_batch(const dfti_descriptor* d, bool forward, const void* in, const void* out) {
   if (d->normalised_rank != 1) return nullptr;
   const zeb_dft_kernel codelet_node = forward ? ZEB_SFX(zeb_dft_z1d_codelet_fwd) : ZEB_SFX(zeb_dft_z1d_codelet_bwd);
   const zeb_dft_kernel k = forward ? d->node_forward : d->node_backward;
   const double scale = forward ? d->node_forward_scale : d->node_backward_scale;
   if (!(scale == 1.0)) return nullptr;
+  const int64_t n = d->length;
+  if (n >= 2 && n <= 64 &&
+      k == (forward ? ZEB_SFX(zeb_dft_c2c_codelet_table_fwd) : ZEB_SFX(zeb_dft_c2c_codelet_table_bwd)).entry[n - 2])
+    return ((reinterpret_cast<uintptr_t>(in) | reinterpret_cast<uintptr_t>(out)) & 15) != 0
+               ? nullptr
+               : (forward ? ZEB_SFX(zeb_dft_c2c_batch_table_fwd) : ZEB_SFX(zeb_dft_c2c_batch_table_bwd)).entry[n - 2];
 #if ZEB_BUILD_DEFINES(ZEB_POW2_WHOLE_BUILDS)
   if (k == (forward ? ZEB_SFX(zeb_dft_z1d_pow2_n64_fwd) : ZEB_SFX(zeb_dft_z1d_pow2_n64_bwd)))
     return forward ? ZEB_SFX(zeb_dft_z1d_pow2_n64_batch_fwd) : ZEB_SFX(zeb_dft_z1d_pow2_n64_batch_bwd);

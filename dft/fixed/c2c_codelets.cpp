@@ -1,20 +1,44 @@
-// The codelet tables of lengths 2 to 64.  Until the straight-line codelets
-// exist, every entry is the build's generic node kernel, which computes the
-// same transform through the node's plan object.
+// The codelet tables of lengths 2 to 64 and the codelets' batch loops.
+// Every codelet slot starts as the build's generic node kernel, which
+// computes the same transform through the node's plan object, and every
+// batch slot as null; the generated members of this build
+// (dft/fixed/c2c_members.h) then take their slots.
 #include "dft/fixed/c2c_codelets.h"
 
+#include "dft/fixed/c2c_members.h"
 #include "service/build/build.h"
+
+#define ZEB_C2C_THIS_BUILD ZEB_CAT(ZEB_C2C_MEMBERS_, ZEB_BUILD_SUFFIX_NAME)
+
+extern "C" {
+ZEB_C2C_THIS_BUILD(ZEB_C2C_DECLARE_MEMBER)
+}
 
 ZEB_BUILD_NS_BEGIN
 namespace {
-template <bool Forward>
-constexpr zeb_dft_c2c_codelet_table generic_table() {
+constexpr zeb_dft_c2c_codelet_table table(bool forward) {
   zeb_dft_c2c_codelet_table t{};
-  for (zeb_dft_kernel& e : t.entry) e = Forward ? ZEB_SFX(zeb_dft_z1d_generic_fwd) : ZEB_SFX(zeb_dft_z1d_generic_bwd);
+  for (int s = 0; s < 63; ++s) t.entry[s] = forward ? ZEB_SFX(zeb_dft_z1d_generic_fwd) : ZEB_SFX(zeb_dft_z1d_generic_bwd);
+#define ZEB_C2C_SLOT(b, n, mirror, recipe) \
+  t.entry[n - 2] = forward ? zeb_dft_c2c_codelet_n##n##_fwd_##b : zeb_dft_c2c_codelet_n##n##_bwd_##b;
+  ZEB_C2C_THIS_BUILD(ZEB_C2C_SLOT)
+#undef ZEB_C2C_SLOT
+  t.entry[63] = nullptr;
+  return t;
+}
+
+constexpr zeb_dft_c2c_batch_table batches(bool forward) {
+  zeb_dft_c2c_batch_table t{};
+#define ZEB_C2C_BATCH_SLOT(b, n, mirror, recipe) \
+  t.entry[n - 2] = forward ? zeb_dft_c2c_batch_n##n##_fwd_##b : zeb_dft_c2c_batch_n##n##_bwd_##b;
+  ZEB_C2C_THIS_BUILD(ZEB_C2C_BATCH_SLOT)
+#undef ZEB_C2C_BATCH_SLOT
   return t;
 }
 }  // namespace
 ZEB_BUILD_NS_END
 
-extern "C" const zeb_dft_c2c_codelet_table ZEB_SFX(zeb_dft_c2c_codelet_table_fwd) = ZEB_BUILD_NS::generic_table<true>();
-extern "C" const zeb_dft_c2c_codelet_table ZEB_SFX(zeb_dft_c2c_codelet_table_bwd) = ZEB_BUILD_NS::generic_table<false>();
+extern "C" const zeb_dft_c2c_codelet_table ZEB_SFX(zeb_dft_c2c_codelet_table_fwd) = ZEB_BUILD_NS::table(true);
+extern "C" const zeb_dft_c2c_codelet_table ZEB_SFX(zeb_dft_c2c_codelet_table_bwd) = ZEB_BUILD_NS::table(false);
+extern "C" const zeb_dft_c2c_batch_table ZEB_SFX(zeb_dft_c2c_batch_table_fwd) = ZEB_BUILD_NS::batches(true);
+extern "C" const zeb_dft_c2c_batch_table ZEB_SFX(zeb_dft_c2c_batch_table_bwd) = ZEB_BUILD_NS::batches(false);

@@ -10,6 +10,7 @@
 #include "dft/complex1d/candidates.h"
 #include "dft/primitive/prim.h"
 #include "dft/complex1d/pow2_select.h"
+#include "dft/fixed/c2c_codelets.h"
 #include "dfti/descriptor.h"
 #include "service/service.h"
 
@@ -41,6 +42,19 @@ struct Build {
 inline const Build& build() {
   static const Build builds[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_BUILD(Z1D_TEST_ROW)};
   return builds[zeb_serv_cpu_type()];
+}
+
+// Whether length n has a codelet of its own (not the generic kernel) in the
+// forward table of the build serving this process.
+inline bool has_codelet(int64_t n) {
+#define Z1D_TEST_CODELETS(b) {&zeb_dft_c2c_codelet_table_fwd_##b, zeb_dft_z1d_generic_fwd_##b},
+  static const struct {
+    const zeb_dft_c2c_codelet_table* table;
+    zeb_dft_kernel generic;
+  } builds[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_BUILD(Z1D_TEST_CODELETS)};
+#undef Z1D_TEST_CODELETS
+  const auto& b = builds[zeb_serv_cpu_type()];
+  return n >= 2 && n <= 64 && b.table->entry[n - 2] != b.generic;
 }
 
 // Allocation hooks that count live blocks and can fail the k-th allocation.

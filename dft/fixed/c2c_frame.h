@@ -1,0 +1,61 @@
+/* The calling contract every whole-transform codelet shares, for the
+ * generated per-build sources: the node's scale of the direction is read
+ * once; an input or output address off a 16-byte boundary hands the call,
+ * its four arguments unchanged, to the build's generic node kernel of the
+ * same direction, whose status is the codelet's; otherwise the body runs
+ * (it loads every input before its first store and multiplies each output
+ * by the scale last) and the codelet answers 0.  Include after
+ * service/build/build.h. */
+#ifndef ZEB_DFT_FIXED_C2C_FRAME_H
+#define ZEB_DFT_FIXED_C2C_FRAME_H
+
+#include <stdint.h>
+
+#include "dft/fixed/c2c_codelets.h"
+#include "service/build/build.h"
+
+ZEB_BUILD_NS_BEGIN
+namespace c2c {
+
+/* A body: (16-byte aligned input, 16-byte aligned output, scale). */
+typedef void (*body)(const double* in, double* out, double scale);
+
+template <bool Forward, body Body>
+__attribute__((always_inline)) inline int frame(void* in, void* out, dfti_descriptor* node, void* work) {
+  const double scale = Forward ? node->node_forward_scale : node->node_backward_scale;
+  if (((reinterpret_cast<uintptr_t>(in) | reinterpret_cast<uintptr_t>(out)) & 15) != 0)
+    return Forward ? ZEB_SFX(zeb_dft_z1d_generic_fwd)(in, out, node, work)
+                   : ZEB_SFX(zeb_dft_z1d_generic_bwd)(in, out, node, work);
+  Body(static_cast<const double*>(in), static_cast<double*>(out), scale);
+  return 0;
+}
+
+/* The batch loop: the body of every transform with scale 1.0, so the bits
+ * are those of the codelet called once per transform. */
+template <body Body>
+__attribute__((always_inline)) inline void batch(const double* in, double* out, int64_t count, int64_t in_step,
+                                                 int64_t out_step) {
+  for (int64_t t = 0; t < count; ++t) Body(in + t * in_step, out + t * out_step, 1.0);
+}
+
+}  // namespace c2c
+ZEB_BUILD_NS_END
+
+#define ZEB_C2C_FORWARD_fwd true
+#define ZEB_C2C_FORWARD_bwd false
+
+/* The codelet zeb_dft_c2c_codelet_n<n>_<dir>_<build> and its batch loop
+ * zeb_dft_c2c_batch_n<n>_<dir>_<build> around the body
+ * ZEB_BUILD_NS::c2c_body_n<n>_<dir>, which must be declared before. */
+#define ZEB_C2C_CODELET(n, dir)                                                                              \
+  extern "C" int ZEB_SFX(zeb_dft_c2c_codelet_n##n##_##dir)(void* in, void* out, dfti_descriptor* node,       \
+                                                           void* work) {                                    \
+    return ZEB_BUILD_NS::c2c::frame<ZEB_C2C_FORWARD_##dir, ZEB_BUILD_NS::c2c_body_n##n##_##dir>(in, out, node, \
+                                                                                               work);        \
+  }                                                                                                          \
+  extern "C" void ZEB_SFX(zeb_dft_c2c_batch_n##n##_##dir)(const double* in, double* out, int64_t count,      \
+                                                          int64_t in_step, int64_t out_step, int32_t) {      \
+    ZEB_BUILD_NS::c2c::batch<ZEB_BUILD_NS::c2c_body_n##n##_##dir>(in, out, count, in_step, out_step);        \
+  }
+
+#endif

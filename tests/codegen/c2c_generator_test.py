@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""The codelet generator's checks: a wrong stored constant makes it fail
+with a message naming the check and leave the output unwritten; the true
+table passes; the table itself refuses a stored value off its formula and
+two values for one constant.
+Usage: c2c_generator_test.py <generator> <scratch directory>"""
+import os
+import subprocess
+import sys
+
+generator, scratch = sys.argv[1], sys.argv[2]
+# (planted constant "fn,m,N,value" or None, the message part expected on failure)
+CASES = [
+    (None, None),
+    ("sin,1,9,0.6427876096", "the DFT gives"),          # sin(2 pi/9) wrong from the 11th digit
+    ("cos,1,8,0.7071067811", "the DFT gives"),           # h short by 1e-10: the power-of-two lengths
+    ("cos,3,32,0.5555702330196022", "the DFT gives"),    # cos(3 pi/16) given the sine's value
+]
+failures = 0
+for plant, message in CASES:
+    src, hdr = os.path.join(scratch, "gen.cpp"), os.path.join(scratch, "gen.h")
+    for p in (src, hdr):
+        if os.path.exists(p):
+            os.remove(p)
+    cmd = [sys.executable, generator, src, hdr, "sse2", "avx2"] + (["--plant", plant] if plant else [])
+    run = subprocess.run(cmd, capture_output=True, text=True)
+    written = os.path.exists(src) or os.path.exists(hdr)
+    if plant is None:
+        ok = run.returncode == 0 and written
+    else:
+        ok = run.returncode != 0 and not written and message in run.stderr
+    if not ok:
+        failures += 1
+        print("FAIL plant=%s rc=%d written=%s stderr=%s" % (plant, run.returncode, written, run.stderr.strip()))
+    else:
+        print("ok   plant=%s %s" % (plant, run.stderr.strip()))
+sys.path.insert(0, os.path.dirname(os.path.abspath(generator)))
+import c2c_constants  # noqa: E402
+
+TABLE_CASES = [
+    (("cos", 1, 13, 0.8854560256532106), "units from"),  # about 6 units above the nearest double
+    (("sin", 1, 20, 0.3090169943749475), "two stored values"),  # cos(2 pi/5) spelled as a sine, other value
+]
+for entry, message in TABLE_CASES:
+    try:
+        c2c_constants.table(c2c_constants.ENTRIES + [entry])
+        ok, text = False, "accepted"
+    except ValueError as e:
+        ok, text = message in str(e), str(e)
+    failures += not ok
+    print("%s table entry %s: %s" % ("ok  " if ok else "FAIL", entry, text))
+sys.exit(1 if failures else 0)

@@ -1,0 +1,296 @@
+// The whole-transform codelet tables of lengths 2 to 64.  One sweep over
+// (build, length, direction) through the tables of every build the machine
+// runs, on a committed chain node of the class in force.  That class's build
+// is checked whole: the table shape and what the plan step installs, the
+// transform against the long-double reference, in place, and the hand-off of
+// a misaligned call to its generic kernel.  Of the other builds the sweep
+// calls the codelets' aligned path, which reads only the node's scales (a
+// generic kernel needs a plan of its own build).  For every codelet: its
+// batch loop, the direction mirror, and the bits shared with the builds that
+// run its recipe.
+// The generated member list (dft/fixed/c2c_members.h) says which slots hold
+// codelets, so new lengths join the sweep by data.  Then, through the public
+// interface: the plan text against what runs, a failed hand-off, and the
+// scale of a multi-dimensional chain.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "dft/fixed/c2c_codelets.h"
+#include "dft/fixed/c2c_members.h"
+#include "tests/complex1d/internals.h"
+#include "tests/complex1d/support.h"
+
+using namespace z1d_test;
+
+namespace {
+
+// What the generated list says of one member pair.
+struct Member {
+  int n;
+  bool mirror_exact;  // backward(x)[k] == forward(x)[(N - k) mod N], bit for bit
+  int recipe;         // builds of one recipe give identical bits
+};
+#define C2C_MEMBER(b, n, mirror, recipe) {n, (mirror) != 0, recipe},
+#define C2C_MEMBERS_OF(b) const Member kMembers_##b[] = {ZEB_C2C_MEMBERS_##b(C2C_MEMBER){0, false, 0}};
+ZEB_FOR_EACH_BUILD(C2C_MEMBERS_OF)
+
+struct BuildRow {
+  const char* name;
+  int cls;
+  const zeb_dft_c2c_codelet_table* table[2];  // forward, backward
+  const zeb_dft_c2c_batch_table* batch[2];
+  zeb_dft_kernel generic[2];
+  const Member* members;
+
+  const Member* member(int n) const {
+    for (const Member* m = members; m->n != 0; ++m)
+      if (m->n == n) return m;
+    return nullptr;
+  }
+};
+#define C2C_ROW(b)                                                                                  \
+  {#b,                                                                                              \
+   ZEB_CLASS_OF_##b,                                                                                \
+   {&zeb_dft_c2c_codelet_table_fwd_##b, &zeb_dft_c2c_codelet_table_bwd_##b},                        \
+   {&zeb_dft_c2c_batch_table_fwd_##b, &zeb_dft_c2c_batch_table_bwd_##b},                            \
+   {zeb_dft_z1d_generic_fwd_##b, zeb_dft_z1d_generic_bwd_##b},                                      \
+   kMembers_##b},
+const BuildRow kBuilds[] = {ZEB_FOR_EACH_BUILD(C2C_ROW)};
+
+bool is_pow2(int64_t n) { return (n & (n - 1)) == 0; }
+
+// The descriptor constructors called directly need the library's threading
+// set up, which the first public create does.
+void start_library() {
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, int64_t{4}), 0);
+  dfti_free_descriptor(&d);
+}
+
+// Powers of two, so that scaling is exact and results of the two directions
+// compare bit for bit after one exact multiplication; unequal, so that a
+// codelet reading the other direction's scale shows.
+constexpr double kScale[2] = {0.25, 0.5};
+
+// A committed descriptor of the class in force: two out-of-place transforms
+// of length n, which the generic candidate plans through the plan step, so
+// that the descriptor is the chain node holding that build's slot pair and
+// the generic plan.  A power of two gets the generic plan, which its slots'
+// hand-off needs, only where no power-of-two kernel takes it: through an
+// input stride of 2.
+struct Node {
+  dfti_descriptor* d = nullptr;
+  explicit Node(int64_t n) {
+    EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
+    const int64_t stride = is_pow2(n) ? 2 : 1, strides[2] = {0, stride};
+    EXPECT_EQ(dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, strides), 0);
+    EXPECT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, int64_t{2}), 0);
+    EXPECT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, stride * n), 0);
+    EXPECT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, n), 0);
+    EXPECT_EQ(dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+    EXPECT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, kScale[0]), 0);
+    EXPECT_EQ(dfti_set_value(d, DFTI_BACKWARD_SCALE_FACTOR, kScale[1]), 0);
+    EXPECT_EQ(dfti_commit_descriptor(d), 0);
+  }
+  ~Node() { dfti_free_descriptor(&d); }
+};
+
+// 16-byte aligned room for n complex values and one double more, so that an
+// address 8 mod 16 holds n values too.
+struct Room {
+  explicit Room(size_t n) : v(2 * n + 2) {}
+  double* aligned() { return v.data(); }
+  double* off8() { return v.data() + 1; }
+  std::vector<double> v;  // operator new aligns to 16 on x86-64
+};
+
+std::vector<cd> values(const double* p, size_t n) {
+  std::vector<cd> out(n);
+  std::memcpy(out.data(), p, n * sizeof(cd));
+  return out;
+}
+
+// The generic forward node kernel of the class in force.
+zeb_dft_kernel build_generic_fwd() {
+  for (const BuildRow& b : kBuilds)
+    if (b.cls == zeb_serv_cpu_type()) return b.generic[0];
+  return nullptr;
+}
+
+bool same_bits(const std::vector<cd>& a, const std::vector<cd>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(cd)) == 0;
+}
+
+TEST(C2cCodelets, SweepOverBuildsLengthsAndDirections) {
+  // Aligned results of the generated members, by (length, direction, recipe).
+  std::map<std::tuple<int, int, int>, std::pair<std::vector<cd>, const char*>> by_recipe;
+  int swept = 0;
+  for (const BuildRow& b : kBuilds) {
+    if (!zeb_test::machine_supports_class(b.cls)) continue;
+    ++swept;
+    EXPECT_EQ(b.table[0]->entry[63], nullptr) << b.name;
+    EXPECT_EQ(b.table[1]->entry[63], nullptr) << b.name;
+    for (int n = 2; n <= 64; ++n) {
+      SCOPED_TRACE(testing::Message() << b.name << " n=" << n);
+      const Member* m = b.member(n);
+      const bool in_force = b.cls == zeb_serv_cpu_type();
+      if (!m && !in_force) continue;
+      Node node(n);
+      if (!is_pow2(n) && in_force) {
+        EXPECT_EQ(node.d->node_forward, b.table[0]->entry[n - 2]);
+        EXPECT_EQ(node.d->node_backward, b.table[1]->entry[n - 2]);
+      }
+      const std::vector<cd> x = zeb_test::random_complex(n, 5000 + n);
+      std::vector<cd> y[2];
+      for (int dir = 0; dir < 2; ++dir) {
+        SCOPED_TRACE(dir == 0 ? "forward" : "backward");
+        const zeb_dft_kernel f = b.table[dir]->entry[n - 2];
+        ASSERT_NE(f, nullptr);
+        // A slot without a member holds the generic kernel of its direction.
+        EXPECT_EQ(f == b.generic[dir], m == nullptr);
+        Room in(n), out(n);
+        std::memcpy(in.aligned(), x.data(), n * sizeof(cd));
+        ASSERT_EQ(f(in.aligned(), out.aligned(), node.d, nullptr), 0);
+        y[dir] = values(out.aligned(), n);
+        EXPECT_LE(rel_rms(zeb_test::ref_dft(x, dir == 0 ? -1 : 1), kScale[dir], [&](size_t k) { return y[dir][k]; }),
+                  zeb_test::log2_bound(n, 4.0));
+        EXPECT_TRUE(same_bits(values(in.aligned(), n), x)) << "input written";
+        // In place: the out-of-place bits.
+        ASSERT_EQ(f(in.aligned(), in.aligned(), node.d, nullptr), 0);
+        EXPECT_TRUE(same_bits(values(in.aligned(), n), y[dir])) << "in place";
+        // Either address 8 mod 16: the generic kernel's call, bits and status.
+        for (int which = 0; which < 2 && in_force; ++which) {
+          Room a(n), g(n), o(n), h(n);
+          double* src = which == 0 ? a.off8() : a.aligned();
+          double* gsrc = which == 0 ? g.off8() : g.aligned();
+          std::memcpy(src, x.data(), n * sizeof(cd));
+          std::memcpy(gsrc, x.data(), n * sizeof(cd));
+          double* dst = which == 0 ? o.aligned() : o.off8();
+          double* gdst = which == 0 ? h.aligned() : h.off8();
+          EXPECT_EQ(f(src, dst, node.d, nullptr), b.generic[dir](gsrc, gdst, node.d, nullptr));
+          EXPECT_TRUE(same_bits(values(dst, n), values(gdst, n))) << (which == 0 ? "input" : "output") << " off by 8";
+        }
+        // The batch loop: scale 1.0 and the codelet's bits, three transforms
+        // one complex value apart on input and two on output.
+        const zeb_dft_c2c_batch loop = b.batch[dir]->entry[n - 2];
+        EXPECT_EQ(loop != nullptr, m != nullptr);
+        if (loop) {
+          std::vector<cd> xs(3 * (n + 1)), ys(3 * (n + 2));
+          for (int t = 0; t < 3; ++t) std::memcpy(&xs[t * (n + 1)], x.data(), n * sizeof(cd));
+          loop(reinterpret_cast<const double*>(xs.data()), reinterpret_cast<double*>(ys.data()), 3, 2 * (n + 1),
+               2 * (n + 2), 0);
+          for (int t = 0; t < 3; ++t) {
+            std::vector<cd> scaled(ys.begin() + t * (n + 2), ys.begin() + t * (n + 2) + n);
+            for (cd& v : scaled) v *= kScale[dir];
+            EXPECT_TRUE(same_bits(scaled, y[dir])) << "batch loop, transform " << t;
+          }
+        }
+        if (m) {
+          auto at = by_recipe.emplace(std::make_tuple(n, dir, m->recipe), std::make_pair(y[dir], b.name));
+          EXPECT_TRUE(same_bits(at.first->second.first, y[dir]))
+              << "differs from " << at.first->second.second << ", which runs the same recipe";
+        }
+      }
+      if (m && m->mirror_exact) {
+        for (int k = 0; k < n; ++k) {
+          const cd mirrored = y[0][(n - k) % n] * (kScale[1] / kScale[0]);
+          EXPECT_EQ(std::memcmp(&y[1][k], &mirrored, sizeof(cd)), 0) << "mirror at k=" << k;
+        }
+      }
+    }
+  }
+  if (swept == 0) GTEST_SKIP() << "no build runs here";
+}
+
+// For every length the plan step installs table slots for, a committed
+// batch of two such transforms of the class in force, whose descriptor is
+// the chain node.
+template <class Check>
+void for_each_installing_length(Check check) {
+  for (int64_t n = 3; n <= 64; ++n) {
+    if (is_pow2(n)) continue;
+    SCOPED_TRACE(testing::Message() << "n=" << n);
+    dfti_descriptor* d = packed_batch_out(n, 2);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(dfti_commit_descriptor(d), 0);
+    check(n, d);
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
+}
+
+// Through the public interface of the class in force: a node's text names
+// its codelet exactly where its slot holds one, and what runs is what the
+// text names (the results are those of a direct call of that kernel, which
+// a batch with scale 1.0 reaches through the codelet's batch loop).
+TEST(C2cCodelets, PlanTextNamesWhatRuns) {
+  for_each_installing_length([](int64_t n, dfti_descriptor* d) {
+    const std::string text = plan_of(d);
+    const std::string claim = "codelet(" + std::to_string(n) + ")";
+    EXPECT_EQ(text.find(claim) != std::string::npos, has_codelet(n)) << text;
+    const std::vector<cd> x = zeb_test::random_complex(2 * n, 7000 + n);
+    std::vector<cd> y(2 * n), direct(2 * n);
+    ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), y.data()), 0);
+    for (int t = 0; t < 2; ++t)
+      ASSERT_EQ(d->node_forward(const_cast<cd*>(x.data()) + t * n, direct.data() + t * n, d, nullptr), 0);
+    EXPECT_TRUE(same_bits(y, direct)) << text;
+  });
+}
+
+// A misaligned call answers what the generic kernel answers, also when that
+// cannot get scratch: then 1, with the output as it was (scale 1.0, so
+// nothing multiplies it either).
+TEST(C2cCodelets, FailedHandOffAnswersOneOutputUnwritten) {
+  Allocations hooks;
+  int failures = 0;
+  for_each_installing_length([&](int64_t n, dfti_descriptor* d) {
+    const std::vector<cd> x = zeb_test::random_complex(n, 9000 + n);
+    int status[2];
+    for (int generic = 0; generic < 2; ++generic) {
+      Room in(n), out(n);
+      std::memcpy(in.off8(), x.data(), n * sizeof(cd));
+      for (size_t i = 0; i < out.v.size(); ++i) out.v[i] = -1.0 - i;
+      const std::vector<double> before = out.v;
+      const zeb_dft_kernel f = generic ? build_generic_fwd() : d->node_forward;
+      hooks.fail_at(1);
+      status[generic] = f(in.off8(), out.aligned(), d, nullptr);
+      hooks.fail_at(0);
+      if (status[generic] != 0) {
+        EXPECT_EQ(status[generic], 1);
+        EXPECT_EQ(std::memcmp(out.v.data(), before.data(), before.size() * sizeof(double)), 0) << "output written";
+      }
+    }
+    EXPECT_EQ(status[0], status[1]) << (has_codelet(n) ? "codelet" : "generic slot");
+    failures += has_codelet(n) && status[0] == 1;
+  });
+  if (failures == 0) GTEST_SKIP() << "no codelet here whose generic plan takes scratch of its own";
+}
+
+// Each node of a multi-dimensional chain runs its own kernel, and only the
+// node the scale was placed on multiplies by it.
+TEST(C2cCodelets, ChainScaleAppliedOnce) {
+  const int64_t lengths[2] = {7, 5};
+  for (int dir = 0; dir < 2; ++dir) {
+    SCOPED_TRACE(dir == 0 ? "forward" : "backward");
+    start_library();
+    dfti_descriptor* d = nullptr;
+    ASSERT_EQ(build().ctor(&d, DFTI_DOUBLE, DFTI_COMPLEX_DOMAIN, 2, lengths), 0);
+    d->candidate_list = build().list;
+    ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+    ASSERT_EQ(dfti_set_value(d, dir == 0 ? DFTI_FORWARD_SCALE_FACTOR : DFTI_BACKWARD_SCALE_FACTOR, 0.5), 0);
+    ASSERT_EQ(d->methods->commit(d), 0);
+    const std::vector<cd> x = zeb_test::random_complex(35, 11);
+    std::vector<cd> y(35);
+    auto compute = dir == 0 ? d->compute_forward : d->compute_backward;
+    ASSERT_EQ(compute(d, const_cast<cd*>(x.data()), y.data(), nullptr, nullptr), 0);
+    const std::vector<cld> ref = zeb_test::ref_dft_nd(x, {7, 5}, dir == 0 ? -1 : 1);
+    EXPECT_LE(rel_rms(ref, 0.5L, [&](size_t k) { return y[k]; }), bound(35)) << plan_of(d);
+    d->destroy(d);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""Emits the whole-transform complex codelets of every build.
+
+Usage: c2c_codelets.py <source-out> <members-header-out> <build suffix>...
+       [--plant fn,m,N,value]
+
+The builds are those of the build list in class order (cmake/ZebBuilds.cmake).
+Each length's description (c2c_lengths.py) builds one network per direction
+(c2c_blocks.py on c2c_net.py); each build issues it with its own parameters.
+Before anything is written every issued form is checked, and the script
+stops with a message and writes nothing when a check fails:
+  - lane by lane, the issued instructions give the network's own value bits
+    (the network evaluated on complex values, fused as the build fuses);
+  - the outputs are the DFT of random inputs, against a reference in
+    compensated sums, within 8 log2(N) 2^-52 of the inputs' norm;
+  - the operation counts are those c2c_lengths.py lists for the build.
+--plant replaces one stored constant after its formula check, to show that
+the output checks catch a wrong constant.
+
+Files written:
+  source   per-build source: one section per build with the bodies
+           c2c_body_n<N>_<fwd|bwd>(in, out, scale) in the build's namespace
+           and one ZEB_C2C_CODELET(N, dir) line each (dft/fixed/c2c_frame.h)
+  header   ZEB_C2C_MEMBERS_<suffix>(X): X(suffix, N, mirror_exact, recipe) per
+           length a build has, as the build promises (c2c_lengths.BUILDS):
+           mirror_exact 1 where backward(x)[k] is forward(x)[(N - k) mod N] bit
+           for bit, recipe equal between builds promising the same bits.  The
+           generator checks both promises on the issued forms.
+"""
+import math
+import os
+import random
+import struct
+import sys
+from fractions import Fraction
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import c2c_blocks as blocks  # noqa: E402
+import c2c_constants  # noqa: E402
+from c2c_lengths import BUILDS, LENGTHS, PLAIN, SPLIT_COUNTS, expected_counts  # noqa: E402
+from c2c_net import Build, Net, counts, emit_body, evaluate_lowered, lower  # noqa: E402
+from codegen_common import c_double, generated_header  # noqa: E402
+
+TRIALS = 6
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def build_net(n, forward, values, suffix=None):
+    desc = LENGTHS[n]
+    d = "fwd" if forward else "bwd"
+    site = {}
+    for part in ("site", "site_" + d, "site_%s" % suffix, "site_%s_%s" % (suffix, d)):
+        site.update(desc.get(part, {}))
+    net = Net(n, forward, values)
+    x = [net.load(j) for j in range(n)]
+    method = desc["method"]
+    if method == "pow2":
+        blocks.assemble(net, blocks.pow2_parts(net, x, site))
+    elif method == "codelet3":
+        blocks.block3_codelet(net, x, 1)
+    elif method == "codelet5":
+        blocks.block5_codelet(net, x, 1)
+    elif method == "direct":
+        blocks.assemble(net, blocks.direct_block(net, x, site))
+    elif method == "ct":
+        blocks.ct_codelet(net, x, desc["p"], desc["q"], site)
+    else:
+        raise CheckFailed("length %d: unknown method %r" % (n, method))
+    if sorted(k for k, _ in net.stores) != list(range(n)):
+        raise CheckFailed("length %d: the network does not store every output once" % n)
+    return net
+
+
+def describe(n):
+    """The description of a length, as the generated file's comment states it."""
+    desc = LENGTHS[n]
+    text = desc["method"] + (" %d x %d" % (desc["p"], desc["q"]) if "p" in desc else "")
+    return text
+
+
+def reference_dft(x, forward):
+    n = len(x)
+    sg = -1 if forward else 1
+    out = []
+    for k in range(n):
+        re, im = [], []
+        for j in range(n):
+            t = 2 * math.pi * ((j * k) % n) / n
+            c, s = math.cos(t), sg * math.sin(t)
+            re += [x[j].real * c, -x[j].imag * s]
+            im += [x[j].real * s, x[j].imag * c]
+        out.append(complex(math.fsum(re), math.fsum(im)))
+    return out
+
+
+def bits(z):
+    return struct.pack("<dd", z.real, z.imag)
+
+
+def check(n, forward, net, build, ins, stores, rng):
+    name = "length %d %s, build %s" % (n, "forward" if forward else "backward", build.suffix)
+    got = counts(ins, build)
+    want = expected_counts(n, forward, build.fused)
+    split = SPLIT_COUNTS.get(build.suffix, {}).get(n)
+    if split:
+        kinds = [op[0] for op in ins]
+        got = dict(got, add=kinds.count("add"), sub=kinds.count("sub"))
+        want = dict(want, add=split[0 if forward else 1][0], sub=split[0 if forward else 1][1])
+    if got != want:
+        raise CheckFailed("%s: operation counts %s, expected %s" % (name, got, want))
+    bound = 8 * max(1, math.log2(n)) * 2.0 ** -52
+    for _ in range(TRIALS):
+        x = [complex(rng.uniform(-1, 1), rng.uniform(-1, 1)) for _ in range(n)]
+        s = rng.choice([1.0, 0.5, 1.0 / n])
+        lanes = evaluate_lowered(ins, stores, net.values, x, s)
+        whole = net.evaluate(x, s, build.fused)
+        for k in range(n):
+            if bits(lanes[k]) != bits(whole[k]):
+                raise CheckFailed("%s: output %d of the issued form %r differs from the network's %r"
+                                  % (name, k, lanes[k], whole[k]))
+        ref = reference_dft(x, forward)
+        norm = math.sqrt(sum(abs(v) ** 2 for v in x))
+        for k in range(n):
+            if abs(whole[k] - s * ref[k]) > bound * s * norm:
+                raise CheckFailed("%s: output %d is %r, the DFT gives %r" % (name, k, whole[k], s * ref[k]))
+
+
+def mirror_holds(fwd, bwd, fused, n, rng):
+    for _ in range(TRIALS):
+        x = [complex(rng.uniform(-1, 1), rng.uniform(-1, 1)) for _ in range(n)]
+        f, b = fwd.evaluate(x, 1.0, fused), bwd.evaluate(x, 1.0, fused)
+        if any(bits(b[k]) != bits(f[(n - k) % n]) for k in range(n)):
+            return 0
+    return 1
+
+
+def generate(suffixes, values):
+    rng = random.Random(51)
+    params = {sfx: BUILDS.get(sfx, PLAIN) for sfx in suffixes}
+    builds = [Build(sfx, params[sfx]["fused"]) for sfx in suffixes]
+    sections = {b.suffix: [] for b in builds}
+    members = {b.suffix: [] for b in builds}
+    for n in sorted(LENGTHS):
+        forms = {}  # recipe number -> (build, issued instructions)
+        for b in builds:
+            if LENGTHS[n].get("builds") == "plain" and b.fused:
+                continue
+            nets = {fw: build_net(n, fw, values, b.suffix) for fw in (True, False)}
+            issued = []
+            for fw in (True, False):
+                ins, stores = lower(nets[fw], b)
+                check(n, fw, nets[fw], b, ins, stores, rng)
+                name = "c2c_body_n%d_%s" % (n, "fwd" if fw else "bwd")
+                tally = ", ".join("%s %d" % kv for kv in counts(ins, b).items())
+                sections[b.suffix].append("// %s: %s (%s)\n" % (name, describe(n), tally))
+                sections[b.suffix].append(emit_body(ins, stores, values, name, c_double))
+                issued.append((tuple(ins), tuple(stores)))
+            recipe = params[b.suffix].get("recipe_at", {}).get(n, params[b.suffix]["recipe"])
+            first = forms.setdefault(recipe, (b.suffix, tuple(issued)))
+            if first[1] != tuple(issued):
+                raise CheckFailed("length %d: builds %s and %s promise the same bits but issue different "
+                                  "instructions" % (n, first[0], b.suffix))
+            mirror = 0 if n in params[b.suffix]["mirror_inexact"] else 1
+            if mirror and not mirror_holds(nets[True], nets[False], b.fused, n, rng):
+                raise CheckFailed("length %d, build %s: the backward codelet is not the mirrored forward one"
+                                  % (n, b.suffix))
+            members[b.suffix].append((n, mirror, recipe))
+    return builds, sections, members
+
+
+def write_source(path, builds, sections, members, command):
+    out = [generated_header(command, ["whole-transform complex codelets: lengths " +
+                                      ", ".join(str(n) for n in sorted(LENGTHS)),
+                                      "each body's line: its description and its counts (AVX2 by kind, the",
+                                      "N products by the scale among mul; the other builds additions and",
+                                      "subtractions together, mul the products by constants alone)"]),
+           '#include <immintrin.h>\n\n#include "dft/fixed/c2c_frame.h"\n#include "service/build/build.h"\n']
+    for b in builds:
+        out.append("\n#if ZEB_BUILD_IS(%s)\nZEB_BUILD_NS_BEGIN\n" % b.suffix)
+        out += sections[b.suffix]
+        out.append("ZEB_BUILD_NS_END\n")
+        for n, _, _ in members[b.suffix]:
+            out.append("ZEB_C2C_CODELET(%d, fwd)\nZEB_C2C_CODELET(%d, bwd)\n" % (n, n))
+        out.append("#endif\n")
+    return "".join(out)
+
+
+def write_members(builds, members, all_suffixes, command):
+    out = [generated_header(command, ["the codelets each build has: X(suffix, N, mirror_exact, recipe)"]),
+           "#ifndef ZEB_DFT_FIXED_C2C_MEMBERS_H\n#define ZEB_DFT_FIXED_C2C_MEMBERS_H\n"]
+    have = {b.suffix for b in builds}
+    for sfx in all_suffixes:
+        rows = " ".join("X(%s, %d, %d, %d)" % (sfx, n, m, r) for n, m, r in members.get(sfx, [])) if sfx in have else ""
+        out.append("#define ZEB_C2C_MEMBERS_%s(X) %s\n" % (sfx, rows))
+    out.append("#endif\n")
+    return "".join(out)
+
+
+def main(argv):
+    args, plant = [], None
+    it = iter(argv[1:])
+    for a in it:
+        if a == "--plant":
+            plant = next(it)
+        else:
+            args.append(a)
+    source, header, suffixes = args[0], args[1], args[2:]
+    command = "tools/codegen/c2c_codelets.py <source> <header> " + " ".join(suffixes)
+    try:
+        values = c2c_constants.table()
+        if plant:
+            fn, m, n, v = plant.split(",")
+            _, key = c2c_constants.reduce(fn, Fraction(int(m), int(n)))
+            values[key] = float(v)
+        builds, sections, members = generate(suffixes, values)
+    except (CheckFailed, ValueError) as e:
+        sys.stderr.write("c2c_codelets.py: %s; nothing written\n" % e)
+        return 1
+    except KeyError as e:
+        sys.stderr.write("c2c_codelets.py: no stored constant %s; nothing written\n" % (e,))
+        return 1
+    texts = {source: write_source(source, builds, sections, members, command),
+             header: write_members(builds, members, suffixes, command)}
+    for path, text in texts.items():
+        old = open(path).read() if os.path.exists(path) else None
+        if old != text:
+            with open(path, "w") as f:
+                f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,119 @@
+"""The stored constants of the whole-transform codelets: one table for every
+length and build.
+
+Each entry is a magnitude |cos(2 pi m/N)| or |sin(2 pi m/N)| as the codelets
+store it; a few are a unit or two in the last place away from the correctly
+rounded value and are kept as they are, since the codelets' bits rest on them.
+Equal magnitudes of different angles (cos(2 pi/5) = sin(2 pi/20)) are one
+entry: every angle is reduced to a key, the cosine or the sine of a turn in
+[0, 1/8], so no value can be stored twice with two spellings.
+"""
+import struct
+from decimal import Decimal, localcontext
+from fractions import Fraction
+
+# (function, m, N, stored magnitude of fn(2 pi m / N))
+ENTRIES = [
+    ("cos", 1, 3, 0.5), ("sin", 1, 3, 0.8660254037844386),
+    ("cos", 1, 5, 0.3090169943749474), ("cos", 2, 5, 0.8090169943749475),
+    ("sin", 1, 5, 0.9510565162951535), ("sin", 2, 5, 0.5877852522924731),
+    ("cos", 1, 7, 0.6234898018587335), ("cos", 2, 7, 0.2225209339563144), ("cos", 3, 7, 0.9009688679024191),
+    ("sin", 1, 7, 0.7818314824680298), ("sin", 2, 7, 0.9749279121818236), ("sin", 3, 7, 0.4338837391175581),
+    ("cos", 1, 11, 0.8412535328311812), ("cos", 2, 11, 0.4154150130018864), ("cos", 3, 11, 0.14231483827328514),
+    ("cos", 4, 11, 0.6548607339452851), ("cos", 5, 11, 0.9594929736144974),
+    ("sin", 1, 11, 0.5406408174555976), ("sin", 2, 11, 0.9096319953545184), ("sin", 3, 11, 0.9898214418809327),
+    ("sin", 4, 11, 0.7557495743542583), ("sin", 5, 11, 0.28173255684142967),
+    ("cos", 1, 8, 0.7071067811865476),
+    ("cos", 1, 16, 0.9238795325112867), ("sin", 1, 16, 0.3826834323650898),
+    ("cos", 1, 32, 0.9807852804032304), ("sin", 1, 32, 0.19509032201612825),
+    ("cos", 3, 32, 0.8314696123025452), ("sin", 3, 32, 0.5555702330196022),
+    ("cos", 1, 9, 0.7660444431189781), ("sin", 1, 9, 0.6427876096865393),
+    ("cos", 2, 9, 0.17364817766693033), ("sin", 2, 9, 0.984807753012208),
+    ("cos", 1, 25, 0.9685831611286312), ("sin", 1, 25, 0.24868988716485485),
+    ("cos", 2, 25, 0.8763066800438636), ("sin", 2, 25, 0.4817536741017153),
+    ("cos", 3, 25, 0.7289686274214116), ("sin", 3, 25, 0.6845471059286886),
+    ("cos", 4, 25, 0.5358267949789967), ("sin", 4, 25, 0.8443279255020151),
+    ("cos", 6, 25, 0.06279051952931337), ("sin", 6, 25, 0.9980267284282716),
+    ("cos", 8, 25, 0.42577929156507266), ("sin", 8, 25, 0.9048270524660196),
+    ("cos", 1, 27, 0.9730448705798238), ("sin", 1, 27, 0.23061587074244028),
+    ("cos", 2, 27, 0.8936326403234123), ("sin", 2, 27, 0.44879918020046217),
+    ("cos", 4, 27, 0.5971585917027862), ("sin", 4, 27, 0.8021231927550437),
+    ("cos", 5, 27, 0.3960797660391568), ("sin", 5, 27, 0.918216106880274),
+    ("cos", 7, 27, 0.05814482891047583), ("sin", 7, 27, 0.9983081582712682),
+    ("cos", 8, 27, 0.2868032327110902), ("sin", 8, 27, 0.9579895123154889),
+]
+
+# Constants stored as the doubles nearest their formulas (values computed here).
+ROUNDED = ([(fn, a, 49) for a in (1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 15, 18) for fn in ("cos", "sin")]
+           + [(fn, a, 64) for a in (1, 3, 5, 7) for fn in ("cos", "sin")])
+
+# How far a stored value may lie from its formula, in units in the last place.
+ULP_TOLERANCE = 4
+
+
+def reduce(fn, turn):
+    """fn(2 pi turn) as (sign, key) with key = ("c" | "s", u), u in [0, 1/8],
+    the magnitude being cos(2 pi u) or sin(2 pi u); (0, None) for a zero and
+    (+-1, "one") for a unit."""
+    t = Fraction(turn) % 1
+    if fn == "cos":
+        sign = 1
+        if t > Fraction(1, 2):
+            t = 1 - t
+        if t > Fraction(1, 4):
+            sign, t = -1, Fraction(1, 2) - t
+        elif t == Fraction(1, 4):
+            return 0, None
+        u, f = (t, "c") if t <= Fraction(1, 8) else (Fraction(1, 4) - t, "s")
+    else:
+        sign = 1
+        if t > Fraction(1, 2):
+            sign, t = -1, 1 - t
+        if t in (0, Fraction(1, 2)):
+            return 0, None
+        if t > Fraction(1, 4):
+            t = Fraction(1, 2) - t
+        u, f = (t, "s") if t < Fraction(1, 8) else (Fraction(1, 4) - t, "c")
+    if f == "c" and u == 0:
+        return sign, "one"
+    return sign, (f, u)
+
+
+_PI = Decimal("3.14159265358979323846264338327950288419716939937510")
+
+
+def formula(key):
+    """cos(2 pi u) or sin(2 pi u), correctly rounded (Taylor series in 40 digits)."""
+    f, u = key
+    with localcontext() as ctx:
+        ctx.prec = 40
+        x = 2 * _PI * Decimal(u.numerator) / Decimal(u.denominator)
+        term, total, k = (Decimal(1), Decimal(1), 0) if f == "c" else (x, x, 1)
+        while abs(term) > Decimal(10) ** -38:
+            term = -term * x * x / ((k + 1) * (k + 2))
+            total += term
+            k += 2
+        return float(total)
+
+
+def ulps(a, b):
+    ia, ib = (struct.unpack("<q", struct.pack("<d", v))[0] for v in (a, b))
+    return abs(ia - ib)
+
+
+def table(entries=ENTRIES):
+    """key -> stored value; refuses two different values for one key and a
+    value that is not its formula to within ULP_TOLERANCE units."""
+    out = {}
+    rounded = [(fn, m, n, abs(formula(reduce(fn, Fraction(m, n))[1]))) for fn, m, n in ROUNDED]
+    for fn, m, n, value in entries + rounded:
+        sign, key = reduce(fn, Fraction(m, n))
+        if key in (None, "one"):
+            raise ValueError("%s(2 pi %d/%d) is not a stored constant" % (fn, m, n))
+        if key in out and out[key] != value:
+            raise ValueError("%s(2 pi %d/%d): two stored values, %r and %r" % (fn, m, n, out[key], value))
+        if ulps(abs(value), formula(key)) > ULP_TOLERANCE:
+            raise ValueError("%s(2 pi %d/%d) stored as %r, %d units from %r"
+                             % (fn, m, n, value, ulps(value, formula(key)), formula(key)))
+        out[key] = value
+    return out

@@ -1,0 +1,144 @@
+"""One description per codelet length, the builds' issue parameters and the
+operation counts each build's codelets must have.
+
+A description is data: the method that builds the network (c2c_blocks.py)
+with its factors, and the per-site choices that fix the network's grouping:
+    method   "pow2"       radix 2 first, the odd half by residues mod 4 (2 .. 32)
+             "codelet3"   the length-3 codelet form
+             "codelet5"   the length-5 codelet form
+             "direct"     the direct symmetric block and the output pairs (7, 11)
+             "ct"         Cooley-Tukey p x q: blocks of p over inputs q
+                          apart first, twiddles, blocks of q (9, 25, 27, 49;
+                          64 = 16 x 4 with the blocks 4 x 4)
+    p, q     the factors of "ct"
+    builds   "plain": only the builds without fused operations have it
+    site     choices for both directions, site_fwd / site_bwd for one;
+             site_<suffix> and site_<suffix>_<fwd|bwd> add a build's own:
+             cos_split {k: [cuts]}  the cosine sum of k as a chain from y_0
+                                    over the terms before the first cut, then
+                                    partial sums from nothing, joined by adds
+             sin_split {k: [cuts]}  the same for the sine sum of k
+             pair_order [r...]      the pairs y_r +- y_(p-r) of a direct
+                                    block in summing order (Y_0 nests them)
+             cos_tree, sin_tree {k: grouping}
+                                    the grouping of a sum, e.g.
+                                    "((x+0)+(1+2))+3": x is y_0, a digit the
+                                    term of that place in the pair order
+             negated_sin {k}        those sine sums (of a grouping) are
+                                    carried negated
+             negative_first<tag> {(k1, r)}  the rotations of the cosine
+                                    values of k1 and residue r start from
+                                    the negative term (the values carried
+                                    negated, the next sums subtract them)
+             negative_first<tag> {(k1, r)}
+                                    the rotations of the cosine values of
+                                    k1 and residue r carry them negated, so
+                                    the plain sums after them subtract
+             fuse_y0<tag>           the plain sum Y_0 of the blocks tagged
+                                    takes its pending product y_0 fused.
+             Tags name a block's place: "1" the first stage, "a" and "b" the
+             second stage over the cosine and over the sine values, "z" the
+             zero branch; an inner scheme appends its own ("b1" the first
+             stage of the second-stage scheme over the sine values).
+The next lengths (prime-factor, Rader) add methods and rows here.
+
+Counts: for the fused build by kind, the multiplications including the N by
+the scale; for the others additions and subtractions together and the
+products by constants without the scale.  bwd lists what differs backward.
+"""
+
+LENGTHS = {
+    2: dict(method="pow2"),
+    3: dict(method="codelet3"),
+    4: dict(method="pow2"),
+    5: dict(method="codelet5"),
+    7: dict(method="direct",
+            site_avx={"pair_order": [1, 5, 4], "sin_tree": {1: "(0+1)+2", 2: "0+(1+2)", 3: "(0+1)+2"}},
+            site_avx_fwd={"negated_sin": {1, 3}}),
+    8: dict(method="pow2"),
+    9: dict(method="ct", p=3, q=3, site={"fuse_y0b": True}),
+    11: dict(method="direct", site={"cos_split": {5: [3]}},
+             site_fwd={"sin_split": {1: [3]}}, site_bwd={"sin_split": {5: [3]}},
+             site_avx={"pair_order": [1, 6, 3, 7, 9],
+                       "cos_tree": {1: "((((x+0)+1)+2)+3)+4", 2: "(((x+(0+1))+2)+3)+4", 3: "(((x+0)+1)+(2+3))+4",
+                                    4: "(((x+0)+(1+2))+3)+4", 5: "(((x+0)+1)+2)+(3+4)"}},
+             site_avx_fwd={"sin_tree": {1: "((0+1)+2)+(3+4)", 2: "(((0+1)+2)+3)+4", 3: "(((0+1)+2)+3)+4",
+                                        4: "((0+(1+2))+3)+4", 5: "(((0+1)+2)+3)+4"},
+                           "negated_sin": {4, 5}},
+             site_avx_bwd={"sin_tree": {1: "(((0+1)+2)+3)+4", 2: "(((0+1)+2)+3)+4", 3: "((0+1)+(2+3))+4",
+                                        4: "((0+(1+2))+3)+4", 5: "(0+1)+(2+(3+4))"}}),
+    16: dict(method="pow2"),
+    25: dict(method="ct", p=5, q=5, site_fwd={"negative_first": {(1, 2), (1, 3), (2, 2), (2, 3)}}),
+    27: dict(method="ct", p=3, q=9, site={"fuse_y0b": True, "fuse_y0b1": True, "fuse_y0ab": True, "fuse_y0bb": True},
+             site_fwd={"negative_first": {(1, 1), (1, 2), (1, 4)}}),
+    32: dict(method="pow2"),
+    49: dict(method="ct", p=7, q=7, builds="plain"),
+    64: dict(method="ct", p=16, q=4, builds="plain"),
+}
+
+# suffix -> issue parameters; a build not named here issues like "sse2".
+#   fused    product-sums as fused multiply-adds
+#   recipe   builds of one recipe promise the same bits at every length they
+#            share (the generator refuses to write when their issued
+#            instructions differ)
+#   recipe_at {N: recipe}  lengths where the build has a grouping of its own
+#   mirror_inexact  the lengths whose backward codelet is not promised to
+#            give the forward one's outputs k and N - k exchanged bit for bit
+#            (at every other length the generator checks that it does)
+BUILDS = {
+    "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 25, 27}),
+    "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3}, mirror_inexact={11}),
+}
+PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 25})
+
+# Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
+FUSED_COUNTS = {
+    2: ((1, 1, 2, 0, 0, 0), {}),
+    3: ((2, 1, 3, 3, 1, 0), {}),
+    4: ((4, 4, 4, 0, 1, 1), {}),
+    5: ((6, 4, 7, 6, 2, 0), {}),
+    7: ((9, 6, 10, 15, 3, 3), {}),
+    8: ((12, 12, 9, 2, 3, 3), {}),
+    9: ((14, 9, 16, 17, 4, 3), {}),
+    11: ((17, 10, 18, 43, 5, 5), {}),
+    16: ((32, 32, 22, 8, 7, 7), {}),
+    25: ((58, 42, 61, 76, 12, 10), {"add": 60, "sub": 40}),
+    27: ((65, 49, 73, 77, 13, 12), {"add": 68, "sub": 45}),
+    32: ((80, 80, 54, 28, 15, 15), {}),
+}
+
+# Other builds: (additions and subtractions, products by constants, swap, flip).
+PLAIN_COUNTS = {
+    2: (2, 0, 0, 0), 3: (6, 2, 1, 0), 4: (8, 0, 1, 1), 5: (16, 8, 2, 0), 7: (30, 18, 3, 3),
+    11: (70, 50, 5, 5), 8: (26, 2, 3, 3), 16: (72, 12, 7, 7), 32: (188, 44, 15, 15), 9: (40, 20, 4, 3),
+    25: (176, 112, 12, 10), 27: (190, 110, 13, 12), 49: (456, 324, 24, 24), 64: (460, 132, 31, 31),
+}
+
+
+# Builds that state additions and subtractions apart: suffix -> {N: ((add,
+# sub) forward, (add, sub) backward)}.
+SPLIT_COUNTS = {
+    "avx": {2: ((1, 1), (1, 1)), 3: ((3, 3), (3, 3)), 4: ((4, 4), (4, 4)), 5: ((9, 7), (9, 7)),
+            7: ((16, 14), (15, 15)), 8: ((13, 13), (13, 13)), 9: ((20, 20), (20, 20)),
+            11: ((32, 38), (36, 34)), 16: ((36, 36), (36, 36))},
+}
+
+# Where a stated count cannot be met, the count the network has, and why.
+# Forward 27: the stated forward count has one subtraction more than the
+# backward one with the same products and fused operations; the two
+# directions run the same network up to carried signs, which move operations
+# between additions and subtractions but never add one.
+CORRECTED = {
+    (27, True): {"sub": 48},
+}
+
+
+def expected_counts(n, forward, fused):
+    if fused:
+        base, bwd = FUSED_COUNTS[n]
+        c = dict(zip(("add", "sub", "mul", "fma", "swap", "flip"), base))
+        if not forward:
+            c.update(bwd)
+        c.update(CORRECTED.get((n, forward), {}))
+        return c
+    return dict(zip(("addsub", "mul", "swap", "flip"), PLAIN_COUNTS[n]))
