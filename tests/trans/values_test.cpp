@@ -224,8 +224,8 @@ TEST(TransValues, ComplexLeavesByName) {
           if (l.scaled) l.scaled(rows, cols, alpha, a.data(), lda, stride, got.data(), ldb, stride);
           else l.unscaled(rows, cols, a.data(), lda, stride, got.data(), ldb, stride);
           EXPECT_EQ(differences(got, want), std::vector<size_t>{});
-          if (rows && cols && l.scaled) EXPECT_NE(bits(got[0]), bits(snan));  // multiplied, quieted
-          if (rows && cols && !l.scaled) EXPECT_EQ(bits(got[0]), bits(snan));
+          if (rows && cols && l.scaled) { EXPECT_NE(bits(got[0]), bits(snan)); }  // multiplied, quieted
+          if (rows && cols && !l.scaled) { EXPECT_EQ(bits(got[0]), bits(snan)); }
         }
   }
   if (!zeb_test::machine_supports_class(3)) return;
