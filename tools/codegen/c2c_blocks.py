@@ -129,17 +129,19 @@ def direct_block(net, y, site=None, tag=""):
     return parts
 
 
-def block3_codelet(net, y, stride):
+def block3_codelet(net, y, stride=1, at=None):
     """The length-3 codelet form on y: the sine term i (sqrt(3)/2)(y_1 - y_2)
-    from one lane swap and the (-c, c) pair, fused into both outputs."""
+    from one lane swap and the (-c, c) pair, fused into both outputs; the
+    outputs go to 0, stride, 2 stride or to the three places at lists."""
+    at = at or [0, stride, 2 * stride]
     t = net.add(y[1], y[2])
     d = net.sub(y[1], y[2])
     half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
     c = net.madd(y[0], t, half)
-    net.store(0, net.add(y[0], t))
+    net.store(at[0], net.add(y[0], t))
     sg = -1 if net.forward else 1
-    net.store(stride, net.cmadd(c, d, (sg * h3[0], h3[1])))
-    net.store(2 * stride, net.cmadd(c, d, (-sg * h3[0], h3[1])))
+    net.store(at[1], net.cmadd(c, d, (sg * h3[0], h3[1])))
+    net.store(at[2], net.cmadd(c, d, (-sg * h3[0], h3[1])))
 
 
 def block5_codelet(net, y, stride):

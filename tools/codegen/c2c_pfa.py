@@ -1,0 +1,93 @@
+"""The prime-factor (Good-Thomas) codelet form, on the blocks of c2c_blocks.py.
+
+N = N1 x N2 with N1, N2 coprime.  Column q takes the inputs
+in[(N2 j + N1 q) mod N], j = 0 .. N1 - 1; output k is the one whose residues
+are (k mod N1, k mod N2).  With these maps the transform is a plain N1-point
+transform per column followed by a plain N2-point one per first-stage part:
+no twiddle factor between the stages.  Both stages stay in the
+real-coefficient flow: a first-stage block gives the cosine parts a(k1, q)
+and the sine parts b(k1, q) of its column, the second stage takes the
+vectors a(k1, .) and b(k1, .) across the columns, and the parts of the
+output with residues (k1, k2) are
+    P = C_k2[a] - S_k2[b],  Q = S_k2[a] + C_k2[b]
+(the residues (k1, N2 - k2) with the S terms' signs reversed).  Where the
+second stage has length 3 and k1 no sine part, the output pair is assembled
+from one lane swap and the (-c, c) pair (the 3-point codelet's form).
+"""
+from c2c_blocks import Prod, block3_codelet, direct_block, plus, pow2_parts, transform_parts, value, _pair_rule, _put
+
+
+def _crt(n1, n2):
+    """k for the residues (k1, k2)."""
+    t2, t1 = pow(n2, -1, n1), pow(n1, -1, n2)
+    n = n1 * n2
+    return lambda k1, k2: (n2 * t2 * k1 + n1 * t1 * k2) % n
+
+
+def butterfly(net, x, y, fuse_second=False):
+    """(x + y, x - y) with a Prod operand fused into both members; of two
+    Prods the one not fused is formed (the first, or the second where
+    fuse_second is set)."""
+    if isinstance(x, Prod) and isinstance(y, Prod):
+        if fuse_second:
+            x = value(net, x)
+        else:
+            y = value(net, y)
+    if isinstance(y, Prod):
+        return plus(net, x, y), plus(net, x, y, -1)
+    if isinstance(x, Prod):
+        return plus(net, y, x), plus(net, -y, x)
+    return net.add(x, y), net.sub(x, y)
+
+
+def block_parts(net, y, site, tag):
+    """Parts of one block of either stage; its inputs may be Prods (the sine
+    parts of 3-point blocks), which the butterflies of lengths 2 and 4 fuse."""
+    n = len(y)
+    if n == 2:
+        s, d = butterfly(net, y[0], y[1], site.get("fuse_second" + tag, False))
+        return {0: s, 1: d}
+    if n == 4:
+        fs = site.get("fuse_second" + tag, False)
+        u0, u1 = butterfly(net, y[0], y[2], fs)
+        z0, z1 = butterfly(net, y[1], y[3], fs)
+        return {0: net.add(u0, z0), 2: net.sub(u0, z0), 1: (u1, z1)}
+    y = [value(net, v) for v in y]
+    if n == 8:
+        return pow2_parts(net, y, site)
+    if n in (3, 5, 7, 11):
+        return direct_block(net, y, site, tag)
+    return transform_parts(net, y, site, tag)
+
+
+def pfa_codelet(net, x, n1, n2, site):
+    """The whole prime-factor codelet of length n1 n2 on the inputs x."""
+    n = n1 * n2
+    at = _crt(n1, n2)
+    cols = [block_parts(net, [x[(n2 * j + n1 * q) % n] for j in range(n1)], site, "1") for q in range(n2)]
+    parts = {}
+    for k1 in range(n1 // 2 + 1):
+        plain = k1 == 0 or 2 * k1 == n1  # no sine part
+        a = [c[k1] if plain else c[k1][0] for c in cols]
+        if plain and n2 == 3:
+            ys = [value(net, v) for v in a]
+            block3_codelet(net, ys, at=[at(k1, k2) for k2 in range(3)])
+            continue
+        pa = block_parts(net, a, site, "a")
+        pb = None if plain else block_parts(net, [c[k1][1] for c in cols], site, "b")
+        for k2 in range(n2 // 2 + 1):
+            edge = k2 == 0 or 2 * k2 == n2
+            k = at(k1, k2)
+            if plain:
+                if edge:
+                    parts[k] = value(net, pa[k2])
+                else:
+                    _put(parts, n, k, value(net, pa[k2][0]), value(net, pa[k2][1]))
+                continue
+            if edge:
+                _put(parts, n, k, value(net, pa[k2]), value(net, pb[k2]))
+                continue
+            (ca, sa), (cb, sb) = pa[k2], pb[k2]
+            _put(parts, n, k, *_pair_rule(net, ca, sa, cb, sb, 1))
+            _put(parts, n, at(k1, n2 - k2), *_pair_rule(net, ca, sa, cb, sb, -1))
+    return parts

@@ -1,0 +1,46 @@
+"""The prime-factor codelets' descriptions and operation counts, in the form
+of c2c_lengths.py (which joins them to its tables): p is the first factor,
+q the second."""
+
+PFA_LENGTHS = {
+    6: dict(method="pfa", p=2, q=3),
+    12: dict(method="pfa", p=3, q=4),
+    14: dict(method="pfa", p=2, q=7,
+             site_bwd={"sin_tree": {1: "(0+1)+2", 2: "(0+1)+2", 3: "(0+1)+2"}, "negated_sin": {2}}),
+    15: dict(method="pfa", p=5, q=3),
+    18: dict(method="pfa", p=9, q=2, site={"fuse_y01b": True}, site_bwd={"fuse_secondb": True}),
+    20: dict(method="pfa", p=5, q=4),
+    21: dict(method="pfa", p=7, q=3),
+    22: dict(method="pfa", p=11, q=2, site={"cos_split": {5: [3]}}, site_bwd={"sin_split": {1: [3], 5: [2]}}),
+    24: dict(method="pfa", p=8, q=3),
+    28: dict(method="pfa", p=4, q=7),
+}
+
+# Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
+PFA_FUSED_COUNTS = {
+    6: ((7, 5, 6, 6, 2, 0), {}),
+    10: ((17, 15, 14, 10, 4, 4), {}),
+    12: ((22, 18, 14, 8, 5, 5), {}),
+    14: ((25, 19, 20, 30, 6, 6), {}),
+    15: ((28, 17, 21, 33, 7, 6), {}),
+    18: ((38, 28, 33, 32, 8, 8), {}),
+    20: ((44, 36, 28, 24, 9, 9), {}),
+    21: ((41, 25, 30, 66, 10, 9), {}),
+    22: ((43, 31, 34, 88, 10, 10), {"add": 47, "mul": 38, "fma": 84}),
+    24: ((52, 44, 27, 30, 11, 9), {}),
+    28: ((64, 52, 40, 60, 13, 13), {}),
+    30: ((71, 49, 42, 66, 14, 12), {}),
+}
+
+# Builds that state additions and subtractions apart (c2c_lengths.SPLIT_COUNTS).
+PFA_SPLIT_COUNTS = {
+    "avx": {6: ((9, 9), (9, 9)), 12: ((24, 24), (24, 24)), 14: ((37, 37), (39, 35)), 15: ((42, 36), (42, 36)),
+            18: ((49, 49), (49, 49)), 20: ((56, 48), (56, 48))},
+}
+
+# Other builds: (additions and subtractions, products by constants, swap, flip).
+PFA_PLAIN_COUNTS = {
+    6: (18, 4, 2, 0), 10: (42, 12, 4, 4), 12: (48, 8, 5, 5), 14: (74, 36, 6, 6), 15: (78, 34, 7, 6),
+    18: (98, 40, 8, 8), 20: (104, 32, 9, 9), 21: (132, 68, 10, 9), 22: (162, 100, 10, 10),
+    24: (126, 22, 11, 9), 28: (176, 72, 13, 13),
+}
