@@ -51,7 +51,7 @@ the scale; for the others additions and subtractions together and the
 products by constants without the scale.  bwd lists what differs backward.
 """
 
-from c2c_pfa_lengths import PFA_FUSED_COUNTS, PFA_LENGTHS, PFA_PLAIN_COUNTS, PFA_SPLIT_COUNTS
+from c2c_pfa_lengths import PFA_CORRECTED, PFA_FUSED_COUNTS, PFA_LENGTHS, PFA_PLAIN_COUNTS, PFA_SPLIT_COUNTS
 
 LENGTHS = {
     2: dict(method="pow2"),
@@ -93,10 +93,10 @@ LENGTHS.update(PFA_LENGTHS)
 #            give the forward one's outputs k and N - k exchanged bit for bit
 #            (at every other length the generator checks that it does)
 BUILDS = {
-    "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 18, 22, 25, 27}),
-    "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3}, mirror_inexact={11, 22}),
+    "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 18, 22, 25, 27, 33, 40, 44}),
+    "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3}, mirror_inexact={11, 22, 33, 44}),
 }
-PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 22, 25})
+PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 22, 25, 33, 44})
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
 FUSED_COUNTS = {
@@ -142,6 +142,7 @@ for _sfx, _rows in PFA_SPLIT_COUNTS.items():
 CORRECTED = {
     (27, True): {"sub": 48},
 }
+CORRECTED.update(PFA_CORRECTED)
 
 
 def expected_counts(n, forward, fused):

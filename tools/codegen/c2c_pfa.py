@@ -14,7 +14,12 @@ output with residues (k1, k2) are
 second stage has length 3 and k1 no sine part, the output pair is assembled
 from one lane swap and the (-c, c) pair (the 3-point codelet's form).
 """
-from c2c_blocks import Prod, block3_codelet, direct_block, plus, pow2_parts, transform_parts, value, _pair_rule, _put
+from fractions import Fraction
+
+from c2c_blocks import (Prod, block3_codelet, block5_codelet, coef, ct_stage, direct_block, plus, pow2_parts,
+                        transform_parts, value, _pair_rule, _put)
+
+QUARTER, ROOT5_4 = (1, ("v", Fraction(1, 4))), (1, ("v", "sqrt5/4"))
 
 
 def _crt(n1, n2):
@@ -53,28 +58,68 @@ def block_parts(net, y, site, tag):
         z0, z1 = butterfly(net, y[1], y[3], fs)
         return {0: net.add(u0, z0), 2: net.sub(u0, z0), 1: (u1, z1)}
     y = [value(net, v) for v in y]
-    if n == 8:
+    if n in site.get("inner", {}):
+        p, q = site["inner"][n]
+        return pfa_parts(net, y, p, q, site, tag)
+    if n == 5 and site.get("winograd" + tag):
+        return winograd5(net, y)
+    if n in (8, 16):
         return pow2_parts(net, y, site)
     if n in (3, 5, 7, 11):
         return direct_block(net, y, site, tag)
     return transform_parts(net, y, site, tag)
 
 
+def _swap_first(net, y, at, parts, total, site, tag):
+    """A second stage of length 3, 5 or 9 over a part without sine: the
+    pairs whose sine term is one difference (or two) times constants are
+    stored from the lane-swapped differences and the (-c, c) pairs."""
+    n = len(y)
+    if n == 3:
+        block3_codelet(net, y, at=[at(k) for k in range(3)])
+    elif n == 5:
+        block5_codelet(net, y, at=[at(k) for k in range(5)])
+    else:
+        z, inner = ct_stage(net, y, 3, 3, site, tag)
+        block3_codelet(net, z, at=[at(0), at(3), at(6)])
+        for k, (p, q) in inner.items():
+            _put(parts, total, at(k), p, q)
+
+
+def winograd5(net, y):
+    """The 5-point block in Winograd's form: both cosine parts from one
+    m = y_0 - T/4 and one product by sqrt(5)/4, the sine parts direct."""
+    u1, u2 = net.add(y[1], y[4]), net.add(y[2], y[3])
+    d1, d2 = net.sub(y[1], y[4]), net.sub(y[2], y[3])
+    t, u = net.add(u1, u2), net.sub(u1, u2)
+    m = net.madd(y[0], t, (-1, QUARTER[1]))
+    s1, s2 = coef("sin", 1, 5), coef("sin", 2, 5)
+    return {0: net.add(y[0], t),
+            1: (net.madd(m, u, ROOT5_4), net.chain(None, [(d1, s1), (d2, s2)])),
+            2: (net.madd(m, u, (-1, ROOT5_4[1])), net.chain(None, [(d1, s2), (d2, (-s1[0], s1[1]))]))}
+
+
 def pfa_codelet(net, x, n1, n2, site):
     """The whole prime-factor codelet of length n1 n2 on the inputs x."""
+    return pfa_parts(net, x, n1, n2, site, "", swap_first=True)
+
+
+def pfa_parts(net, x, n1, n2, site, tag, swap_first=False):
+    """The parts of the prime-factor transform of x (length n1 n2); with
+    swap_first the pairs of a length-3 second stage without sine part are
+    stored at once."""
     n = n1 * n2
     at = _crt(n1, n2)
-    cols = [block_parts(net, [x[(n2 * j + n1 * q) % n] for j in range(n1)], site, "1") for q in range(n2)]
+    cols = [block_parts(net, [x[(n2 * j + n1 * q) % n] for j in range(n1)], site, tag + "1") for q in range(n2)]
     parts = {}
     for k1 in range(n1 // 2 + 1):
         plain = k1 == 0 or 2 * k1 == n1  # no sine part
         a = [c[k1] if plain else c[k1][0] for c in cols]
-        if plain and n2 == 3:
-            ys = [value(net, v) for v in a]
-            block3_codelet(net, ys, at=[at(k1, k2) for k2 in range(3)])
+        if plain and swap_first and n2 in (3, 5, 9):
+            _swap_first(net, [value(net, v) for v in a], lambda k2: at(k1, k2), parts, n, site, tag + "a")
             continue
-        pa = block_parts(net, a, site, "a")
-        pb = None if plain else block_parts(net, [c[k1][1] for c in cols], site, "b")
+        pa = block_parts(net, a, site, tag + "a")
+        pb = None if plain else block_parts(net, [c[k1][1] for c in cols], site, tag + "b")
         for k2 in range(n2 // 2 + 1):
             edge = k2 == 0 or 2 * k2 == n2
             k = at(k1, k2)

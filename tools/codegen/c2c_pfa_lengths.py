@@ -4,6 +4,7 @@ q the second."""
 
 PFA_LENGTHS = {
     6: dict(method="pfa", p=2, q=3),
+    10: dict(method="pfa", p=5, q=2, site={"winograd1": True}),
     12: dict(method="pfa", p=3, q=4),
     14: dict(method="pfa", p=2, q=7,
              site_bwd={"sin_tree": {1: "(0+1)+2", 2: "(0+1)+2", 3: "(0+1)+2"}, "negated_sin": {2}}),
@@ -14,6 +15,14 @@ PFA_LENGTHS = {
     22: dict(method="pfa", p=11, q=2, site={"cos_split": {5: [3]}}, site_bwd={"sin_split": {1: [3], 5: [2]}}),
     24: dict(method="pfa", p=8, q=3),
     28: dict(method="pfa", p=4, q=7),
+    30: dict(method="pfa", p=10, q=3, site={"inner": {10: (2, 5)}}),
+    33: dict(method="pfa", p=11, q=3, site={"cos_split": {5: [3]}}, site_fwd={"sin_split": {1: [3], 5: [2]}}),
+    36: dict(method="pfa", p=4, q=9, site={"fuse_y0ab": True, "fuse_y0bb": True}),
+    40: dict(method="pfa", p=8, q=5),
+    42: dict(method="pfa", p=14, q=3, site={"inner": {14: (2, 7)}}),
+    44: dict(method="pfa", p=4, q=11, site={"cos_split": {5: [3]}}, site_bwd={"sin_split": {1: [3], 5: [2]}}),
+    45: dict(method="pfa", p=5, q=9, site={"fuse_y0ab": True, "fuse_y0bb": True}),
+    48: dict(method="pfa", p=16, q=3),
 }
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
@@ -30,6 +39,13 @@ PFA_FUSED_COUNTS = {
     24: ((52, 44, 27, 30, 11, 9), {}),
     28: ((64, 52, 40, 60, 13, 13), {}),
     30: ((71, 49, 42, 66, 14, 12), {}),
+    33: ((76, 41, 57, 159, 16, 15), {"add": 70, "mul": 51, "fma": 165}),
+    36: ((92, 73, 64, 68, 17, 15), {"sub": 72}),
+    40: ((108, 92, 61, 58, 19, 15), {}),
+    42: ((103, 71, 60, 132, 20, 18), {}),
+    44: ((108, 84, 68, 176, 21, 21), {"add": 116, "sub": 85, "mul": 76, "fma": 168}),
+    45: ((124, 81, 98, 139, 22, 21), {"sub": 82}),
+    48: ((128, 112, 66, 72, 23, 21), {}),
 }
 
 # Builds that state additions and subtractions apart (c2c_lengths.SPLIT_COUNTS).
@@ -38,9 +54,22 @@ PFA_SPLIT_COUNTS = {
             18: ((49, 49), (49, 49)), 20: ((56, 48), (56, 48))},
 }
 
+# Where a stated fused count cannot be met (c2c_lengths.CORRECTED): forward
+# 36 and backward 44 and 45 are stated with one subtraction more than the
+# other direction of the same length with the same additions, products and
+# fused operations; the two directions run one network up to carried signs,
+# which move operations between additions and subtractions but never add one.
+PFA_CORRECTED = {
+    (36, True): {"sub": 72},
+    (44, False): {"sub": 84},
+    (45, False): {"sub": 81},
+}
+
 # Other builds: (additions and subtractions, products by constants, swap, flip).
 PFA_PLAIN_COUNTS = {
     6: (18, 4, 2, 0), 10: (42, 12, 4, 4), 12: (48, 8, 5, 5), 14: (74, 36, 6, 6), 15: (78, 34, 7, 6),
     18: (98, 40, 8, 8), 20: (104, 32, 9, 9), 21: (132, 68, 10, 9), 22: (162, 100, 10, 10),
-    24: (126, 22, 11, 9), 28: (176, 72, 13, 13),
+    24: (126, 22, 11, 9), 28: (176, 72, 13, 13), 30: (186, 68, 14, 12),
+    33: (276, 172, 16, 15), 36: (232, 80, 17, 15), 40: (258, 74, 19, 15), 42: (306, 136, 20, 18),
+    44: (368, 200, 21, 21), 45: (344, 172, 22, 21), 48: (312, 68, 23, 21),
 }
