@@ -19,6 +19,9 @@ from fractions import Fraction
 from c2c_blocks import (Prod, block3_codelet, block5_codelet, coef, ct_stage, direct_block, plus, pow2_parts,
                         transform_parts, value, _pair_rule, _put)
 
+# Prime-power blocks by Cooley-Tukey p x q (blocks of p over inputs q apart first).
+CT = {25: (5, 5), 27: (3, 9)}
+
 QUARTER, ROOT5_4 = (1, ("v", Fraction(1, 4))), (1, ("v", "sqrt5/4"))
 
 
@@ -45,7 +48,7 @@ def butterfly(net, x, y, fuse_second=False):
     return net.add(x, y), net.sub(x, y)
 
 
-def block_parts(net, y, site, tag):
+def block_parts(net, y, site, tag, plain=False):
     """Parts of one block of either stage; its inputs may be Prods (the sine
     parts of 3-point blocks), which the butterflies of lengths 2 and 4 fuse."""
     n = len(y)
@@ -61,10 +64,16 @@ def block_parts(net, y, site, tag):
     if n in site.get("inner", {}):
         p, q = site["inner"][n]
         return pfa_parts(net, y, p, q, site, tag)
-    if n == 5 and site.get("winograd" + tag):
+    if n == 5 and (site.get("winograd" + tag) or plain and site.get("winograd_plain" + tag)):
         return winograd5(net, y)
     if n in (8, 16):
         return pow2_parts(net, y, site)
+    if n in CT:
+        p, q = CT[n]
+        z, parts = ct_stage(net, y, p, q, site, tag)
+        for k, v in block_parts(net, z, site, tag + "z").items():
+            parts[p * k] = v
+        return parts
     if n in (3, 5, 7, 11):
         return direct_block(net, y, site, tag)
     return transform_parts(net, y, site, tag)
@@ -80,14 +89,16 @@ def _swap_first(net, y, at, parts, total, site, tag):
     elif n == 5:
         block5_codelet(net, y, at=[at(k) for k in range(5)])
     else:
-        z, inner = ct_stage(net, y, 3, 3, site, tag)
-        block3_codelet(net, z, at=[at(0), at(3), at(6)])
-        for k, (p, q) in inner.items():
-            _put(parts, total, at(k), p, q)
+        p, q = CT.get(n, (3, 3))
+        z, inner = ct_stage(net, y, p, q, site, tag)
+        _swap_first(net, z, lambda k: at(p * k), parts, total, site, tag + "z")
+        for k, (c, s) in inner.items():
+            _put(parts, total, at(k), c, s)
 
 
 def winograd5(net, y):
-    """The 5-point block in Winograd's form: both cosine parts from one
+    """The 5-point block in Winograd's form (site winograd<tag>, or
+    winograd_plain<tag> over the parts without sine alone): both cosine parts from one
     m = y_0 - T/4 and one product by sqrt(5)/4, the sine parts direct."""
     u1, u2 = net.add(y[1], y[4]), net.add(y[2], y[3])
     d1, d2 = net.sub(y[1], y[4]), net.sub(y[2], y[3])
@@ -115,10 +126,10 @@ def pfa_parts(net, x, n1, n2, site, tag, swap_first=False):
     for k1 in range(n1 // 2 + 1):
         plain = k1 == 0 or 2 * k1 == n1  # no sine part
         a = [c[k1] if plain else c[k1][0] for c in cols]
-        if plain and swap_first and n2 in (3, 5, 9):
+        if plain and swap_first and n2 in (3, 5, 9, 25, 27):
             _swap_first(net, [value(net, v) for v in a], lambda k2: at(k1, k2), parts, n, site, tag + "a")
             continue
-        pa = block_parts(net, a, site, tag + "a")
+        pa = block_parts(net, a, site, tag + "a", plain)
         pb = None if plain else block_parts(net, [c[k1][1] for c in cols], site, tag + "b")
         for k2 in range(n2 // 2 + 1):
             edge = k2 == 0 or 2 * k2 == n2

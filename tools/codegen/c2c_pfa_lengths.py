@@ -11,10 +11,12 @@ PFA_LENGTHS = {
     15: dict(method="pfa", p=5, q=3),
     18: dict(method="pfa", p=9, q=2, site={"fuse_y01b": True}, site_bwd={"fuse_secondb": True}),
     20: dict(method="pfa", p=5, q=4),
-    21: dict(method="pfa", p=7, q=3),
+    21: dict(method="pfa", p=7, q=3, site_bwd={"sin_tree": {1: "(0+1)+2", 2: "(0+1)+2", 3: "(0+1)+2"},
+                                               "negated_sin": {2}}),
     22: dict(method="pfa", p=11, q=2, site={"cos_split": {5: [3]}}, site_bwd={"sin_split": {1: [3], 5: [2]}}),
     24: dict(method="pfa", p=8, q=3),
-    28: dict(method="pfa", p=4, q=7),
+    28: dict(method="pfa", p=4, q=7, site_fwd={"sin_tree": {1: "(0+1)+2", 2: "(0+1)+2", 3: "(0+1)+2"},
+                                               "negated_sin": {2}}),
     30: dict(method="pfa", p=10, q=3, site={"inner": {10: (2, 5)}}),
     33: dict(method="pfa", p=11, q=3, site={"cos_split": {5: [3]}}, site_fwd={"sin_split": {1: [3], 5: [2]}}),
     36: dict(method="pfa", p=4, q=9, site={"fuse_y0ab": True, "fuse_y0bb": True}),
@@ -23,6 +25,11 @@ PFA_LENGTHS = {
     44: dict(method="pfa", p=4, q=11, site={"cos_split": {5: [3]}}, site_bwd={"sin_split": {1: [3], 5: [2]}}),
     45: dict(method="pfa", p=5, q=9, site={"fuse_y0ab": True, "fuse_y0bb": True}),
     48: dict(method="pfa", p=16, q=3),
+    54: dict(method="pfa", p=2, q=27, builds="plain"),
+    55: dict(method="pfa", p=5, q=11, builds="plain"),
+    56: dict(method="pfa", p=8, q=7, builds="plain"),
+    60: dict(method="pfa", p=15, q=4, site={"inner": {15: (3, 5)}, "winograd_plain1a": True}, builds="plain"),
+    63: dict(method="pfa", p=7, q=9, builds="plain"),
 }
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
@@ -51,7 +58,8 @@ PFA_FUSED_COUNTS = {
 # Builds that state additions and subtractions apart (c2c_lengths.SPLIT_COUNTS).
 PFA_SPLIT_COUNTS = {
     "avx": {6: ((9, 9), (9, 9)), 12: ((24, 24), (24, 24)), 14: ((37, 37), (39, 35)), 15: ((42, 36), (42, 36)),
-            18: ((49, 49), (49, 49)), 20: ((56, 48), (56, 48))},
+            18: ((49, 49), (49, 49)), 20: ((56, 48), (56, 48)), 21: ((66, 66), (69, 63)), 24: ((63, 63), (63, 63)),
+            30: ((99, 87), (99, 87)), 36: ((116, 116), (116, 116))},
 }
 
 # Where a stated fused count cannot be met (c2c_lengths.CORRECTED): forward
@@ -72,4 +80,6 @@ PFA_PLAIN_COUNTS = {
     24: (126, 22, 11, 9), 28: (176, 72, 13, 13), 30: (186, 68, 14, 12),
     33: (276, 172, 16, 15), 36: (232, 80, 17, 15), 40: (258, 74, 19, 15), 42: (306, 136, 20, 18),
     44: (368, 200, 21, 21), 45: (344, 172, 22, 21), 48: (312, 68, 23, 21),
+    54: (434, 220, 26, 24), 55: (526, 338, 27, 27), 56: (422, 158, 27, 27),
+    60: (432, 128, 29, 29), 63: (550, 302, 31, 30),
 }
