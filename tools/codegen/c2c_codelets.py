@@ -37,6 +37,7 @@ from fractions import Fraction
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import c2c_blocks as blocks  # noqa: E402
 import c2c_constants  # noqa: E402
+import c2c_pfa  # noqa: E402
 from c2c_lengths import BUILDS, LENGTHS, PLAIN, SPLIT_COUNTS, expected_counts  # noqa: E402
 from c2c_net import Build, Net, counts, emit_body, evaluate_lowered, lower  # noqa: E402
 from codegen_common import c_double, generated_header  # noqa: E402
@@ -67,6 +68,8 @@ def build_net(n, forward, values, suffix=None):
         blocks.assemble(net, blocks.direct_block(net, x, site))
     elif method == "ct":
         blocks.ct_codelet(net, x, desc["p"], desc["q"], site)
+    elif method == "pfa":
+        blocks.assemble(net, c2c_pfa.pfa_codelet(net, x, desc["p"], desc["q"], site))
     else:
         raise CheckFailed("length %d: unknown method %r" % (n, method))
     if sorted(k for k, _ in net.stores) != list(range(n)):

@@ -47,6 +47,13 @@ ENTRIES = [
 ROUNDED = ([(fn, a, 49) for a in (1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 15, 18) for fn in ("cos", "sin")]
            + [(fn, a, 64) for a in (1, 3, 5, 7) for fn in ("cos", "sin")])
 
+# Constants that are no sine or cosine of a rational turn: key -> (stored
+# value, the formula in 40 digits).
+ALGEBRAIC = {
+    ("v", Fraction(1, 4)): (0.25, lambda: Decimal(1) / 4),
+    ("v", "sqrt5/4"): (0.5590169943749475, lambda: Decimal(5).sqrt() / 4),
+}
+
 # How far a stored value may lie from its formula, in units in the last place.
 ULP_TOLERANCE = 4
 
@@ -116,4 +123,10 @@ def table(entries=ENTRIES):
             raise ValueError("%s(2 pi %d/%d) stored as %r, %d units from %r"
                              % (fn, m, n, value, ulps(value, formula(key)), formula(key)))
         out[key] = value
+    with localcontext() as ctx:
+        ctx.prec = 40
+        for key, (value, exact) in ALGEBRAIC.items():
+            if ulps(value, float(exact())) > ULP_TOLERANCE:
+                raise ValueError("%r stored as %r, far from %r" % (key, value, float(exact())))
+            out[key] = value
     return out

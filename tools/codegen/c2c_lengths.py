@@ -40,12 +40,18 @@ with its factors, and the per-site choices that fix the network's grouping:
              second stage over the cosine and over the sine values, "z" the
              zero branch; an inner scheme appends its own ("b1" the first
              stage of the second-stage scheme over the sine values).
-The next lengths (prime-factor, Rader) add methods and rows here.
+             fuse_second<tag>       a butterfly of two Prods forms the first
+                                    and fuses the second (the other way
+                                    round by default)
+    "pfa"        prime-factor p x q (c2c_pfa.py), the rows in c2c_pfa_lengths.py
+The next lengths (Rader) add methods and rows here.
 
 Counts: for the fused build by kind, the multiplications including the N by
 the scale; for the others additions and subtractions together and the
 products by constants without the scale.  bwd lists what differs backward.
 """
+
+from c2c_pfa_lengths import PFA_CORRECTED, PFA_FUSED_COUNTS, PFA_LENGTHS, PFA_PLAIN_COUNTS, PFA_SPLIT_COUNTS
 
 LENGTHS = {
     2: dict(method="pow2"),
@@ -75,6 +81,7 @@ LENGTHS = {
     49: dict(method="ct", p=7, q=7, builds="plain"),
     64: dict(method="ct", p=16, q=4, builds="plain"),
 }
+LENGTHS.update(PFA_LENGTHS)
 
 # suffix -> issue parameters; a build not named here issues like "sse2".
 #   fused    product-sums as fused multiply-adds
@@ -86,10 +93,10 @@ LENGTHS = {
 #            give the forward one's outputs k and N - k exchanged bit for bit
 #            (at every other length the generator checks that it does)
 BUILDS = {
-    "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 25, 27}),
-    "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3}, mirror_inexact={11}),
+    "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 18, 22, 25, 27, 33, 40, 44}),
+    "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3}, mirror_inexact={11, 22, 33, 44}),
 }
-PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 25})
+PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 22, 25, 33, 44})
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
 FUSED_COUNTS = {
@@ -106,6 +113,7 @@ FUSED_COUNTS = {
     27: ((65, 49, 73, 77, 13, 12), {"add": 68, "sub": 45}),
     32: ((80, 80, 54, 28, 15, 15), {}),
 }
+FUSED_COUNTS.update(PFA_FUSED_COUNTS)
 
 # Other builds: (additions and subtractions, products by constants, swap, flip).
 PLAIN_COUNTS = {
@@ -113,6 +121,7 @@ PLAIN_COUNTS = {
     11: (70, 50, 5, 5), 8: (26, 2, 3, 3), 16: (72, 12, 7, 7), 32: (188, 44, 15, 15), 9: (40, 20, 4, 3),
     25: (176, 112, 12, 10), 27: (190, 110, 13, 12), 49: (456, 324, 24, 24), 64: (460, 132, 31, 31),
 }
+PLAIN_COUNTS.update(PFA_PLAIN_COUNTS)
 
 
 # Builds that state additions and subtractions apart: suffix -> {N: ((add,
@@ -122,6 +131,8 @@ SPLIT_COUNTS = {
             7: ((16, 14), (15, 15)), 8: ((13, 13), (13, 13)), 9: ((20, 20), (20, 20)),
             11: ((32, 38), (36, 34)), 16: ((36, 36), (36, 36))},
 }
+for _sfx, _rows in PFA_SPLIT_COUNTS.items():
+    SPLIT_COUNTS.setdefault(_sfx, {}).update(_rows)
 
 # Where a stated count cannot be met, the count the network has, and why.
 # Forward 27: the stated forward count has one subtraction more than the
@@ -131,6 +142,7 @@ SPLIT_COUNTS = {
 CORRECTED = {
     (27, True): {"sub": 48},
 }
+CORRECTED.update(PFA_CORRECTED)
 
 
 def expected_counts(n, forward, fused):
