@@ -227,7 +227,7 @@ def pow2_parts(net, x, site):
     if n == 2:
         return {0: net.add(x[0], x[1]), 1: net.sub(x[0], x[1])}
     if n == 4:
-        u, v, w, z = net.add(x[0], x[2]), net.sub(x[0], x[2]), net.add(x[1], x[3]), net.sub(x[1], x[3])
+        u, v, w, z = plus(net, x[0], x[2]), plus(net, x[0], x[2], -1), plus(net, x[1], x[3]), plus(net, x[1], x[3], -1)
         return {0: net.add(u, w), 2: net.sub(u, w), 1: (v, z)}
     half = n // 2
     s = [net.add(x[j], x[j + half]) for j in range(half)]
@@ -295,8 +295,14 @@ def ct_stage(net, x, p, q, site, tag=""):
         a, b = [], []
         for r in range(q):
             c, s = (blocks[r][k1], ZERO) if nyquist else blocks[r][k1]
-            if r:
-                c, s = rotate(net, value(net, c), value(net, s), Fraction(r * k1, n),
+            turn = Fraction(r * k1, n)
+            if nyquist and site.get("nyquist_prods") and turn.denominator == 8:
+                # a real value turned by an odd eighth: both parts are products
+                # the second stage fuses
+                c = value(net, c)
+                c, s = Prod(c, coef("cos", r * k1, n)), Prod(c, coef("sin", r * k1, n))
+            elif r:
+                c, s = rotate(net, value(net, c), value(net, s), turn,
                               (k1, r) in site.get("negative_first" + tag, ()))
             a.append(c)
             b.append(s)

@@ -18,6 +18,10 @@ with its factors, and the per-site choices that fix the network's grouping:
                                     over the terms before the first cut, then
                                     partial sums from nothing, joined by adds
              sin_split {k: [cuts]}  the same for the sine sum of k
+             nyquist_prods          a Cooley-Tukey stage of even p hands the
+                                    eighth-turn values of its last frequency
+                                    to the second stage as products, which
+                                    fuses them in its pair sums
              pair_order [r...]      the pairs y_r +- y_(p-r) of a direct
                                     block in summing order (Y_0 nests them)
              cos_tree, sin_tree {k: grouping}
@@ -78,8 +82,8 @@ LENGTHS = {
     27: dict(method="ct", p=3, q=9, site={"fuse_y0b": True, "fuse_y0b1": True, "fuse_y0ab": True, "fuse_y0bb": True},
              site_fwd={"negative_first": {(1, 1), (1, 2), (1, 4)}}),
     32: dict(method="pow2"),
-    49: dict(method="ct", p=7, q=7, builds="plain"),
-    64: dict(method="ct", p=16, q=4, builds="plain"),
+    49: dict(method="ct", p=7, q=7),
+    64: dict(method="ct", p=16, q=4, site_avx2={"nyquist_prods": True}),
 }
 LENGTHS.update(PFA_LENGTHS)
 
@@ -112,6 +116,8 @@ FUSED_COUNTS = {
     25: ((58, 42, 61, 76, 12, 10), {"add": 60, "sub": 40}),
     27: ((65, 49, 73, 77, 13, 12), {"add": 68, "sub": 45}),
     32: ((80, 80, 54, 28, 15, 15), {}),
+    49: ((126, 84, 127, 246, 24, 24), {}),
+    64: ((192, 192, 130, 76, 31, 31), {}),
 }
 FUSED_COUNTS.update(PFA_FUSED_COUNTS)
 
