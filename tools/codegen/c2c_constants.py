@@ -83,7 +83,12 @@ _PI = Decimal("3.14159265358979323846264338327950288419716939937510")
 
 
 def formula(key):
-    """cos(2 pi u) or sin(2 pi u), correctly rounded (Taylor series in 40 digits)."""
+    """cos(2 pi u) or sin(2 pi u), correctly rounded."""
+    return float(exact(key))
+
+
+def exact(key):
+    """cos(2 pi u) or sin(2 pi u) in 40 digits (Taylor series)."""
     f, u = key
     with localcontext() as ctx:
         ctx.prec = 40
@@ -93,7 +98,7 @@ def formula(key):
             term = -term * x * x / ((k + 1) * (k + 2))
             total += term
             k += 2
-        return float(total)
+        return +total
 
 
 def ulps(a, b):

@@ -40,12 +40,15 @@ with its factors, and the per-site choices that fix the network's grouping:
              second stage over the cosine and over the sine values, "z" the
              zero branch; an inner scheme appends its own ("b1" the first
              stage of the second-stage scheme over the sine values).
-The next lengths (prime-factor, Rader) add methods and rows here.
+    "rader"      Rader's method (c2c_rader.py), the rows in c2c_rader_lengths.py
+The next lengths (prime-factor) add methods and rows here.
 
 Counts: for the fused build by kind, the multiplications including the N by
 the scale; for the others additions and subtractions together and the
 products by constants without the scale.  bwd lists what differs backward.
 """
+
+from c2c_rader_lengths import RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS
 
 LENGTHS = {
     2: dict(method="pow2"),
@@ -75,6 +78,7 @@ LENGTHS = {
     49: dict(method="ct", p=7, q=7, builds="plain"),
     64: dict(method="ct", p=16, q=4, builds="plain"),
 }
+LENGTHS.update(RADER_LENGTHS)
 
 # suffix -> issue parameters; a build not named here issues like "sse2".
 #   fused    product-sums as fused multiply-adds
@@ -106,6 +110,7 @@ FUSED_COUNTS = {
     27: ((65, 49, 73, 77, 13, 12), {"add": 68, "sub": 45}),
     32: ((80, 80, 54, 28, 15, 15), {}),
 }
+FUSED_COUNTS.update(RADER_FUSED_COUNTS)
 
 # Other builds: (additions and subtractions, products by constants, swap, flip).
 PLAIN_COUNTS = {
@@ -113,6 +118,7 @@ PLAIN_COUNTS = {
     11: (70, 50, 5, 5), 8: (26, 2, 3, 3), 16: (72, 12, 7, 7), 32: (188, 44, 15, 15), 9: (40, 20, 4, 3),
     25: (176, 112, 12, 10), 27: (190, 110, 13, 12), 49: (456, 324, 24, 24), 64: (460, 132, 31, 31),
 }
+PLAIN_COUNTS.update(RADER_PLAIN_COUNTS)
 
 
 # Builds that state additions and subtractions apart: suffix -> {N: ((add,
@@ -122,6 +128,7 @@ SPLIT_COUNTS = {
             7: ((16, 14), (15, 15)), 8: ((13, 13), (13, 13)), 9: ((20, 20), (20, 20)),
             11: ((32, 38), (36, 34)), 16: ((36, 36), (36, 36))},
 }
+SPLIT_COUNTS["avx"].update(RADER_SPLIT_COUNTS)
 
 # Where a stated count cannot be met, the count the network has, and why.
 # Forward 27: the stated forward count has one subtraction more than the

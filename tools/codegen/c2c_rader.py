@@ -1,0 +1,242 @@
+"""Rader's method on a Net: a transform of prime length p as a cyclic
+correlation of length M = p - 1 over the powers of a generator g, in the
+real-coefficient flow of c2c_blocks.py.
+
+The block takes y_0 .. y_(p-1) in the index order a_q = y[g^q mod p] and
+delivers {0: D, k: (P_k, Q_k)}: the cosine and sine parts of the inner
+transform of a (R_t, I_t, t = 0 .. M/2), the products by the kernel
+transforms, and the two inverse halves of length M/2, the even t giving
+the cosine parts and the odd t the sine parts of k_r = m g^r mod p.  The
+networks of the inner transform and of the halves are per length (the
+functions below); what every length shares is here.
+
+The kernel constants K_t/(M/2) are stored as data (c2c_rader_lengths.py),
+since the codelets' bits rest on the doubles as stored; each is checked
+against its formula here before it is used.
+"""
+from decimal import Decimal
+from fractions import Fraction
+
+from c2c_constants import exact, reduce
+
+from c2c_blocks import ZERO, Prod, _put, assemble, coef, plus, rotate, value
+
+TOLERANCE = 5e-16  # how far a stored kernel constant may lie from its formula
+
+
+def order(p, g):
+    """The Rader index order: g^q mod p for q = 0 .. p - 2."""
+    return [pow(g, q, p) for q in range(p - 1)]
+
+
+def _trig(fn, turn):
+    """cos or sin (2 pi turn) in 40 digits."""
+    sign, k = reduce(fn, turn)
+    return Decimal(0) if k is None else Decimal(sign) * (1 if k == "one" else exact(k))
+
+
+def kernel(p, g, m):
+    """K_t / (M/2), t = 0 .. M/2, of the kernels cos and sin (2 pi m g^q/p):
+    K_t the cosine kernel's transform for even t, the sine kernel's for odd t."""
+    M = p - 1
+    out = []
+    for t in range(M // 2 + 1):
+        fn = "cos" if t % 2 == 0 else "sin"
+        ker = [_trig(fn, Fraction(m * pow(g, q, p), p)) for q in range(M)]
+        re = sum(ker[q] * _trig("cos", Fraction(q * t, M)) for q in range(M))
+        im = -sum(ker[q] * _trig("sin", Fraction(q * t, M)) for q in range(M))
+        out.append(complex(float(re / (M // 2)), float(im / (M // 2))))
+    return out
+
+
+def key(p, m, name):
+    return ("rader", p, m, name)
+
+
+def stored(rows):
+    """key -> magnitude of every Rader constant of the rows, each checked
+    against its formula: the kernel pairs |Re|, |Im| of K_t/(M/2), 1/M,
+    sqrt(p)/M, and a length's own folded constants."""
+    out = {}
+    for p, row in rows.items():
+        M = p - 1
+        for m, pairs in row["kernel"].items():
+            k = kernel(p, row["g"], m)
+            for t, (re, im) in pairs.items():
+                for part, v, want in (("re", re, k[t].real), ("im", im, k[t].imag)):
+                    if abs(abs(v) - abs(want)) > TOLERANCE:
+                        raise ValueError("Rader %d, m %d: K_%d %s stored as %r, the formula gives %r"
+                                         % (p, m, t, part, v, want))
+                    out[key(p, m, "%s%d" % (part, t))] = abs(v)
+        for name, (v, want) in dict(row.get("folded", {}), inv=(row["inv"], 1 / M),
+                                    mid=(row["mid"], float(Decimal(p).sqrt() / M))).items():
+            if abs(v - want) > TOLERANCE:
+                raise ValueError("Rader %d: constant %s stored as %r, the formula gives %r" % (p, name, v, want))
+            out[key(p, 0, name)] = v
+    return out
+
+
+def _psum(net, first, second):
+    """c a + d b with the product of the first term formed and the second
+    fused, whatever the carried signs (so that both directions round alike)."""
+    return net.madd(net.mul(*first), *second)
+
+
+def products(net, p, m, rt, it, row, sine_sign):
+    """The pairs G_t = U_t + i V_t = (K_t/(M/2)) (R_t + i I_t), 0 < t < M/2,
+    each U_t and V_t one product formed and one fused; the sine-half
+    products (odd t) enter with sine_sign."""
+    g = {}
+    for t, (re, im) in row["kernel"][m].items():
+        cr = (1 if re > 0 else -1, key(p, m, "re%d" % t))
+        ci = (1 if im > 0 else -1, key(p, m, "im%d" % t))
+        u = net.chain(None, [(rt[t], cr), (it[t], (-ci[0], ci[1]))])
+        v = net.chain(None, [(rt[t], ci), (it[t], cr)])
+        g[t] = (-u, -v) if t % 2 and sine_sign < 0 else (u, v)
+    return g
+
+
+def inner12(net, a):
+    """The length-12 inner transform as 3 x 4: four 3-point blocks on the
+    residue classes q mod 4 (first member the q divisible by 3), then the
+    4-point stage combining the classes (0, 2) and (1, 3) first.  The sine
+    products of the classes 1 and 2 are formed, those of 0 and 3 fused."""
+    half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
+    sig, dl, eps = [], [], []
+    for r in range(4):
+        q0 = next(q for q in range(r, 12, 4) if q % 3 == 0)
+        z0, z1, z2 = a[q0], a[(q0 + 4) % 12], a[(q0 + 8) % 12]
+        t = net.add(z1, z2)
+        sig.append(net.add(z0, t))
+        dl.append(net.madd(z0, t, (-1, half[1])))
+        d = net.sub(z1, z2)
+        eps.append(net.mul(d, h3) if r in (1, 2) else Prod(d, h3))
+    s02, s13 = net.add(sig[0], sig[2]), net.add(sig[1], sig[3])
+    R, I = {0: net.add(s02, s13), 6: net.sub(s02, s13), 3: net.sub(sig[0], sig[2])}, {3: net.sub(sig[1], sig[3])}
+    dp02, dp13 = net.add(dl[0], dl[2]), net.add(dl[1], dl[3])
+    R[4], R[2] = net.add(dp02, dp13), net.sub(dp02, dp13)
+    ep02, ep13 = plus(net, eps[2], eps[0]), plus(net, eps[1], eps[3])
+    I[4], I[2] = net.add(ep02, ep13), net.sub(ep13, ep02)
+    dm02, em13 = net.sub(dl[0], dl[2]), plus(net, eps[1], eps[3], -1)
+    R[1], R[5] = net.add(dm02, em13), net.sub(dm02, em13)
+    dm31, em02 = net.sub(dl[3], dl[1]), plus(net, -eps[2], eps[0])
+    I[1], I[5] = net.add(dm31, em02), net.sub(dm31, em02)
+    return R, I
+
+
+def halves13(net, e0, r6, g, p, m, fsign):
+    """The two 6-point halves (2 x 3) of the 13-point block: the parts at the
+    positions r = 0 .. 5, cosine [P] and sine [Q]."""
+    half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
+    mh = (-1, half[1])
+    mid = key(p, 0, "mid")
+    ep, em = net.madd(e0, r6, (fsign, mid)), net.madd(e0, r6, (-fsign, mid))
+    (u2, v2), (u4, v4) = g[2], g[4]
+    hu, du, dv, sv = net.add(u2, u4), net.sub(u4, u2), net.sub(v4, v2), net.add(v2, v4)
+    b1, b2 = net.madd(ep, hu, mh), net.madd(em, du, mh)
+    P = {0: net.add(ep, hu), 2: net.madd(b1, dv, h3), 4: net.madd(b1, dv, (-1, h3[1])),
+         3: net.add(em, du), 1: net.madd(b2, sv, (-1, h3[1])), 5: net.madd(b2, sv, h3)}
+    (u1, v1), (u3, v3), (u5, v5) = g[1], g[3], g[5]
+    su = net.add(u1, u5)
+    w = net.madd(u3, su, mh)
+    d15 = net.sub(v1, v5)
+    lam, mu = net.sub(u5, u1), -net.add(v1, v5)
+    h = _psum(net, (lam, h3), (mu, mh))
+    f = net.madd(-v3, h, (1, half[1]))
+    e = _psum(net, (lam, (1, key(p, 0, "h3half"))), (mu, (1, key(p, 0, "h3sq"))))
+    Q = {0: net.add(u3, su), 2: net.madd(-w, d15, (-1, h3[1])), 4: net.madd(w, d15, (-1, h3[1])),
+         1: -net.add(h, v3), 3: net.sub(e, f), 5: net.add(e, f)}
+    return P, Q
+
+
+def inner16(net, a):
+    """The length-16 inner transform by radix-2 decimation in time in parts:
+    level n over a_s, a_(s + 16/n), ..; the rotation of the odd half's pair
+    of t serves n/2 - t too (its parts mirrored)."""
+    def level(s, n):
+        if n == 2:
+            return {0: net.add(a[s], a[s + 8]), 1: net.sub(a[s], a[s + 8])}, {0: ZERO, 1: ZERO}
+        (re, ie), (ro, io) = level(s, n // 2), level(s + 16 // n, n // 2)
+        R, I = {0: net.add(re[0], ro[0]), n // 2: net.sub(re[0], ro[0])}, {0: ZERO, n // 2: ZERO}
+        for t in range(1, n // 4 + 1):
+            x, y = rotate(net, ro[t], io[t], Fraction(t, n))
+            R[t], I[t] = net.add(re[t], x), net.add(ie[t], y)
+            if 2 * t < n // 2:
+                R[n // 2 - t], I[n // 2 - t] = net.sub(re[t], x), net.sub(y, ie[t])
+        return R, I
+    return level(0, 16)
+
+
+def halves17(net, e0, r8, g, p, m, fsign):
+    """The two 8-point halves (radix 2) of the 17-point block; the sine
+    parts of odd r come as i Q, rotation and multiplication by i in one."""
+    c, cc, ss = coef("cos", 1, 8), coef("cos", 1, 16), coef("sin", 1, 16)
+    mid = key(p, 0, "mid")
+    ep, em = net.madd(e0, r8, (fsign, mid)), net.madd(e0, r8, (-fsign, mid))
+    (u2, v2), (u4, v4), (u6, v6) = g[2], g[4], g[6]
+    hp, hm, wm, wp = net.add(u2, u6), net.sub(u2, u6), net.sub(v2, v6), net.add(v2, v6)
+    cw = net.mul(wp, c)
+    x1, x3 = net.madd(-cw, hm, c), net.madd(cw, hm, c)
+    a0, a2, b1, b3 = net.add(ep, u4), net.sub(ep, u4), net.sub(em, v4), net.add(em, v4)
+    P = {0: net.add(a0, hp), 4: net.sub(a0, hp), 2: net.sub(a2, wm), 6: net.add(a2, wm),
+         1: net.add(b1, x1), 5: net.sub(b1, x1), 3: net.sub(b3, x3), 7: net.add(b3, x3)}
+    (u1, v1), (u3, v3), (u5, v5), (u7, v7) = g[1], g[3], g[5], g[7]
+    s1, s3, d1, d3 = net.add(u1, u7), net.add(u3, u5), net.sub(v1, v7), net.sub(v3, v5)
+    du, sv, sv17, du35 = net.sub(u1, u7), net.add(v3, v5), net.add(v1, v7), net.sub(u3, u5)
+    am, ap, bm, bp = net.sub(du, sv), net.add(du, sv), net.sub(sv17, du35), net.add(sv17, du35)
+    cs = net.mul(net.add(d1, d3), c)
+    d13 = net.sub(s1, s3)
+    neg = lambda k: (-k[0], k[1])  # noqa: E731
+    Q = {0: net.add(s1, s3), 4: net.sub(d3, d1), 2: net.madd(-cs, d13, c), 6: net.madd(-cs, d13, neg(c)),
+         1: ("i", net.cmadd(net.cmul(am, cc), bm, neg(ss))), 5: ("i", net.cmadd(net.cmul(am, neg(ss)), bm, neg(cc))),
+         3: ("i", net.cmadd(net.cmul(ap, ss), bp, neg(cc))), 7: ("i", net.cmadd(net.cmul(ap, neg(cc)), bp, neg(ss)))}
+    return P, Q
+
+
+NETWORKS = {13: (inner12, halves13), 17: (inner16, halves17)}
+
+
+def pair_i(net, k, p, iq):
+    """The output pair (k, N - k) from the cosine part and i times the sine
+    part (Net.pair with the product by i already formed)."""
+    lo, hi = (net.sub(p, iq), net.add(p, iq)) if net.forward else (net.add(p, iq), net.sub(p, iq))
+    net.store(k, lo)
+    net.store(net.n - k, hi)
+
+
+def rader_parts(net, y, row, m=1):
+    """The Rader block on y (length p, multiplier m) as parts of the
+    outputs k_r = m g^r mod p, their pairs (k, p - k) kept by k < p/2, and
+    apart the pairs {k_r: (P, i Q)} whose i Q the block has formed."""
+    p = len(y)
+    M = p - 1
+    inner, halves = NETWORKS[p]
+    a = [y[j] for j in order(p, row["g"])]
+    R, I = inner(net, a)
+    y0 = value(net, y[0])
+    parts = {0: net.add(y0, R[0])}
+    e0 = net.madd(y0, R[0], (-1, key(p, 0, "inv")))
+    # the sine half forward: every sine-kernel product with the other sign,
+    # the half then yields -Q
+    sine_sign = -1 if net.forward else 1
+    g = products(net, p, m, R, I, row, sine_sign)
+    k = kernel(p, row["g"], m)
+    P, Q = halves(net, e0, R[M // 2], g, p, m, 1 if k[M // 2].real > 0 else -1)
+    with_i = {}
+    for r in range(M // 2):
+        k, q = m * pow(row["g"], r, p) % p, Q[r]
+        if isinstance(q, tuple):
+            q = q[1]
+            with_i[k] = (P[r], -q if net.forward else q)
+        else:
+            _put(parts, p, k, P[r], -q if net.forward else q)
+    return parts, with_i
+
+
+def rader_codelet(net, y, row):
+    """The stand-alone prime codelet (m = 1): the block, then every output
+    pair; i Q already formed by the block goes to its pair as it is."""
+    parts, with_i = rader_parts(net, y, row)
+    assemble(net, parts)
+    for k, (pk, iq) in with_i.items():
+        pair_i(net, k, pk, iq)
