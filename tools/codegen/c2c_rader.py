@@ -22,6 +22,7 @@ from c2c_constants import exact, reduce
 from c2c_blocks import ZERO, Prod, _put, assemble, coef, plus, rotate, value
 
 TOLERANCE = 5e-16  # how far a stored kernel constant may lie from its formula
+S3 = 0.8660254037844386
 
 
 def order(p, g):
@@ -68,6 +69,11 @@ def stored(rows):
                         raise ValueError("Rader %d, m %d: K_%d %s stored as %r, the formula gives %r"
                                          % (p, m, t, part, v, want))
                     out[key(p, m, "%s%d" % (part, t))] = abs(v)
+                    if t in row.get("s3v", ()):
+                        s3 = row["s3k"][m][t][part == "im"]
+                        if abs(s3 - abs(v) * S3) > TOLERANCE:
+                            raise ValueError("Rader %d, m %d: sqrt(3)/2 K_%d %s stored as %r" % (p, m, t, part, s3))
+                        out[key(p, m, "s3%s%d" % (part, t))] = s3
         for name, (v, want) in dict(row.get("folded", {}), inv=(row["inv"], 1 / M),
                                     mid=(row["mid"], float(Decimal(p).sqrt() / M))).items():
             if abs(v - want) > TOLERANCE:
@@ -85,12 +91,16 @@ def _psum(net, first, second):
 def products(net, p, m, rt, it, row, sine_sign):
     """The pairs G_t = U_t + i V_t = (K_t/(M/2)) (R_t + i I_t), 0 < t < M/2,
     each U_t and V_t one product formed and one fused; the sine-half
-    products (odd t) enter with sine_sign."""
+    products (odd t) enter with sine_sign.  For the t of row["s3v"] the pair
+    is (U_t, (sqrt(3)/2) V_t)."""
     g = {}
     for t, (re, im) in row["kernel"][m].items():
         cr = (1 if re > 0 else -1, key(p, m, "re%d" % t))
         ci = (1 if im > 0 else -1, key(p, m, "im%d" % t))
         u = net.chain(None, [(rt[t], cr), (it[t], (-ci[0], ci[1]))])
+        if t in row.get("s3v", ()):
+            # (sqrt(3)/2) V_t straight from the constants so multiplied
+            cr, ci = (cr[0], key(p, m, "s3re%d" % t)), (ci[0], key(p, m, "s3im%d" % t))
         v = net.chain(None, [(rt[t], ci), (it[t], cr)])
         g[t] = (-u, -v) if t % 2 and sine_sign < 0 else (u, v)
     return g
@@ -193,7 +203,100 @@ def halves17(net, e0, r8, g, p, m, fsign):
     return P, Q
 
 
-NETWORKS = {13: (inner12, halves13), 17: (inner16, halves17)}
+def _nine(net, x):
+    """The 9-point block with the root W^2 (W = exp(-2 pi i/9)), 3 x 3: the
+    3-point blocks over inputs three apart, the class 2 rotated by W^2 and
+    W^4, a 3-point block across; parts a(0 .. 4), b(1 .. 4)."""
+    half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
+    mh, nh3 = (-1, half[1]), (-1, h3[1])
+    e, mm, ss = [], [], []
+    for r in range(3):
+        t = net.add(x[r + 3], x[r + 6])
+        e.append(net.add(x[r], t))
+        mm.append(net.madd(x[r], t, mh))
+        ss.append(net.mul(net.sub(x[r + 3], x[r + 6]), h3))
+    e12 = net.add(e[1], e[2])
+    a = {0: net.add(e[0], e12), 3: net.madd(e[0], e12, mh)}
+    b = {3: net.mul(net.sub(e[1], e[2]), h3)}
+    g, h = [mm[0]], [ss[0]]
+    for r in (1, 2):
+        gr, hn = rotate(net, mm[r], -ss[r], Fraction(2 * r, 9))
+        g.append(gr)
+        h.append(-hn)
+    g12, h12 = net.add(g[1], g[2]), net.add(h[1], h[2])
+    a[2], b[2] = net.add(g[0], g12), -net.add(h[0], h12)
+    bg, dh = net.madd(g[0], g12, mh), net.sub(h[1], h[2])
+    a[1], a[4] = net.madd(bg, dh, nh3), net.madd(bg, dh, h3)
+    bh, dg = net.madd(h[0], h12, mh), net.sub(g[1], g[2])
+    b[1], b[4] = net.madd(bh, dg, h3), net.madd(bh, dg, nh3)
+    return a, b
+
+
+def inner18(net, a):
+    """The length-18 inner transform as 2 x 9: the butterflies of the pairs
+    (a_(2b), a_(2b + 9)) first, then the 9-point block on the sums and on
+    the differences; the Chinese-remainder map gives R_t, I_t."""
+    cols = [(a[2 * b % 18], a[(2 * b + 9) % 18]) for b in range(9)]
+    (au, bu), (av, bv) = _nine(net, [net.add(*c) for c in cols]), _nine(net, [net.sub(*c) for c in cols])
+    R = {0: au[0], 2: au[2], 4: au[4], 6: au[3], 8: au[1], 9: av[0], 1: av[1], 3: av[3], 5: av[4], 7: av[2]}
+    I = {2: bu[2], 4: bu[4], 6: -bu[3], 8: -bu[1], 1: bv[1], 3: bv[3], 5: -bv[4], 7: -bv[2]}
+    return R, I
+
+
+def _nine_half(net, x0, g0, g1, g2c, turns, folded, sine):
+    """A 9-point half as 3 x 3: the first class x0 (three values by r1), the
+    class T(r1) = G_1 + G_2 w3^r1 + conj(G_3) w3^(2 r1) (w3 = exp(2 pi i/3)),
+    rotated by the turns of r1 = 1, 2, and the combination; the cosine half
+    takes Re(W w3^r2), the sine half (sine set) (-1)^r2 Y + Re(W exp(i pi r2/3))."""
+    half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
+    mh, ph, nh3 = (-1, half[1]), (1, half[1]), (-1, h3[1])
+    (u1, v1), (u2, v2), (u3, v3) = g0, g1, g2c
+    su, sv = net.add(u2, u3), net.add(v2, v3)
+    du, dv = net.sub(u2, u3), net.sub(v2, v3)
+    re0, im0 = net.add(u1, su), net.add(v1, sv)
+    bre, bim = net.madd(u1, su, mh), net.madd(v1, sv, mh)
+    t = {1: (net.madd(bre, dv, nh3), net.madd(bim, du, h3)), 2: (net.madd(bre, dv, h3), net.madd(bim, du, nh3))}
+    out = {}
+    for r1 in range(3):
+        if r1 == 0:
+            rw, iw = re0, Prod(im0, h3)
+        else:
+            tre, tim = t[r1]
+            c, s = coef("cos", *turns[r1]), coef("sin", *turns[r1])
+            rw = _psum(net, (tre, c), (tim, (-s[0], s[1])))
+            iw = _psum(net, (tre, (s[0], folded[(turns[r1], "s")])), (tim, (c[0], folded[(turns[r1], "c")])))
+        x = x0[r1]
+        out[r1] = net.add(x, rw)
+        if sine:
+            nn = net.madd(-x, rw, ph)
+            out[r1 + 3], out[r1 + 6] = plus(net, nn, iw, -1), plus(net, -nn, iw, -1)
+        else:
+            bb = net.madd(x, rw, mh)
+            out[r1 + 3], out[r1 + 6] = plus(net, bb, iw, -1), plus(net, bb, iw)
+    return out
+
+
+def halves19(net, e0, r9, g, p, m, fsign):
+    """The two 9-point halves of the 19-point block; the pairs of t = 3 and 6
+    come as (U_t, (sqrt(3)/2) V_t), F takes the sine half."""
+    half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
+    mh, ph = (-1, half[1]), (1, half[1])
+    folded = {(fr, fn): key(p, 0, "s3%s%d_%d" % (fn, fr[0], fr[1])) for fr in ((1, 9), (2, 9), (1, 18))
+              for fn in ("c", "s")}
+    (u6, w6) = g[6]
+    b6 = net.madd(e0, u6, mh)
+    x0 = {0: net.add(e0, u6), 1: net.sub(b6, w6), 2: net.add(b6, w6)}
+    conj = lambda t: (g[t][0], -g[t][1])  # noqa: E731
+    P = _nine_half(net, x0, g[2], g[8], conj(4), {1: (1, 9), 2: (2, 9)}, folded, False)
+    f = net.mul(r9, (fsign, key(p, 0, "mid")))
+    (u3, w3) = g[3]
+    n3 = net.madd(-f, u3, ph)
+    y0 = {0: net.add(f, u3), 1: net.sub(n3, w3), 2: -net.add(n3, w3)}
+    Q = _nine_half(net, y0, g[1], g[7], conj(5), {1: (1, 18), 2: (1, 9)}, folded, True)
+    return P, Q
+
+
+NETWORKS = {13: (inner12, halves13), 17: (inner16, halves17), 19: (inner18, halves19)}
 
 
 def pair_i(net, k, p, iq):
@@ -221,7 +324,10 @@ def rader_parts(net, y, row, m=1):
     sine_sign = -1 if net.forward else 1
     g = products(net, p, m, R, I, row, sine_sign)
     k = kernel(p, row["g"], m)
-    P, Q = halves(net, e0, R[M // 2], g, p, m, 1 if k[M // 2].real > 0 else -1)
+    fsign = 1 if k[M // 2].real > 0 else -1
+    if (M // 2) % 2:  # F takes the sine half
+        fsign *= sine_sign
+    P, Q = halves(net, e0, R[M // 2], g, p, m, fsign)
     with_i = {}
     for r in range(M // 2):
         k, q = m * pow(row["g"], r, p) % p, Q[r]
