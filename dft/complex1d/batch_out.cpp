@@ -6,7 +6,7 @@
 #include "dft/complex1d/complex1d_params.h"
 #include "dft/complex1d/z1d.h"
 #include "dft/pow2/pow2_params.h"
-#include "dft/pow2/z1d_pow2.h"
+#include "dft/pow2/unrolled.h"
 #include "dft/parallel/z_blocks.h"
 #include "dft/support/block_copy.h"
 #include "dft/support/prefetch_next.h"

@@ -9,7 +9,7 @@ using zeb_codelet_batch_fn = decltype(zeb_dft_node_call::batch);
 
 // The loop, or null when the node is not such a codelet call or has a scale
 // to apply.  The SSE builds' whole-transform 64-point kernel has a loop of
-// the same shape (dft/pow2/z1d_pow2.h), and so has a whole-transform codelet
+// the same shape (dft/pow2/unrolled.h), and so has a whole-transform codelet
 // of the build's table (dft/fixed/c2c_codelets.h) for a batch whose first
 // input and output lie on 16-byte boundaries: the codelet would hand any
 // other to the generic kernel.  The caller checks the unit strides.

@@ -1,7 +1,7 @@
 // Power-of-two selectors of the SSE builds.
 #include "dft/complex1d/pow2_select.h"
 
-#include "dft/pow2/z1d_pow2.h"
+#include "dft/pow2/unrolled.h"
 #include "service/build/build.h"
 #include "service/service.h"
 
@@ -33,13 +33,9 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_pow2_fwd_select)(dfti_descriptor* node) {
   const ZEB_BUILD_NS::Row& r = ZEB_BUILD_NS::row(node);
   node->not_power_of_two = 0;
   int status = 0;
-  if (r.table) {
-    // The root may still hold the parallel drivers' twiddle buffer, which the
-    // dropped large drivers no longer need: free it rather than lose it.
-    zeb_serv_free(node->twiddle_buffer);
-    node->twiddle_buffer = nullptr;
-    status = r.table(node);
-  }
+  // The builder gives back a table the node still holds (the parallel
+  // drivers' buffer of a root whose large drivers were dropped).
+  if (r.table) status = r.table(node);
   node->node_forward = r.fwd;
   return status;
 }

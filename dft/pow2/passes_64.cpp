@@ -12,7 +12,6 @@
 
 #include "dft/pow2/n64_entries.h"
 #include "dft/pow2/radix4.h"
-#include "dft/support/batch_ahead.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -68,16 +67,6 @@ void run(const double* in, double* out) {
   run<fwd>(in, out, ready_roots(fwd, 6));
 }
 
-// A batch (batch_ahead.h), the roots found once.  Against the node kernel
-// called per transform: 64 x 1000 out of place 91-92 against 98-100 us,
-// 64 x 100 8.8 against 9.4 us.
-template <bool fwd>
-void batch(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, bool stream) {
-  const Root(*w)[3] = ready_roots(fwd, 6);
-  zeb_batch_ahead<64>(in, out, count, in_step, out_step, stream,
-                      [w](const double* x, double* y) { run<fwd>(x, y, w); });
-}
-
 }  // namespace
 
 void radix4_passes_64(bool fwd, const double* in, double* out) {
@@ -85,14 +74,6 @@ void radix4_passes_64(bool fwd, const double* in, double* out) {
     run<true>(in, out);
   else
     run<false>(in, out);
-}
-
-void radix4_batch_64(bool fwd, const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step,
-                     bool stream) {
-  if (fwd)
-    batch<true>(in, out, count, in_step, out_step, stream);
-  else
-    batch<false>(in, out, count, in_step, out_step, stream);
 }
 
 ZEB_BUILD_NS_END

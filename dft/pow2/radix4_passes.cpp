@@ -304,13 +304,6 @@ void one_call(const double* ir, const double* ii, double* or_, double* oi, int64
 
 }  // namespace
 
-void radix4_reversed_passes(bool fwd, const double* in, double* out, int64_t n, const double* triples) {
-  if (fwd)
-    reversed_passes<true>(in, out, n, triples);
-  else
-    reversed_passes<false>(in, out, n, triples);
-}
-
 void radix4_stage_roots(bool fwd, StageRoots* r, int64_t n, const double* triples) {
   int64_t at = 0;
   for (int64_t len = 4 * first_length(n); len <= n; len *= 4)

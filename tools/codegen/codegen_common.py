@@ -107,7 +107,7 @@ class _Graph:
                 continue
             live.add(n)
             op = self.ops[n]
-            if op[0] in ("add", "sub"):
+            if op[0] in ("add", "sub", "mulv"):  # mulv: a product of two values
                 stack += [op[1], op[2]]
             elif op[0] == "join":
                 stack += [op[1], op[3]]

@@ -1,0 +1,875 @@
+#!/usr/bin/env python3
+"""Generator of the unrolled power-of-two whole-transform kernels (2 to 1024
+points) of the SSE builds.
+
+usage: unrolled_pow2.py <out.h>
+
+One recipe per length, written once for both directions (R is the quarter
+turn: -i forward, +i backward).  Lengths 2 to 128 are one straight-line body
+each; 256, 512 and 1024 are two passes through a workspace whose inner
+blocks (a first-pass row or column, a second-pass column or step) are
+straight-line bodies that a loop in dft/pow2/unrolled_kernels.cpp walks.
+Every body is a template over how it moves data (Io) and, where it stores
+results, over what it does to each of them (Out: nothing, or the scale), so
+the aligned kernels and their unaligned twins, and the four builds, share
+one arithmetic and give the same bits.
+
+Before writing anything the generator runs every kernel in Python's doubles
+(the same rounded operations the C++ performs) on random data in both
+directions and compares the result with an extended-precision DFT (decimal
+arithmetic, 34 digits); it refuses to write on a mismatch.
+"""
+
+import decimal
+import random
+import struct
+import sys
+
+sys.path.insert(0, __import__("os").path.dirname(__file__))
+from codegen_common import ComplexGraph, c_double, generated_header  # noqa: E402
+
+# cos(k pi / 64) and sin(k pi / 64), k = 0 .. 16, as the kernels store them
+# (some one unit in the last place from the nearest double: these digits are
+# the ones to use).
+COS64 = [1.0, 0.9987954562051724, 0.9951847266721969, 0.989176509964781, 0.9807852804032304, 0.970031253194544,
+         0.9569403357322088, 0.9415440651830208, 0.9238795325112867, 0.9039892931234433, 0.881921264348355,
+         0.8577286100002721, 0.8314696123025452, 0.8032075314806449, 0.773010453362737, 0.7409511253549592,
+         0.7071067811865476]
+SIN64 = [0.0, 0.049067674327418015, 0.0980171403295606, 0.14673047445536175, 0.19509032201612825,
+         0.24298017990326387, 0.29028467725446233, 0.33688985339222005, 0.3826834323650898, 0.4275550934302821,
+         0.47139673682599764, 0.5141027441932217, 0.5555702330196022, 0.5956993044924334, 0.6343932841636455,
+         0.6715589548470183, 0.7071067811865476]
+
+
+def cs(e):
+    """(cos, sin) of e pi / 64 for any integer e, from the stored table by
+    symmetry (signs exact)."""
+    e %= 128
+    if e > 64:
+        c, s = cs(128 - e)
+        return c, -s
+    if e <= 16:
+        return COS64[e], SIN64[e]
+    if e <= 32:
+        return SIN64[32 - e], COS64[32 - e]
+    if e <= 48:
+        return -SIN64[e - 32], COS64[e - 32]
+    return -COS64[64 - e], SIN64[64 - e]
+
+
+def cs_turns(num, den):
+    """(cos, sin) of 2 pi num / den, den dividing 128."""
+    assert 128 % den == 0
+    return cs(num * (128 // den))
+
+
+C4 = COS64[16]
+
+
+class Graph(ComplexGraph):
+    """ComplexGraph with a product of two loaded vectors (a table entry times
+    a value) and a run in Python's doubles."""
+
+    def mulv(self, a, b):
+        return self._node("mulv", a, b)
+
+    def counts(self):
+        live = self._live()
+        adds = sum(1 for n in live if self.ops[n][0] in ("add", "sub"))
+        muls = sum(1 for n in live if self.ops[n][0] in ("mulc", "mulv", "muls"))
+        return adds, muls
+
+    def run(self, loads, s=1.0):
+        """loads: expression -> (re, im); returns store key -> (re, im)."""
+        val = []
+        for op in self.ops:
+            k = op[0]
+            if k == "load":
+                val.append(loads(op[1]))
+                continue
+            a = val[op[1]]
+            if k == "add":
+                b = val[op[2]]
+                val.append((a[0] + b[0], a[1] + b[1]))
+            elif k == "sub":
+                b = val[op[2]]
+                val.append((a[0] - b[0], a[1] - b[1]))
+            elif k == "neg":
+                val.append((-a[0], -a[1]))
+            elif k == "mulc":
+                val.append((op[2] * a[0], op[2] * a[1]))
+            elif k == "mulv":
+                b = val[op[2]]
+                val.append((a[0] * b[0], a[1] * b[1]))
+            elif k == "J":
+                val.append((a[1], -a[0]))
+            elif k == "nJ":
+                val.append((-a[1], a[0]))
+            else:
+                raise ValueError(k)
+        return {key: val[a] for key, a in self.stores}
+
+    def emit_body(self, load, store, indent="    ", separate=False):
+        consts = {}
+        name = lambda n: "v%d" % n
+
+        def const(c):
+            key = c_double(c)
+            if key not in consts:
+                consts[key] = "k%d" % len(consts)
+            return consts[key]
+
+        def expr(op):
+            kind, a = op[0], name(op[1])
+            if kind in ("add", "sub"):
+                return "vec::%s(%s, %s)" % (kind, a, name(op[2]))
+            if kind == "mulv":
+                return "vec::mul(%s, %s)" % (a, name(op[2]))
+            if kind == "neg":
+                return "U::neg(%s)" % a
+            if kind == "mulc":
+                return "vec::mul(%s, %s)" % (a, const(op[2]))
+            if kind == "J":
+                return "U::turn_mi(%s)" % a
+            if kind == "nJ":
+                return "U::turn_pi(%s)" % a
+            raise ValueError(kind)
+
+        # Each load just before its first use and each store as soon as its
+        # value exists, so few values live at once; no store before the last
+        # load unless the block's output cannot alias its input.
+        live = self._live()
+        stores_of = {}
+        for key, a in self.stores:
+            stores_of.setdefault(a, []).append(key)
+        nloads = sum(1 for n in live if self.ops[n][0] == "load")
+        done, lines, pending = set(), [], []
+        loaded = [0]
+
+        def need(n):
+            if n in done:
+                return
+            op = self.ops[n]
+            if op[0] == "load":
+                lines.append("const vec::pd %s = %s;" % (name(n), load(op[1])))
+                loaded[0] += 1
+            else:
+                for m in (op[1:3] if op[0] in ("add", "sub", "mulv") else op[1:2]):
+                    need(m)
+                lines.append("const vec::pd %s = %s;" % (name(n), expr(op)))
+            done.add(n)
+            for key in stores_of.get(n, ()):
+                pending.append((key, n))
+            if separate or loaded[0] == nloads:
+                for key, m in pending:
+                    lines.append(store(key, name(m)))
+                del pending[:]
+
+        for n in range(len(self.ops)):
+            if n in live and self.ops[n][0] != "load":
+                need(n)
+        for key, a in self.stores:
+            need(a)
+        for key, m in pending:
+            lines.append(store(key, name(m)))
+        head = ["const vec::pd %s = U::pair(%s);" % (kn, v) for v, kn in consts.items()]
+        return "".join(indent + line + "\n" for line in head + lines)
+
+
+# ---- signed values: a node and a sign, so that exact negations fold into
+# the additions that follow (a - (-b) is a + b, bit for bit) ----
+
+class S:
+    __slots__ = ("n", "neg")
+
+    def __init__(self, n, neg=False):
+        self.n, self.neg = n, neg
+
+
+class Net:
+    def __init__(self, forward):
+        self.g = Graph()
+        self.forward = forward
+
+    def load(self, expr):
+        return S(self.g.load(expr))
+
+    def add(self, a, b):
+        if a is None:
+            return b
+        if b is None:
+            return a
+        g = self.g
+        if a.neg == b.neg:
+            return S(g.add(a.n, b.n), a.neg)
+        if b.neg:
+            return S(g.sub(a.n, b.n))
+        return S(g.sub(b.n, a.n))
+
+    def neg(self, a):
+        return None if a is None else S(a.n, not a.neg)
+
+    def sub(self, a, b):
+        return self.add(a, self.neg(b))
+
+    def mul(self, a, c):
+        if a is None or c == 0.0:
+            return None
+        if c == 1.0:
+            return a
+        if c == -1.0:
+            return self.neg(a)
+        return S(self.g.mulc(a.n, abs(c)), a.neg != (c < 0))
+
+    def mulv(self, a, t):
+        return S(self.g.mulv(a.n, t.n), a.neg)
+
+    def R(self, a):
+        """The quarter turn of the direction: -i forward, +i backward."""
+        if a is None:
+            return None
+        return S(self.g.J(a.n) if self.forward else self.g.nJ(a.n), a.neg)
+
+    def value(self, a):
+        """A node holding a, negated when it must be."""
+        return self.g.neg(a.n) if a.neg else a.n
+
+    def store(self, key, a):
+        self.g.store(key, self.value(a))
+
+
+# ---- the recipes of lengths 2 to 128 ----
+
+def net8_parts(t, x):
+    """Steps 1 to 3 of the 8-point network on x[0..7]."""
+    e0, e1 = t.add(x[0], x[4]), t.sub(x[0], x[4])
+    e2, e3 = t.add(x[2], x[6]), t.sub(x[2], x[6])
+    o0, o1 = t.add(x[1], x[5]), t.sub(x[1], x[5])
+    o2, o3 = t.add(x[3], x[7]), t.sub(x[3], x[7])
+    p1, p3 = t.mul(o1, C4), t.mul(o3, C4)
+    a, b = t.add(p1, p3), t.sub(p1, p3)
+    return dict(e0=e0, e2=e2, o0=o0, o2=o2, P1=t.add(e1, b), Q1=t.add(e3, a), P2=t.sub(e0, e2),
+                Q2=t.sub(o0, o2), P3=t.sub(e1, b), Q3=t.sub(e3, a))
+
+
+def net8(t, x):
+    p = net8_parts(t, x)
+    ee, oo = t.add(p["e0"], p["e2"]), t.add(p["o0"], p["o2"])
+    X = [None] * 8
+    X[0], X[4] = t.add(ee, oo), t.sub(ee, oo)
+    for k, (P, Q) in ((1, ("P1", "Q1")), (2, ("P2", "Q2"))):
+        r = t.R(p[Q])
+        X[k], X[8 - k] = t.add(p[P], r), t.sub(p[P], r)
+    r = t.R(p["Q3"])
+    X[3], X[5] = t.sub(p["P3"], r), t.add(p["P3"], r)
+    return X
+
+
+def net16(t, x):
+    E = net8(t, [x[2 * m] for m in range(8)])
+    s = [t.add(x[4 * m + 1], x[15 - 4 * m]) for m in range(4)]
+    d = [t.R(t.sub(x[4 * m + 1], x[15 - 4 * m])) for m in range(4)]
+    Sa, Sb, Sc, Sd = t.add(s[0], s[2]), t.sub(s[0], s[2]), t.add(s[1], s[3]), t.sub(s[1], s[3])
+    Da, Db, Dc, Dd = t.add(d[0], d[2]), t.sub(d[0], d[2]), t.add(d[1], d[3]), t.sub(d[1], d[3])
+    C, Sn, c = COS64[8], SIN64[8], C4
+    O = [None] * 8
+    O[0], O[4] = t.add(Sa, Sc), t.add(Da, Dc)
+    u, v = t.mul(t.sub(Sa, Sc), c), t.mul(t.sub(Da, Dc), c)
+    O[2], O[6] = t.add(u, v), t.sub(v, u)
+    p, q = t.add(Sb, Dd), t.sub(Db, Sd)
+    O[1], O[5] = t.add(t.mul(p, C), t.mul(q, Sn)), t.sub(t.mul(q, C), t.mul(p, Sn))
+    p, q = t.sub(Sb, Dd), t.add(Db, Sd)
+    O[3], O[7] = t.add(t.mul(p, Sn), t.mul(q, C)), t.sub(t.mul(q, Sn), t.mul(p, C))
+    return [t.add(E[k], O[k]) for k in range(8)] + [t.sub(E[k], O[k]) for k in range(8)]
+
+
+def rot(t, P, Q, c, s):
+    """(c P - s Q, s P + c Q)."""
+    return t.sub(t.mul(P, c), t.mul(Q, s)), t.add(t.mul(P, s), t.mul(Q, c))
+
+
+def radix4_pairs(t, U, V):
+    """The four output pairs (operands of V +- R(W)) of the 32-point network's
+    step 5 from the class values U[0..3], V[0..3]: X[k], X[16+k], X[8+k],
+    X[24+k] with their mirrors."""
+    al, be = t.add(U[0], U[2]), t.sub(U[0], U[2])
+    ga, de = t.add(V[0], V[2]), t.sub(V[0], V[2])
+    ep, ze = t.add(U[1], U[3]), t.sub(U[1], U[3])
+    et, ka = t.add(V[1], V[3]), t.sub(V[1], V[3])
+    return ((t.add(al, ep), t.add(ga, et)), (t.sub(al, ep), t.sub(ga, et)), (t.sub(be, ka), t.add(de, ze)),
+            (t.add(be, ka), t.sub(de, ze)))
+
+
+def net32_kept(t, x):
+    """The 32-point network of x[0..31] up to its output pairs: returns the
+    dictionary of (V, W) operands by output index k (X[k] = V + R(W), and
+    X[mirror] = V - R(W)), and the (g, p), (h, q) operands of outputs 0/16
+    and 8/24."""
+    cls = [net8_parts(t, [x[4 * m + r] for m in range(8)]) for r in range(4)]
+    A0 = [t.add(t.add(p["e0"], p["e2"]), t.add(p["o0"], p["o2"])) for p in cls]
+    A4 = [t.sub(t.add(p["e0"], p["e2"]), t.add(p["o0"], p["o2"])) for p in cls]
+    pairs = {}
+    g, h = t.add(A0[0], A0[2]), t.sub(A0[0], A0[2])
+    p, q = t.add(A0[1], A0[3]), t.sub(A0[1], A0[3])
+    pairs["0"] = (g, p)
+    pairs[8] = (h, q)
+    u, v = t.mul(A4[1], C4), t.mul(A4[3], C4)
+    a_, b_ = t.add(u, v), t.sub(u, v)
+    pairs[4] = (t.add(A4[0], b_), t.add(A4[2], a_))  # X[4], X[28]
+    pairs[12] = (t.sub(A4[0], b_), t.neg(t.sub(A4[2], a_)))  # X[12] = V + R(W), X[20] = V - R(W)
+    for k in (1, 2, 3):
+        U, V = [None] * 4, [None] * 4
+        for r in range(4):
+            P, Q = cls[r]["P%d" % k], cls[r]["Q%d" % k]
+            if k == 3:
+                Q = t.neg(Q)
+            if r == 0:
+                U[0], V[0] = P, Q
+            else:
+                U[r], V[r] = rot(t, P, Q, *cs(4 * r * k))
+        o1, o2, o3, o4 = radix4_pairs(t, U, V)
+        pairs[k] = o1  # X[k], X[32-k]
+        pairs[16 - k] = (o2[0], t.neg(o2[1]))  # X[16-k] = V + R(W)
+        pairs[8 + k] = o3  # X[8+k], X[24-k]
+        pairs[8 - k] = (o4[0], t.neg(o4[1]))  # X[8-k] = V + R(W), X[24+k] = V - R(W)
+    return pairs
+
+
+def recipe(n, t):
+    """Stores the n outputs of the length-n kernel; returns nothing."""
+    x = [t.load(j) for j in range(n)]
+    X = [None] * n
+    if n == 2:
+        X = [t.add(x[0], x[1]), t.sub(x[0], x[1])]
+    elif n == 4:
+        a, b, p, q = t.add(x[0], x[2]), t.sub(x[0], x[2]), t.add(x[1], x[3]), t.sub(x[1], x[3])
+        r = t.R(q)
+        X = [t.add(a, p), t.add(b, r), t.sub(a, p), t.sub(b, r)]
+    elif n == 8:
+        X = net8(t, x)
+    elif n == 16:
+        X = net16(t, x)
+    elif n == 32:
+        pairs = net32_kept(t, x)
+        g, p = pairs["0"]
+        X[0], X[16] = t.add(g, p), t.sub(g, p)
+        for k in range(1, 16):
+            V, W = pairs[k]
+            r = t.R(W)
+            X[k], X[32 - k] = t.add(V, r), t.sub(V, r)
+        # pairs[8]: X[8] = h + R(q), X[24] = h - R(q)
+    elif n == 64:
+        X = recipe64(t, x)
+    elif n == 128:
+        X = recipe128(t, x)
+    for k in range(n):
+        t.store(k, X[k])
+
+
+def recipe64(t, x):
+    F = net8(t, [x[8 * m] for m in range(8)])
+    Pp = {}
+    for r in range(1, 8):
+        lead = {n: n for n in (r, 32 - r, 16 + r, 16 - r)}
+        Sx = {n: t.add(x[n], x[(64 - n) % 64]) for n in lead}
+        Dx = {n: t.R(t.sub(x[n], x[(64 - n) % 64])) for n in lead}
+        a, b = t.add(Sx[r], Sx[32 - r]), t.add(Sx[16 + r], Sx[16 - r])
+        c_, d = t.sub(Sx[r], Sx[32 - r]), t.sub(Sx[16 + r], Sx[16 - r])
+        e, f = t.add(Dx[r], Dx[32 - r]), t.sub(Dx[r], Dx[32 - r])
+        g_, h = t.add(Dx[16 + r], Dx[16 - r]), t.sub(Dx[16 + r], Dx[16 - r])
+        P = [t.add(a, b), t.add(c_, g_), t.sub(a, b), t.sub(c_, g_)]
+        Q = [t.add(f, h), t.sub(e, d), t.sub(f, h), t.add(e, d)]
+        for k1 in range(4):
+            if k1 == 0:
+                Pp[r, 0] = (P[0], Q[0])
+            elif r * k1 == 8:
+                # cos = sin = c: the two products formed once
+                cp, cq = t.mul(P[k1], C4), t.mul(Q[k1], C4)
+                Pp[r, k1] = (t.add(cp, cq), t.sub(cq, cp))
+            else:
+                co, si = cs(2 * r * k1)
+                Pp[r, k1] = (t.add(t.mul(P[k1], co), t.mul(Q[k1], si)), t.sub(t.mul(Q[k1], co), t.mul(P[k1], si)))
+    X = [None] * 64
+    C, Sn, c = COS64[8], SIN64[8], C4
+    for k1 in range(4):
+        A, B = F[k1], F[k1 + 4]
+        U = {r: Pp[r, k1][0] for r in range(1, 8)}
+        T = {r: Pp[r, k1][1] for r in range(1, 8)}
+        e1, e2, e3, e4 = t.add(A, U[4]), t.sub(A, U[4]), t.sub(B, T[4]), t.add(B, T[4])
+        e5, e6, e7, e8 = t.add(U[2], U[6]), t.sub(U[2], U[6]), t.add(T[2], T[6]), t.sub(T[2], T[6])
+        p6, p7 = t.mul(e6, c), t.mul(e7, c)
+        e9, e10 = t.add(p6, p7), t.sub(p7, p6)
+        E = [t.add(e1, e5), t.add(e4, e9), t.add(e2, e8), t.add(e3, e10), t.sub(e1, e5), t.sub(e4, e9),
+             t.sub(e2, e8), t.sub(e3, e10)]
+        o1, o2, o3, o4 = t.add(U[1], U[7]), t.sub(U[1], U[7]), t.add(T[1], T[7]), t.sub(T[1], T[7])
+        o5, o6, o7, o8 = t.add(U[3], U[5]), t.sub(U[5], U[3]), t.add(T[3], T[5]), t.sub(T[5], T[3])
+        O = [None] * 8
+        O[0], O[4] = t.add(o1, o5), t.add(o4, o8)
+        o9, o10 = t.mul(t.sub(o1, o5), c), t.mul(t.sub(o4, o8), c)
+        O[2], O[6] = t.add(o9, o10), t.sub(o10, o9)
+        o11, o12, o13, o14 = t.add(o2, o7), t.sub(o3, o6), t.sub(o2, o7), t.add(o3, o6)
+        O[1], O[5] = t.add(t.mul(o11, C), t.mul(o12, Sn)), t.sub(t.mul(o12, C), t.mul(o11, Sn))
+        O[3], O[7] = t.add(t.mul(o13, Sn), t.mul(o14, C)), t.sub(t.mul(o14, Sn), t.mul(o13, C))
+        for k2 in range(8):
+            X[k1 + 4 * k2] = t.add(E[k2], O[k2])
+            X[k1 + 4 * k2 + 32] = t.sub(E[k2], O[k2])
+    return X
+
+
+def recipe128(t, x):
+    kept = []
+    for r in range(4):
+        pairs = net32_kept(t, [x[4 * a + r] for a in range(32)])
+        kv = {}
+        kv["E"], kv["O"] = pairs["0"]
+        for k in range(1, 16):
+            kv[k] = pairs[k]
+        kept.append(kv)
+    X = [None] * 128
+    c = C4
+    A = [t.add(kv["E"], kv["O"]) for kv in kept]
+    B = [t.sub(kv["E"], kv["O"]) for kv in kept]
+    G, H, P, Q = t.add(A[0], A[2]), t.sub(A[0], A[2]), t.add(A[1], A[3]), t.sub(A[1], A[3])
+    rq = t.R(Q)
+    X[0], X[64], X[32], X[96] = t.add(G, P), t.sub(G, P), t.add(H, rq), t.sub(H, rq)
+    u, v = t.mul(B[1], c), t.mul(B[3], c)
+    a, b = t.add(u, v), t.sub(u, v)
+    r1, r2 = t.R(t.add(B[2], a)), t.R(t.sub(B[2], a))
+    X[16], X[112] = t.add(t.add(B[0], b), r1), t.sub(t.add(B[0], b), r1)
+    X[80], X[48] = t.add(t.sub(B[0], b), r2), t.sub(t.sub(B[0], b), r2)
+    for tt in range(1, 16):
+        U, V = [None] * 4, [None] * 4
+        for r in range(4):
+            C_, S_ = kept[r][tt]
+            if r == 0:
+                U[0], V[0] = C_, S_
+            else:
+                U[r], V[r] = rot(t, C_, S_, *cs(r * tt))
+        o1, o2, o3, o4 = radix4_pairs(t, U, V)
+        for (Vv, W), k, km in ((o1, tt, 128 - tt), (o2, 64 + tt, 64 - tt), (o3, 32 + tt, 96 - tt), (o4, 96 + tt, 32 - tt)):
+            rw = t.R(W)
+            X[k], X[km] = t.add(Vv, rw), t.sub(Vv, rw)
+    return X
+
+
+# ---- formal complex values for the two-pass blocks: a + j b with a, b
+# vectors and j a formal unit that no instruction sees; a product by a
+# constant e^(j phi) costs real multiplications only ----
+
+class F:
+    __slots__ = ("a", "b")
+
+    def __init__(self, a, b=None):
+        self.a, self.b = a, b
+
+
+def fadd(t, x, y):
+    return F(t.add(x.a, y.a), t.add(x.b, y.b))
+
+
+def fsub(t, x, y):
+    return F(t.sub(x.a, y.a), t.sub(x.b, y.b))
+
+
+def frot(t, x, c, s):
+    """x (c + j s)."""
+    if s == 0.0:
+        return F(t.mul(x.a, c), t.mul(x.b, c))
+    if c == 0.0:
+        return F(t.neg(t.mul(x.b, s)), t.mul(x.a, s))
+    if abs(c) == abs(s) and x.a is not None and x.b is not None:
+        # c (a - b s/c) and c (a s/c + b): two products
+        q = s / c
+        return F(t.mul(t.sub(x.a, t.mul(x.b, q)), c), t.mul(t.add(t.mul(x.a, q), x.b), c))
+    return F(t.sub(t.mul(x.a, c), t.mul(x.b, s)), t.add(t.mul(x.a, s), t.mul(x.b, c)))
+
+
+def conj(t, x):
+    return None if x is None else F(x.a, t.neg(x.b))
+
+
+def fdft(t, z, sign):
+    """The formal DFT sum_m z_m e^(sign j 2 pi m k / M), radix 2 in time;
+    entries of z may be None (zero)."""
+    M = len(z)
+    if all(v is None for v in z):
+        return [None] * M
+    if M == 1:
+        return list(z)
+    E, O = fdft(t, z[0::2], sign), fdft(t, z[1::2], sign)
+    if M >= 4 and all(v is None or v.b is None for v in z):
+        # j-free input: out[M - k] is out[k] with j negated, and
+        # out[M/2 - k] = conj(E[k] - w^k O[k]), so k <= M/4 suffice
+        out = [None] * M
+        for k in range(M // 4 + 1):
+            e, o = E[k], O[k]
+            if o is not None and k:
+                c, s = cs_turns(k, M)
+                o = frot(t, o, c, sign * s)
+            lo = e if o is None else (o if e is None else fadd(t, e, o))
+            hi = e if o is None else (F(t.neg(o.a), t.neg(o.b)) if e is None else fsub(t, e, o))
+            out[k] = lo
+            out[M // 2 - k] = conj(t, hi)
+        for k in range(M // 2 + 1, M):
+            out[k] = conj(t, out[M - k])
+        return out
+    out = [None] * M
+    for k in range(M // 2):
+        o = O[k]
+        if o is not None and k:
+            c, s = cs_turns(k, M)
+            o = frot(t, o, c, sign * s)
+        e = E[k]
+        if e is None:
+            out[k], out[k + M // 2] = o, (None if o is None else F(t.neg(o.a), t.neg(o.b)))
+        elif o is None:
+            out[k], out[k + M // 2] = e, e
+        else:
+            out[k], out[k + M // 2] = fadd(t, e, o), fsub(t, e, o)
+    return out
+
+
+def pair_row(t, xa, xb, cols, stride, tw):
+    """First-pass row of the 256- and 1024-point kernels: the column pair
+    (c, cols - c) from xa = x + c and xb = x + N - c, m = 0..7 at the given
+    stride; returns the 16 workspace values (sums, then differences)."""
+    s = [t.add(xa[m], xb[m]) for m in range(8)]
+    d = [t.R(t.sub(xa[m], xb[m])) for m in range(8)]
+    PQ = fdft(t, [F(s[m], d[m]) for m in range(8)], -1)
+    out = [None] * 16
+    out[0], out[8] = PQ[0].a, PQ[0].b
+    for k in range(1, 8):
+        C, Sn = tw[k]
+        P, Q = PQ[k].a, PQ[k].b
+        out[k] = t.sub(t.mulv(P, C), t.mulv(Q, Sn))
+        out[8 + k] = t.add(t.mulv(P, Sn), t.mulv(Q, C))
+    return out
+
+
+def column_sweep(t, A, B, Sg, Dg, M):
+    """Second pass of the 256- and 1024-point kernels for one first-pass
+    frequency: y[k2] = (A or B by the parity of k2) + sum over g = 1 .. M/2-1
+    of S_g cos(2 pi g k2 / M) + D_g sin(2 pi g k2 / M), real coefficients
+    only, factored R x Q (g = r + R q, k2 = k + Q s): residue 0, residue
+    R/2, and the residues r and R - r together through the mirrors
+    S_(M-g) = S_g, D_(M-g) = -D_g, each a Q-point formal transform rotated
+    by 2 pi r k / M, then an R-point formal transform across the residues."""
+    R = 8 if M == 32 else 16
+    Q = M // R
+
+    def u(g):  # S_g + j D_g, mirrored above M/2
+        return F(Sg[g], Dg[g]) if g < M // 2 else F(Sg[M - g], t.neg(Dg[M - g]))
+
+    def re_of(z):  # sum z_n e^(+j 2 pi n k / len) -> its j-free part, per k
+        return [v.a if v is not None else None for v in fdft(t, z, +1)]
+
+    # residue 0: (A | B) + sum_q (S cos + D sin)(2 pi q k / Q), q = 1 .. Q/2-1
+    f0 = re_of([None] + [F(Sg[R * q], t.neg(Dg[R * q])) for q in range(1, Q // 2)] + [None] * (Q // 2))
+    F0 = [t.add(A if k % 2 == 0 else B, f0[k]) for k in range(Q)]
+    # residue R/2: g = R/2 + R q
+    zh = [None] * M
+    for q in range(Q // 2):
+        g = R // 2 + R * q
+        zh[g] = F(Sg[g], t.neg(Dg[g]))
+    Fh = re_of(zh)[:Q]
+    # residues r and R - r
+    W = {}
+    for r in range(1, R // 2):
+        GH = fdft(t, [u(r + R * q) for q in range(Q)], -1)
+        for k in range(Q):
+            c, sn = cs_turns(r * k, M)
+            g = GH[k] if k == 0 else frot(t, GH[k], c, -sn)
+            W[r, k] = g
+    # across the residues: the cosine sums of the G' and the sine sums of
+    # the H', which outputs s and R - s share
+    out = [None] * M
+    for k in range(Q):
+        Pc = fdft(t, [None] + [F(W[r, k].a) for r in range(1, R // 2)] + [None] * (R // 2), +1)
+        Ps = fdft(t, [None] + [F(W[r, k].b) for r in range(1, R // 2)] + [None] * (R // 2), +1)
+        even, odd = t.add(F0[k], Fh[k]), t.sub(F0[k], Fh[k])
+        for s_ in range(R // 2 + 1):
+            base = even if s_ % 2 == 0 else odd
+            if s_ == 0 or s_ == R // 2:
+                out[k + Q * s_] = t.add(base, Pc[s_].a)
+                continue
+            out[k + Q * s_] = t.add(base, t.add(Pc[s_].a, Ps[s_].b))
+            out[k + Q * (R - s_)] = t.add(base, t.sub(Pc[s_].a, Ps[s_].b))
+    return out
+
+
+def real_form(t, y, M):
+    """(A_j, B_j) = (sum y_n cos, sum y_n sin) (2 pi j n / M) for j = 0..M/2."""
+    Z = fdft(t, [F(v, None) for v in y], +1)
+    return [(Z[j].a, Z[j].b) for j in range(M // 2 + 1)]
+
+
+def entry(t, expr):
+    return t.load(expr)
+
+
+def blocks(n, forward):
+    """The straight-line blocks of a two-pass kernel: name -> (Net, kind)
+    with loads named by C++ expressions."""
+    out = {}
+    R = lambda: Net(forward)
+    if n in (256, 1024):
+        cols, stride = n // 8, n // 8
+        t = R()
+        x = [t.load("x + %d" % (2 * stride // 2 * j)) for j in range(16)]
+        W = net16(t, x)
+        for k in range(16):
+            t.store("w + %d" % (2 * k), W[k])
+        out["row0"] = t
+        t = R()
+        xa = [t.load("xa + %d" % (2 * stride * m)) for m in range(8)]
+        xb = [t.load("xb - %d" % (2 * stride * m)) for m in range(8)]
+        tw = {k: (t.load("tw + %d" % (4 * (k - 1))), t.load("tw + %d" % (4 * (k - 1) + 2))) for k in range(1, 8)}
+        W = pair_row(t, xa, xb, cols, stride, tw)
+        for k in range(16):
+            t.store("w + %d" % (2 * k), W[k])
+        out["row"] = t
+        t = R()
+        half = cols // 2
+        A, B = t.load("w + 0"), t.load("w + 16")
+        Sg = {g: t.load("w + %d" % (32 * g)) for g in range(1, half)}
+        Dg = {g: t.load("w + %d" % (32 * g + 16)) for g in range(1, half)}
+        Y = column_sweep(t, A, B, Sg, Dg, cols)
+        for k2 in range(cols):
+            t.store("y + %d" % (16 * k2), Y[k2])
+        out["sweep"] = t
+    else:
+        t = R()
+        y = [t.load("x + %d" % (32 * m)) for m in range(32)]
+        Z = fdft(t, [F(v, None) for v in y], +1)
+        # E and O: the sums of the even and the odd y, the operands of
+        # frequencies 0 and 16
+        E = fdft(t, [F(v, None) for v in y[0::2]], +1)[0].a
+        O = fdft(t, [F(v, None) for v in y[1::2]], +1)[0].a
+        t.store("w + 0", E)
+        t.store("w + 32", O)
+        for p in range(1, 16):
+            t.store("w + %d" % (64 * p), Z[p].a)
+            t.store("w + %d" % (64 * p + 32), Z[p].b)
+        out["column"] = t
+        t = R()
+        z = [t.load("w + %d" % (2 * m)) for m in range(32)]
+        AB = real_form(t, z, 32)
+        t.store("y + 0", AB[0][0])
+        t.store("y + %d" % (2 * 256), AB[16][0])
+        for j in range(1, 16):
+            A_, B_ = AB[j]
+            r = t.R(B_)
+            t.store("y + %d" % (32 * j), t.add(A_, r))
+            t.store("y + %d" % (2 * (512 - 16 * j)), t.sub(A_, r))
+        out["step0"] = t
+        t = R()
+        G = []
+        for c in range(16):
+            C_, S_ = t.load("wp + %d" % (2 * c)), t.load("wp + %d" % (2 * c + 32))
+            if c == 0:
+                G.append(F(C_, S_))
+            else:
+                co, si = t.load("tw + %d" % (4 * (c - 1))), t.load("tw + %d" % (4 * (c - 1) + 2))
+                G.append(F(t.sub(t.mulv(C_, co), t.mulv(S_, si)), t.add(t.mulv(C_, si), t.mulv(S_, co))))
+        AB = fdft(t, G, +1)
+        for k2 in range(16):
+            r = t.R(AB[k2].b)
+            t.store("ya + %d" % (64 * k2), t.add(AB[k2].a, r))
+            t.store("yb - %d" % (64 * k2), t.sub(AB[k2].a, r))
+        out["step"] = t
+    return out
+
+
+# ---- the Python run of whole kernels, for the check ----
+
+def table(n):
+    import math
+    rows, K, sign, pi_n = {256: (15, 7, -1, 0.01227184630308513), 512: (15, 15, 1, 0.006135923151542565),
+                           1024: (63, 7, -1, 0.0030679615757712823)}[n]
+    t = []
+    for r in range(1, rows + 1):
+        for k in range(1, K + 1):
+            a = float(2 * r * k) * pi_n
+            c, s = math.cos(a), math.sin(a)
+            t += [c, c, (0.0 - s) if sign < 0 else s, (0.0 - s) if sign < 0 else s]
+    return t
+
+
+class Mem:
+    """Named double arrays with pointer arithmetic in doubles, as the C++
+    sees them."""
+
+    def __init__(self, arrays):
+        self.arrays = arrays
+
+    def load(self, base, expr):
+        name, off = base[expr.split()[0]]
+        parts = expr.split()
+        d = 0 if len(parts) == 1 else (int(parts[2]) if parts[1] == "+" else -int(parts[2]))
+        arr = self.arrays[name]
+        i = off + d
+        return (arr[i], arr[i + 1])
+
+    def store(self, base, expr, v):
+        name, off = base[expr.split()[0]]
+        parts = expr.split()
+        d = 0 if len(parts) == 1 else (int(parts[2]) if parts[1] == "+" else -int(parts[2]))
+        arr = self.arrays[name]
+        arr[off + d], arr[off + d + 1] = v
+
+
+def run_block(net, mem, base, s=1.0):
+    res = net.g.run(lambda e: mem.load(base, e))
+    for key, v in res.items():
+        mem.store(base, key, (s * v[0], s * v[1]) if s != 1.0 else v)
+
+
+def run_kernel(n, forward, x):
+    """x: list of (re, im); returns the unscaled output list."""
+    flat = [v for z in x for v in z]
+    if n <= 128:
+        t = Net(forward)
+        recipe(n, t)
+        res = t.g.run(lambda j: x[j])
+        return [res[k] for k in range(n)]
+    b = blocks(n, forward)
+    mem = Mem({"x": flat, "w": [0.0] * (2 * n), "y": [0.0] * (2 * n), "t": table(n)})
+    if n in (256, 1024):
+        cols = n // 8
+        run_block(b["row0"], mem, {"x": ("x", 0), "w": ("w", 0)})
+        for c in range(1, cols // 2):
+            base = {"xa": ("x", 2 * c), "xb": ("x", 2 * (n - c)), "tw": ("t", 28 * (c - 1)), "w": ("w", 32 * c)}
+            run_block(b["row"], mem, base)
+        for k1 in range(8):
+            run_block(b["sweep"], mem, {"w": ("w", 2 * k1), "y": ("y", 2 * k1)})
+    else:
+        for c in range(16):
+            run_block(b["column"], mem, {"x": ("x", 2 * c), "w": ("w", 2 * c)})
+        run_block(b["step0"], mem, {"w": ("w", 0), "y": ("y", 0)})
+        for p in range(1, 16):
+            base = {"wp": ("w", 64 * p), "tw": ("t", 60 * (p - 1)), "ya": ("y", 2 * p), "yb": ("y", 2 * (512 - p))}
+            run_block(b["step"], mem, base)
+    y = mem.arrays["y"]
+    return [(y[2 * k], y[2 * k + 1]) for k in range(n)]
+
+
+def reference(n, forward, x):
+    """The DFT in 34-digit decimal arithmetic, angles exact by index."""
+    decimal.getcontext().prec = 34
+    D = decimal.Decimal
+    pi = D("3.141592653589793238462643383279502884")
+
+    def cosd(a):
+        a2, term, s, k = a * a, D(1), D(1), 0
+        while True:
+            k += 2
+            term = -term * a2 / (k * (k - 1))
+            if abs(term) < D("1e-40"):
+                return s
+            s += term
+
+    cos_t = [cosd(2 * pi * j / n) for j in range(n)]
+    sin_t = [cosd(2 * pi * j / n - pi / 2) for j in range(n)]
+    xs = [(D(a), D(b)) for a, b in x]
+    sg = -1 if forward else 1
+    out = []
+    for k in range(n):
+        re = im = D(0)
+        for j, (a, b) in enumerate(xs):
+            i = (j * k) % n
+            c, s = cos_t[i], sg * sin_t[i]
+            re += a * c - b * s
+            im += a * s + b * c
+        out.append((float(re), float(im)))
+    return out
+
+
+def check(n):
+    rnd = random.Random(n)
+    for forward in (True, False):
+        x = [(rnd.uniform(-1, 1), rnd.uniform(-1, 1)) for _ in range(n)]
+        got, ref = run_kernel(n, forward, x), reference(n, forward, x)
+        norm = sum(abs(a) + abs(b) for a, b in x)
+        bound = 2.0 * max(1, n.bit_length() - 1) * 2.0 ** -52 * norm
+        err = max(max(abs(g[0] - r[0]), abs(g[1] - r[1])) for g, r in zip(got, ref))
+        if not err <= bound:
+            raise SystemExit("unrolled_pow2: length %d %s: error %g above %g" %
+                             (n, "forward" if forward else "backward", err, bound))
+        # an impulse at 0 gives exactly (1, +0) everywhere
+        imp = run_kernel(n, forward, [(1.0, 0.0)] + [(0.0, 0.0)] * (n - 1))
+        if any(struct.pack("<dd", *v) != struct.pack("<dd", 1.0, 0.0) for v in imp):
+            raise SystemExit("unrolled_pow2: length %d: impulse at 0 is not exactly 1" % n)
+
+
+# ---- C++ ----
+
+# How a block moves data, by the pointer it names: the caller's arrays
+# through the body's X (input) and Y (output), the workspace through
+# U::Work, the twiddle table through U::Aligned.
+MOVER = {"in": "X", "x": "X", "xa": "X", "xb": "X", "w": "U::Work", "wp": "U::Work", "tw": "U::Aligned",
+         "out": "Y", "y": "Y", "ya": "Y", "yb": "Y"}
+
+
+def mover(expr):
+    return MOVER[expr.split()[0]]
+
+
+def member(name, net, args, scaled, separate=False):
+    def load(e):
+        if isinstance(e, int):
+            e = "in + %d" % (2 * e)
+        return "%s::ld(%s)" % (mover(e), e)
+
+    def store(key, v):
+        return ("%s::st(%s, o(%s));" if scaled else "%s::st(%s, %s);") % (mover(key), key, v)
+
+    a, m = net.g.counts()
+    oarg = ", const Out& o" if scaled else ""
+    return ("  // %d complex additions, %d multiplications\n  template <class X, class Y, class Out>\n"
+            "  static void %s(%s%s) {\n%s  }\n" % (a, m, name, args, oarg, net.g.emit_body(load, store, "    ", separate)))
+
+
+SIGNATURES = {"row0": "const double* x, double* w", "row": "const double* xa, const double* xb, const double* tw, "
+              "double* w", "sweep": "const double* w, double* y", "column": "const double* x, double* w",
+              "step0": "const double* w, double* y", "step": "const double* wp, const double* tw, double* ya, "
+              "double* yb"}
+
+
+def write(path):
+    lengths = [2, 4, 8, 16, 32, 64, 128, 256, 512, 1024]
+    for n in lengths:
+        check(n)
+    parts = ["template <int N, bool Forward>\nstruct Unrolled;\n"]
+    summary = []
+    for n in lengths:
+        for forward in (True, False):
+            members = []
+            if n <= 128:
+                t = Net(forward)
+                recipe(n, t)
+                t.g.stores = [("out + %d" % (2 * k), v) for k, v in t.g.stores]
+                members.append(member("run", t, "const double* in, double* out", True))
+                nets = {"run": t}
+            else:
+                nets = blocks(n, forward)
+                for kind, net in nets.items():
+                    members.append(member(kind, net, SIGNATURES[kind], kind in ("sweep", "step0", "step"), True))
+            if forward:
+                for kind, net in nets.items():
+                    a, m = net.g.counts()
+                    summary.append("n%d %s: %d complex additions, %d multiplications" % (n, kind, a, m))
+            parts.append("template <>\nstruct Unrolled<%d, %s> {\n%s};\n" %
+                         (n, "true" if forward else "false", "".join(members)))
+    head = generated_header("tools/codegen/unrolled_pow2.py <out.h>",
+                            ["unrolled power-of-two kernels, 2 to 1024 points, per block (forward; backward alike)"] +
+                            summary + ["every kernel checked against a 34-digit DFT before writing"])
+    text = (head + "// Included inside the build namespace by dft/pow2/unrolled_kernels.cpp, after\n"
+            "// the per-build vocabulary U (dft/pow2/unrolled_vec.h).\n" + "\n".join(parts))
+    with open(path, "w") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        raise SystemExit(__doc__)
+    write(sys.argv[1])
