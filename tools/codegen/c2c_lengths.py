@@ -48,7 +48,7 @@ the scale; for the others additions and subtractions together and the
 products by constants without the scale.  bwd lists what differs backward.
 """
 
-from c2c_rader_lengths import RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS
+from c2c_rader_lengths import RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS
 
 LENGTHS = {
     2: dict(method="pow2"),
@@ -138,6 +138,7 @@ SPLIT_COUNTS["avx"].update(RADER_SPLIT_COUNTS)
 CORRECTED = {
     (27, True): {"sub": 48},
 }
+CORRECTED.update(RADER_CORRECTED)
 
 
 def expected_counts(n, forward, fused):

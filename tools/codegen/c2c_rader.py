@@ -209,22 +209,24 @@ def _nine(net, x):
     W^4, a 3-point block across; parts a(0 .. 4), b(1 .. 4)."""
     half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
     mh, nh3 = (-1, half[1]), (-1, h3[1])
-    e, mm, ss = [], [], []
+    e, mm, d = [], [], []
     for r in range(3):
         t = net.add(x[r + 3], x[r + 6])
         e.append(net.add(x[r], t))
         mm.append(net.madd(x[r], t, mh))
-        ss.append(net.mul(net.sub(x[r + 3], x[r + 6]), h3))
+        d.append(net.sub(x[r + 3], x[r + 6]))
     e12 = net.add(e[1], e[2])
     a = {0: net.add(e[0], e12), 3: net.madd(e[0], e12, mh)}
     b = {3: net.mul(net.sub(e[1], e[2]), h3)}
-    g, h = [mm[0]], [ss[0]]
+    # the sine parts (sqrt(3)/2) d_r are formed (rotated, or the addend of
+    # the halving); h_0 + (h_1 + h_2) takes its product fused
+    g, h = [mm[0]], [net.mul(d[0], h3)]
     for r in (1, 2):
-        gr, hn = rotate(net, mm[r], -ss[r], Fraction(2 * r, 9))
+        gr, hn = rotate(net, mm[r], -net.mul(d[r], h3), Fraction(2 * r, 9))
         g.append(gr)
         h.append(-hn)
     g12, h12 = net.add(g[1], g[2]), net.add(h[1], h[2])
-    a[2], b[2] = net.add(g[0], g12), -net.add(h[0], h12)
+    a[2], b[2] = net.add(g[0], g12), -net.madd(h12, d[0], h3)
     bg, dh = net.madd(g[0], g12, mh), net.sub(h[1], h[2])
     a[1], a[4] = net.madd(bg, dh, nh3), net.madd(bg, dh, h3)
     bh, dg = net.madd(h[0], h12, mh), net.sub(g[1], g[2])
@@ -291,7 +293,8 @@ def halves19(net, e0, r9, g, p, m, fsign):
     f = net.mul(r9, (fsign, key(p, 0, "mid")))
     (u3, w3) = g[3]
     n3 = net.madd(-f, u3, ph)
-    y0 = {0: net.add(f, u3), 1: net.sub(n3, w3), 2: -net.add(n3, w3)}
+    # F formed for the halving, fused into F + U_3
+    y0 = {0: net.madd(u3, r9, (fsign, key(p, 0, "mid"))), 1: net.sub(n3, w3), 2: -net.add(n3, w3)}
     Q = _nine_half(net, y0, g[1], g[7], conj(5), {1: (1, 18), 2: (1, 9)}, folded, True)
     return P, Q
 
