@@ -41,6 +41,7 @@ ENTRIES = [
     ("cos", 5, 27, 0.3960797660391568), ("sin", 5, 27, 0.918216106880274),
     ("cos", 7, 27, 0.05814482891047583), ("sin", 7, 27, 0.9983081582712682),
     ("cos", 8, 27, 0.2868032327110902), ("sin", 8, 27, 0.9579895123154889),
+    ("cos", 4, 9, 0.9396926207859084), ("sin", 4, 9, 0.3420201433256687),
 ]
 
 # Constants stored as the doubles nearest their formulas (values computed here).
@@ -90,7 +91,12 @@ _PI = Decimal("3.14159265358979323846264338327950288419716939937510")
 
 
 def formula(key):
-    """cos(2 pi u) or sin(2 pi u), correctly rounded (Taylor series in 40 digits)."""
+    """cos(2 pi u) or sin(2 pi u), correctly rounded."""
+    return float(exact(key))
+
+
+def exact(key):
+    """cos(2 pi u) or sin(2 pi u) in 40 digits (Taylor series)."""
     f, u = key
     with localcontext() as ctx:
         ctx.prec = 40
@@ -100,7 +106,7 @@ def formula(key):
             term = -term * x * x / ((k + 1) * (k + 2))
             total += term
             k += 2
-        return float(total)
+        return +total
 
 
 def ulps(a, b):

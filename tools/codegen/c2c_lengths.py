@@ -48,7 +48,7 @@ with its factors, and the per-site choices that fix the network's grouping:
                                     and fuses the second (the other way
                                     round by default)
     "pfa"        prime-factor p x q (c2c_pfa.py), the rows in c2c_pfa_lengths.py
-The next lengths (Rader) add methods and rows here.
+    "rader"      Rader's method (c2c_rader.py), the rows in c2c_rader_lengths.py
 
 Counts: for the fused build by kind, the multiplications including the N by
 the scale; for the others additions and subtractions together and the
@@ -56,6 +56,7 @@ products by constants without the scale.  bwd lists what differs backward.
 """
 
 from c2c_pfa_lengths import PFA_CORRECTED, PFA_FUSED_COUNTS, PFA_LENGTHS, PFA_PLAIN_COUNTS, PFA_SPLIT_COUNTS
+from c2c_rader_lengths import RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS
 
 LENGTHS = {
     2: dict(method="pow2"),
@@ -86,6 +87,7 @@ LENGTHS = {
     64: dict(method="ct", p=16, q=4, site_avx2={"nyquist_prods": True}),
 }
 LENGTHS.update(PFA_LENGTHS)
+LENGTHS.update(RADER_LENGTHS)
 
 # suffix -> issue parameters; a build not named here issues like "sse2".
 #   fused    product-sums as fused multiply-adds
@@ -120,6 +122,7 @@ FUSED_COUNTS = {
     64: ((192, 192, 130, 76, 31, 31), {}),
 }
 FUSED_COUNTS.update(PFA_FUSED_COUNTS)
+FUSED_COUNTS.update(RADER_FUSED_COUNTS)
 
 # Other builds: (additions and subtractions, products by constants, swap, flip).
 PLAIN_COUNTS = {
@@ -128,6 +131,7 @@ PLAIN_COUNTS = {
     25: (176, 112, 12, 10), 27: (190, 110, 13, 12), 49: (456, 324, 24, 24), 64: (460, 132, 31, 31),
 }
 PLAIN_COUNTS.update(PFA_PLAIN_COUNTS)
+PLAIN_COUNTS.update(RADER_PLAIN_COUNTS)
 
 
 # Builds that state additions and subtractions apart: suffix -> {N: ((add,
@@ -139,6 +143,7 @@ SPLIT_COUNTS = {
 }
 for _sfx, _rows in PFA_SPLIT_COUNTS.items():
     SPLIT_COUNTS.setdefault(_sfx, {}).update(_rows)
+SPLIT_COUNTS["avx"].update(RADER_SPLIT_COUNTS)
 
 # Where a stated count cannot be met, the count the network has, and why.
 # Forward 27: the stated forward count has one subtraction more than the
@@ -149,6 +154,7 @@ CORRECTED = {
     (27, True): {"sub": 48},
 }
 CORRECTED.update(PFA_CORRECTED)
+CORRECTED.update(RADER_CORRECTED)
 
 
 def expected_counts(n, forward, fused):
