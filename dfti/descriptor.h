@@ -258,6 +258,10 @@ void zeb_dft_dims_sort_by_input_stride(zeb_dft_dims* record);
  * in bytes of a complex double) fit a signed 64-bit integer; 9 when a length
  * alone does not, 3 when the layout does not. */
 int32_t zeb_dft_layout_check(const dfti_descriptor* d);
+/* 3 when the normalised records put two elements of a transform, or two
+ * transforms, on one address of either side (a stride or distance of 0 where
+ * the length or count is above 1), else 0. */
+int32_t zeb_dft_layout_distinct_check(const dfti_descriptor* d);
 
 /* Internal plan-object status to public status: 0 -> 0, -9 -> 1, else 7. */
 int32_t zeb_dft_prim_status_to_dfti(int32_t status);

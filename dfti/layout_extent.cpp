@@ -1,4 +1,5 @@
-// Whether a descriptor's layout can be addressed at all.  On each side the
+// Whether a descriptor's layout can be addressed at all, and whether it gives
+// each element its own address.  On each side the
 // offset, plus (length - 1) x |stride| over the dimensions, plus (count - 1)
 // x |distance| over the batch, counted in bytes of the widest element (a
 // complex double, 16 bytes), must fit a signed 64-bit integer.  Commit
@@ -45,4 +46,17 @@ extern "C" int32_t zeb_dft_layout_check(const dfti_descriptor* d) {
   const bool fits = side_fits<&zeb_dft_dim_triple::input_stride>(d, d->input_offset) &&
                     side_fits<&zeb_dft_dim_triple::output_stride>(d, d->output_offset);
   return fits ? ZEB_DFT_SUCCESS : ZEB_DFT_INCONSISTENT_CONFIGURATION;
+}
+
+// A zero step walks one address over and over: the elements (or the
+// transforms) would overwrite each other, and no result is the transform
+// asked for.  The input side alike, so that one rule serves both placements.
+extern "C" int32_t zeb_dft_layout_distinct_check(const dfti_descriptor* d) {
+  const zeb_dft_dims* const records[2] = {&d->normalised_dims, &d->normalised_batch};
+  for (const zeb_dft_dims* r : records)
+    for (int32_t i = 0; i < r->count; ++i) {
+      const zeb_dft_dim_triple& e = r->entries[i];
+      if (e.length > 1 && (e.input_stride == 0 || e.output_stride == 0)) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+    }
+  return ZEB_DFT_SUCCESS;
 }

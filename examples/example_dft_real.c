@@ -114,7 +114,7 @@ int main(void) {
   x = (double*)malloc(sizeof(double) * n);
   X = (double*)malloc(sizeof(double) * 2 * (n / 2 + 1));
   if (x == NULL || X == NULL) {
-    status = 0;
+    status = ZEB_DFT_NO_MEMORY;
     goto failed;
   }
 

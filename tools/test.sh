@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the library and runs the whole test suite (every processor class the
 # machine supports) but those labelled long, which take gigabytes or minutes
-# (`ctest --test-dir build -L long` runs them).  Usage: tools/test.sh [build-dir]
+# (`ctest --test-dir build -L long` runs them).  The build treats warnings as
+# errors (ZEB_WERROR).  Usage: tools/test.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
 jobs=${ZEB_JOBS:-$(nproc)}
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEB_WERROR=ON
 cmake --build "$dir" -j "$jobs"
 ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE long

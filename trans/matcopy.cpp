@@ -43,6 +43,14 @@ extern "C" void ZEB_SFX(zeb_trans_d_transpose)(uint64_t rows, uint64_t cols, dou
   with_real_op(alpha, [&](const auto& op) { transpose_kernel(rows, cols, a, lda, stridea, b, ldb, strideb, op); });
 }
 
+#if ZEB_BUILD_DEFINES(ZEB_TRANS_D_BLOCK_TOP_BUILDS)
+extern "C" void ZEB_SFX(zeb_trans_d_transpose_block)(uint64_t rows, uint64_t cols, double alpha, const double* a,
+                                                     uint64_t lda, uint64_t stridea, double* b, uint64_t ldb,
+                                                     uint64_t strideb) {
+  ZEB_SFX(zeb_trans_d_transpose)(rows, cols, alpha, a, lda, stridea, b, ldb, strideb);
+}
+#endif
+
 // The two recursions by name: the scaled one multiplies every element (by
 // 1.0 too), the unscaled one moves bit patterns; neither takes the bands.
 extern "C" void ZEB_SFX(zeb_trans_d_transpose_leaf)(uint64_t rows, uint64_t cols, double alpha, const double* a,

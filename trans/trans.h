@@ -93,6 +93,10 @@ ZEB_TRANS_ZC_SCALED_LEAVES(ZEB_TRANS_DECLARE_Z_SCALED)
 ZEB_TRANS_Z_UNSCALED_LEAVES(ZEB_TRANS_DECLARE_Z_UNSCALED)
 ZEB_TRANS_ZC_UNSCALED_LEAVES(ZEB_TRANS_DECLARE_Z_UNSCALED)
 void zeb_trans_z_transpose_leaf_sse42(const double* a, double* dst, uint64_t lda, uint64_t ldb, uint64_t rows);
+/* The SSE4.2 real transposition (zeb_trans_d_transpose_sse42) under the
+ * name of its band code. */
+void zeb_trans_d_transpose_block_sse42(uint64_t rows, uint64_t cols, double alpha, const double* a, uint64_t lda,
+                                       uint64_t stridea, double* dst, uint64_t ldb, uint64_t strideb);
 /* The transposition's recursions: _leaf scaled (every element multiplied),
  * _unscaled moving bit patterns (no alpha). */
 /* The dispatcher's bodies: (rows, cols, alpha, ab, lda, ldb) for the general

@@ -33,6 +33,8 @@ struct zeb_trans_params {
 #define ZEB_TRANS_Z_LEAF3_SCALED_BUILDS     none, none, none,  sse42, none, none
 #define ZEB_TRANS_ZC_LEAF_SCALED_BUILDS     sse2, sse3, ssse3, sse42, avx,  avx2
 #define ZEB_TRANS_ZC_LEAF2_UNSCALED_BUILDS  sse2, sse3, ssse3, sse42, avx,  none
+/* The build whose real transposition also answers to the band code's name. */
+#define ZEB_TRANS_D_BLOCK_TOP_BUILDS        none, none, none,  sse42, none, none
 
 /* AVX2 runs the AVX build's tiles too: at 1000 x 3000 they move complex
  * elements about as fast as memcpy, the recursion at a quarter of that. */

@@ -2,6 +2,7 @@
 #include "bench/driver/problem.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -81,6 +82,14 @@ bool parse_problem(const std::string& text, Problem* out, std::string* reason) {
     *reason = "unexpected text after the lengths";
     return false;
   }
+  // Every array size below counts doubles: two per point of the batch, and
+  // some room for the real side's padding.
+  int64_t doubles = 4 * p.count;
+  for (int64_t len : p.lengths)
+    if (__builtin_mul_overflow(doubles, len, &doubles) || doubles > INT64_MAX / 8) {
+      *reason = "too large: its arrays cannot be counted in 64-bit bytes";
+      return false;
+    }
   *out = p;
   return true;
 }

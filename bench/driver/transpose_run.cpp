@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "bench/support/timing.h"
 #include "tests/support/reference_dft.h"
@@ -35,6 +36,11 @@ double gb_per_s(double bytes, double ns) { return bytes / ns; }
 
 bool is_transposition(const std::string& text) { return !text.empty() && text[0] == 't'; }
 
+bool transposition_valid(const std::string& text) {
+  Transposition t;
+  return parse(text, &t) && t.rows <= (uint64_t{1} << 40) / t.cols;
+}
+
 void run_transposition(const std::string& text, int threads) {
   Transposition t;
   if (!parse(text, &t)) {
@@ -45,6 +51,11 @@ void run_transposition(const std::string& text, int threads) {
   const size_t bytes = doubles * 8;
   double* a = static_cast<double*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
   double* b = static_cast<double*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
+  if (a == nullptr || b == nullptr) {
+    std::free(a);
+    std::free(b);
+    throw std::bad_alloc();
+  }
   const std::vector<double> input = zeb_test::random_real(doubles, 7);
   std::memcpy(a, input.data(), bytes);
   std::memcpy(b, input.data(), bytes);

@@ -12,6 +12,8 @@
 namespace zeb_bench {
 
 bool is_transposition(const std::string& text);
+// Whether a transposition problem is well formed.
+bool transposition_valid(const std::string& text);
 // threads: the in-place transposition's thread budget.
 void run_transposition(const std::string& text, int threads);
 

@@ -1,31 +1,25 @@
 // The benchmark driver: for each problem string (problem.h; the README's set
 // when none is given) our time per call (minimum and median over blocks of
 // calls), FFTW 3's time planned with FFTW_MEASURE in the same run when built
-// with it (the two sides' blocks taken in turn), their ratio, our Mflop/s
-// (5 N log2 N per complex transform, 2.5 per real one, over our minimum),
-// our relative error against the long-double reference, and our plan.  It
-// asserts nothing.
-//   zeb_bench [--threads N[,N...]] [--all-classes] [--unordered] [problem ...]
-// --threads N   both libraries' thread counts (default 1); a list gives one
-//               table per count
-// --unordered   our complex transforms with DFTI_ORDER_UNORDERED output (the
-//               error column then shows "-": the output is permuted)
-// --all-classes the table at every processor class this machine has, each in
-//               a process of its own: the class is fixed once per process
-// Problems t[c|r][i|o]<rows>x<cols> time a transposition against memcpy
-// (transpose_run.h).  ZEB_BENCH_FFTW_WISDOM=<file> keeps FFTW's plans between
-// runs and ZEB_BENCH_FFTW_TIMELIMIT=<seconds> bounds FFTW's planning
-// (fftw_run.cpp).
+// with it (the two sides' blocks taken in turn), the ratio of the minima,
+// our Mflop/s (5 N log2 N per complex transform, 2.5 per real one, over our
+// minimum), our commit time and FFTW's plan time, both libraries' relative
+// errors against the long-double reference, and our plan.  It asserts
+// nothing; the usage text (kUsage) lists its options.  Every problem is
+// checked before the first is timed: a malformed or unaddressable one ends
+// the run with status 2, one whose arrays cannot be allocated with 1.
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,6 +29,8 @@
 #include "bench/driver/transpose_run.h"
 #include "bench/driver/zeb_run.h"
 #include "bench/support/timing.h"
+#include "service/cpu.h"
+#include "service/platform.h"
 #include "service/service.h"
 #include "tests/support/reference_dft.h"
 
@@ -42,17 +38,46 @@ namespace {
 
 using namespace zeb_bench;
 
+const char kUsage[] =
+    "usage: zeb_bench [--threads N[,N...]] [--all-classes] [--unordered] [--csv] [problem ...]\n"
+    "  --threads N[,N...]  both libraries' thread counts (default 1); a list gives one table per count\n"
+    "  --all-classes       the table at every processor class this machine has, each in a process of its\n"
+    "                      own with ZEB_DEBUG_CPU_TYPE set (the class is fixed once per process)\n"
+    "  --unordered         our complex transforms with DFTI_ORDER_UNORDERED output (our error shows -)\n"
+    "  --csv               the table as comma-separated values, one header line, for tools\n"
+    "                      (bench/plot_ratios.py draws it)\n"
+    "  --no-header         no header line (how --all-classes runs its children after the first)\n"
+    "  --help              this text\n"
+    "problems (without any, the README's set):\n"
+    "  [i|o][c|r|s][f|b]<length>[x<length>...][*<count>]\n"
+    "      in place or out of place; complex, real or complex on split storage; forward or backward;\n"
+    "      lengths outermost first; a batch count after *: icf1024 ocb64*10000 orf65536 ocf64x64 osf1000\n"
+    "  t[c|r][i|o]<rows>x<cols>\n"
+    "      a matrix transposition against memcpy, complex or real, in place (complex only) or out of\n"
+    "      place: tci4096x4096 tco1000x3000\n"
+    "environment: ZEB_BENCH_FFTW_WISDOM=<file> keeps FFTW's plans between runs,\n"
+    "  ZEB_BENCH_FFTW_TIMELIMIT=<seconds> bounds FFTW's planning; ZEB_DEBUG_CPU_TYPE, ZEB_CBWR choose our class\n";
+
 struct Options {
   std::vector<int> threads{1};
   bool all_classes = false;
   bool unordered = false;
+  bool csv = false;
+  bool header = true;
+  bool help = false;
   std::vector<std::string> problems;
 };
 
 bool parse_options(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--all-classes") {
+    if (a == "--help" || a == "-h") {
+      o->help = true;
+    } else if (a == "--csv") {
+      o->csv = true;
+    } else if (a == "--no-header") {
+      o->header = false;
+    } else if (a == "--all-classes") {
       o->all_classes = true;
     } else if (a == "--unordered") {
       o->unordered = true;
@@ -79,10 +104,18 @@ bool parse_options(int argc, char** argv, Options* o) {
 // Arrays aligned for every class's vectors, and for FFTW's.
 struct Buffer {
   explicit Buffer(int64_t doubles)
-      : data(static_cast<double*>(std::aligned_alloc(64, static_cast<size_t>((doubles * 8 + 63) / 64 * 64)))) {}
+      : data(static_cast<double*>(std::aligned_alloc(64, static_cast<size_t>((doubles * 8 + 63) / 64 * 64)))) {
+    if (data == nullptr) throw std::bad_alloc();
+  }
   ~Buffer() { std::free(data); }
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
   double* data;
 };
+
+double microseconds_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
 
 // A number of the table, or "-" for one not measured.
 std::string shown(const char* format, double value) {
@@ -92,31 +125,72 @@ std::string shown(const char* format, double value) {
   return text;
 }
 
-void print_header(int threads) {
+const char* const kClassNames[] = {"SSE2", "SSE3", "SSSE3", "SSE4.2", "AVX", "AVX2"};
+
+std::string processor_vendor() {
+  uint32_t r[4];
+  zeb_serv_platform_cpuid(0, 0, r);
+  char v[13] = {};
+  std::memcpy(v, &r[1], 4);
+  std::memcpy(v + 4, &r[3], 4);
+  std::memcpy(v + 8, &r[2], 4);
+  return v;
+}
+
+// Why the class in force is the one the library took (service/cpu.cpp).
+std::string class_reason(int cls) {
+  const char* forced = std::getenv("ZEB_DEBUG_CPU_TYPE");
+  if (forced != nullptr && *forced && zeb_serv_parse_cpu_override(forced) == cls)
+    return std::string("forced by ZEB_DEBUG_CPU_TYPE=") + forced;
+  const std::string vendor = processor_vendor();
+  const std::string expected = zeb_serv_platform_expected_vendor();
+  if (!zeb_serv_vendor_is_expected())
+    return expected.empty() ? "the build expects no vendor (ZEB_EXPECTED_CPU_VENDOR empty), so class 0 on " + vendor
+                            : "the vendor " + vendor + " is not the build's " + expected + ", so class 0";
+  const int detected = zeb_serv_detect_cpu_class();
+  const char* branch = std::getenv("ZEB_CBWR");
+  if (cls < detected && branch != nullptr)
+    return "detected " + std::string(kClassNames[detected]) + " on " + vendor + ", capped by ZEB_CBWR=" + branch;
+  return "detected by CPUID on " + vendor + ", the vendor the build expects";
+}
+
+const char kCsvHeader[] =
+    "class,threads,problem,zeb_min_ns,zeb_median_ns,fftw_min_ns,fftw_median_ns,zeb_per_fftw,mflops,zeb_commit_us,"
+    "fftw_plan_us,fftw_err,zeb_err,plan";
+
+void print_header(int threads, bool csv) {
+  if (csv) {
+    std::printf("%s\n", kCsvHeader);
+    return;
+  }
   const std::string fftw = fftw_version_text();
-  std::printf("processor class %d, threads %d; %s\n", zeb_serv_cpu_type(), threads,
-              fftw.empty() ? "built without FFTW" : (fftw + " with FFTW_MEASURE in the same run").c_str());
-  std::printf("times in ns per call (one call computes the whole batch), minimum and median of blocks of calls\n");
-  std::printf("%-14s %11s %11s %11s %11s %8s %9s %9s  %s\n", "problem", "zeb min", "zeb median", "fftw min",
-              "fftw median", "zeb/fftw", "Mflop/s", "rel err", "plan");
+  const int cls = zeb_serv_cpu_type();
+  std::printf("processor class %d (%s: %s), threads %d; %s\n", cls, kClassNames[cls], class_reason(cls).c_str(),
+              threads, fftw.empty() ? "built without FFTW" : (fftw + " with FFTW_MEASURE in the same run").c_str());
+  std::printf("times in ns per call (one call computes the whole batch), minimum and median of blocks of calls;\n"
+              "zeb/fftw is the ratio of the minima (the blocks least disturbed by the machine), below 1 when we are "
+              "faster;\ncommit and plan: our create, set and commit, FFTW's FFTW_MEASURE planning, in us; errors "
+              "relative RMS against the long-double reference\n");
+  std::printf("%-14s %11s %11s %11s %11s %8s %9s %10s %10s %9s %9s  %s\n", "problem", "zeb min", "zeb median",
+              "fftw min", "fftw median", "zeb/fftw", "Mflop/s", "commit us", "plan us", "fftw err", "rel err", "plan");
 }
 
 void run_problem(const std::string& text, const Options& o, int threads) {
   Problem p;
   std::string reason;
-  if (!parse_problem(text, &p, &reason)) {
-    std::printf("%-14s %s\n", text.c_str(), reason.c_str());
-    return;
-  }
+  parse_problem(text, &p, &reason);  // checked before the run
   const int64_t in_doubles = p.count * (p.in_place ? std::max(p.input_doubles(), p.output_doubles()) : p.input_doubles());
   Buffer in(in_doubles), out(p.in_place ? 1 : p.count * p.output_doubles());
   const std::vector<double> input = random_input(p);
   auto load = [&] { std::memcpy(in.data, input.data(), input.size() * sizeof(double)); };
 
   const bool unordered = o.unordered && !p.real;
+  const auto commit_start = std::chrono::steady_clock::now();
   ZebRun zeb(p, threads, unordered);
+  const double commit_us = microseconds_since(commit_start);
   if (zeb.status() != 0) {
-    std::printf("%-14s our set-up or commit answered %lld\n", text.c_str(), static_cast<long long>(zeb.status()));
+    std::printf(o.csv ? "# %s: our set-up or commit answered %lld\n" : "%-14s our set-up or commit answered %lld\n",
+                text.c_str(), static_cast<long long>(zeb.status()));
     return;
   }
   load();
@@ -131,7 +205,20 @@ void run_problem(const std::string& text, const Options& o, int threads) {
   // theirs, never read what FFTW left there.
   const bool fftw_scribbles = p.real && !p.forward && !p.in_place;
   Buffer fftw_in(fftw_scribbles ? in_doubles : 1);
+  const auto plan_start = std::chrono::steady_clock::now();
   if (!fftw_version_text().empty()) fftw.reset(new FftwRun(p, fftw_scribbles ? fftw_in.data : in.data, out.data));
+  const double plan_us = fftw && fftw->planned() ? microseconds_since(plan_start) : NAN;
+  const auto load_fftw = [&] {
+    if (fftw_scribbles) std::memcpy(fftw_in.data, input.data(), input.size() * sizeof(double));
+    else load();
+  };
+  // FFTW's error from one call on the same input, before the timing.
+  double fftw_error = NAN;
+  if (fftw && fftw->planned()) {
+    load_fftw();
+    fftw->run();
+    fftw_error = relative_error(p, input, p.in_place ? in.data : out.data);
+  }
   load();
   if (fftw_scribbles) std::memcpy(fftw_in.data, input.data(), input.size() * sizeof(double));
   if (fftw && fftw->planned())
@@ -139,22 +226,33 @@ void run_problem(const std::string& text, const Options& o, int threads) {
   else
     ours = ns_per_call(ours_run);
   const std::string err = status != 0 ? "status " + std::to_string(status) : shown("%.1e", error);
-  std::printf("%-14s %11s %11s %11s %11s %8s %9s %9s  %s\n", text.c_str(), shown("%.0f", ours.min_ns).c_str(),
-              shown("%.0f", ours.median_ns).c_str(), shown("%.0f", theirs.min_ns).c_str(),
-              shown("%.0f", theirs.median_ns).c_str(), shown("%.2f", ours.min_ns / theirs.min_ns).c_str(),
-              shown("%.0f", p.flops() / ours.min_ns * 1e3).c_str(), err.c_str(),
-              zeb.plan().c_str());
+  const std::string cells[] = {shown("%.0f", ours.min_ns), shown("%.0f", ours.median_ns), shown("%.0f", theirs.min_ns),
+                               shown("%.0f", theirs.median_ns), shown("%.3f", ours.min_ns / theirs.min_ns),
+                               shown("%.0f", p.flops() / ours.min_ns * 1e3), shown("%.0f", commit_us),
+                               shown("%.0f", plan_us), shown("%.1e", fftw_error), err};
+  if (o.csv) {
+    std::printf("%d,%d,%s", zeb_serv_cpu_type(), threads, text.c_str());
+    for (const std::string& c : cells) std::printf(",%s", c.c_str());
+    std::printf(",\"%s\"\n", zeb.plan().c_str());
+  } else {
+    std::printf("%-14s %11s %11s %11s %11s %8s %9s %10s %10s %9s %9s  %s\n", text.c_str(), cells[0].c_str(),
+                cells[1].c_str(), cells[2].c_str(), cells[3].c_str(), cells[4].c_str(), cells[5].c_str(),
+                cells[6].c_str(), cells[7].c_str(), cells[8].c_str(), cells[9].c_str(), zeb.plan().c_str());
+  }
   std::fflush(stdout);
 }
 
 // This program again, without --all-classes, once per class the machine has.
-int run_every_class(int argc, char** argv) {
+int run_every_class(int argc, char** argv, bool csv) {
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i)
     if (std::strcmp(argv[i], "--all-classes") != 0) args.push_back(argv[i]);
+  static char no_header[] = "--no-header";
   args.push_back(nullptr);
   int worst = 0;
   for (int k = 0; zeb_test::machine_supports_class(k); ++k) {
+    // One CSV table: the first child's header only.
+    if (csv && k == 1) args.insert(args.end() - 1, no_header);
     std::fflush(stdout);
     const pid_t child = fork();
     if (child < 0) return 1;
@@ -166,8 +264,9 @@ int run_every_class(int argc, char** argv) {
     }
     int status = 0;
     waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) worst = 1;
-    std::printf("\n");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) worst = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    if (worst != 0) return worst;
+    if (!csv) std::printf("\n");
   }
   return worst;
 }
@@ -176,27 +275,43 @@ int run_every_class(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (!parse_options(argc, argv, &o)) {
-    std::fprintf(stderr, "usage: %s [--threads N[,N...]] [--all-classes] [--unordered] [problem ...]\n"
-                         "  problem: [i|o][c|r][f|b]<length>[x<length>...][*<count>], e.g. icf1024 ocb64*10000 orf65536\n"
-                         "           or a transposition t[c|r][i|o]<rows>x<cols>, e.g. tci4096x4096 tco1000x3000\n",
-                 argv[0]);
+  if (!parse_options(argc, argv, &o) || o.help) {
+    std::fputs(kUsage, o.help ? stdout : stderr);
+    return o.help ? 0 : 2;
+  }
+  // A bad problem ends the run before anything is timed, in one line.
+  for (const std::string& text : o.problems) {
+    Problem p;
+    std::string reason = "not a transposition: t[c|r][i|o]<rows>x<cols>, in place complex only, at most 2^40 elements";
+    if (is_transposition(text) ? transposition_valid(text) : parse_problem(text, &p, &reason)) continue;
+    std::fprintf(stderr, "zeb_bench: %s: %s\n", text.c_str(), reason.c_str());
     return 2;
   }
-  if (o.all_classes) return run_every_class(argc, argv);
+  if (o.all_classes) return run_every_class(argc, argv, o.csv);
+  // The library's one-time start-up (processor and core probes, thread
+  // environment) is left out of the first problem's commit time.
+  dfti_descriptor* warm = nullptr;
+  if (dfti_create_descriptor_1d_double(&warm, DFTI_COMPLEX_DOMAIN, int64_t{2}) == 0) dfti_commit_descriptor(warm);
+  dfti_free_descriptor(&warm);
   // Freed memory stays with the process: neither library pays for the other's
   // (or its own) returns to the system between calls.
   mallopt(M_TRIM_THRESHOLD, INT_MAX);
   mallopt(M_MMAP_MAX, 0);
   for (size_t i = 0; i < o.threads.size(); ++i) {
-    if (i > 0) std::printf("\n");
+    if (i > 0 && !o.csv) std::printf("\n");
     fftw_use_threads(o.threads[i]);
-    print_header(o.threads[i]);
+    if (o.header && (i == 0 || !o.csv)) print_header(o.threads[i], o.csv);
     for (const std::string& text : o.problems) {
-      if (is_transposition(text))
-        run_transposition(text, o.threads[i]);
-      else
-        run_problem(text, o, o.threads[i]);
+      try {
+        if (is_transposition(text))
+          run_transposition(text, o.threads[i]);
+        else
+          run_problem(text, o, o.threads[i]);
+      } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "zeb_bench: %s: its arrays cannot be allocated\n", text.c_str());
+        return 1;
+      }
     }
   }
   return 0;

@@ -33,6 +33,7 @@ extern "C" int32_t zeb_dft_commit_loop(dfti_descriptor* d) {
   if (const int32_t refused = zeb_dft_layout_check(d)) return refused;
   const int32_t status = normalise(d);
   if (status != ZEB_DFT_SUCCESS) return status;
+  if (const int32_t refused = zeb_dft_layout_distinct_check(d)) return refused;
   return zeb_dft_commit_refresh(d);
 }
 

@@ -160,8 +160,20 @@ int64_t body(int64_t t, int64_t nt, void* arg, bool in_place) {
   return st == 0 ? 0 : zeb_dft_prim_status_to_dfti(st);
 }
 
-int64_t body_ip(int64_t t, int64_t nt, void* arg) { return body(t, nt, arg, true); }
-int64_t body_oop(int64_t t, int64_t nt, void* arg) { return body(t, nt, arg, false); }
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+// The thread bodies the compute functions hand to the team.
+extern "C" int64_t ZEB_SFX(zeb_dft_z1d_split_batch_body_ip)(int64_t t, int64_t nt, void* arg) {
+  return ZEB_BUILD_NS::body(t, nt, arg, true);
+}
+extern "C" int64_t ZEB_SFX(zeb_dft_z1d_split_batch_body_oop)(int64_t t, int64_t nt, void* arg) {
+  return ZEB_BUILD_NS::body(t, nt, arg, false);
+}
+
+ZEB_BUILD_NS_BEGIN
+namespace {
 
 int run(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool forward, bool in_place) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
@@ -172,7 +184,9 @@ int run(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool for
     args.out_re = c + d->output_offset;
     args.out_im = e + d->output_offset;
   }
-  return static_cast<int>(d->threading->parallel_team(s->task_count, in_place ? body_ip : body_oop, &args));
+  return static_cast<int>(d->threading->parallel_team(
+      s->task_count, in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_body_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_body_oop),
+      &args));
 }
 
 }  // namespace

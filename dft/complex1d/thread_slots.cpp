@@ -75,6 +75,9 @@ extern "C" int zeb_dft_thread_slot_acquire(dfti_descriptor* d) {
   }
 }
 
+extern "C" int zeb_dft_thread_slot_acquire_avx(dfti_descriptor* d) { return zeb_dft_thread_slot_acquire(d); }
+extern "C" int zeb_dft_thread_slot_acquire_ssse3(dfti_descriptor* d) { return zeb_dft_thread_slot_acquire(d); }
+
 extern "C" void zeb_dft_thread_slot_release(dfti_descriptor* d, int32_t slot) {
   if (d->workspace) store(d->user_thread_slots + d->user_threads + 1 + slot, 0, __ATOMIC_RELEASE);
 }

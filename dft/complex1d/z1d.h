@@ -72,6 +72,10 @@ int zeb_dft_z1d_cache_thread_limit(dfti_descriptor* d);
  * descriptor never has; release gives it back. */
 int zeb_dft_thread_slot_acquire(dfti_descriptor* d);
 void zeb_dft_thread_slot_release(dfti_descriptor* d, int32_t slot);
+/* The same acquisition under the names of the two build groups' compute
+ * entries (AVX2, AVX and SSE4.2; SSSE3, SSE3 and SSE2). */
+int zeb_dft_thread_slot_acquire_avx(dfti_descriptor* d);
+int zeb_dft_thread_slot_acquire_ssse3(dfti_descriptor* d);
 
 #ifdef __cplusplus
 }

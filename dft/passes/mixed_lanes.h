@@ -116,7 +116,12 @@ ZEB_LANE_INLINE PS<V> ps_twiddle(PS<V> a, V wr, V wi) {
   if (fwd) return PS<V>{v_sub(v_mul(wr, a.re), v_mul(wi, a.im)), v_add(v_mul(a.im, wr), v_mul(a.re, wi))};
   return PS<V>{v_add(v_mul(wr, a.re), v_mul(wi, a.im)), v_sub(v_mul(a.im, wr), v_mul(a.re, wi))};
 }
+// The vector types' alignment and aliasing attributes do not reach the
+// template argument; PS members are never reached through other types.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-attributes"
 typedef PS<__m128d> P2;
+#pragma GCC diagnostic pop
 /* One pair block (re e, re e+1, im e, im e+1). */
 ZEB_LANE_INLINE P2 p2_load(const double* p) { return P2{_mm_loadu_pd(p), _mm_loadu_pd(p + 2)}; }
 ZEB_LANE_INLINE void p2_store(double* p, P2 a) {
@@ -194,7 +199,10 @@ ZEB_LANE_INLINE void c2_store_blocks(double* lo, double* hi, C2 y0, C2 y1) {
   v4_part(lo, hi, _mm256_unpacklo_pd(y0.v, y1.v));
   v4_part(lo + 2, hi + 2, _mm256_unpackhi_pd(y0.v, y1.v));
 }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-attributes"
 typedef PS<__m256d> P4;
+#pragma GCC diagnostic pop
 /* Pair blocks at lo and hi (points e, e + 1 and f, f + 1) as one P4: two
  * whole loads and two lane-crossing permutes, which cores with full 256-bit
  * units run as one micro-op each (loads and inserts, and extracts for the

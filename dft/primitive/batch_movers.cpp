@@ -51,6 +51,7 @@ void scale(int64_t n, double x, double* re, double* im) {
   extern "C" void zeb_dft_batch_scale_##b(int64_t n, double x, double* re, double* im) {           \
     scale(n, x, re, im);                                                                             \
   }
+ZEB_BATCH_DEFINE(avx2)
 ZEB_BATCH_DEFINE(avx)
 ZEB_BATCH_DEFINE(sse42)
 ZEB_BATCH_DEFINE(ssse3)

@@ -31,10 +31,14 @@ struct zeb_rkern_params {
   int lanes_to;
 };
 
-constexpr zeb_rkern_params zeb_rkern_params_sse2 = {.codelet_to = 5, .max_order = zeb_pow2_params_sse2.max_order + 1};
-constexpr zeb_rkern_params zeb_rkern_params_sse3 = {.codelet_to = 5, .max_order = zeb_pow2_params_sse3.max_order + 1};
-constexpr zeb_rkern_params zeb_rkern_params_ssse3 = {.codelet_to = 5, .max_order = zeb_pow2_params_ssse3.max_order + 1};
-constexpr zeb_rkern_params zeb_rkern_params_sse42 = {.codelet_to = 5, .max_order = zeb_pow2_params_sse42.max_order + 1};
+constexpr zeb_rkern_params zeb_rkern_params_sse2 = {.codelet_to = 5, .max_order = zeb_pow2_params_sse2.max_order + 1,
+                                                    .lanes_to = 0};
+constexpr zeb_rkern_params zeb_rkern_params_sse3 = {.codelet_to = 5, .max_order = zeb_pow2_params_sse3.max_order + 1,
+                                                    .lanes_to = 0};
+constexpr zeb_rkern_params zeb_rkern_params_ssse3 = {.codelet_to = 5, .max_order = zeb_pow2_params_ssse3.max_order + 1,
+                                                    .lanes_to = 0};
+constexpr zeb_rkern_params zeb_rkern_params_sse42 = {.codelet_to = 5, .max_order = zeb_pow2_params_sse42.max_order + 1,
+                                                    .lanes_to = 0};
 constexpr zeb_rkern_params zeb_rkern_params_avx = {.codelet_to = 4, .max_order = zeb_pow2_params_avx.max_order + 1,
                                                   .lanes_to = 9};
 

@@ -45,7 +45,7 @@ int32_t each_index(const Shape& s, const int* dims, int count, const int64_t* sa
 inline int32_t sweep(const Shape& s, int j, double* data, const int64_t* st, int64_t h, zeb_dft_kernel kernel,
                      void* work) {
   if (s.len[j] == 1) return 0;
-  int dims[kMaxRank];
+  int dims[kMaxRank] = {};
   const int n = dims_without(s, 1, j, dims);
   return each_index(s, dims, n, st, st, [&](int64_t off, int64_t) -> int32_t {
     return ZEB_SFX(zeb_dft_z_columns_block)(data + 2 * off, st[j], kernel, s.node[j], h, st[0], nullptr, 3, work);
@@ -56,7 +56,7 @@ inline int32_t sweep(const Shape& s, int j, double* data, const int64_t* st, int
 // input read with strides is.
 inline int32_t forward_planes(dfti_descriptor* d, const Shape& s, double* in, double* out, const int64_t* is,
                               void* work) {
-  int dims[kMaxRank];
+  int dims[kMaxRank] = {};
   const int n = dims_without(s, 2, -1, dims);
   return each_index(s, dims, n, is, s.os, [&](int64_t a, int64_t b) -> int32_t {
     return ZEB_SFX(zeb_dft_rmd_fwd_dz_plane)(in + a, out + 2 * b, &is[0], &is[1], &s.os[0], &s.os[1], d, work);

@@ -37,6 +37,13 @@ extern "C" {
                                        const void* block);
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_BLOCK_COPY)
 
+/* The 4- and 8-column reorder gathers under the column shuffles' names
+ * (ZEB_SUP_ZBLOCK_SWAPPED_BUILDS swaps a and b in one build). */
+#define ZEB_DECLARE_ZBLOCK_SHUFFLES(b)                                                                 \
+  void zeb_dft_zblock_shuffle_a_##b(const void* src, const int64_t* stride, const int64_t* m, void* block); \
+  void zeb_dft_zblock_shuffle_b_##b(const void* src, const int64_t* stride, const int64_t* m, void* block);
+ZEB_FOR_EACH_BUILD(ZEB_DECLARE_ZBLOCK_SHUFFLES)
+
 /* The same gather and scatter of vector blocks with every count and step in
  * doubles (8-byte elements). */
 #define ZEB_DECLARE_D_STRIDED(b)                                                                        \

@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 
 #include "dft/support/block_copy.h"
+#include "dft/support/support_params.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -104,6 +105,22 @@ extern "C" void ZEB_SFX(zeb_dft_block_gather4_body)(const void* src, const int64
 
 extern "C" void ZEB_SFX(zeb_dft_block_gather8_body)(const void* src, const int64_t* stride, const int64_t* m,
                                                     void* block) {
+  reorder::gather_kernel<8>(src, stride, m, block);
+}
+
+// The same gathers under the names of the real multi-dimensional workers'
+// column shuffles: a four columns and b eight, swapped in one build.
+#if ZEB_BUILD_DEFINES(ZEB_SUP_ZBLOCK_SWAPPED_BUILDS)
+#define ZEB_ZBLOCK_FOUR zeb_dft_zblock_shuffle_b
+#define ZEB_ZBLOCK_EIGHT zeb_dft_zblock_shuffle_a
+#else
+#define ZEB_ZBLOCK_FOUR zeb_dft_zblock_shuffle_a
+#define ZEB_ZBLOCK_EIGHT zeb_dft_zblock_shuffle_b
+#endif
+extern "C" void ZEB_SFX(ZEB_ZBLOCK_FOUR)(const void* src, const int64_t* stride, const int64_t* m, void* block) {
+  reorder::gather_kernel<4>(src, stride, m, block);
+}
+extern "C" void ZEB_SFX(ZEB_ZBLOCK_EIGHT)(const void* src, const int64_t* stride, const int64_t* m, void* block) {
   reorder::gather_kernel<8>(src, stride, m, block);
 }
 

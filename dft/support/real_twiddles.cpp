@@ -83,4 +83,15 @@ extern "C" double* ZEB_SFX(zeb_dft_sup_real_bwd_twiddle)(int32_t a, const double
   return build(a, quarter, qa, dst, false);
 }
 
+// The same tables under the names the real split step's set-up uses.
+extern "C" double* ZEB_SFX(zeb_dft_sup_rsplit_twiddles_fwd)(int32_t a, const double* quarter, int32_t qa,
+                                                            double* dst) {
+  return build(a, quarter, qa, dst, true);
+}
+
+extern "C" double* ZEB_SFX(zeb_dft_sup_rsplit_twiddles_bwd)(int32_t a, const double* quarter, int32_t qa,
+                                                            double* dst) {
+  return build(a, quarter, qa, dst, false);
+}
+
 #endif

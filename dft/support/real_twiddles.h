@@ -28,7 +28,10 @@ extern "C" {
  * says which define them. */
 #define ZEB_DECLARE_REAL_TWIDDLES(b)                                                                  \
   double* zeb_dft_sup_real_fwd_twiddle_##b(int32_t a, const double* quarter, int32_t qa, double* dst); \
-  double* zeb_dft_sup_real_bwd_twiddle_##b(int32_t a, const double* quarter, int32_t qa, double* dst);
+  double* zeb_dft_sup_real_bwd_twiddle_##b(int32_t a, const double* quarter, int32_t qa, double* dst);  \
+  double* zeb_dft_sup_rsplit_twiddles_fwd_##b(int32_t a, const double* quarter, int32_t qa, double* dst); \
+  double* zeb_dft_sup_rsplit_twiddles_bwd_##b(int32_t a, const double* quarter, int32_t qa, double* dst);
+/* (The rsplit names are the split step's own for the same two builders.) */
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_REAL_TWIDDLES)
 
 #ifdef __cplusplus

@@ -20,6 +20,9 @@
  * conjugations in two. */
 #define ZEB_SUP_INTERLEAVE_BUILDS          none, none,  none,  sse42, avx,  avx
 #define ZEB_SUP_NARROW_CONJ_BUILDS         none, sse3,  ssse3, none,  none, none
+/* The build whose 4- and 8-column reorder gathers go by the swapped
+ * zblock_shuffle names (b four columns, a eight). */
+#define ZEB_SUP_ZBLOCK_SWAPPED_BUILDS      none, none,  none,  none,  avx,  none
 /* The complex multiply loops, SSE3 code shared by the SSE builds. */
 #define ZEB_SUP_MUL_Z_BODY_BUILDS          none, sse3,  sse3,  sse3,  none, none
 /* The real-domain twiddle tables of the real power-of-two sub-object. */

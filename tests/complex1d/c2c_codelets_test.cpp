@@ -111,7 +111,7 @@ struct Room {
 
 std::vector<cd> values(const double* p, size_t n) {
   std::vector<cd> out(n);
-  std::memcpy(out.data(), p, n * sizeof(cd));
+  std::memcpy(static_cast<void*>(out.data()), p, n * sizeof(cd));
   return out;
 }
 

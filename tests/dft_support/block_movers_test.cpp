@@ -217,3 +217,26 @@ TEST(BlockMovers, DoubleBlocksFollowTheFormula) {
   }
 }
 }  // namespace
+
+// The column shuffles of the real multi-dimensional workers: the build's
+// 4- and 8-column reorder gathers (a and b swapped in the AVX build).
+TEST(BlockMovers, ColumnShufflesAreTheReorderGathers) {
+  typedef void (*shuffle_fn)(const void*, const int64_t*, const int64_t*, void*);
+#define ZEB_T_SHUFFLE(b) {zeb_dft_zblock_shuffle_a_##b, zeb_dft_zblock_shuffle_b_##b},
+  static const shuffle_fn table[6][2] = {ZEB_FOR_EACH_BUILD(ZEB_T_SHUFFLE)};
+  const int k = zeb_test::class_under_test();
+  const bool swapped = k == 4;
+  for (int width : {4, 8})
+    for (int64_t m : {1, 5}) {
+      const int64_t stride = width + 2;
+      std::vector<double> src(2 * stride * m + 2 * width);
+      for (size_t i = 0; i < src.size(); ++i) src[i] = 0.25 * i - 3;
+      alignas(16) double want[2 * 8 * 5], got[2 * 8 * 5];
+      (width == 4 ? members().gather4 : members().gather8)(src.data(), &stride, &m, want);
+      table[k][(width == 8) != swapped](src.data(), &stride, &m, got);
+      EXPECT_EQ(0, std::memcmp(want, got, 16 * width * m)) << "width " << width << " m " << m;
+      for (int c = 0; c < width; ++c)
+        for (int64_t r = 0; r < m; ++r)
+          ASSERT_TRUE(got[2 * (c * m + r)] == src[2 * (r * stride + c)]) << "column " << c << " row " << r;
+    }
+}

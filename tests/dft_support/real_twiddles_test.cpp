@@ -134,4 +134,25 @@ TEST(RealTwiddles, TwoLevelFormFromTheBuildsOrderOn) {
   }
 }
 
+
+// The split step's names for the builders give the same tables and ends.
+TEST(RealTwiddles, SplitStepNamesBuildTheSameTables) {
+  typedef double* (*builder)(int32_t, const double*, int32_t, double*);
+#define ZEB_T_RSPLIT(b) {zeb_dft_sup_rsplit_twiddles_fwd_##b, zeb_dft_sup_rsplit_twiddles_bwd_##b},
+  static const builder rsplit[][2] = {ZEB_T_RSPLIT(sse2) ZEB_T_RSPLIT(sse3) ZEB_T_RSPLIT(ssse3) ZEB_T_RSPLIT(sse42)
+                                          ZEB_T_RSPLIT(avx) ZEB_T_RSPLIT(avx)};
+  const Builders& b = this_build();
+  for (int a : {2, 4, 6, 10, b.two_level_order - 1, b.two_level_order}) {
+    const int qa = a <= 10 ? 10 : a;
+    const std::vector<double> q = quarter_wave(qa);
+    const size_t n = size_t{1} << a;
+    for (int dir = 0; dir < 2; ++dir) {
+      Table want(n / 4 + 520), got(n / 4 + 520);
+      const double* end_want = (dir ? b.bwd : b.fwd)(a, q.data(), qa, want.dst);
+      const double* end_got = rsplit[this_class()][dir](a, q.data(), qa, got.dst);
+      ASSERT_EQ(end_want - want.dst, end_got - got.dst) << "order " << a;
+      EXPECT_EQ(0, std::memcmp(want.dst, got.dst, 8 * (end_want - want.dst))) << "order " << a << " dir " << dir;
+    }
+  }
+}
 }  // namespace

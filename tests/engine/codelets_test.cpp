@@ -115,6 +115,46 @@ TEST(EngineCodelets, ImpulseAtOneGivesTheStoredRoots) {
   }
 }
 
+// Values the sizes' groupings give exactly.
+TEST(EngineCodelets, ExactValuesOfTheLargerSizes) {
+  auto impulse_at_one = [](int k, int d) {
+    std::vector<cd> x(kSizes[k]);
+    x[1] = 1.0;
+    return run_members(k, d, x)[0];
+  };
+  EXPECT_EQ(impulse_at_one(17, 0)[1], cd(0.9685831611286311, -0.2486898871648548));
+  EXPECT_EQ(impulse_at_one(17, 0)[24], cd(0.9685831611286311, 0.2486898871648548));
+  EXPECT_EQ(impulse_at_one(18, 0)[1], cd(0.9807852804032304, -0.19509032201612828));
+  EXPECT_EQ(impulse_at_one(18, 1)[1], cd(0.9807852804032304, 0.19509032201612828));
+  for (int d = 0; d < 2; ++d) {
+    const std::vector<cd> y = impulse_at_one(19, d);
+    const double i = d ? 1.0 : -1.0;
+    EXPECT_EQ(y[16], cd(0.0, i));
+    EXPECT_EQ(y[32], cd(-1.0, 0.0));
+    EXPECT_EQ(y[48], cd(0.0, -i));
+  }
+  // Constant inputs leave exact zeros (+0 in size 32) where the grouping
+  // cancels exactly.
+  for (int k : {1, 2, 3, 4, 5, 7, 8, 9, 11, 14, 15, 17, 18, 19}) {
+    const int64_t n = kSizes[k];
+    const std::vector<cd> y = run_members(k, 0, std::vector<cd>(n, cd(1.0, 1.0)))[0];
+    EXPECT_EQ(y[0], cd(static_cast<double>(n), static_cast<double>(n))) << "size " << n;
+    for (int64_t j = 1; j < n; ++j) {
+      EXPECT_EQ(y[j], cd(0.0, 0.0)) << "size " << n << ", y" << j;
+      if (n == 32) {
+        EXPECT_FALSE(std::signbit(y[j].real()) || std::signbit(y[j].imag())) << "y" << j;
+      }
+    }
+  }
+  // Size 16's backward output at k is its forward output at 16 - k.
+  const std::vector<cd> x = zeb_test::random_complex(16, 5);
+  const std::vector<cd> f = run_members(15, 0, x)[0], b = run_members(15, 1, x)[0];
+  for (int k = 1; k < 16; ++k) {
+    EXPECT_EQ(b[k].real(), f[16 - k].real()) << k;
+    EXPECT_EQ(b[k].imag(), f[16 - k].imag()) << k;
+  }
+}
+
 TEST(EngineCodelets, BatchLoop) {
   // count 0 and -1 touch nothing; a batch walks its distance; a negative
   // stride runs below the base.

@@ -92,3 +92,15 @@ TEST(ExampleProgram, ReportsAFailingStep) {
   for (const char* s : {" ERROR, status = 1", "Free DFTI descriptor", "Free data arrays", "TEST FAILED"}) want.push_back(s);
   EXPECT_EQ(r.lines, want);
 }
+
+TEST(ExampleProgram, ReportsArraysItCannotAllocateAsNotEnoughMemory) {
+  Output r = run(ZEB_EXAMPLE_NO_ARRAYS_PROGRAM);
+  EXPECT_EQ(r.exit_code, 1);
+  std::vector<std::string> want = {version()};
+  want.insert(want.end(), kHeader.begin(), kHeader.end());
+  for (const char* s : {"Set configuration: out-of-place", "Set configuration: CCE storage", "Commit the  descriptor",
+                        "Allocate data arrays", " ERROR, status = 1", "Free DFTI descriptor", "Free data arrays",
+                        "TEST FAILED"})
+    want.push_back(s);
+  EXPECT_EQ(r.lines, want);
+}

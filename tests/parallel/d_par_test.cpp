@@ -38,7 +38,7 @@ dfti_descriptor* make(const Case& c, int64_t cap, bool forward) {
   if (!d) return nullptr;
   const bool ce = c.storage == DFTI_COMPLEX_COMPLEX;
   EXPECT_EQ(dfti_set_value(d, DFTI_CONJUGATE_EVEN_STORAGE, c.storage), 0);
-  if (!ce) EXPECT_EQ(dfti_set_value(d, DFTI_PACKING_FORMAT, c.format), 0);
+  if (!ce) { EXPECT_EQ(dfti_set_value(d, DFTI_PACKING_FORMAT, c.format), 0); }
   EXPECT_EQ(dfti_set_value(d, DFTI_PLACEMENT, c.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE), 0);
   EXPECT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, c.count), 0);
   const int64_t side = std::max(real_doubles(c), freq_doubles(c));

@@ -181,7 +181,7 @@ TEST(SlabLoops, InPlaceRowsThenColumns) {
     fail_at = -1;
     ASSERT_EQ(members().slab(data.p, &c.s1, &s2, marking, marking, &nodes.row, nullptr), 0);
     EXPECT_EQ(std::vector<double>(data.p, data.p + size), want) << c.n1 << " x " << c.n2 << " s1 " << c.s1;
-    if (c.n2 > 0) EXPECT_EQ(in(calls[0], data.p, size), c.rows_in_place) << c.n1 << " x " << c.n2;
+    if (c.n2 > 0) { EXPECT_EQ(in(calls[0], data.p, size), c.rows_in_place) << c.n1 << " x " << c.n2; }
     EXPECT_EQ(calls.size(), static_cast<size_t>(c.n2 + (c.n2 > 1 ? c.n1 : 0)));
   }
 }

@@ -101,7 +101,7 @@ TEST(MixedLengths, DigitReversalLists) {
     EXPECT_EQ((size_t)groups, c.size) << "N=" << c.n << " build " << pl.api.name;
     for (size_t i = 0; i < c.head.size() && i < (size_t)groups; ++i)
       EXPECT_EQ(p->digit_reversal[i], c.head[i]) << "N=" << c.n << " entry " << i;
-    if (c.n == 210) EXPECT_EQ(p->digit_reversal[20], 20);
+    if (c.n == 210) { EXPECT_EQ(p->digit_reversal[20], 20); }
   }
   // 660 = 4 x 3 x 5 x 11 is over 500 points: the list covers the chain of
   // levels below the first block level, and every entry is the offset of its

@@ -256,7 +256,7 @@ TEST(MixedPasses, LaneSwapOfOddLengthsStaysInside) {
         EXPECT_EQ(a[2 * e + 1], 2 * e + 2.0) << b.name << " n " << n;
         EXPECT_EQ(a[2 * e + 2], 2 * e + 1.0) << b.name << " n " << n;
       }
-      if (n % 2) EXPECT_EQ(a[2 * n - 1], 2 * n - 1.0);
+      if (n % 2) { EXPECT_EQ(a[2 * n - 1], 2 * n - 1.0); }
     }
 }
 
@@ -417,7 +417,7 @@ TEST(MixedPasses, AlignmentBodiesComputeTheirInstance) {
         const int32_t list[1] = {0};
         b.first13[dir](in.data() + 1, 1, out.data() + 1, 1, 1, list);
         std::vector<cd> y(13);
-        std::memcpy(y.data(), out.data() + 1, 16 * 13);
+        std::memcpy(static_cast<void*>(y.data()), out.data() + 1, 16 * 13);
         EXPECT_LE(max_abs_error(y.data(), ref_dft(x, dir ? +1 : -1)), 13 * 0x1p-52) << "dir " << dir;
         std::vector<double> want13(26);
         bb.first[13][dir]((const double*)x.data(), 1, want13.data(), 1, 1, list);

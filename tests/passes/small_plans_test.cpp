@@ -102,7 +102,7 @@ TEST(QuadPlans, DriverBits) {
   for (int32_t n : kQuadLengths) {
     plan pl(n), driver(n);
     ASSERT_TRUE(pl.p && driver.p) << "N=" << n;
-    if (pl.api.cls >= 4) EXPECT_TRUE(pl.own_routine(true) && pl.own_routine(false)) << "N=" << n;
+    if (pl.api.cls >= 4) { EXPECT_TRUE(pl.own_routine(true) && pl.own_routine(false)) << "N=" << n; }
     driver.p->whole_routine[0] = driver.p->whole_routine[1] = nullptr;
     const std::vector<cd> x = random_complex(n, 5 * n);
     for (bool fwd : {true, false}) {

@@ -50,9 +50,10 @@ TEST(SplitLengths, ReferenceInterleavedBitsOffsetsAndMixedPlacement) {
       pl.run(fwd, re.data(), im.data(), orr.data(), oi.data());
       std::vector<cd> y(n), inter(n);
       for (int32_t i = 0; i < n; ++i) y[i] = cd(orr[i], oi[i]);
-      if (n <= 65536)
+      if (n <= 65536) {
         EXPECT_LE(rel_rms_error(y.data(), ref_dft(x, fwd ? -1 : 1)), log2_bound(n, 3.0))
             << "N=" << n << dir << " build " << pl.api.name;
+      }
       EXPECT_EQ((fwd ? pl.api.fwd : pl.api.bwd)(x.data(), inter.data(), pl.cplx, nullptr), 0);
       EXPECT_EQ(0, std::memcmp(y.data(), inter.data(), 16 * n)) << "split vs interleaved, N=" << n << dir;
       // Outputs 8 bytes off 16 bytes.

@@ -116,7 +116,7 @@ TEST(Cpow2Columns, FourColumnPairsAndALastPassMakeTheDftOf8n) {
           for (int64_t i = 0; i < N; ++i) y[i] = cd(out.p[i], out_im.p[i]);
         } else {
           m.last(mid.p, out.p, n, n, last_tw);
-          std::memcpy(y.data(), out.p, 16 * N);
+          std::memcpy(static_cast<void*>(y.data()), out.p, 16 * N);
         }
         EXPECT_LE(rel_rms_error(y.data(), ref_dft(x, fwd ? -1 : 1)), log2_bound(N, 3.0))
             << "class " << b.cls << " n " << n << (fwd ? " forward" : " backward") << " split columns "

@@ -58,7 +58,9 @@ struct Node {
     d.length = n;
     d.node_forward_scale = fwd;
     d.node_backward_scale = bwd;
-    if (b.table[order(n)]) EXPECT_EQ(b.table[order(n)](&d), 0);
+    if (b.table[order(n)]) {
+      EXPECT_EQ(b.table[order(n)](&d), 0);
+    }
   }
   ~Node() { zeb_serv_free(d.twiddle_buffer); }
 };
@@ -76,7 +78,9 @@ std::vector<double> run(zeb_dft_kernel k, dfti_descriptor* node, const std::vect
   std::memcpy(pa, x.data(), m * sizeof(double));
   double* out = in_place ? pa : pb;
   EXPECT_EQ(k(pa, out, node, work), 0);
-  if (!in_place) EXPECT_EQ(std::memcmp(pa, x.data(), m * sizeof(double)), 0) << "input written";
+  if (!in_place) {
+    EXPECT_EQ(std::memcmp(pa, x.data(), m * sizeof(double)), 0) << "input written";
+  }
   return std::vector<double>(out, out + m);
 }
 

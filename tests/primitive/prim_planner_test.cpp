@@ -88,14 +88,13 @@ TEST(PrimPlanner, FactorRecordsOf96And204) {
     std::vector<stage> stages;
     std::vector<int32_t> list;
   };
-  std::vector<expected_plan> cases =
-      sse2 ? std::vector<expected_plan>{{96, 2, 3, 1600, {{2, 48, 1, 1}, {4, 12, 2, 2}, {4, 3, 8, 8}},
-                                         {0, 2, 4, 6, 1, 3, 5, 7}},
-                                        {204, 1, 17, 3600, {{4, 51, 1, 1}, {3, 17, 4, 4}}, {0, 1, 2, 3}}}
-           : std::vector<expected_plan>{{96, 1, 8, 1600, {{3, 32, 1, 1}, {4, 8, 3, 3}}, {0, 1, 2}},
-                                        {204, 1, 4, 3872, {{17, 12, 1, 1}, {3, 4, 17, 17}},
-                                         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}};
-  for (auto& c : cases) {
+  const std::vector<expected_plan> sse2_cases{{96, 2, 3, 1600, {{2, 48, 1, 1}, {4, 12, 2, 2}, {4, 3, 8, 8}},
+                                               {0, 2, 4, 6, 1, 3, 5, 7}},
+                                              {204, 1, 17, 3600, {{4, 51, 1, 1}, {3, 17, 4, 4}}, {0, 1, 2, 3}}};
+  const std::vector<expected_plan> other_cases{{96, 1, 8, 1600, {{3, 32, 1, 1}, {4, 8, 3, 3}}, {0, 1, 2}},
+                                               {204, 1, 4, 3872, {{17, 12, 1, 1}, {3, 4, 17, 17}},
+                                                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}};
+  for (auto& c : sse2 ? sse2_cases : other_cases) {
     plan_holder h(c.n);
     ASSERT_EQ(h.status, 0);
     ASSERT_TRUE(h.p->is_mixed);

@@ -285,7 +285,7 @@ TEST(LargeReal, MatchesTheReference) {
         double edges[3];
         ASSERT_EQ(forward(x.data(), half.data(), edges), 0);
         EXPECT_EQ(edges[0], -7.0);  // nothing past the layout
-        if (l.format != 56) EXPECT_TRUE(edges[1] == 0.0 && edges[2] == 0.0);
+        if (l.format != 56) { EXPECT_TRUE(edges[1] == 0.0 && edges[2] == 0.0); }
         // The imaginary parts of X_0 and X_N/2 must not matter.
         std::vector<double> back(n), back0(n);
         ASSERT_EQ(backward(z.data(), back.data(), 1e3), 0);

@@ -92,7 +92,7 @@ void check_backward(const Handle& bwd, bool in_place, std::vector<double>& real,
     std::vector<char> real_slot(size, 0);
     for (const Want& w : real_want) real_slot[w.at] = 1;
     for (size_t j = 0; j < size; ++j)
-      if (!real_slot[j]) ASSERT_EQ(result[j], kGuard) << "backward wrote double " << j;
+      if (!real_slot[j]) { ASSERT_EQ(result[j], kGuard) << "backward wrote double " << j; }
   }
   EXPECT_LE(error(result, real_want), bound) << "backward";
 }
@@ -172,7 +172,7 @@ void run_plane(const PlaneCase& c, int format) {
     ASSERT_EQ(dfti_set_value(h.d, DFTI_TRANSFORM_COUNT, c.count), 0);
     ASSERT_EQ(dfti_set_value(h.d, DFTI_INPUT_TRANSFORM_DISTANCE, forward ? rd : pd), 0);
     ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_TRANSFORM_DISTANCE, forward ? pd : rd), 0);
-    if (!forward) ASSERT_EQ(dfti_set_value(h.d, DFTI_BACKWARD_SCALE_FACTOR, 1.0 / static_cast<double>(n * m)), 0);
+    if (!forward) { ASSERT_EQ(dfti_set_value(h.d, DFTI_BACKWARD_SCALE_FACTOR, 1.0 / static_cast<double>(n * m)), 0); }
     ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
   };
   Handle fwd, bwd;
@@ -190,7 +190,7 @@ void run_plane(const PlaneCase& c, int format) {
   for (const Want& w : zeros) ASSERT_EQ(out[w.at], 0.0) << "forward, zero slot " << w.at;
   for (int64_t j = 0; j < size && !c.in_place; ++j) {
     ASSERT_EQ(real[j], input[j]) << "forward changed its input at " << j;
-    if (!packed_slot[j]) ASSERT_EQ(spectrum[j], kGuard) << "forward wrote double " << j;
+    if (!packed_slot[j]) { ASSERT_EQ(spectrum[j], kGuard) << "forward wrote double " << j; }
   }
 
   check_backward(bwd, c.in_place, real, spectrum, {&fwd_want, &zeros}, real_want, bound);
@@ -288,13 +288,13 @@ void run_interleaved(int64_t n, int64_t count, int format, bool in_place) {
     const int64_t strides[2] = {0, s};
     ASSERT_EQ(dfti_set_value(h.d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE), 0);
     ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, complex ? kComplex : DFTI_COMPLEX_AS_REAL), 0);
-    if (!complex) ASSERT_EQ(dfti_set_value(h.d, DFTI_PACKING_FORMAT, format), 0);
+    if (!complex) { ASSERT_EQ(dfti_set_value(h.d, DFTI_PACKING_FORMAT, format), 0); }
     ASSERT_EQ(dfti_set_value(h.d, DFTI_INPUT_STRIDE_ARRAY, strides), 0);
     ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_STRIDE_ARRAY, strides), 0);
     ASSERT_EQ(dfti_set_value(h.d, DFTI_TRANSFORM_COUNT, count), 0);
     ASSERT_EQ(dfti_set_value(h.d, DFTI_INPUT_TRANSFORM_DISTANCE, int64_t{1}), 0);
     ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_TRANSFORM_DISTANCE, int64_t{1}), 0);
-    if (!forward) ASSERT_EQ(dfti_set_value(h.d, DFTI_BACKWARD_SCALE_FACTOR, 1.0 / static_cast<double>(n)), 0);
+    if (!forward) { ASSERT_EQ(dfti_set_value(h.d, DFTI_BACKWARD_SCALE_FACTOR, 1.0 / static_cast<double>(n)), 0); }
     ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
   };
   Handle fwd, bwd;
@@ -312,8 +312,8 @@ void run_interleaved(int64_t n, int64_t count, int format, bool in_place) {
   for (const auto* list : {&fwd_want, &zeros})
     for (const Want& w : *list) slot[w.at] = 1;
   for (int64_t j = 0; j < size; ++j) {
-    if (!in_place) ASSERT_EQ(real[j], input[j]) << "forward changed its input at " << j;
-    if (!slot[j]) ASSERT_EQ(out[j], in_place ? input[j] : kGuard) << "forward wrote double " << j;
+    if (!in_place) { ASSERT_EQ(real[j], input[j]) << "forward changed its input at " << j; }
+    if (!slot[j]) { ASSERT_EQ(out[j], in_place ? input[j] : kGuard) << "forward wrote double " << j; }
   }
   check_backward(bwd, in_place, real, spectrum, {&fwd_want, &zeros}, real_want, bound);
 }

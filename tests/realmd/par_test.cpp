@@ -118,7 +118,7 @@ void check(const Case& c, bool forward, int64_t count, int64_t team, bool large_
   } else {
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * 8), 0) << "input side";
   }
-  if (!c.in_place) EXPECT_EQ(std::memcmp(ya.data(), yb.data(), ya.size() * 8), 0) << "output side";
+  if (!c.in_place) { EXPECT_EQ(std::memcmp(ya.data(), yb.data(), ya.size() * 8), 0) << "output side"; }
 }
 
 }  // namespace
@@ -210,7 +210,7 @@ void check_packed(const PackedCase& c, int format, bool forward, int64_t team) {
   }
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * 8), 0) << "input side";
   // In place there is no output array of its own.
-  if (!c.in_place) EXPECT_EQ(std::memcmp(ya.data(), yb.data(), ya.size() * 8), 0) << "output side";
+  if (!c.in_place) { EXPECT_EQ(std::memcmp(ya.data(), yb.data(), ya.size() * 8), 0) << "output side"; }
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ void run(const Case& c) {
   if (!in_place) {
     EXPECT_EQ(real, input) << "the forward transform changed its input";
     for (int64_t j = 0; j < size; ++j)
-      if (!written[j]) ASSERT_EQ(spectrum[j], kGuard) << "forward wrote double " << j;
+      if (!written[j]) { ASSERT_EQ(spectrum[j], kGuard) << "forward wrote double " << j; }
   }
   for (int64_t t = 0; t < c.count; ++t) {
     std::vector<cd> got;
@@ -383,7 +383,7 @@ TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
   EXPECT_EQ(g_first, lines);
   for (size_t k = 0; k < dense.size(); ++k) {
     const bool inside = k >= 2 * 72 && k < 2 * 72 * 3;
-    if (!inside) ASSERT_EQ(dense[k], kept[k]) << "double " << k;
+    if (!inside) { ASSERT_EQ(dense[k], kept[k]) << "double " << k; }
   }
   EXPECT_NE(std::vector<double>(dense.begin() + 144, dense.begin() + 432),
             std::vector<double>(kept.begin() + 144, kept.begin() + 432));
@@ -459,7 +459,7 @@ TEST(RealMultiDim, BackwardColumnWorkerSlots) {
           ASSERT_EQ(out[at], -in[2 * ((first + i) * c.is0 + j * is1) + p]) << "column " << i << " row " << j;
         }
     for (size_t k = 0; k < out.size(); ++k)
-      if (!is_slot[k]) ASSERT_EQ(out[k], kGuard) << "double " << k;
+      if (!is_slot[k]) { ASSERT_EQ(out[k], kGuard) << "double " << k; }
   }
   g_fail_at = -1;
 }

@@ -15,7 +15,7 @@
 namespace {
 
 std::string running_vendor() {
-  unsigned a, b, c, d;
+  unsigned a = 0, b = 0, c = 0, d = 0;
   char v[12];
   __get_cpuid(0, &a, &b, &c, &d);
   std::memcpy(v, &b, 4);

@@ -147,6 +147,11 @@ TEST(TransValues, RealRecursionsByName) {
           }
         r.scaled(rows, cols, alpha, a.data(), lda, stride, scaled.data(), ldb, stride);
         r.unscaled(rows, cols, a.data(), lda, stride, moved.data(), ldb, stride);
+        if (zeb_test::machine_supports_class(3)) {  // the SSE4.2 transposition under its band code's name
+          std::vector<double> top(nb, sentinel());
+          zeb_trans_d_transpose_block_sse42(rows, cols, alpha, a.data(), lda, stride, top.data(), ldb, stride);
+          EXPECT_EQ(differences(top, alpha == 1.0 ? want_m : want_s), std::vector<size_t>{}) << "block_sse42";
+        }
         SCOPED_TRACE(testing::Message() << rows << " x " << cols << " stride " << stride << " alpha " << alpha);
         EXPECT_EQ(differences(moved, want_m), std::vector<size_t>{});
         EXPECT_EQ(differences(scaled, want_s), std::vector<size_t>{});
@@ -219,8 +224,8 @@ TEST(TransValues, ComplexLeavesByName) {
           if (l.scaled) l.scaled(rows, cols, alpha, a.data(), lda, stride, got.data(), ldb, stride);
           else l.unscaled(rows, cols, a.data(), lda, stride, got.data(), ldb, stride);
           EXPECT_EQ(differences(got, want), std::vector<size_t>{});
-          if (rows && cols && l.scaled) EXPECT_NE(bits(got[0]), bits(snan));  // multiplied, quieted
-          if (rows && cols && !l.scaled) EXPECT_EQ(bits(got[0]), bits(snan));
+          if (rows && cols && l.scaled) { EXPECT_NE(bits(got[0]), bits(snan)); }  // multiplied, quieted
+          if (rows && cols && !l.scaled) { EXPECT_EQ(bits(got[0]), bits(snan)); }
         }
   }
   if (!zeb_test::machine_supports_class(3)) return;

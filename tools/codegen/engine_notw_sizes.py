@@ -22,9 +22,8 @@ of a fraction of a turn, or a plain number.  The backward member is the
 forward one with the sign of every P, N, Z and W pair reversed (the sine terms);
 a line starting "fwd:" or "bwd:" belongs to one direction only.  Outputs are
 the names y0 .. y(n-1).  The small steps below are written once and placed
-into the sizes that use them; sizes 32 and 64 come from the Cooley-Tukey
-form at the end (size-8 columns, internal rotations, then 4- or 8-point
-steps).
+into the sizes that use them; sizes 32 and 64 take the whole size-8 and
+size-16 descriptions as steps.
 """
 
 import re
@@ -461,35 +460,162 @@ def size13():
     return L
 
 
-# --- general forms --------------------------------------------------------------
-
-STEPS = {4: lambda L, x: step4(L, *x)}
-
-
-def constant(kind, turns):
-    name = "%s_%d_%d" % (kind, turns.numerator, turns.denominator)
-    CONSTANTS.setdefault(name, (kind, turns))
+def by_direction(L, stem, fwd, bwd):
+    """One name, formed one way forward and another backward."""
+    name = L.fresh(stem)
+    L.lines += ["fwd: %s = %s" % (name, fwd), "bwd: %s = %s" % (name, bwd)]
     return name
 
 
-def cooley_tukey(n1, n2, inner):
-    """n = n1 n2 by decimation in time: n1 columns of n2 points (inner gives
-    the column transform), rotations by w^(j1 k2), then n2 steps of n1
-    points.  Output k2 + n2 k1."""
-    n, L = n1 * n2, Lines()
-    U = [inner(L, ["x%d" % (j1 + n1 * j2) for j2 in range(n2)]) for j1 in range(n1)]
-    for j1 in range(1, n1):
-        for k2 in range(1, n2):
-            turns = F(j1 * k2, n)
-            v = U[j1][k2]
-            c, s = constant("cos", turns), constant("sin", turns)
-            U[j1][k2] = L.put(L.fresh("W"), "%s * %s + swap(%s) * P(%s)" % (v, c, v, s))
-    y = [None] * n
-    for k2 in range(n2):
-        Y = STEPS[n1](L, [U[j1][k2] for j1 in range(n1)])
-        for k1 in range(n1):
-            y[k2 + n2 * k1] = Y[k1]
+def size32():
+    """4 x 8 by decimation in time in conjugate pairs: the classes j mod 8
+    of 0 and 4 through one 8-point step, the mirrored classes r and 8 - r
+    (r = 1, 2, 3) through a 4-point stage on their sums and i-turned
+    differences and a rotation, then the 8-point combinations per q."""
+    L = Lines()
+    E = STEPS[8](L, ["x%d" % (4 * m) for m in range(8)])
+    R, Rp = {}, {}
+    for r in (1, 2, 3):
+        u = ["x%d" % (8 * m + r) for m in range(4)]
+        v = ["x%d" % (32 - 8 * m - r) for m in range(4)]
+        sm = [L.put(L.fresh("s"), "%s + %s" % (u[m], v[m])) for m in range(4)]
+        dm = [L.put(L.fresh("d"), "%s - %s" % (u[m], v[m])) for m in range(4)]
+        tm = [L.put(L.fresh("t"), "swap(%s) * K(ONE)" % d) for d in dm]
+        a, ap = L.put(L.fresh("a"), "%s + %s" % (sm[0], sm[2])), L.put(L.fresh("a"), "%s - %s" % (sm[0], sm[2]))
+        b, bp = L.put(L.fresh("b"), "%s + %s" % (sm[1], sm[3])), L.put(L.fresh("b"), "%s - %s" % (sm[1], sm[3]))
+        g, gp = L.put(L.fresh("g"), "%s + %s" % (tm[0], tm[2])), L.put(L.fresh("g"), "%s - %s" % (tm[0], tm[2]))
+        h, hp = L.put(L.fresh("h"), "%s + %s" % (tm[1], tm[3])), L.put(L.fresh("h"), "%s - %s" % (tm[1], tm[3]))
+        P = [L.put(L.fresh("P"), "%s + %s" % (a, b)), by_direction(L, "P", "%s - %s" % (ap, hp), "%s + %s" % (ap, hp)),
+             L.put(L.fresh("P"), "%s - %s" % (a, b)), by_direction(L, "P", "%s + %s" % (ap, hp), "%s - %s" % (ap, hp))]
+        Q = [L.put(L.fresh("Q"), "%s + %s" % (g, h)), by_direction(L, "Q", "%s + %s" % (gp, bp), "%s - %s" % (gp, bp)),
+             L.put(L.fresh("Q"), "%s - %s" % (g, h)), by_direction(L, "Q", "%s - %s" % (gp, bp), "%s + %s" % (gp, bp))]
+        R[r, 0], Rp[r, 0] = P[0], Q[0]
+        for q in (1, 2, 3):
+            c, sn = constant("cos", F(r * q, 32)), constant("sin", F(r * q, 32))
+            R[r, q] = L.put(L.fresh("R"), "%s * %s - %s * W(%s)" % (P[q], c, Q[q], sn))
+            Rp[r, q] = L.put(L.fresh("Rp"), "%s * W(%s) + %s * %s" % (P[q], sn, Q[q], c))
+    y = [None] * 32
+    for q in range(4):
+        f0 = L.put(L.fresh("F"), "%s + %s" % (E[q], R[2, q]))
+        f2 = L.put(L.fresh("F"), "%s - %s" % (E[q], R[2, q]))
+        f1 = by_direction(L, "F", "%s - %s" % (E[q + 4], Rp[2, q]), "%s + %s" % (E[q + 4], Rp[2, q]))
+        f3 = by_direction(L, "F", "%s + %s" % (E[q + 4], Rp[2, q]), "%s - %s" % (E[q + 4], Rp[2, q]))
+        S, D = L.put(L.fresh("S"), "%s + %s" % (R[1, q], R[3, q])), L.put(L.fresh("D"), "%s - %s" % (R[1, q], R[3, q]))
+        Sp = L.put(L.fresh("Sp"), "%s + %s" % (Rp[1, q], Rp[3, q]))
+        Dp = L.put(L.fresh("Dp"), "%s - %s" % (Rp[1, q], Rp[3, q]))
+        cd, ss = L.put(L.fresh("cD"), "%s * R" % D), L.put(L.fresh("sS"), "%s * W(R)" % Sp)
+        U, V = L.put(L.fresh("U"), "%s - %s" % (cd, ss)), L.put(L.fresh("V"), "%s + %s" % (cd, ss))
+        y[q], y[q + 16] = "%s + %s" % (f0, S), "%s - %s" % (f0, S)
+        y[q + 4], y[q + 20] = "%s + %s" % (f1, U), "%s - %s" % (f1, U)
+        y[q + 12], y[q + 28] = "%s - %s" % (f3, V), "%s + %s" % (f3, V)
+        y[q + 8] = by_direction(L, "X", "%s - %s" % (f2, Dp), "%s + %s" % (f2, Dp))
+        y[q + 24] = by_direction(L, "X", "%s + %s" % (f2, Dp), "%s - %s" % (f2, Dp))
     return outputs(L, y)
+
+
+class Signed:
+    """Values that may carry an exact negation, so that a turn by pi/2 or a
+    negative cosine costs no operation: a sum with a negated operand is
+    written as a difference."""
+
+    def __init__(self, L):
+        self.L = L
+
+    def add(self, a, b, stem="v"):
+        (x, nx), (y, ny) = a, b
+        if nx == ny:
+            return (self.L.put(self.L.fresh(stem), "%s + %s" % (x, y)), nx)
+        if ny:
+            return (self.L.put(self.L.fresh(stem), "%s - %s" % (x, y)), False)
+        return (self.L.put(self.L.fresh(stem), "%s - %s" % (y, x)), False)
+
+    def sub(self, a, b, stem="v"):
+        return self.add(a, (b[0], not b[1]), stem)
+
+    def mul(self, a, const):
+        neg = const.startswith("-")
+        return (self.L.put(self.L.fresh("k"), "%s * %s" % (a[0], const.lstrip("-"))), a[1] != neg)
+
+    def plain(self, a):
+        return a[0] if not a[1] else self.L.put(self.L.fresh("n"), "%s * -ONE" % a[0])
+
+
+def size64():
+    """8 x 8 in conjugate pairs: the multiples of 4 through the 16-point
+    step, the mirrored groups r and 8 - r (r = 1, 2, 3) through an 8-point
+    transform on the pairs of sums and i-turned differences and a rotation,
+    then the 8-point combinations per k."""
+    L = Lines()
+    V = Signed(L)
+    A = STEPS[16](L, ["x%d" % (4 * m) for m in range(16)])
+    G, H = {}, {}
+    for r in (1, 2, 3):
+        u = ["x%d" % (8 * m + r) for m in range(8)]
+        v = ["x%d" % ((64 - 8 * m - r) % 64) for m in range(8)]
+        sm = [(L.put(L.fresh("s"), "%s + %s" % (u[m], v[m])), False) for m in range(8)]
+        dm = [L.put(L.fresh("d"), "%s - %s" % (u[m], v[m])) for m in range(8)]
+        tm = [(L.put(L.fresh("t"), "swap(%s) * N(ONE)" % d), False) for d in dm]
+
+        def turn(pair, m):
+            a, b = pair
+            if m == 0:
+                return pair
+            if m == 2:
+                return ((b[0], not b[1]), a)
+            ap, bp = V.mul(a, "R"), V.mul(b, "R")
+            if m == 1:
+                return (V.sub(ap, bp), V.add(bp, ap))
+            return (V.sub((ap[0], not ap[1]), bp), V.sub(ap, bp))
+
+        def four(w):
+            u0 = (V.add(w[0][0], w[2][0]), V.add(w[0][1], w[2][1]))
+            u1 = (V.add(w[1][0], w[3][0]), V.add(w[1][1], w[3][1]))
+            v0 = (V.sub(w[0][0], w[2][0]), V.sub(w[0][1], w[2][1]))
+            v1 = turn((V.sub(w[1][0], w[3][0]), V.sub(w[1][1], w[3][1])), 2)
+            return [(V.add(u0[0], u1[0]), V.add(u0[1], u1[1])), (V.add(v0[0], v1[0]), V.add(v0[1], v1[1])),
+                    (V.sub(u0[0], u1[0]), V.sub(u0[1], u1[1])), (V.sub(v0[0], v1[0]), V.sub(v0[1], v1[1]))]
+
+        z = list(zip(sm, tm))
+        even = [(V.add(z[m][0], z[m + 4][0]), V.add(z[m][1], z[m + 4][1])) for m in range(4)]
+        odd = [turn((V.sub(z[m][0], z[m + 4][0]), V.sub(z[m][1], z[m + 4][1])), m) for m in range(4)]
+        SD = [None] * 8
+        for kk, pair in enumerate(four(even)):
+            SD[2 * kk] = pair
+        for kk, pair in enumerate(four(odd)):
+            SD[2 * kk + 1] = pair
+        G[r, 0], H[r, 0] = SD[0]
+        for k in range(1, 8):
+            S_, D_ = SD[k]
+            if r * k == 8:  # pi/4: the two products first
+                sp, dp = V.mul(S_, "R"), V.mul(D_, "R")
+                G[r, k], H[r, k] = V.sub(sp, dp), V.add(sp, dp)
+                continue
+            c, sn = constant("cos", F(r * k, 64)), constant("sin", F(r * k, 64))
+            G[r, k] = V.sub(V.mul(S_, c), V.mul(D_, sn))
+            H[r, k] = V.add(V.mul(S_, sn), V.mul(D_, c))
+    y = [None] * 64
+    for k in range(8):
+        ak, ak8 = (A[k], False), (A[k + 8], False)
+        a0, a1 = V.add(ak, G[2, k]), V.sub(ak, G[2, k])
+        b0, b1 = V.sub(ak8, H[2, k]), V.add(ak8, H[2, k])
+        e, f = V.add(G[1, k], G[3, k]), V.sub(G[1, k], G[3, k])
+        g, h = V.add(H[1, k], H[3, k]), V.sub(H[1, k], H[3, k])
+        fp, gp = V.mul(f, "R"), V.mul(g, "R")
+        u, vv = V.sub(fp, gp), V.add(fp, gp)
+        for t, val in ((0, V.add(a0, e)), (32, V.sub(a0, e)), (16, V.sub(a1, h)), (48, V.add(a1, h)),
+                       (8, V.add(b0, u)), (40, V.sub(b0, u)), (24, V.sub(b1, vv)), (56, V.add(b1, vv))):
+            y[k + t] = V.plain(val)
+    return outputs(L, y)
+
+
+# --- shared pieces of the larger sizes ----------------------------------------------
+
+
+def constant(kind, turns):
+    """The constant cos or sin of a fraction of a turn, named and registered."""
+    name = "%s_%d_%d" % (kind, turns.numerator, turns.denominator)
+    CONSTANTS.setdefault(name, (kind, turns))
+    return name
 
 
 def as_step(size_lines, n):
@@ -501,7 +627,7 @@ def as_step(size_lines, n):
         out = [None] * n
         for line in size_lines():
             name, expr = [p.strip() for p in line.split("=", 1)]
-            expr = re.sub(r"\b([A-Za-z_]\w*)\b", lambda m: names.get(m.group(1), m.group(1)), expr)
+            expr = re.sub(r"\b([A-Za-z_]\w*)\b(?!\()", lambda m: names.get(m.group(1), m.group(1)), expr)
             expr = re.sub(r"\bx(\d+)\b", lambda m: x[int(m.group(1))], expr)
             new = L.put("%s_%s" % (tag, name), expr)
             names[name] = new
@@ -512,7 +638,7 @@ def as_step(size_lines, n):
     return step
 
 
-STEPS[8] = as_step(size8, 8)
+STEPS = {8: as_step(size8, 8), 16: as_step(size16, 16)}
 
 SIZES = {
     2: size2, 3: size3, 4: size4, 5: size5, 6: size6, 7: size7, 8: size8, 9: size9, 10: size10, 11: size11,
@@ -523,6 +649,6 @@ SIZES = {
     16: size16,
     20: size20,
     25: size25,
-    32: lambda: cooley_tukey(4, 8, STEPS[8]),
-    64: lambda: cooley_tukey(8, 8, STEPS[8]),
+    32: size32,
+    64: size64,
 }
