@@ -1,12 +1,14 @@
-// The kernels of the fixed-size tables of the SSE builds, over the unrolled
-// power-of-two bodies (tools/codegen/unrolled_pow2.py, checked there against
-// an extended-precision DFT), so that every build runs one arithmetic.
+// The kernels of the fixed-size tables of the SSE builds, over generated
+// bodies checked against an extended-precision DFT: the packed ones are the
+// unrolled power-of-two bodies (tools/codegen/unrolled_pow2.py), the scalar
+// ones their width-1 form (tools/codegen/fixed_scalar_pow2.py), so that
+// every build runs one arithmetic.
 //
 // Packed: an entry takes the unaligned route when an array is not 16-byte
 // aligned, and there multiplies every result by its direction's scale as it
 // stores it; the aligned route stores the plain results and scales them in a
-// second pass unless the scale is exactly 1.0.  Scalar: moves of single
-// doubles, no scale.  Every body reads all its input before its first store,
+// second pass unless the scale is exactly 1.0.  Scalar: one double per
+// operation and per move, no scale.  Every body reads all its input before its first store,
 // so the in-place entries are the out-of-place ones with output = input.
 #include <emmintrin.h>
 
@@ -23,6 +25,7 @@ ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/unrolled_vec.h"
 namespace {
 #include "dft/pow2/unrolled_pow2_bodies.h"
+#include "dft/fixed/fixed_scalar_bodies.h"
 
 template <bool Forward>
 inline double scale_of(const dfti_descriptor* d) {
@@ -63,8 +66,7 @@ int32_t packed(dfti_descriptor* d, void* in, void* out) {
 
 template <int N, bool Forward>
 int32_t scalar(void* in, void* out) {
-  Unrolled<N, Forward>::template run<vec::HalfPairs, vec::HalfPairs>(static_cast<const double*>(in),
-                                                                    static_cast<double*>(out), U::Plain{});
+  ScalarPow2<N, Forward>::run(static_cast<const double*>(in), static_cast<double*>(out));
   return 0;
 }
 
