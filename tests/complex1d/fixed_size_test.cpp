@@ -343,6 +343,22 @@ TEST(FixedSizeKernels, MatchTheReferenceOnEveryRouteAndBuild) {
   }
 }
 
+// A scalar kernel's backward transform is its forward one with every root
+// conjugated: conj(forward(conj x)) bit for bit (no result is zero here).
+TEST(FixedSizeKernels, ScalarBackwardIsTheConjugatedForward) {
+  for (const zeb_dft_z1d_fixed_size_row* r = kBuilds[0].scalar; r->n; ++r) {
+    SCOPED_TRACE(r->n);
+    dfti_descriptor* d = make(r->n);
+    const auto x = zeb_test::random_complex(static_cast<size_t>(r->n), 99);
+    std::vector<cd> xc(x.size());
+    for (size_t i = 0; i < x.size(); ++i) xc[i] = std::conj(x[i]);
+    auto f = run_oop(r->oop_fwd, d, xc, 0, 0);
+    for (cd& v : f) v = std::conj(v);
+    EXPECT_TRUE(same_bits(run_oop(r->oop_bwd, d, x, 0, 0), f));
+    dfti_free_descriptor(&d);
+  }
+}
+
 // The exact values of a unit impulse at x_1 and at x_0, and of a constant
 // input.
 TEST(FixedSizeKernels, ImpulsesGiveTheStoredRoots) {
