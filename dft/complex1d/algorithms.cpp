@@ -9,6 +9,7 @@
 #include "dft/complex1d/split_compose.h"
 #include "dft/complex1d/z1d.h"
 #include "dft/fixed/fixed_params.h"
+#include "dft/fixed/fixed_size.h"
 #include "dft/primitive/prim_describe.h"
 #include "dfti/builds.h"
 #include "dfti/plan_describe.h"
@@ -87,6 +88,12 @@ constexpr zeb_dft_algorithm kRows[] = {
      ZEB_DFT_ROW_CANDIDATES(zeb_dft_z_split_batch_subdesc_candidate, ZEB_OWN), .describe = split_subdesc},
     {.name = "split-batch", .slot = ZEB_DFT_SLOT_CANDIDATE, .listed = 1,
      ZEB_DFT_ROW_CANDIDATES(zeb_dft_z1d_split_batch_candidate, ZEB_OWN), .describe = split_batch},
+    {.name = "fixed packed", .slot = ZEB_DFT_SLOT_CANDIDATE, .listed = 1,
+     ZEB_DFT_ROW_CANDIDATES(zeb_dft_z1d_fixed_packed_candidate, ZEB_FIXED_SIZE_BUILDS),
+     .describe = zeb_dft_describe_by_name},
+    {.name = "fixed scalar", .slot = ZEB_DFT_SLOT_CANDIDATE, .listed = 1,
+     ZEB_DFT_ROW_CANDIDATES(zeb_dft_z1d_fixed_scalar_candidate, ZEB_FIXED_SIZE_BUILDS),
+     .describe = zeb_dft_describe_by_name},
     {.name = "single", .slot = ZEB_DFT_SLOT_CANDIDATE, .serial = 1, .listed = 1,
      ZEB_DFT_ROW_CANDIDATES(zeb_dft_z1d_plan_candidate, ZEB_OWN), .describe = single},
     {.name = "generic", .slot = ZEB_DFT_SLOT_GENERIC, .domain = DFTI_COMPLEX_DOMAIN, .listed = 1,
