@@ -175,18 +175,3 @@ extern "C" int32_t zeb_dft_commit_par_z(dfti_descriptor* d) {
 extern "C" int32_t zeb_dft_commit_par_d(dfti_descriptor* d) {
   return commit_with(d, nullptr, zeb_dft_d1d_commit_dispatch, 8);
 }
-
-// The generic candidates of every list: each build's record names one of
-// these by its serving build.
-extern "C" int32_t zeb_dft_z1d_generic_candidate_avx2(const zeb_dft_commit_candidate*, dfti_descriptor* d) {
-  return zeb_dft_commit_par_z(d);
-}
-extern "C" int32_t zeb_dft_z1d_generic_candidate_sse42(const zeb_dft_commit_candidate*, dfti_descriptor* d) {
-  return zeb_dft_commit_par_z(d);
-}
-extern "C" int32_t zeb_dft_d1d_generic_candidate_avx2(const zeb_dft_commit_candidate*, dfti_descriptor* d) {
-  return zeb_dft_commit_par_d(d);
-}
-extern "C" int32_t zeb_dft_d1d_generic_candidate_sse42(const zeb_dft_commit_candidate*, dfti_descriptor* d) {
-  return zeb_dft_commit_par_d(d);
-}

@@ -271,12 +271,6 @@ int32_t zeb_dft_commit_par_z(dfti_descriptor* d);
 int32_t zeb_dft_commit_par_d(dfti_descriptor* d);
 int32_t zeb_dft_build_dim_chain(dfti_descriptor* d);
 
-/* The generic candidates of the complex and real lists. */
-int32_t zeb_dft_z1d_generic_candidate_avx2(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
-int32_t zeb_dft_z1d_generic_candidate_sse42(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
-int32_t zeb_dft_d1d_generic_candidate_avx2(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
-int32_t zeb_dft_d1d_generic_candidate_sse42(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
-
 /* The body of the free entry point. */
 int64_t dfti_free_descriptor_body(dfti_descriptor** handle);
 

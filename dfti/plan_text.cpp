@@ -5,7 +5,7 @@
 #include <cstdio>
 
 extern "C" zeb_dft_text zeb_dft_text_start(char* buffer, int64_t size) {
-  zeb_dft_text t{buffer, buffer ? size : 0, 0};
+  zeb_dft_text t{buffer, buffer ? size : 0, 0, nullptr, nullptr};
   if (t.size < 0) t.size = 0;
   if (t.size > 0) buffer[0] = '\0';
   return t;

@@ -11,10 +11,18 @@
 extern "C" {
 #endif
 
+struct zeb_dft_algorithm;
+struct dfti_descriptor;
+
 typedef struct zeb_dft_text {
   char* buffer;   /* may be null when size is 0 */
   int64_t size;   /* bytes of buffer, terminator included */
   int64_t length; /* characters the whole text has, written or not */
+  /* When set, told of every descriptor slot the description resolves: the
+   * row found for it (null for an unregistered pointer) and its class. */
+  void (*on_row)(void* context, const struct dfti_descriptor* d, int32_t slot, const struct zeb_dft_algorithm* row,
+                 int32_t cls);
+  void* context;
 } zeb_dft_text;
 
 /* A text over buffer[0 .. size), emptied (and terminated when size > 0). */

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "dft/complex1d/plan_describe.h"
+#include "dfti/plan_describe.h"
 #include "dfti/builds.h"
 
 namespace zeb_bench {
@@ -83,15 +83,15 @@ std::string ZebRun::plan() const {
   return text;
 }
 
-int64_t ZebRun::run(double* in, double* out) const {
+int64_t ZebRun::run(double* in, double* out, bool forward) const {
   if (split_points_ > 0) {
     const int64_t n = split_points_;
-    if (in_place_) return forward_ ? dfti_compute_forward(d_, in, in + n) : dfti_compute_backward(d_, in, in + n);
-    return forward_ ? dfti_compute_forward(d_, in, in + n, out, out + n)
+    if (in_place_) return forward ? dfti_compute_forward(d_, in, in + n) : dfti_compute_backward(d_, in, in + n);
+    return forward ? dfti_compute_forward(d_, in, in + n, out, out + n)
                     : dfti_compute_backward(d_, in, in + n, out, out + n);
   }
-  if (in_place_) return forward_ ? dfti_compute_forward(d_, in) : dfti_compute_backward(d_, in);
-  return forward_ ? dfti_compute_forward(d_, in, out) : dfti_compute_backward(d_, in, out);
+  if (in_place_) return forward ? dfti_compute_forward(d_, in) : dfti_compute_backward(d_, in);
+  return forward ? dfti_compute_forward(d_, in, out) : dfti_compute_backward(d_, in, out);
 }
 
 }  // namespace zeb_bench

@@ -22,8 +22,12 @@ class ZebRun {
 
   int64_t status() const { return status_; }  // of the set-up and commit
   std::string plan() const;
-  // One call of the problem's direction; out is unused in place.
-  int64_t run(double* in, double* out) const;
+  // One call of the problem's direction, or of the one given; out is
+  // unused in place.
+  int64_t run(double* in, double* out) const { return run(in, out, forward_); }
+  int64_t run(double* in, double* out, bool forward) const;
+  // The committed descriptor, for tests that look into its plan.
+  dfti_descriptor* descriptor() const { return d_; }
 
  private:
   int64_t configure(const Problem& p, int threads, bool unordered);

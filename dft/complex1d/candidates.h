@@ -92,6 +92,17 @@ ZEB_FOR_EACH_BUILD(ZEB_CANDIDATES_DECLARE)
 ZEB_FIXED_CANDIDATES_DECLARE(avx)
 ZEB_FIXED_CANDIDATES_DECLARE(avx2)
 
+/* The Bluestein candidates' row describe (both domains share the state). */
+struct zeb_dft_algorithm;
+struct zeb_dft_text;
+void zeb_dft_describe_bluestein(const struct zeb_dft_algorithm* row, int32_t cls, const dfti_descriptor* d,
+                                struct zeb_dft_text* text);
+
+/* The generic candidate of the lists, one for the SSE builds and one for
+ * the AVX builds (dft/complex1d/generic_candidate.cpp). */
+int32_t zeb_dft_z1d_generic_candidate_avx2(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
+int32_t zeb_dft_z1d_generic_candidate_sse42(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
+
 /* The single-transform candidate's releases: one for AVX2 and AVX, one for
  * the SSE4.2, SSSE3 and SSE3 builds, one for SSE2. */
 int32_t zeb_dft_z1d_plan_release_avx(const zeb_dft_commit_candidate* self, dfti_descriptor* d);

@@ -25,6 +25,9 @@
 #define ZEB_Z1D_PLAN_RELEASE_BUILDS        sse2, sse42,    sse42,    sse42,    avx,  avx
 /* The generic candidate of the candidate lists (baseline code). */
 #define ZEB_Z1D_GENERIC_CANDIDATE_BUILDS   sse42, sse42,   sse42,    sse42,    avx2, avx2
+/* The dimension-record copy the split sub-descriptor candidate calls: the
+ * primitive's per-build copies, and for AVX2 the descriptor core's. */
+#define ZEB_Z1D_DIMS_COPY_BUILDS           sse2, sse3,     ssse3,    sse42,    avx,  baseline
 /* The workspace allocation of a committed descriptor (baseline code). */
 #define ZEB_Z1D_WORKSPACE_BUILDS           avx,  avx,      avx,      avx,      avx,  avx2
 
@@ -57,6 +60,7 @@ constexpr zeb_complex1d_params kComplex1d = ZEB_SFX(zeb_complex1d_params);
 ZEB_BUILD_NS_END
 #define ZEB_KAMC(name) ZEB_MEMBER(name, ZEB_KAMC_BUILDS)
 #define ZEB_KAMC_WORK_SIZE ZEB_MEMBER(zeb_dft_kamc_work_size, ZEB_KAMC_WORK_SIZE_BUILDS)
+#define ZEB_DIMS_COPY ZEB_MEMBER(zeb_dft_dims_copy, ZEB_Z1D_DIMS_COPY_BUILDS)
 #define ZEB_SCALE(name) ZEB_MEMBER(name, ZEB_SCALE_BUILDS)
 #define ZEB_ZSTRIDED(name) ZEB_MEMBER(name, ZEB_ZSTRIDED_BUILDS)
 #endif

@@ -29,6 +29,13 @@ const Row& row(const dfti_descriptor* node) {
 }  // namespace
 ZEB_BUILD_NS_END
 
+// The forward kernels by order, for the family's registration table.
+extern "C" const zeb_dft_kernel ZEB_SFX(zeb_dft_z1d_pow2_whole_fwd)[11] = {
+    nullptr, ZEB_SFX(zeb_dft_z1d_pow2_n2_fwd), ZEB_SFX(zeb_dft_z1d_pow2_n4_fwd), ZEB_SFX(zeb_dft_z1d_pow2_n8_fwd),
+    ZEB_SFX(zeb_dft_z1d_pow2_n16_fwd), ZEB_SFX(zeb_dft_z1d_pow2_n32_fwd), ZEB_SFX(zeb_dft_z1d_pow2_n64_fwd),
+    ZEB_SFX(zeb_dft_z1d_pow2_n128_fwd), ZEB_SFX(zeb_dft_z1d_pow2_n256_fwd), ZEB_SFX(zeb_dft_z1d_pow2_n512_fwd),
+    ZEB_SFX(zeb_dft_z1d_pow2_n1024_fwd)};
+
 extern "C" int ZEB_SFX(zeb_dft_z1d_pow2_fwd_select)(dfti_descriptor* node) {
   const ZEB_BUILD_NS::Row& r = ZEB_BUILD_NS::row(node);
   node->not_power_of_two = 0;

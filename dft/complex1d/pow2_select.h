@@ -13,7 +13,8 @@ extern "C" {
 
 #define ZEB_POW2_SELECT_DECLARE(b)                               \
   int zeb_dft_z1d_pow2_fwd_select_##b(dfti_descriptor* node);    \
-  int zeb_dft_z1d_pow2_bwd_select_##b(dfti_descriptor* node);
+  int zeb_dft_z1d_pow2_bwd_select_##b(dfti_descriptor* node);    \
+  extern const zeb_dft_kernel zeb_dft_z1d_pow2_whole_fwd_##b[11]; /* by order, entry 0 null */
 ZEB_FOR_EACH_BUILD(ZEB_POW2_SELECT_DECLARE)
 
 #ifdef __cplusplus

@@ -5,7 +5,9 @@
 #include "dfti/candidate_slots.h"
 #include "dft/complex1d/candidates.h"
 #include "service/build/build.h"
+#include "dft/complex1d/complex1d_params.h"
 #include "dft/complex1d/split_compose.h"
+#include "dft/primitive/dims_ops.h"
 #include "service/service.h"
 
 extern "C" int32_t ZEB_SFX(zeb_dft_z_split_batch_subdesc_commit)(const zeb_dft_commit_candidate* self,
@@ -34,8 +36,8 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z_split_batch_subdesc_commit)(const zeb_dft_c
   sub->backward_scale = d->backward_scale;
   sub->thread_limit = d->thread_limit;
   sub->user_threads = d->user_threads;
-  if (zeb_dft_dims_copy(&sub->normalised_batch, &d->normalised_batch, 0) != 0) return 1;
-  if (zeb_dft_dims_copy(&sub->normalised_dims, &d->normalised_dims, 0) != 0) return 1;
+  if (ZEB_DIMS_COPY(&sub->normalised_batch, &d->normalised_batch, 0) != 0) return 1;
+  if (ZEB_DIMS_COPY(&sub->normalised_dims, &d->normalised_dims, 0) != 0) return 1;
   // The outermost entry (the largest input distance: the batch is sorted).
   zeb_dft_dims& batch = sub->normalised_batch;
   const zeb_dft_dim_triple& outer = batch.entries[batch.count - 1];

@@ -69,12 +69,13 @@ extern "C" int32_t zeb_dft_mr_get_work_size(int64_t n, int64_t distance, int64_t
 extern "C" int32_t zeb_dft_mr_execute_part(void* data, const zeb_dft_mr_part* part, const zeb_dft_mr_plan* plan) {
   if (!data || !part || !plan || !part->work || part->parts < 1 || part->part_index < 0) return 3;
   if (plan->strategy < 1 || plan->strategy > 9 || !plan->execute) return 7;
-  // The work area's first bytes become the work arena, bounded by the most
-  // the plan's children take.
-  auto* work = static_cast<zeb_dft_arena*>(part->work);
+  // The work arena, bounded by the most the plan's children take, starts at
+  // the work area's first aligned object; its record lives here, since a
+  // caller's work area need not be aligned for it.
+  zeb_dft_arena work;
   const uintptr_t start = first_object(part->work);
-  zeb_dft_arena_init(work, reinterpret_cast<void*>(start), static_cast<uint64_t>(plan->work_bytes));
-  return (int32_t)plan->execute(plan, static_cast<double*>(data), part->parts, part->part_index, work);
+  zeb_dft_arena_init(&work, reinterpret_cast<void*>(start), static_cast<uint64_t>(plan->work_bytes));
+  return (int32_t)plan->execute(plan, static_cast<double*>(data), part->parts, part->part_index, &work);
 }
 
 extern "C" int32_t zeb_dft_mr_plan_destroy(zeb_dft_mr_plan* plan) {

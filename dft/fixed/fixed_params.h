@@ -9,6 +9,10 @@
  * kernels and the length-96 and length-168 candidates exist in the 256-bit
  * builds only. */
 #define ZEB_FIXED_BUILDS none, none, none, none, avx, avx2
+/* The fixed-size power-of-two candidates and their kernels: the SSE builds;
+ * the length-2 pair of the SSE2 build serves the tables of all four. */
+#define ZEB_FIXED_SIZE_BUILDS sse2, sse3, ssse3, sse42, none, none
+#define ZEB_FIXED_SIZE_N2_BUILDS sse2, sse2, sse2, sse2, none, none
 
 #ifdef __cplusplus
 

@@ -83,10 +83,8 @@ struct Shifted {
 // split-radix decimation in time: the half of even q, and the quarters of q
 // 1 and 3 mod 4 turned by w^k and w^3k.  The quarters come first; the half
 // then hands its outputs K and K + L / 4, which it makes one after the other
-// (see one() below), straight to their combine.  Made first, the half's
-// outputs all waited together with the quarters' for the combines, more
-// values than the registers hold, and went through the stack (a pair 2%
-// faster in the cache, 7% fewer stack stores).
+// (see one() below), straight to their combine, so that fewer values wait
+// at once than the registers hold.
 template <int L, int S, bool Fwd>
 struct SplitRadix {
   template <class In, class Out>
@@ -183,9 +181,8 @@ inline void fetch_line(const double* ahead, int64_t distance, int j) {
 }
 
 // The 3 KiB of the pair at `ahead` asked into the cache with hint H, a line
-// of each transform per step from the two transforms' starts: asked for line
-// by line, each address formed anew, the fetches made a cached pair 4%
-// slower.
+// of each transform per step from the two transforms' starts, the
+// addresses stepped rather than formed anew for each line.
 template <int H>
 inline void fetch_pair(const double* ahead, int64_t distance) {
   const char* next = reinterpret_cast<const char*>(ahead);
@@ -230,10 +227,9 @@ struct ToStage {
 // result is stored, so the output may be the input.  Once they are in, the
 // pair at `ahead` is fetched into the cache, a line beside every second
 // result: a batch that streams from memory would otherwise wait for every
-// pair's inputs with no work to cover it, and the fetches asked for in one
-// burst filled the processor's queue of misses and held up the loads behind
-// them (in place, 96 x 10000 from memory 20% faster spread than in a burst,
-// and 16 or 100 transforms out of place in the cache 1 to 2% faster).
+// pair's inputs with no work to cover it, and fetches asked for in one
+// burst fill the processor's queue of misses and hold up the loads behind
+// them.
 // Everything is inlined into the one body (flatten): with a row's transform
 // left out of line, its arguments and results pass through the stack.
 template <bool Fwd, int... Q>
@@ -274,21 +270,12 @@ inline void stream_out(const pd* stage, double* out, int64_t out_distance, int k
 // gather in `stage` and leave in address order while the next pair is made,
 // a third after its first row and the rest after its second.  Written in
 // place from the combines, every output line would be read from memory
-// before it is overwritten, a third more traffic than the transform needs,
-// and the scattered order of the results defeats write combining; left in
-// one burst after the pair, the stores wait on the write-combining buffers
-// with no work beside them; beside the loads and fetches, they slow those
-// down.  The input of the pair after next, read only once, is asked for
-// with the hint that keeps it out of the outer caches, a line beside every
-// two elements stored: asked for in one burst, the fetches filled the
-// processor's queue of misses and held up the loads behind them.  (Measured
-// on 96 x 10000 out of place, one thread, in one run: 8 to 12% faster than
-// the stores in one burst after the pair with the input fetched two pairs
-// ahead into every cache level; a third of the stores right after the loads
-// cost 3 to 5%.  The fetches spread, two pairs ahead, 5 to 10% faster than
-// one burst a pair ahead.)  Row 0 takes its inputs from the length-3 steps as
-// they are made rather than through the stack: forward pairs 5 to 10% faster
-// from memory, backward ones the same within 5% either way.
+// before it is overwritten, and left in one burst after the pair the stores
+// would wait on the write-combining buffers with no work beside them.  The
+// input of the pair after next, read only once, is asked for with the hint
+// that keeps it out of the outer caches, spread over the stores for the
+// same reason as above.  Row 0 takes its inputs from the length-3 steps as
+// they are made rather than through the stack.
 template <bool Fwd>
 __attribute__((flatten)) void pair_streamed(const double* in, int64_t in_distance, pd* stage, const pd* prev,
                                             double* prev_out, int64_t out_distance, const double* ahead) {

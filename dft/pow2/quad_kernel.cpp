@@ -57,23 +57,10 @@ inline void store_pairs_swapped(double* x, Quad q) {
   q4::stu(x, q4::evens(q.re, q.im));
   q4::stu(x + 4, q4::odds(q.re, q.im));
 }
-// The last two radix-4 passes of 1024 points stay two sweeps of the area.
-// Fused, a step holds sixteen groups, twice the vector registers: the
-// spills cost as many loads and stores as the sweep they save, and so long
-// a step overlaps less with the next (class 5, rdtsc of the two passes,
-// one call of 1024 points: 11-15% slower with the groups between them on
-// the stack, 16-22% through the area).  Groups blended by lanes (real and
-// imaginary parts alternating), whose pairs take one exchange within halves
-// and two blends instead of two unpacks, cost more in both passes than
-// they save: the blends share the units of the products (11-17% slower).
-// The two passes run at about 85% of the rate their additions allow.  A
-// step's 20 loads and 8 stores take as long as its 22 additions, and the
-// last pass's 8 unpacks are worth about 3.5% of the transform: without
-// them (wrong output, as a bound) it runs at the other pass's speed.  The
-// first of the two taking two sub-transforms a step, which share their
-// roots from registers, saves 9 loads a step: that pass 4% faster, the
-// transform at most 1% (within what the host resolves, so not kept).  The
-// last pass's products moved into the pass before it: 3-4% slower.
+// The last two radix-4 passes of 1024 points stay two sweeps of the area:
+// fused, a step holds twice the groups there are registers for, and the
+// spills cost as many loads and stores as the sweep they save.  The passes
+// are bound by their loads and stores as much as by their additions.
 
 // y[0] .. y[3] in the lane order of the area: 0, 2, 1, 3 when swapped.
 template <bool swapped, class T>
@@ -115,11 +102,9 @@ inline void store_pair_groups(double* lo, double* hi, const Pair* y) {
 }
 
 // a times the stored root (cos, -sin) forward, times its conjugate backward.
-// Each part of the root is read by the two products that use it, as their
-// memory operands: a load of its own for each part took more operations to
-// issue and, in the radix-8 passes, two more registers that the step had to
-// spill (class 5, one call of 1024 points, rdtsc per pass, old and new
-// alternating: the radix-8 pass 6% faster, the radix-4 ones 2-5%).
+// Each part of the root is a memory operand of the two products that use
+// it: a load of its own would take two more registers, which the radix-8
+// steps would have to spill.
 template <bool fwd>
 inline Quad twiddle(Quad a, const double* t) {
   const v4d c = q4::ld(t), s = q4::ld(t + 4);
@@ -238,12 +223,10 @@ const double* pass(double* w, Sink out, int64_t n, int64_t len_, const double* t
 }
 
 // The passes of the interleaved transforms up to 1024 points with their
-// lengths as constants: each leg is a constant offset from one pointer, where
-// a length known only at run time kept a pointer per leg (eight registers and
-// eight additions a radix-8 step, and the radix-8 pass spilled the pointers).
-// Each is a function of its own: inlined into the kernel, its registers were
-// allocated worse (the 1024-point transform 20% slower).  Class 5, kernel
-// alone, old and new alternating: 256 and 1024 points 1-5% faster.
+// lengths as constants: each leg is a constant offset from one pointer,
+// where a length known at run time needs a pointer per leg, more registers
+// than a radix-8 step has left.  Each is a function of its own, since
+// inlined into the kernel its registers are allocated worse.
 template <int R, bool fwd, bool next, class Sink, int64_t kLen>
 __attribute__((noinline)) const double* fixed_pass(double* w, Sink out, int64_t n, const double* tw) {
   return pass<R, fwd, next, Sink, kLen>(w, out, n, kLen, tw);
@@ -319,27 +302,9 @@ void first_radix8(Source in, double* w, int64_t n_, const int32_t* e) {
     // with e[4 j] = b (e[i] = 2 bitrev(i), so j = e[b / 2] / 8, and the
     // group starts 16 j = 2 e[b / 2] doubles into the area): the eight
     // input streams then run forward, which the hardware prefetcher
-    // follows, where taking j in order reads them in bit-reversed order (an
-    // input out of place comes from the second-level cache: the area and
-    // the twiddles have evicted it since the last call).  1024 points out
-    // of place 6% faster.  Split input gains nothing from it (256 points 3%
-    // slower), and the radix-4 first pass of larger orders, whose area is
-    // not in the first-level cache, loses more on the scattered stores.
-    //
-    // The step runs at about two additions or shuffles a cycle, and the 12
-    // exchanges that make groups of the pairs are a quarter of the pass:
-    // without them it is 24% faster.  Other forms move that work rather
-    // than remove it (class 5, 1024 points, rdtsc per pass, old and new
-    // alternating in one process, same bits):
-    // - the butterfly in quad form, its legs put together from the pairs by
-    //   blends so that its rotations cost nothing, the groups made by
-    //   store_transposed: 5-16% slower (a step holds twice the values);
-    // - the pairs stored as they are, four to a group (4 exchanges a step),
-    //   the next pass putting each group together from two loads and a blend
-    //   per part: this pass 17% faster, the radix-8 pass 20% slower (the
-    //   blends take the units of its products), the transform 1-3% slower;
-    // - those pairs read back as groups within this pass: 17-31% slower, and
-    //   every double stored on its own 54%, on the stores.
+    // follows, where taking j in order would read them in bit-reversed
+    // order.  The exchanges that make groups of the pairs are a quarter of
+    // the pass; the other forms tried move that work rather than remove it.
     for (int64_t i = 0; i < n / 16; ++i) {
       lines.step();
       double* const g = w + 2 * (int64_t)e[i];  // b = 2 i

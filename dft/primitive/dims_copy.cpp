@@ -1,5 +1,6 @@
-// Copy of a dimension record, growing the destination's array only when it
-// holds fewer triples than the source.
+// Copy of a dimension record, the per-build instances the split
+// sub-descriptor candidate calls: the destination's array is reused when it
+// holds enough triples, else grown.
 #include <stdint.h>
 
 #include "dft/primitive/dims_ops.h"
@@ -7,7 +8,7 @@
 #include "service/service.h"
 
 extern "C" int32_t ZEB_SFX(zeb_dft_dims_copy)(zeb_dft_dims* dst, const zeb_dft_dims* src, int32_t mode) {
-  if (dst->count < src->count) {
+  if (dst->entries == nullptr || dst->count < src->count) {
     zeb_dft_dim_triple* grown =
         (zeb_dft_dim_triple*)zeb_serv_malloc(sizeof(zeb_dft_dim_triple) * (uint64_t)src->count, 16);
     if (!grown) return 1;

@@ -22,16 +22,12 @@ void add_passes(const zeb_dft_prim_spec* p, zeb_dft_text* t) {
 }
 
 // The split tables of the build serving the running class (plan records
-// carry no build); null for SSE2, which has none.
+// carry no build): those of the blocked passes, null for SSE2, which has none.
 const zeb_sup_pow2_params* tables_of_class() {
-  switch (zeb_serv_cpu_type()) {
-    case 1: return &zeb_sup_pow2_params_sse3;
-    case 2: return &zeb_sup_pow2_params_ssse3;
-    case 3: return &zeb_sup_pow2_params_sse42;
-    case 4:
-    case 5: return &zeb_sup_pow2_params_avx;
-    default: return nullptr;
-  }
+  static const zeb_sup_pow2_params* const kTables[ZEB_BUILD_COUNT] = {
+      ZEB_FOR_EACH_CLASS(ZEB_MAP_ADDRESS, zeb_sup_pow2_params, ZEB_SUP_BLOCK_PASS_BUILDS)};
+  const int cls = zeb_serv_cpu_type();
+  return cls >= 0 && cls < ZEB_BUILD_COUNT ? kTables[cls] : nullptr;
 }
 
 // A kind-7 (kind 8 for split data) sub-object of the power-of-two engine.
@@ -140,16 +136,8 @@ extern "C" void zeb_dft_prim_describe(const zeb_dft_prim_spec* p, zeb_dft_text* 
     add_method(p, t);
 }
 
-extern "C" const char* zeb_dft_prim_build_of(zeb_dft_prim_cplx_entry entry) {
-  struct Row {
-    zeb_dft_prim_cplx_entry entry;
-    const char* name;
-  };
-#define ZEB_PRIM_BUILD_ROW(k, ...) \
-  {ZEB_MAP_MEMBER(k, zeb_dft_prim_cplx_fwd, ZEB_PRIM_BUILDS), ZEB_STR(ZEB_MAP_ENTRY(k, ZEB_PRIM_BUILDS))},
-  static const Row rows[] = {ZEB_FOR_EACH_CLASS(ZEB_PRIM_BUILD_ROW, _)};
-#undef ZEB_PRIM_BUILD_ROW
-  for (const Row& r : rows)
-    if (r.entry == entry) return r.name;
-  return "?";
+extern "C" void zeb_dft_prim_describe_for_class(const zeb_dft_prim_spec* p, int32_t cls, zeb_dft_text* t) {
+  static const char* const kBuilds[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_CLASS(ZEB_MAP_BUILD_NAME, ZEB_PRIM_BUILDS)};
+  zeb_dft_prim_describe(p, t);
+  zeb_dft_text_add(t, " [%s]", cls >= 0 && cls < ZEB_BUILD_COUNT ? kBuilds[cls] : "?");
 }

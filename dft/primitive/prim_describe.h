@@ -17,10 +17,9 @@ extern "C" {
 /* Kinds 16, 17, 18 and "KAMC" (and their sub-objects of kinds 7, 8, 9). */
 void zeb_dft_prim_describe(const zeb_dft_prim_spec* plan, zeb_dft_text* text);
 
-/* The build of the primitive whose interleaved forward entry this is ("avx",
- * ..., "sse2"), or "?" for another function. */
-typedef int (*zeb_dft_prim_cplx_entry)(const void* in, void* out, const zeb_dft_prim_spec* plan, void* work);
-const char* zeb_dft_prim_build_of(zeb_dft_prim_cplx_entry entry);
+/* The same, then in brackets the build of the primitive serving class cls,
+ * which made and runs the object. */
+void zeb_dft_prim_describe_for_class(const zeb_dft_prim_spec* plan, int32_t cls, zeb_dft_text* text);
 
 #ifdef __cplusplus
 }

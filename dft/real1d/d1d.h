@@ -70,6 +70,18 @@ static inline int64_t zeb_dft_d1d_generic_longest(int64_t n) {
   int32_t zeb_dft_d1d_pow2_bwd_select_##b(dfti_descriptor* node);
 ZEB_FOR_EACH_BUILD(ZEB_D1D_DECLARE_DIRECT)
 
+/* The generic candidate of the lists, one for the SSE builds and one for
+ * the AVX builds (dft/real1d/generic_candidate.cpp). */
+int32_t zeb_dft_d1d_generic_candidate_avx2(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
+int32_t zeb_dft_d1d_generic_candidate_sse42(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
+extern const zeb_dft_commit_candidate zeb_dft_d1d_generic_candidate_record_avx2;
+extern const zeb_dft_commit_candidate zeb_dft_d1d_generic_candidate_record_sse42;
+
+/* The direct power-of-two kernels' forward entries, lengths 2 to 64 by
+ * order minus one, for the real layer's registration table. */
+#define ZEB_D1D_DIRECT_TABLE_DECLARE(b) extern const zeb_dft_kernel zeb_dft_d1d_direct_fwd_##b[6];
+ZEB_FOR_EACH_BUILD(ZEB_D1D_DIRECT_TABLE_DECLARE)
+
 #ifdef __cplusplus
 }
 #endif

@@ -109,6 +109,10 @@ const DirectPair* find(int64_t n) {
 }  // namespace
 ZEB_BUILD_NS_END
 
+extern "C" const zeb_dft_kernel ZEB_SFX(zeb_dft_d1d_direct_fwd)[6] = {
+    ZEB_SFX(zeb_dft_d_fwd_n2),  ZEB_SFX(zeb_dft_d_fwd_n4),  ZEB_SFX(zeb_dft_d_fwd_n8),
+    ZEB_SFX(zeb_dft_d_fwd_n16), ZEB_SFX(zeb_dft_d_fwd_n32), ZEB_SFX(zeb_dft_d_fwd_n64)};
+
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_pow2_fwd_select)(dfti_descriptor* node) {
   if (const DirectPair* p = find(node->length)) {
     node->not_power_of_two = 0;

@@ -27,4 +27,24 @@
  * ZEB_MAP_MEMBER(4, zeb_dft_release_committed, ZEB_DFT_RELEASE_BUILDS). */
 #define ZEB_MAP_MEMBER(k, name, ...) ZEB_CAT(name, ZEB_CAT(ZEB_SUFFIX_OF_, ZEB_MAP_ENTRY(k, __VA_ARGS__)))
 
+/* A map entry tested for `none`: ZEB_IF_NONE(entry, yes, no) gives yes for
+ * none and no for a build or baseline, dropping the other branch unexpanded
+ * in the output, so that it may name a member that does not exist. */
+#define ZEB_PROBE_none ~, 1
+#define ZEB_SECOND_(a, b, ...) b
+#define ZEB_SECOND(...) ZEB_SECOND_(__VA_ARGS__)
+#define ZEB_IS_NONE(entry) ZEB_SECOND(ZEB_CAT(ZEB_PROBE_, entry), 0, ~)
+#define ZEB_IF_0(yes, no) no
+#define ZEB_IF_1(yes, no) yes
+#define ZEB_IF_NONE(entry, yes, no) ZEB_CAT(ZEB_IF_, ZEB_IS_NONE(entry))(yes, no)
+
+/* For registration tables, one element per class (use with
+ * ZEB_FOR_EACH_CLASS): the address of the member serving class k, or a null
+ * pointer where the map has none; and the suffix of its build as a string,
+ * or a null pointer. */
+#define ZEB_MAP_ADDRESS(k, name, ...) \
+  ZEB_IF_NONE(ZEB_MAP_ENTRY(k, __VA_ARGS__), nullptr, &ZEB_MAP_MEMBER(k, name, __VA_ARGS__)),
+#define ZEB_MAP_BUILD_NAME(k, ...) \
+  ZEB_IF_NONE(ZEB_MAP_ENTRY(k, __VA_ARGS__), nullptr, ZEB_STR(ZEB_MAP_ENTRY(k, __VA_ARGS__))),
+
 #endif

@@ -273,23 +273,27 @@ TEST(C2cCodelets, FailedHandOffAnswersOneOutputUnwritten) {
 // Each node of a multi-dimensional chain runs its own kernel, and only the
 // node the scale was placed on multiplies by it.
 TEST(C2cCodelets, ChainScaleAppliedOnce) {
-  const int64_t lengths[2] = {7, 5};
-  for (int dir = 0; dir < 2; ++dir) {
-    SCOPED_TRACE(dir == 0 ? "forward" : "backward");
-    start_library();
-    dfti_descriptor* d = nullptr;
-    ASSERT_EQ(build().ctor(&d, DFTI_DOUBLE, DFTI_COMPLEX_DOMAIN, 2, lengths), 0);
-    d->candidate_list = build().list;
-    ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
-    ASSERT_EQ(dfti_set_value(d, dir == 0 ? DFTI_FORWARD_SCALE_FACTOR : DFTI_BACKWARD_SCALE_FACTOR, 0.5), 0);
-    ASSERT_EQ(d->methods->commit(d), 0);
-    const std::vector<cd> x = zeb_test::random_complex(35, 11);
-    std::vector<cd> y(35);
-    auto compute = dir == 0 ? d->compute_forward : d->compute_backward;
-    ASSERT_EQ(compute(d, const_cast<cd*>(x.data()), y.data(), nullptr, nullptr), 0);
-    const std::vector<cld> ref = zeb_test::ref_dft_nd(x, {7, 5}, dir == 0 ? -1 : 1);
-    EXPECT_LE(rel_rms(ref, 0.5L, [&](size_t k) { return y[k]; }), bound(35)) << plan_of(d);
-    d->destroy(d);
+  const std::vector<std::vector<int64_t>> shapes = {{7, 5}, {5, 7, 9}, {5, 7, 8}};
+  for (const std::vector<int64_t>& lengths : shapes) {
+    const size_t total = static_cast<size_t>(lengths[0] * lengths[1] * (lengths.size() > 2 ? lengths[2] : 1));
+    for (int dir = 0; dir < 2; ++dir) {
+      SCOPED_TRACE(std::to_string(lengths.size()) + "-D " + std::to_string(total) + (dir == 0 ? " forward" : " backward"));
+      start_library();
+      dfti_descriptor* d = nullptr;
+      ASSERT_EQ(build().ctor(&d, DFTI_DOUBLE, DFTI_COMPLEX_DOMAIN, static_cast<int64_t>(lengths.size()), lengths.data()),
+                0);
+      d->candidate_list = build().list;
+      ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+      ASSERT_EQ(dfti_set_value(d, dir == 0 ? DFTI_FORWARD_SCALE_FACTOR : DFTI_BACKWARD_SCALE_FACTOR, 0.5), 0);
+      ASSERT_EQ(d->methods->commit(d), 0);
+      const std::vector<cd> x = zeb_test::random_complex(total, 11);
+      std::vector<cd> y(total);
+      auto compute = dir == 0 ? d->compute_forward : d->compute_backward;
+      ASSERT_EQ(compute(d, const_cast<cd*>(x.data()), y.data(), nullptr, nullptr), 0);
+      const std::vector<cld> ref = zeb_test::ref_dft_nd(x, lengths, dir == 0 ? -1 : 1);
+      EXPECT_LE(rel_rms(ref, 0.5L, [&](size_t k) { return y[k]; }), bound(total)) << plan_of(d);
+      d->destroy(d);
+    }
   }
 }
 

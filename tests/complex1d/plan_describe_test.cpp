@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 
-#include "dft/complex1d/plan_describe.h"
+#include "dfti/plan_describe.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
 
@@ -189,6 +191,63 @@ TEST(PlanDescribe, RecommitFollowsTheAcceptingCandidate) {
   EXPECT_NE(plan_of(d).find(", batch 2, "), std::string::npos) << plan_of(d);
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
   EXPECT_TRUE(zeb_test::live_plans().empty());
+}
+
+// The description is read from the registration tables: a candidate or a
+// kernel that no family registered is named as such, not taken for another.
+TEST(PlanDescribe, UnregisteredPointersAreNamed) {
+  static const zeb_dft_commit_candidate stranger = {nullptr, nullptr};
+  struct Restore {
+    dfti_descriptor* d;
+    zeb_dft_kernel kernel;
+    ~Restore() { d->node_forward = kernel; }
+  };
+  dfti_descriptor* d = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, int64_t{1000}), 0);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  ASSERT_EQ(plan_of(d).rfind("generic -> prim16(1000) -> mixed ", 0), 0u) << plan_of(d);
+  {
+    Restore keep{d, d->node_forward};
+    d->node_forward = [](void*, void*, dfti_descriptor*, void*) { return int32_t{0}; };
+    EXPECT_EQ(plan_of(d).rfind("generic -> unregistered kernel(1000), threads ", 0), 0u) << plan_of(d);
+  }
+  const zeb_dft_commit_candidate* recorded = d->committed_candidate;
+  void* state = d->candidate_state;
+  int32_t here = 0;
+  d->committed_candidate = &stranger;
+  d->candidate_state = &here;
+  EXPECT_EQ(plan_of(d).rfind("unregistered candidate, threads ", 0), 0u) << plan_of(d);
+  d->committed_candidate = recorded;
+  d->candidate_state = state;
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
+}
+
+// Each kernel and candidate belongs to one row: two rows holding the same
+// pointer would make the description depend on which is looked at first.
+// Rows that defer (a table slot falling back to another row's kernel) are
+// the exception the lookup resolves.
+TEST(PlanDescribe, EveryRegisteredPointerHasOneOwner) {
+  int32_t count = 0;
+  const zeb_dft_family* const* families = zeb_dft_families(&count);
+  std::map<const void*, std::string> owner;
+  for (int32_t f = 0; f < count; ++f)
+    for (int32_t i = 0; i < families[f]->row_count; ++i) {
+      const zeb_dft_algorithm& row = families[f]->rows[i];
+      const std::string name = std::string(families[f]->name) + "/" + row.name;
+      ASSERT_NE(row.describe, nullptr) << name;
+      if (row.defers) continue;
+      std::set<const void*> mine;
+      for (int k = 0; k < ZEB_BUILD_COUNT; ++k) {
+        if (row.candidate[k]) mine.insert(row.candidate[k]);
+        if (row.kernel[k]) mine.insert(reinterpret_cast<const void*>(row.kernel[k]));
+        for (int32_t j = 0; row.table[k] && j < row.table_length; ++j)
+          if (row.table[k][j]) mine.insert(reinterpret_cast<const void*>(row.table[k][j]));
+      }
+      for (const void* p : mine) {
+        const auto [at, fresh] = owner.emplace(p, name);
+        EXPECT_TRUE(fresh) << name << " holds a pointer of " << at->second;
+      }
+    }
 }
 
 TEST(PlanDescribe, UncommittedAndNullDescriptors) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "dft/complex1d/plan_describe.h"
+#include "dfti/plan_describe.h"
 #include "dfti/commit_steps.h"
 #include "dfti/dfti.h"
 #include "tests/ppow2/drivers.h"

@@ -11,7 +11,8 @@
 #include <set>
 #include <utility>
 
-#include "dft/complex1d/plan_describe.h"
+#include "dfti/plan_describe.h"
+#include "dft/primitive/prim_describe.h"
 
 namespace {
 

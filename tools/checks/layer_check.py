@@ -65,6 +65,9 @@ SYMBOL_EXCEPTIONS = [
      "dispatch rows (service/dispatch.h) and per-build records name each build's member of a higher "
      "layer: the one way the build-independent descriptor core reaches per-build code; a "
      "build-independent name of a higher layer would be a call reaching up"),
+    ("dfti", "dft/", r"zeb_dft_family_\w+$",
+     "the families' registration tables (dfti/algorithms.h), which the build lists for the descriptor "
+     "core (family_list.h): the one way it reaches a family's rows"),
     ("dfti", "trans", r"zeb_trans_\w+_(%s)$" % "|".join(BUILD_SUFFIXES),
      "the dispatch rows of the matrix copy and transposition name each build's member"),
     ("dft/pow2", "dft/primitive",

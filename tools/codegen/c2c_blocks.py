@@ -129,41 +129,45 @@ def direct_block(net, y, site=None, tag=""):
     return parts
 
 
-def block3_codelet(net, y, stride):
+def block3_codelet(net, y, stride=1, at=None):
     """The length-3 codelet form on y: the sine term i (sqrt(3)/2)(y_1 - y_2)
-    from one lane swap and the (-c, c) pair, fused into both outputs."""
+    from one lane swap and the (-c, c) pair, fused into both outputs; the
+    outputs go to 0, stride, 2 stride or to the three places at lists."""
+    at = at or [0, stride, 2 * stride]
     t = net.add(y[1], y[2])
     d = net.sub(y[1], y[2])
     half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
     c = net.madd(y[0], t, half)
-    net.store(0, net.add(y[0], t))
+    net.store(at[0], net.add(y[0], t))
     sg = -1 if net.forward else 1
-    net.store(stride, net.cmadd(c, d, (sg * h3[0], h3[1])))
-    net.store(2 * stride, net.cmadd(c, d, (-sg * h3[0], h3[1])))
+    net.store(at[1], net.cmadd(c, d, (sg * h3[0], h3[1])))
+    net.store(at[2], net.cmadd(c, d, (-sg * h3[0], h3[1])))
 
 
-def block5_codelet(net, y, stride):
+def block5_codelet(net, y, stride=1, at=None):
     """The length-5 codelet form on y: i S_k from the lane-swapped differences
-    and the (-c, c) pairs."""
+    and the (-c, c) pairs; the outputs go to k stride or to the places at
+    lists."""
+    at = at or [k * stride for k in range(5)]
     a1, b1 = net.add(y[1], y[4]), net.sub(y[1], y[4])
     a2, b2n = net.add(y[2], y[3]), net.sub(y[3], y[2])  # b2n = -(y_2 - y_3)
     c1 = net.chain(y[0], [(a1, coef("cos", 1, 5)), (a2, coef("cos", 2, 5))])
     c2 = net.chain(y[0], [(a1, coef("cos", 2, 5)), (a2, coef("cos", 4, 5))])
-    net.store(0, net.add(y[0], net.add(a1, a2)))
+    net.store(at[0], net.add(y[0], net.add(a1, a2)))
     s1, s2 = coef("sin", 1, 5), coef("sin", 2, 5)
     # with b2n = -(y_2 - y_3): i S_1 = i s1 b1 - i s2 b2n, i S_2 = i s2 b1 + i s1 b2n
     if net.forward:
         mis1 = net.cmadd(-net.cmul(b1, s1), b2n, s2)  # -i S_1, the b1 product first
-        net.store(stride, net.add(c1, mis1))
-        net.store(4 * stride, net.sub(c1, mis1))
+        net.store(at[1], net.add(c1, mis1))
+        net.store(at[4], net.sub(c1, mis1))
     else:
         is1 = net.cmadd(-net.cmul(b2n, s2), b1, s1)  # i S_1, the b2 product first
-        net.store(stride, net.add(c1, is1))
-        net.store(4 * stride, net.sub(c1, is1))
+        net.store(at[1], net.add(c1, is1))
+        net.store(at[4], net.sub(c1, is1))
     is2 = net.cmadd(net.cmul(b2n, s1), b1, s2)  # i S_2 = i s2 b1 + i s1 b2n
     lo, hi = (net.sub(c2, is2), net.add(c2, is2)) if net.forward else (net.add(c2, is2), net.sub(c2, is2))
-    net.store(2 * stride, lo)
-    net.store(3 * stride, hi)
+    net.store(at[2], lo)
+    net.store(at[3], hi)
 
 
 def rotate(net, p, q, turn, negative_first=False):
@@ -223,7 +227,7 @@ def pow2_parts(net, x, site):
     if n == 2:
         return {0: net.add(x[0], x[1]), 1: net.sub(x[0], x[1])}
     if n == 4:
-        u, v, w, z = net.add(x[0], x[2]), net.sub(x[0], x[2]), net.add(x[1], x[3]), net.sub(x[1], x[3])
+        u, v, w, z = plus(net, x[0], x[2]), plus(net, x[0], x[2], -1), plus(net, x[1], x[3]), plus(net, x[1], x[3], -1)
         return {0: net.add(u, w), 2: net.sub(u, w), 1: (v, z)}
     half = n // 2
     s = [net.add(x[j], x[j + half]) for j in range(half)]
@@ -291,8 +295,14 @@ def ct_stage(net, x, p, q, site, tag=""):
         a, b = [], []
         for r in range(q):
             c, s = (blocks[r][k1], ZERO) if nyquist else blocks[r][k1]
-            if r:
-                c, s = rotate(net, value(net, c), value(net, s), Fraction(r * k1, n),
+            turn = Fraction(r * k1, n)
+            if nyquist and site.get("nyquist_prods") and turn.denominator == 8:
+                # a real value turned by an odd eighth: both parts are products
+                # the second stage fuses
+                c = value(net, c)
+                c, s = Prod(c, coef("cos", r * k1, n)), Prod(c, coef("sin", r * k1, n))
+            elif r:
+                c, s = rotate(net, value(net, c), value(net, s), turn,
                               (k1, r) in site.get("negative_first" + tag, ()))
             a.append(c)
             b.append(s)

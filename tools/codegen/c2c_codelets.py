@@ -37,6 +37,9 @@ from fractions import Fraction
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import c2c_blocks as blocks  # noqa: E402
 import c2c_constants  # noqa: E402
+import c2c_pfa  # noqa: E402
+import c2c_rader  # noqa: E402
+from c2c_rader_lengths import RADER  # noqa: E402
 from c2c_lengths import BUILDS, LENGTHS, PLAIN, SPLIT_COUNTS, expected_counts  # noqa: E402
 from c2c_net import Build, Net, counts, emit_body, evaluate_lowered, lower  # noqa: E402
 from codegen_common import c_double, generated_header  # noqa: E402
@@ -67,6 +70,10 @@ def build_net(n, forward, values, suffix=None):
         blocks.assemble(net, blocks.direct_block(net, x, site))
     elif method == "ct":
         blocks.ct_codelet(net, x, desc["p"], desc["q"], site)
+    elif method == "pfa":
+        blocks.assemble(net, c2c_pfa.pfa_codelet(net, x, desc["p"], desc["q"], site))
+    elif method == "rader":
+        c2c_rader.rader_codelet(net, x, RADER[n])
     else:
         raise CheckFailed("length %d: unknown method %r" % (n, method))
     if sorted(k for k, _ in net.stores) != list(range(n)):
@@ -211,6 +218,7 @@ def main(argv):
     command = "tools/codegen/c2c_codelets.py <source> <header> " + " ".join(suffixes)
     try:
         values = c2c_constants.table()
+        values.update(c2c_rader.stored(RADER))
         if plant:
             fn, m, n, v = plant.split(",")
             _, key = c2c_constants.reduce(fn, Fraction(int(m), int(n)))

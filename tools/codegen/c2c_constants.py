@@ -41,11 +41,19 @@ ENTRIES = [
     ("cos", 5, 27, 0.3960797660391568), ("sin", 5, 27, 0.918216106880274),
     ("cos", 7, 27, 0.05814482891047583), ("sin", 7, 27, 0.9983081582712682),
     ("cos", 8, 27, 0.2868032327110902), ("sin", 8, 27, 0.9579895123154889),
+    ("cos", 4, 9, 0.9396926207859084), ("sin", 4, 9, 0.3420201433256687),
 ]
 
 # Constants stored as the doubles nearest their formulas (values computed here).
 ROUNDED = ([(fn, a, 49) for a in (1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 15, 18) for fn in ("cos", "sin")]
            + [(fn, a, 64) for a in (1, 3, 5, 7) for fn in ("cos", "sin")])
+
+# Constants that are no sine or cosine of a rational turn: key -> (stored
+# value, the formula in 40 digits).
+ALGEBRAIC = {
+    ("v", Fraction(1, 4)): (0.25, lambda: Decimal(1) / 4),
+    ("v", "sqrt5/4"): (0.5590169943749475, lambda: Decimal(5).sqrt() / 4),
+}
 
 # How far a stored value may lie from its formula, in units in the last place.
 ULP_TOLERANCE = 4
@@ -83,7 +91,12 @@ _PI = Decimal("3.14159265358979323846264338327950288419716939937510")
 
 
 def formula(key):
-    """cos(2 pi u) or sin(2 pi u), correctly rounded (Taylor series in 40 digits)."""
+    """cos(2 pi u) or sin(2 pi u), correctly rounded."""
+    return float(exact(key))
+
+
+def exact(key):
+    """cos(2 pi u) or sin(2 pi u) in 40 digits (Taylor series)."""
     f, u = key
     with localcontext() as ctx:
         ctx.prec = 40
@@ -93,7 +106,7 @@ def formula(key):
             term = -term * x * x / ((k + 1) * (k + 2))
             total += term
             k += 2
-        return float(total)
+        return +total
 
 
 def ulps(a, b):
@@ -116,4 +129,10 @@ def table(entries=ENTRIES):
             raise ValueError("%s(2 pi %d/%d) stored as %r, %d units from %r"
                              % (fn, m, n, value, ulps(value, formula(key)), formula(key)))
         out[key] = value
+    with localcontext() as ctx:
+        ctx.prec = 40
+        for key, (value, exact) in ALGEBRAIC.items():
+            if ulps(value, float(exact())) > ULP_TOLERANCE:
+                raise ValueError("%r stored as %r, far from %r" % (key, value, float(exact())))
+            out[key] = value
     return out

@@ -18,6 +18,10 @@ with its factors, and the per-site choices that fix the network's grouping:
                                     over the terms before the first cut, then
                                     partial sums from nothing, joined by adds
              sin_split {k: [cuts]}  the same for the sine sum of k
+             nyquist_prods          a Cooley-Tukey stage of even p hands the
+                                    eighth-turn values of its last frequency
+                                    to the second stage as products, which
+                                    fuses them in its pair sums
              pair_order [r...]      the pairs y_r +- y_(p-r) of a direct
                                     block in summing order (Y_0 nests them)
              cos_tree, sin_tree {k: grouping}
@@ -40,12 +44,19 @@ with its factors, and the per-site choices that fix the network's grouping:
              second stage over the cosine and over the sine values, "z" the
              zero branch; an inner scheme appends its own ("b1" the first
              stage of the second-stage scheme over the sine values).
-The next lengths (prime-factor, Rader) add methods and rows here.
+             fuse_second<tag>       a butterfly of two Prods forms the first
+                                    and fuses the second (the other way
+                                    round by default)
+    "pfa"        prime-factor p x q (c2c_pfa.py), the rows in c2c_pfa_lengths.py
+    "rader"      Rader's method (c2c_rader.py), the rows in c2c_rader_lengths.py
 
 Counts: for the fused build by kind, the multiplications including the N by
 the scale; for the others additions and subtractions together and the
 products by constants without the scale.  bwd lists what differs backward.
 """
+
+from c2c_pfa_lengths import PFA_CORRECTED, PFA_FUSED_COUNTS, PFA_LENGTHS, PFA_PLAIN_COUNTS, PFA_SPLIT_COUNTS
+from c2c_rader_lengths import RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS
 
 LENGTHS = {
     2: dict(method="pow2"),
@@ -72,9 +83,11 @@ LENGTHS = {
     27: dict(method="ct", p=3, q=9, site={"fuse_y0b": True, "fuse_y0b1": True, "fuse_y0ab": True, "fuse_y0bb": True},
              site_fwd={"negative_first": {(1, 1), (1, 2), (1, 4)}}),
     32: dict(method="pow2"),
-    49: dict(method="ct", p=7, q=7, builds="plain"),
-    64: dict(method="ct", p=16, q=4, builds="plain"),
+    49: dict(method="ct", p=7, q=7),
+    64: dict(method="ct", p=16, q=4, site_avx2={"nyquist_prods": True}),
 }
+LENGTHS.update(PFA_LENGTHS)
+LENGTHS.update(RADER_LENGTHS)
 
 # suffix -> issue parameters; a build not named here issues like "sse2".
 #   fused    product-sums as fused multiply-adds
@@ -86,10 +99,10 @@ LENGTHS = {
 #            give the forward one's outputs k and N - k exchanged bit for bit
 #            (at every other length the generator checks that it does)
 BUILDS = {
-    "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 25, 27}),
-    "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3}, mirror_inexact={11}),
+    "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 18, 22, 25, 27, 33, 40, 44}),
+    "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3}, mirror_inexact={11, 22, 33, 44}),
 }
-PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 25})
+PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 22, 25, 33, 44})
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
 FUSED_COUNTS = {
@@ -105,7 +118,11 @@ FUSED_COUNTS = {
     25: ((58, 42, 61, 76, 12, 10), {"add": 60, "sub": 40}),
     27: ((65, 49, 73, 77, 13, 12), {"add": 68, "sub": 45}),
     32: ((80, 80, 54, 28, 15, 15), {}),
+    49: ((126, 84, 127, 246, 24, 24), {}),
+    64: ((192, 192, 130, 76, 31, 31), {}),
 }
+FUSED_COUNTS.update(PFA_FUSED_COUNTS)
+FUSED_COUNTS.update(RADER_FUSED_COUNTS)
 
 # Other builds: (additions and subtractions, products by constants, swap, flip).
 PLAIN_COUNTS = {
@@ -113,6 +130,8 @@ PLAIN_COUNTS = {
     11: (70, 50, 5, 5), 8: (26, 2, 3, 3), 16: (72, 12, 7, 7), 32: (188, 44, 15, 15), 9: (40, 20, 4, 3),
     25: (176, 112, 12, 10), 27: (190, 110, 13, 12), 49: (456, 324, 24, 24), 64: (460, 132, 31, 31),
 }
+PLAIN_COUNTS.update(PFA_PLAIN_COUNTS)
+PLAIN_COUNTS.update(RADER_PLAIN_COUNTS)
 
 
 # Builds that state additions and subtractions apart: suffix -> {N: ((add,
@@ -122,6 +141,9 @@ SPLIT_COUNTS = {
             7: ((16, 14), (15, 15)), 8: ((13, 13), (13, 13)), 9: ((20, 20), (20, 20)),
             11: ((32, 38), (36, 34)), 16: ((36, 36), (36, 36))},
 }
+for _sfx, _rows in PFA_SPLIT_COUNTS.items():
+    SPLIT_COUNTS.setdefault(_sfx, {}).update(_rows)
+SPLIT_COUNTS["avx"].update(RADER_SPLIT_COUNTS)
 
 # Where a stated count cannot be met, the count the network has, and why.
 # Forward 27: the stated forward count has one subtraction more than the
@@ -131,6 +153,8 @@ SPLIT_COUNTS = {
 CORRECTED = {
     (27, True): {"sub": 48},
 }
+CORRECTED.update(PFA_CORRECTED)
+CORRECTED.update(RADER_CORRECTED)
 
 
 def expected_counts(n, forward, fused):

@@ -1,5 +1,5 @@
-// Compute-time dispatch points of the complex family (the serial batch
-// drivers': dfti/compute_dispatch.h).
+// The compute-time dispatch point of the strided double copy that the
+// complex family's serial batch drivers call (dfti/compute_dispatch.h).
 #include "dft/complex1d/complex1d_params.h"
 #include "dft/complex1d/strided_copy.h"
 #include "dft/complex1d/z1d.h"

@@ -1,0 +1,25 @@
+// The parallel power-of-two family's registration table: the forward
+// drivers of every part count and length, compiled once for every class.
+#include "dft/ppow2/ppow2.h"
+#include "dfti/plan_describe.h"
+
+namespace {
+
+#define ZEB_PPOW2_FORWARD(K, L, N) zeb_dft_dft_##N##_##K##p_fwd,
+const zeb_dft_kernel kForward[] = {ZEB_PPOW2_LENGTHS(ZEB_PPOW2_FORWARD, 8) ZEB_PPOW2_LENGTHS(ZEB_PPOW2_FORWARD, 4)
+                                       ZEB_PPOW2_LENGTHS(ZEB_PPOW2_FORWARD, 2)};
+#undef ZEB_PPOW2_FORWARD
+constexpr int32_t kForwardCount = static_cast<int32_t>(sizeof kForward / sizeof kForward[0]);
+
+void drivers(const zeb_dft_algorithm*, int32_t, const dfti_descriptor* q, zeb_dft_text* t) {
+  zeb_dft_pow2par_describe(q, t);
+}
+
+const zeb_dft_algorithm kRows[] = {
+    {.name = "parallel pow2", .slot = ZEB_DFT_SLOT_LARGE,
+     ZEB_DFT_ROW_TABLES(kForward, kForwardCount, ZEB_BASELINE_EVERYWHERE), .describe = drivers},
+};
+
+}  // namespace
+
+ZEB_DFT_FAMILY(ppow2, kRows)

@@ -1,0 +1,120 @@
+// The plan describer: the descriptor's recorded candidate, or the generic
+// commit of its domain, and every kernel slot below it are looked up in the
+// families' registration tables, and each row found prints what it owns.
+#include "dfti/plan_describe.h"
+
+#include "dfti/builds.h"
+
+namespace {
+
+void report(zeb_dft_text* t, const dfti_descriptor* d, int32_t slot, const zeb_dft_algorithm* row, int32_t cls) {
+  if (t->on_row) t->on_row(t->context, d, slot, row, cls);
+}
+
+// The complex node: a driver of the whole transform when it has one, else
+// its node kernel, then plans it keeps beside them.
+void describe_node(const dfti_descriptor* q, zeb_dft_text* t) {
+  if (q->large_forward) {
+    zeb_dft_describe_slot(q, ZEB_DFT_SLOT_LARGE, q->large_forward, t);
+  } else if (q->node_forward == nullptr) {
+    zeb_dft_text_add(t, "unplanned(%lld)", static_cast<long long>(q->length));
+  } else {
+    zeb_dft_describe_slot(q, ZEB_DFT_SLOT_NODE, q->node_forward, t);
+  }
+  int32_t cls = 0;
+  if (const zeb_dft_algorithm* row = zeb_dft_find_candidate(ZEB_DFT_SLOT_NODE_PLANS, q->committed_candidate, &cls)) {
+    report(t, q, ZEB_DFT_SLOT_NODE_PLANS, row, cls);
+    row->describe(row, cls, q, t);
+  }
+}
+
+// The recorded candidate, or the generic commit that records none (a node
+// may record the plans it keeps; a record without state stepped aside).
+const zeb_dft_algorithm* describe_candidate(const dfti_descriptor* d, zeb_dft_text* t) {
+  const zeb_dft_commit_candidate* c = d->committed_candidate;
+  int32_t cls = 0;
+  const zeb_dft_algorithm* row =
+      d->candidate_state ? zeb_dft_find_candidate(ZEB_DFT_SLOT_CANDIDATE, c, &cls) : nullptr;
+  if (row == nullptr && c != nullptr && d->candidate_state != nullptr &&
+      zeb_dft_find_candidate(ZEB_DFT_SLOT_NODE_PLANS, c, nullptr) == nullptr) {
+    report(t, d, ZEB_DFT_SLOT_CANDIDATE, nullptr, 0);
+    zeb_dft_text_add(t, "unregistered candidate");
+    return nullptr;
+  }
+  const int32_t slot = row ? ZEB_DFT_SLOT_CANDIDATE : ZEB_DFT_SLOT_GENERIC;
+  if (row == nullptr) row = zeb_dft_generic_row(d->forward_domain);
+  if (row == nullptr) {
+    zeb_dft_text_add(t, "no generic commit for the domain");
+    return nullptr;
+  }
+  report(t, d, slot, row, cls);
+  row->describe(row, cls, d, t);
+  return row;
+}
+
+}  // namespace
+
+extern "C" const char* zeb_dft_descriptor_build(const dfti_descriptor* d) {
+  struct Build {
+    const zeb_dft_descriptor_methods* methods;
+    const char* name;
+  };
+#define ZEB_DESCRIPTOR_BUILD_ROW(b) {&zeb_dft_descriptor_methods_##b, #b},
+  static const Build builds[] = {ZEB_FOR_EACH_BUILD(ZEB_DESCRIPTOR_BUILD_ROW)};
+#undef ZEB_DESCRIPTOR_BUILD_ROW
+  for (const Build& b : builds)
+    if (b.methods == d->methods) return b.name;
+  return nullptr;
+}
+
+extern "C" void zeb_dft_describe_slot(const dfti_descriptor* d, int32_t slot, zeb_dft_kernel kernel,
+                                      zeb_dft_text* t) {
+  int32_t cls = 0;
+  const zeb_dft_algorithm* row = zeb_dft_find_kernel(slot, kernel, &cls);
+  report(t, d, slot, row, cls);
+  if (row)
+    row->describe(row, cls, d, t);
+  else
+    zeb_dft_text_add(t, "unregistered kernel(%lld)", static_cast<long long>(d->length));
+}
+
+extern "C" void zeb_dft_describe_by_name(const zeb_dft_algorithm* row, int32_t cls, const dfti_descriptor* d,
+                                         zeb_dft_text* t) {
+  zeb_dft_text_add(t, "%s(%lld) [%s]", row->name, static_cast<long long>(d->length), row->build[cls]);
+}
+
+extern "C" void zeb_dft_describe_chain(const dfti_descriptor* d, zeb_dft_text* t) {
+  if (d->next == nullptr) {
+    describe_node(d, t);
+    return;
+  }
+  for (const dfti_descriptor* q = d; q != nullptr; q = q->next) {
+    zeb_dft_text_add(t, q == d ? "(" : " x (");
+    describe_node(q, t);
+    zeb_dft_text_add(t, ")");
+  }
+}
+
+extern "C" void zeb_dft_describe_descriptor(const dfti_descriptor* d, zeb_dft_text* t) {
+  if (d == nullptr) {
+    zeb_dft_text_add(t, "no descriptor");
+    return;
+  }
+  if (d->commit_state != DFTI_STATE_COMMITTED) {
+    zeb_dft_text_add(t, "uncommitted");
+    return;
+  }
+  if (zeb_dft_descriptor_build(d) == nullptr) {
+    zeb_dft_text_add(t, "descriptor of no known build");
+    return;
+  }
+  const zeb_dft_algorithm* row = describe_candidate(d, t);
+  if (d->transform_count > 1) zeb_dft_text_add(t, ", batch %lld", static_cast<long long>(d->transform_count));
+  zeb_dft_text_add(t, ", threads %d", row && row->serial ? 1 : d->thread_count);
+}
+
+extern "C" int64_t zeb_dft_describe_plan(const dfti_descriptor* d, char* buffer, int64_t size) {
+  zeb_dft_text t = zeb_dft_text_start(buffer, size);
+  zeb_dft_describe_descriptor(d, &t);
+  return t.length;
+}

@@ -1,0 +1,149 @@
+"""The prime-factor (Good-Thomas) codelet form, on the blocks of c2c_blocks.py.
+
+N = N1 x N2 with N1, N2 coprime.  Column q takes the inputs
+in[(N2 j + N1 q) mod N], j = 0 .. N1 - 1; output k is the one whose residues
+are (k mod N1, k mod N2).  With these maps the transform is a plain N1-point
+transform per column followed by a plain N2-point one per first-stage part:
+no twiddle factor between the stages.  Both stages stay in the
+real-coefficient flow: a first-stage block gives the cosine parts a(k1, q)
+and the sine parts b(k1, q) of its column, the second stage takes the
+vectors a(k1, .) and b(k1, .) across the columns, and the parts of the
+output with residues (k1, k2) are
+    P = C_k2[a] - S_k2[b],  Q = S_k2[a] + C_k2[b]
+(the residues (k1, N2 - k2) with the S terms' signs reversed).  Where the
+second stage has length 3 and k1 no sine part, the output pair is assembled
+from one lane swap and the (-c, c) pair (the 3-point codelet's form).
+"""
+from fractions import Fraction
+
+from c2c_blocks import (Prod, block3_codelet, block5_codelet, coef, ct_stage, direct_block, plus, pow2_parts,
+                        transform_parts, value, _pair_rule, _put)
+
+# Prime-power blocks by Cooley-Tukey p x q (blocks of p over inputs q apart first).
+CT = {25: (5, 5), 27: (3, 9)}
+
+QUARTER, ROOT5_4 = (1, ("v", Fraction(1, 4))), (1, ("v", "sqrt5/4"))
+
+
+def _crt(n1, n2):
+    """k for the residues (k1, k2)."""
+    t2, t1 = pow(n2, -1, n1), pow(n1, -1, n2)
+    n = n1 * n2
+    return lambda k1, k2: (n2 * t2 * k1 + n1 * t1 * k2) % n
+
+
+def butterfly(net, x, y, fuse_second=False):
+    """(x + y, x - y) with a Prod operand fused into both members; of two
+    Prods the one not fused is formed (the first, or the second where
+    fuse_second is set)."""
+    if isinstance(x, Prod) and isinstance(y, Prod):
+        if fuse_second:
+            x = value(net, x)
+        else:
+            y = value(net, y)
+    if isinstance(y, Prod):
+        return plus(net, x, y), plus(net, x, y, -1)
+    if isinstance(x, Prod):
+        return plus(net, y, x), plus(net, -y, x)
+    return net.add(x, y), net.sub(x, y)
+
+
+def block_parts(net, y, site, tag, plain=False):
+    """Parts of one block of either stage; its inputs may be Prods (the sine
+    parts of 3-point blocks), which the butterflies of lengths 2 and 4 fuse."""
+    n = len(y)
+    if n == 2:
+        s, d = butterfly(net, y[0], y[1], site.get("fuse_second" + tag, False))
+        return {0: s, 1: d}
+    if n == 4:
+        fs = site.get("fuse_second" + tag, False)
+        u0, u1 = butterfly(net, y[0], y[2], fs)
+        z0, z1 = butterfly(net, y[1], y[3], fs)
+        return {0: net.add(u0, z0), 2: net.sub(u0, z0), 1: (u1, z1)}
+    y = [value(net, v) for v in y]
+    if n in site.get("inner", {}):
+        p, q = site["inner"][n]
+        return pfa_parts(net, y, p, q, site, tag)
+    if n == 5 and (site.get("winograd" + tag) or plain and site.get("winograd_plain" + tag)):
+        return winograd5(net, y)
+    if n in (8, 16):
+        return pow2_parts(net, y, site)
+    if n in CT:
+        p, q = CT[n]
+        z, parts = ct_stage(net, y, p, q, site, tag)
+        for k, v in block_parts(net, z, site, tag + "z").items():
+            parts[p * k] = v
+        return parts
+    if n in (3, 5, 7, 11):
+        return direct_block(net, y, site, tag)
+    return transform_parts(net, y, site, tag)
+
+
+def _swap_first(net, y, at, parts, total, site, tag):
+    """A second stage of length 3, 5 or 9 over a part without sine: the
+    pairs whose sine term is one difference (or two) times constants are
+    stored from the lane-swapped differences and the (-c, c) pairs."""
+    n = len(y)
+    if n == 3:
+        block3_codelet(net, y, at=[at(k) for k in range(3)])
+    elif n == 5:
+        block5_codelet(net, y, at=[at(k) for k in range(5)])
+    else:
+        p, q = CT.get(n, (3, 3))
+        z, inner = ct_stage(net, y, p, q, site, tag)
+        _swap_first(net, z, lambda k: at(p * k), parts, total, site, tag + "z")
+        for k, (c, s) in inner.items():
+            _put(parts, total, at(k), c, s)
+
+
+def winograd5(net, y):
+    """The 5-point block in Winograd's form (site winograd<tag>, or
+    winograd_plain<tag> over the parts without sine alone): both cosine parts from one
+    m = y_0 - T/4 and one product by sqrt(5)/4, the sine parts direct."""
+    u1, u2 = net.add(y[1], y[4]), net.add(y[2], y[3])
+    d1, d2 = net.sub(y[1], y[4]), net.sub(y[2], y[3])
+    t, u = net.add(u1, u2), net.sub(u1, u2)
+    m = net.madd(y[0], t, (-1, QUARTER[1]))
+    s1, s2 = coef("sin", 1, 5), coef("sin", 2, 5)
+    return {0: net.add(y[0], t),
+            1: (net.madd(m, u, ROOT5_4), net.chain(None, [(d1, s1), (d2, s2)])),
+            2: (net.madd(m, u, (-1, ROOT5_4[1])), net.chain(None, [(d1, s2), (d2, (-s1[0], s1[1]))]))}
+
+
+def pfa_codelet(net, x, n1, n2, site):
+    """The whole prime-factor codelet of length n1 n2 on the inputs x."""
+    return pfa_parts(net, x, n1, n2, site, "", swap_first=True)
+
+
+def pfa_parts(net, x, n1, n2, site, tag, swap_first=False):
+    """The parts of the prime-factor transform of x (length n1 n2); with
+    swap_first the pairs of a length-3 second stage without sine part are
+    stored at once."""
+    n = n1 * n2
+    at = _crt(n1, n2)
+    cols = [block_parts(net, [x[(n2 * j + n1 * q) % n] for j in range(n1)], site, tag + "1") for q in range(n2)]
+    parts = {}
+    for k1 in range(n1 // 2 + 1):
+        plain = k1 == 0 or 2 * k1 == n1  # no sine part
+        a = [c[k1] if plain else c[k1][0] for c in cols]
+        if plain and swap_first and n2 in (3, 5, 9, 25, 27):
+            _swap_first(net, [value(net, v) for v in a], lambda k2: at(k1, k2), parts, n, site, tag + "a")
+            continue
+        pa = block_parts(net, a, site, tag + "a", plain)
+        pb = None if plain else block_parts(net, [c[k1][1] for c in cols], site, tag + "b")
+        for k2 in range(n2 // 2 + 1):
+            edge = k2 == 0 or 2 * k2 == n2
+            k = at(k1, k2)
+            if plain:
+                if edge:
+                    parts[k] = value(net, pa[k2])
+                else:
+                    _put(parts, n, k, value(net, pa[k2][0]), value(net, pa[k2][1]))
+                continue
+            if edge:
+                _put(parts, n, k, value(net, pa[k2]), value(net, pb[k2]))
+                continue
+            (ca, sa), (cb, sb) = pa[k2], pb[k2]
+            _put(parts, n, k, *_pair_rule(net, ca, sa, cb, sb, 1))
+            _put(parts, n, at(k1, n2 - k2), *_pair_rule(net, ca, sa, cb, sb, -1))
+    return parts

@@ -1,0 +1,85 @@
+"""The prime-factor codelets' descriptions and operation counts, in the form
+of c2c_lengths.py (which joins them to its tables): p is the first factor,
+q the second."""
+
+PFA_LENGTHS = {
+    6: dict(method="pfa", p=2, q=3),
+    10: dict(method="pfa", p=5, q=2, site={"winograd1": True}),
+    12: dict(method="pfa", p=3, q=4),
+    14: dict(method="pfa", p=2, q=7,
+             site_bwd={"sin_tree": {1: "(0+1)+2", 2: "(0+1)+2", 3: "(0+1)+2"}, "negated_sin": {2}}),
+    15: dict(method="pfa", p=5, q=3),
+    18: dict(method="pfa", p=9, q=2, site={"fuse_y01b": True}, site_bwd={"fuse_secondb": True}),
+    20: dict(method="pfa", p=5, q=4),
+    21: dict(method="pfa", p=7, q=3, site_bwd={"sin_tree": {1: "(0+1)+2", 2: "(0+1)+2", 3: "(0+1)+2"},
+                                               "negated_sin": {2}}),
+    22: dict(method="pfa", p=11, q=2, site={"cos_split": {5: [3]}}, site_bwd={"sin_split": {1: [3], 5: [2]}}),
+    24: dict(method="pfa", p=8, q=3),
+    28: dict(method="pfa", p=4, q=7, site_fwd={"sin_tree": {1: "(0+1)+2", 2: "(0+1)+2", 3: "(0+1)+2"},
+                                               "negated_sin": {2}}),
+    30: dict(method="pfa", p=10, q=3, site={"inner": {10: (2, 5)}}),
+    33: dict(method="pfa", p=11, q=3, site={"cos_split": {5: [3]}}, site_fwd={"sin_split": {1: [3], 5: [2]}}),
+    36: dict(method="pfa", p=4, q=9, site={"fuse_y0ab": True, "fuse_y0bb": True}),
+    40: dict(method="pfa", p=8, q=5),
+    42: dict(method="pfa", p=14, q=3, site={"inner": {14: (2, 7)}}),
+    44: dict(method="pfa", p=4, q=11, site={"cos_split": {5: [3]}}, site_bwd={"sin_split": {1: [3], 5: [2]}}),
+    45: dict(method="pfa", p=5, q=9, site={"fuse_y0ab": True, "fuse_y0bb": True}),
+    48: dict(method="pfa", p=16, q=3),
+    54: dict(method="pfa", p=2, q=27, builds="plain"),
+    55: dict(method="pfa", p=5, q=11, builds="plain"),
+    56: dict(method="pfa", p=8, q=7, builds="plain"),
+    60: dict(method="pfa", p=15, q=4, site={"inner": {15: (3, 5)}, "winograd_plain1a": True}, builds="plain"),
+    63: dict(method="pfa", p=7, q=9, builds="plain"),
+}
+
+# Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
+PFA_FUSED_COUNTS = {
+    6: ((7, 5, 6, 6, 2, 0), {}),
+    10: ((17, 15, 14, 10, 4, 4), {}),
+    12: ((22, 18, 14, 8, 5, 5), {}),
+    14: ((25, 19, 20, 30, 6, 6), {}),
+    15: ((28, 17, 21, 33, 7, 6), {}),
+    18: ((38, 28, 33, 32, 8, 8), {}),
+    20: ((44, 36, 28, 24, 9, 9), {}),
+    21: ((41, 25, 30, 66, 10, 9), {}),
+    22: ((43, 31, 34, 88, 10, 10), {"add": 47, "mul": 38, "fma": 84}),
+    24: ((52, 44, 27, 30, 11, 9), {}),
+    28: ((64, 52, 40, 60, 13, 13), {}),
+    30: ((71, 49, 42, 66, 14, 12), {}),
+    33: ((76, 41, 57, 159, 16, 15), {"add": 70, "mul": 51, "fma": 165}),
+    36: ((92, 73, 64, 68, 17, 15), {"sub": 72}),
+    40: ((108, 92, 61, 58, 19, 15), {}),
+    42: ((103, 71, 60, 132, 20, 18), {}),
+    44: ((108, 84, 68, 176, 21, 21), {"add": 116, "sub": 85, "mul": 76, "fma": 168}),
+    45: ((124, 81, 98, 139, 22, 21), {"sub": 82}),
+    48: ((128, 112, 66, 72, 23, 21), {}),
+}
+
+# Builds that state additions and subtractions apart (c2c_lengths.SPLIT_COUNTS).
+PFA_SPLIT_COUNTS = {
+    "avx": {6: ((9, 9), (9, 9)), 12: ((24, 24), (24, 24)), 14: ((37, 37), (39, 35)), 15: ((42, 36), (42, 36)),
+            18: ((49, 49), (49, 49)), 20: ((56, 48), (56, 48)), 21: ((66, 66), (69, 63)), 24: ((63, 63), (63, 63)),
+            30: ((99, 87), (99, 87)), 36: ((116, 116), (116, 116))},
+}
+
+# Where a stated fused count cannot be met (c2c_lengths.CORRECTED): forward
+# 36 and backward 44 and 45 are stated with one subtraction more than the
+# other direction of the same length with the same additions, products and
+# fused operations; the two directions run one network up to carried signs,
+# which move operations between additions and subtractions but never add one.
+PFA_CORRECTED = {
+    (36, True): {"sub": 72},
+    (44, False): {"sub": 84},
+    (45, False): {"sub": 81},
+}
+
+# Other builds: (additions and subtractions, products by constants, swap, flip).
+PFA_PLAIN_COUNTS = {
+    6: (18, 4, 2, 0), 10: (42, 12, 4, 4), 12: (48, 8, 5, 5), 14: (74, 36, 6, 6), 15: (78, 34, 7, 6),
+    18: (98, 40, 8, 8), 20: (104, 32, 9, 9), 21: (132, 68, 10, 9), 22: (162, 100, 10, 10),
+    24: (126, 22, 11, 9), 28: (176, 72, 13, 13), 30: (186, 68, 14, 12),
+    33: (276, 172, 16, 15), 36: (232, 80, 17, 15), 40: (258, 74, 19, 15), 42: (306, 136, 20, 18),
+    44: (368, 200, 21, 21), 45: (344, 172, 22, 21), 48: (312, 68, 23, 21),
+    54: (434, 220, 26, 24), 55: (526, 338, 27, 27), 56: (422, 158, 27, 27),
+    60: (432, 128, 29, 29), 63: (550, 302, 31, 30),
+}
