@@ -112,6 +112,9 @@ const zeb_dft_algorithm* zeb_dft_generic_row(int32_t domain);
 
 /* A family's candidate list for class k, made from its rows at compile
  * time: the listed rows' candidates of class k in row order, then nulls.
+ * A row serves class k where its map names a build for it: the member's
+ * address itself is no constant to test in a build whose symbols may be
+ * interposed (a shared library with default visibility).
  * ZEB_DFT_LIST_ENTRIES spells its entries out to initialize the exported
  * null-terminated list. */
 #define ZEB_DFT_LIST_CAPACITY 12
@@ -123,7 +126,7 @@ constexpr zeb_dft_candidate_order zeb_dft_candidate_list_of(const zeb_dft_algori
   zeb_dft_candidate_order list{};
   int n = 0;
   for (int i = 0; i < RowCount; ++i)
-    if (rows[i].listed && rows[i].candidate[k] != nullptr) list.entry[n++] = rows[i].candidate[k];
+    if (rows[i].listed && rows[i].build[k] != nullptr) list.entry[n++] = rows[i].candidate[k];
   /* the last entry stays null: the list is terminated */
   return n < ZEB_DFT_LIST_CAPACITY ? list : throw "more listed candidates than a list holds";
 }
