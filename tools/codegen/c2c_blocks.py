@@ -129,6 +129,23 @@ def direct_block(net, y, site=None, tag=""):
     return parts
 
 
+QUARTER, ROOT5_4 = (1, ("v", Fraction(1, 4))), (1, ("v", "sqrt5/4"))
+
+
+def winograd5(net, y):
+    """The 5-point block in Winograd's form (site winograd<tag>, or
+    winograd_plain<tag> over the parts without sine alone): both cosine parts from one
+    m = y_0 - T/4 and one product by sqrt(5)/4, the sine parts direct."""
+    u1, u2 = net.add(y[1], y[4]), net.add(y[2], y[3])
+    d1, d2 = net.sub(y[1], y[4]), net.sub(y[2], y[3])
+    t, u = net.add(u1, u2), net.sub(u1, u2)
+    m = net.madd(y[0], t, (-1, QUARTER[1]))
+    s1, s2 = coef("sin", 1, 5), coef("sin", 2, 5)
+    return {0: net.add(y[0], t),
+            1: (net.madd(m, u, ROOT5_4), net.chain(None, [(d1, s1), (d2, s2)])),
+            2: (net.madd(m, u, (-1, ROOT5_4[1])), net.chain(None, [(d1, s2), (d2, (-s1[0], s1[1]))]))}
+
+
 def block3_codelet(net, y, stride=1, at=None):
     """The length-3 codelet form on y: the sine term i (sqrt(3)/2)(y_1 - y_2)
     from one lane swap and the (-c, c) pair, fused into both outputs; the
@@ -286,15 +303,21 @@ def ct_stage(net, x, p, q, site, tag=""):
     the cosine and the sine values separately, the pair rule.  Returns the
     block sums Z_r and the parts of every output k not a multiple of p.  For
     even p the blocks' last frequency is a pure cosine part; its row forms
-    only the outputs below N/2 (the others mirror them)."""
+    only the outputs below N/2 (the others mirror them).  The site's
+    columns<tag> may name other first-stage frequencies to rotate, one of
+    each mirror pair (25 as 5 x 5 over the columns 2 and 4)."""
     n = p * q
     blocks = [transform_parts(net, [x[r + q * j] for j in range(p)], site, tag + "1") for r in range(q)]
     parts = {}
-    for k1 in range(1, p // 2 + 1):
+    for k1 in site.get("columns" + tag, range(1, p // 2 + 1)):
         nyquist = 2 * k1 == p
         a, b = [], []
         for r in range(q):
-            c, s = (blocks[r][k1], ZERO) if nyquist else blocks[r][k1]
+            if 2 * k1 > p:  # the column of p - k1, its sine part negated
+                c, s = blocks[r][p - k1]
+                s = -s
+            else:
+                c, s = (blocks[r][k1], ZERO) if nyquist else blocks[r][k1]
             turn = Fraction(r * k1, n)
             if nyquist and site.get("nyquist_prods") and turn.denominator == 8:
                 # a real value turned by an odd eighth: both parts are products
@@ -322,6 +345,8 @@ def transform_parts(net, y, site, tag):
     """Parts of the real-coefficient transform of y: a direct block, the
     length-4 block, or a Cooley-Tukey scheme (9 = 3 x 3, 16 = 4 x 4) with its
     zero branch in parts too."""
+    if len(y) == 5 and site.get("winograd" + tag):
+        return winograd5(net, y)
     if len(y) in (3, 5, 7, 11):
         return direct_block(net, y, site, tag)
     if len(y) == 4:

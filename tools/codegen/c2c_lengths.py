@@ -55,7 +55,8 @@ the scale; for the others additions and subtractions together and the
 products by constants without the scale.  bwd lists what differs backward.
 """
 
-from c2c_pfa_lengths import PFA_CORRECTED, PFA_FUSED_COUNTS, PFA_LENGTHS, PFA_PLAIN_COUNTS, PFA_SPLIT_COUNTS
+from c2c_pfa_lengths import (PFA_CORRECTED, PFA_FUSED_COUNTS, PFA_LENGTHS, PFA_MIRROR_INEXACT, PFA_PLAIN_COUNTS,
+                              PFA_SPLIT_COUNTS)
 from c2c_rader_lengths import RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS
 
 LENGTHS = {
@@ -103,6 +104,9 @@ BUILDS = {
     "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3}, mirror_inexact={11, 22, 33, 44}),
 }
 PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 22, 25, 33, 44})
+for _sfx, _lengths in PFA_MIRROR_INEXACT.items():
+    _b = BUILDS.setdefault(_sfx, dict(PLAIN))
+    _b["mirror_inexact"] = _b["mirror_inexact"] | _lengths
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
 FUSED_COUNTS = {

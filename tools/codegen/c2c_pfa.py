@@ -14,15 +14,11 @@ output with residues (k1, k2) are
 second stage has length 3 and k1 no sine part, the output pair is assembled
 from one lane swap and the (-c, c) pair (the 3-point codelet's form).
 """
-from fractions import Fraction
-
 from c2c_blocks import (Prod, block3_codelet, block5_codelet, coef, ct_stage, direct_block, plus, pow2_parts,
-                        transform_parts, value, _pair_rule, _put)
+                        transform_parts, value, winograd5, _pair_rule, _put)
 
 # Prime-power blocks by Cooley-Tukey p x q (blocks of p over inputs q apart first).
 CT = {25: (5, 5), 27: (3, 9)}
-
-QUARTER, ROOT5_4 = (1, ("v", Fraction(1, 4))), (1, ("v", "sqrt5/4"))
 
 
 def _crt(n1, n2):
@@ -94,20 +90,6 @@ def _swap_first(net, y, at, parts, total, site, tag):
         _swap_first(net, z, lambda k: at(p * k), parts, total, site, tag + "z")
         for k, (c, s) in inner.items():
             _put(parts, total, at(k), c, s)
-
-
-def winograd5(net, y):
-    """The 5-point block in Winograd's form (site winograd<tag>, or
-    winograd_plain<tag> over the parts without sine alone): both cosine parts from one
-    m = y_0 - T/4 and one product by sqrt(5)/4, the sine parts direct."""
-    u1, u2 = net.add(y[1], y[4]), net.add(y[2], y[3])
-    d1, d2 = net.sub(y[1], y[4]), net.sub(y[2], y[3])
-    t, u = net.add(u1, u2), net.sub(u1, u2)
-    m = net.madd(y[0], t, (-1, QUARTER[1]))
-    s1, s2 = coef("sin", 1, 5), coef("sin", 2, 5)
-    return {0: net.add(y[0], t),
-            1: (net.madd(m, u, ROOT5_4), net.chain(None, [(d1, s1), (d2, s2)])),
-            2: (net.madd(m, u, (-1, ROOT5_4[1])), net.chain(None, [(d1, s2), (d2, (-s1[0], s1[1]))]))}
 
 
 def pfa_codelet(net, x, n1, n2, site):

@@ -25,12 +25,20 @@ PFA_LENGTHS = {
     44: dict(method="pfa", p=4, q=11, site={"cos_split": {5: [3]}}, site_bwd={"sin_split": {1: [3], 5: [2]}}),
     45: dict(method="pfa", p=5, q=9, site={"fuse_y0ab": True, "fuse_y0bb": True}),
     48: dict(method="pfa", p=16, q=3),
-    54: dict(method="pfa", p=2, q=27, builds="plain"),
+    50: dict(method="pfa", p=25, q=2, site={"winograd11": True, "winograd1z": True, "columns1": [2, 4]}),
+    54: dict(method="pfa", p=2, q=27,
+             site_avx2={"fuse_y0aab": True, "fuse_y0ab1": True, "fuse_y0abb": True, "fuse_y0azb": True},
+             site_avx2_bwd={"negative_firsta": {(1, 2)}}),
     55: dict(method="pfa", p=5, q=11, builds="plain"),
-    56: dict(method="pfa", p=8, q=7, builds="plain"),
+    56: dict(method="pfa", p=8, q=7),
     60: dict(method="pfa", p=15, q=4, site={"inner": {15: (3, 5)}, "winograd_plain1a": True}, builds="plain"),
     63: dict(method="pfa", p=7, q=9, builds="plain"),
 }
+
+# Lengths whose backward codelet a build does not promise to be the mirrored
+# forward one (c2c_lengths.BUILDS): where the two directions start some sums
+# from other products or group them apart.
+PFA_MIRROR_INEXACT = {"avx2": {50, 54, 55, 56, 60, 63}, "avx": {50}, "sse42": {50}, "sse3": {50}}
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
 PFA_FUSED_COUNTS = {
@@ -53,13 +61,20 @@ PFA_FUSED_COUNTS = {
     44: ((108, 84, 68, 176, 21, 21), {"add": 116, "sub": 85, "mul": 76, "fma": 168}),
     45: ((124, 81, 98, 139, 22, 21), {"sub": 82}),
     48: ((128, 112, 66, 72, 23, 21), {}),
+    50: ((143, 119, 122, 140, 24, 24), {}),
+    54: ((163, 117, 146, 154, 26, 24), {"add": 161, "sub": 119}),
+    55: ((146, 94, 107, 286, 27, 25), {"add": 156, "mul": 117, "fma": 276}),
+    56: ((156, 132, 87, 134, 27, 27), {}),
+    60: ((180, 144, 96, 108, 29, 29), {}),
+    63: ((179, 118, 139, 254, 31, 30), {"sub": 117}),
 }
 
 # Builds that state additions and subtractions apart (c2c_lengths.SPLIT_COUNTS).
 PFA_SPLIT_COUNTS = {
     "avx": {6: ((9, 9), (9, 9)), 12: ((24, 24), (24, 24)), 14: ((37, 37), (39, 35)), 15: ((42, 36), (42, 36)),
             18: ((49, 49), (49, 49)), 20: ((56, 48), (56, 48)), 21: ((66, 66), (69, 63)), 24: ((63, 63), (63, 63)),
-            30: ((99, 87), (99, 87)), 36: ((116, 116), (116, 116))},
+            30: ((99, 87), (99, 87)), 36: ((116, 116), (116, 116)),
+            50: ((205, 197), (205, 197))},
 }
 
 # Where a stated fused count cannot be met (c2c_lengths.CORRECTED): forward
@@ -80,6 +95,6 @@ PFA_PLAIN_COUNTS = {
     24: (126, 22, 11, 9), 28: (176, 72, 13, 13), 30: (186, 68, 14, 12),
     33: (276, 172, 16, 15), 36: (232, 80, 17, 15), 40: (258, 74, 19, 15), 42: (306, 136, 20, 18),
     44: (368, 200, 21, 21), 45: (344, 172, 22, 21), 48: (312, 68, 23, 21),
-    54: (434, 220, 26, 24), 55: (526, 338, 27, 27), 56: (422, 158, 27, 27),
+    50: (402, 200, 24, 24), 54: (434, 220, 26, 24), 55: (526, 338, 27, 27), 56: (422, 158, 27, 27),
     60: (432, 128, 29, 29), 63: (550, 302, 31, 30),
 }
