@@ -98,12 +98,17 @@ def direct_block(net, y, site=None, tag=""):
     sums C_k and the sine sums S_k (real coefficients), as parts.  For p = 3
     the sine sum is the Prod (sqrt(3)/2) (y_1 - y_2).  The site may give the
     pair order (the r of the pairs y_r +- y_(p-r), in the order their terms
-    are summed and Y_0 nests them) and the grouping of each sum."""
+    are summed and Y_0 nests them) and the grouping of each sum.  Inputs
+    still pending as Prods are fused into the pair sums and differences
+    where the site lists them (fused_inputs<tag>) and formed otherwise."""
     site = site or {}
     p, m = len(y), (len(y) - 1) // 2
     order = site.get("pair_order", list(range(1, m + 1))) if p > 3 else [1]
-    a = {r: net.add(y[r], y[p - r]) for r in order}
-    b = {r: net.sub(y[r], y[p - r]) for r in order}
+    fused = site.get("fused_inputs" + tag, ())
+    y = [v if j in fused or j == 0 else value(net, v) for j, v in enumerate(y)]
+    a = {r: plus(net, y[p - r], y[r]) if isinstance(y[r], Prod) else plus(net, y[r], y[p - r]) for r in order}
+    b = {r: plus(net, -y[p - r], y[r]) if isinstance(y[r], Prod) else plus(net, y[r], y[p - r], -1)
+         for r in order}
     total = a[order[-1]]
     for r in reversed(order[:-1]):
         total = net.add(a[r], total)
@@ -112,7 +117,8 @@ def direct_block(net, y, site=None, tag=""):
     for k in range(1, m + 1):
         cs = [(a[r], coef("cos", r * k, p)) for r in order]
         ss = [(b[r], coef("sin", r * k, p)) for r in order]
-        ctree, stree = site.get("cos_tree", {}).get(k), site.get("sin_tree", {}).get(k)
+        # the groupings name the pairs of the longer blocks (a 3-point block has one)
+        ctree, stree = (site.get("cos_tree", {}).get(k), site.get("sin_tree", {}).get(k)) if p > 3 else (None, None)
         c = (_sum_tree(net, _tree(ctree), y0, [Prod(*t) for t in cs]) if ctree
              else _chain(net, y0, cs, site.get("cos_split", {}).get(k)))
         if p == 3:

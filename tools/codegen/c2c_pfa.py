@@ -56,7 +56,8 @@ def block_parts(net, y, site, tag, plain=False):
         u0, u1 = butterfly(net, y[0], y[2], fs)
         z0, z1 = butterfly(net, y[1], y[3], fs)
         return {0: net.add(u0, z0), 2: net.sub(u0, z0), 1: (u1, z1)}
-    y = [value(net, v) for v in y]
+    if not site.get("fused_inputs" + tag):
+        y = [value(net, v) for v in y]
     if n in site.get("inner", {}):
         p, q = site["inner"][n]
         return pfa_parts(net, y, p, q, site, tag)

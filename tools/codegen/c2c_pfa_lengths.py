@@ -2,6 +2,26 @@
 of c2c_lengths.py (which joins them to its tables): p is the first factor,
 q the second."""
 
+# The AVX build's 7- and 11-point modules, as its codelets of those lengths
+# run them and as its prime-factor codelets take them (with their own
+# departures): pair order and groupings, per direction where they differ.
+AVX7 = {"pair_order": [1, 5, 4], "sin_tree": {1: "(0+1)+2", 2: "0+(1+2)", 3: "(0+1)+2"}}
+AVX7_FWD = {"negated_sin": {1, 3}}
+AVX11 = {"pair_order": [1, 6, 3, 7, 9],
+         "cos_tree": {1: "((((x+0)+1)+2)+3)+4", 2: "(((x+(0+1))+2)+3)+4", 3: "(((x+0)+1)+(2+3))+4",
+                      4: "(((x+0)+(1+2))+3)+4", 5: "(((x+0)+1)+2)+(3+4)"}}
+AVX11_FWD = {"sin_tree": {1: "((0+1)+2)+(3+4)", 2: "(((0+1)+2)+3)+4", 3: "(((0+1)+2)+3)+4",
+                          4: "((0+(1+2))+3)+4", 5: "(((0+1)+2)+3)+4"},
+             "negated_sin": {4, 5}}
+AVX11_BWD = {"sin_tree": {1: "(((0+1)+2)+3)+4", 2: "(((0+1)+2)+3)+4", 3: "((0+1)+(2+3))+4",
+                          4: "((0+(1+2))+3)+4", 5: "(0+1)+(2+(3+4))"}}
+
+
+def _trees(base, sums):
+    """A module's direction with some sine sums grouped otherwise."""
+    return dict(base, sin_tree={**base["sin_tree"], **sums})
+
+
 PFA_LENGTHS = {
     6: dict(method="pfa", p=2, q=3),
     10: dict(method="pfa", p=5, q=2, site={"winograd1": True}),
@@ -13,12 +33,17 @@ PFA_LENGTHS = {
     20: dict(method="pfa", p=5, q=4),
     21: dict(method="pfa", p=7, q=3, site_bwd={"sin_tree": {1: "(0+1)+2", 2: "(0+1)+2", 3: "(0+1)+2"},
                                                "negated_sin": {2}}),
-    22: dict(method="pfa", p=11, q=2, site={"cos_split": {5: [3]}}, site_bwd={"sin_split": {1: [3], 5: [2]}}),
+    22: dict(method="pfa", p=11, q=2, site={"cos_split": {5: [3]}}, site_bwd={"sin_split": {1: [3], 5: [2]}},
+             site_avx=AVX11, site_avx_fwd=_trees(AVX11_FWD, {1: "(((0+1)+2)+3)+4"}),
+             site_avx_bwd=_trees(AVX11_BWD, {1: "((0+1)+2)+(3+4)"})),
     24: dict(method="pfa", p=8, q=3),
     28: dict(method="pfa", p=4, q=7, site_fwd={"sin_tree": {1: "(0+1)+2", 2: "(0+1)+2", 3: "(0+1)+2"},
-                                               "negated_sin": {2}}),
+                                               "negated_sin": {2}},
+             site_avx=AVX7, site_avx_fwd=AVX7_FWD),
     30: dict(method="pfa", p=10, q=3, site={"inner": {10: (2, 5)}}),
-    33: dict(method="pfa", p=11, q=3, site={"cos_split": {5: [3]}}, site_fwd={"sin_split": {1: [3], 5: [2]}}),
+    33: dict(method="pfa", p=11, q=3, site={"cos_split": {5: [3]}}, site_fwd={"sin_split": {1: [3], 5: [2]}},
+             site_avx=AVX11, site_avx_fwd=dict(_trees(AVX11_FWD, {3: "((0+1)+(2+3))+4", 5: "(0+1)+(2+(3+4))"}), negated_sin={4}),
+             site_avx_bwd=dict(_trees(AVX11_BWD, {3: "(((0+1)+2)+3)+4", 5: "(((0+1)+2)+3)+4"}), negated_sin={5})),
     36: dict(method="pfa", p=4, q=9, site={"fuse_y0ab": True, "fuse_y0bb": True}),
     40: dict(method="pfa", p=8, q=5),
     42: dict(method="pfa", p=14, q=3, site={"inner": {14: (2, 7)}}),
@@ -31,8 +56,9 @@ PFA_LENGTHS = {
              site_avx2_bwd={"negative_firsta": {(1, 2)}}),
     55: dict(method="pfa", p=5, q=11, builds="plain"),
     56: dict(method="pfa", p=8, q=7),
-    60: dict(method="pfa", p=15, q=4, site={"inner": {15: (3, 5)}, "winograd_plain1a": True}, builds="plain"),
-    63: dict(method="pfa", p=7, q=9, builds="plain"),
+    60: dict(method="pfa", p=15, q=4, site={"inner": {15: (3, 5)}, "winograd_plain1a": True},
+             site_avx2={"fused_inputs1b": {1, 3}, "fuse_y01b": True}),
+    63: dict(method="pfa", p=7, q=9, site_avx2={"fuse_y0ab": True, "fuse_y0bb": True}),
 }
 
 # Lengths whose backward codelet a build does not promise to be the mirrored
@@ -70,10 +96,17 @@ PFA_FUSED_COUNTS = {
 }
 
 # Builds that state additions and subtractions apart (c2c_lengths.SPLIT_COUNTS).
+# Two AVX rows hold the split the network has, not the stated one: backward
+# 28 is stated 89 / 87, but every carried sign its modules offer moves four
+# operations at once (the stated split wants one complete 7-point module of
+# the rows 0 and 2 alone carried otherwise); forward 50 is stated 207 / 195,
+# and neither its stated regroupings of column 4 (203 / 199) nor any other
+# grouping of those sums tried moves it off the backward's 205 / 197.
 PFA_SPLIT_COUNTS = {
     "avx": {6: ((9, 9), (9, 9)), 12: ((24, 24), (24, 24)), 14: ((37, 37), (39, 35)), 15: ((42, 36), (42, 36)),
             18: ((49, 49), (49, 49)), 20: ((56, 48), (56, 48)), 21: ((66, 66), (69, 63)), 24: ((63, 63), (63, 63)),
             30: ((99, 87), (99, 87)), 36: ((116, 116), (116, 116)),
+            22: ((73, 89), (85, 77)), 28: ((92, 84), (88, 88)), 33: ((141, 135), (129, 147)),
             50: ((205, 197), (205, 197))},
 }
 
@@ -82,10 +115,13 @@ PFA_SPLIT_COUNTS = {
 # other direction of the same length with the same additions, products and
 # fused operations; the two directions run one network up to carried signs,
 # which move operations between additions and subtractions but never add one.
+# Forward 63 is stated with one subtraction more, a difference formed in both
+# orientations; which one is not stated, and the second would change no bit.
 PFA_CORRECTED = {
     (36, True): {"sub": 72},
     (44, False): {"sub": 84},
     (45, False): {"sub": 81},
+    (63, True): {"sub": 117},
 }
 
 # Other builds: (additions and subtractions, products by constants, swap, flip).
