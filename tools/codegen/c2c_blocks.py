@@ -90,7 +90,10 @@ def _sum_tree(net, tree, y0, terms):
         return y0
     if isinstance(tree, int):
         return terms[tree]
-    return plus(net, _sum_tree(net, tree[0], y0, terms), _sum_tree(net, tree[1], y0, terms))
+    left, right = _sum_tree(net, tree[0], y0, terms), _sum_tree(net, tree[1], y0, terms)
+    if isinstance(left, Prod) and not isinstance(right, Prod):
+        left, right = right, left  # a term added to a partial sum is fused into it
+    return plus(net, left, right)
 
 
 def direct_block(net, y, site=None, tag=""):

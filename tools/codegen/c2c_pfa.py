@@ -94,7 +94,9 @@ def _swap_first(net, y, at, parts, total, site, tag):
 
 
 def pfa_codelet(net, x, n1, n2, site):
-    """The whole prime-factor codelet of length n1 n2 on the inputs x."""
+    """The whole prime-factor codelet of length n1 n2 on the inputs x; a
+    build may run the factors in the other order (site factors)."""
+    n1, n2 = site.get("factors", (n1, n2))
     return pfa_parts(net, x, n1, n2, site, "", swap_first=True)
 
 
@@ -104,7 +106,10 @@ def pfa_parts(net, x, n1, n2, site, tag, swap_first=False):
     stored at once."""
     n = n1 * n2
     at = _crt(n1, n2)
-    cols = [block_parts(net, [x[(n2 * j + n1 * q) % n] for j in range(n1)], site, tag + "1") for q in range(n2)]
+    # a column's first-stage block may take choices of its own (column_sites)
+    own = site.get("column_sites" + tag, {})
+    cols = [block_parts(net, [x[(n2 * j + n1 * q) % n] for j in range(n1)], dict(site, **own.get(q, {})), tag + "1")
+            for q in range(n2)]
     parts = {}
     for k1 in range(n1 // 2 + 1):
         plain = k1 == 0 or 2 * k1 == n1  # no sine part

@@ -22,6 +22,20 @@ def _trees(base, sums):
     return dict(base, sin_tree={**base["sin_tree"], **sums})
 
 
+def _first11(forward):
+    """The fused 55: 11-point blocks first, in the AVX module's pair order,
+    the cosine sums of the columns 1 to 4 in orders of their own."""
+    chain = "((((x+0)+1)+2)+3)+4"
+    sin = {1: "(((0+1)+2)+3)+4" if forward else "((0+1)+2)+(3+4)", 2: "(((0+1)+2)+3)+4",
+           3: "(((2+3)+0)+1)+4" if forward else "(((0+1)+2)+3)+4", 4: "((0+(1+2))+3)+4",
+           5: "(((0+1)+2)+3)+4" if forward else "(0+1)+(2+(3+4))"}
+    cos0 = {1: chain, 2: chain, 3: chain, 4: chain, 5: "(((x+0)+1)+2)+(3+4)"}
+    cos = {**cos0, 2: "((((x+1)+0)+2)+3)+4", 3: "((((x+2)+1)+0)+3)+4", 4: "((((x+2)+1)+0)+3)+4"}
+    module = {"pair_order": [1, 6, 3, 7, 9], "sin_tree": sin, "negated_sin": set() if forward else {1}}
+    return {"factors": (11, 5),
+            "column_sites": {q: dict(module, cos_tree=cos0 if q == 0 else cos) for q in range(5)}}
+
+
 PFA_LENGTHS = {
     6: dict(method="pfa", p=2, q=3),
     10: dict(method="pfa", p=5, q=2, site={"winograd1": True}),
@@ -54,7 +68,7 @@ PFA_LENGTHS = {
     54: dict(method="pfa", p=2, q=27,
              site_avx2={"fuse_y0aab": True, "fuse_y0ab1": True, "fuse_y0abb": True, "fuse_y0azb": True},
              site_avx2_bwd={"negative_firsta": {(1, 2)}}),
-    55: dict(method="pfa", p=5, q=11, builds="plain"),
+    55: dict(method="pfa", p=5, q=11, site_avx2_fwd=_first11(True), site_avx2_bwd=_first11(False)),
     56: dict(method="pfa", p=8, q=7),
     60: dict(method="pfa", p=15, q=4, site={"inner": {15: (3, 5)}, "winograd_plain1a": True},
              site_avx2={"fused_inputs1b": {1, 3}, "fuse_y01b": True}),
