@@ -213,25 +213,27 @@ TEST(C2cCodelets, SweepOverBuildsLengthsAndDirections) {
 // reaches every output through additions alone; the all-ones input and the
 // inputs constant along one factor of a prime-factor length make every
 // first-stage difference an exact zero.  A row names the builds it holds for
-// ("" for all) and the outputs, times the scale, it expects bit for bit (the
-// others, where `rest_zero` is set, exactly zero).
+// ("" for all) and the outputs, times the scale, it expects bit for bit; the
+// others are exactly zero but for the multiples of `free` where that is set.
 struct ExactCase {
   const char* builds;
   int n;
   int period;  // input j is 1 + (j mod period) / 4, so constant for period 1
   std::vector<std::pair<int, double>> outputs;
-  bool rest_zero;
+  int free;
 };
 
 TEST(C2cCodelets, StructuredInputsGiveExactValues) {
   const double u49 = -std::ldexp(1.0, -49), u50 = -std::ldexp(1.0, -50);
   // The sums of 1 + (j mod m)/4 over j = 0 .. N - 1.
   const std::vector<ExactCase> cases = {
-      {"", 50, 1, {{0, 50}}, true},
-      {"", 54, 1, {{0, 54}}, true},
-      {"", 60, 1, {{0, 60}}, true},
-      {"", 50, 2, {{0, 56.25}, {25, -6.25}}, true},
-      {"avx2", 56, 1, {{0, 56}, {8, u49}, {16, u49}, {40, u49}, {48, u49}, {24, u50}, {32, u50}}, true},
+      {"", 50, 1, {{0, 50}}, 0},
+      {"", 54, 1, {{0, 54}}, 0},
+      {"", 60, 1, {{0, 60}}, 0},
+      {"", 50, 2, {{0, 56.25}, {25, -6.25}}, 0},
+      {"", 50, 25, {}, 2},
+      {"", 35, 7, {}, 5},
+      {"avx2", 56, 1, {{0, 56}, {8, u49}, {16, u49}, {40, u49}, {48, u49}, {24, u50}, {32, u50}}, 0},
   };
   start_library();
   for (const ExactCase& c : cases) {
@@ -250,7 +252,7 @@ TEST(C2cCodelets, StructuredInputsGiveExactValues) {
         for (const auto& kv : c.outputs) want[kv.first] = cd(kv.second * kScale[dir], 0);
         for (int k = 0; k < c.n; ++k) {
           const bool named = std::any_of(c.outputs.begin(), c.outputs.end(), [&](const auto& kv) { return kv.first == k; });
-          if (named || c.rest_zero) EXPECT_TRUE(got[k] == want[k]) << "k=" << k << " " << got[k] << " want " << want[k];
+          if (named || !c.free || k % c.free != 0) EXPECT_TRUE(got[k] == want[k]) << "k=" << k << " " << got[k] << " want " << want[k];
         }
       }
     }

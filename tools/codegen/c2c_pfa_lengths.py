@@ -58,6 +58,8 @@ PFA_LENGTHS = {
     33: dict(method="pfa", p=11, q=3, site={"cos_split": {5: [3]}}, site_fwd={"sin_split": {1: [3], 5: [2]}},
              site_avx=AVX11, site_avx_fwd=dict(_trees(AVX11_FWD, {3: "((0+1)+(2+3))+4", 5: "(0+1)+(2+(3+4))"}), negated_sin={4}),
              site_avx_bwd=dict(_trees(AVX11_BWD, {3: "(((0+1)+2)+3)+4", 5: "(((0+1)+2)+3)+4"}), negated_sin={5})),
+    35: dict(method="pfa", p=5, q=7, site={"winograd1": True, "rader7a": True}, site_avx=AVX7,
+             site_avx_fwd=AVX7_FWD),
     36: dict(method="pfa", p=4, q=9, site={"fuse_y0ab": True, "fuse_y0bb": True}),
     40: dict(method="pfa", p=8, q=5),
     42: dict(method="pfa", p=14, q=3, site={"inner": {14: (2, 7)}}),
@@ -78,7 +80,7 @@ PFA_LENGTHS = {
 # Lengths whose backward codelet a build does not promise to be the mirrored
 # forward one (c2c_lengths.BUILDS): where the two directions start some sums
 # from other products or group them apart.
-PFA_MIRROR_INEXACT = {"avx2": {50, 54, 55, 56, 60, 63}, "avx": {50}, "sse42": {50}, "sse3": {50}}
+PFA_MIRROR_INEXACT = {"avx2": {35, 50, 54, 55, 56, 60, 63}, "avx": {50}, "sse42": {50}, "sse3": {50}}
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
 PFA_FUSED_COUNTS = {
@@ -95,6 +97,7 @@ PFA_FUSED_COUNTS = {
     28: ((64, 52, 40, 60, 13, 13), {}),
     30: ((71, 49, 42, 66, 14, 12), {}),
     33: ((76, 41, 57, 159, 16, 15), {"add": 70, "mul": 51, "fma": 165}),
+    35: ((90, 69, 67, 107, 17, 17), {}),
     36: ((92, 73, 64, 68, 17, 15), {"sub": 72}),
     40: ((108, 92, 61, 58, 19, 15), {}),
     42: ((103, 71, 60, 132, 20, 18), {}),
@@ -110,7 +113,10 @@ PFA_FUSED_COUNTS = {
 }
 
 # Builds that state additions and subtractions apart (c2c_lengths.SPLIT_COUNTS).
-# Two AVX rows hold the split the network has, not the stated one: backward
+# Three AVX rows hold the split the network has, not the stated one: backward
+# 35 is stated 134 / 132, one operation from the network's, where the signs
+# of its 7-point modules move four at once and those its Rader block and
+# Winograd blocks are stated with give the forward split as stated; backward
 # 28 is stated 89 / 87, but every carried sign its modules offer moves four
 # operations at once (the stated split wants one complete 7-point module of
 # the rows 0 and 2 alone carried otherwise); forward 50 is stated 207 / 195,
@@ -121,6 +127,7 @@ PFA_SPLIT_COUNTS = {
             18: ((49, 49), (49, 49)), 20: ((56, 48), (56, 48)), 21: ((66, 66), (69, 63)), 24: ((63, 63), (63, 63)),
             30: ((99, 87), (99, 87)), 36: ((116, 116), (116, 116)),
             22: ((73, 89), (85, 77)), 28: ((92, 84), (88, 88)), 33: ((141, 135), (129, 147)),
+            35: ((137, 129), (133, 133)),
             50: ((205, 197), (205, 197))},
 }
 
@@ -143,7 +150,7 @@ PFA_PLAIN_COUNTS = {
     6: (18, 4, 2, 0), 10: (42, 12, 4, 4), 12: (48, 8, 5, 5), 14: (74, 36, 6, 6), 15: (78, 34, 7, 6),
     18: (98, 40, 8, 8), 20: (104, 32, 9, 9), 21: (132, 68, 10, 9), 22: (162, 100, 10, 10),
     24: (126, 22, 11, 9), 28: (176, 72, 13, 13), 30: (186, 68, 14, 12),
-    33: (276, 172, 16, 15), 36: (232, 80, 17, 15), 40: (258, 74, 19, 15), 42: (306, 136, 20, 18),
+    33: (276, 172, 16, 15), 35: (266, 130, 17, 17), 36: (232, 80, 17, 15), 40: (258, 74, 19, 15), 42: (306, 136, 20, 18),
     44: (368, 200, 21, 21), 45: (344, 172, 22, 21), 48: (312, 68, 23, 21),
     50: (402, 200, 24, 24), 54: (434, 220, 26, 24), 55: (526, 338, 27, 27), 56: (422, 158, 27, 27),
     60: (432, 128, 29, 29), 63: (550, 302, 31, 30),
