@@ -313,20 +313,22 @@ def ct_stage(net, x, p, q, site, tag=""):
     block sums Z_r and the parts of every output k not a multiple of p.  For
     even p the blocks' last frequency is a pure cosine part; its row forms
     only the outputs below N/2 (the others mirror them).  The site's
-    columns<tag> may name other first-stage frequencies to rotate, one of
-    each mirror pair (25 as 5 x 5 over the columns 2 and 4)."""
+    columns<tag> may name other output columns k to rotate by r k / N, one of
+    each class of outputs modulo p and its mirror (25 as 5 x 5 over the
+    columns 2 and 4, 9 as 3 x 3 over the column 4)."""
     n = p * q
     blocks = [transform_parts(net, [x[r + q * j] for j in range(p)], site, tag + "1") for r in range(q)]
     parts = {}
     for k1 in site.get("columns" + tag, range(1, p // 2 + 1)):
-        nyquist = 2 * k1 == p
+        f = k1 % p  # the first-stage frequency the column takes
+        nyquist = 2 * f == p
         a, b = [], []
         for r in range(q):
-            if 2 * k1 > p:  # the column of p - k1, its sine part negated
-                c, s = blocks[r][p - k1]
+            if 2 * f > p:  # the frequency p - f, its sine part negated
+                c, s = blocks[r][p - f]
                 s = -s
             else:
-                c, s = (blocks[r][k1], ZERO) if nyquist else blocks[r][k1]
+                c, s = (blocks[r][f], ZERO) if nyquist else blocks[r][f]
             turn = Fraction(r * k1, n)
             if nyquist and site.get("nyquist_prods") and turn.denominator == 8:
                 # a real value turned by an odd eighth: both parts are products
@@ -341,12 +343,12 @@ def ct_stage(net, x, p, q, site, tag=""):
         pa, pb = transform_parts(net, a, site, tag + "a"), transform_parts(net, b, site, tag + "b")
         for k2 in range((q + 1) // 2 if nyquist else q // 2 + 1):
             if k2 == 0 or 2 * k2 == q:
-                _put(parts, n, k1 + p * k2, value(net, pa[k2]), value(net, pb[k2]))
+                _put(parts, n, (k1 + p * k2) % n, value(net, pa[k2]), value(net, pb[k2]))
                 continue
             (ca, sa), (cb, sb) = pa[k2], pb[k2]
-            _put(parts, n, k1 + p * k2, *_pair_rule(net, ca, sa, cb, sb, 1))
+            _put(parts, n, (k1 + p * k2) % n, *_pair_rule(net, ca, sa, cb, sb, 1))
             if not nyquist:
-                _put(parts, n, k1 + p * (q - k2), *_pair_rule(net, ca, sa, cb, sb, -1))
+                _put(parts, n, (k1 + p * (q - k2)) % n, *_pair_rule(net, ca, sa, cb, sb, -1))
     return [value(net, bl[0]) for bl in blocks], parts
 
 

@@ -96,6 +96,7 @@ BUILDS = {
                 mirror_inexact={11, 22, 33, 44}),
 }
 PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 22, 25, 33, 44})
+BUILDS["ssse3"] = dict(PLAIN, recipe_at={18: 4, 36: 4, 45: 4})  # 9-point blocks over other columns
 for _sfx, _lengths in PFA_MIRROR_INEXACT.items():
     _b = BUILDS.setdefault(_sfx, dict(PLAIN))
     _b["mirror_inexact"] = _b["mirror_inexact"] | _lengths
