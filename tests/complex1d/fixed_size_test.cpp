@@ -166,6 +166,26 @@ TEST(FixedSizeCandidates, AcceptedLengthsInstallTheirRow) {
   }
 }
 
+// Where the builds' code of a small kernel is one, one function serves
+// several tables: the length-2 pair all four, the length-4 set the SSE2,
+// SSE3 and SSSE3 tables (SSE4.2 has its own four).
+TEST(FixedSizeCandidates, SmallRowsNameTheSharedKernels) {
+  const auto same = [](const zeb_dft_z1d_fixed_size_row* a, const zeb_dft_z1d_fixed_size_row* b) {
+    return a->oop_fwd == b->oop_fwd && a->oop_bwd == b->oop_bwd && a->ip_fwd == b->ip_fwd && a->ip_bwd == b->ip_bwd;
+  };
+  const zeb_dft_z1d_fixed_size_row* four = row(kBuilds[0].scalar, 4);
+  EXPECT_EQ(four->oop_fwd, &zeb_dft_z1d_fixed_scalar_n4_oop_fwd_ssse3);
+  EXPECT_EQ(four->oop_bwd, &zeb_dft_z1d_fixed_scalar_n4_oop_bwd_sse2);
+  EXPECT_EQ(four->ip_fwd, &zeb_dft_z1d_fixed_scalar_n4_ip_fwd_sse3);
+  EXPECT_EQ(four->ip_bwd, &zeb_dft_z1d_fixed_scalar_n4_ip_bwd_ssse3);
+  for (int b = 1; b < 4; ++b) {
+    SCOPED_TRACE(b);
+    EXPECT_TRUE(same(row(kBuilds[b].scalar, 2), row(kBuilds[0].scalar, 2)));
+    EXPECT_EQ(same(row(kBuilds[b].scalar, 4), four), b < 3);
+  }
+  EXPECT_EQ(row(kBuilds[3].scalar, 4)->oop_fwd, &zeb_dft_z1d_fixed_scalar_n4_oop_fwd_sse42);
+}
+
 // A scale set to its own value keeps the kernels; another value uncommits,
 // and the recommit leaves the fixed candidates out; a placement switch
 // installs the other pair of the same row.
