@@ -92,11 +92,11 @@ LENGTHS.update(RADER_LENGTHS)
 #            (at every other length the generator checks that it does)
 BUILDS = {
     "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 18, 22, 25, 27, 33, 40, 44}),
-    "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3, 22: 3, 28: 3, 33: 3, 35: 3},
+    "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3, 22: 3, 28: 3, 33: 3, 35: 3, 45: 3},
                 mirror_inexact={11, 22, 33, 44}),
 }
 PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 22, 25, 33, 44})
-BUILDS["ssse3"] = dict(PLAIN, recipe_at={18: 4, 36: 4, 45: 4})  # 9-point blocks over other columns
+BUILDS["ssse3"] = dict(PLAIN, recipe_at={45: 4})  # 45's 9-point blocks over the column 4
 for _sfx, _lengths in PFA_MIRROR_INEXACT.items():
     _b = BUILDS.setdefault(_sfx, dict(PLAIN))
     _b["mirror_inexact"] = _b["mirror_inexact"] | _lengths
