@@ -19,6 +19,7 @@
 
 #include "dft/pow2/reversed_bits.h"
 #include "dft/support/support_params.h"
+#include "dft/support/trig_constants.h"
 
 namespace pair {
 
@@ -36,7 +37,7 @@ inline Z operator+(Z a, Z b) { return {add(a.re, b.re), add(a.im, b.im)}; }
 inline Z operator-(Z a, Z b) { return {sub(a.re, b.re), sub(a.im, b.im)}; }
 
 /* The stored sqrt(1/2) of the eighth turns. */
-const double kHalf = 0.7071067811865475;
+const double kHalf = kSinPi4;
 
 /* a + r b and a - r b for the quarter turn r = -i forward, +i backward:
  * folded into the additions (x + (-y) and x - y have the same bits). */

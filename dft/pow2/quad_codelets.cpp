@@ -18,6 +18,7 @@
 
 ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/quad_butterflies.h"
+#include "dft/support/trig_constants.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
   constexpr int R = N / 8;
   constexpr bool through_memory = R == 8;
   static constexpr codelet_roots<N> roots{};
-  const v4d factor = q4::dup(f), half_root = q4::dup(0.7071067811865476);
+  const v4d factor = q4::dup(f), half_root = q4::dup(kSqrtHalf);
   Pair y[through_memory ? 1 : R][4];
   alignas(32) double ex[through_memory ? R / 2 : 1][4][2][4];
   for (int jp = 0; jp < 4; ++jp) {

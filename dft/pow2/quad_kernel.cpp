@@ -19,13 +19,14 @@
 
 ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/quad_butterflies.h"
+#include "dft/support/trig_constants.h"
 #include "dft/pow2/reversed_bits.h"
 
 namespace {
 
 // One unit in the last place below sqrt(1/2): the value the passes' eighth
 // turns are made with.
-const double kEighth = 0.7071067811865475;
+const double kEighth = kSinPi4;
 
 // Complex position p (a multiple of 4) of the quad-split area.
 inline Quad load_quad(const double* w, int64_t p) {
