@@ -13,6 +13,7 @@
 #include "dft/pow2/pow2_params.h"
 #include "dft/pow2/quad_plan.h"
 #include "dft/pow2/quad_twiddles.h"
+#include "dft/support/lazy_table.h"
 #include "dft/support/pow2_tables.h"
 #include "dft/support/prefetch_next.h"
 #include "service/build/build.h"
@@ -434,8 +435,7 @@ struct swapped_tables {
   }
 };
 inline const double* swapped_twiddles(int k) {
-  static const swapped_tables tables;
-  return tables.of_order[k];
+  return made_once<swapped_tables>().of_order[k];
 }
 
 // Interleaved data out of place uses an output on a 32-byte boundary as the
