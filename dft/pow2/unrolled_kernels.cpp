@@ -8,6 +8,7 @@
 
 #include <type_traits>
 
+#include "dft/pow2/pow2_params.h"
 #include "dft/pow2/unrolled.h"
 #include "dft/support/twiddles.h"
 #include "service/build/build.h"
