@@ -21,6 +21,7 @@ struct cplx {
 
 cplx conj(cplx a) { return {a.re, 0.0 - a.im}; }
 
+// The fused instructions exist only in the build with FMA.
 #if defined(__FMA__)
 double fmadd(double a, double b, double c) {
   return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));

@@ -14,7 +14,11 @@ against its definition before anything is written.
     trig_constants.py OUT.h
 """
 import math
+import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from codegen_common import exact_cos_sin  # noqa: E402
 
 # cos(2 pi m/R) and sin(2 pi m/R), m = 1 .. (R - 1)/2.
 COS = {
@@ -47,27 +51,6 @@ S16 = 0.3826834323650898
 # written to 16 significant digits (c[m - 1], s[m - 1]).
 COS7_16 = [0.6234898018587335, 0.2225209339563144, 0.9009688679024191]
 SIN7_16 = [0.7818314824680298, 0.9749279121818236, 0.4338837391175581]
-
-
-def exact_cos_sin(num, den):
-    """cos and sin of pi num/den to 40 digits, as decimals (Taylor series)."""
-    from decimal import Decimal, getcontext
-    getcontext().prec = 50
-    pi = Decimal("3.14159265358979323846264338327950288419716939937510")
-    x = pi * num / den
-    c, s, term, k = Decimal(0), Decimal(0), Decimal(1), 0
-    while abs(term) > Decimal(10) ** -48:
-        if k % 4 == 0:
-            c += term
-        elif k % 4 == 1:
-            s += term
-        elif k % 4 == 2:
-            c -= term
-        else:
-            s -= term
-        k += 1
-        term = term * x / k
-    return c, s
 
 
 def check():
