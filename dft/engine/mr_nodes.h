@@ -55,7 +55,7 @@ typedef int64_t (*zeb_dft_mr_oop_execute)(const zeb_dft_mr_oop_node* node, doubl
 typedef int64_t (*zeb_dft_mr_root_execute)(const zeb_dft_mr_root_node* root, double* data, int64_t parts,
                                            int64_t part_index, zeb_dft_arena* work);
 
-/* The twiddle stage's four call forms. */
+/* The twiddle codelets' four call forms. */
 typedef int64_t (*zeb_dft_mr_tw_oop_loop)(const zeb_dft_mr_tw_node* node, double* out, const double* in,
                                           zeb_dft_arena* work, int64_t in_index, int64_t out_index);
 typedef int64_t (*zeb_dft_mr_tw_oop_row)(const zeb_dft_mr_tw_node* node, double* out, const double* in,
@@ -120,8 +120,7 @@ struct zeb_dft_mr_oop_node {
 };
 
 /* One layout for both placements: the in-place form leaves the out fields
- * at zero.  The butterfly is the out-of-place no-twiddle codelet of the
- * radix that the twiddle stage finishes each row with. */
+ * at zero. */
 struct zeb_dft_mr_tw_node {
   const zeb_dft_mr_class_record* cls;
   zeb_dft_arena* arena;
@@ -143,7 +142,6 @@ struct zeb_dft_mr_tw_node {
   int64_t out_element_stride;
   int64_t out_step;
   const zeb_dft_mr_angle_helper* helper;
-  zeb_dft_mr_oop_execute butterfly;
 };
 
 /* Arena pieces: one zeroed 256-byte piece, or null when the block is full. */
@@ -273,9 +271,20 @@ ZEB_MR_TW_INSTANCES(ZEB_MR_DECLARE_BUILDERS)
 #undef ZEB_MR_DECLARE_BUILDERS
 /* The twiddle classes: [placement ip/oop][form loop/row][instance a/b]. */
 extern const zeb_dft_mr_class_record zeb_dft_mr_tw_classes_fwd[2][2][2], zeb_dft_mr_tw_classes_bwd[2][2][2];
-/* The select step: radix index, the stage of the node's placement and form
- * and the butterfly of its radix; 7 for a radix without one. */
-int64_t zeb_dft_mr_twiddle_select(zeb_dft_mr_tw_node* node, int placement_oop, int form_row, int backward);
+/* The selects of the eight families, per direction: the node's radix index
+ * and, for a radix of the 19, the family's member of that radix; 7 and the
+ * codelet left alone for any other radix. */
+#define ZEB_MR_DECLARE_SELECTS(place, form, inst)                                     \
+  int64_t zeb_dft_mr_tw_##place##_##form##_##inst##_select_fwd(zeb_dft_mr_tw_node* node); \
+  int64_t zeb_dft_mr_tw_##place##_##form##_##inst##_select_bwd(zeb_dft_mr_tw_node* node);
+ZEB_MR_TW_INSTANCES(ZEB_MR_DECLARE_SELECTS)
+#undef ZEB_MR_DECLARE_SELECTS
+
+/* --- twiddle codelets: [direction][instance a/b][radix index], index 0 unused */
+extern const zeb_dft_mr_tw_ip_loop zeb_dft_mr_tw_ip_loop_members[2][2][20];
+extern const zeb_dft_mr_tw_ip_row zeb_dft_mr_tw_ip_row_members[2][2][20];
+extern const zeb_dft_mr_tw_oop_loop zeb_dft_mr_tw_oop_loop_members[2][2][20];
+extern const zeb_dft_mr_tw_oop_row zeb_dft_mr_tw_oop_row_members[2][2][20];
 
 /* --- no-twiddle codelets: [direction][kernel index], index 0 unused -------- */
 extern const zeb_dft_mr_ip_execute zeb_dft_mr_notw_ip_a_table[2][20], zeb_dft_mr_notw_ip_b_table[2][20];
