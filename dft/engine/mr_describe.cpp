@@ -52,3 +52,16 @@ extern "C" void zeb_dft_mr_plan_describe(const zeb_dft_mr_plan* plan, zeb_dft_te
     add_node(static_cast<const zeb_dft_mr_ip_node*>(aligned->entries[0]), false, t);
   zeb_dft_text_add(t, ")");
 }
+
+extern "C" void zeb_dft_mr_oop_plan_describe(const zeb_dft_mr_oop_plan* plan, zeb_dft_text* t) {
+  if (!plan) {
+    zeb_dft_text_add(t, "engine-oop(none)");
+    return;
+  }
+  zeb_dft_text_add(t, "engine-oop(%lld x%lld %s: ", static_cast<long long>(plan->n), static_cast<long long>(plan->count),
+                   plan->cls == &zeb_dft_mr_oop_root_class_bwd ? "bwd" : "fwd");
+  const zeb_dft_arena_table* aligned = plan->lists[1];
+  if (aligned && aligned->count > 0)
+    add_node(static_cast<const zeb_dft_mr_ip_node*>(aligned->entries[0]), true, t);
+  zeb_dft_text_add(t, ")");
+}

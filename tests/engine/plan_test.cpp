@@ -12,20 +12,12 @@
 #include "dft/engine/mr_engine.h"
 #include "dft/engine/mr_nodes.h"
 #include "service/service.h"
+#include "tests/engine/test_arena.h"
 #include "tests/support/reference_dft.h"
 
 namespace {
 
 using zeb_test::cd;
-
-struct Arena {
-  explicit Arena(size_t bytes) : block(bytes / 8 + 32) {
-    zeb_dft_arena_init(&arena, block.data() + 32 - (reinterpret_cast<uintptr_t>(block.data()) & 15) / 8, bytes);
-  }
-  uint64_t cursor() const { return arena.cursor; }
-  std::vector<uint64_t> block;
-  zeb_dft_arena arena;
-};
 
 // Decomposition steps of a committed tree below an in-place child.
 int64_t steps_below(const zeb_dft_mr_ip_node* node) {
