@@ -1,5 +1,6 @@
 // The engine's twiddle codelets: every radix's eight members against the
-// long-double reference on a built table, bit for bit alike; the backward
+// long-double reference on a built table, bit for bit alike on aligned and
+// unaligned data; the backward
 // member the conjugate of the forward one (all radices but 11); the values
 // their grouping fixes on row 0; the selects; and calls with no group.
 #include <gtest/gtest.h>
@@ -38,10 +39,26 @@ struct Node {
   zeb_dft_mr_tw_node tw{};
 };
 
+// Complex values at an address of the test's choice: on a 16-byte boundary
+// or 8 bytes off it.
+struct Buffer {
+  Buffer(const std::vector<cd>& x, bool off) : raw(2 * x.size() + 1), p(raw.data() + (off ? 1 : 0)) {
+    std::memcpy(p, x.data(), 16 * x.size());
+  }
+  std::vector<cd> values() const {
+    std::vector<cd> v((raw.size() - 1) / 2);
+    std::memcpy(static_cast<void*>(v.data()), p, 16 * v.size());
+    return v;
+  }
+  std::vector<double> raw;
+  double* p;
+};
+
 // The twiddle stage of `count` transforms of length n = r rows, the element
 // of row v and leg k at v + k rows, transforms n apart: every member of
 // radix index i and direction d, each returning its output in that layout.
-// The out-of-place members write at twice the input's strides.
+// The out-of-place members write at twice the input's strides; instance a
+// runs on aligned data, instance b on data 8 bytes off.
 std::vector<std::vector<cd>> run_members(int i, int d, zeb_dft_mr_tw_node& tw, const std::vector<cd>& x,
                                          int64_t count) {
   const int64_t rows = tw.rows, n = kRadix[i] * rows;
@@ -54,26 +71,22 @@ std::vector<std::vector<cd>> run_members(int i, int d, zeb_dft_mr_tw_node& tw, c
       // transforms of one row.
       tw.step = row_form ? n : 1;
       tw.out_step = 2 * tw.step;
-      std::vector<cd> ip = x, oop(2 * x.size(), cd(7, 7));
-      const std::vector<cd> in = x;
+      Buffer ip(x, inst), in(x, inst), oop(std::vector<cd>(2 * x.size(), cd(7, 7)), inst);
       for (int64_t c = 0; c < (row_form ? rows : count); ++c) {
         const int64_t first = row_form ? c : c * n;
-        const int64_t st = row_form
-            ? zeb_dft_mr_tw_ip_row_members[d][inst][i](&tw, reinterpret_cast<double*>(ip.data()), nullptr, first,
-                                                       count, c) |
-                  zeb_dft_mr_tw_oop_row_members[d][inst][i](&tw, reinterpret_cast<double*>(oop.data()),
-                                                            reinterpret_cast<const double*>(in.data()), nullptr,
-                                                            first, count, 2 * first, c)
-            : zeb_dft_mr_tw_ip_loop_members[d][inst][i](&tw, reinterpret_cast<double*>(ip.data()), nullptr, first) |
-                  zeb_dft_mr_tw_oop_loop_members[d][inst][i](&tw, reinterpret_cast<double*>(oop.data()),
-                                                             reinterpret_cast<const double*>(in.data()), nullptr,
-                                                             first, 2 * first);
+        const int64_t st =
+            row_form ? zeb_dft_mr_tw_ip_row_members[d][inst][i](&tw, ip.p, nullptr, first, count, c) |
+                           zeb_dft_mr_tw_oop_row_members[d][inst][i](&tw, oop.p, in.p, nullptr, first, count,
+                                                                     2 * first, c)
+                     : zeb_dft_mr_tw_ip_loop_members[d][inst][i](&tw, ip.p, nullptr, first) |
+                           zeb_dft_mr_tw_oop_loop_members[d][inst][i](&tw, oop.p, in.p, nullptr, first, 2 * first);
         EXPECT_EQ(st, 0);
       }
-      EXPECT_EQ(in, x) << "out of place leaves its input";
+      EXPECT_EQ(in.values(), x) << "out of place leaves its input";
+      const std::vector<cd> spread = oop.values();
       std::vector<cd> gathered(x.size());
-      for (size_t k = 0; k < x.size(); ++k) gathered[k] = oop[2 * k];
-      got.push_back(ip);
+      for (size_t k = 0; k < x.size(); ++k) gathered[k] = spread[2 * k];
+      got.push_back(ip.values());
       got.push_back(gathered);
     }
   }
