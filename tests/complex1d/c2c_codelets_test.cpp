@@ -252,7 +252,9 @@ TEST(C2cCodelets, StructuredInputsGiveExactValues) {
         for (const auto& kv : c.outputs) want[kv.first] = cd(kv.second * kScale[dir], 0);
         for (int k = 0; k < c.n; ++k) {
           const bool named = std::any_of(c.outputs.begin(), c.outputs.end(), [&](const auto& kv) { return kv.first == k; });
-          if (named || !c.free || k % c.free != 0) EXPECT_TRUE(got[k] == want[k]) << "k=" << k << " " << got[k] << " want " << want[k];
+          if (named || !c.free || k % c.free != 0) {
+            EXPECT_TRUE(got[k] == want[k]) << "k=" << k << " " << got[k] << " want " << want[k];
+          }
         }
       }
     }
