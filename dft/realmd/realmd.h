@@ -189,6 +189,26 @@ ZEB_FOR_EACH_BUILD(ZEB_DECLARE_REALMD)
 /* The packed batch's block loop serving each class (sse2 ... avx2). */
 #define ZEB_RMD_D_MULTI_WORKER_BUILDS ssse3, ssse3, ssse3, sse42, avx, avx2
 
+/* The region bodies of the packed 2-D drivers (shared values by address,
+ * after the runtime's two thread numbers and the requested team size):
+ * forward pair columns out of place and in place, backward rows. */
+void zeb_dft_compute_forward_d_out_par_par_body3(int32_t* gtid, int32_t* btid, const int32_t* requested,
+                                                 const int64_t* m, double** output, const int64_t* s0o,
+                                                 const int64_t* c1, dfti_descriptor** d, zeb_dft_kernel* kernel,
+                                                 void** workspace, const int64_t* work_size, int32_t* status);
+void zeb_dft_compute_forward_d_par_par_body3(int32_t* gtid, int32_t* btid, const int32_t* requested,
+                                             const int64_t* m, double** data, const int64_t* s0i, const int64_t* c1,
+                                             dfti_descriptor** d, zeb_dft_kernel* kernel, void** workspace,
+                                             const int64_t* work_size, int32_t* status);
+void zeb_dft_compute_backward_d_out_par_par_body3(int32_t* gtid, int32_t* btid, const int32_t* requested,
+                                                  const int64_t* n2, double** output, const int64_t* s1o,
+                                                  dfti_descriptor** d, zeb_dft_kernel* kernel, void** workspace,
+                                                  const int64_t* work_size, int32_t* status);
+void zeb_dft_compute_backward_d_par_par_body3(int32_t* gtid, int32_t* btid, const int32_t* requested,
+                                              const int64_t* n2, double** data, const int64_t* s1i,
+                                              dfti_descriptor** d, zeb_dft_kernel* kernel, void** workspace,
+                                              const int64_t* work_size, int32_t* status);
+
 /* The dispatch points of the sweep workers (the processor's own build). */
 int32_t zeb_dft_rmd_fwd_dz_inplace_dispatch(double* in, double* out, const int64_t* count, zeb_dft_kernel real_kernel,
                                             zeb_dft_kernel complex_kernel, dfti_descriptor* d, void* workspace);

@@ -6,7 +6,7 @@
 // block split, and a kernel failing inside a block; the 2-D workers on one
 // plane; the unit-distance batches; and the packed batch's block loop and
 // its named block moves, which must move exactly the elements of their
-// transforms.
+// transforms; the packed 2-D region bodies on a team.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +22,15 @@
 #include "service/service.h"
 #include "tests/realmd/md_descriptor.h"
 #include "tests/support/reference_dft.h"
+
+extern "C" {
+void zeb_dft_par_2d_d_phase2_thread_dispatch(double* data, const int64_t* s0, const int64_t* s1,
+                                             const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
+                                             int32_t* status, void* work);
+void zeb_dft_par_2d_d_bwd_phase2_thread_dispatch(double* data, const int64_t* s0, const int64_t* s1,
+                                                 const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
+                                                 int32_t* status, void* work);
+}
 
 namespace {
 
@@ -383,5 +392,67 @@ TEST(RealWorkerNames, PackedBlockLoopMovesEveryTransform) {
           EXPECT_EQ(v, -in[k * s_in + t]) << "transform " << t << " element " << k;
         }
       }
+  }
+}
+
+namespace {
+
+int32_t refusing(void*, void*, dfti_descriptor*, void*) { return 4; }
+
+}  // namespace
+
+// The packed 2-D region bodies run by a team of three give the bits of the
+// thread body called once for every item; a failing kernel's status reaches
+// the region's cell.  An 8 x 5 plane in place in the Nyquist-second format:
+// three pair columns from column 2, five rows.
+TEST(RealWorkerNames, PackedRegionBodiesShareTheirItems) {
+  Handle h;
+  zeb_test::construct(h, {8, 5});
+  if (HasFatalFailure()) return;
+  const std::vector<int64_t> strides = zeb_test::public_strides({1, 9});
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_AS_REAL), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_PACKING_FORMAT, DFTI_PACKING_NYQUIST_SECOND), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_INPUT_STRIDE_ARRAY, strides.data()), 0);
+  ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_STRIDE_ARRAY, strides.data()), 0);
+  ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
+  dfti_descriptor* d = h.d;
+  const int64_t pairs = 3, c1 = 2, rows = 5, s0 = 1, s1 = 9;
+  const int32_t requested = 3;
+  const std::vector<double> x = zeb_test::random_real(9 * 5, 23);
+  // The serial work for the whole plane, through the class's thread bodies.
+  std::vector<double> want = x;
+  int32_t st = 0;
+  zeb_dft_par_2d_d_phase2_thread_dispatch(want.data() + c1, &s0, &s1, &pairs, d->next->node_forward, d, &st,
+                                          d->workspace);
+  ASSERT_EQ(st, 0);
+  std::vector<double> want_rows = x;
+  zeb_dft_par_2d_d_bwd_phase2_thread_dispatch(want_rows.data(), &s0, &s1, &rows, d->real_node_backward, d, &st,
+                                              d->workspace);
+  ASSERT_EQ(st, 0);
+
+  for (zeb_dft_kernel fail : {static_cast<zeb_dft_kernel>(nullptr), refusing}) {
+    SCOPED_TRACE(fail ? "failing kernel" : "node kernels");
+    std::vector<double> a = x, b = x;
+    double* pa = a.data();
+    double* pb = b.data();
+    zeb_dft_kernel pk = fail ? fail : d->next->node_forward, rk = fail ? fail : d->real_node_backward;
+    // A slice for each of the three members.
+    const int64_t size = d->thread_work_size;
+    std::vector<double> slices(static_cast<size_t>(3 * size / 8 + 8));
+    void* work = size ? slices.data() : nullptr;
+    int32_t pair_status = 0, row_status = 0;
+#pragma omp parallel num_threads(3)
+    {
+      zeb_dft_compute_forward_d_par_par_body3(nullptr, nullptr, &requested, &pairs, &pa, &s0, &c1, &d, &pk, &work,
+                                              &size, &pair_status);
+      zeb_dft_compute_backward_d_par_par_body3(nullptr, nullptr, &requested, &rows, &pb, &s1, &d, &rk, &work, &size,
+                                               &row_status);
+    }
+    EXPECT_EQ(pair_status, fail ? 4 : 0);
+    EXPECT_EQ(row_status, fail ? 4 : 0);
+    if (!fail) {
+      EXPECT_EQ(std::memcmp(a.data(), want.data(), 8 * a.size()), 0) << "pair columns";
+      EXPECT_EQ(std::memcmp(b.data(), want_rows.data(), 8 * b.size()), 0) << "rows";
+    }
   }
 }
