@@ -73,7 +73,8 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
   void zeb_dft_csplit_pow2_n32_bwd_##b(const double*, const double*, double*, double*);             \
   void zeb_dft_csplit_pow2_n32_scaled_fwd_##b(const double*, const double*, double*, double*, double); \
   void zeb_dft_csplit_pow2_n32_scaled_bwd_##b(const double*, const double*, double*, double*, double); \
-  int zeb_dft_conj_copy_##b(const double* src, double* dst, int32_t n);
+  int zeb_dft_conj_copy_##b(const double* src, double* dst, int32_t n);                               \
+  int zeb_dft_cpow2_conj_copy_##b(const double* src, double* dst, int32_t n);
 
 /* One-call transforms of the middle orders, interleaved and split. */
 #define ZEB_CPOW2_DECLARE_KERNELS(b)                                                                  \

@@ -102,6 +102,9 @@ extern "C" {
   /* The unscaled complex plan and complex node kernels of a further chain \
    * node; 0, 9 (length too long), 1 or 7, the root released on failure. */                          \
   int32_t zeb_dft_d1d_inner_complex_plan_##b(dfti_descriptor* node, dfti_descriptor* d);               \
+  /* The whole set-up of a further node: that plan, then the root's      \
+   * per-thread work raised to the node's. */                                                        \
+  int32_t zeb_dft_d1d_inner_plan_##b(dfti_descriptor* node, dfti_descriptor* d);                      \
   /* Serial batches of rank 2 or more, as the real drivers hand them over. */                         \
   int32_t zeb_dft_rmd_fwd_dz_batch_##b(dfti_descriptor* d, double* in, double* out, int64_t count,     \
                                        void* workspace);                                               \
