@@ -3,7 +3,8 @@
 // other heights with and without whole tiles; the SSE2 strided copy; the
 // conjugating copies of the plan records, whose SSE2 body forms -im as
 // 0 - im (a zero imaginary part stays +0) where the others flip the sign
-// bit, and their statuses for a null array and a count below 1.
+// bit, and their statuses for a null array and a count below 1; the large
+// power-of-two drivers' per-order tables.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 
 #include "dft/complex1d/strided_copy.h"
 #include "dft/pow2/cpow2.h"
+#include "dft/support/pow2_order_tables.h"
 #include "tests/support/reference_dft.h"
 #include "trans/trans.h"
 
@@ -64,4 +66,30 @@ TEST(NamedMoves, ConjugatingCopies) {
     EXPECT_EQ(m.copy(nullptr, dst, 5), -8);
     EXPECT_EQ(m.copy(src, dst, 0), -6);
   }
+}
+
+// The per-order tables of the large power-of-two drivers hold the values
+// their definitions give: (split, block order) per order.
+TEST(NamedMoves, Pow2OrderTables) {
+  struct Entry {
+    const zeb_pow2_order_rows* table;
+    const char* name;
+    int k;
+    int32_t split, block;
+  } const entries[] = {
+      {&zeb_dft_cpow2_blocking_table_sse42, "sse42", 17, 6, 10}, {&zeb_dft_cpow2_blocking_table_sse42, "sse42", 18, 6, 10},
+      {&zeb_dft_cpow2_blocking_table_sse42, "sse42", 19, 8, 13}, {&zeb_dft_cpow2_blocking_table_sse42, "sse42", 27, 8, 13},
+      {&zeb_dft_cpow2_blocking_table_ssse3, "ssse3", 19, 6, 10}, {&zeb_dft_cpow2_blocking_table_ssse3, "ssse3", 20, 7, 11},
+      {&zeb_dft_cpow2_blocking_table_ssse3, "ssse3", 21, 8, 13}, {&zeb_dft_csplit_pow2_blocking_table_avx, "avx", 18, 4, 9},
+      {&zeb_dft_csplit_pow2_blocking_table_avx, "avx", 21, 4, 9}, {&zeb_dft_csplit_pow2_blocking_table_avx, "avx", 22, 8, 13},
+      {&zeb_dft_csplit_pow2_blocking_table_avx, "avx", 27, 8, 13}, {&zeb_dft_cpow2_split_table_sse3, "sse3", 15, 4, 8},
+      {&zeb_dft_cpow2_split_table_sse3, "sse3", 16, 4, 10}, {&zeb_dft_cpow2_split_table_sse3, "sse3", 19, 6, 13},
+      {&zeb_dft_cpow2_split_table_sse3, "sse3", 21, 8, 14}, {&zeb_dft_cpow2_split_table_sse3, "sse3", 23, 8, 14},
+  };
+  for (const Entry& e : entries) {
+    EXPECT_EQ(e.table->v[0][e.k], e.split) << e.name << " order " << e.k;
+    EXPECT_EQ(e.table->v[1][e.k], e.block) << e.name << " order " << e.k;
+  }
+  const int32_t sse2[] = {0, 4, 5, 6, 7, 7, 8, 9, 9, 9, 8, 8, 9, 9, 9, 9};  // orders 11 to 26
+  for (int k = 11; k <= 26; ++k) EXPECT_EQ(zeb_dft_cpow2_split_table_sse2.v[k], sse2[k - 11]) << "sse2 order " << k;
 }
