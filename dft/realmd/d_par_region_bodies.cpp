@@ -13,15 +13,6 @@
 #include "dft/parallel/par_split.h"
 #include "dft/realmd/realmd.h"
 
-extern "C" {
-void zeb_dft_par_2d_d_phase2_thread_dispatch(double* data, const int64_t* s0, const int64_t* s1,
-                                             const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
-                                             int32_t* status, void* work);
-void zeb_dft_par_2d_d_bwd_phase2_thread_dispatch(double* data, const int64_t* s0, const int64_t* s1,
-                                                 const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
-                                                 int32_t* status, void* work);
-}
-
 namespace {
 
 // This member's share of e items, and its workspace slice.

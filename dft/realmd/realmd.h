@@ -212,6 +212,14 @@ void zeb_dft_compute_backward_d_par_par_body3(int32_t* gtid, int32_t* btid, cons
                                               dfti_descriptor** d, zeb_dft_kernel* kernel, void** workspace,
                                               const int64_t* work_size, int32_t* status);
 
+/* The second dispatch points of the packed 2-D thread bodies: one-array
+ * pair columns and rows (worker_dispatch.cpp). */
+void zeb_dft_par_2d_d_phase2_thread_dispatch(double* data, const int64_t* s0, const int64_t* s1, const int64_t* count,
+                                             zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status, void* work);
+void zeb_dft_par_2d_d_bwd_phase2_thread_dispatch(double* data, const int64_t* s0, const int64_t* s1,
+                                                 const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
+                                                 int32_t* status, void* work);
+
 /* The dispatch points of the sweep workers (the processor's own build). */
 int32_t zeb_dft_rmd_fwd_dz_inplace_dispatch(double* in, double* out, const int64_t* count, zeb_dft_kernel real_kernel,
                                             zeb_dft_kernel complex_kernel, dfti_descriptor* d, void* workspace);

@@ -23,15 +23,6 @@
 #include "tests/realmd/md_descriptor.h"
 #include "tests/support/reference_dft.h"
 
-extern "C" {
-void zeb_dft_par_2d_d_phase2_thread_dispatch(double* data, const int64_t* s0, const int64_t* s1,
-                                             const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
-                                             int32_t* status, void* work);
-void zeb_dft_par_2d_d_bwd_phase2_thread_dispatch(double* data, const int64_t* s0, const int64_t* s1,
-                                                 const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
-                                                 int32_t* status, void* work);
-}
-
 namespace {
 
 using zeb_test::cd;
