@@ -84,22 +84,22 @@ TEST(RealWorkerNames, SweepsThroughTheDispatchPointsMatchTheReference) {
   // dimension 2 (range over dimension 3) and of dimension 3 (range over
   // dimension 2), each sweep whole.
   dfti_descriptor* d = fwd.d;
-  std::vector<double> spec(2 * 48 * 5, kGuard);
+  std::vector<double> spectrum(2 * 48 * 5, kGuard);
   const int64_t five = 5, four = 4, two = 2, three = 3;
-  ASSERT_EQ(zeb_dft_rmd_fwd_dz_inplace_dispatch(real.data(), spec.data(), &five, d->real_node_forward,
+  ASSERT_EQ(zeb_dft_rmd_fwd_dz_inplace_dispatch(real.data(), spectrum.data(), &five, d->real_node_forward,
                                                 d->next->node_forward, d, d->workspace),
             0);
-  ASSERT_EQ(zeb_dft_rmd_fwd_dz_inplace2_dispatch(spec.data(), &five, &two, d, node_of(d, 2)->node_forward,
+  ASSERT_EQ(zeb_dft_rmd_fwd_dz_inplace2_dispatch(spectrum.data(), &five, &two, d, node_of(d, 2)->node_forward,
                                                  node_of(d, 2), d->workspace),
             0);
-  ASSERT_EQ(zeb_dft_rmd_fwd_dz_inplace2_dispatch(spec.data(), &four, &three, d, node_of(d, 3)->node_forward,
+  ASSERT_EQ(zeb_dft_rmd_fwd_dz_inplace2_dispatch(spectrum.data(), &four, &three, d, node_of(d, 3)->node_forward,
                                                  node_of(d, 3), d->workspace),
             0);
   std::vector<cd> got;
   std::vector<cld> want;
   each(half, [&](const std::vector<int64_t>& i, int64_t) {
     const int64_t o = 2 * offset(i, cs);
-    got.emplace_back(spec[o], spec[o + 1]);
+    got.emplace_back(spectrum[o], spectrum[o + 1]);
     want.push_back(ref[offset(i, {1, 6, 18, 72})]);
   });
   EXPECT_LE(zeb_test::rel_rms_error(got.data(), want), bound) << "forward";
@@ -204,7 +204,7 @@ TEST(RealWorkerNames, PlaneWorkersMatchTheReference) {
   make(bwd, n, rs, cs, false, 1.0 / 18);
   if (HasFatalFailure()) return;
   const std::vector<double> x = zeb_test::random_real(18, 5);
-  std::vector<double> real(13 * 3, kGuard), spec(2 * 5 * 3, kGuard), back(13 * 3, kGuard);
+  std::vector<double> real(13 * 3, kGuard), spectrum(2 * 5 * 3, kGuard), back(13 * 3, kGuard);
   std::vector<cd> z(18);
   each(n, [&](const std::vector<int64_t>& i, int64_t p) { real[offset(i, rs)] = x[p], z[p] = x[p]; });
   const std::vector<cld> ref = zeb_test::ref_dft_nd(z, n, -1);
@@ -216,16 +216,16 @@ TEST(RealWorkerNames, PlaneWorkersMatchTheReference) {
   const decltype(&zeb_dft_rmd_bwd_zd_sse2) bwd_plane[] = {ZEB_FOR_EACH_BUILD(ZEB_PLANE_ROW)};
 #undef ZEB_PLANE_ROW
   const int k = zeb_serv_cpu_type();
-  ASSERT_EQ(fwd_plane[k](real.data(), spec.data(), &rs[0], &rs[1], &cs[0], &cs[1], d, d->workspace), 0);
+  ASSERT_EQ(fwd_plane[k](real.data(), spectrum.data(), &rs[0], &rs[1], &cs[0], &cs[1], d, d->workspace), 0);
   std::vector<cd> got;
   std::vector<cld> want;
   each({4, 3}, [&](const std::vector<int64_t>& i, int64_t) {
-    got.emplace_back(spec[2 * offset(i, cs)], spec[2 * offset(i, cs) + 1]);
+    got.emplace_back(spectrum[2 * offset(i, cs)], spectrum[2 * offset(i, cs) + 1]);
     want.push_back(ref[i[0] + 6 * i[1]]);
   });
   EXPECT_LE(zeb_test::rel_rms_error(got.data(), want), zeb_test::log2_bound(18, 6.0));
   d = bwd.d;
-  ASSERT_EQ(bwd_plane[k](spec.data(), back.data(), &cs[0], &cs[1], &rs[0], &rs[1], d, d->workspace), 0);
+  ASSERT_EQ(bwd_plane[k](spectrum.data(), back.data(), &cs[0], &cs[1], &rs[0], &rs[1], d, d->workspace), 0);
   each(n, [&](const std::vector<int64_t>& i, int64_t p) { EXPECT_NEAR(back[offset(i, rs)], x[p], 1e-14); });
 }
 
@@ -255,18 +255,18 @@ TEST(RealWorkerNames, UnitDistanceBatchesMatchTheReference) {
   const Batch bwd_batch[] = {ZEB_FOR_EACH_BUILD(ZEB_BATCH_ROW)};
 #undef ZEB_BATCH_ROW
   const int k = zeb_serv_cpu_type();
-  std::vector<double> x = zeb_test::random_real(30, 9), spec(2 * 20, kGuard), back(30, kGuard);
-  ASSERT_EQ(fwd_batch[k](fwd.d, x.data(), spec.data(), fwd.d->real_node_forward, 5, fwd.d->workspace), 0);
+  std::vector<double> x = zeb_test::random_real(30, 9), spectrum(2 * 20, kGuard), back(30, kGuard);
+  ASSERT_EQ(fwd_batch[k](fwd.d, x.data(), spectrum.data(), fwd.d->real_node_forward, 5, fwd.d->workspace), 0);
   for (int64_t t = 0; t < 5; ++t) {
     std::vector<double> row(6);
     for (int64_t j = 0; j < 6; ++j) row[j] = x[t + 5 * j];
     const std::vector<cld> want = zeb_test::ref_dft_real(row.data(), 6, -1);
     std::vector<cd> got;
-    for (int64_t j = 0; j < 4; ++j) got.emplace_back(spec[2 * (t + 5 * j)], spec[2 * (t + 5 * j) + 1]);
+    for (int64_t j = 0; j < 4; ++j) got.emplace_back(spectrum[2 * (t + 5 * j)], spectrum[2 * (t + 5 * j) + 1]);
     EXPECT_LE(zeb_test::max_abs_error(got.data(), std::vector<cld>(want.begin(), want.begin() + 4)), 1e-14)
         << "transform " << t;
   }
-  ASSERT_EQ(bwd_batch[k](bwd.d, spec.data(), back.data(), bwd.d->real_node_backward, 5, bwd.d->workspace), 0);
+  ASSERT_EQ(bwd_batch[k](bwd.d, spectrum.data(), back.data(), bwd.d->real_node_backward, 5, bwd.d->workspace), 0);
   for (int64_t j = 0; j < 30; ++j) EXPECT_NEAR(back[j], x[j], 1e-15) << "double " << j;
 }
 
