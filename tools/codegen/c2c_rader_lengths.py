@@ -101,6 +101,28 @@ RADER = {
              # 3-point blocks
              signed_constants=True, s3v={5, 10},
              s3k={1: {5: (0.2234405506187928, 0.23110095991255422), 10: (0.29593869398947054, 0.12551343646454705)}}),
+    # the pairs t = 1, 2 as stated, the others the doubles nearest their
+    # formulas
+    41: dict(g=6, inv=0.025, mid=0.16007810593582122,
+             kernel={1: {1: (0.18385903442695942, 0.2620989421184034),
+                         2: (0.2998532555754735, -0.1121963685722039),
+                         3: (0.30823256046522535, 0.08656031809698493),
+                         4: (0.3174404534558256, -0.04161199958857812),
+                         5: (0.2933028207344136, 0.12834895928380738),
+                         6: (0.31967734584865853, 0.017504129545828598),
+                         7: (-0.31908428543576123, 0.026176684051836208),
+                         8: (0.08921572340206974, -0.3074744781243565),
+                         9: (-0.05419385685994486, 0.3155360928303509),
+                         10: (-0.10597392847320843, 0.30210846807720454),
+                         11: (-0.0731522471449556, -0.3116869402744416),
+                         12: (-0.2710001778953512, 0.17046672279564715),
+                         13: (0.27149319974882274, 0.16968041280638677),
+                         14: (0.09523405704741086, -0.30566398933844086),
+                         15: (0.024028443109264917, -0.3192532441835867),
+                         16: (0.3186016615741431, -0.03151160488130023),
+                         17: (-0.21192383863816136, -0.2399755958777195),
+                         18: (-0.20984607269049432, 0.24179459418352547),
+                         19: (-0.26991254618698857, 0.17218367347358104)}}),
     # the pairs t = 1, 2, 3, 7 and sqrt(43)/42 as stated; the others the
     # doubles nearest their formulas
     43: dict(g=3, inv=0.023809523809523808, mid=0.15612948867385718,
@@ -161,6 +183,7 @@ RADER_LENGTHS[29].update(
                          sin_tree={2: "2+(0+1)", 3: "(1+2)+0"})},
     site_avx2={k: {"pair_order": v["pair_order"]} for k, v in _S29.items()},
     site_avx2_bwd={k: {"pair_order": _S29[k]["pair_order"]} for k in ("s+", "s-")})
+RADER_LENGTHS[41].update(site={"winograd1": True})
 RADER_LENGTHS[43].update(site={"inner": {14: (2, 7)}})
 RADER_LENGTHS[31].update(site={"inner": {15: (3, 5)}, "fuse_prods1b": True, "fuse_y01b": True})
 
@@ -171,6 +194,7 @@ RADER_FUSED_COUNTS = {
     19: ((59, 44, 60, 80, 9, 9), {"add": 60, "sub": 43}),
     29: ((99, 80, 85, 155, 14, 14), {}),
     31: ((113, 85, 90, 148, 15, 15), {"add": 117, "sub": 81}),
+    41: ((176, 159, 133, 153, 20, 4), {}),
     43: ((165, 110, 134, 312, 21, 21), {"add": 164, "sub": 111}),
 }
 
@@ -181,6 +205,7 @@ RADER_PLAIN_COUNTS = {
     19: (182, 108, 9, 9),
     29: (334, 210, 14, 14),
     31: (346, 192, 15, 15),
+    41: (488, 226, 20, 4),
     43: (586, 377, 21, 21),
 }
 
@@ -198,7 +223,7 @@ RADER_SPLIT_COUNTS = {
 # than the network, which forms each sum once; an operation repeated on the
 # same operands changes no result bit.
 #
-# 23, 29 and 31: every total is met (additive operations, products, fused
+# 23, 29, 31 and 41: every total is met (additive operations, products, fused
 # operations), but additions and subtractions trade places.  Which of the
 # two a sum is follows from the sign each value is carried with; the
 # network carries every value as its builder's rule gives (a product-sum
@@ -215,6 +240,8 @@ RADER_CORRECTED = {
     (23, True): {"add": 84, "sub": 57},
     (29, True): {"add": 97, "sub": 82},
     (31, False): {"add": 113, "sub": 85},
+    (41, True): {"add": 177, "sub": 158},
+    (41, False): {"add": 177, "sub": 158},
     (43, True): {"add": 158, "sub": 116},
     (43, False): {"add": 160, "sub": 114},
 }

@@ -13,7 +13,7 @@ values (c2c_net.Val), so they cost no operation.
 from fractions import Fraction
 
 from c2c_blocks import Prod, coef, direct_block, direct_sums, plus, rotate, value
-from c2c_pfa import _crt, pfa_parts
+from c2c_pfa import _crt, pfa_parts, winograd5
 from c2c_rader_lengths import RADER_INNER
 
 
@@ -258,4 +258,77 @@ def halves43(net, e0, r21, g, p, m, fsign, site):
         out = inverse_block(net, x0[rho], {j: v[0] for j, v in xs.items()}, {j: -v[1] for j, v in xs.items()}, 7)
         for s_, v in out.items():
             Q[rho + 3 * s_] = _sign(v, (-1) ** s_)
+    return P, Q
+
+
+def _winograd_block(net, e):
+    """The inverse 5-point block in Winograd's form over formal complex
+    values e_j = (A_j, B_j); {k: (A, B)}."""
+    pa, pb = winograd5(net, [v[0] for v in e], True), winograd5(net, [v[1] for v in e], True)
+    col = {0: (pa[0], pb[0])}
+    for k in (1, 2):
+        (ca, sa), (cb, sb) = pa[k], pb[k]
+        col[k], col[5 - k] = (net.sub(ca, sb), net.add(cb, sa)), (net.add(ca, sb), net.sub(cb, sa))
+    return col
+
+
+def halves41(net, e0, r20, g, p, m, fsign, site):
+    """The two 20-point halves of the 41-point block.  Cosine half: 4 x 5
+    in prime-factor form over the even t (u = t/2), radix-2 4-point blocks
+    over the columns u = 5 j + 4 q (E_0 with F and the pair 10 in column
+    0; the columns 3 and 4 formed, 2 and 1 their conjugates), then direct
+    5-point blocks across.  Sine half: one member of each conjugate pair of
+    the odd t, G_(1+4w), through the complex inverse 10-point transform 5 x 2
+    (Winograd 5-point blocks over the columns w = 2j, 2j + 5, then the
+    butterflies) to D_rho; the parts i Q of r = rho and rho + 10 are formed
+    straight from the lane-swapped Re D and Im D, turned by 9 r degrees."""
+    mid = (fsign, key(p, 0, "mid"))
+    ep, em = net.madd(e0, r20, mid), net.madd(e0, r20, (-mid[0], mid[1]))
+
+    def z(u):
+        u %= 20
+        return g[2 * u] if u < 10 else (g[40 - 2 * u][0], -g[40 - 2 * u][1])
+
+    a10, b10 = g[10]
+    col0 = {0: net.add(ep, a10), 2: net.sub(ep, a10), 1: net.sub(em, b10), 3: net.add(em, b10)}
+    cols = {}
+    for q in (3, 4):
+        e = [z(5 * j + 4 * q) for j in range(4)]
+        s02 = (net.add(e[0][0], e[2][0]), net.add(e[0][1], e[2][1]))
+        d02 = (net.sub(e[0][0], e[2][0]), net.sub(e[0][1], e[2][1]))
+        s13 = (net.add(e[1][0], e[3][0]), net.add(e[1][1], e[3][1]))
+        d13 = (net.sub(e[1][0], e[3][0]), net.sub(e[1][1], e[3][1]))
+        cols[q] = {0: (net.add(s02[0], s13[0]), net.add(s02[1], s13[1])),
+                   2: (net.sub(s02[0], s13[0]), net.sub(s02[1], s13[1])),
+                   1: (net.sub(d02[0], d13[1]), net.add(d02[1], d13[0])),
+                   3: (net.add(d02[0], d13[1]), net.sub(d02[1], d13[0]))}
+    at = _crt(4, 5)
+    P = {}
+    for k1 in range(4):
+        (a1, b1), (a2, b2) = cols[4][k1], cols[3][k1]
+        for k2, v in inverse_block(net, col0[k1], {1: a1, 2: a2}, {1: -b1, 2: -b2}, 5).items():
+            P[at(k1, k2)] = v
+
+    def w(t):
+        t %= 40
+        return g[t] if t < 20 else (g[40 - t][0], -g[40 - t][1])
+
+    halves = [_winograd_block(net, [w(1 + 4 * ((2 * j + 5 * q) % 10)) for j in range(5)]) for q in (0, 1)]
+    at = _crt(5, 2)
+    Q = {}
+    h = coef("cos", 1, 8)
+    for k1 in range(5):
+        (a0, b0), (a1, b1) = halves[0][k1], halves[1][k1]
+        for k2, (re, im) in ((0, (net.add(a0, a1), net.add(b0, b1))), (1, (net.sub(a0, a1), net.sub(b0, b1)))):
+            rho = at(k1, k2)
+            if rho == 0:
+                Q[0], Q[10] = ("i", net.imul(re)), ("i", -net.imul(im))
+            elif rho == 5:
+                hb = net.mul(im, h)
+                Q[5] = ("i", net.imul(net.madd(-hb, re, h)))
+                Q[15] = ("i", -net.imul(net.madd(hb, re, h)))
+            else:
+                c, s = coef("cos", rho, 40), coef("sin", rho, 40)
+                Q[rho] = ("i", net.cmadd(net.cmul(re, c), im, (-s[0], s[1])))
+                Q[rho + 10] = ("i", net.cmadd(net.cmul(re, (-s[0], s[1])), im, (-c[0], c[1])))
     return P, Q
