@@ -101,6 +101,33 @@ RADER = {
              # 3-point blocks
              signed_constants=True, s3v={5, 10},
              s3k={1: {5: (0.2234405506187928, 0.23110095991255422), 10: (0.29593869398947054, 0.12551343646454705)}}),
+    # the pairs t = 1, 2, 6, 12 and sqrt(37)/36 as stated, the others the
+    # doubles nearest their formulas
+    37: dict(g=2, inv=0.027777777777777776, mid=0.16896562584161723,
+             kernel={1: {1: (0.17316048030017375, 0.29019472587628226),
+                         2: (0.1921118831792055, -0.27801178968802165),
+                         3: (0.10832934393017396, -0.3200973041246296),
+                         4: (0.3103516055691282, -0.13371391769319224),
+                         5: (-0.2349547827807796, -0.24288635390370164),
+                         6: (-0.07684148255397616, -0.32907889239983845),
+                         7: (-0.22329890434335598, -0.25364370716273305),
+                         8: (0.24397448521981976, -0.2338246809597342),
+                         9: (0.2578482977363278, 0.21843027770589768),
+                         10: (-0.22496483527968195, -0.25216731301218065),
+                         11: (0.2870996561549517, -0.1782451073659696),
+                         12: (0.12424540759822984, 0.31426200781346003),
+                         13: (0.07205928987611672, 0.3301590368394409),
+                         14: (0.17138312220807392, -0.2912479292396942),
+                         15: (-0.2979328013860101, 0.15947907926271018),
+                         16: (0.10416787634306994, -0.32147563578344845),
+                         17: (0.026690240834250763, -0.3368755881752301)}},
+             s3v={6, 12}, s3k={1: {6: (0.0665466759562021, 0.28499068066750594),
+                                   12: (0.10759967928361916, 0.2721588822107601)}},
+             # sqrt(3)/2 times the cosines and sines of the cosine half's turns
+             folded={"s3c2_9": (0.15038373318043527, S3 * math.cos(4 * math.pi / 9)),
+                     "s3s2_9": (0.8528685319524432, S3 * math.sin(4 * math.pi / 9)),
+                     "s3c4_9": (0.8137976813493737, -S3 * math.cos(8 * math.pi / 9)),
+                     "s3s4_9": (0.2961981327260238, S3 * math.sin(8 * math.pi / 9))}),
     # the pairs t = 1, 2 as stated, the others the doubles nearest their
     # formulas
     41: dict(g=6, inv=0.025, mid=0.16007810593582122,
@@ -183,6 +210,10 @@ RADER_LENGTHS[29].update(
                          sin_tree={2: "2+(0+1)", 3: "(1+2)+0"})},
     site_avx2={k: {"pair_order": v["pair_order"]} for k, v in _S29.items()},
     site_avx2_bwd={k: {"pair_order": _S29[k]["pair_order"]} for k in ("s+", "s-")})
+# 37 in the builds without fused operations only: the fused build's stated
+# counts (9 fused operations fewer, 6 multiplications and 13 additive
+# operations more than this network fused) ask for a fusion still open.
+RADER_LENGTHS[37].update(site={"fuse_y0ab": True, "fuse_y0bb": True}, builds="plain")
 RADER_LENGTHS[41].update(site={"winograd1": True})
 RADER_LENGTHS[43].update(site={"inner": {14: (2, 7)}})
 RADER_LENGTHS[31].update(site={"inner": {15: (3, 5)}, "fuse_prods1b": True, "fuse_y01b": True})
@@ -205,6 +236,7 @@ RADER_PLAIN_COUNTS = {
     19: (182, 108, 9, 9),
     29: (334, 210, 14, 14),
     31: (346, 192, 15, 15),
+    37: (448, 256, 18, 2),
     41: (488, 226, 20, 4),
     43: (586, 377, 21, 21),
 }

@@ -332,3 +332,60 @@ def halves41(net, e0, r20, g, p, m, fsign, site):
                 Q[rho] = ("i", net.cmadd(net.cmul(re, c), im, (-s[0], s[1])))
                 Q[rho + 10] = ("i", net.cmadd(net.cmul(re, (-s[0], s[1])), im, (-c[0], c[1])))
     return P, Q
+
+
+def halves37(net, e0, r18, g, p, m, fsign, site):
+    """The two 18-point halves of the 37-point block.  Cosine half: 9 x 2 in
+    prime-factor form over the even t: a 9-point block (3 x 3) on the column
+    t = 0 mod 4 (E_0 first) and one on t = 2 mod 4 (F first), each with its
+    first class from the pair 12 or 6 ((sqrt(3)/2) V folded) and its class
+    2 mod 3 turned by 80 and 160 degrees, then the butterflies between the
+    two.  Sine half: the one member G_(1+4u) of each odd conjugate pair
+    through the complex inverse 9-point transform 3 x 3 (turns of 40, 80 and
+    160 degrees) to D_rho; i Q of r = rho and rho + 9 formed straight from
+    the lane-swapped Re D and Im D by the (-c, c) pairs of 10 r degrees."""
+    from c2c_rader import _nine_half  # the 9-point half of the 19-point block
+    half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
+    folded = {(t, fn): key(p, 0, "s3%s%d_%d" % (fn, t[0], t[1])) for t in ((2, 9), (4, 9)) for fn in ("c", "s")}
+    turns = {1: (2, 9), 2: (4, 9)}
+
+    def conj(t):
+        return (g[t][0], -g[t][1])
+
+    def column(first, u, w, cls):
+        """First class (first, z, conj z) of the pair (u, w), z = (u + i w)/2;
+        the conjugate class turned by 2 r1/9, whose w3^(2 r2) puts the
+        results of r2 = 1, 2 the other way round."""
+        b = net.madd(first, u, (-1, half[1]))
+        f = _nine_half(net, {0: net.add(first, u), 1: net.sub(b, w), 2: net.add(b, w)}, *cls, turns, folded, False)
+        return {r1 + 3 * r2: f[r1 + 3 * (2 * r2 % 3)] for r1 in range(3) for r2 in range(3)}
+
+    mid = (fsign, key(p, 0, "mid"))
+    c0 = column(e0, *g[12], (g[8], conj(16), conj(4)))
+    c1 = column(value(net, Prod(r18, mid)), *conj(6), (conj(10), g[2], g[14]))
+    at = _crt(9, 2)
+    P = {}
+    for k1 in range(9):
+        P[at(k1, 0)], P[at(k1, 1)] = net.add(c0[k1], c1[k1]), net.sub(c0[k1], c1[k1])
+
+    def w(t):
+        t %= 36
+        return g[t] if t < 18 else (g[36 - t][0], -g[36 - t][1])
+
+    cls = {u0: _formed_block(net, [w(1 + 4 * (u0 + 3 * u2)) for u2 in range(3)]) for u0 in range(3)}
+    for u0 in (1, 2):
+        for r1 in (1, 2):
+            cls[u0][r1] = rotate(net, cls[u0][r1][0], cls[u0][r1][1], Fraction(u0 * r1, 9))
+    Q = {}
+    for r1 in range(3):
+        d = _formed_block(net, [cls[u0][r1] for u0 in range(3)])
+        for r2 in range(3):
+            rho = r1 + 3 * r2
+            re, im = d[r2]
+            if rho == 0:
+                Q[0], Q[9] = ("i", net.imul(re)), ("i", -net.imul(im))
+                continue
+            c, s = coef("cos", rho, 36), coef("sin", rho, 36)
+            Q[rho] = ("i", net.cmadd(net.cmul(re, c), im, (-s[0], s[1])))
+            Q[rho + 9] = ("i", net.cmadd(net.cmul(re, (-s[0], s[1])), im, (-c[0], c[1])))
+    return P, Q
