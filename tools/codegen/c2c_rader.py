@@ -7,8 +7,10 @@ delivers {0: D, k: (P_k, Q_k)}: the cosine and sine parts of the inner
 transform of a (R_t, I_t, t = 0 .. M/2), the products by the kernel
 transforms, and the two inverse halves of length M/2, the even t giving
 the cosine parts and the odd t the sine parts of k_r = m g^r mod p.  The
-networks of the inner transform and of the halves are per length (the
-functions below); what every length shares is here.
+networks of the inner transform and of the halves are per length (13 to
+19 below, 23 to 43 in c2c_rader_halves.py); what every length shares is
+here.  A half may deliver a sine part as ("i", i Q), formed with the
+multiplication by i of its output pair.
 
 The kernel constants K_t/(M/2) are stored as data (c2c_rader_lengths.py),
 since the codelets' bits rest on the doubles as stored; each is checked
@@ -20,7 +22,8 @@ from fractions import Fraction
 from c2c_constants import exact, reduce
 
 from c2c_blocks import ZERO, Prod, _put, assemble, coef, plus, rotate, value
-from c2c_rader_pfa import halves23, halves29, halves31, halves37, halves41, halves43, key, pfa_inner
+from c2c_rader_halves import (_nine_half, _psum, halves23, halves29, halves31, halves37, halves41, halves43, key,
+                              pfa_inner)
 
 TOLERANCE = 5e-16  # how far a stored kernel constant may lie from its formula
 S3 = 0.8660254037844386
@@ -77,12 +80,6 @@ def stored(rows):
                 raise ValueError("Rader %d: constant %s stored as %r, the formula gives %r" % (p, name, v, want))
             out[key(p, 0, name)] = v
     return out
-
-
-def _psum(net, first, second):
-    """c a + d b with the product of the first term formed and the second
-    fused, whatever the carried signs (so that both directions round alike)."""
-    return net.madd(net.mul(*first), *second)
 
 
 def products(net, p, m, rt, it, row, sine_sign):
@@ -241,39 +238,6 @@ def inner18(net, a, site=None):
     R = {0: au[0], 2: au[2], 4: au[4], 6: au[3], 8: au[1], 9: av[0], 1: av[1], 3: av[3], 5: av[4], 7: av[2]}
     I = {2: bu[2], 4: bu[4], 6: -bu[3], 8: -bu[1], 1: bv[1], 3: bv[3], 5: -bv[4], 7: -bv[2]}
     return R, I
-
-
-def _nine_half(net, x0, g0, g1, g2c, turns, folded, sine):
-    """A 9-point half as 3 x 3: the first class x0 (three values by r1), the
-    class T(r1) = G_1 + G_2 w3^r1 + conj(G_3) w3^(2 r1) (w3 = exp(2 pi i/3)),
-    rotated by the turns of r1 = 1, 2, and the combination; the cosine half
-    takes Re(W w3^r2), the sine half (sine set) (-1)^r2 Y + Re(W exp(i pi r2/3))."""
-    half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
-    mh, ph, nh3 = (-1, half[1]), (1, half[1]), (-1, h3[1])
-    (u1, v1), (u2, v2), (u3, v3) = g0, g1, g2c
-    su, sv = net.add(u2, u3), net.add(v2, v3)
-    du, dv = net.sub(u2, u3), net.sub(v2, v3)
-    re0, im0 = net.add(u1, su), net.add(v1, sv)
-    bre, bim = net.madd(u1, su, mh), net.madd(v1, sv, mh)
-    t = {1: (net.madd(bre, dv, nh3), net.madd(bim, du, h3)), 2: (net.madd(bre, dv, h3), net.madd(bim, du, nh3))}
-    out = {}
-    for r1 in range(3):
-        if r1 == 0:
-            rw, iw = re0, Prod(im0, h3)
-        else:
-            tre, tim = t[r1]
-            c, s = coef("cos", *turns[r1]), coef("sin", *turns[r1])
-            rw = _psum(net, (tre, c), (tim, (-s[0], s[1])))
-            iw = _psum(net, (tre, (s[0], folded[(turns[r1], "s")])), (tim, (c[0], folded[(turns[r1], "c")])))
-        x = x0[r1]
-        out[r1] = net.add(x, rw)
-        if sine:
-            nn = net.madd(-x, rw, ph)
-            out[r1 + 3], out[r1 + 6] = plus(net, nn, iw, -1), plus(net, -nn, iw, -1)
-        else:
-            bb = net.madd(x, rw, mh)
-            out[r1 + 3], out[r1 + 6] = plus(net, bb, iw, -1), plus(net, bb, iw)
-    return out
 
 
 def halves19(net, e0, r9, g, p, m, fsign, site=None):

@@ -1,7 +1,8 @@
-"""The Rader networks built from prime-factor pieces (c2c_pfa.py): the inner
+"""The networks of the Rader lengths 23 to 43 (c2c_rader.py): the inner
 transform of length M as a prime-factor transform of the permuted inputs,
-and the halves of length M/2 as inverse transforms in prime-factor form
-whose blocks are direct odd-length blocks on pairs already formed.
+and the halves of length M/2 as inverse transforms, in prime-factor or
+Cooley-Tukey form, whose blocks are direct blocks on pairs already formed;
+with the 9-point half that 19 and 37 share.
 
 A half is an inverse transform h(r) = h_0 + sum over u of (alpha_u
 cos(2 pi r u/L) - beta_u sin(2 pi r u/L)): the formal sequence z_0 = h_0,
@@ -20,6 +21,45 @@ from c2c_rader_lengths import RADER_INNER
 def key(p, m, name):
     """The constant table's key of a Rader constant."""
     return ("rader", p, m, name)
+
+
+def _psum(net, first, second):
+    """c a + d b with the product of the first term formed and the second
+    fused, whatever the carried signs (so that both directions round alike)."""
+    return net.madd(net.mul(*first), *second)
+
+
+def _nine_half(net, x0, g0, g1, g2c, turns, folded, sine):
+    """A 9-point half as 3 x 3: the first class x0 (three values by r1), the
+    class T(r1) = G_1 + G_2 w3^r1 + conj(G_3) w3^(2 r1) (w3 = exp(2 pi i/3)),
+    rotated by the turns of r1 = 1, 2, and the combination; the cosine half
+    takes Re(W w3^r2), the sine half (sine set) (-1)^r2 Y + Re(W exp(i pi r2/3))."""
+    half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
+    mh, ph, nh3 = (-1, half[1]), (1, half[1]), (-1, h3[1])
+    (u1, v1), (u2, v2), (u3, v3) = g0, g1, g2c
+    su, sv = net.add(u2, u3), net.add(v2, v3)
+    du, dv = net.sub(u2, u3), net.sub(v2, v3)
+    re0, im0 = net.add(u1, su), net.add(v1, sv)
+    bre, bim = net.madd(u1, su, mh), net.madd(v1, sv, mh)
+    t = {1: (net.madd(bre, dv, nh3), net.madd(bim, du, h3)), 2: (net.madd(bre, dv, h3), net.madd(bim, du, nh3))}
+    out = {}
+    for r1 in range(3):
+        if r1 == 0:
+            rw, iw = re0, Prod(im0, h3)
+        else:
+            tre, tim = t[r1]
+            c, s = coef("cos", *turns[r1]), coef("sin", *turns[r1])
+            rw = _psum(net, (tre, c), (tim, (-s[0], s[1])))
+            iw = _psum(net, (tre, (s[0], folded[(turns[r1], "s")])), (tim, (c[0], folded[(turns[r1], "c")])))
+        x = x0[r1]
+        out[r1] = net.add(x, rw)
+        if sine:
+            nn = net.madd(-x, rw, ph)
+            out[r1 + 3], out[r1 + 6] = plus(net, nn, iw, -1), plus(net, -nn, iw, -1)
+        else:
+            bb = net.madd(x, rw, mh)
+            out[r1 + 3], out[r1 + 6] = plus(net, bb, iw, -1), plus(net, bb, iw)
+    return out
 
 
 def pfa_inner(n1, n2):
@@ -344,7 +384,6 @@ def halves37(net, e0, r18, g, p, m, fsign, site):
     through the complex inverse 9-point transform 3 x 3 (turns of 40, 80 and
     160 degrees) to D_rho; i Q of r = rho and rho + 9 formed straight from
     the lane-swapped Re D and Im D by the (-c, c) pairs of 10 r degrees."""
-    from c2c_rader import _nine_half  # the 9-point half of the 19-point block
     half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
     folded = {(t, fn): key(p, 0, "s3%s%d_%d" % (fn, t[0], t[1])) for t in ((2, 9), (4, 9)) for fn in ("c", "s")}
     turns = {1: (2, 9), 2: (4, 9)}
