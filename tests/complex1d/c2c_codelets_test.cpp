@@ -213,7 +213,7 @@ TEST(C2cCodelets, SweepOverBuildsLengthsAndDirections) {
 // term is an exact zero), and for real input out[N - k] is the conjugate of
 // out[k], since both come from one cosine part and one sine part.
 TEST(C2cCodelets, RaderPrimesKeepImpulseAndConjugateSymmetryExact) {
-  const int kPrimes[] = {13, 17, 19, 23, 29, 31, 37, 41, 43};
+  const int kPrimes[] = {13, 17, 19, 23, 29, 31, 37, 41, 43, 61};
   for (const BuildRow& b : kBuilds) {
     if (!zeb_test::machine_supports_class(b.cls)) continue;
     for (int n : kPrimes) {

@@ -48,11 +48,13 @@ ENTRIES = [
     ("cos", 5, 21, 0.07473009358642425), ("sin", 5, 21, 0.9972037971811801),
     ("cos", 1, 40, 0.9876883405951378), ("sin", 1, 40, 0.15643446504023087),
     ("cos", 3, 40, 0.8910065241883679), ("sin", 3, 40, 0.45399049973954675),
+    ("sin", 1, 60, 0.10452846326765346), ("cos", 11, 60, 0.40673664307580015), ("cos", 13, 60, 0.20791169081775931),
 ]
 
 # Constants stored as the doubles nearest their formulas (values computed here).
 ROUNDED = ([(fn, a, 49) for a in (1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 15, 18) for fn in ("cos", "sin")]
-           + [(fn, a, 64) for a in (1, 3, 5, 7) for fn in ("cos", "sin")])
+           + [(fn, a, 64) for a in (1, 3, 5, 7) for fn in ("cos", "sin")]
+           + [("cos", 1, 60), ("cos", 7, 60), ("sin", 7, 60), ("sin", 11, 60), ("sin", 13, 60)])
 
 # Constants that are no sine or cosine of a rational turn: key -> (stored
 # value, the formula in 40 digits).

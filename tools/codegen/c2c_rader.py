@@ -22,8 +22,8 @@ from fractions import Fraction
 from c2c_constants import exact, reduce
 
 from c2c_blocks import ZERO, Prod, _put, assemble, coef, plus, rotate, value
-from c2c_rader_halves import (_nine_half, _psum, halves23, halves29, halves31, halves37, halves41, halves43, key,
-                              pfa_inner)
+from c2c_rader_halves import (_nine_half, _psum, halves23, halves29, halves31, halves37, halves41, halves43, halves61,
+                              key, pfa_inner)
 
 TOLERANCE = 5e-16  # how far a stored kernel constant may lie from its formula
 S3 = 0.8660254037844386
@@ -263,7 +263,8 @@ def halves19(net, e0, r9, g, p, m, fsign, site=None):
 
 NETWORKS = {13: (inner12, halves13), 17: (inner16, halves17), 19: (inner18, halves19),
             23: (pfa_inner(2, 11), halves23), 29: (pfa_inner(4, 7), halves29), 31: (pfa_inner(15, 2), halves31),
-            37: (pfa_inner(4, 9), halves37), 41: (pfa_inner(5, 8), halves41), 43: (pfa_inner(14, 3), halves43)}
+            37: (pfa_inner(4, 9), halves37), 41: (pfa_inner(5, 8), halves41), 43: (pfa_inner(14, 3), halves43),
+            61: (pfa_inner(12, 5), halves61)}
 
 
 def pair_i(net, k, p, iq):

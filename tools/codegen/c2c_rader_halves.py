@@ -93,43 +93,75 @@ def _sign(v, s):
     return v if s > 0 else -v
 
 
-def halves29(net, e0, r14, g, p, m, fsign, site):
-    """The two 14-point halves (2 x 7) of the 29-point block.  Cosine half:
-    the product pairs of t and 14 - t added and subtracted, then a direct
-    7-point block over the even r and one over the odd r.  Sine half: the
-    even r = 2 rho likewise from U_7 and the pairs t = 7 +- 2v; the odd
-    r = 2 rho + 1 from the same pairs turned by exp(2 pi i t/28) first,
-    which makes -V_7 the first value and turns the pair (U_(7+2v) -
-    U_(7-2v), V_(7+2v) + V_(7-2v)) by pi v/7.  The grouping of each block's
-    sums is the description's (site keys c+, c-, s+, s-)."""
+def _halves_2x(net, e0, rh, g, p, fsign, q, block, fold=(), split_f=False):
+    """The two halves of length 2q (q odd) of a block with M = 4q in the form
+    2 x q.  Cosine half: the product pairs of t and 2q - t added and
+    subtracted (E_0 +- F from E_0), then an inverse block of length q over
+    the even r and one over the odd r.  Sine half: the even r = 2 rho
+    likewise from U_q and the pairs t = q +- 2v; the odd r = 2 rho + 1 from
+    the same pairs turned by exp(2 pi i t/4q) first, which makes -V_q the
+    first value and turns the pair (U_(q+2v) - U_(q-2v), V_(q+2v) +
+    V_(q-2v)) by pi v/q.  block(name, first, alpha, beta) is the inverse
+    block of length q (names c+, c-, s+, s-); for the v of fold the odd
+    sine block takes (sqrt(3)/2) beta_v, its constants so multiplied.  With
+    split_f the sum R_(M/2) = y_0 + (a_1 + a_2) of the inner transform's last
+    5-point block is not formed: E_0 +- F takes c a_2, then c (y_0 + a_1)."""
     mid = (fsign, key(p, 0, "mid"))
-
-    ep, em = net.madd(e0, r14, mid), net.madd(e0, r14, (-mid[0], mid[1]))
-    us = {u: (g[2 * u], g[14 - 2 * u]) for u in (1, 2, 3)}
-    ev = inverse_block(net, ep, {u: net.add(a[0], b[0]) for u, (a, b) in us.items()},
-                       {u: net.sub(a[1], b[1]) for u, (a, b) in us.items()}, 7, site.get("c+"))
-    od = inverse_block(net, em, {u: _sign(net.sub(a[0], b[0]), (-1) ** u) for u, (a, b) in us.items()},
-                       {u: _sign(net.add(a[1], b[1]), (-1) ** u) for u, (a, b) in us.items()}, 7, site.get("c-"))
+    neg = (-mid[0], mid[1])
+    if split_f:
+        y0, t = net.operands(rh)
+        a1, a2 = net.operands(t)
+        rest = net.add(y0, a1)
+        ep, em = net.madd(net.madd(e0, a2, mid), rest, mid), net.madd(net.madd(e0, a2, neg), rest, neg)
+    else:
+        ep, em = net.madd(e0, rh, mid), net.madd(e0, rh, neg)
+    n = (q - 1) // 2
+    us = {u: (g[2 * u], g[2 * q - 2 * u]) for u in range(1, n + 1)}
+    ev = block("c+", ep, {u: net.add(a[0], b[0]) for u, (a, b) in us.items()},
+               {u: net.sub(a[1], b[1]) for u, (a, b) in us.items()})
+    od = block("c-", em, {u: _sign(net.sub(a[0], b[0]), (-1) ** u) for u, (a, b) in us.items()},
+               {u: _sign(net.add(a[1], b[1]), (-1) ** u) for u, (a, b) in us.items()})
     P = {}
-    for rho in range(7):
+    for rho in range(q):
         P[2 * rho] = ev[rho]
-        P[(7 + 2 * rho) % 14] = od[rho]
-    u7, v7 = g[7]
-    vs = {v: (g[7 + 2 * v], g[7 - 2 * v]) for v in (1, 2, 3)}
-    ev = inverse_block(net, u7, {v: net.add(a[0], b[0]) for v, (a, b) in vs.items()},
-                       {v: net.sub(a[1], b[1]) for v, (a, b) in vs.items()}, 7, site.get("s+"))
+        P[(q + 2 * rho) % (2 * q)] = od[rho]
+    uq, vq = g[q]
+    vs = {v: (g[q + 2 * v], g[q - 2 * v]) for v in range(1, n + 1)}
+    ev = block("s+", uq, {v: net.add(a[0], b[0]) for v, (a, b) in vs.items()},
+               {v: net.sub(a[1], b[1]) for v, (a, b) in vs.items()})
     al, be = {}, {}
     for v, (a, b) in vs.items():
         x, y = net.sub(a[0], b[0]), net.add(a[1], b[1])
-        c, s = coef("cos", v, 14), coef("sin", v, 14)
+        c, s = coef("cos", v, 2 * q), coef("sin", v, 2 * q)
         al[v] = -net.chain(None, [(x, s), (y, c)])
+        if v in fold:
+            c, s = (c[0], key(p, 0, "h3half")), (s[0], key(p, 0, "h3sq"))
         be[v] = net.chain(None, [(x, c), (y, (-s[0], s[1]))])
-    od = inverse_block(net, -v7, al, be, 7, site.get("s-"))
+    od = block("s-", -vq, al, be)
     Q = {}
-    for rho in range(7):
+    for rho in range(q):
         Q[2 * rho] = _sign(ev[rho], (-1) ** rho)
         Q[2 * rho + 1] = _sign(od[rho], (-1) ** rho)
     return P, Q
+
+
+def halves29(net, e0, r14, g, p, m, fsign, site):
+    """The two 14-point halves (2 x 7) of the 29-point block, their 7-point
+    blocks direct, the grouping of their sums the description's (site keys
+    c+, c-, s+, s-)."""
+    return _halves_2x(net, e0, r14, g, p, fsign, 7,
+                      lambda name, first, al, be: inverse_block(net, first, al, be, 7, site.get(name)))
+
+
+def halves61(net, e0, r30, g, p, m, fsign, site):
+    """The two 30-point halves (2 x 15) of the 61-point block, their 15-point
+    blocks 3 x 5 in prime-factor form; the pair v = 5 of the odd sine block,
+    turned by 60 degrees, enters its 3-point block's sine part with
+    sqrt(3)/2 folded into the turn; the fused build forms no F (split_f)."""
+    return _halves_2x(net, e0, r30, g, p, fsign, 15,
+                      lambda name, first, al, be: inverse_pfa(net, first, {u: (al[u], be[u]) for u in al}, 3, 5,
+                                                              (2, 4), name == "s-"), fold={5},
+                      split_f=site.get("split_f", False))
 
 
 def inverse_pfa(net, first, pairs, n1, n2, formed, folded=False):

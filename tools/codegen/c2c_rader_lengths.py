@@ -174,6 +174,40 @@ RADER = {
                          19: (-0.10982914663214519, 0.29230673527015266),
                          20: (0.008407870561774193, 0.31214576185951465)}},
              s3v={7}, s3k={1: {7: (0.023289754156571772, 0.26941944816959057)}}),
+    61: dict(g=2, inv=0.016666666666666666, mid=0.1301708279317776,
+             kernel={1: {1: (0.15497780918795065, -0.209188088659658),
+                         2: (0.20457446421174472, -0.16101883855703128),
+                         3: (-0.10340917490170633, -0.23892325195327077),
+                         4: (-0.03585472323352456, -0.2578608473569129),
+                         5: (0.10536602976604445, -0.23806675019649173),
+                         6: (0.16028150430622806, -0.20515266792101533),
+                         7: (-0.09920884237904219, 0.24069770121791378),
+                         8: (0.2506161161327427, -0.07049354660050397),
+                         9: (-0.09068761161102987, -0.24403592948183833),
+                         10: (0.12042596856560213, -0.23081456598926853),
+                         11: (-0.09855050326766757, -0.24096799804842803),
+                         12: (-0.19643012582250527, -0.17085954303793677),
+                         13: (0.04781057940667188, 0.2559139040274602),
+                         14: (-0.2579582990715622, -0.03514674548068726),
+                         15: (0.23576264945389142, 0.11042531820311541),
+                         16: (0.2503173720628795, -0.07154712447968599),
+                         17: (-0.15440539602027128, -0.2096109526184187),
+                         18: (0.12208153447883043, 0.2299432032417395),
+                         19: (0.221940878201089, 0.13608829619444568),
+                         20: (-0.005558934851007713, -0.26028230062972013),
+                         21: (-0.04709103298244699, -0.256047285458026),
+                         22: (-0.026123760151677722, -0.25902765669579647),
+                         23: (0.24362915936079063, 0.09177478132326025),
+                         24: (0.25149158340331434, 0.06730350106102641),
+                         25: (-0.11543425495473289, 0.2333510457675805),
+                         26: (-0.16805949781857868, -0.1988310412655552),
+                         27: (0.03354606894183915, 0.25817133658934166),
+                         28: (0.21139251213699253, 0.15195717683014895),
+                         29: (-0.23142536106401948, 0.11924797706529858)}},
+             # the turn by 60 degrees with sqrt(3)/2 folded: the stored
+             # sqrt(3)/2 squared (one unit below 3/4) and sqrt(3)/4
+             folded={"h3sq": (0.7499999999999999, 0.8660254037844386 ** 2),
+                     "h3half": (0.4330127018922193, math.sqrt(3) / 4)}),
 }
 
 RADER_LENGTHS = {p: dict(method="rader") for p in RADER}
@@ -215,6 +249,7 @@ RADER_LENGTHS[29].update(
 # operations more than this network fused) ask for a fusion still open.
 RADER_LENGTHS[37].update(site={"fuse_y0ab": True, "fuse_y0bb": True}, builds="plain")
 RADER_LENGTHS[41].update(site={"winograd1": True})
+RADER_LENGTHS[61].update(site={"inner": {12: (3, 4)}}, site_avx2={"inner": {12: (3, 4)}, "split_f": True})
 RADER_LENGTHS[43].update(site={"inner": {14: (2, 7)}})
 RADER_LENGTHS[31].update(site={"inner": {15: (3, 5)}, "fuse_prods1b": True, "fuse_y01b": True})
 
@@ -227,6 +262,7 @@ RADER_FUSED_COUNTS = {
     31: ((113, 85, 90, 148, 15, 15), {"add": 117, "sub": 81}),
     41: ((176, 159, 133, 153, 20, 4), {}),
     43: ((165, 110, 134, 312, 21, 21), {"add": 164, "sub": 111}),
+    61: ((290, 214, 191, 319, 30, 30), {"add": 286, "sub": 218}),
 }
 
 RADER_PLAIN_COUNTS = {
@@ -239,6 +275,7 @@ RADER_PLAIN_COUNTS = {
     37: (448, 256, 18, 2),
     41: (488, 226, 20, 4),
     43: (586, 377, 21, 21),
+    61: (822, 417, 30, 30),
 }
 
 RADER_SPLIT_COUNTS = {
@@ -248,6 +285,7 @@ RADER_SPLIT_COUNTS = {
     19: ((91, 91), (91, 91)),
     29: ((171, 163), (172, 162)),
     31: ((180, 166), (183, 163)),
+    61: ((429, 393), (430, 392)),
 }
 
 # Where a stated count cannot be met (c2c_lengths.CORRECTED).  19 fused: the
@@ -255,7 +293,7 @@ RADER_SPLIT_COUNTS = {
 # than the network, which forms each sum once; an operation repeated on the
 # same operands changes no result bit.
 #
-# 23, 29, 31 and 41: every total is met (additive operations, products, fused
+# 23, 29, 31, 41 and 61: every total is met (additive operations, products, fused
 # operations), but additions and subtractions trade places.  Which of the
 # two a sum is follows from the sign each value is carried with; the
 # network carries every value as its builder's rule gives (a product-sum
@@ -276,6 +314,8 @@ RADER_CORRECTED = {
     (41, False): {"add": 177, "sub": 158},
     (43, True): {"add": 158, "sub": 116},
     (43, False): {"add": 160, "sub": 114},
+    (61, True): {"add": 273, "sub": 231},
+    (61, False): {"add": 278, "sub": 226},
 }
 
 # The same for the builds that state additions and subtractions apart:
@@ -286,8 +326,10 @@ RADER_SPLIT_CORRECTED = {
     ("avx", 29, True): (163, 171),
     ("avx", 29, False): (166, 168),
     ("avx", 31, True): (181, 165),
+    ("avx", 61, True): (423, 399),
+    ("avx", 61, False): (423, 399),
 }
 
 # Lengths whose backward codelet is not promised to mirror the forward one
 # bit for bit (their halves group a few sums apart per direction).
-RADER_MIRROR_INEXACT = {23, 29, 31, 43}
+RADER_MIRROR_INEXACT = {23, 29, 31, 43, 61}
