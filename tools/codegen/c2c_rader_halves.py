@@ -13,8 +13,8 @@ values (c2c_net.Val), so they cost no operation.
 """
 from fractions import Fraction
 
-from c2c_blocks import Prod, coef, direct_block, direct_sums, plus, rotate, value
-from c2c_pfa import _crt, pfa_parts, winograd5
+from c2c_blocks import Prod, coef, direct_block, direct_sums, plus, rotate, value, winograd5
+from c2c_pfa import _crt, pfa_parts
 from c2c_rader_lengths import RADER_INNER
 
 

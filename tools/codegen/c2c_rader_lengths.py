@@ -251,7 +251,7 @@ RADER_LENGTHS[37].update(site={"fuse_y0ab": True, "fuse_y0bb": True}, builds="pl
 RADER_LENGTHS[41].update(site={"winograd1": True})
 RADER_LENGTHS[61].update(site={"inner": {12: (3, 4)}}, site_avx2={"inner": {12: (3, 4)}, "split_f": True})
 RADER_LENGTHS[43].update(site={"inner": {14: (2, 7)}})
-RADER_LENGTHS[31].update(site={"inner": {15: (3, 5)}, "fuse_prods1b": True, "fuse_y01b": True})
+RADER_LENGTHS[31].update(site={"inner": {15: (3, 5)}, "fused_inputs1b": {1, 2, 3, 4}, "fuse_y01b": True})
 
 RADER_FUSED_COUNTS = {
     23: ((82, 59, 88, 183, 11, 11), {"add": 84, "sub": 57}),
