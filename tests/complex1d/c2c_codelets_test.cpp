@@ -207,6 +207,42 @@ TEST(C2cCodelets, SweepOverBuildsLengthsAndDirections) {
   if (swept == 0) GTEST_SKIP() << "no build runs here";
 }
 
+// The prime lengths computed by Rader's method keep two results exact in
+// every build that has them: an impulse at in[0] reaches every output
+// unchanged (x_0 enters through E_0 = x_0 - R_0/M alone, and every other
+// term is an exact zero), and for real input out[N - k] is the conjugate of
+// out[k], since both come from one cosine part and one sine part.
+TEST(C2cCodelets, RaderPrimesKeepImpulseAndConjugateSymmetryExact) {
+  const int kPrimes[] = {13, 17, 19, 23, 29, 31};
+  for (const BuildRow& b : kBuilds) {
+    if (!zeb_test::machine_supports_class(b.cls)) continue;
+    for (int n : kPrimes) {
+      if (!b.member(n)) continue;
+      SCOPED_TRACE(testing::Message() << b.name << " n=" << n);
+      Node node(n);
+      std::vector<cd> impulse(n), real = zeb_test::random_complex(n, 700 + n);
+      impulse[0] = cd(0.7, -1.3);
+      for (cd& v : real) v = cd(v.real(), 0.0);
+      for (int dir = 0; dir < 2; ++dir) {
+        SCOPED_TRACE(dir == 0 ? "forward" : "backward");
+        const zeb_dft_kernel f = b.table[dir]->entry[n - 2];
+        Room in(n), out(n);
+        std::memcpy(in.aligned(), impulse.data(), n * sizeof(cd));
+        ASSERT_EQ(f(in.aligned(), out.aligned(), node.d, nullptr), 0);
+        const std::vector<cd> y = values(out.aligned(), n), want(n, impulse[0] * kScale[dir]);
+        EXPECT_TRUE(same_bits(y, want)) << "impulse";
+        std::memcpy(in.aligned(), real.data(), n * sizeof(cd));
+        ASSERT_EQ(f(in.aligned(), out.aligned(), node.d, nullptr), 0);
+        const std::vector<cd> z = values(out.aligned(), n);
+        for (int k = 1; k < n; ++k) {
+          const cd c = std::conj(z[n - k]);
+          EXPECT_EQ(std::memcmp(&z[k], &c, sizeof(cd)), 0) << "conjugate at k=" << k;
+        }
+      }
+    }
+  }
+}
+
 // For every length the plan step installs table slots for, a committed
 // batch of two such transforms of the class in force, whose descriptor is
 // the chain node.

@@ -115,11 +115,22 @@ def direct_block(net, y, site=None, tag=""):
     order = site.get("pair_order", list(range(1, m + 1))) if p > 3 else [1]
     a = {r: net.add(y[r], y[p - r]) for r in order}
     b = {r: net.sub(y[r], y[p - r]) for r in order}
+    return direct_sums(net, y[0], a, b, p, site, tag)
+
+
+def direct_sums(net, first, a, b, p, site=None, tag=""):
+    """The sums of the direct length-p block from its first value and the
+    pairs a_r = y_r + y_(p-r), b_r = y_r - y_(p-r) already formed."""
+    site = site or {}
+    m = (p - 1) // 2
+    order = site.get("pair_order", list(range(1, m + 1))) if p > 3 else [1]
     total = a[order[-1]]
     for r in reversed(order[:-1]):
         total = net.add(a[r], total)
-    y0 = value(net, y[0])
-    parts = {0: plus(net, total, y[0]) if site.get("fuse_y0" + tag) else net.add(y0, total)}
+    y0 = value(net, first)
+    parts = {0: plus(net, total, first) if site.get("fuse_y0" + tag) else net.add(y0, total)}
+    if 0 in site.get("cos_tree", {}):
+        parts[0] = _sum_tree(net, _tree(site["cos_tree"][0]), y0, [a[r] for r in order])
     for k in range(1, m + 1):
         cs = [(a[r], coef("cos", r * k, p)) for r in order]
         ss = [(b[r], coef("sin", r * k, p)) for r in order]

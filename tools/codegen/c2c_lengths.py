@@ -28,6 +28,7 @@ with its factors, and the per-site choices that fix the network's grouping:
                                     the grouping of a sum, e.g.
                                     "((x+0)+(1+2))+3": x is y_0, a digit the
                                     term of that place in the pair order
+                                    (cos_tree 0: the block sum)
              negated_sin {k}        those sine sums (of a grouping) are
                                     carried negated
              negative_first<tag> {(k1, r)}  the rotations of the cosine
@@ -56,10 +57,10 @@ products by constants without the scale.  bwd lists what differs backward.
 """
 
 from c2c_pfa_lengths import PFA_CORRECTED, PFA_FUSED_COUNTS, PFA_LENGTHS, PFA_PLAIN_COUNTS, PFA_SPLIT_COUNTS
-from c2c_rader_lengths import RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS
+from c2c_rader_lengths import (RADER, RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_MIRROR_INEXACT,
+                               RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS, RADER_SPLIT_CORRECTED)
 from c2c_composite_lengths import (COMPOSITE_CORRECTED, COMPOSITE_FUSED_COUNTS, COMPOSITE_KERNELS, COMPOSITE_LENGTHS,
                                    COMPOSITE_PLAIN_COUNTS, COMPOSITE_S3K, COMPOSITE_SPLIT_COUNTS)
-from c2c_rader_lengths import RADER
 
 LENGTHS = {
     2: dict(method="pow2"),
@@ -111,6 +112,8 @@ BUILDS = {
     "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3}, mirror_inexact={11, 22, 33, 44}),
 }
 PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 22, 25, 33, 44})
+for _b in list(BUILDS.values()) + [PLAIN]:
+    _b["mirror_inexact"] |= RADER_MIRROR_INEXACT
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
 FUSED_COUNTS = {
@@ -167,6 +170,9 @@ CORRECTED = {
 CORRECTED.update(PFA_CORRECTED)
 CORRECTED.update(RADER_CORRECTED)
 CORRECTED.update(COMPOSITE_CORRECTED)
+
+# The same for the stated splits: (suffix, N, forward) -> (add, sub).
+SPLIT_CORRECTED = dict(RADER_SPLIT_CORRECTED)
 
 
 def expected_counts(n, forward, fused):

@@ -16,9 +16,8 @@ from one lane swap and the (-c, c) pair (the 3-point codelet's form).
 """
 from fractions import Fraction
 
-from c2c_blocks import (Prod, WithI, block3_codelet, block5_codelet, coef, ct_stage, direct_block, plus, pow2_parts,
-                        transform_parts, value, _pair_rule, _put)
-from c2c_rader import rader_block
+from c2c_blocks import (Prod, WithI, block3_codelet, block5_codelet, coef, ct_stage, direct_block, direct_sums,
+                        plus, pow2_parts, transform_parts, value, _pair_rule, _put)
 from c2c_rader_lengths import RADER
 
 # Prime-power blocks by Cooley-Tukey p x q (blocks of p over inputs q apart first).
@@ -62,6 +61,11 @@ def block_parts(net, y, site, tag, plain=False):
         u0, u1 = butterfly(net, y[0], y[2], fs)
         z0, z1 = butterfly(net, y[1], y[3], fs)
         return {0: net.add(u0, z0), 2: net.sub(u0, z0), 1: (u1, z1)}
+    if n in (5, 7, 11) and site.get("fuse_prods" + tag):
+        # the Prods of a previous stage fused into the pair sums and differences
+        pairs = [butterfly(net, y[r], y[n - r]) for r in range(1, (n + 1) // 2)]
+        return direct_sums(net, y[0], {r: s for r, (s, _) in enumerate(pairs, 1)},
+                           {r: d for r, (_, d) in enumerate(pairs, 1)}, n, site, tag)
     y = [value(net, v) for v in y]
     if n in site.get("inner", {}):
         p, q = site["inner"][n]
@@ -81,7 +85,8 @@ def block_parts(net, y, site, tag, plain=False):
     if n in RADER:
         # the root of a factor n of N is its multiplier N/n mod n; a block
         # whose parts are outputs as they stand may form i Q itself
-        return rader_block(net, y, RADER[n], (net.n // n) % n, i_form=plain)
+        from c2c_rader import rader_block  # noqa: E402 (c2c_rader builds its inner transforms on this module)
+        return rader_block(net, y, RADER[n], (net.n // n) % n, site, i_form=plain)
     return transform_parts(net, y, site, tag)
 
 

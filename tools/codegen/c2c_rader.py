@@ -21,6 +21,7 @@ from fractions import Fraction
 from c2c_constants import exact, reduce
 
 from c2c_blocks import ZERO, Prod, WithI, _put, assemble, coef, plus, rotate, value
+from c2c_rader_pfa import halves23, halves29, halves31, key, pfa_inner
 
 TOLERANCE = 5e-16  # how far a stored kernel constant may lie from its formula
 S3 = 0.8660254037844386
@@ -49,10 +50,6 @@ def kernel(p, g, m):
         im = -sum(ker[q] * _trig("sin", Fraction(q * t, M)) for q in range(M))
         out.append(complex(float(re / (M // 2)), float(im / (M // 2))))
     return out
-
-
-def key(p, m, name):
-    return ("rader", p, m, name)
 
 
 def stored(rows):
@@ -96,18 +93,19 @@ def products(net, p, m, rt, it, row, sine_sign):
     is (U_t, (sqrt(3)/2) V_t)."""
     g = {}
     for t, (re, im) in row["kernel"][m].items():
-        cr = (1 if re > 0 else -1, key(p, m, "re%d" % t))
-        ci = (1 if im > 0 else -1, key(p, m, "im%d" % t))
+        sg = sine_sign if t % 2 and row.get("signed_constants") else 1
+        cr = (sg if re > 0 else -sg, key(p, m, "re%d" % t))
+        ci = (sg if im > 0 else -sg, key(p, m, "im%d" % t))
         u = net.chain(None, [(rt[t], cr), (it[t], (-ci[0], ci[1]))])
         if t in row.get("s3v", ()):
             # (sqrt(3)/2) V_t straight from the constants so multiplied
             cr, ci = (cr[0], key(p, m, "s3re%d" % t)), (ci[0], key(p, m, "s3im%d" % t))
         v = net.chain(None, [(rt[t], ci), (it[t], cr)])
-        g[t] = (-u, -v) if t % 2 and sine_sign < 0 else (u, v)
+        g[t] = (-u, -v) if t % 2 and sine_sign < 0 and sg > 0 else (u, v)
     return g
 
 
-def inner12(net, a):
+def inner12(net, a, site=None):
     """The length-12 inner transform as 3 x 4: four 3-point blocks on the
     residue classes q mod 4 (first member the q divisible by 3), then the
     4-point stage combining the classes (0, 2) and (1, 3) first.  The sine
@@ -135,7 +133,7 @@ def inner12(net, a):
     return R, I
 
 
-def halves13(net, e0, r6, g, p, m, fsign):
+def halves13(net, e0, r6, g, p, m, fsign, site=None):
     """The two 6-point halves (2 x 3) of the 13-point block: the parts at the
     positions r = 0 .. 5, cosine [P] and sine [Q]."""
     half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
@@ -160,7 +158,7 @@ def halves13(net, e0, r6, g, p, m, fsign):
     return P, Q
 
 
-def inner16(net, a):
+def inner16(net, a, site=None):
     """The length-16 inner transform by radix-2 decimation in time in parts:
     level n over a_s, a_(s + 16/n), ..; the rotation of the odd half's pair
     of t serves n/2 - t too (its parts mirrored)."""
@@ -178,7 +176,7 @@ def inner16(net, a):
     return level(0, 16)
 
 
-def halves17(net, e0, r8, g, p, m, fsign, i_form=True):
+def halves17(net, e0, r8, g, p, m, fsign, site=None, i_form=True):
     """The two 8-point halves (radix 2) of the 17-point block; the sine
     parts of odd r come as i Q, rotation and multiplication by i in one,
     or (i_form unset, where a later stage takes them) as plain values."""
@@ -237,7 +235,7 @@ def _nine(net, x):
     return a, b
 
 
-def inner18(net, a):
+def inner18(net, a, site=None):
     """The length-18 inner transform as 2 x 9: the butterflies of the pairs
     (a_(2b), a_(2b + 9)) first, then the 9-point block on the sums and on
     the differences; the Chinese-remainder map gives R_t, I_t."""
@@ -281,7 +279,7 @@ def _nine_half(net, x0, g0, g1, g2c, turns, folded, sine):
     return out
 
 
-def halves19(net, e0, r9, g, p, m, fsign):
+def halves19(net, e0, r9, g, p, m, fsign, site=None):
     """The two 9-point halves of the 19-point block; the pairs of t = 3 and 6
     come as (U_t, (sqrt(3)/2) V_t), F takes the sine half."""
     half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
@@ -302,12 +300,13 @@ def halves19(net, e0, r9, g, p, m, fsign):
     return P, Q
 
 
-NETWORKS = {13: (inner12, halves13), 17: (inner16, halves17), 19: (inner18, halves19)}
+NETWORKS = {13: (inner12, halves13), 17: (inner16, halves17), 19: (inner18, halves19),
+            23: (pfa_inner(2, 11), halves23), 29: (pfa_inner(4, 7), halves29), 31: (pfa_inner(15, 2), halves31)}
 # the halves of the primes whose sine half may form i Q, with plain sine parts
 PLAIN_Q_HALVES = {17: functools.partial(halves17, i_form=False)}
 
 
-def rader_parts(net, y, row, m=1, i_form=True):
+def rader_parts(net, y, row, m=1, site=None, i_form=True):
     """The Rader block on y (length p, multiplier m) as parts of the
     outputs k_r = m g^r mod p, their pairs (k, p - k) kept by k < p/2, and
     apart the pairs {k_r: (P, i Q)} whose i Q the block has formed (none
@@ -316,7 +315,7 @@ def rader_parts(net, y, row, m=1, i_form=True):
     M = p - 1
     inner, halves = NETWORKS[p]
     a = [y[j] for j in order(p, row["g"])]
-    R, I = inner(net, a)
+    R, I = inner(net, a, site or {})
     y0 = value(net, y[0])
     parts = {0: net.add(y0, R[0])}
     e0 = net.madd(y0, R[0], (-1, key(p, 0, "inv")))
@@ -330,7 +329,7 @@ def rader_parts(net, y, row, m=1, i_form=True):
         fsign *= sine_sign
     if not i_form:
         halves = PLAIN_Q_HALVES.get(p, halves)
-    P, Q = halves(net, e0, R[M // 2], g, p, m, fsign)
+    P, Q = halves(net, e0, R[M // 2], g, p, m, fsign, site or {})
     with_i = {}
     for r in range(M // 2):
         k, q = m * pow(row["g"], r, p) % p, Q[r]
@@ -342,17 +341,17 @@ def rader_parts(net, y, row, m=1, i_form=True):
     return parts, with_i
 
 
-def rader_block(net, y, row, m=1, i_form=True):
+def rader_block(net, y, row, m=1, site=None, i_form=True):
     """The block's parts, a pair whose i Q the block formed as a WithI."""
     p = len(y)
-    parts, with_i = rader_parts(net, y, row, m, i_form)
+    parts, with_i = rader_parts(net, y, row, m, site, i_form)
     for k, (pk, iq) in with_i.items():
         w = WithI(pk, iq)
         parts[k if 2 * k < p else p - k] = w if 2 * k < p else w.mirrored()
     return parts
 
 
-def rader_codelet(net, y, row):
+def rader_codelet(net, y, row, site=None):
     """The stand-alone prime codelet (m = 1): the block, then every output
     pair; i Q already formed by the block goes to its pair as it is."""
-    assemble(net, rader_block(net, y, row))
+    assemble(net, rader_block(net, y, row, 1, site))
