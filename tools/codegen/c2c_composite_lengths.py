@@ -5,15 +5,29 @@ multipliers as stored (|Re|, |Im| of K_t/(M/2), signed as the formula gives
 them) join the primes' rows of c2c_rader_lengths.py, which checks each
 against its formula."""
 
+from c2c_rader_lengths import RADER_LENGTHS, RADER_MIRROR_INEXACT
+
 COMPOSITE_LENGTHS = {
     26: dict(method="pfa", p=13, q=2),
     34: dict(method="pfa", p=2, q=17),
     38: dict(method="pfa", p=2, q=19),
     39: dict(method="pfa", p=13, q=3),
+    46: dict(method="pfa", p=23, q=2),
     51: dict(method="pfa", p=17, q=3),
     52: dict(method="pfa", p=13, q=4),
     57: dict(method="pfa", p=19, q=3),
+    58: dict(method="pfa", p=29, q=2),
+    62: dict(method="pfa", p=31, q=2),
 }
+# A Rader factor's block keeps the groupings of its prime's codelet, and a
+# length over a prime whose backward codelet is not the mirrored forward one
+# is not promised to mirror either.
+COMPOSITE_MIRROR_INEXACT = set()
+for _n, _desc in COMPOSITE_LENGTHS.items():
+    _prime = _desc["p"] if _desc["p"] in RADER_LENGTHS else _desc["q"]
+    _desc.update({k: v for k, v in RADER_LENGTHS[_prime].items() if k.startswith("site")})
+    if _prime in RADER_MIRROR_INEXACT:
+        COMPOSITE_MIRROR_INEXACT.add(_n)
 
 # prime -> multiplier -> {t: (re, im)}
 COMPOSITE_KERNELS = {
@@ -42,13 +56,28 @@ COMPOSITE_KERNELS = {
              3: (0.39375928506743524, -0.28199561460730244), 4: (0.07686487213238881, -0.4781837436243932),
              5: (0.4843220016720129, 0.0003161186210583475), 6: (0.4733919962377183, 0.10231284930367263),
              7: (0.1900267704803569, -0.4454859456092568), 8: (0.23550164515197497, -0.4232102035221754)}},
+    29: {2: {1: (0.32198286983644803, -0.21044290248272673), 2: (0.32982976629854144, -0.19791793485411824),
+             3: (-0.012126226322052385, -0.38446344209645705), 4: (0.3609030660383976, 0.1330720128259635),
+             5: (0.36147698792300353, 0.13150502224471192), 6: (0.3808412602012067, 0.054028864524680406),
+             7: (-0.07274108340629193, -0.3777140697119294), 8: (0.278665300699748, -0.26515058713755174),
+             9: (-0.1344619961578877, 0.36038750708467343), 10: (-0.2987602224736465, 0.24228395147216553),
+             11: (-0.38413584113980626, -0.019970959548377305), 12: (0.08413784916151357, 0.3753398540149231),
+             13: (0.33989439082685163, -0.1800860537573993)}},
+    31: {2: {1: (0.3386491040641594, 0.15196895108646358), 2: (-0.2998090184681148, -0.21884316352804672),
+             3: (0.01949833386713442, 0.3706718127322113), 4: (0.3665614991633792, -0.05839901633481257),
+             5: (0.2580069240952765, -0.2668524028309882), 6: (0.2970284107916672, -0.22260256278927776),
+             7: (0.2807510255436077, 0.24280988331200673), 8: (0.35531525594489755, 0.10737246700430114),
+             9: (0.0085054913591443, -0.3710868286459617), 10: (0.3417205692768942, -0.14493043265944247),
+             11: (-0.36539376648991023, -0.0653082934097556), 12: (-0.35709323166839874, -0.10130252550848425),
+             13: (-0.33125340275376075, 0.1674782402040113), 14: (0.24856765991323956, -0.2756662769056707)}},
 }
 
-# 19: the magnitudes of t = 3 and 6 times sqrt(3)/2, (re, im), as the
-# doubles' products.
+# 19 and 31: the magnitudes of t = 3 and 6 (of 5 and 10) times sqrt(3)/2,
+# (re, im), as the doubles' products.
 COMPOSITE_S3K = {
     19: {2: {3: (0.34100554384439746, 0.24421536600573002), 6: (0.4099694946900915, 0.0886055266305495)},
          3: {3: (0.34100554384439746, 0.24421536600573002), 6: (0.4099694946900915, 0.0886055266305495)}},
+    31: {2: {5: (0.2234405506187928, 0.23110095991255422), 10: (0.29593869398947054, 0.12551343646454705)}},
 }
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
@@ -60,25 +89,29 @@ COMPOSITE_FUSED_COUNTS = {
     51: ((184, 164, 132, 156, 25, 24), {}),
     52: ((180, 152, 108, 132, 25, 25), {"add": 176, "sub": 156}),
     57: ((215, 151, 180, 297, 28, 27), {}),
+    46: ((185, 143, 176, 366, 22, 22), {"add": 191, "sub": 137}),
+    58: ((229, 187, 170, 310, 28, 28), {"add": 227, "sub": 189}),
+    62: ((261, 197, 180, 296, 30, 30), {"add": 269, "sub": 189}),
 }
 
 # Other builds: (additions and subtractions, products by constants, swap, flip).
 COMPOSITE_PLAIN_COUNTS = {
     26: (206, 82, 12, 12), 34: (302, 112, 16, 8), 38: (402, 216, 18, 18), 39: (348, 149, 19, 18),
     51: (504, 202, 25, 24), 52: (464, 164, 25, 25), 57: (660, 362, 28, 27),
+    46: (690, 484, 22, 22), 58: (726, 420, 28, 28), 62: (754, 384, 30, 30),
 }
 
 # The build that states additions and subtractions apart (c2c_lengths.SPLIT_COUNTS).
 COMPOSITE_SPLIT_COUNTS = {26: ((103, 103), (103, 103)), 34: ((151, 151), (151, 151)), 51: ((252, 252), (252, 252)),
-                          52: ((232, 232), (232, 232))}
+                          52: ((232, 232), (232, 232)), 62: ((391, 363), (397, 357))}
 # Where a stated fused count cannot be met (c2c_lengths.CORRECTED).  The
-# totals of 26, 39 and 52 are the stated ones; their split between additions
-# and subtractions follows the signs the blocks' kernel constants carry, which
-# the network takes up where each value is used (moving operations between
-# the two kinds, changing no result bit); the prime codelets' own blocks
-# meet their stated splits.  38 and 57 form each sum of their 19-point
-# blocks once: one addition or subtraction fewer per block than stated, as
-# the 19-point codelet.
+# totals of 26, 39, 46, 52, 58 and 62 are the stated ones; their split
+# between additions and subtractions follows the signs the blocks' values
+# are carried with (their kernel constants' signs among them), which the
+# network takes up where each value is used: operations move between the
+# two kinds and no result bit changes.  38 and 57 form each sum of their
+# 19-point blocks once: one addition or subtraction fewer per block than
+# stated, as the 19-point codelet.
 COMPOSITE_CORRECTED = {
     (26, True): {"add": 79, "sub": 61},
     (26, False): {"add": 79, "sub": 61},
@@ -88,4 +121,16 @@ COMPOSITE_CORRECTED = {
     (52, True): {"add": 176, "sub": 156},
     (57, True): {"sub": 148},
     (57, False): {"add": 218, "sub": 145},
+    (46, True): {"add": 193, "sub": 135},
+    (46, False): {"add": 193, "sub": 135},
+    (58, True): {"add": 221, "sub": 195},
+    (62, True): {"add": 257, "sub": 201},
+    (62, False): {"add": 265, "sub": 193},
+}
+
+# The same for the stated splits of the AVX build: (suffix, N, forward) ->
+# (add, sub) the network has.
+COMPOSITE_SPLIT_CORRECTED = {
+    ("avx", 62, True): (393, 361),
+    ("avx", 62, False): (401, 353),
 }

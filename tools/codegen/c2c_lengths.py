@@ -60,7 +60,8 @@ from c2c_pfa_lengths import PFA_CORRECTED, PFA_FUSED_COUNTS, PFA_LENGTHS, PFA_PL
 from c2c_rader_lengths import (RADER, RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_MIRROR_INEXACT,
                                RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS, RADER_SPLIT_CORRECTED)
 from c2c_composite_lengths import (COMPOSITE_CORRECTED, COMPOSITE_FUSED_COUNTS, COMPOSITE_KERNELS, COMPOSITE_LENGTHS,
-                                   COMPOSITE_PLAIN_COUNTS, COMPOSITE_S3K, COMPOSITE_SPLIT_COUNTS)
+                                   COMPOSITE_MIRROR_INEXACT, COMPOSITE_PLAIN_COUNTS, COMPOSITE_S3K,
+                                   COMPOSITE_SPLIT_CORRECTED, COMPOSITE_SPLIT_COUNTS)
 
 LENGTHS = {
     2: dict(method="pow2"),
@@ -113,7 +114,7 @@ BUILDS = {
 }
 PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 22, 25, 33, 44})
 for _b in list(BUILDS.values()) + [PLAIN]:
-    _b["mirror_inexact"] |= RADER_MIRROR_INEXACT
+    _b["mirror_inexact"] |= RADER_MIRROR_INEXACT | COMPOSITE_MIRROR_INEXACT
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
 FUSED_COUNTS = {
@@ -173,6 +174,7 @@ CORRECTED.update(COMPOSITE_CORRECTED)
 
 # The same for the stated splits: (suffix, N, forward) -> (add, sub).
 SPLIT_CORRECTED = dict(RADER_SPLIT_CORRECTED)
+SPLIT_CORRECTED.update(COMPOSITE_SPLIT_CORRECTED)
 
 
 def expected_counts(n, forward, fused):
