@@ -107,18 +107,26 @@ def _swap_first(net, y, at, parts, total, site, tag):
             _put(parts, total, at(k), c, s)
 
 
-def winograd5(net, y):
+def winograd5(net, y, d1_first=False):
     """The 5-point block in Winograd's form (site winograd<tag>, or
     winograd_plain<tag> over the parts without sine alone): both cosine parts from one
-    m = y_0 - T/4 and one product by sqrt(5)/4, the sine parts direct."""
+    m = y_0 - T/4 and one product by sqrt(5)/4, the sine parts direct (with
+    d1_first the product of y_1 - y_4 formed and the other fused, whatever
+    the signs the values carry)."""
     u1, u2 = net.add(y[1], y[4]), net.add(y[2], y[3])
     d1, d2 = net.sub(y[1], y[4]), net.sub(y[2], y[3])
     t, u = net.add(u1, u2), net.sub(u1, u2)
     m = net.madd(y[0], t, (-1, QUARTER[1]))
     s1, s2 = coef("sin", 1, 5), coef("sin", 2, 5)
     return {0: net.add(y[0], t),
-            1: (net.madd(m, u, ROOT5_4), net.chain(None, [(d1, s1), (d2, s2)])),
-            2: (net.madd(m, u, (-1, ROOT5_4[1])), net.chain(None, [(d1, s2), (d2, (-s1[0], s1[1]))]))}
+            1: (net.madd(m, u, ROOT5_4), sine(net, [(d1, s1), (d2, s2)], d1_first)),
+            2: (net.madd(m, u, (-1, ROOT5_4[1])), sine(net, [(d1, s2), (d2, (-s1[0], s1[1]))], d1_first))}
+
+
+def sine(net, terms, first_formed):
+    """A two-term sum of products: the first formed where first_formed is
+    set, else the chain's choice."""
+    return net.madd(net.mul(*terms[0]), *terms[1]) if first_formed else net.chain(None, terms)
 
 
 def pfa_codelet(net, x, n1, n2, site):

@@ -101,6 +101,52 @@ RADER = {
              # 3-point blocks
              signed_constants=True, s3v={5, 10},
              s3k={1: {5: (0.2234405506187928, 0.23110095991255422), 10: (0.29593869398947054, 0.12551343646454705)}}),
+    # the pairs t = 1, 2 as stated, the others the doubles nearest their
+    # formulas
+    41: dict(g=6, inv=0.025, mid=0.16007810593582122,
+             kernel={1: {1: (0.18385903442695942, 0.2620989421184034),
+                         2: (0.2998532555754735, -0.1121963685722039),
+                         3: (0.30823256046522535, 0.08656031809698493),
+                         4: (0.3174404534558256, -0.04161199958857812),
+                         5: (0.2933028207344136, 0.12834895928380738),
+                         6: (0.31967734584865853, 0.017504129545828598),
+                         7: (-0.31908428543576123, 0.026176684051836208),
+                         8: (0.08921572340206974, -0.3074744781243565),
+                         9: (-0.05419385685994486, 0.3155360928303509),
+                         10: (-0.10597392847320843, 0.30210846807720454),
+                         11: (-0.0731522471449556, -0.3116869402744416),
+                         12: (-0.2710001778953512, 0.17046672279564715),
+                         13: (0.27149319974882274, 0.16968041280638677),
+                         14: (0.09523405704741086, -0.30566398933844086),
+                         15: (0.024028443109264917, -0.3192532441835867),
+                         16: (0.3186016615741431, -0.03151160488130023),
+                         17: (-0.21192383863816136, -0.2399755958777195),
+                         18: (-0.20984607269049432, 0.24179459418352547),
+                         19: (-0.26991254618698857, 0.17218367347358104)}}),
+    # the pairs t = 1, 2, 3, 7 and sqrt(43)/42 as stated; the others the
+    # doubles nearest their formulas
+    43: dict(g=3, inv=0.023809523809523808, mid=0.15612948867385718,
+             kernel={1: {1: (-0.08222826754004829, 0.30123774821825133),
+                         2: (0.021530594632067687, -0.3115158140914035),
+                         3: (0.23875651933592443, 0.20124858610393936),
+                         4: (0.23076057628931884, -0.2103692595529628),
+                         5: (-0.16498076041582113, -0.26511698856704335),
+                         6: (0.24532144471548137, 0.19319176405051375),
+                         7: (0.026892691663313838, -0.3110987818512671),
+                         8: (0.04915127741599876, -0.3083663744032671),
+                         9: (-0.10490468278634746, -0.29410997341765915),
+                         10: (0.03700283253527918, -0.3100587997761174),
+                         11: (-0.15718049159887415, -0.2698146808366376),
+                         12: (0.30868217300913287, -0.04712732753509521),
+                         13: (0.30825588409410104, 0.049839531053216354),
+                         14: (0.2301120958697675, -0.21107840313178253),
+                         15: (-0.26976291906470395, 0.15726931179327497),
+                         16: (-0.3042741226030731, 0.07016357494006686),
+                         17: (0.3044528520057486, -0.06938393070305333),
+                         18: (0.18645814945888683, 0.25047759866823976),
+                         19: (-0.10982914663214519, 0.29230673527015266),
+                         20: (0.008407870561774193, 0.31214576185951465)}},
+             s3v={7}, s3k={1: {7: (0.023289754156571772, 0.26941944816959057)}}),
 }
 
 RADER_LENGTHS = {p: dict(method="rader") for p in RADER}
@@ -137,6 +183,8 @@ RADER_LENGTHS[29].update(
                          sin_tree={2: "2+(0+1)", 3: "(1+2)+0"})},
     site_avx2={k: {"pair_order": v["pair_order"]} for k, v in _S29.items()},
     site_avx2_bwd={k: {"pair_order": _S29[k]["pair_order"]} for k in ("s+", "s-")})
+RADER_LENGTHS[41].update(site={"winograd1": True})
+RADER_LENGTHS[43].update(site={"inner": {14: (2, 7)}})
 RADER_LENGTHS[31].update(site={"inner": {15: (3, 5)}, "fuse_prods1b": True, "fuse_y01b": True})
 
 RADER_FUSED_COUNTS = {
@@ -146,6 +194,8 @@ RADER_FUSED_COUNTS = {
     19: ((59, 44, 60, 80, 9, 9), {"add": 60, "sub": 43}),
     29: ((99, 80, 85, 155, 14, 14), {}),
     31: ((113, 85, 90, 148, 15, 15), {"add": 117, "sub": 81}),
+    41: ((176, 159, 133, 153, 20, 4), {}),
+    43: ((165, 110, 134, 312, 21, 21), {"add": 164, "sub": 111}),
 }
 
 RADER_PLAIN_COUNTS = {
@@ -155,6 +205,8 @@ RADER_PLAIN_COUNTS = {
     19: (182, 108, 9, 9),
     29: (334, 210, 14, 14),
     31: (346, 192, 15, 15),
+    41: (488, 226, 20, 4),
+    43: (586, 377, 21, 21),
 }
 
 RADER_SPLIT_COUNTS = {
@@ -171,18 +223,27 @@ RADER_SPLIT_COUNTS = {
 # than the network, which forms each sum once; an operation repeated on the
 # same operands changes no result bit.
 #
-# 23, 29 and 31: every total is met (additive operations, products, fused
+# 23, 29, 31 and 41: every total is met (additive operations, products, fused
 # operations), but additions and subtractions trade places.  Which of the
 # two a sum is follows from the sign each value is carried with; the
 # network carries every value as its builder's rule gives (a product-sum
 # positive where it can be), the stated splits follow sign choices of their
 # own, value by value, which change no result bit.
+#
+# 43 fused: the stated counts have one additive operation more (587) than
+# the network, which forms each sum once, with the same products and fused
+# operations; the builds without fused operations are stated with the
+# network's 586.
 RADER_CORRECTED = {
     (19, True): {"sub": 43},
     (19, False): {"add": 59},
     (23, True): {"add": 84, "sub": 57},
     (29, True): {"add": 97, "sub": 82},
     (31, False): {"add": 113, "sub": 85},
+    (41, True): {"add": 177, "sub": 158},
+    (41, False): {"add": 177, "sub": 158},
+    (43, True): {"add": 158, "sub": 116},
+    (43, False): {"add": 160, "sub": 114},
 }
 
 # The same for the builds that state additions and subtractions apart:
@@ -197,4 +258,4 @@ RADER_SPLIT_CORRECTED = {
 
 # Lengths whose backward codelet is not promised to mirror the forward one
 # bit for bit (their halves group a few sums apart per direction).
-RADER_MIRROR_INEXACT = {23, 29, 31}
+RADER_MIRROR_INEXACT = {23, 29, 31, 43}

@@ -10,8 +10,10 @@ real-coefficient values.  A formal complex value is kept as its pair (A, B),
 A + i B; the signs of every conjugate or (-1)^u factor are carried by the
 values (c2c_net.Val), so they cost no operation.
 """
-from c2c_blocks import Prod, coef, direct_block, direct_sums, plus, value
-from c2c_pfa import pfa_parts
+from fractions import Fraction
+
+from c2c_blocks import Prod, coef, direct_block, direct_sums, plus, rotate, value
+from c2c_pfa import _crt, pfa_parts, winograd5
 from c2c_rader_lengths import RADER_INNER
 
 
@@ -90,37 +92,41 @@ def halves29(net, e0, r14, g, p, m, fsign, site):
     return P, Q
 
 
-def inverse15(net, first, pairs, tag):
-    """The inverse 15-point transform (3 x 5) of h_0 = first and the pairs
-    pairs[u] = (A_u, B_u), u = 1 .. 7 (B_5 given as (sqrt(3)/2) B_5): the
-    3-point blocks over the columns u = 3q, 3q + 5, 3q + 10, of which the
-    columns 2 and 4 are formed and 3 and 1 are their conjugates, then the
-    direct 5-point blocks across; {r: h(r)}."""
-    half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
-    mh = (-1, half[1])
+def inverse_pfa(net, first, pairs, n1, n2, formed, folded=False):
+    """The inverse transform of length L = n1 n2 (odd, coprime) of h_0 =
+    first and the pairs pairs[u] = (A_u, B_u), 0 < u < L/2, in prime-factor
+    form: blocks of n1 over the columns u = n2 j + n1 q first, of which
+    column 0 is real, the columns q of formed are formed and the others are
+    their conjugates (column n2 - q); then inverse direct blocks of n2
+    across.  With folded (n1 = 3), B_(n2) comes as (sqrt(3)/2) B_(n2).
+    {r: h(r)}."""
+    L = n1 * n2
+    half = coef("cos", 1, 3)
 
     def z(u):
-        u %= 15
-        return pairs[u] if u <= 7 else (pairs[15 - u][0], -pairs[15 - u][1])
+        u %= L
+        return pairs[u] if 2 * u < L else (pairs[L - u][0], -pairs[L - u][1])
 
-    a5, b5 = pairs[5]
-    c0 = net.madd(value(net, first), a5, mh)
-    col0 = {0: plus(net, a5, first), 1: net.sub(c0, b5), 2: net.add(c0, b5)}
+    if folded:
+        a, b = pairs[n2]
+        c0 = net.madd(value(net, first), a, (-1, half[1]))
+        col0 = {0: plus(net, a, first), 1: net.sub(c0, b), 2: net.add(c0, b)}
+    else:
+        m = (n1 - 1) // 2
+        col0 = inverse_block(net, first, {j: z(n2 * j)[0] for j in range(1, m + 1)},
+                             {j: z(n2 * j)[1] for j in range(1, m + 1)}, n1)
     cols = {}
-    for q in (2, 4):
-        (a0, b0), (a1, b1), (a2, b2) = z(3 * q), z(3 * q + 5), z(3 * q + 10)
-        sa, sb = net.add(a1, a2), net.add(b1, b2)
-        ca, cb = net.madd(a0, sa, mh), net.madd(b0, sb, mh)
-        da, db = Prod(net.sub(a1, a2), h3), Prod(net.sub(b1, b2), h3)
-        cols[q] = {0: (net.add(a0, sa), net.add(b0, sb)),
-                   1: (plus(net, ca, db, -1), plus(net, cb, da)),
-                   2: (plus(net, ca, db), plus(net, cb, da, -1))}
+    for q in formed:
+        cols[q] = _formed_block(net, [z(n2 * j + n1 * q) for j in range(n1)])
     out = {}
-    for k1 in range(3):
-        (a4, b4), (a2, b2) = cols[4][k1], cols[2][k1]
-        h = inverse_block(net, col0[k1], {1: a4, 2: a2}, {1: -b4, 2: b2}, 5)
-        for k2, v in h.items():
-            out[(10 * k1 + 6 * k2) % 15] = v
+    at = _crt(n1, n2)
+    for k1 in range(n1):
+        al, be = {}, {}
+        for q in range(1, (n2 - 1) // 2 + 1):
+            a, b = cols[q][k1] if q in cols else cols[n2 - q][k1]
+            al[q], be[q] = a, b if q in cols else -b
+        for k2, v in inverse_block(net, col0[k1], al, be, n2).items():
+            out[at(k1, k2)] = v
     return out
 
 
@@ -131,10 +137,10 @@ def halves31(net, e0, r15, g, p, m, fsign, site):
     (U_t, (sqrt(3)/2) V_t)."""
     def conj(t):
         return (g[t][0], -g[t][1])
-    P = inverse15(net, e0, {u: g[2 * u] if 2 * u < 15 else conj(30 - 2 * u) for u in range(1, 8)}, "c")
+    P = inverse_pfa(net, e0, {u: g[2 * u] for u in range(1, 8)}, 3, 5, (2, 4), True)
     # F formed for the halving, fused into F + U_5
     f = Prod(r15, (fsign, key(p, 0, "mid")))
-    h = inverse15(net, f, {u: conj(15 - 2 * u) for u in range(1, 8)}, "s")
+    h = inverse_pfa(net, f, {u: conj(15 - 2 * u) for u in range(1, 8)}, 3, 5, (2, 4), True)
     Q = {r: _sign(v, (-1) ** r) for r, v in h.items()}
     return P, Q
 
@@ -205,3 +211,124 @@ def halves23(net, e0, r11, g, p, m, fsign, site):
     f = net.mul(r11, (fsign, key(p, 0, "mid")))
     h = nested11(net, f, {u: (g[11 - 2 * u][0], -g[11 - 2 * u][1]) for u in range(1, 6)}, inner, split)
     return P, {r: _sign(v, (-1) ** r) for r, v in h.items()}
+
+
+def _formed_block(net, e):
+    """The inverse direct block over formal complex values e_j = (A_j, B_j):
+    the blocks of the A and of the B values and the pair rule; {k: (A, B)}."""
+    n = len(e)
+    pa, pb = direct_block(net, [v[0] for v in e]), direct_block(net, [v[1] for v in e])
+    col = {0: (value(net, pa[0]), value(net, pb[0]))}
+    for k in range(1, (n - 1) // 2 + 1):
+        (ca, sa), (cb, sb) = pa[k], pb[k]
+        col[k] = (plus(net, ca, sb, -1), plus(net, cb, sa))
+        col[n - k] = (plus(net, ca, sb), plus(net, cb, sa, -1))
+    return col
+
+
+def halves43(net, e0, r21, g, p, m, fsign, site):
+    """The two 21-point halves of the 43-point block.  Cosine half: 7 x 3 in
+    prime-factor form (7-point blocks first) over the even t.  Sine half: a
+    Cooley-Tukey network over the odd t = t0 + 14 k1, r = rho + 3 s:
+    3-point blocks over the groups {t0, t0 + 14, t0 + 28}, the groups
+    t0 = 1, 3, 5 turned by exp(2 pi i rho t0/42), the group of F and the pair
+    7 turned within its block (its values real, (sqrt(3)/2) V_7 folded), then
+    direct 7-point blocks over t0 = 7, 9, .., 5 (9, 11, 13 the conjugates of
+    5, 3, 1), Q = (-1)^s h(s)."""
+    P = inverse_pfa(net, e0, {u: g[2 * u] for u in range(1, 11)}, 7, 3, (1,))
+
+    def h(t):  # G_t as (A, B), the odd t above 21 as the conjugate partner
+        return g[t] if t < 21 else (g[42 - t][0], -g[42 - t][1])
+
+    turned = {}
+    for t0 in (1, 3, 5):
+        col = _formed_block(net, [h(t0), h(t0 + 14), h(t0 + 28)])
+        turned[t0] = {0: col[0]}
+        for rho in (1, 2):
+            turned[t0][rho] = rotate(net, col[rho][0], col[rho][1], Fraction(rho * t0, 42))
+    half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
+    u7, w7 = g[7]
+    f = Prod(r21, (fsign, key(p, 0, "mid")))
+    n7 = net.madd(value(net, f), u7, (-1, half[1]))
+    # F formed for the halving, fused into F + U_7
+    x0 = {0: plus(net, u7, f), 1: -net.add(n7, w7), 2: net.sub(n7, w7)}
+    Q = {}
+    for rho in range(3):
+        xs = {j: turned[t0][rho] for j, t0 in ((1, 5), (2, 3), (3, 1))}
+        out = inverse_block(net, x0[rho], {j: v[0] for j, v in xs.items()}, {j: -v[1] for j, v in xs.items()}, 7)
+        for s_, v in out.items():
+            Q[rho + 3 * s_] = _sign(v, (-1) ** s_)
+    return P, Q
+
+
+def _winograd_block(net, e):
+    """The inverse 5-point block in Winograd's form over formal complex
+    values e_j = (A_j, B_j); {k: (A, B)}."""
+    pa, pb = winograd5(net, [v[0] for v in e], True), winograd5(net, [v[1] for v in e], True)
+    col = {0: (pa[0], pb[0])}
+    for k in (1, 2):
+        (ca, sa), (cb, sb) = pa[k], pb[k]
+        col[k], col[5 - k] = (net.sub(ca, sb), net.add(cb, sa)), (net.add(ca, sb), net.sub(cb, sa))
+    return col
+
+
+def halves41(net, e0, r20, g, p, m, fsign, site):
+    """The two 20-point halves of the 41-point block.  Cosine half: 4 x 5
+    in prime-factor form over the even t (u = t/2), radix-2 4-point blocks
+    over the columns u = 5 j + 4 q (E_0 with F and the pair 10 in column
+    0; the columns 3 and 4 formed, 2 and 1 their conjugates), then direct
+    5-point blocks across.  Sine half: one member of each conjugate pair of
+    the odd t, G_(1+4w), through the complex inverse 10-point transform 5 x 2
+    (Winograd 5-point blocks over the columns w = 2j, 2j + 5, then the
+    butterflies) to D_rho; the parts i Q of r = rho and rho + 10 are formed
+    straight from the lane-swapped Re D and Im D, turned by 9 r degrees."""
+    mid = (fsign, key(p, 0, "mid"))
+    ep, em = net.madd(e0, r20, mid), net.madd(e0, r20, (-mid[0], mid[1]))
+
+    def z(u):
+        u %= 20
+        return g[2 * u] if u < 10 else (g[40 - 2 * u][0], -g[40 - 2 * u][1])
+
+    a10, b10 = g[10]
+    col0 = {0: net.add(ep, a10), 2: net.sub(ep, a10), 1: net.sub(em, b10), 3: net.add(em, b10)}
+    cols = {}
+    for q in (3, 4):
+        e = [z(5 * j + 4 * q) for j in range(4)]
+        s02 = (net.add(e[0][0], e[2][0]), net.add(e[0][1], e[2][1]))
+        d02 = (net.sub(e[0][0], e[2][0]), net.sub(e[0][1], e[2][1]))
+        s13 = (net.add(e[1][0], e[3][0]), net.add(e[1][1], e[3][1]))
+        d13 = (net.sub(e[1][0], e[3][0]), net.sub(e[1][1], e[3][1]))
+        cols[q] = {0: (net.add(s02[0], s13[0]), net.add(s02[1], s13[1])),
+                   2: (net.sub(s02[0], s13[0]), net.sub(s02[1], s13[1])),
+                   1: (net.sub(d02[0], d13[1]), net.add(d02[1], d13[0])),
+                   3: (net.add(d02[0], d13[1]), net.sub(d02[1], d13[0]))}
+    at = _crt(4, 5)
+    P = {}
+    for k1 in range(4):
+        (a1, b1), (a2, b2) = cols[4][k1], cols[3][k1]
+        for k2, v in inverse_block(net, col0[k1], {1: a1, 2: a2}, {1: -b1, 2: -b2}, 5).items():
+            P[at(k1, k2)] = v
+
+    def w(t):
+        t %= 40
+        return g[t] if t < 20 else (g[40 - t][0], -g[40 - t][1])
+
+    halves = [_winograd_block(net, [w(1 + 4 * ((2 * j + 5 * q) % 10)) for j in range(5)]) for q in (0, 1)]
+    at = _crt(5, 2)
+    Q = {}
+    h = coef("cos", 1, 8)
+    for k1 in range(5):
+        (a0, b0), (a1, b1) = halves[0][k1], halves[1][k1]
+        for k2, (re, im) in ((0, (net.add(a0, a1), net.add(b0, b1))), (1, (net.sub(a0, a1), net.sub(b0, b1)))):
+            rho = at(k1, k2)
+            if rho == 0:
+                Q[0], Q[10] = ("i", net.imul(re)), ("i", -net.imul(im))
+            elif rho == 5:
+                hb = net.mul(im, h)
+                Q[5] = ("i", net.imul(net.madd(-hb, re, h)))
+                Q[15] = ("i", -net.imul(net.madd(hb, re, h)))
+            else:
+                c, s = coef("cos", rho, 40), coef("sin", rho, 40)
+                Q[rho] = ("i", net.cmadd(net.cmul(re, c), im, (-s[0], s[1])))
+                Q[rho + 10] = ("i", net.cmadd(net.cmul(re, (-s[0], s[1])), im, (-c[0], c[1])))
+    return P, Q
