@@ -209,29 +209,50 @@ TEST(C2cCodelets, SweepOverBuildsLengthsAndDirections) {
   if (swept == 0) GTEST_SKIP() << "no build runs here";
 }
 
-// The prime lengths computed by Rader's method keep real input's conjugate
-// symmetry exact in every build that has them: out[N - k] is the conjugate
-// of out[k], since both come from one cosine part and one sine part.
-TEST(C2cCodelets, RaderPrimesKeepConjugateSymmetryOfRealInputExact) {
-  const int kPrimes[] = {13, 17, 19, 23, 29, 31, 37, 41, 43, 61};
+// The lengths computed through Rader blocks keep results exact in every
+// build that has them: for real input out[N - k] is the conjugate of
+// out[k], since both come from one cosine part and one sine part.  Where the
+// Rader blocks run first over the inputs n = q j (mod N) (first factor p,
+// N = p q), input on that column alone repeats its outputs with period p:
+// the other columns add exact zeros.
+TEST(C2cCodelets, RaderLengthsKeepExactResults) {
+  struct Case {
+    int n, period;  // period 0: no column property promised
+  };
+  const Case kCases[] = {{13, 0}, {17, 0}, {19, 0},  {23, 0},  {29, 0},  {31, 0},  {37, 0},  {41, 0},  {43, 0},  {61, 0},
+                         {26, 13}, {34, 0}, {38, 0}, {39, 13}, {46, 23}, {51, 17}, {52, 13}, {57, 19}, {58, 29}, {62, 31}};
   for (const BuildRow& b : kBuilds) {
     if (!zeb_test::machine_supports_class(b.cls)) continue;
-    for (int n : kPrimes) {
+    for (const Case& c : kCases) {
+      const int n = c.n;
       if (!b.member(n)) continue;
       SCOPED_TRACE(testing::Message() << b.name << " n=" << n);
       Node node(n);
-      std::vector<cd> real = zeb_test::random_complex(n, 700 + n);
+      std::vector<cd> real = zeb_test::random_complex(n, 700 + n), column(n);
       for (cd& v : real) v = cd(v.real(), 0.0);
+      if (c.period)
+        for (int j = 0; j < n; j += n / c.period) column[j] = real[j] + cd(0.0, 0.25);
       for (int dir = 0; dir < 2; ++dir) {
         SCOPED_TRACE(dir == 0 ? "forward" : "backward");
         Room in(n), out(n);
         std::memcpy(in.aligned(), real.data(), n * sizeof(cd));
-        ASSERT_EQ(b.table[dir]->entry[n - 2](in.aligned(), out.aligned(), node.d, nullptr), 0);
+        const zeb_dft_kernel f = b.table[dir]->entry[n - 2];
+        ASSERT_EQ(f(in.aligned(), out.aligned(), node.d, nullptr), 0);
         const std::vector<cd> z = values(out.aligned(), n);
         for (int k = 1; k < n; ++k) {
-          const cd c = std::conj(z[n - k]);
-          EXPECT_EQ(std::memcmp(&z[k], &c, sizeof(cd)), 0) << "conjugate at k=" << k;
+          if (2 * k == n) {  // its own partner, a real value (of either zero sign)
+            EXPECT_EQ(z[k].imag(), 0.0) << "k=" << k;
+            continue;
+          }
+          const cd conj = std::conj(z[n - k]);
+          EXPECT_EQ(std::memcmp(&z[k], &conj, sizeof(cd)), 0) << "conjugate at k=" << k;
         }
+        if (!c.period) continue;
+        std::memcpy(in.aligned(), column.data(), n * sizeof(cd));
+        ASSERT_EQ(f(in.aligned(), out.aligned(), node.d, nullptr), 0);
+        const std::vector<cd> w = values(out.aligned(), n);
+        for (int k = c.period; k < n; ++k)
+          EXPECT_EQ(std::memcmp(&w[k], &w[k - c.period], sizeof(cd)), 0) << "period at k=" << k;
       }
     }
   }

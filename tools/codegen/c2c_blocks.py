@@ -18,6 +18,17 @@ from c2c_net import Val
 ZERO = Val(None)
 
 
+class WithI:
+    """An output pair's cosine part and i times its sine part, the product by
+    i already formed by the block (forward Y_k = P_k - i Q_k)."""
+    def __init__(self, p, iq):
+        self.p, self.iq = p, iq
+
+    def mirrored(self):
+        """The same pair seen from its other member N - k."""
+        return WithI(self.p, -self.iq)
+
+
 class Prod:
     def __init__(self, v, c):
         self.v, self.c = v, c
@@ -390,9 +401,18 @@ def transform_parts(net, y, site, tag):
     raise ValueError("no inner transform of length %d" % len(y))
 
 
+def store_with_i(net, k, v):
+    """The output pair (k, N - k) of a WithI pair."""
+    lo, hi = (net.sub(v.p, v.iq), net.add(v.p, v.iq)) if net.forward else (net.add(v.p, v.iq), net.sub(v.p, v.iq))
+    net.store(k, lo)
+    net.store(net.n - k, hi)
+
+
 def assemble(net, parts, stride=1):
     for k, v in parts.items():
-        if isinstance(v, tuple):
+        if isinstance(v, WithI):
+            store_with_i(net, stride * k, v)
+        elif isinstance(v, tuple):
             net.pair(stride * k, value(net, v[0]), value(net, v[1]))
         else:
             net.store(stride * k, value(net, v))

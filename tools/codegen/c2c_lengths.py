@@ -58,8 +58,11 @@ products by constants without the scale.  bwd lists what differs backward.
 
 from c2c_pfa_lengths import (AVX7, AVX7_FWD, AVX11, AVX11_BWD, AVX11_FWD, PFA_CORRECTED, PFA_FUSED_COUNTS,
                               PFA_LENGTHS, PFA_MIRROR_INEXACT, PFA_PLAIN_COUNTS, PFA_SPLIT_COUNTS)
-from c2c_rader_lengths import (RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_MIRROR_INEXACT,
+from c2c_rader_lengths import (RADER, RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_MIRROR_INEXACT,
                                RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS, RADER_SPLIT_CORRECTED)
+from c2c_composite_lengths import (COMPOSITE_CORRECTED, COMPOSITE_FUSED_COUNTS, COMPOSITE_KERNELS, COMPOSITE_LENGTHS,
+                                   COMPOSITE_MIRROR_INEXACT, COMPOSITE_PLAIN_COUNTS, COMPOSITE_S3K,
+                                   COMPOSITE_SPLIT_CORRECTED, COMPOSITE_SPLIT_COUNTS)
 
 LENGTHS = {
     2: dict(method="pow2"),
@@ -82,6 +85,11 @@ LENGTHS = {
 }
 LENGTHS.update(PFA_LENGTHS)
 LENGTHS.update(RADER_LENGTHS)
+LENGTHS.update(COMPOSITE_LENGTHS)
+for _p, _rows in COMPOSITE_KERNELS.items():
+    RADER[_p]["kernel"].update(_rows)
+for _p, _rows in COMPOSITE_S3K.items():
+    RADER[_p]["s3k"].update(_rows)
 
 # suffix -> issue parameters; a build not named here issues like "sse2".
 #   fused    product-sums as fused multiply-adds
@@ -103,7 +111,7 @@ for _sfx, _lengths in PFA_MIRROR_INEXACT.items():
     _b = BUILDS.setdefault(_sfx, dict(PLAIN))
     _b["mirror_inexact"] = _b["mirror_inexact"] | _lengths
 for _b in list(BUILDS.values()) + [PLAIN]:
-    _b["mirror_inexact"] = _b["mirror_inexact"] | RADER_MIRROR_INEXACT
+    _b["mirror_inexact"] = _b["mirror_inexact"] | RADER_MIRROR_INEXACT | COMPOSITE_MIRROR_INEXACT
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
 FUSED_COUNTS = {
@@ -124,6 +132,7 @@ FUSED_COUNTS = {
 }
 FUSED_COUNTS.update(PFA_FUSED_COUNTS)
 FUSED_COUNTS.update(RADER_FUSED_COUNTS)
+FUSED_COUNTS.update(COMPOSITE_FUSED_COUNTS)
 
 # Other builds: (additions and subtractions, products by constants, swap, flip).
 PLAIN_COUNTS = {
@@ -133,6 +142,7 @@ PLAIN_COUNTS = {
 }
 PLAIN_COUNTS.update(PFA_PLAIN_COUNTS)
 PLAIN_COUNTS.update(RADER_PLAIN_COUNTS)
+PLAIN_COUNTS.update(COMPOSITE_PLAIN_COUNTS)
 
 
 # Builds that state additions and subtractions apart: suffix -> {N: ((add,
@@ -145,6 +155,7 @@ SPLIT_COUNTS = {
 for _sfx, _rows in PFA_SPLIT_COUNTS.items():
     SPLIT_COUNTS.setdefault(_sfx, {}).update(_rows)
 SPLIT_COUNTS["avx"].update(RADER_SPLIT_COUNTS)
+SPLIT_COUNTS["avx"].update(COMPOSITE_SPLIT_COUNTS)
 
 # Where a stated count cannot be met, the count the network has, and why.
 # Forward 27: the stated forward count has one subtraction more than the
@@ -156,9 +167,11 @@ CORRECTED = {
 }
 CORRECTED.update(PFA_CORRECTED)
 CORRECTED.update(RADER_CORRECTED)
+CORRECTED.update(COMPOSITE_CORRECTED)
 
 # The same for the stated splits: (suffix, N, forward) -> (add, sub).
 SPLIT_CORRECTED = dict(RADER_SPLIT_CORRECTED)
+SPLIT_CORRECTED.update(COMPOSITE_SPLIT_CORRECTED)
 
 
 def expected_counts(n, forward, fused):

@@ -16,8 +16,9 @@ from one lane swap and the (-c, c) pair (the 3-point codelet's form).
 """
 from fractions import Fraction
 
-from c2c_blocks import (Prod, block3_codelet, block5_codelet, coef, ct_stage, direct_block, plus, pow2_parts,
-                        transform_parts, value, winograd5, _pair_rule, _put)
+from c2c_blocks import (Prod, WithI, block3_codelet, block5_codelet, coef, ct_stage, direct_block, direct_sums,
+                        plus, pow2_parts, transform_parts, value, winograd5, _pair_rule, _put)
+from c2c_rader_lengths import RADER
 
 # Prime-power blocks by Cooley-Tukey p x q (blocks of p over inputs q apart first).
 CT = {25: (5, 5), 27: (3, 9)}
@@ -77,6 +78,11 @@ def block_parts(net, y, site, tag, plain=False):
         return rader7(net, y)
     if n in (3, 5, 7, 11):
         return direct_block(net, y, site, tag)
+    if n in RADER:
+        # the root of a factor n of N is its multiplier N/n mod n; a block
+        # whose parts are outputs as they stand may form i Q itself
+        from c2c_rader import rader_block  # noqa: E402 (c2c_rader builds its inner transforms on this module)
+        return rader_block(net, y, RADER[n], (net.n // n) % n, site, i_form=plain)
     return transform_parts(net, y, site, tag)
 
 
@@ -164,6 +170,8 @@ def pfa_parts(net, x, n1, n2, site, tag, swap_first=False):
             if plain:
                 if edge:
                     parts[k] = value(net, pa[k2])
+                elif isinstance(pa[k2], WithI):
+                    parts[k if 2 * k < n else n - k] = pa[k2] if 2 * k < n else pa[k2].mirrored()
                 else:
                     _put(parts, n, k, value(net, pa[k2][0]), value(net, pa[k2][1]))
                 continue

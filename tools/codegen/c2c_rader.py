@@ -16,12 +16,13 @@ The kernel constants K_t/(M/2) are stored as data (c2c_rader_lengths.py),
 since the codelets' bits rest on the doubles as stored; each is checked
 against its formula here before it is used.
 """
+import functools
 from decimal import Decimal
 from fractions import Fraction
 
 from c2c_constants import exact, reduce
 
-from c2c_blocks import ZERO, Prod, _put, assemble, coef, plus, rotate, value
+from c2c_blocks import ZERO, Prod, WithI, _put, assemble, coef, plus, rotate, value
 from c2c_rader_halves import (_nine_half, _psum, halves23, halves29, halves31, halves37, halves41, halves43, halves61,
                               key, pfa_inner)
 
@@ -172,9 +173,10 @@ def inner16(net, a, site=None):
     return level(0, 16)
 
 
-def halves17(net, e0, r8, g, p, m, fsign, site=None):
+def halves17(net, e0, r8, g, p, m, fsign, site=None, i_form=True):
     """The two 8-point halves (radix 2) of the 17-point block; the sine
-    parts of odd r come as i Q, rotation and multiplication by i in one."""
+    parts of odd r come as i Q, rotation and multiplication by i in one,
+    or (i_form unset, where a later stage takes them) as plain values."""
     c, cc, ss = coef("cos", 1, 8), coef("cos", 1, 16), coef("sin", 1, 16)
     mid = key(p, 0, "mid")
     ep, em = net.madd(e0, r8, (fsign, mid)), net.madd(e0, r8, (-fsign, mid))
@@ -192,9 +194,10 @@ def halves17(net, e0, r8, g, p, m, fsign, site=None):
     cs = net.mul(net.add(d1, d3), c)
     d13 = net.sub(s1, s3)
     neg = lambda k: (-k[0], k[1])  # noqa: E731
-    Q = {0: net.add(s1, s3), 4: net.sub(d3, d1), 2: net.madd(-cs, d13, c), 6: net.madd(-cs, d13, neg(c)),
-         1: ("i", net.cmadd(net.cmul(am, cc), bm, neg(ss))), 5: ("i", net.cmadd(net.cmul(am, neg(ss)), bm, neg(cc))),
-         3: ("i", net.cmadd(net.cmul(ap, ss), bp, neg(cc))), 7: ("i", net.cmadd(net.cmul(ap, neg(cc)), bp, neg(ss)))}
+    Q = {0: net.add(s1, s3), 4: net.sub(d3, d1), 2: net.madd(-cs, d13, c), 6: net.madd(-cs, d13, neg(c))}
+    for r, (x, cx, z, cz) in {1: (am, cc, bm, neg(ss)), 5: (am, neg(ss), bm, neg(cc)),
+                              3: (ap, ss, bp, neg(cc)), 7: (ap, neg(cc), bp, neg(ss))}.items():
+        Q[r] = ("i", net.cmadd(net.cmul(x, cx), z, cz)) if i_form else _psum(net, (x, cx), (z, cz))
     return P, Q
 
 
@@ -265,20 +268,15 @@ NETWORKS = {13: (inner12, halves13), 17: (inner16, halves17), 19: (inner18, halv
             23: (pfa_inner(2, 11), halves23), 29: (pfa_inner(4, 7), halves29), 31: (pfa_inner(15, 2), halves31),
             37: (pfa_inner(4, 9), halves37), 41: (pfa_inner(5, 8), halves41), 43: (pfa_inner(14, 3), halves43),
             61: (pfa_inner(12, 5), halves61)}
+# the halves of the primes whose sine half may form i Q, with plain sine parts
+PLAIN_Q_HALVES = {17: functools.partial(halves17, i_form=False)}
 
 
-def pair_i(net, k, p, iq):
-    """The output pair (k, N - k) from the cosine part and i times the sine
-    part (Net.pair with the product by i already formed)."""
-    lo, hi = (net.sub(p, iq), net.add(p, iq)) if net.forward else (net.add(p, iq), net.sub(p, iq))
-    net.store(k, lo)
-    net.store(net.n - k, hi)
-
-
-def rader_parts(net, y, row, m=1, site=None):
+def rader_parts(net, y, row, m=1, site=None, i_form=True):
     """The Rader block on y (length p, multiplier m) as parts of the
     outputs k_r = m g^r mod p, their pairs (k, p - k) kept by k < p/2, and
-    apart the pairs {k_r: (P, i Q)} whose i Q the block has formed."""
+    apart the pairs {k_r: (P, i Q)} whose i Q the block has formed (none
+    where i_form is unset)."""
     p = len(y)
     M = p - 1
     inner, halves = NETWORKS[p]
@@ -295,6 +293,8 @@ def rader_parts(net, y, row, m=1, site=None):
     fsign = 1 if k[M // 2].real > 0 else -1
     if (M // 2) % 2:  # F takes the sine half
         fsign *= sine_sign
+    if not i_form:
+        halves = PLAIN_Q_HALVES.get(p, halves)
     P, Q = halves(net, e0, R[M // 2], g, p, m, fsign, site or {})
     with_i = {}
     for r in range(M // 2):
@@ -307,10 +307,17 @@ def rader_parts(net, y, row, m=1, site=None):
     return parts, with_i
 
 
+def rader_block(net, y, row, m=1, site=None, i_form=True):
+    """The block's parts, a pair whose i Q the block formed as a WithI."""
+    p = len(y)
+    parts, with_i = rader_parts(net, y, row, m, site, i_form)
+    for k, (pk, iq) in with_i.items():
+        w = WithI(pk, iq)
+        parts[k if 2 * k < p else p - k] = w if 2 * k < p else w.mirrored()
+    return parts
+
+
 def rader_codelet(net, y, row, site=None):
     """The stand-alone prime codelet (m = 1): the block, then every output
     pair; i Q already formed by the block goes to its pair as it is."""
-    parts, with_i = rader_parts(net, y, row, 1, site)
-    assemble(net, parts)
-    for k, (pk, iq) in with_i.items():
-        pair_i(net, k, pk, iq)
+    assemble(net, rader_block(net, y, row, 1, site))
