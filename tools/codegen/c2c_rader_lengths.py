@@ -244,10 +244,7 @@ RADER_LENGTHS[29].update(
                          sin_tree={2: "2+(0+1)", 3: "(1+2)+0"})},
     site_avx2={k: {"pair_order": v["pair_order"]} for k, v in _S29.items()},
     site_avx2_bwd={k: {"pair_order": _S29[k]["pair_order"]} for k in ("s+", "s-")})
-# 37 in the builds without fused operations only: the fused build's stated
-# counts (9 fused operations fewer, 6 multiplications and 13 additive
-# operations more than this network fused) ask for a fusion still open.
-RADER_LENGTHS[37].update(site={"fuse_y0ab": True, "fuse_y0bb": True}, builds="plain")
+RADER_LENGTHS[37].update(site={"fuse_y0ab": True, "fuse_y0bb": True})
 RADER_LENGTHS[41].update(site={"winograd1": True})
 RADER_LENGTHS[61].update(site={"inner": {12: (3, 4)}}, site_avx2={"inner": {12: (3, 4)}, "split_f": True})
 RADER_LENGTHS[43].update(site={"inner": {14: (2, 7)}})
@@ -263,6 +260,7 @@ RADER_FUSED_COUNTS = {
     41: ((176, 159, 133, 153, 20, 4), {}),
     43: ((165, 110, 134, 312, 21, 21), {"add": 164, "sub": 111}),
     61: ((290, 214, 191, 319, 30, 30), {"add": 286, "sub": 218}),
+    37: ((150, 120, 140, 182, 18, 2), {}),
 }
 
 RADER_PLAIN_COUNTS = {
@@ -300,6 +298,12 @@ RADER_SPLIT_COUNTS = {
 # positive where it can be), the stated splits follow sign choices of their
 # own, value by value, which change no result bit.
 #
+# 37 fused: the stated counts have 9 fused operations fewer and 6
+# multiplications and 13 additive operations more than the network, the
+# other builds' network fused (forming its sine half's first-stage 3-point
+# sine parts apart still leaves 150, 119, 140, 179 of the stated 150, 120,
+# 140, 182); the network runs 10 operations fewer.
+#
 # 43 fused: the stated counts have one additive operation more (587) than
 # the network, which forms each sum once, with the same products and fused
 # operations; the builds without fused operations are stated with the
@@ -310,6 +314,8 @@ RADER_CORRECTED = {
     (23, True): {"add": 84, "sub": 57},
     (29, True): {"add": 97, "sub": 82},
     (31, False): {"add": 113, "sub": 85},
+    (37, True): {"add": 144, "sub": 113, "mul": 134, "fma": 191},
+    (37, False): {"add": 144, "sub": 113, "mul": 134, "fma": 191},
     (41, True): {"add": 177, "sub": 158},
     (41, False): {"add": 177, "sub": 158},
     (43, True): {"add": 158, "sub": 116},
