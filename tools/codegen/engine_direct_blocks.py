@@ -1,0 +1,379 @@
+"""Building blocks of the engine's direct kernels, on a graph of two-lane
+complex vectors.  engine_direct_lengths.py composes them into one
+description per length; engine_direct_kernels.py checks and writes them.
+
+Every operation here is one rounded vector operation in the output, in the
+grouping written, never regrouped.  The forward sign is built in: a product
+by -i s or a rotation by -i carries its sign in the graph, and the backward
+member is the same graph with the sign of every such term reversed, so both
+directions and both layouts come from one description.
+
+Values are node numbers of a Graph:
+    g.add(a, b), g.sub(a, b)   two-lane sum and difference
+    g.mul(a, c)                a times the real constant c in both lanes
+    g.imul(a, s)               i s a forward, -i s a backward (a lane swap of
+                               a lane-pair product)
+    g.rot(a, k)                i a for k = 1, -i a for k = -1 forward, the
+                               opposite backward (a lane swap and a sign flip)
+"""
+
+import os
+import sys
+from decimal import Decimal
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from engine_notw_codelets import PI, _trig  # noqa: E402
+
+
+def cs(e, n):
+    """The doubles nearest to cos and sin of 2 pi e / n."""
+    c, s = _trig(2 * PI * Decimal(e % n) / Decimal(n))
+    return float(c), float(s)
+
+
+class Graph:
+    def __init__(self, n):
+        self.ops, self.index = [], {}
+        self.x = [self.node(("load", j)) for j in range(n)]
+
+    def node(self, op):
+        if op not in self.index:
+            self.index[op] = len(self.ops)
+            self.ops.append(op)
+        return self.index[op]
+
+    def add(self, a, b):
+        return self.node(("add", a, b))
+
+    def sub(self, a, b):
+        return self.node(("sub", a, b))
+
+    def mul(self, a, c):
+        if c == 1.0:
+            return a
+        return self.node(("mul", a, float(c)))
+
+    def imul(self, a, s):
+        return self.node(("imul", a, float(s)))
+
+    def rot(self, a, k):
+        return self.node(("rot", a, k))
+
+    def total(self, terms):
+        """Left-to-right sum of (sign, value) terms; the first sign is +."""
+        acc = terms[0][1]
+        for sign, v in terms[1:]:
+            acc = self.add(acc, v) if sign > 0 else self.sub(acc, v)
+        return acc
+
+    def cmul(self, a, c):
+        """a times a real constant, a negative one held as its magnitude and
+        subtracted by the caller: returns (sign, product)."""
+        return (1, self.mul(a, c)) if c >= 0 else (-1, self.mul(a, -c))
+
+
+def twiddle(g, z, e, n):
+    """W_n^e z: nothing, an exact rotation or negation, or c z - i s z."""
+    e %= n
+    if e == 0:
+        return z
+    if 4 * e % n == 0:
+        q = 4 * e // n
+        if q == 2:
+            return g.mul(z, -1.0)
+        return g.rot(z, -1 if q == 1 else 1)
+    c, s = cs(e, n)
+    return g.add(g.mul(z, c), g.imul(z, -s))
+
+
+def dft2(g, x):
+    return [g.add(x[0], x[1]), g.sub(x[0], x[1])]
+
+
+def dft3(g, x):
+    u, v = g.add(x[1], x[2]), g.sub(x[1], x[2])
+    a = g.sub(x[0], g.mul(u, 0.5))
+    b = g.imul(v, -cs(1, 3)[1])
+    return [g.add(x[0], u), g.add(a, b), g.sub(a, b)]
+
+
+def dft4(g, x):
+    a, b = g.add(x[0], x[2]), g.sub(x[0], x[2])
+    c, d = g.add(x[1], x[3]), g.rot(g.sub(x[1], x[3]), -1)
+    return [g.add(a, c), g.add(b, d), g.sub(a, c), g.sub(b, d)]
+
+
+def odd_parts(g, x):
+    """The sums, cosine parts and -i times the sine parts of the symmetric
+    evaluation of an odd prime length."""
+    p = len(x)
+    h = (p - 1) // 2
+    u = [g.add(x[j], x[p - j]) for j in range(1, h + 1)]
+    v = [g.sub(x[j], x[p - j]) for j in range(1, h + 1)]
+    x0 = g.total([(1, x[0])] + [(1, uj) for uj in u])
+    A, B = [], []
+    for k in range(1, h + 1):
+        A.append(g.total([(1, x[0])] + [g.cmul(u[j - 1], cs(j * k, p)[0]) for j in range(1, h + 1)]))
+        B.append(g.total([(1, g.imul(v[j - 1], -cs(j * k, p)[1])) for j in range(1, h + 1)]))
+    return x0, A, B
+
+
+def join(g, x0, A, B):
+    """Output 0, then A_k + B_k at k and A_k - B_k at p - k."""
+    p = 2 * len(A) + 1
+    out = [x0] + [None] * (p - 1)
+    for k in range(1, len(A) + 1):
+        out[k], out[p - k] = g.add(A[k - 1], B[k - 1]), g.sub(A[k - 1], B[k - 1])
+    return out
+
+
+def odd(g, x):
+    return join(g, *odd_parts(g, x))
+
+
+RHO5 = 0.5590169943749475
+
+
+def quarter5_parts(g, x):
+    u1, u2 = g.add(x[1], x[4]), g.add(x[2], x[3])
+    v1, v2 = g.sub(x[1], x[4]), g.sub(x[2], x[3])
+    s = g.add(u1, u2)
+    t = g.sub(x[0], g.mul(s, 0.25))
+    d = g.mul(g.sub(u1, u2), RHO5)
+    s1, s2 = cs(1, 5)[1], cs(2, 5)[1]
+    b1 = g.add(g.imul(v1, -s1), g.imul(v2, -s2))
+    b2 = g.sub(g.imul(v1, -s2), g.imul(v2, -s1))
+    return g.add(x[0], s), [g.add(t, d), g.sub(t, d)], [b1, b2]
+
+
+def quarter5(g, x):
+    return join(g, *quarter5_parts(g, x))
+
+
+def dft8(g, x):
+    """2 x 4, first stage DFT-2, twiddles by two products each."""
+    c = cs(1, 8)[0]
+    p = [g.add(x[j], x[j + 4]) for j in range(4)]
+    q = [g.sub(x[j], x[j + 4]) for j in range(4)]
+    w1 = g.add(g.mul(q[1], c), g.imul(q[1], -c))
+    w3 = g.sub(g.imul(q[3], -c), g.mul(q[3], c))
+    E, O = dft4(g, p), dft4(g, [q[0], w1, g.rot(q[2], -1), w3])
+    return [E[k // 2] if k % 2 == 0 else O[k // 2] for k in range(8)]
+
+
+def dft16(g, z):
+    """2 x 8: the even half 2 x 4, the odd half in cosine-sine form."""
+    c, c8, s8 = cs(1, 8)[0], cs(1, 16)[0], cs(1, 16)[1]
+    u = [g.add(z[m], z[m + 8]) for m in range(8)]
+    v = [g.sub(z[m], z[m + 8]) for m in range(8)]
+    p = [g.add(u[m], u[m + 4]) for m in range(4)]
+    q = [g.sub(u[m], u[m + 4]) for m in range(4)]
+    X = [None] * 16
+    a, b = g.add(p[0], p[2]), g.add(p[1], p[3])
+    X[0], X[8] = g.add(a, b), g.sub(a, b)
+    a, b = g.sub(p[0], p[2]), g.rot(g.sub(p[1], p[3]), -1)
+    X[4], X[12] = g.add(a, b), g.sub(a, b)
+    g1, g3 = g.mul(q[1], c), g.mul(q[3], -c)
+    t1, t2 = g.add(g1, g3), g.sub(g3, g1)
+    a, b = g.add(q[0], t1), g.rot(g.sub(t2, q[2]), 1)
+    X[2], X[14] = g.add(a, b), g.sub(a, b)
+    a, b = g.sub(q[0], t1), g.rot(g.add(q[2], t2), 1)
+    X[6], X[10] = g.add(a, b), g.sub(a, b)
+    cv2, cv6 = g.mul(v[2], c), g.mul(v[6], -c)
+    r1, r2 = g.add(cv2, cv6), g.sub(cv6, cv2)
+    al, be = g.add(v[0], r1), g.sub(v[0], r1)
+    ga, de = g.sub(r2, v[4]), g.add(v[4], r2)
+    P1 = g.sub(g.mul(v[1], c8), g.mul(v[5], s8))
+    P2 = g.sub(g.mul(v[1], -s8), g.mul(v[5], c8))
+    P3 = g.sub(g.mul(v[3], s8), g.mul(v[7], c8))
+    P4 = g.sub(g.mul(v[3], -c8), g.mul(v[7], s8))
+    for k, re, im, sign in ((1, g.add(al, g.add(P1, P3)), g.add(ga, g.add(P2, P4)), 1),
+                            (7, g.sub(al, g.add(P1, P3)), g.sub(ga, g.add(P2, P4)), -1),
+                            (3, g.sub(be, g.sub(P2, P4)), g.sub(g.sub(P1, P3), de), -1),
+                            (5, g.add(be, g.sub(P2, P4)), g.add(de, g.sub(P1, P3)), -1)):
+        r = g.rot(im, sign)
+        X[k], X[16 - k] = g.add(re, r), g.sub(re, r)
+    return X
+
+
+def dft9(reps):
+    """The 3 x 3 split whose output class rho is evaluated at reps[rho]."""
+    def run(g, y):
+        o = [dft3(g, [y[m], y[m + 3], y[m + 6]]) for m in range(3)]
+        X = [None] * 9
+        for rho in range(3):
+            r = reps[rho]
+            col = [o[0][rho]] + [twiddle(g, o[m][rho], m * r, 9) for m in (1, 2)]
+            for mu, val in enumerate(dft3(g, col)):
+                X[(r + 3 * mu) % 9] = val
+        return X
+    return run
+
+
+def conv13(g, x):
+    """The convolution form over the multiplicative group modulo 13."""
+    sg = cs(1, 6)[1]
+    groups = ((1, 3, 9), (12, 10, 4), (5, 2, 6), (8, 11, 7))
+    s, c, t = [], [], []
+    for e0, e1, e2 in groups:
+        w = g.add(x[e1], x[e2])
+        s.append(g.add(x[e0], w))
+        c.append(g.sub(x[e0], g.mul(w, 0.5)))
+        t.append(g.mul(g.sub(x[e1], x[e2]), sg))
+    s01, s23 = g.add(s[0], s[1]), g.add(s[2], s[3])
+    E = g.add(s01, s23)
+    X = [g.add(x[0], E)] + [None] * 12
+    z = g.sub(x[0], g.mul(E, 0.08333333333333333))
+    u = g.mul(g.sub(s01, s23), 0.3004626062886657)
+    c01, c23, t01, t23 = g.add(c[0], c[1]), g.add(c[2], c[3]), g.add(t[0], t[1]), g.add(t[2], t[3])
+    P, Q = g.add(c01, c23), g.add(t01, t23)
+    r1 = g.add(g.mul(P, 0.15180597207438773), g.mul(Q, 0.5814344829416822))
+    r2 = g.sub(g.mul(P, 0.5035370328637666), g.mul(Q, 0.13146782826261083))
+    P_, Q_ = g.sub(c01, c23), g.sub(t23, t01)
+    w1 = g.add(g.mul(P_, 0.5165207806234897), g.mul(Q_, 0.30711137115908277))
+    w2 = g.sub(g.mul(P_, 0.26596624921483725), g.mul(Q_, 0.4473201176025111))
+    y1, y2 = g.sub(z, g.mul(r1, 0.5)), g.sub(u, g.mul(w1, 0.5))
+    zr, wu, y12p, y2mw, y2pw, y12m = g.add(z, r1), g.add(w1, u), g.add(y1, r2), g.sub(y2, w2), g.add(y2, w2), \
+        g.sub(y1, r2)
+    A = {1: g.add(zr, wu), 5: g.sub(zr, wu), 2: g.sub(y12p, y2mw), 3: g.add(y12p, y2mw), 4: g.add(y12m, y2pw),
+         6: g.sub(y12m, y2pw)}
+    d01, d32 = g.sub(s[0], s[1]), g.sub(s[3], s[2])
+    a1 = g.add(g.mul(d01, -0.1741386011521359), g.mul(d32, 0.5751407294740031))
+    a2 = g.add(g.mul(d01, 0.5751407294740031), g.mul(d32, 0.1741386011521359))
+    c0m1, t2m3, t1m0, c3m2 = g.sub(c[0], c[1]), g.sub(t[2], t[3]), g.sub(t[1], t[0]), g.sub(c[3], c[2])
+    m1, m2, m3, m4 = g.add(c0m1, t2m3), g.sub(t1m0, c3m2), g.sub(c0m1, t2m3), g.add(t1m0, c3m2)
+    g1 = g.add(g.mul(m1, -0.31378278210316923), g.mul(m2, 0.5124953431658732))
+    g2 = g.add(g.mul(m1, 0.5124953431658732), g.mul(m2, 0.31378278210316923))
+    g3 = g.add(g.mul(m3, 0.02319821121153658), g.mul(m4, 0.6004772719326652))
+    g4 = g.add(g.mul(m3, -0.6004772719326652), g.mul(m4, 0.02319821121153658))
+    g13m, g24, g13 = g.sub(g1, g3), g.add(g2, g4), g.add(g1, g3)
+    b1 = g.sub(g.mul(g13m, sg), g.mul(g24, 0.5))
+    b2 = g.sub(a1, g.mul(g13, 0.5))
+    b3 = g.mul(g.sub(g4, g2), sg)
+    b4 = g.sub(g.mul(g13m, -0.4330127018922193), g.mul(g24, 0.7499999999999999))
+    b5 = g.add(g.mul(b1, 0.5), a2)
+    for k, sign, im in ((1, 1, g.add(a1, g13)), (2, 1, g.sub(b1, a2)), (3, 1, g.add(b2, b3)),
+                        (4, -1, g.sub(b2, b3)), (5, -1, g.add(b5, b4)), (6, 1, g.sub(b4, b5))):
+        r = g.rot(im, sign)
+        X[k], X[13 - k] = g.add(A[k], r), g.sub(A[k], r)
+    return X
+
+
+def _inverse(a, m):
+    return next(i for i in range(m) if a * i % m == 1)
+
+
+def pfa(a, b, first, second):
+    """Prime-factor split n = a b, first stage DFT-a; second may be a list of
+    one sub-transform per first-stage output."""
+    def run(g, x):
+        n = a * b
+        Y = [first(g, [x[(b * j1 + a * j2) % n] for j1 in range(a)]) for j2 in range(b)]
+        X = [None] * n
+        ea, eb = b * _inverse(b, a), a * _inverse(a, b)
+        for k1 in range(a):
+            f = second[k1] if isinstance(second, list) else second
+            for k2, val in enumerate(f(g, [Y[j2][k1] for j2 in range(b)])):
+                X[(ea * k1 + eb * k2) % n] = val
+        return X
+    return run
+
+
+def ct(a, b, first, second):
+    """Cooley-Tukey split n = a b, first stage DFT-a over stride b."""
+    def run(g, x):
+        n = a * b
+        Y = [first(g, [x[j2 + b * j1] for j1 in range(a)]) for j2 in range(b)]
+        X = [None] * n
+        for k1 in range(a):
+            col = [twiddle(g, Y[j2][k1], j2 * k1, n) for j2 in range(b)]
+            for k2, val in enumerate(second(g, col)):
+                X[k1 + a * k2] = val
+        return X
+    return run
+
+
+
+def pair_rotation(g, S, T, e, n):
+    """(cos S - sin T, sin S + cos T) at the angle 2 pi e / n; two products
+    where cos and sin are equal."""
+    c, s = cs(e, n)
+    if c == s:
+        cS, cT = g.mul(S, c), g.mul(T, c)
+        return g.sub(cS, cT), g.add(cS, cT)
+    return g.sub(g.mul(S, c), g.mul(T, s)), g.add(g.mul(S, s), g.mul(T, c))
+
+
+def pair_group(g, a, b, r, n):
+    """Sixteen inputs a[m] = x[8m' + r], b[m] = x[n - 8m' - r] (m' the stride
+    n / 8): G_r[k] and H_r[k], k = 0..7, the group's contribution to X[k]
+    and i times the difference of its two twiddled 8-point transforms."""
+    c = cs(1, 8)[0]
+    e = [g.add(a[m], b[m]) for m in range(8)]
+    f = [g.rot(g.sub(a[m], b[m]), 1) for m in range(8)]
+    E, E_ = [g.add(e[m], e[m + 4]) for m in range(4)], [g.sub(e[m], e[m + 4]) for m in range(4)]
+    F, F_ = [g.add(f[m], f[m + 4]) for m in range(4)], [g.sub(f[m], f[m + 4]) for m in range(4)]
+    S, T = [None] * 8, [None] * 8
+    e02, e13, f02, f13 = g.add(E[0], E[2]), g.add(E[1], E[3]), g.add(F[0], F[2]), g.add(F[1], F[3])
+    S[0], S[4], T[0], T[4] = g.add(e02, e13), g.sub(e02, e13), g.add(f02, f13), g.sub(f02, f13)
+    e02, e13, f02, f13 = g.sub(E[0], E[2]), g.sub(E[1], E[3]), g.sub(F[0], F[2]), g.sub(F[1], F[3])
+    S[2], S[6], T[2], T[6] = g.sub(e02, f13), g.add(e02, f13), g.add(f02, e13), g.sub(f02, e13)
+    cE1, cF1, mcE3, cF3 = g.mul(E_[1], c), g.mul(F_[1], c), g.mul(E_[3], -c), g.mul(F_[3], c)
+    R1, I1, R3, I3 = g.sub(cE1, cF1), g.add(cE1, cF1), g.sub(mcE3, cF3), g.add(mcE3, cF3)
+    A1, B1, A2, B2 = g.sub(E_[0], F_[2]), g.add(F_[0], E_[2]), g.add(E_[0], F_[2]), g.sub(F_[0], E_[2])
+    R13, I13m, I13, R13m = g.add(R1, R3), g.sub(I1, I3), g.add(I1, I3), g.sub(R1, R3)
+    S[1], T[1], S[5], T[5] = g.add(A1, R13), g.add(B1, I13m), g.sub(A1, R13), g.sub(B1, I13m)
+    S[7], T[7], S[3], T[3] = g.add(A2, I13), g.sub(B2, R13m), g.sub(A2, I13), g.add(B2, R13m)
+    G, H = [S[0]], [T[0]]
+    for k in range(1, 8):
+        gk, hk = pair_rotation(g, S[k], T[k], r * k, n)
+        G.append(gk)
+        H.append(hk)
+    return G, H
+
+
+def dft64(g, x):
+    """A DFT-16 over every fourth input and three pair groups, no complex
+    twiddle product."""
+    c = cs(1, 8)[0]
+    U = dft16(g, [x[4 * m] for m in range(16)])
+    GH = {r: pair_group(g, [x[8 * m + r] for m in range(8)], [x[64 - 8 * m - r] for m in range(8)], r, 64)
+          for r in (1, 2, 3)}
+    X = [None] * 64
+    for k in range(8):
+        (G1, H1), (G2, H2), (G3, H3) = [(GH[r][0][k], GH[r][1][k]) for r in (1, 2, 3)]
+        Z = [g.add(U[k], G2), g.sub(U[k + 8], H2), g.sub(U[k], G2), g.add(U[k + 8], H2)]
+        p, q = g.mul(g.sub(G1, G3), c), g.mul(g.add(H1, H3), c)
+        O = [(1, g.add(G1, G3)), (1, g.sub(p, q)), (1, g.sub(H3, H1)), (-1, g.add(p, q))]
+        for t in range(4):
+            sign, o = O[t]
+            X[k + 8 * t] = g.add(Z[t], o) if sign > 0 else g.sub(Z[t], o)
+            X[k + 8 * t + 32] = g.sub(Z[t], o) if sign > 0 else g.add(Z[t], o)
+    return X
+
+
+def dft128(g, x):
+    """The length-64 evaluation over the even inputs and four pair groups
+    over the odd ones, joined in one addition and subtraction per pair."""
+    c, c8, s8 = cs(1, 8)[0], cs(1, 16)[0], cs(1, 16)[1]
+    Ev = dft64(g, [x[2 * j] for j in range(64)])
+    GH = {r: pair_group(g, [x[16 * m + r] for m in range(8)], [x[128 - 16 * m - r] for m in range(8)], r, 128)
+          for r in (1, 3, 5, 7)}
+    X = [None] * 128
+    for k in range(8):
+        (G1, H1), (G3, H3), (G5, H5), (G7, H7) = [(GH[r][0][k], GH[r][1][k]) for r in (1, 3, 5, 7)]
+        KG, KH, LG, LH = g.add(G1, G7), g.sub(H1, H7), g.sub(G1, G7), g.add(H1, H7)
+        MG, MH, NG, NH = g.add(G3, G5), g.sub(H3, H5), g.sub(G3, G5), g.add(H3, H5)
+        p, q = g.mul(g.sub(KG, MG), c), g.mul(g.add(KH, MH), c)
+        od = {0: (1, g.add(KG, MG)), 16: (1, g.sub(p, q)), 32: (1, g.sub(MH, KH)), 48: (-1, g.add(p, q))}
+        P1, P2, Q1, Q2 = g.sub(LG, NH), g.sub(LH, NG), g.add(LG, NH), g.add(LH, NG)
+        a, b = g.sub(g.mul(P1, c8), g.mul(P2, s8)), g.add(g.mul(P1, s8), g.mul(P2, c8))
+        od[8], od[40] = (1, a), (-1, b)
+        a, b = g.sub(g.mul(Q1, s8), g.mul(Q2, c8)), g.add(g.mul(Q1, c8), g.mul(Q2, s8))
+        od[24], od[56] = (1, a), (-1, b)
+        for t in range(8):
+            sign, o = od[8 * t]
+            ev = Ev[k + 8 * t]
+            X[k + 8 * t] = g.add(ev, o) if sign > 0 else g.sub(ev, o)
+            X[k + 8 * t + 64] = g.sub(ev, o) if sign > 0 else g.add(ev, o)
+    return X

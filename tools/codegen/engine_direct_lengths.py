@@ -1,0 +1,65 @@
+"""The engine's direct kernels, one description per length, in the order of
+the length index (1 to 45).  A description is a function of (graph, inputs)
+that returns the outputs, composed from engine_direct_blocks.py; every
+member of a length (strided and contiguous, forward and backward) is written
+from it by engine_direct_kernels.py.
+"""
+
+from engine_direct_blocks import (conv13, ct, dft2, dft3, dft4, dft8, dft9, dft16, dft64, dft128, odd, pfa,
+                                  quarter5)
+
+dft9_012, dft9_042, dft9_015, dft9_075 = dft9((0, 1, 2)), dft9((0, 4, 2)), dft9((0, 1, 5)), dft9((0, 7, 5))
+dft6 = pfa(3, 2, dft3, dft2)
+# The sums of length 30 take the plain 5-point form, its differences the
+# quarter form, as length 10 does.
+dft15_30 = [pfa(5, 3, odd, dft3), pfa(5, 3, quarter5, dft3)]
+dft18 = pfa(2, 9, dft2, dft9_042)
+dft25 = ct(5, 5, quarter5, quarter5)
+
+LENGTHS = {
+    2: dft2,
+    3: dft3,
+    4: dft4,
+    5: odd,
+    6: dft6,
+    7: odd,
+    8: dft8,
+    9: dft9_012,
+    10: pfa(2, 5, dft2, [odd, quarter5]),
+    11: odd,
+    12: pfa(4, 3, dft4, dft3),
+    13: conv13,
+    14: pfa(2, 7, dft2, odd),
+    15: pfa(3, 5, dft3, quarter5),
+    16: dft16,
+    18: dft18,
+    20: pfa(4, 5, dft4, odd),
+    21: pfa(3, 7, dft3, odd),
+    22: pfa(2, 11, dft2, odd),
+    24: pfa(3, 8, dft3, dft8),
+    25: dft25,
+    26: pfa(13, 2, conv13, dft2),
+    27: ct(9, 3, dft9_012, dft3),
+    28: pfa(7, 4, odd, dft4),
+    30: pfa(2, 15, dft2, dft15_30),
+    32: ct(4, 8, dft4, dft8),
+    33: pfa(3, 11, dft3, odd),
+    35: pfa(7, 5, odd, quarter5),
+    36: ct(3, 12, dft3, pfa(3, 4, dft3, dft4)),
+    39: pfa(13, 3, conv13, dft3),
+    40: pfa(5, 8, quarter5, dft8),
+    42: pfa(6, 7, dft6, odd),
+    44: pfa(4, 11, dft4, odd),
+    45: pfa(5, 9, quarter5, dft9_015),
+    48: pfa(16, 3, dft16, dft3),
+    49: ct(7, 7, odd, odd),
+    50: pfa(25, 2, dft25, dft2),
+    52: pfa(13, 4, conv13, dft4),
+    54: ct(3, 18, dft3, dft18),
+    55: pfa(11, 5, odd, quarter5),
+    56: pfa(8, 7, dft8, odd),
+    60: pfa(4, 15, dft4, pfa(3, 5, dft3, quarter5)),
+    63: pfa(9, 7, dft9_075, odd),
+    64: dft64,
+    128: dft128,
+}
