@@ -15,6 +15,7 @@ Values are node numbers of a Graph:
                                a lane-pair product)
     g.rot(a, k)                i a for k = 1, -i a for k = -1 forward, the
                                opposite backward (a lane swap and a sign flip)
+    g.neg(a)                   -a (two sign flips)
 """
 
 import os
@@ -59,6 +60,9 @@ class Graph:
     def rot(self, a, k):
         return self.node(("rot", a, k))
 
+    def neg(self, a):
+        return self.node(("neg", a))
+
     def total(self, terms):
         """Left-to-right sum of (sign, value) terms; the first sign is +."""
         acc = terms[0][1]
@@ -80,7 +84,7 @@ def twiddle(g, z, e, n):
     if 4 * e % n == 0:
         q = 4 * e // n
         if q == 2:
-            return g.mul(z, -1.0)
+            return g.neg(z)
         return g.rot(z, -1 if q == 1 else 1)
     c, s = cs(e, n)
     return g.add(g.mul(z, c), g.imul(z, -s))
@@ -134,20 +138,71 @@ def odd(g, x):
 RHO5 = 0.5590169943749475
 
 
-def quarter5_parts(g, x):
+def quarter5_parts(g, x, real_sines=False):
+    """Output 0, the cosine parts A_1, A_2 and the sine parts: -i B_k, or
+    with real_sines B_k itself, a sum of real products."""
     u1, u2 = g.add(x[1], x[4]), g.add(x[2], x[3])
     v1, v2 = g.sub(x[1], x[4]), g.sub(x[2], x[3])
     s = g.add(u1, u2)
     t = g.sub(x[0], g.mul(s, 0.25))
     d = g.mul(g.sub(u1, u2), RHO5)
     s1, s2 = cs(1, 5)[1], cs(2, 5)[1]
-    b1 = g.add(g.imul(v1, -s1), g.imul(v2, -s2))
-    b2 = g.sub(g.imul(v1, -s2), g.imul(v2, -s1))
+    if real_sines:
+        b1 = g.add(g.mul(v1, s1), g.mul(v2, s2))
+        b2 = g.sub(g.mul(v1, s2), g.mul(v2, s1))
+    else:
+        b1 = g.add(g.imul(v1, -s1), g.imul(v2, -s2))
+        b2 = g.sub(g.imul(v1, -s2), g.imul(v2, -s1))
     return g.add(x[0], s), [g.add(t, d), g.sub(t, d)], [b1, b2]
 
 
 def quarter5(g, x):
     return join(g, *quarter5_parts(g, x))
+
+
+def dft25(reps):
+    """5 x 5 with the twiddles of each pair of frequencies shared: reps[q-1]
+    is the frequency of the pair {q, 5 - q} whose column values are turned
+    by W_25^(c r) as a pair rotation of their cosine and sine parts; the
+    other frequency of the pair follows from the same products."""
+    def run(g, x):
+        cols = [quarter5_parts(g, [x[c + 5 * j] for j in range(5)], True) for c in range(5)]
+        X = [None] * 25
+        for m, val in enumerate(quarter5(g, [col[0] for col in cols])):
+            X[5 * m] = val
+        for q, r in zip((1, 2), reps):
+            sigma = 1 if r == q else -1  # column output r is A - i (sigma B)
+            P, R = [], []
+            for c, col in enumerate(cols):
+                a, b = col[1][q - 1], col[2][q - 1]
+                if c == 0:
+                    P.append(a)
+                    R.append(b if sigma > 0 else None)
+                    continue
+                cc, ss = cs(c * r, 25)
+                if sigma > 0:
+                    P.append(g.sub(g.mul(a, cc), g.mul(b, ss)))
+                    R.append(g.add(g.mul(a, ss), g.mul(b, cc)))
+                else:
+                    P.append(g.add(g.mul(a, cc), g.mul(b, ss)))
+                    R.append(g.sub(g.mul(a, ss), g.mul(b, cc)))
+            if R[0] is None:
+                # The untwiddled column 0 enters with -B: negate once, exactly.
+                R[0] = g.neg(cols[0][2][q - 1])
+            CP0, CP, SP = quarter5_parts(g, P, True)
+            CR0, CR, SR = quarter5_parts(g, R, True)
+            # E - i F at X[r + 5 m], E + i F at X[25 - r - 5 m]; parts 3 and 4
+            # are the mirrors of 2 and 1 with the sine parts negated.
+            EF = [(CP0, CR0)]
+            for m in (1, 2):
+                EF.append((g.sub(CP[m - 1], SR[m - 1]), g.add(SP[m - 1], CR[m - 1])))
+            for m in (2, 1):
+                EF.append((g.add(CP[m - 1], SR[m - 1]), g.sub(CR[m - 1], SP[m - 1])))
+            for m, (e, f) in enumerate(EF):
+                rf = g.rot(f, -1)
+                X[(r + 5 * m) % 25], X[(25 - r - 5 * m) % 25] = g.add(e, rf), g.sub(e, rf)
+        return X
+    return run
 
 
 def dft8(g, x):
@@ -376,4 +431,122 @@ def dft128(g, x):
             ev = Ev[k + 8 * t]
             X[k + 8 * t] = g.add(ev, o) if sign > 0 else g.sub(ev, o)
             X[k + 8 * t + 64] = g.sub(ev, o) if sign > 0 else g.add(ev, o)
+    return X
+
+
+def dft32(g, x):
+    """4 x 8, first stage DFT-4, the twiddles of the rows j and 8 - j taken
+    as a pair through their sums and i times their differences."""
+    c8 = cs(1, 8)[0]
+    z = {0: dft4(g, [x[8 * m] for m in range(4)])}
+    # Row 4: W_8 and W_8^3 on the two odd differences, shared by k1 = 1, 3.
+    s0, s1 = g.add(x[4], x[20]), g.add(x[12], x[28])
+    wa, wb = twiddle(g, g.sub(x[4], x[20]), 1, 8), twiddle(g, g.sub(x[12], x[28]), 3, 8)
+    z[4] = [g.add(s0, s1), g.add(wa, wb), g.rot(g.sub(s0, s1), -1), g.rot(g.sub(wa, wb), -1)]
+    # Rows j and 8 - j: P + Q and i (P - Q), Q the DFT-4 of row 8 - j taken
+    # from x[32 - j], which is W_4^k1 times its row's output k1.
+    pair = {}
+    for j in (1, 2, 3):
+        u = [x[j + 8 * m] for m in range(4)]
+        y = [x[(32 - j + 8 * m) % 32] for m in range(4)]
+        sums = dft4(g, [g.add(u[m], y[m]) for m in range(4)])
+        difs = dft4(g, [g.rot(g.sub(u[m], y[m]), 1) for m in range(4)])
+        pair[j] = (sums, difs)
+    X = [None] * 32
+    for k1 in range(4):
+        S, D = {}, {}
+        for j in (1, 2, 3):
+            a, b = pair[j][0][k1], pair[j][1][k1]
+            if k1 == 0:
+                S[j], D[j] = a, b
+                continue
+            c, s = cs(j * k1, 32)
+            if c == s:
+                ca, cb = g.mul(a, c), g.mul(b, c)
+                S[j], D[j] = g.sub(ca, cb), g.add(ca, cb)
+            else:
+                S[j], D[j] = g.sub(g.mul(a, c), g.mul(b, s)), g.add(g.mul(a, s), g.mul(b, c))
+        # The DFT-8 over z_0 .. z_7 from z_0, z_4 and the partners' S and D.
+        e0, e1 = g.add(z[0][k1], z[4][k1]), g.sub(z[0][k1], z[4][k1])
+        p, q = g.mul(g.sub(S[1], S[3]), c8), g.mul(g.add(D[1], D[3]), c8)
+        a, b = g.add(e0, S[2]), g.add(S[1], S[3])
+        X[k1], X[k1 + 16] = g.add(a, b), g.sub(a, b)
+        a, b = g.sub(e0, S[2]), g.sub(D[3], D[1])
+        X[k1 + 8], X[k1 + 24] = g.add(a, b), g.sub(a, b)
+        a, b = g.sub(e1, D[2]), g.sub(p, q)
+        X[k1 + 4], X[k1 + 20] = g.add(a, b), g.sub(a, b)
+        a, b = g.add(e1, D[2]), g.add(p, q)
+        X[k1 + 12], X[k1 + 28] = g.sub(a, b), g.add(a, b)
+    return X
+
+
+def _dft4_parts(g, A, B):
+    """The DFT-4 of z_m = A_m - i B_m as the parts (A, B) of its outputs:
+    its rotations exchange the parts with a change of sign."""
+    a02, s02, a13, s13 = g.add(A[0], A[2]), g.sub(A[0], A[2]), g.add(A[1], A[3]), g.sub(A[1], A[3])
+    b02, t02, b13, t13 = g.add(B[0], B[2]), g.sub(B[0], B[2]), g.add(B[1], B[3]), g.sub(B[1], B[3])
+    return [(g.add(a02, a13), g.add(b02, b13)), (g.sub(s02, t13), g.add(t02, s13)),
+            (g.sub(a02, a13), g.sub(b02, b13)), (g.add(s02, t13), g.sub(t02, s13))]
+
+
+def _dft3_parts(g, A, B):
+    """The DFT-3 of z_m = A_m - i B_m as parts."""
+    h = cs(1, 3)[1]
+    ua, ub = g.add(A[1], A[2]), g.add(B[1], B[2])
+    ra, rb = g.sub(A[0], g.mul(ua, 0.5)), g.sub(B[0], g.mul(ub, 0.5))
+    da, db = g.mul(g.sub(A[1], A[2]), h), g.mul(g.sub(B[1], B[2]), h)
+    return [(g.add(A[0], ua), g.add(B[0], ub)), (g.sub(ra, db), g.add(rb, da)), (g.add(ra, db), g.sub(rb, da))]
+
+
+def dft36(g, x):
+    """3 x 12 in cosine-sine form: every value before the output pairs has
+    real coefficients, and the factor -i enters only when a pair is joined."""
+    h = cs(1, 3)[1]
+    sig, R, V = [], [], []
+    for j in range(12):
+        u = g.add(x[j + 12], x[j + 24])
+        sig.append(g.add(x[j], u))
+        R.append(g.sub(x[j], g.mul(u, 0.5)))
+        V.append(g.mul(g.sub(x[j + 12], x[j + 24]), h))
+    A, B = [R[0]], [V[0]]
+    for j in range(1, 12):
+        if j == 9:
+            A.append(g.neg(V[9]))
+            B.append(R[9])
+            continue
+        c, s = cs(j, 36)
+        A.append(g.sub(g.mul(R[j], c), g.mul(V[j], s)))
+        B.append(g.add(g.mul(R[j], s), g.mul(V[j], c)))
+    X = [None] * 36
+
+    def pair(k, C, S):
+        r = g.rot(S, -1)
+        X[k], X[(36 - k) % 36] = g.add(C, r), g.sub(C, r)
+
+    # X[3m]: the DFT-12 of the sums, 3 x 4 prime-factor, DFT-3 first; its
+    # DFT-3s keep their outputs 1 and 2 as the parts r -/+ i t.
+    o, r, t = [], [], []
+    for j2 in range(4):
+        a, b, c = (sig[(4 * j1 + 3 * j2) % 12] for j1 in range(3))
+        u = g.add(b, c)
+        o.append(g.add(a, u))
+        r.append(g.sub(a, g.mul(u, 0.5)))
+        t.append(g.mul(g.sub(b, c), h))
+    m_of = lambda k1, k2: (4 * k1 + 9 * k2) % 12  # m = k1 mod 3, m = k2 mod 4
+    e02, e13 = g.add(o[0], o[2]), g.add(o[1], o[3])
+    X[0], X[18] = g.add(e02, e13), g.sub(e02, e13)
+    pair(3 * m_of(0, 1), g.sub(o[0], o[2]), g.sub(o[1], o[3]))
+    for k2, C, S in ((0, g.add(g.add(r[0], r[2]), g.add(r[1], r[3])), g.add(g.add(t[0], t[2]), g.add(t[1], t[3]))),
+                     (2, g.sub(g.add(r[0], r[2]), g.add(r[1], r[3])), g.sub(g.add(t[0], t[2]), g.add(t[1], t[3]))),
+                     (1, g.sub(g.sub(r[0], r[2]), g.sub(t[1], t[3])), g.add(g.sub(r[1], r[3]), g.sub(t[0], t[2]))),
+                     (3, g.add(g.sub(r[0], r[2]), g.sub(t[1], t[3])), g.sub(g.sub(t[0], t[2]), g.sub(r[1], r[3])))):
+        pair(3 * m_of(1, k2), C, S)
+    # X[1 + 3m] and X[35 - 3m]: the DFT-12 of A_j - i B_j in parts, 4 x 3
+    # prime-factor, DFT-4 first.
+    Y = [_dft4_parts(g, [A[(3 * j1 + 4 * j2) % 12] for j1 in range(4)], [B[(3 * j1 + 4 * j2) % 12] for j1 in range(4)])
+         for j2 in range(3)]
+    for k1 in range(4):
+        for k2, (P, Q) in enumerate(_dft3_parts(g, [Y[j2][k1][0] for j2 in range(3)],
+                                                [Y[j2][k1][1] for j2 in range(3)])):
+            pair(1 + 3 * ((9 * k1 + 4 * k2) % 12), P, Q)
     return X

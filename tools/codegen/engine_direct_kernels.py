@@ -23,9 +23,12 @@ from engine_direct_blocks import Graph, cs  # noqa: E402
 from engine_direct_lengths import LENGTHS  # noqa: E402
 
 
-def build(n):
+def build(n, backward):
+    desc = LENGTHS[n]
+    if isinstance(desc, tuple):
+        desc = desc[1 if backward else 0]
     g = Graph(n)
-    outs = LENGTHS[n](g, list(g.x))
+    outs = desc(g, list(g.x))
     if len(outs) != n or any(not isinstance(o, int) for o in outs):
         raise SystemExit("length %d: the description gives no complete output" % n)
     return g, outs
@@ -51,6 +54,8 @@ def evaluate(g, outs, x, backward):
         elif kind == "imul":
             s = sign * op[2]
             val.append((a[1] * -s, a[0] * s))
+        elif kind == "neg":
+            val.append((-a[0], -a[1]))
         else:
             k = sign * op[2]
             val.append((-a[1], a[0]) if k > 0 else (a[1], -a[0]))
@@ -127,6 +132,9 @@ def emit_body(g, outs, backward):
             s = sign * op[2]
             lines.append("const __m128d v%d = _mm_mul_pd(_mm_shuffle_pd(v%d, v%d, 1), %s);" %
                          (v, op[1], op[1], k(-s, s)))
+        elif kind == "neg":
+            counts["flip"] += 2
+            lines.append("const __m128d v%d = _mm_xor_pd(v%d, %s);" % (v, op[1], k(-0.0, -0.0)))
         else:
             counts["swap"] += 1
             counts["flip"] += 1
@@ -162,8 +170,8 @@ def main():
     lengths = sorted(LENGTHS)
     summary, bodies, members = [], [], []
     for n in lengths:
-        g, outs = build(n)
         for backward in ([False] if n == 2 else [False, True]):
+            g, outs = build(n, backward)
             check(n, g, outs, backward)
             body, counts = emit_body(g, outs, backward)
             sfx = "" if n == 2 else ("_bwd" if backward else "_fwd")

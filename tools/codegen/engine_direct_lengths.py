@@ -2,11 +2,13 @@
 the length index (1 to 45).  A description is a function of (graph, inputs)
 that returns the outputs, composed from engine_direct_blocks.py; every
 member of a length (strided and contiguous, forward and backward) is written
-from it by engine_direct_kernels.py.
+from it by engine_direct_kernels.py.  A pair (forward, backward) serves the
+lengths whose backward kernel is not the conjugate twin of the forward one;
+the backward entry is then written as the forward graph whose twin it is.
 """
 
-from engine_direct_blocks import (conv13, ct, dft2, dft3, dft4, dft8, dft9, dft16, dft64, dft128, odd, pfa,
-                                  quarter5)
+from engine_direct_blocks import (conv13, ct, dft2, dft3, dft4, dft8, dft9, dft16, dft25, dft32, dft36, dft64,
+                                  dft128, odd, pfa, quarter5)
 
 dft9_012, dft9_042, dft9_015, dft9_075 = dft9((0, 1, 2)), dft9((0, 4, 2)), dft9((0, 1, 5)), dft9((0, 7, 5))
 dft6 = pfa(3, 2, dft3, dft2)
@@ -14,7 +16,8 @@ dft6 = pfa(3, 2, dft3, dft2)
 # quarter form, as length 10 does.
 dft15_30 = [pfa(5, 3, odd, dft3), pfa(5, 3, quarter5, dft3)]
 dft18 = pfa(2, 9, dft2, dft9_042)
-dft25 = ct(5, 5, quarter5, quarter5)
+# Frequencies 1 and 2 carry the shared twiddles forward, 4 and 2 backward.
+dft25_f, dft25_b = dft25((1, 2)), dft25((4, 2))
 
 LENGTHS = {
     2: dft2,
@@ -37,15 +40,15 @@ LENGTHS = {
     21: pfa(3, 7, dft3, odd),
     22: pfa(2, 11, dft2, odd),
     24: pfa(3, 8, dft3, dft8),
-    25: dft25,
+    25: (dft25_f, dft25_b),
     26: pfa(13, 2, conv13, dft2),
     27: ct(9, 3, dft9_012, dft3),
     28: pfa(7, 4, odd, dft4),
     30: pfa(2, 15, dft2, dft15_30),
-    32: ct(4, 8, dft4, dft8),
+    32: dft32,
     33: pfa(3, 11, dft3, odd),
     35: pfa(7, 5, odd, quarter5),
-    36: ct(3, 12, dft3, pfa(3, 4, dft3, dft4)),
+    36: dft36,
     39: pfa(13, 3, conv13, dft3),
     40: pfa(5, 8, quarter5, dft8),
     42: pfa(6, 7, dft6, odd),
@@ -53,7 +56,7 @@ LENGTHS = {
     45: pfa(5, 9, quarter5, dft9_015),
     48: pfa(16, 3, dft16, dft3),
     49: ct(7, 7, odd, odd),
-    50: pfa(25, 2, dft25, dft2),
+    50: (pfa(25, 2, dft25_f, dft2), pfa(25, 2, dft25_b, dft2)),
     52: pfa(13, 4, conv13, dft4),
     54: ct(3, 18, dft3, dft18),
     55: pfa(11, 5, odd, quarter5),
