@@ -107,18 +107,36 @@ def dft4(g, x):
     return [g.add(a, c), g.add(b, d), g.sub(a, c), g.sub(b, d)]
 
 
-def odd_parts(g, x):
-    """The sums, cosine parts and -i times the sine parts of the symmetric
-    evaluation of an odd prime length."""
+# Pair leaders of the symmetric forms: powers of a generator of the nonzero
+# residues, so that the pairs {g^j, p - g^j} are taken in that order.
+LEADERS = {5: (1, 3), 7: (1, 5, 4), 11: (1, 6, 3, 7, 9), 13: (1, 2, 4, 8, 3, 6)}
+
+
+def odd_parts(g, x, real_sines=False):
+    """The sums, cosine parts and sine parts (-i B_k, or B_k itself with
+    real_sines) of the symmetric evaluation of an odd prime length: terms in
+    leader order, output 0 nested from the last pair inwards to x_0, x_0
+    added last to a cosine part (first for the second of length 5)."""
     p = len(x)
-    h = (p - 1) // 2
-    u = [g.add(x[j], x[p - j]) for j in range(1, h + 1)]
-    v = [g.sub(x[j], x[p - j]) for j in range(1, h + 1)]
-    x0 = g.total([(1, x[0])] + [(1, uj) for uj in u])
+    lead = LEADERS[p]
+    u = [g.add(x[e], x[p - e]) for e in lead]
+    v = [g.sub(x[e], x[p - e]) for e in lead]
+    x0 = x[0]
+    for uj in reversed(u):
+        x0 = g.add(uj, x0)
     A, B = [], []
-    for k in range(1, h + 1):
-        A.append(g.total([(1, x[0])] + [g.cmul(u[j - 1], cs(j * k, p)[0]) for j in range(1, h + 1)]))
-        B.append(g.total([(1, g.imul(v[j - 1], -cs(j * k, p)[1])) for j in range(1, h + 1)]))
+    for k in range(1, len(lead) + 1):
+        terms = [g.cmul(u[j], cs(e * k, p)[0]) for j, e in enumerate(lead)]
+        if p == 5 and k == 2:
+            A.append(g.total([(1, x[0])] + terms))
+        else:
+            # A leading negative cosine is held negative.
+            first = (1, g.mul(u[0], cs(lead[0] * k, p)[0]))
+            A.append(g.add(g.total([first] + terms[1:]), x[0]))
+        if real_sines:
+            B.append(g.total([g.cmul(v[j], cs(e * k, p)[1]) for j, e in enumerate(lead)]))
+        else:
+            B.append(g.total([(1, g.imul(v[j], -cs(e * k, p)[1])) for j, e in enumerate(lead)]))
     return x0, A, B
 
 
@@ -549,4 +567,197 @@ def dft36(g, x):
         for k2, (P, Q) in enumerate(_dft3_parts(g, [Y[j2][k1][0] for j2 in range(3)],
                                                 [Y[j2][k1][1] for j2 in range(3)])):
             pair(1 + 3 * ((9 * k1 + 4 * k2) % 12), P, Q)
+    return X
+
+
+def _groups13(g, y):
+    """The 3-point stage inside each coset of {1, 3, 9} modulo 13: the sums
+    s, the cosine residues c and the sine differences t of the four groups."""
+    sg = cs(1, 6)[1]
+    s, c, t = [], [], []
+    for e0, e1, e2 in ((1, 3, 9), (12, 10, 4), (5, 2, 6), (8, 11, 7)):
+        w = g.add(y[e1], y[e2])
+        s.append(g.add(y[e0], w))
+        c.append(g.sub(y[e0], g.mul(w, 0.5)))
+        t.append(g.mul(g.sub(y[e1], y[e2]), sg))
+    return s, c, t
+
+
+def conv13_parts26(g, y):
+    """The 13-point convolution form of length 26, stopped before its final
+    combination: output 0, the cosine parts A_1..6 and the sine parts
+    S_1..6 (output k = A_k - i S_k, output 13 - k = A_k + i S_k)."""
+    sg = cs(1, 6)[1]
+    s, c, t = _groups13(g, y)
+    s1p, s1m, c1p, c1m, t1p, t1m = g.add(s[0], s[1]), g.sub(s[0], s[1]), g.add(c[0], c[1]), g.sub(c[0], c[1]), \
+        g.add(t[0], t[1]), g.sub(t[0], t[1])
+    s2p, s2m, c2p, c2m, t2p, t2m = g.add(s[3], s[2]), g.sub(s[3], s[2]), g.add(c[3], c[2]), g.sub(c[3], c[2]), \
+        g.add(t[3], t[2]), g.sub(t[3], t[2])
+    tau = g.add(s1p, s2p)
+    out0 = g.add(y[0], tau)
+    delta = g.sub(y[0], g.mul(tau, 0.08333333333333333))
+    E = g.mul(g.sub(s1p, s2p), -0.3004626062886657)
+    cm, tm, cp, tp = g.sub(c1p, c2p), g.sub(t2p, t1p), g.add(c1p, c2p), g.add(t1p, t2p)
+    F = g.add(g.mul(cm, 0.5242266395265821), g.mul(tm, -0.29376443202296976))
+    J = g.sub(g.mul(cm, -0.25440746086019866), g.mul(tm, 0.4539935871705676))
+    H = g.add(g.mul(cp, 0.42763404682657274), g.mul(tp, -0.42218506973345193))
+    K = g.sub(g.mul(cp, -0.3656229954876741), g.mul(tp, 0.3703419480749562))
+    U, V, U_, V_ = g.add(delta, H), g.sub(delta, g.mul(H, 0.5)), g.add(E, F), g.sub(E, g.mul(F, 0.5))
+    VmK, VpK, VpJ, VmJ = g.sub(V, K), g.add(V, K), g.add(V_, J), g.sub(V_, J)
+    A = [g.sub(VmK, VpJ), g.add(U, U_), g.sub(U, U_), g.sub(VpK, VmJ), g.add(VmK, VpJ), g.add(VpK, VmJ)]
+    L = g.sub(g.mul(s1m, -0.1741386011521359), g.mul(s2m, -0.5751407294740031))
+    M = g.add(g.mul(s1m, -0.5751407294740031), g.mul(s2m, -0.1741386011521359))
+    p, q, r, w = g.sub(c1m, t2m), g.add(c2m, t1m), g.add(c1m, t2m), g.sub(c2m, t1m)
+    N1 = g.add(g.mul(p, 0.28694259545128514), g.mul(q, -0.5279915321544382))
+    N2 = g.sub(g.mul(p, -0.5279915321544382), g.mul(q, 0.28694259545128514))
+    N3 = g.add(g.mul(r, 0.5316276774946329), g.mul(w, 0.28014839573478495))
+    N4 = g.sub(g.mul(r, 0.28014839573478495), g.mul(w, 0.5316276774946329))
+    V1, V2, V3, V4 = g.add(N2, N4), g.sub(N2, N4), g.add(N1, N3), g.sub(N3, N1)
+    Z1 = g.sub(M, g.mul(V1, 0.5))
+    Z2 = g.sub(g.mul(V2, sg), g.mul(V3, 0.5))
+    Z3 = g.sub(g.mul(V2, -0.4330127018922193), g.mul(V3, 0.7499999999999999))
+    Z4 = g.add(L, g.mul(Z2, 0.5))
+    hv4 = g.mul(V4, sg)
+    S = [g.sub(Z3, Z4), g.neg(g.add(M, V1)), g.neg(g.add(Z4, Z3)), g.sub(L, Z2), g.sub(hv4, Z1),
+         g.neg(g.add(Z1, hv4))]
+    return out0, A, S
+
+
+def conv13_parts52(g, y):
+    """The 13-point convolution form of length 52, stopped before its final
+    combination, as conv13_parts26 with constants and groupings of its own."""
+    sg = cs(1, 6)[1]
+    s, c, t = _groups13(g, y)
+    s01, s23 = g.add(s[0], s[1]), g.add(s[2], s[3])
+    e = g.add(s01, s23)
+    out0 = g.add(y[0], e)
+    z = g.sub(y[0], g.mul(e, 0.08333333333333333))
+    u = g.mul(g.sub(s01, s23), 0.3004626062886657)
+    c01, c23, t01, t23 = g.add(c[0], c[1]), g.add(c[2], c[3]), g.add(t[0], t[1]), g.add(t[2], t[3])
+    P, Q, P_, Q_ = g.add(c01, c23), g.add(t01, t23), g.sub(c01, c23), g.sub(t23, t01)
+    r1 = g.sub(g.mul(P, -0.5794400189009605), g.mul(Q, 0.15924941320823022))
+    r2 = g.add(g.mul(P, -0.13791403737609248), g.mul(Q, 0.5018097763375671))
+    w1 = g.sub(g.mul(P_, 0.007705858903092427), g.mul(Q_, 0.6008758031820525))
+    w2 = g.sub(g.mul(P_, -0.5203737100750359), g.mul(Q_, 0.00667346956805653))
+    y1, y2 = g.sub(z, g.mul(r1, 0.5)), g.sub(u, g.mul(w1, 0.5))
+    y1p, y1m, y2m, y2p, zr, wu = g.add(y1, r2), g.sub(y1, r2), g.sub(y2, w2), g.add(y2, w2), g.add(z, r1), \
+        g.add(w1, u)
+    A = [g.add(y1p, y2m), g.sub(y1m, y2p), g.add(y1m, y2p), g.add(zr, wu), g.sub(y1p, y2m), g.sub(zr, wu)]
+    d01, d32 = g.sub(s[0], s[1]), g.sub(s[3], s[2])
+    a1 = g.sub(g.mul(d01, 0.1741386011521359), g.mul(d32, 0.5751407294740031))
+    a2 = g.sub(g.mul(d01, -0.5751407294740031), g.mul(d32, 0.1741386011521359))
+    c0m1, t2m3, t1m0, c3m2 = g.sub(c[0], c[1]), g.sub(t[2], t[3]), g.sub(t[1], t[0]), g.sub(c[3], c[2])
+    m1, m2, m3, m4 = g.add(c0m1, t2m3), g.sub(t1m0, c3m2), g.sub(c0m1, t2m3), g.add(t1m0, c3m2)
+    g1 = g.sub(g.mul(m1, -0.6007253775544543), g.mul(m2, 0.015496188988565052))
+    g2 = g.add(g.mul(m1, -0.015496188988565052), g.mul(m2, 0.6007253775544543))
+    g3 = g.add(g.mul(m3, -0.5084294662830963), g.mul(m4, 0.3203288761978803))
+    g4 = g.sub(g.mul(m3, -0.3203288761978803), g.mul(m4, 0.5084294662830963))
+    g13m, g24, g13 = g.sub(g1, g3), g.add(g2, g4), g.add(g1, g3)
+    b1 = g.sub(g.mul(g13m, sg), g.mul(g24, 0.5))
+    b2 = g.sub(a1, g.mul(g13, 0.5))
+    b3 = g.mul(g.sub(g4, g2), sg)
+    b4 = g.sub(g.mul(g13m, -0.4330127018922193), g.mul(g24, 0.7499999999999999))
+    b5 = g.add(g.mul(b1, 0.5), a2)
+    S = [g.add(b2, b3), g.sub(b4, b5), g.sub(b2, b3), g.neg(g.add(a1, g13)), g.sub(b1, a2), g.neg(g.add(b5, b4))]
+    return out0, A, S
+
+
+def pfa13_parts(b, parts, second):
+    """Prime-factor 13 x b whose DFT-13s stop before their final combination:
+    second(g, A, S) is the DFT-b over the groups' cosine and sine parts,
+    giving the parts (R, I) of its outputs, each joined last as R -/+ i I;
+    output 0 of the groups goes through an ordinary DFT-b."""
+    def run(g, x):
+        n = 13 * b
+        D, A, S = zip(*[parts(g, [x[(b * j1 + 13 * j2) % n] for j1 in range(13)]) for j2 in range(b)])
+        X = [None] * n
+        ea, eb = b * _inverse(b, 13), 13 * _inverse(13, b)
+        f0 = {2: dft2, 3: dft3, 4: dft4}[b]
+        for k2, val in enumerate(f0(g, list(D))):
+            X[eb * k2 % n] = val
+        for k in range(1, 7):
+            for k2, (R, I) in enumerate(second(g, [A[j][k - 1] for j in range(b)], [S[j][k - 1] for j in range(b)])):
+                kk = (ea * k + eb * k2) % n
+                r = g.rot(I, -1)
+                X[kk], X[n - kk] = g.add(R, r), g.sub(R, r)
+        return X
+    return run
+
+
+def dft2_parts(g, A, S):
+    return [(g.add(A[0], A[1]), g.add(S[0], S[1])), (g.sub(A[0], A[1]), g.sub(S[0], S[1]))]
+
+
+def dft4_parts_52(g, A, S):
+    a02, a13, s02, s13 = g.add(A[0], A[2]), g.add(A[1], A[3]), g.add(S[0], S[2]), g.add(S[1], S[3])
+    A02, A13, S02, S13 = g.sub(A[0], A[2]), g.sub(A[1], A[3]), g.sub(S[0], S[2]), g.sub(S[1], S[3])
+    return [(g.add(a02, a13), g.add(s02, s13)), (g.sub(A02, S13), g.add(A13, S02)),
+            (g.sub(a02, a13), g.sub(s02, s13)), (g.add(A02, S13), g.sub(S02, A13))]
+
+
+def conv13_39(g, y):
+    """The 13-point convolution form of length 39, complete."""
+    sg = cs(1, 6)[1]
+    s, c, d = _groups13(g, y)
+    S1, S12, S5, S8 = s
+    C1, C12, C5, C8 = c
+    D1, D12, D5, D8 = d
+    s112, s85, c112, c85, d112, d85 = g.add(S1, S12), g.add(S8, S5), g.add(C1, C12), g.add(C8, C5), \
+        g.add(D1, D12), g.add(D8, D5)
+    E = g.add(s112, s85)
+    Y = [g.add(y[0], E)] + [None] * 12
+    G1, G2, G3 = g.sub(S1, S12), g.sub(S8, S5), g.sub(s112, s85)
+    U0, U2, V0, V2 = g.add(c112, c85), g.sub(c112, c85), g.add(d112, d85), g.sub(d85, d112)
+    c1m12, d5m8, d12m1, c8m5 = g.sub(C1, C12), g.sub(D5, D8), g.sub(D12, D1), g.sub(C8, C5)
+    H1, H2, L1, L2 = g.add(c1m12, d5m8), g.sub(c1m12, d5m8), g.add(d12m1, c8m5), g.sub(d12m1, c8m5)
+    c0 = g.sub(y[0], g.mul(E, 0.08333333333333333))
+    m1 = g.add(g.mul(U0, 0.42763404682657274), g.mul(V0, -0.42218506973345193))
+    m2 = g.sub(g.mul(U0, -0.3656229954876741), g.mul(V0, 0.3703419480749562))
+    m3 = g.add(g.mul(U2, -0.5242266395265821), g.mul(V2, 0.29376443202296976))
+    m4 = g.sub(g.mul(U2, 0.25440746086019866), g.mul(V2, -0.4539935871705676))
+    m5 = g.mul(G3, 0.3004626062886657)
+    m6 = g.sub(g.mul(G1, 0.5751407294740031), g.mul(G2, -0.1741386011521359))
+    m7 = g.add(g.mul(G1, -0.1741386011521359), g.mul(G2, 0.5751407294740031))
+    m8 = g.sub(g.mul(H1, -0.5279915321544382), g.mul(L2, -0.28694259545128514))
+    m9 = g.add(g.mul(H1, -0.28694259545128514), g.mul(L2, -0.5279915321544382))
+    m10 = g.add(g.mul(H2, 0.28014839573478495), g.mul(L1, -0.5316276774946329))
+    m11 = g.sub(g.mul(H2, -0.5316276774946329), g.mul(L1, 0.28014839573478495))
+    a1, a2 = g.add(c0, m1), g.sub(c0, g.mul(m1, 0.5))
+    a3, a4 = g.add(a2, m2), g.sub(a2, m2)
+    b1, b2 = g.add(m3, m5), g.sub(m5, g.mul(m3, 0.5))
+    b3, b4 = g.add(b2, m4), g.sub(b2, m4)
+    A = [g.add(a4, b3), g.sub(a1, b1), g.add(a1, b1), g.add(a3, b4), g.sub(a4, b3), g.sub(a3, b4)]
+    f1, f2, f3, f4 = g.sub(m9, m11), g.add(m8, m10), g.add(m9, m11), g.sub(m10, m8)
+    f5 = g.add(g.mul(f1, sg), g.mul(f2, -0.5))
+    f6 = g.sub(g.mul(f1, -0.4330127018922193), g.mul(f2, 0.7499999999999999))
+    f7, f8 = g.sub(m7, g.mul(f3, 0.5)), g.add(m7, f3)
+    f9, f10 = g.sub(f5, m6), g.add(g.mul(f5, 0.5), m6)
+    hf4 = g.mul(f4, sg)
+    f11, f12 = g.sub(f7, hf4), g.add(f7, hf4)
+    f13, f14 = g.add(f10, f6), g.sub(f6, f10)
+    for k, sign, f in ((1, 1, f11), (2, -1, f13), (3, 1, f8), (4, -1, f12), (5, 1, f14), (6, 1, f9)):
+        r = g.rot(f, sign)
+        Y[k], Y[13 - k] = g.add(A[k - 1], r), g.sub(A[k - 1], r)
+    return Y
+
+
+def dft55(g, x):
+    """11 x 5 prime-factor whose 11-point outputs are never formed: the
+    quarter-form 5-point steps run over their cosine and sine parts apart."""
+    cols = [odd_parts(g, [x[(5 * j1 + 11 * j2) % 55] for j1 in range(11)], True) for j2 in range(5)]
+    X = [None] * 55
+    for k2, val in enumerate(quarter5(g, [col[0] for col in cols])):
+        X[11 * k2 % 55] = val
+    for k1 in range(1, 6):
+        a0, a, b = quarter5_parts(g, [col[1][k1 - 1] for col in cols], True)
+        c0, c, d = quarter5_parts(g, [col[2][k1 - 1] for col in cols], True)
+        PQ = [(a0, c0)]
+        for m in (1, 2):
+            PQ.append((g.sub(a[m - 1], d[m - 1]), g.add(b[m - 1], c[m - 1])))
+        for m in (2, 1):
+            PQ.append((g.add(a[m - 1], d[m - 1]), g.sub(c[m - 1], b[m - 1])))
+        for k2, (P, Q) in enumerate(PQ):
+            k = (45 * k1 + 11 * k2) % 55
+            r = g.rot(Q, -1)
+            X[k], X[55 - k] = g.add(P, r), g.sub(P, r)
     return X

@@ -7,8 +7,9 @@ lengths whose backward kernel is not the conjugate twin of the forward one;
 the backward entry is then written as the forward graph whose twin it is.
 """
 
-from engine_direct_blocks import (conv13, ct, dft2, dft3, dft4, dft8, dft9, dft16, dft25, dft32, dft36, dft64,
-                                  dft128, odd, pfa, quarter5)
+from engine_direct_blocks import (conv13, conv13_39, conv13_parts26, conv13_parts52, ct, dft2, dft2_parts,
+                                  dft3, dft4, dft4_parts_52, dft8, dft9, dft16, dft25, dft32, dft36, dft55, dft64,
+                                  dft128, odd, pfa, pfa13_parts, quarter5)
 
 dft9_012, dft9_042, dft9_015, dft9_075 = dft9((0, 1, 2)), dft9((0, 4, 2)), dft9((0, 1, 5)), dft9((0, 7, 5))
 dft6 = pfa(3, 2, dft3, dft2)
@@ -41,7 +42,7 @@ LENGTHS = {
     22: pfa(2, 11, dft2, odd),
     24: pfa(3, 8, dft3, dft8),
     25: (dft25_f, dft25_b),
-    26: pfa(13, 2, conv13, dft2),
+    26: pfa13_parts(2, conv13_parts26, dft2_parts),
     27: ct(9, 3, dft9_012, dft3),
     28: pfa(7, 4, odd, dft4),
     30: pfa(2, 15, dft2, dft15_30),
@@ -49,17 +50,17 @@ LENGTHS = {
     33: pfa(3, 11, dft3, odd),
     35: pfa(7, 5, odd, quarter5),
     36: dft36,
-    39: pfa(13, 3, conv13, dft3),
+    39: pfa(13, 3, conv13_39, dft3),
     40: pfa(5, 8, quarter5, dft8),
-    42: pfa(6, 7, dft6, odd),
+    42: pfa(6, 7, pfa(2, 3, dft2, dft3), odd),
     44: pfa(4, 11, dft4, odd),
     45: pfa(5, 9, quarter5, dft9_015),
     48: pfa(16, 3, dft16, dft3),
     49: ct(7, 7, odd, odd),
     50: (pfa(25, 2, dft25_f, dft2), pfa(25, 2, dft25_b, dft2)),
-    52: pfa(13, 4, conv13, dft4),
+    52: pfa13_parts(4, conv13_parts52, dft4_parts_52),
     54: ct(3, 18, dft3, dft18),
-    55: pfa(11, 5, odd, quarter5),
+    55: dft55,
     56: pfa(8, 7, dft8, odd),
     60: pfa(4, 15, dft4, pfa(3, 5, dft3, quarter5)),
     63: pfa(9, 7, dft9_075, odd),
