@@ -153,6 +153,19 @@ TEST(EngineDirect, ValuesTheDecompositionsFixExactly) {
   EXPECT_EQ(y36[0].imag(), 0.0);
   EXPECT_EQ(y36[18].imag(), 0.0);
   for (int64_t k = 1; k < 18; ++k) EXPECT_EQ(y36[36 - k], std::conj(y36[k])) << k;
+  // Backward 32 and 36: a constant input leaves exact zeros; backward 32 on
+  // data at the multiples of 4 repeats with period 8.
+  for (const int i : {26, 29}) {
+    const int64_t n = kLengths[i];
+    const std::vector<cd> y = transform(i, 1, std::vector<cd>(n, cd(0.75, -1.5)));
+    EXPECT_EQ(y[0], cd(0.75 * n, -1.5 * n));
+    for (int64_t k = 1; k < n; ++k) EXPECT_EQ(y[k], cd(0.0)) << "length " << n << ", k " << k;
+  }
+  std::vector<cd> x32(32);
+  const std::vector<cd> z8 = zeb_test::random_complex(8, 12);
+  for (int m = 0; m < 8; ++m) x32[4 * m] = z8[m];
+  const std::vector<cd> y32 = transform(26, 1, x32);
+  for (int k = 0; k < 24; ++k) EXPECT_EQ(y32[k + 8], y32[k]) << k;
   // Period 16 in 32 and period 12 in 36 leave exact zeros off the coarse grid.
   for (const int i : {26, 29}) {
     const int64_t n = kLengths[i], p = n == 32 ? 16 : 12;
@@ -168,11 +181,12 @@ TEST(EngineDirect, ValuesTheDecompositionsFixExactly) {
 }
 
 // All but 25 and 50, whose backward kernels share the twiddles of the
-// frequencies 4 and 2 where the forward ones share those of 1 and 2.
+// frequencies 4 and 2 where the forward ones share those of 1 and 2, and
+// 32, whose backward kernel goes by index classes.
 TEST(EngineDirect, ForwardAndBackwardAreConjugateTwins) {
   for (int i = 2; i <= 45; ++i) {
     const int64_t n = kLengths[i];
-    if (n == 25 || n == 50) continue;
+    if (n == 25 || n == 32 || n == 50) continue;
     const std::vector<cd> x = zeb_test::random_complex(n, 700 + n);
     std::vector<cd> xc(n);
     for (int64_t j = 0; j < n; ++j) xc[j] = std::conj(x[j]);

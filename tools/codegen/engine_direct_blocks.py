@@ -761,3 +761,63 @@ def dft55(g, x):
             r = g.rot(Q, -1)
             X[k], X[55 - k] = g.add(P, r), g.sub(P, r)
     return X
+
+
+def dft32_classes(g, x):
+    """32 by index classes, written in the sign of the backward kernel (its
+    i is rot(-1) here): the multiples of 4 through the 8-point form, the
+    classes 2 mod 4, 1 and 7 mod 8, 3 and 5 mod 8 on conjugate pairs, and the
+    odd part at k mod 8 = 4..7 from that at 0..3 by the eighth root."""
+    c8 = cs(1, 8)[0]
+    i_ = lambda v: g.rot(v, -1)
+    P0 = dft8(g, [x[4 * m] for m in range(8)])
+
+    def scaled(v, f):
+        return v if f == 1.0 else g.mul(v, f)
+
+    def combine(terms):
+        """Sum of (factor, value) with factors 0 and 1 free and -1 a
+        subtraction."""
+        terms = [(f, v) for f, v in terms if f != 0.0]
+        acc = scaled(terms[0][1], terms[0][0]) if terms[0][0] != -1.0 else g.neg(terms[0][1])
+        for f, v in terms[1:]:
+            acc = g.sub(acc, v) if f == -1.0 else g.add(acc, scaled(v, f))
+        return acc
+
+    def trig(e):
+        e %= 32
+        exact = {0: (1.0, 0.0), 8: (0.0, 1.0), 16: (-1.0, 0.0), 24: (0.0, -1.0)}
+        return exact[e] if e in exact else cs(e, 32)
+
+    value = {}
+    for c in (2, 1, 3):
+        p = [g.add(x[c + 8 * m], x[32 - c - 8 * m]) for m in range(4)]
+        q = [g.sub(x[c + 8 * m], x[32 - c - 8 * m]) for m in range(4)]
+        p02, p13, q02, q13 = g.add(p[0], p[2]), g.add(p[1], p[3]), g.add(q[0], q[2]), g.add(q[1], q[3])
+        dp02, dp13, dq02, dq13 = g.sub(p[0], p[2]), g.sub(p[1], p[3]), g.sub(q[0], q[2]), g.sub(q[1], q[3])
+        iq02, iq13 = i_(dq02), i_(dq13)
+        UV = {1: (g.add(dp02, iq13), g.sub(iq02, dp13)), 3: (g.sub(dp02, iq13), g.add(iq02, dp13))}
+        for k in (range(8) if c == 2 else (0, 1, 2, 3, 8, 9, 10, 11)):
+            co, si = trig(c * k)
+            if k % 4 in (0, 2):
+                P, Q = (g.add(p02, p13), g.add(q02, q13)) if k % 4 == 0 else (g.sub(p02, p13), g.sub(q02, q13))
+                terms = [(co, P)]
+                if si != 0.0:
+                    terms.append((1.0, i_(scaled(Q, si)) if si != -1.0 else g.neg(i_(Q))))
+                value[c, k] = combine(terms)
+            else:
+                U, V = UV[k % 4]
+                value[c, k] = combine([(co, U), (si, V)])
+    O = {}
+    for k in (0, 1, 2, 3, 8, 9, 10, 11):
+        O[k] = g.add(value[1, k], value[3, k])
+    for k in range(4):
+        p = g.mul(g.sub(value[1, k], value[3, k]), c8)
+        q = g.mul(g.sub(value[1, k + 8], value[3, k + 8]), c8)
+        O[k + 4], O[k + 12] = g.add(p, q), g.sub(q, p)
+    X = [None] * 32
+    for k in range(8):
+        E, E_ = g.add(P0[k], value[2, k]), g.sub(P0[k], value[2, k])
+        X[k], X[k + 16] = g.add(E, O[k]), g.sub(E, O[k])
+        X[k + 8], X[k + 24] = g.add(E_, O[k + 8]), g.sub(E_, O[k + 8])
+    return X

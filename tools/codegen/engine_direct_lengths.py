@@ -8,8 +8,8 @@ the backward entry is then written as the forward graph whose twin it is.
 """
 
 from engine_direct_blocks import (conv13, conv13_39, conv13_parts26, conv13_parts52, ct, dft2, dft2_parts,
-                                  dft3, dft4, dft4_parts_52, dft8, dft9, dft16, dft25, dft32, dft36, dft55, dft64,
-                                  dft128, odd, pfa, pfa13_parts, quarter5)
+                                  dft3, dft4, dft4_parts_52, dft8, dft9, dft16, dft25, dft32, dft32_classes,
+                                  dft36, dft55, dft64, dft128, odd, pfa, pfa13_parts, quarter5)
 
 dft9_012, dft9_042, dft9_015, dft9_075 = dft9((0, 1, 2)), dft9((0, 4, 2)), dft9((0, 1, 5)), dft9((0, 7, 5))
 dft6 = pfa(3, 2, dft3, dft2)
@@ -17,7 +17,8 @@ dft6 = pfa(3, 2, dft3, dft2)
 # quarter form, as length 10 does.
 dft15_30 = [pfa(5, 3, odd, dft3), pfa(5, 3, quarter5, dft3)]
 dft18 = pfa(2, 9, dft2, dft9_042)
-# Frequencies 1 and 2 carry the shared twiddles forward, 4 and 2 backward.
+# Frequencies 1 and 2 carry the shared twiddles forward, 4 and 2 backward;
+# the backward 32 goes by index classes.
 dft25_f, dft25_b = dft25((1, 2)), dft25((4, 2))
 
 LENGTHS = {
@@ -46,7 +47,7 @@ LENGTHS = {
     27: ct(9, 3, dft9_012, dft3),
     28: pfa(7, 4, odd, dft4),
     30: pfa(2, 15, dft2, dft15_30),
-    32: dft32,
+    32: (dft32, dft32_classes),
     33: pfa(3, 11, dft3, odd),
     35: pfa(7, 5, odd, quarter5),
     36: dft36,
