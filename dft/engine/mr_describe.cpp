@@ -1,10 +1,9 @@
 // A plan's tree as text, for the plan description and test failures:
 // engine(100 x8 fwd: ip-b step 10 one-at-a-time [twiddle 10x10 generic]
-// (oop codelet 10)), or engine(60 x4 fwd: direct strided 60).  The twiddle stage names itself generic until the
+// (oop codelet 10)).  The twiddle stage names itself generic until the
 // twiddle codelets exist.
-#include "dft/engine/mr_direct.h"
 #include "dft/engine/mr_engine.h"
-#include "dft/engine/mr_nodes.h"
+#include "dft/engine/mr_direct.h"
 
 namespace {
 

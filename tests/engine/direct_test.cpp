@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dft/engine/mr_direct.h"
+#include "dft/engine/mr_engine.h"
 #include "tests/support/reference_dft.h"
 
 namespace {
@@ -239,4 +240,27 @@ TEST(EngineDirect, NodeSelectsByLengthIndex) {
         zeb_dft_arena_give(&arena, memory, 256);
         EXPECT_EQ(arena.cursor, start) << "the chain record is given back";
       }
+}
+
+// The plan text names the child that runs aligned data.
+TEST(EnginePlan, TextNamesTheDirectNode) {
+  struct Case {
+    int64_t n, distance, stride, count;
+    int backward;
+    const char* text;
+  } cases[] = {
+      {60, 1, 4, 4, 0, "engine(60 x4 fwd: direct strided 60)"},
+      {16, 16, 1, 7, 1, "engine(16 x7 bwd: direct contig 16)"},
+  };
+  for (const Case& c : cases) {
+    zeb_dft_mr_plan* plan = nullptr;
+    ASSERT_EQ(c.backward ? zeb_dft_mr_plan_create_bwd(&plan, c.n, c.distance, c.stride, c.count, 1)
+                         : zeb_dft_mr_plan_create_fwd(&plan, c.n, c.distance, c.stride, c.count, 1),
+              0);
+    char buffer[256];
+    zeb_dft_text t = zeb_dft_text_start(buffer, sizeof buffer);
+    zeb_dft_mr_plan_describe(plan, &t);
+    EXPECT_STREQ(buffer, c.text);
+    EXPECT_EQ(zeb_dft_mr_plan_destroy(plan), 0);
+  }
 }

@@ -235,14 +235,15 @@ void check_layout(const Layout& l, int backward, bool aligned) {
 
 TEST(EnginePlan, ExecutesLikeTheReference) {
   const Layout cases[] = {
-      {100, 8, 1, 8, 1},  {66, 8, 1, 8, 1},   {66, 9, 1, 9, 1},  {66, 1, 1, 1, 1},   {147, 1, 1, 1, 1},
-      {243, 4, 1, 2, 1},  {225, 16, 1, 16, 1}, {250, 2, 1, 2, 1}, {210, 1, 1, 1, 1},  {4096, 1, 1, 1, 1},
-      {100, 1, 100, 10, 3}, {100, 5, 1, 5, 2},  {64, 33, 1, 32, 1}, {96, 11, 1, 11, 1},
-      {66, -8, 1, 8, 1},  {66, 8, -1, 8, 1},  {100, -1, -100, 3, 1},
       // Direct children: strided (strategy 1) and contiguous (strategy 5),
       // negative steps, parts with a longer last part.
       {60, 4, 1, 4, 1},   {128, 32, 1, 32, 3}, {48, -3, 1, 3, 1}, {20, 7, 1, 5, 2}, {16, 1, 16, 7, 3},
       {25, 1, -25, 3, 1}, {64, 1, 70, 5, 2},   {13, 1, 13, 4, 1}, {2, 1, 2, 9, 4},
+      // Decomposed children.
+      {100, 8, 1, 8, 1},  {66, 8, 1, 8, 1},   {66, 9, 1, 9, 1},  {66, 1, 1, 1, 1},   {147, 1, 1, 1, 1},
+      {243, 4, 1, 2, 1},  {225, 16, 1, 16, 1}, {250, 2, 1, 2, 1}, {210, 1, 1, 1, 1},  {4096, 1, 1, 1, 1},
+      {100, 1, 100, 10, 3}, {100, 5, 1, 5, 2},  {64, 33, 1, 32, 1}, {96, 11, 1, 11, 1},
+      {66, -8, 1, 8, 1},  {66, 8, -1, 8, 1},  {100, -1, -100, 3, 1},
   };
   for (const Layout& l : cases)
     for (int backward = 0; backward < 2; ++backward)
@@ -271,25 +272,3 @@ TEST(EnginePlan, ApiArguments) {
   EXPECT_EQ(zeb_dft_mr_plan_destroy(plan), 0);
 }
 
-// The plan text names the child that runs aligned data.
-TEST(EnginePlan, TextNamesTheDirectNode) {
-  struct Case {
-    int64_t n, distance, stride, count;
-    int backward;
-    const char* text;
-  } cases[] = {
-      {60, 1, 4, 4, 0, "engine(60 x4 fwd: direct strided 60)"},
-      {16, 16, 1, 7, 1, "engine(16 x7 bwd: direct contig 16)"},
-  };
-  for (const Case& c : cases) {
-    zeb_dft_mr_plan* plan = nullptr;
-    ASSERT_EQ(c.backward ? zeb_dft_mr_plan_create_bwd(&plan, c.n, c.distance, c.stride, c.count, 1)
-                         : zeb_dft_mr_plan_create_fwd(&plan, c.n, c.distance, c.stride, c.count, 1),
-              0);
-    char buffer[256];
-    zeb_dft_text t = zeb_dft_text_start(buffer, sizeof buffer);
-    zeb_dft_mr_plan_describe(plan, &t);
-    EXPECT_STREQ(buffer, c.text);
-    EXPECT_EQ(zeb_dft_mr_plan_destroy(plan), 0);
-  }
-}
