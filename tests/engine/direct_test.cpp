@@ -143,6 +143,11 @@ TEST(EngineDirect, ValuesTheDecompositionsFixExactly) {
   // Backward 50 = 25 x 2: an impulse at 25 meets only the 2-point stage.
   const std::vector<cd> y50 = transform(37, 1, impulse(50, 25));
   for (int64_t k = 0; k < 50; ++k) EXPECT_EQ(y50[k], cd(k % 2 ? -1.0 : 1.0)) << k;
+  // Backward 49 = 7 x 7: an impulse at 7 meets only the first column's
+  // 7-point stage, whose stored constants come through unrounded.
+  const std::vector<cd> y49 = transform(36, 1, impulse(49, 7));
+  for (int64_t k : {1, 8, 43}) EXPECT_EQ(y49[k], cd(0.6234898018587335, 0.7818314824680298)) << k;
+  EXPECT_EQ(y49[3], cd(-0.9009688679024191, 0.4338837391175581));
   // The stored constants come through a first-stage impulse unrounded.
   const std::vector<cd> y7 = transform(6, 0, impulse(7, 1));
   EXPECT_EQ(y7[1], cd(0.6234898018587335, -0.7818314824680298));
@@ -181,13 +186,13 @@ TEST(EngineDirect, ValuesTheDecompositionsFixExactly) {
   }
 }
 
-// All but 25 and 50, whose backward kernels share the twiddles of the
+// All but 50, whose backward 25-point halves share the twiddles of the
 // frequencies 4 and 2 where the forward ones share those of 1 and 2, and
 // 32, whose backward kernel goes by index classes.
 TEST(EngineDirect, ForwardAndBackwardAreConjugateTwins) {
   for (int i = 2; i <= 45; ++i) {
     const int64_t n = kLengths[i];
-    if (n == 25 || n == 32 || n == 50) continue;
+    if (n == 32 || n == 50) continue;
     const std::vector<cd> x = zeb_test::random_complex(n, 700 + n);
     std::vector<cd> xc(n);
     for (int64_t j = 0; j < n; ++j) xc[j] = std::conj(x[j]);

@@ -116,7 +116,9 @@ def odd_parts(g, x, real_sines=False):
     """The sums, cosine parts and sine parts (-i B_k, or B_k itself with
     real_sines) of the symmetric evaluation of an odd prime length: terms in
     leader order, output 0 nested from the last pair inwards to x_0, x_0
-    added last to a cosine part (first for the second of length 5)."""
+    added last to a cosine part (first for the second of length 5 and the
+    second and third of length 7, whose second sine part nests its last two
+    terms)."""
     p = len(x)
     lead = LEADERS[p]
     u = [g.add(x[e], x[p - e]) for e in lead]
@@ -126,17 +128,21 @@ def odd_parts(g, x, real_sines=False):
         x0 = g.add(uj, x0)
     A, B = [], []
     for k in range(1, len(lead) + 1):
-        terms = [g.cmul(u[j], cs(e * k, p)[0]) for j, e in enumerate(lead)]
-        if p == 5 and k == 2:
-            A.append(g.total([(1, x[0])] + terms))
+        cos_terms = [g.cmul(u[j], cs(e * k, p)[0]) for j, e in enumerate(lead)]
+        sin_terms = [g.cmul(v[j], cs(e * k, p)[1]) if real_sines else (1, g.imul(v[j], -cs(e * k, p)[1]))
+                     for j, e in enumerate(lead)]
+        if (p, k) in ((5, 2), (7, 2), (7, 3)):
+            A.append(g.total([(1, x[0])] + cos_terms))
         else:
             # A leading negative cosine is held negative.
             first = (1, g.mul(u[0], cs(lead[0] * k, p)[0]))
-            A.append(g.add(g.total([first] + terms[1:]), x[0]))
-        if real_sines:
-            B.append(g.total([g.cmul(v[j], cs(e * k, p)[1]) for j, e in enumerate(lead)]))
+            A.append(g.add(g.total([first] + cos_terms[1:]), x[0]))
+        if (p, k) == (7, 2):
+            # s2 Q1 + (s3 Q2 + s1 Q3)
+            inner = g.total(sin_terms[1:])
+            B.append(g.add(sin_terms[0][1], inner))
         else:
-            B.append(g.total([(1, g.imul(v[j], -cs(e * k, p)[1])) for j, e in enumerate(lead)]))
+            B.append(g.total(sin_terms))
     return x0, A, B
 
 

@@ -17,8 +17,9 @@ dft6 = pfa(3, 2, dft3, dft2)
 # quarter form, as length 10 does.
 dft15_30 = [pfa(5, 3, odd, dft3), pfa(5, 3, quarter5, dft3)]
 dft18 = pfa(2, 9, dft2, dft9_042)
-# Frequencies 1 and 2 carry the shared twiddles forward, 4 and 2 backward;
-# the backward 32 goes by index classes.
+# The 25-point transforms turn the frequencies 1 and 2 as pair rotations,
+# but those of the backward 50 turn 4 and 2; the backward 32 goes by index
+# classes.
 dft25_f, dft25_b = dft25((1, 2)), dft25((4, 2))
 
 LENGTHS = {
@@ -42,7 +43,7 @@ LENGTHS = {
     21: pfa(3, 7, dft3, odd),
     22: pfa(2, 11, dft2, odd),
     24: pfa(3, 8, dft3, dft8),
-    25: (dft25_f, dft25_b),
+    25: dft25_f,
     26: pfa13_parts(2, conv13_parts26, dft2_parts),
     27: ct(9, 3, dft9_012, dft3),
     28: pfa(7, 4, odd, dft4),
