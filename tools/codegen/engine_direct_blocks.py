@@ -827,3 +827,21 @@ def dft32_classes(g, x):
         X[k], X[k + 16] = g.add(E, O[k]), g.sub(E, O[k])
         X[k + 8], X[k + 24] = g.add(E_, O[k + 8]), g.sub(E_, O[k + 8])
     return X
+
+
+def dft54_halves(g, x):
+    """3 x 18 with the 18-point transforms split by the parity of their
+    outputs: nine sums and nine signed differences of the pairs 9 apart,
+    each through the 9-point form with the class representatives 0, 1, 2."""
+    run9 = dft9((0, 1, 2))
+    Y = [dft3(g, [x[j], x[j + 18], x[j + 36]]) for j in range(18)]
+    X = [None] * 54
+    for c in range(3):
+        B = [twiddle(g, Y[j][c], j * c, 54) for j in range(18)]
+        u = [g.add(B[j], B[j + 9]) for j in range(9)]
+        w = [g.sub(B[j], B[j + 9]) if j % 2 == 0 else g.sub(B[j + 9], B[j]) for j in range(9)]
+        for m, val in enumerate(run9(g, u)):
+            X[6 * m + c] = val
+        for m, val in enumerate(run9(g, w)):
+            X[(27 + 6 * m) % 54 + c] = val
+    return X

@@ -9,7 +9,7 @@ the backward entry is then written as the forward graph whose twin it is.
 
 from engine_direct_blocks import (conv13, conv13_39, conv13_parts26, conv13_parts52, ct, dft2, dft2_parts,
                                   dft3, dft4, dft4_parts_52, dft8, dft9, dft16, dft25, dft32, dft32_classes,
-                                  dft36, dft55, dft64, dft128, odd, pfa, pfa13_parts, quarter5)
+                                  dft36, dft54_halves, dft55, dft64, dft128, odd, pfa, pfa13_parts, quarter5)
 
 dft9_012, dft9_042, dft9_015, dft9_075 = dft9((0, 1, 2)), dft9((0, 4, 2)), dft9((0, 1, 5)), dft9((0, 7, 5))
 dft6 = pfa(3, 2, dft3, dft2)
@@ -19,7 +19,7 @@ dft15_30 = [pfa(5, 3, odd, dft3), pfa(5, 3, quarter5, dft3)]
 dft18 = pfa(2, 9, dft2, dft9_042)
 # The 25-point transforms turn the frequencies 1 and 2 as pair rotations,
 # but those of the backward 50 turn 4 and 2; the backward 32 goes by index
-# classes.
+# classes, the backward 54 splits its 18-point transforms by output parity.
 dft25_f, dft25_b = dft25((1, 2)), dft25((4, 2))
 
 LENGTHS = {
@@ -61,7 +61,7 @@ LENGTHS = {
     49: ct(7, 7, odd, odd),
     50: (pfa(25, 2, dft25_f, dft2), pfa(25, 2, dft25_b, dft2)),
     52: pfa13_parts(4, conv13_parts52, dft4_parts_52),
-    54: ct(3, 18, dft3, dft18),
+    54: (ct(3, 18, dft3, dft18), dft54_halves),
     55: dft55,
     56: pfa(8, 7, dft8, odd),
     60: pfa(4, 15, dft4, pfa(3, 5, dft3, quarter5)),
