@@ -845,3 +845,15 @@ def dft54_halves(g, x):
         for m, val in enumerate(run9(g, w)):
             X[(27 + 6 * m) % 54 + c] = val
     return X
+
+
+def odd5_sums30(g, x):
+    """The symmetric 5-point form with the associations of the sums' stage of
+    length 30: v0 = (P2 + P1) + x0, the cosine parts from x0 outwards."""
+    c1, c2 = cs(1, 5)[0], -cs(2, 5)[0]
+    s1, s2 = cs(1, 5)[1], cs(2, 5)[1]
+    P1, P2, Q1, Q2 = g.add(x[1], x[4]), g.add(x[3], x[2]), g.sub(x[1], x[4]), g.sub(x[3], x[2])
+    x0 = g.add(g.add(P2, P1), x[0])
+    A = [g.add(g.sub(x[0], g.mul(P2, c2)), g.mul(P1, c1)), g.sub(g.add(x[0], g.mul(P2, c1)), g.mul(P1, c2))]
+    B = [g.sub(g.imul(Q1, -s1), g.imul(Q2, -s2)), g.add(g.imul(Q1, -s2), g.imul(Q2, -s1))]
+    return join(g, x0, A, B)

@@ -9,13 +9,14 @@ the backward entry is then written as the forward graph whose twin it is.
 
 from engine_direct_blocks import (conv13, conv13_39, conv13_parts26, conv13_parts52, ct, dft2, dft2_parts,
                                   dft3, dft4, dft4_parts_52, dft8, dft9, dft16, dft25, dft32, dft32_classes,
-                                  dft36, dft54_halves, dft55, dft64, dft128, odd, pfa, pfa13_parts, quarter5)
+                                  dft36, dft54_halves, dft55, dft64, dft128, odd, odd5_sums30, pfa,
+                                  pfa13_parts, quarter5)
 
 dft9_012, dft9_042, dft9_015, dft9_075 = dft9((0, 1, 2)), dft9((0, 4, 2)), dft9((0, 1, 5)), dft9((0, 7, 5))
 dft6 = pfa(3, 2, dft3, dft2)
-# The sums of length 30 take the plain 5-point form, its differences the
-# quarter form, as length 10 does.
-dft15_30 = [pfa(5, 3, odd, dft3), pfa(5, 3, quarter5, dft3)]
+# The sums of length 30 take the plain 5-point form (with associations of
+# their own), its differences the quarter form, as length 10 does.
+dft15_30 = [pfa(5, 3, odd5_sums30, dft3), pfa(5, 3, quarter5, dft3)]
 dft18 = pfa(2, 9, dft2, dft9_042)
 # The 25-point transforms turn the frequencies 1 and 2 as pair rotations,
 # but those of the backward 50 turn 4 and 2; the backward 32 goes by index
