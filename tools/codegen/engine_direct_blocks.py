@@ -504,9 +504,10 @@ def dft32(g, x):
     return X
 
 
-def _dft4_parts(g, A, B):
-    """The DFT-4 of z_m = A_m - i B_m as the parts (A, B) of its outputs:
-    its rotations exchange the parts with a change of sign."""
+def dft4_parts(g, A, B):
+    """The DFT-4 of z_m = A_m - i B_m as the parts (A, B) of its outputs
+    (also the DFT-4 over cosine and sine parts of length 52): its rotations
+    exchange the parts with a change of sign."""
     a02, s02, a13, s13 = g.add(A[0], A[2]), g.sub(A[0], A[2]), g.add(A[1], A[3]), g.sub(A[1], A[3])
     b02, t02, b13, t13 = g.add(B[0], B[2]), g.sub(B[0], B[2]), g.add(B[1], B[3]), g.sub(B[1], B[3])
     return [(g.add(a02, a13), g.add(b02, b13)), (g.sub(s02, t13), g.add(t02, s13)),
@@ -567,7 +568,7 @@ def dft36(g, x):
         pair(3 * m_of(1, k2), C, S)
     # X[1 + 3m] and X[35 - 3m]: the DFT-12 of A_j - i B_j in parts, 4 x 3
     # prime-factor, DFT-4 first.
-    Y = [_dft4_parts(g, [A[(3 * j1 + 4 * j2) % 12] for j1 in range(4)], [B[(3 * j1 + 4 * j2) % 12] for j1 in range(4)])
+    Y = [dft4_parts(g, [A[(3 * j1 + 4 * j2) % 12] for j1 in range(4)], [B[(3 * j1 + 4 * j2) % 12] for j1 in range(4)])
          for j2 in range(3)]
     for k1 in range(4):
         for k2, (P, Q) in enumerate(_dft3_parts(g, [Y[j2][k1][0] for j2 in range(3)],
@@ -693,12 +694,6 @@ def pfa13_parts(b, parts, second):
 def dft2_parts(g, A, S):
     return [(g.add(A[0], A[1]), g.add(S[0], S[1])), (g.sub(A[0], A[1]), g.sub(S[0], S[1]))]
 
-
-def dft4_parts_52(g, A, S):
-    a02, a13, s02, s13 = g.add(A[0], A[2]), g.add(A[1], A[3]), g.add(S[0], S[2]), g.add(S[1], S[3])
-    A02, A13, S02, S13 = g.sub(A[0], A[2]), g.sub(A[1], A[3]), g.sub(S[0], S[2]), g.sub(S[1], S[3])
-    return [(g.add(a02, a13), g.add(s02, s13)), (g.sub(A02, S13), g.add(A13, S02)),
-            (g.sub(a02, a13), g.sub(s02, s13)), (g.add(A02, S13), g.sub(S02, A13))]
 
 
 def conv13_39(g, y):

@@ -8,7 +8,7 @@ the backward entry is then written as the forward graph whose twin it is.
 """
 
 from engine_direct_blocks import (conv13, conv13_39, conv13_parts26, conv13_parts52, ct, dft2, dft2_parts,
-                                  dft3, dft4, dft4_parts_52, dft8, dft9, dft16, dft25, dft32, dft32_classes,
+                                  dft3, dft4, dft4_parts, dft8, dft9, dft16, dft25, dft32, dft32_classes,
                                   dft36, dft54_halves, dft55, dft64, dft128, odd, odd5_sums30, pfa,
                                   pfa13_parts, quarter5)
 
@@ -61,7 +61,7 @@ LENGTHS = {
     48: pfa(16, 3, dft16, dft3),
     49: ct(7, 7, odd, odd),
     50: (pfa(25, 2, dft25_f, dft2), pfa(25, 2, dft25_b, dft2)),
-    52: pfa13_parts(4, conv13_parts52, dft4_parts_52),
+    52: pfa13_parts(4, conv13_parts52, dft4_parts),
     54: (ct(3, 18, dft3, dft18), dft54_halves),
     55: dft55,
     56: pfa(8, 7, dft8, odd),
