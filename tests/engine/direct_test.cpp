@@ -186,14 +186,14 @@ TEST(EngineDirect, ValuesTheDecompositionsFixExactly) {
   }
 }
 
-// All but 50, whose backward 25-point halves share the twiddles of the
-// frequencies 4 and 2 where the forward ones share those of 1 and 2, 32,
-// whose backward kernel goes by index classes, and 54, whose backward
-// 18-point transforms split by output parity.
+// All but the lengths whose backward kernels go their own ways: 32 by
+// index classes, 36 with complex 12-point transforms of its twiddled parts,
+// 50 with 25-point halves that turn the frequencies 4 and 2 (the forward
+// ones 1 and 2), 54 with 18-point transforms split by output parity.
 TEST(EngineDirect, ForwardAndBackwardAreConjugateTwins) {
   for (int i = 2; i <= 45; ++i) {
     const int64_t n = kLengths[i];
-    if (n == 32 || n == 50 || n == 54) continue;
+    if (n == 32 || n == 36 || n == 50 || n == 54) continue;
     const std::vector<cd> x = zeb_test::random_complex(n, 700 + n);
     std::vector<cd> xc(n);
     for (int64_t j = 0; j < n; ++j) xc[j] = std::conj(x[j]);

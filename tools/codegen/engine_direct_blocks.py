@@ -523,9 +523,9 @@ def _dft3_parts(g, A, B):
     return [(g.add(A[0], ua), g.add(B[0], ub)), (g.sub(ra, db), g.add(rb, da)), (g.add(ra, db), g.sub(rb, da))]
 
 
-def dft36(g, x):
-    """3 x 12 in cosine-sine form: every value before the output pairs has
-    real coefficients, and the factor -i enters only when a pair is joined."""
+def _split36(g, x):
+    """3 x 12 by decimation in frequency: the sums, and the cosine and sine
+    parts A_j, B_j of the twiddled branches, W^j (R_j - i V_j) = A_j - i B_j."""
     h = cs(1, 3)[1]
     sig, R, V = [], [], []
     for j in range(12):
@@ -542,6 +542,14 @@ def dft36(g, x):
         c, s = cs(j, 36)
         A.append(g.sub(g.mul(R[j], c), g.mul(V[j], s)))
         B.append(g.add(g.mul(R[j], s), g.mul(V[j], c)))
+    return sig, A, B
+
+
+def dft36(g, x):
+    """3 x 12 in cosine-sine form: every value before the output pairs has
+    real coefficients, and the factor -i enters only when a pair is joined."""
+    h = cs(1, 3)[1]
+    sig, A, B = _split36(g, x)
     X = [None] * 36
 
     def pair(k, C, S):
@@ -852,3 +860,17 @@ def odd5_sums30(g, x):
     A = [g.add(g.sub(x[0], g.mul(P2, c2)), g.mul(P1, c1)), g.sub(g.add(x[0], g.mul(P2, c1)), g.mul(P1, c2))]
     B = [g.sub(g.imul(Q1, -s1), g.imul(Q2, -s2)), g.add(g.imul(Q1, -s2), g.imul(Q2, -s1))]
     return join(g, x0, A, B)
+
+
+def dft36_transforms(g, x):
+    """3 x 12 whose three 12-point transforms, of the sums and of the parts
+    A and B, run as complex transforms; the branches join A and i B last."""
+    sig, A, B = _split36(g, x)
+    TS = pfa(3, 4, dft3, dft4)(g, sig)
+    TA, TB = pfa(4, 3, dft4, dft3)(g, A), pfa(4, 3, dft4, dft3)(g, B)
+    X = [None] * 36
+    for k2 in range(12):
+        X[3 * k2] = TS[k2]
+        r = g.rot(TB[k2], -1)
+        X[3 * k2 + 1], X[(3 * k2 - 1) % 36] = g.add(TA[k2], r), g.sub(TA[k2], r)
+    return X

@@ -9,7 +9,7 @@ the backward entry is then written as the forward graph whose twin it is.
 
 from engine_direct_blocks import (conv13, conv13_39, conv13_parts26, conv13_parts52, ct, dft2, dft2_parts,
                                   dft3, dft4, dft4_parts, dft8, dft9, dft16, dft25, dft32, dft32_classes,
-                                  dft36, dft54_halves, dft55, dft64, dft128, odd, odd5_sums30, pfa,
+                                  dft36, dft36_transforms, dft54_halves, dft55, dft64, dft128, odd, odd5_sums30, pfa,
                                   pfa13_parts, quarter5)
 
 dft9_012, dft9_042, dft9_015, dft9_075 = dft9((0, 1, 2)), dft9((0, 4, 2)), dft9((0, 1, 5)), dft9((0, 7, 5))
@@ -20,7 +20,8 @@ dft15_30 = [pfa(5, 3, odd5_sums30, dft3), pfa(5, 3, quarter5, dft3)]
 dft18 = pfa(2, 9, dft2, dft9_042)
 # The 25-point transforms turn the frequencies 1 and 2 as pair rotations,
 # but those of the backward 50 turn 4 and 2; the backward 32 goes by index
-# classes, the backward 54 splits its 18-point transforms by output parity.
+# classes, the backward 36 transforms its twiddled parts as complex values,
+# the backward 54 splits its 18-point transforms by output parity.
 dft25_f, dft25_b = dft25((1, 2)), dft25((4, 2))
 
 LENGTHS = {
@@ -52,7 +53,7 @@ LENGTHS = {
     32: (dft32, dft32_classes),
     33: pfa(3, 11, dft3, odd),
     35: pfa(7, 5, odd, quarter5),
-    36: dft36,
+    36: (dft36, dft36_transforms),
     39: pfa(13, 3, conv13_39, dft3),
     40: pfa(5, 8, quarter5, dft8),
     42: pfa(6, 7, pfa(2, 3, dft2, dft3), odd),
