@@ -17,6 +17,7 @@
 
 #include "dft/fixed/fixed_params.h"
 #include "dft/fixed/fixed_size.h"
+#include "dft/pow2/pow2_params.h"
 #include "dft/pow2/unrolled.h"
 #include "service/build/build.h"
 #include "service/build/vec128.h"

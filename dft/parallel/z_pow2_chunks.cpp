@@ -48,7 +48,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z_pow2_chunks)(void* data, dfti_descriptor* n
   if (!plans_cover(plans, top, count)) return ZEB_DFT_CHUNKS_DECLINED;
 
   const uint64_t bytes = set->largest_work_size > 0 ? static_cast<uint64_t>(set->largest_work_size) : 16;
-  void* work = zeb_serv_thread_buffer_alloc(bytes, zeb_serv_cpu_type() == 4 ? 4096 : 256);
+  void* work = zeb_serv_thread_buffer_alloc(bytes, zeb_serv_work_alignment());
   if (!work) return ZEB_DFT_CHUNKS_DECLINED;
   const zeb_dft_mr_part part = {1, 0, work};
   char* p = static_cast<char*>(data);
