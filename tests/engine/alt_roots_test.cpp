@@ -172,52 +172,59 @@ TEST(EngineAltRoots, SingleCallModes) {
   zeb_dft_mr_node_destroy(oop);
 }
 
-// Mode 3 nodes run the whole batch in one call, aligned data through the
-// instance-b child and other data through the instance-a child.
+// The single-call nodes run the whole batch in one call, aligned data
+// through a direct child (modes 1 and 2) or the instance-b child (mode 3)
+// and other data through the instance-a child.
 TEST(EngineAltRoots, SingleCallNodesMatchTheReference) {
-  const int64_t n = 100, stride = 3, distance = 1, count = 3, extent = 300;
-  for (int backward = 0; backward < 2; ++backward)
-    for (int off = 0; off < 2; ++off) {
-      SCOPED_TRACE(testing::Message() << (backward ? "backward" : "forward") << ", offset " << off);
-      const auto x = zeb_test::random_complex(static_cast<size_t>(extent), 17);
-      Arena a(1 << 20);
-      auto* ip = (backward ? zeb_dft_mr_single_ip_construct_bwd : zeb_dft_mr_single_ip_construct_fwd)(
-          zeb_dft_mr_take_piece(&a.arena), &a.arena, n, distance, stride, count);
-      auto* oop = (backward ? zeb_dft_mr_single_oop_construct_bwd : zeb_dft_mr_single_oop_construct_fwd)(
-          zeb_dft_mr_take_piece(&a.arena), &a.arena, n, distance, stride, distance, stride, count);
-      ASSERT_TRUE(ip && oop);
-      ASSERT_EQ(ip->cls->select(ip), 0);
-      ASSERT_EQ(oop->cls->select(oop), 0);
-      ASSERT_EQ(ip->mode, 3);
-      ASSERT_EQ(ip->cls->commit(ip), 0);
-      ASSERT_EQ(oop->cls->commit(oop), 0);
-      int64_t work_bytes = 0;
-      ASSERT_EQ(zeb_dft_mr_ip_node_work_bytes(&work_bytes, n, extent, stride, distance, count), 0);
-      std::vector<uint64_t> work_block(static_cast<size_t>(work_bytes) / 8 + 64);
-      zeb_dft_arena work;
-      zeb_dft_arena_init(&work, work_block.data() + 32 - (reinterpret_cast<uintptr_t>(work_block.data()) & 15) / 8,
-                         static_cast<uint64_t>(work_bytes));
-      std::vector<double> raw(2 * extent + 2), out_raw(2 * extent + 2);
-      double* data = raw.data() + off;
-      double* out = out_raw.data() + off;
-      std::memcpy(data, x.data(), 16 * x.size());
-      ASSERT_EQ(oop->execute(oop, out, data, &work), 0);
-      EXPECT_EQ(std::memcmp(data, x.data(), 16 * x.size()), 0) << "out of place leaves its input";
-      ASSERT_EQ(ip->execute(ip, data, &work), 0);
-      for (const double* result : {static_cast<const double*>(data), static_cast<const double*>(out)}) {
-        const cd* y = reinterpret_cast<const cd*>(result);
-        for (int64_t t = 0; t < count; ++t) {
-          std::vector<cd> in(n), got(n);
-          for (int64_t j = 0; j < n; ++j) {
-            in[j] = x[t * distance + j * stride];
-            got[j] = y[t * distance + j * stride];
+  const struct {
+    int64_t n, stride, distance, count, extent, mode;
+  } shapes[] = {{100, 3, 1, 3, 300, 3}, {60, 3, 1, 3, 180, 1}, {20, 1, 20, 3, 60, 2}};
+  for (const auto& shape : shapes)
+    for (int backward = 0; backward < 2; ++backward)
+      for (int off = 0; off < 2; ++off) {
+        const int64_t n = shape.n, stride = shape.stride, distance = shape.distance, count = shape.count,
+                      extent = shape.extent;
+        SCOPED_TRACE(testing::Message() << "n " << n << (backward ? ", backward" : ", forward") << ", offset "
+                                        << off);
+        const auto x = zeb_test::random_complex(static_cast<size_t>(extent), 17);
+        Arena a(1 << 20);
+        auto* ip = (backward ? zeb_dft_mr_single_ip_construct_bwd : zeb_dft_mr_single_ip_construct_fwd)(
+            zeb_dft_mr_take_piece(&a.arena), &a.arena, n, distance, stride, count);
+        auto* oop = (backward ? zeb_dft_mr_single_oop_construct_bwd : zeb_dft_mr_single_oop_construct_fwd)(
+            zeb_dft_mr_take_piece(&a.arena), &a.arena, n, distance, stride, distance, stride, count);
+        ASSERT_TRUE(ip && oop);
+        ASSERT_EQ(ip->cls->select(ip), 0);
+        ASSERT_EQ(oop->cls->select(oop), 0);
+        ASSERT_EQ(ip->mode, shape.mode);
+        ASSERT_EQ(ip->cls->commit(ip), 0);
+        ASSERT_EQ(oop->cls->commit(oop), 0);
+        int64_t work_bytes = 0;
+        ASSERT_EQ(zeb_dft_mr_ip_node_work_bytes(&work_bytes, n, extent, stride, distance, count), 0);
+        std::vector<uint64_t> work_block(static_cast<size_t>(work_bytes) / 8 + 64);
+        zeb_dft_arena work;
+        zeb_dft_arena_init(&work, work_block.data() + 32 - (reinterpret_cast<uintptr_t>(work_block.data()) & 15) / 8,
+                           static_cast<uint64_t>(work_bytes));
+        std::vector<double> raw(2 * extent + 2), out_raw(2 * extent + 2);
+        double* data = raw.data() + off;
+        double* out = out_raw.data() + off;
+        std::memcpy(data, x.data(), 16 * x.size());
+        ASSERT_EQ(oop->execute(oop, out, data, &work), 0);
+        EXPECT_EQ(std::memcmp(data, x.data(), 16 * x.size()), 0) << "out of place leaves its input";
+        ASSERT_EQ(ip->execute(ip, data, &work), 0);
+        for (const double* result : {static_cast<const double*>(data), static_cast<const double*>(out)}) {
+          const cd* y = reinterpret_cast<const cd*>(result);
+          for (int64_t t = 0; t < count; ++t) {
+            std::vector<cd> in(n), got(n);
+            for (int64_t j = 0; j < n; ++j) {
+              in[j] = x[t * distance + j * stride];
+              got[j] = y[t * distance + j * stride];
+            }
+            EXPECT_LE(zeb_test::rel_rms_error(got.data(), zeb_test::ref_dft(in, backward ? 1 : -1)),
+                      zeb_test::log2_bound(n, 3.0))
+                << (result == data ? "in place" : "out of place") << ", transform " << t;
           }
-          EXPECT_LE(zeb_test::rel_rms_error(got.data(), zeb_test::ref_dft(in, backward ? 1 : -1)),
-                    zeb_test::log2_bound(n, 3.0))
-              << (result == data ? "in place" : "out of place") << ", transform " << t;
         }
+        zeb_dft_mr_node_destroy(ip);
+        zeb_dft_mr_node_destroy(oop);
       }
-      zeb_dft_mr_node_destroy(ip);
-      zeb_dft_mr_node_destroy(oop);
-    }
 }
