@@ -196,13 +196,14 @@ def block5_codelet(net, y, stride=1, at=None):
     net.store(at[3], hi)
 
 
-def rotate(net, p, q, turn, negative_first=False):
+def rotate(net, p, q, turn, negative_first=False, fused_negative=False):
     """The pair (p, q), standing for p - i q, times exp(-2 pi i turn):
     (cos p - sin q, sin p + cos q).  A quarter turn costs nothing; an eighth
     turn one product and two fused operations; any other angle two products
     and two fused operations, each new part from a product by itself and a
     fused one; negative_first starts the cosine part from its negative term
-    (the part is then carried negated)."""
+    (the part is then carried negated); fused_negative forms a cosine part
+    of two negative terms as -|c p| - |s q| in one fused operation."""
     cs, ck = reduce("cos", turn)
     ss, sk = reduce("sin", turn)
     if ck is None or sk is None:
@@ -213,7 +214,9 @@ def rotate(net, p, q, turn, negative_first=False):
         hq = net.mul(q, (1, ck))
         return net.madd(-hq if ss > 0 else hq, p, (cs, ck)), net.madd(hq if cs > 0 else -hq, p, (ss, sk))
     first = [(p, (cs, ck)), (q, (-ss, sk))]
-    if negative_first:
+    if fused_negative and all(t[0].s * t[1][0] < 0 for t in first):
+        first = net.nmsub(net.mul(*first[0]), *first[1])
+    elif negative_first:
         first.sort(key=lambda t: t[0].s * t[1][0])
         acc = net.mul(*first[0])
         first = net.madd(acc, *first[1], keep=True)
@@ -337,7 +340,7 @@ def ct_stage(net, x, p, q, site, tag=""):
                 c, s = Prod(c, coef("cos", r * k1, n)), Prod(c, coef("sin", r * k1, n))
             elif r:
                 c, s = rotate(net, value(net, c), value(net, s), turn,
-                              (k1, r) in site.get("negative_first" + tag, ()))
+                              (k1, r) in site.get("negative_first" + tag, ()), site.get("fused_negative" + tag))
             a.append(c)
             b.append(s)
         pa, pb = transform_parts(net, a, site, tag + "a"), transform_parts(net, b, site, tag + "b")
