@@ -318,9 +318,13 @@ def ct_stage(net, x, p, q, site, tag=""):
     only the outputs below N/2 (the others mirror them).  The site's
     columns<tag> may name other output columns k to rotate by r k / N, one of
     each class of outputs modulo p and its mirror (25 as 5 x 5 over the
-    columns 2 and 4, 9 as 3 x 3 over the column 4)."""
+    columns 2 and 4, 9 as 3 x 3 over the column 4), and anchors<tag> {r: a}
+    start the block of residue r at the input a (a = r mod q), rotated by
+    a k / N."""
     n = p * q
-    blocks = [transform_parts(net, [x[r + q * j] for j in range(p)], site, tag + "1") for r in range(q)]
+    anchor = {r: site.get("anchors" + tag, {}).get(r, r) for r in range(q)}
+    blocks = [transform_parts(net, [x[(anchor[r] + q * j) % n] for j in range(p)], site, tag + "1")
+              for r in range(q)]
     parts = {}
     for k1 in site.get("columns" + tag, range(1, p // 2 + 1)):
         f = k1 % p  # the first-stage frequency the column takes
@@ -332,7 +336,7 @@ def ct_stage(net, x, p, q, site, tag=""):
                 s = -s
             else:
                 c, s = (blocks[r][f], ZERO) if nyquist else blocks[r][f]
-            turn = Fraction(r * k1, n)
+            turn = Fraction(anchor[r] * k1, n)
             if nyquist and site.get("nyquist_prods") and turn.denominator == 8:
                 # a real value turned by an odd eighth: both parts are products
                 # the second stage fuses

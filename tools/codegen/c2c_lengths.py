@@ -38,6 +38,9 @@ with its factors, and the per-site choices that fix the network's grouping:
                                     the rotations of the cosine values of
                                     k1 and residue r carry them negated, so
                                     the plain sums after them subtract
+             anchors<tag> {r: a}    a Cooley-Tukey stage starts the block of
+                                    residue r at the input a, rotated by
+                                    a k / N (the same transform)
              fused_negative<tag>    a rotation whose cosine part has two
                                     negative terms forms it positive, as
                                     -|c p| - |s q| in one fused operation
