@@ -96,6 +96,17 @@ def _sum_tree(net, tree, y0, terms):
     return plus(net, left, right)
 
 
+def _other_first(net, terms):
+    """The sum of the two products (a, c) in terms, started from the product
+    a plain chain would fuse; a difference is then the opposite one, carried
+    negated."""
+    if len(terms) != 2:
+        raise ValueError("length %d: another first product of %d terms" % (net.n, len(terms)))
+    first = next((t for t in terms if t[0].s * t[1][0] > 0), terms[0])
+    other = [t for t in terms if t is not first]
+    return net.madd(net.mul(*other[0]), *first, keep=True)
+
+
 def direct_block(net, y, site=None, tag=""):
     """The direct length-p block (p odd) on y_0 .. y_(p-1): Y_0, the cosine
     sums C_k and the sine sums S_k (real coefficients), as parts.  For p = 3
@@ -132,6 +143,8 @@ def direct_block(net, y, site=None, tag=""):
             terms = [Prod(v, (sg * c[0], c[1])) for v, c in ss]
             s = value(net, _sum_tree(net, _tree(stree), None, terms))
             s = -s if sg < 0 else s
+        elif k in site.get("other_first" + tag, ()):
+            s = _other_first(net, ss)
         else:
             s = _chain(net, None, ss, site.get("sin_split", {}).get(k))
         parts[k] = (c, s)
@@ -141,18 +154,21 @@ def direct_block(net, y, site=None, tag=""):
 QUARTER, ROOT5_4 = (1, ("v", Fraction(1, 4))), (1, ("v", "sqrt5/4"))
 
 
-def winograd5(net, y):
+def winograd5(net, y, other_first=()):
     """The 5-point block in Winograd's form (site winograd<tag>, or
     winograd_plain<tag> over the parts without sine alone): both cosine parts from one
-    m = y_0 - T/4 and one product by sqrt(5)/4, the sine parts direct."""
+    m = y_0 - T/4 and one product by sqrt(5)/4, the sine parts direct (those
+    of other_first from their other product)."""
     u1, u2 = net.add(y[1], y[4]), net.add(y[2], y[3])
     d1, d2 = net.sub(y[1], y[4]), net.sub(y[2], y[3])
     t, u = net.add(u1, u2), net.sub(u1, u2)
     m = net.madd(y[0], t, (-1, QUARTER[1]))
     s1, s2 = coef("sin", 1, 5), coef("sin", 2, 5)
+    sines = {1: [(d1, s1), (d2, s2)], 2: [(d1, s2), (d2, (-s1[0], s1[1]))]}
+    sine = {k: _other_first(net, t) if k in other_first else net.chain(None, t) for k, t in sines.items()}
     return {0: net.add(y[0], t),
-            1: (net.madd(m, u, ROOT5_4), net.chain(None, [(d1, s1), (d2, s2)])),
-            2: (net.madd(m, u, (-1, ROOT5_4[1])), net.chain(None, [(d1, s2), (d2, (-s1[0], s1[1]))]))}
+            1: (net.madd(m, u, ROOT5_4), sine[1]),
+            2: (net.madd(m, u, (-1, ROOT5_4[1])), sine[2])}
 
 
 def block3_codelet(net, y, stride=1, at=None):

@@ -41,6 +41,11 @@ with its factors, and the per-site choices that fix the network's grouping:
              anchors<tag> {r: a}    a Cooley-Tukey stage starts the block of
                                     residue r at the input a, rotated by
                                     a k / N (the same transform)
+             other_first<tag> {k}   the two-term sine sum of k of a direct
+                                    or (other_first_plain<tag>, over the
+                                    parts without sine) Winograd 5-point
+                                    block starts from the product a plain
+                                    chain fuses
              fused_negative<tag>    a rotation whose cosine part has two
                                     negative terms forms it positive, as
                                     -|c p| - |s q| in one fused operation

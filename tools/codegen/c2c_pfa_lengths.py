@@ -77,7 +77,8 @@ PFA_LENGTHS = {
     55: dict(method="pfa", p=5, q=11, site_avx2_fwd=_first11(True), site_avx2_bwd=_first11(False)),
     56: dict(method="pfa", p=8, q=7),
     60: dict(method="pfa", p=15, q=4, site={"inner": {15: (3, 5)}, "winograd_plain1a": True},
-             site_avx2={"fused_inputs1b": {1, 3}, "fuse_y01b": True}),
+             site_avx2={"fused_inputs1b": {1, 3}, "fuse_y01b": True},
+             site_avx2_bwd={"other_first_plain1a": {2}, "other_first1a": {1}, "other_first1b": {1}}),
     63: dict(method="pfa", p=7, q=9, site_avx2={"fuse_y0ab": True, "fuse_y0bb": True}),
 }
 
