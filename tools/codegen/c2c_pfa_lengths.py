@@ -58,6 +58,10 @@ PFA_LENGTHS = {
     33: dict(method="pfa", p=11, q=3, site={"cos_split": {5: [3]}}, site_fwd={"sin_split": {1: [3], 5: [2]}},
              site_avx=AVX11, site_avx_fwd=dict(_trees(AVX11_FWD, {3: "((0+1)+(2+3))+4", 5: "(0+1)+(2+(3+4))"}), negated_sin={4}),
              site_avx_bwd=dict(_trees(AVX11_BWD, {3: "(((0+1)+2)+3)+4", 5: "(((0+1)+2)+3)+4"}), negated_sin={5})),
+    # 35's Rader block over the column sums: taken with the second stage's
+    # root w7^5 it is this block up to the signs of its values and the
+    # outputs its pairs serve, the same products and sums, so the builds
+    # without fused operations keep the one form: the bits are the same.
     35: dict(method="pfa", p=5, q=7, site={"winograd1": True, "rader7a": True}, site_avx=AVX7,
              site_avx_fwd=AVX7_FWD),
     36: dict(method="pfa", p=4, q=9, site={"fuse_y0ab": True, "fuse_y0bb": True, "columnsa": [4], "columnsb": [4]},
