@@ -209,6 +209,34 @@ TEST(C2cCodelets, SweepOverBuildsLengthsAndDirections) {
   if (swept == 0) GTEST_SKIP() << "no build runs here";
 }
 
+// The prime lengths computed by Rader's method keep real input's conjugate
+// symmetry exact in every build that has them: out[N - k] is the conjugate
+// of out[k], since both come from one cosine part and one sine part.
+TEST(C2cCodelets, RaderPrimesKeepConjugateSymmetryOfRealInputExact) {
+  const int kPrimes[] = {13, 17, 19, 23, 29, 31, 37, 41, 43, 61};
+  for (const BuildRow& b : kBuilds) {
+    if (!zeb_test::machine_supports_class(b.cls)) continue;
+    for (int n : kPrimes) {
+      if (!b.member(n)) continue;
+      SCOPED_TRACE(testing::Message() << b.name << " n=" << n);
+      Node node(n);
+      std::vector<cd> real = zeb_test::random_complex(n, 700 + n);
+      for (cd& v : real) v = cd(v.real(), 0.0);
+      for (int dir = 0; dir < 2; ++dir) {
+        SCOPED_TRACE(dir == 0 ? "forward" : "backward");
+        Room in(n), out(n);
+        std::memcpy(in.aligned(), real.data(), n * sizeof(cd));
+        ASSERT_EQ(b.table[dir]->entry[n - 2](in.aligned(), out.aligned(), node.d, nullptr), 0);
+        const std::vector<cd> z = values(out.aligned(), n);
+        for (int k = 1; k < n; ++k) {
+          const cd c = std::conj(z[n - k]);
+          EXPECT_EQ(std::memcmp(&z[k], &c, sizeof(cd)), 0) << "conjugate at k=" << k;
+        }
+      }
+    }
+  }
+}
+
 // Inputs whose transforms the codelets' forms give exactly: the impulse at 0
 // reaches every output through additions alone; the all-ones input and the
 // inputs constant along one factor of a prime-factor length make every
@@ -253,7 +281,9 @@ TEST(C2cCodelets, StructuredInputsGiveExactValues) {
         for (const auto& kv : c.outputs) want[kv.first] = cd(kv.second * kScale[dir], 0);
         for (int k = 0; k < c.n; ++k) {
           const bool named = std::any_of(c.outputs.begin(), c.outputs.end(), [&](const auto& kv) { return kv.first == k; });
-          if (named || !c.free || k % c.free != 0) EXPECT_TRUE(got[k] == want[k]) << "k=" << k << " " << got[k] << " want " << want[k];
+          if (named || !c.free || k % c.free != 0) {
+            EXPECT_TRUE(got[k] == want[k]) << "k=" << k << " " << got[k] << " want " << want[k];
+          }
         }
       }
     }

@@ -123,11 +123,22 @@ def direct_block(net, y, site=None, tag=""):
     a = {r: plus(net, y[p - r], y[r]) if isinstance(y[r], Prod) else plus(net, y[r], y[p - r]) for r in order}
     b = {r: plus(net, -y[p - r], y[r]) if isinstance(y[r], Prod) else plus(net, y[r], y[p - r], -1)
          for r in order}
+    return direct_sums(net, y[0], a, b, p, site, tag)
+
+
+def direct_sums(net, first, a, b, p, site=None, tag=""):
+    """The sums of the direct length-p block from its first value and the
+    pairs a_r = y_r + y_(p-r), b_r = y_r - y_(p-r) already formed."""
+    site = site or {}
+    m = (p - 1) // 2
+    order = site.get("pair_order", list(range(1, m + 1))) if p > 3 else [1]
     total = a[order[-1]]
     for r in reversed(order[:-1]):
         total = net.add(a[r], total)
-    y0 = value(net, y[0])
-    parts = {0: plus(net, total, y[0]) if site.get("fuse_y0" + tag) else net.add(y0, total)}
+    y0 = value(net, first)
+    parts = {0: plus(net, total, first) if site.get("fuse_y0" + tag) else net.add(y0, total)}
+    if 0 in site.get("cos_tree", {}):
+        parts[0] = _sum_tree(net, _tree(site["cos_tree"][0]), y0, [a[r] for r in order])
     for k in range(1, m + 1):
         cs = [(a[r], coef("cos", r * k, p)) for r in order]
         ss = [(b[r], coef("sin", r * k, p)) for r in order]
@@ -154,21 +165,29 @@ def direct_block(net, y, site=None, tag=""):
 QUARTER, ROOT5_4 = (1, ("v", Fraction(1, 4))), (1, ("v", "sqrt5/4"))
 
 
-def winograd5(net, y, other_first=()):
+def winograd5(net, y, d1_first=False, other_first=()):
     """The 5-point block in Winograd's form (site winograd<tag>, or
     winograd_plain<tag> over the parts without sine alone): both cosine parts from one
-    m = y_0 - T/4 and one product by sqrt(5)/4, the sine parts direct (those
-    of other_first from their other product)."""
+    m = y_0 - T/4 and one product by sqrt(5)/4, the sine parts direct (with
+    d1_first the product of y_1 - y_4 formed and the other fused, whatever
+    the signs the values carry; those of other_first from their other
+    product)."""
     u1, u2 = net.add(y[1], y[4]), net.add(y[2], y[3])
     d1, d2 = net.sub(y[1], y[4]), net.sub(y[2], y[3])
     t, u = net.add(u1, u2), net.sub(u1, u2)
     m = net.madd(y[0], t, (-1, QUARTER[1]))
     s1, s2 = coef("sin", 1, 5), coef("sin", 2, 5)
     sines = {1: [(d1, s1), (d2, s2)], 2: [(d1, s2), (d2, (-s1[0], s1[1]))]}
-    sine = {k: _other_first(net, t) if k in other_first else net.chain(None, t) for k, t in sines.items()}
+    sine = {k: _other_first(net, t) if k in other_first else _sine(net, t, d1_first) for k, t in sines.items()}
     return {0: net.add(y[0], t),
             1: (net.madd(m, u, ROOT5_4), sine[1]),
             2: (net.madd(m, u, (-1, ROOT5_4[1])), sine[2])}
+
+
+def _sine(net, terms, first_formed):
+    """A two-term sum of products: the first formed where first_formed is
+    set, else the chain's choice."""
+    return net.madd(net.mul(*terms[0]), *terms[1]) if first_formed else net.chain(None, terms)
 
 
 def block3_codelet(net, y, stride=1, at=None):

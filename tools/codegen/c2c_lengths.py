@@ -28,6 +28,7 @@ with its factors, and the per-site choices that fix the network's grouping:
                                     the grouping of a sum, e.g.
                                     "((x+0)+(1+2))+3": x is y_0, a digit the
                                     term of that place in the pair order
+                                    (cos_tree 0: the block sum)
              negated_sin {k}        those sine sums (of a grouping) are
                                     carried negated
              negative_first<tag> {(k1, r)}  the rotations of the cosine
@@ -69,7 +70,8 @@ products by constants without the scale.  bwd lists what differs backward.
 
 from c2c_pfa_lengths import (AVX7, AVX7_FWD, AVX11, AVX11_BWD, AVX11_FWD, PFA_CORRECTED, PFA_FUSED_COUNTS,
                               PFA_LENGTHS, PFA_MIRROR_INEXACT, PFA_PLAIN_COUNTS, PFA_SPLIT_COUNTS)
-from c2c_rader_lengths import RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS
+from c2c_rader_lengths import (RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_MIRROR_INEXACT,
+                               RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS, RADER_SPLIT_CORRECTED)
 
 LENGTHS = {
     2: dict(method="pow2"),
@@ -112,6 +114,8 @@ BUILDS["ssse3"] = dict(PLAIN, recipe_at={45: 4})  # 45's 9-point blocks over the
 for _sfx, _lengths in PFA_MIRROR_INEXACT.items():
     _b = BUILDS.setdefault(_sfx, dict(PLAIN))
     _b["mirror_inexact"] = _b["mirror_inexact"] | _lengths
+for _b in list(BUILDS.values()) + [PLAIN]:
+    _b["mirror_inexact"] = _b["mirror_inexact"] | RADER_MIRROR_INEXACT
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
 FUSED_COUNTS = {
@@ -164,6 +168,9 @@ CORRECTED = {
 }
 CORRECTED.update(PFA_CORRECTED)
 CORRECTED.update(RADER_CORRECTED)
+
+# The same for the stated splits: (suffix, N, forward) -> (add, sub).
+SPLIT_CORRECTED = dict(RADER_SPLIT_CORRECTED)
 
 
 def expected_counts(n, forward, fused):
