@@ -74,6 +74,9 @@ void zeb_serv_free(void* p);
 /* Blocks from the calling thread's cache of five buffers. */
 void* zeb_serv_thread_buffer_alloc(uint64_t size, int32_t alignment);
 void zeb_serv_thread_buffer_free(void* p);
+/* The one alignment rule of the drivers' work and staging buffers: a page on
+ * the AVX class, 256 bytes on the others. */
+static inline int32_t zeb_serv_work_alignment(void) { return zeb_serv_cpu_type() == ZEB_SERV_CPU_AVX ? 4096 : 256; }
 /* 32-byte aligned blocks of the transform primitives. */
 void* zeb_serv_malloc32(int32_t size);
 void zeb_serv_free32(void* p);

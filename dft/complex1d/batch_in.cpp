@@ -18,15 +18,13 @@ namespace {
 #include "dft/complex1d/batch_walk.h"
 #include "dft/complex1d/codelet_batch.h"
 
-int buffer_alignment() { return zeb_serv_cpu_type() == 4 ? 4096 : 256; }
-
 zeb_dft_kernel kernel_of(const dfti_descriptor* q, bool forward) { return forward ? q->node_forward : q->node_backward; }
 
 int split_in(dfti_descriptor* d, zeb_dft_split_pair* data, int64_t count, void* work, bool forward) {
   if (d->normalised_rank != 1) return 6;
   const int64_t n = d->length, s = d->input_stride, dist = d->input_distance;
   const zeb_dft_kernel k = kernel_of(d, forward);
-  const int a = buffer_alignment();
+  const int a = zeb_serv_work_alignment();
   double *re = data->re, *im = data->im;
   zeb_dft_split_pair staged{};
   char* buf = nullptr;
@@ -45,7 +43,7 @@ int split_in(dfti_descriptor* d, zeb_dft_split_pair* data, int64_t count, void* 
 int rank1_in(dfti_descriptor* d, char* data, zeb_dft_kernel k, void* work) {
   const int64_t n = d->length, s = d->input_stride;
   if (s == 1) return k(data, data, d, work);
-  char* buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16), buffer_alignment()));
+  char* buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16), zeb_serv_work_alignment()));
   if (!buf) return 1;
   ZEB_SFX(zeb_dft_block_gather)(n, 1, buf, 0, data, s, 0);
   int status = k(buf, buf, d, work);

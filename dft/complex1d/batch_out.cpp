@@ -20,8 +20,6 @@ namespace {
 #include "dft/complex1d/batch_walk.h"
 #include "dft/complex1d/codelet_batch.h"
 
-int buffer_alignment() { return zeb_serv_cpu_type() == 4 ? 4096 : 256; }
-
 zeb_dft_kernel kernel_of(const dfti_descriptor* q, bool forward) { return forward ? q->node_forward : q->node_backward; }
 
 int split_out(dfti_descriptor* d, zeb_dft_split_pair* in, zeb_dft_split_pair* out, int64_t count,
@@ -30,7 +28,7 @@ int split_out(dfti_descriptor* d, zeb_dft_split_pair* in, zeb_dft_split_pair* ou
   const int64_t n = d->length, is = d->input_stride, os = d->output_stride;
   const int64_t din = d->input_distance, dout = d->output_distance;
   const zeb_dft_kernel k = kernel_of(d, forward);
-  const int a = buffer_alignment();
+  const int a = zeb_serv_work_alignment();
   double *ir = in->re, *ii = in->im, *orr = out->re, *oi = out->im;
   zeb_dft_split_pair staged{};
   char* buf = nullptr;
@@ -65,7 +63,7 @@ int rank1_out(dfti_descriptor* d, char* in, char* out, zeb_dft_kernel k, void* w
     ZEB_SFX(zeb_dft_block_gather)(n, 1, out, 0, in, is, 0);
     return k(out, out, d, work);
   }
-  char* buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16), buffer_alignment()));
+  char* buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16), zeb_serv_work_alignment()));
   if (!buf) return 1;
   ZEB_SFX(zeb_dft_block_gather)(n, 1, buf, 0, in, is, 0);
   int status = k(buf, buf, d, work);
@@ -123,7 +121,7 @@ int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void
   }
   if (unit && uncached_batch_out(d, dout))
     return zeb_fetched_rows(k0, d, work, in, din * 16, d->length * 16, out, dout * 16, d->length * 16, count,
-                            buffer_alignment(), stream);
+                            zeb_serv_work_alignment(), stream);
   for (int64_t t = 0; t < count; ++t) {
     char* i_t = in + t * din * 16;
     char* o_t = out + t * dout * 16;

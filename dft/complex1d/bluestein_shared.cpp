@@ -2,8 +2,8 @@
 // candidates run (see bluestein_shared.h).
 #include "dfti/candidate_slots.h"
 #include "dft/complex1d/bluestein_shared.h"
+#include "dft/support/twiddles.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "service/service.h"
@@ -23,8 +23,8 @@ int32_t build_tables(zeb_dft_bluestein_state* s) {
   bluestein_cplx* filter = reinterpret_cast<bluestein_cplx*>(s->filter);
   chirp[0] = {1.0, 0.0};
   for (int64_t k = 1, l = 1; k < n; ++k) {
-    const double a = (static_cast<double>(l) / static_cast<double>(n)) * 3.141592653589793;
-    sincos(a, &chirp[k].im, &chirp[k].re);
+    const zeb_tw_root w = zeb_tw_by_fraction_of_pi(static_cast<double>(l), static_cast<double>(n));
+    chirp[k] = {w.c, w.s};
     l = (l + 2 * k + 1) % (2 * n);
   }
   for (int64_t k = 1; k < n; ++k) chirp[m - k] = chirp[k];

@@ -33,7 +33,7 @@ extern "C" int zeb_dft_mr_engine_step(dfti_descriptor* q, dfti_descriptor* r) {
       r->output_ordering == DFTI_ORDER_NATURAL && r->complex_storage == DFTI_COMPLEX_COMPLEX && r->input_stride == 1 &&
       (!out_of_place || r->output_stride == 1) && n > 64 && 2048 / n >= 8 && low_bit < 256;
   if (!qualifies) return 0;
-  const int32_t align = zeb_serv_cpu_type() == 4 ? 4096 : 256;
+  const int32_t align = zeb_serv_work_alignment();
   zeb_dft_mr_batch_plan_set* set =
       static_cast<zeb_dft_mr_batch_plan_set*>(zeb_serv_thread_buffer_alloc(sizeof(zeb_dft_mr_batch_plan_set), align));
   if (!set) return 1;

@@ -38,6 +38,7 @@ struct MulAdd<false> {
   static pd msubadd(pd a, pd b, pd c) { return _mm256_addsub_pd(mul(a, b), vec4::flip(c, dup(-0.0))); }
 };
 
+// The fused instructions exist only in the build with FMA.
 #ifdef __FMA__
 template <>
 struct MulAdd<true> {

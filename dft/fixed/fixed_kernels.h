@@ -38,6 +38,7 @@ extern "C" {
 ZEB_FIXED_DECLARE(avx)
 ZEB_FIXED_DECLARE(avx2)
 
+/* Declared only where 256-bit registers exist, in the AVX builds. */
 #ifdef __AVX__
 #include <immintrin.h>
 /* The same element of two transforms: (the complex value at p, the one

@@ -10,6 +10,7 @@
 #include "dft/support/stream_out.h"
 
 ZEB_BUILD_NS_BEGIN
+#include "dft/support/trig_constants.h"
 namespace fixed {
 namespace {
 
@@ -35,13 +36,13 @@ pd turn(pd z) {
     return z;
   } else if constexpr (e == 4) {
     const pd iz = times_i(z);
-    return mul(dup(0.7071067811865476), Fwd ? sub(z, iz) : add(z, iz));
+    return mul(dup(kSqrtHalf), Fwd ? sub(z, iz) : add(z, iz));
   } else {
     constexpr double cs[8] = {1.0,
                               0.9807852804032304,
                               0.9238795325112867,
                               0.8314696123025452,
-                              0.7071067811865476,
+                              kSqrtHalf,
                               0.5555702330196022,
                               0.3826834323650898,
                               0.19509032201612828};
@@ -152,7 +153,7 @@ pd three(const double* in, int64_t in_distance, pd (&y)[3][32]) {
   const pd b = pair_load(in + 2 * ((3 * Q + 32) % 96), in_distance);
   const pd c = pair_load(in + 2 * ((3 * Q + 64) % 96), in_distance);
   const pd s = add(b, c);
-  const pd m = MA::nmadd(dup(0.5), s, a), d = mul(dup(0.8660254037844386), sub(b, c));
+  const pd m = MA::nmadd(dup(0.5), s, a), d = mul(dup(kSqrt3Half), sub(b, c));
   const pd y0 = add(a, s);
   plus_minus_si<Fwd>(m, d, &y[2][Q], &y[1][Q]);
   return y0;

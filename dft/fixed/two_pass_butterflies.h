@@ -12,6 +12,7 @@
 #include "dft/fixed/fixed_arith.h"
 
 ZEB_BUILD_NS_BEGIN
+#include "dft/support/trig_constants.h"
 namespace fixed {
 
 // The length-4 transform X_q = sum over g of z_g exp(-sigma 2 pi i g q / 4).
@@ -48,7 +49,7 @@ struct Butterfly<8> {
   // product, so the first stage's sums go to the multiplier (add_m).
   template <bool Fwd, class In, class Out>
   static void run(const In& y, const Out& x) {
-    const pd h = dup(0.7071067811865476);
+    const pd h = dup(kSqrtHalf);
     pd a[4], b[4];
     for (int r = 0; r < 4; ++r) {
       const pd u = y(r), v = y(r + 4);
@@ -71,7 +72,7 @@ struct Butterfly<12> {
   // differences only once the length-4 stage has combined them.
   template <bool Fwd, class In, class Out>
   static void run(const In& y, const Out& x) {
-    const pd half = dup(0.5), h3 = dup(0.8660254037844386);
+    const pd half = dup(0.5), h3 = dup(kSqrt3Half);
     pd t[4], m[4], d[4];
     for (int g = 0; g < 4; ++g) {
       const pd u0 = y(3 * g), u1 = y((3 * g + 4) % 12), u2 = y((3 * g + 8) % 12);
@@ -120,8 +121,8 @@ struct Butterfly<14> {
   // Output q of the length-7 transform lands at X[(r + 8 q) mod 14].
   template <bool Fwd, class Out>
   static void seven(const pd* z, const Out& x, int r) {
-    const pd c1 = dup(0.6234898018587335), c2 = dup(0.2225209339563144), c3 = dup(0.9009688679024191);
-    const pd s1 = dup(0.7818314824680298), s2 = dup(0.9749279121818236), s3 = dup(0.4338837391175581);
+    const pd c1 = dup(kCos7Digits16[0]), c2 = dup(kCos7Digits16[1]), c3 = dup(kCos7Digits16[2]);
+    const pd s1 = dup(kSin7Digits16[0]), s2 = dup(kSin7Digits16[1]), s3 = dup(kSin7Digits16[2]);
     const pd p1 = add(z[1], z[6]), p2 = add(z[2], z[5]), p3 = add(z[3], z[4]);
     const pd q1 = sub(z[1], z[6]), q2 = sub(z[2], z[5]), q3 = sub(z[3], z[4]);
     x(r, add(add(add(z[0], p1), p2), p3));

@@ -5,6 +5,7 @@
 
 #include "dfti/builds.h"
 #include "dft/large/big2f.h"
+#include "dft/support/twiddles.h"
 #include "service/build/build.h"
 #include "service/service.h"
 
@@ -54,11 +55,11 @@ int64_t split_factor(int64_t n, int64_t log2n) {
 // c[i] = (cos t, 0 - sin t), t = 2 pi / 4N * (i^2 mod 4N), with c[-1..-4]
 // mirroring c[1..4] so that the block kernels may read c[k - r] down to -3.
 void fill_chirp(double* c, int64_t n, int64_t entries) {
-  const double step = 6.283185307179586 / (4.0 * static_cast<double>(n));
+  const double step = zeb_tw_step(4.0 * static_cast<double>(n));
   const int64_t four_n = 4 * n;
   for (int64_t i = 0; i < entries; ++i) {
-    const double t = step * static_cast<double>((i * i) % four_n);
-    const double re = std::cos(t), im = 0.0 - std::sin(t);
+    const zeb_tw_root w = zeb_tw_by_step(static_cast<double>((i * i) % four_n), step);
+    const double re = w.c, im = 0.0 - w.s;
     c[2 * i] = re;
     c[2 * i + 1] = im;
     if (i <= 4) {

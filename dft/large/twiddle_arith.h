@@ -10,21 +10,18 @@
 #include <cmath>
 
 #include "dft/large/big2f.h"
+#include "dft/large/large_params.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace big2f {
 
-// Columns per group: the AVX2 build works 4 wide, the others 8 wide.
-constexpr int64_t kGroupWidth = ZEB_BUILD_IS(avx2) ? 4 : 8;
+constexpr int64_t kGroupWidth = kBig2f.group_width;
 
-// p q + s, fused in the AVX2 build, rounded product then sum elsewhere.
+// p q + s, fused or rounded product then sum as the build's record says.
 inline double madd(double p, double q, double s) {
-#if ZEB_BUILD_IS(avx2)
-  return std::fma(p, q, s);
-#else
+  if constexpr (kBig2f.fused) return std::fma(p, q, s);
   return p * q + s;
-#endif
 }
 
 // x * exp(-/+ 2 pi i r k / N) from the chirp entries a = c[r + k] and

@@ -10,6 +10,8 @@
 // AVX2 build).  The fixed-width members have their pair count built in.
 #include <immintrin.h>
 
+#include <type_traits>
+
 #include "dft/large/twiddle_arith.h"
 #include "service/build/vec128.h"
 
@@ -18,13 +20,7 @@ namespace {
 
 using vec::pd;
 
-// The SSE3 and SSSE3 builds move every value as two 8-byte halves, the
-// others as whole values.
-#if ZEB_BUILD_IS(sse3) || ZEB_BUILD_IS(ssse3)
-using Move = vec::HalfPairs;
-#else
-using Move = vec::UnalignedPairs;
-#endif
+using Move = std::conditional_t<kBig2f.half_moves, vec::HalfPairs, vec::UnalignedPairs>;
 
 #define ZEB_BIG2F_INLINE inline __attribute__((always_inline))
 
@@ -35,30 +31,21 @@ struct Factor {
   pd re, im;
 };
 
-// Each half broadcast straight from memory where the build has the
-// instruction.
+// Each half broadcast straight from memory.
 template <bool Conj>
 ZEB_BIG2F_INLINE Factor entry(const double* e) {
-  pd re, im;
-#if defined(__SSE3__)
-  re = _mm_loaddup_pd(e);
-  im = _mm_loaddup_pd(e + 1);
-#else
-  re = _mm_load1_pd(e);
-  im = _mm_load1_pd(e + 1);
-#endif
+  const pd re = vec::load_dup(e), im = vec::load_dup(e + 1);
   return {re, Conj ? vec::sub(_mm_setzero_pd(), im) : im};
 }
 
 // p q: real part p.re q.re - p.im q.im, imaginary part p.re q.im + p.im q.re.
 ZEB_BIG2F_INLINE pd cmul(const Factor& p, pd q) {
   const pd cross = vec::mul(p.im, vec::swap(q));
-#if ZEB_BUILD_IS(avx2)
+  // The fused form's instruction exists only in the build with FMA.
+#if defined(__FMA__)
   return _mm_fmaddsub_pd(p.re, q, cross);
-#elif ZEB_BUILD_IS(sse2)
-  return vec::add(vec::mul(p.re, q), _mm_xor_pd(cross, vec::set(-0.0, 0.0)));
 #else
-  return _mm_addsub_pd(vec::mul(p.re, q), cross);
+  return vec::addsub(vec::mul(p.re, q), cross);
 #endif
 }
 

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int64_t kElem = 16;  // bytes of one complex double
 
-int buffer_alignment() { return zeb_serv_cpu_type() == 4 ? 4096 : 256; }
-
 char* at(const void* base, int64_t elements) {
   return static_cast<char*>(const_cast<void*>(base)) + elements * kElem;
 }
@@ -29,7 +27,7 @@ int blocked(const void* src, int64_t ss, int64_t sd, void* dst, int64_t ds, int6
             zeb_dft_kernel kernel, dfti_descriptor* node, void* workspace) {
   const int64_t n = node->length, block = int64_t{1} << k;
   char* buf = static_cast<char*>(
-      zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * block * kElem), buffer_alignment()));
+      zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * block * kElem), zeb_serv_work_alignment()));
   if (!buf) return 1;
   int status = 0;
   int64_t done = 0;
@@ -77,7 +75,7 @@ int buffered(char* buf, void* in, int64_t is, void* out, int64_t os, zeb_dft_ker
 // The work buffer of a slab: one row or one column.
 char* slab_buffer(const dfti_descriptor* row, const dfti_descriptor* column) {
   const int64_t n = row->length > column->length ? row->length : column->length;
-  return static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * kElem), buffer_alignment()));
+  return static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * kElem), zeb_serv_work_alignment()));
 }
 
 // The in-place loops first offer adjacent transforms (distance 1) at the

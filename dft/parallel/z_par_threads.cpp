@@ -17,12 +17,10 @@ namespace {
 
 constexpr int kMaxRank = 7;  // the commit refuses ranks above this
 
-int buffer_alignment() { return zeb_serv_cpu_type() == 4 ? 4096 : 256; }
-
 char* at(void* base, int64_t elements) { return static_cast<char*>(base) + elements * 16; }
 
 void* line_buffer(int64_t elements) {
-  return zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(elements * 16), buffer_alignment());
+  return zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(elements * 16), zeb_serv_work_alignment());
 }
 
 // count lines of n elements, line j at src + j * sd (stride ss), into dst
@@ -138,7 +136,7 @@ int32_t dd_inner(void* data, int64_t count, int d, dfti_descriptor* top, zeb_dft
   w.prod[s] = count * (w.prod[s] / w.n[s]);
   const int64_t group = w.prod[c];
   const int64_t a = w.s[0] == 1 ? (group < 8 ? group : 8) : 1;
-  void* buf = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(w.longest * 16 * a), buffer_alignment());
+  void* buf = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(w.longest * 16 * a), zeb_serv_work_alignment());
   if (!buf) return 1;
   const int64_t lines = ((w.total / w.n[d]) / w.n[s]) * count;
   w.last[s] = count - 1;

@@ -5,6 +5,7 @@
 // mixed_loops.h.
 // Compiled once per build of the passes (ZEB_PASSES_BUILDS).
 #include "dft/passes/mixed_loops.h"
+#include "dft/support/lazy_table.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {

@@ -116,8 +116,7 @@ struct quad_twiddles {
 
 template <class S>
 const double* small_quad_twiddles(const void* tables, long step) {
-  static const quad_twiddles<S> copy(tables, step);
-  return copy.at;
+  return made_once<quad_twiddles<S>>(tables, step).at;
 }
 
 // The first pass's positions in input order: position x < s count (entry

@@ -4,6 +4,7 @@
 // passes rather than after them.  Compiled once per build of the passes
 // (ZEB_PASSES_BUILDS).
 #include "dft/passes/mixed_loops.h"
+#include "dft/support/lazy_table.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {

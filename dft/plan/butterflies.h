@@ -6,7 +6,7 @@
 #ifndef ZEB_DFT_PLAN_BUTTERFLIES_H
 #define ZEB_DFT_PLAN_BUTTERFLIES_H
 
-#include "dft/plan/radix_constants.h"
+#include "dft/support/trig_constants.h"
 
 struct cplx {
   double re, im;

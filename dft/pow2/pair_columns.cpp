@@ -13,6 +13,7 @@
 #include "dft/pow2/pow2_params.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 
 ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/pair_passes.h"

@@ -9,8 +9,8 @@
  * turns use one unit in the last place below sqrt(1/2), and the first pass
  * (which reads the input) forms the sum before the product where the later
  * passes form the products first: both are part of the transforms' bits.
- * Included inside a build namespace, after <emmintrin.h> and
- * dft/support/support_params.h. */
+ * Included inside a build namespace, after <emmintrin.h>,
+ * service/build/vec128.h and dft/support/support_params.h. */
 #ifndef ZEB_DFT_POW2_PAIR_PASSES_H
 #define ZEB_DFT_POW2_PAIR_PASSES_H
 
@@ -19,6 +19,7 @@
 
 #include "dft/pow2/reversed_bits.h"
 #include "dft/support/support_params.h"
+#include "dft/support/trig_constants.h"
 
 namespace pair {
 
@@ -29,14 +30,14 @@ struct Z {
   v2 re, im;
 };
 
-inline v2 add(v2 a, v2 b) { return _mm_add_pd(a, b); }
-inline v2 sub(v2 a, v2 b) { return _mm_sub_pd(a, b); }
-inline v2 mul(v2 a, v2 b) { return _mm_mul_pd(a, b); }
+using vec::add;
+using vec::mul;
+using vec::sub;
 inline Z operator+(Z a, Z b) { return {add(a.re, b.re), add(a.im, b.im)}; }
 inline Z operator-(Z a, Z b) { return {sub(a.re, b.re), sub(a.im, b.im)}; }
 
 /* The stored sqrt(1/2) of the eighth turns. */
-const double kHalf = 0.7071067811865475;
+const double kHalf = kSinPi4;
 
 /* a + r b and a - r b for the quarter turn r = -i forward, +i backward:
  * folded into the additions (x + (-y) and x - y have the same bits). */

@@ -59,31 +59,36 @@ struct zeb_pow2_params {
    * area of the outermost sub-transforms of at most this many bytes and
    * transform them from there (0: never; the quad-split builds only). */
   int64_t cached_area_bytes;
+  /* The whole-transform kernels (unrolled_vec.h): sign flips by the
+   * floating-point exclusive or (else the integer one), and the unaligned
+   * twins moved as whole 16-byte values (else as 8-byte halves). */
+  bool float_xor;
+  bool wide_twins;
 };
 
 /* SSE2 runs radix-4 passes up to order 10, its own driver above. */
 constexpr zeb_pow2_params zeb_pow2_params_sse2 = {
     .max_order = 26, .codelet_orders = 5, .one_call_to = 10,
     .conj_subtracts = true, .blocked_copy_from = 0, .copy_piece = 0, .plain_copy_from = 0,
-    .cached_area_bytes = 0};
+    .cached_area_bytes = 0, .float_xor = false, .wide_twins = false};
 constexpr zeb_pow2_params zeb_pow2_params_sse3 = {
     .max_order = 27, .codelet_orders = 5, .one_call_to = 14,
     .conj_subtracts = false, .blocked_copy_from = 19, .copy_piece = int64_t(1) << 23, .plain_copy_from = 17,
-    .cached_area_bytes = 0};
+    .cached_area_bytes = 0, .float_xor = true, .wide_twins = false};
 constexpr zeb_pow2_params zeb_pow2_params_ssse3 = {
     .max_order = 27, .codelet_orders = 5, .one_call_to = 16,
     .conj_subtracts = false, .blocked_copy_from = 22, .copy_piece = int64_t(1) << 26, .plain_copy_from = 31,
-    .cached_area_bytes = 0};
+    .cached_area_bytes = 0, .float_xor = true, .wide_twins = false};
 constexpr zeb_pow2_params zeb_pow2_params_sse42 = {
     .max_order = 27, .codelet_orders = 5, .one_call_to = 16,
     .conj_subtracts = false, .blocked_copy_from = 23, .copy_piece = int64_t(1) << 27, .plain_copy_from = 31,
-    .cached_area_bytes = 0};
+    .cached_area_bytes = 0, .float_xor = true, .wide_twins = true};
 /* AVX: the cached area is a quarter of the last-level cache (2^22 points:
  * 32 sub-transforms of 2^14). */
 constexpr zeb_pow2_params zeb_pow2_params_avx = {
     .max_order = 27, .codelet_orders = 6, .one_call_to = 17,
     .conj_subtracts = false, .blocked_copy_from = 23, .copy_piece = int64_t(1) << 27, .plain_copy_from = 31,
-    .cached_area_bytes = int64_t(8) << 20};
+    .cached_area_bytes = int64_t(8) << 20, .float_xor = true, .wide_twins = true};
 
 #ifdef ZEB_BUILD_CLASS
 #include "service/build/build.h"

@@ -15,9 +15,11 @@
 #include "dft/pow2/pow2_params.h"
 #include "dft/support/batch_ahead.h"
 #include "service/build/build.h"
+#include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/quad_butterflies.h"
+#include "dft/support/trig_constants.h"
 
 namespace {
 
@@ -50,9 +52,9 @@ constexpr tw_regs tw_pair(int a, int b) {
 // t (cos, cos) + swap(t) (sin, -sin) forward, minus backward.
 template <bool fwd>
 inline Pair twiddle(Pair t, const tw_regs& w) {
-  const v4d a = q4::mul(t.v, q4::ld(w.c));
-  const v4d b = q4::mul(q4::swap(t.v), q4::ld(w.s));
-  return {fwd ? q4::add(a, b) : q4::sub(a, b)};
+  const v4d a = vec4::mul(t.v, vec4::ld(w.c));
+  const v4d b = vec4::mul(vec4::swap(t.v), vec4::ld(w.s));
+  return {fwd ? vec4::add(a, b) : vec4::sub(a, b)};
 }
 
 template <int N>
@@ -80,14 +82,14 @@ struct codelet_roots {
 struct pairs_io {
   const double* in;
   double* out;
-  Pair load(int p) const { return Pair{q4::ldu(in + 2 * p)}; }
-  void store(int p, Pair x) const { q4::stu(out + 2 * p, x.v); }
+  Pair load(int p) const { return Pair{vec4::ldu(in + 2 * p)}; }
+  void store(int p, Pair x) const { vec4::stu(out + 2 * p, x.v); }
 };
 struct split_io {
   const double *ir, *ii;
   double *or_, *oi;
-  Pair load(int p) const { return Pair{q4::pair_of(ir + p, ii + p)}; }
-  void store(int p, Pair x) const { q4::unpair(or_ + p, oi + p, x.v); }
+  Pair load(int p) const { return Pair{vec4::pair_of(ir + p, ii + p)}; }
+  void store(int p, Pair x) const { vec4::unpair(or_ + p, oi + p, x.v); }
 };
 
 // The branches' results of the first pass: sixteen registers at 32 points
@@ -107,7 +109,7 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
   constexpr int R = N / 8;
   constexpr bool through_memory = R == 8;
   static constexpr codelet_roots<N> roots{};
-  const v4d factor = q4::dup(f), half_root = q4::dup(0.7071067811865476);
+  const v4d factor = vec4::dup(f), half_root = vec4::dup(kSqrtHalf);
   Pair y[through_memory ? 1 : R][4];
   alignas(32) double ex[through_memory ? R / 2 : 1][4][2][4];
   for (int jp = 0; jp < 4; ++jp) {
@@ -116,7 +118,7 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
       a[m] = io.load(2 * jp + 8 * m);
       // Each input feeds a sum and a difference; read twice, the 64-point
       // first pass made 64 loads for 32 values (about 4% of the transform).
-      if constexpr (through_memory) a[m].v = q4::in_register(a[m].v);
+      if constexpr (through_memory) a[m].v = vec4::in_register(a[m].v);
       if (scaled) a[m] = times(a[m], factor);
     }
     if (R == 4)
@@ -125,7 +127,7 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
       dft8<fwd>(a, b, half_root);
     for (int k = 0; k < R; ++k) {
       if constexpr (through_memory) {
-        q4::st(ex[k / 2][jp][k % 2], b[k].v);
+        vec4::st(ex[k / 2][jp][k % 2], b[k].v);
       } else {
         y[k][jp] = b[k];
       }
@@ -138,22 +140,22 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
     const int k = 2 * kk;
     Pair z[8];
     if constexpr (through_memory) {
-      z[0] = Pair{q4::ldu_lows(ex[kk][0][0])};
+      z[0] = Pair{vec4::ldu_lows(ex[kk][0][0])};
       for (int col = 1; col < 8; ++col) {
         const double* p = ex[kk][col / 2][0];
-        const Pair x{col % 2 ? q4::ldu_highs(p) : q4::ldu_lows(p)};
+        const Pair x{col % 2 ? vec4::ldu_highs(p) : vec4::ldu_lows(p)};
         z[col] = twiddle<fwd>(x, roots.exchanged[kk][col]);
         // Branch 0 keeps its value as it is (a unit root could turn -0 into +0).
-        if (k == 0 && col >= 2) z[col] = Pair{q4::blend_low(z[col].v, x.v)};
+        if (k == 0 && col >= 2) z[col] = Pair{vec4::blend_low(z[col].v, x.v)};
       }
     } else {
-      z[0] = Pair{q4::lows(y[k][0].v, y[k + 1][0].v)};
-      z[1] = twiddle<fwd>(Pair{q4::highs(y[k][0].v, y[k + 1][0].v)}, roots.first[kk]);
+      z[0] = Pair{vec4::lows(y[k][0].v, y[k + 1][0].v)};
+      z[1] = twiddle<fwd>(Pair{vec4::highs(y[k][0].v, y[k + 1][0].v)}, roots.first[kk]);
       for (int jp = 1; jp < 4; ++jp) {
         const Pair lo = k == 0 ? y[0][jp] : twiddle<fwd>(y[k][jp], roots.cols[jp][k]);
         const Pair hi = twiddle<fwd>(y[k + 1][jp], roots.cols[jp][k + 1]);
-        z[2 * jp] = Pair{q4::lows(lo.v, hi.v)};
-        z[2 * jp + 1] = Pair{q4::highs(lo.v, hi.v)};
+        z[2 * jp] = Pair{vec4::lows(lo.v, hi.v)};
+        z[2 * jp + 1] = Pair{vec4::highs(lo.v, hi.v)};
       }
     }
     Pair x[8];

@@ -13,49 +13,52 @@
 #include "dft/pow2/pow2_params.h"
 #include "dft/pow2/quad_plan.h"
 #include "dft/pow2/quad_twiddles.h"
+#include "dft/support/lazy_table.h"
 #include "dft/support/pow2_tables.h"
 #include "dft/support/prefetch_next.h"
 #include "service/build/build.h"
+#include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/quad_butterflies.h"
+#include "dft/support/trig_constants.h"
 #include "dft/pow2/reversed_bits.h"
 
 namespace {
 
 // One unit in the last place below sqrt(1/2): the value the passes' eighth
 // turns are made with.
-const double kEighth = 0.7071067811865475;
+const double kEighth = kSinPi4;
 
 // Complex position p (a multiple of 4) of the quad-split area.
 inline Quad load_quad(const double* w, int64_t p) {
-  return {q4::ld(w + 2 * p), q4::ld(w + 2 * p + 4)};
+  return {vec4::ld(w + 2 * p), vec4::ld(w + 2 * p + 4)};
 }
 // q held in registers: each part is read by two products or a sum and a
 // difference, and folded into its users it is loaded once for each.
-inline Quad in_registers(Quad q) { return {q4::in_register(q.re), q4::in_register(q.im)}; }
+inline Quad in_registers(Quad q) { return {vec4::in_register(q.re), vec4::in_register(q.im)}; }
 inline void store_quad(double* w, int64_t p, Quad q) {
-  q4::st(w + 2 * p, q.re);
-  q4::st(w + 2 * p + 4, q.im);
+  vec4::st(w + 2 * p, q.re);
+  vec4::st(w + 2 * p + 4, q.im);
 }
 inline void store_quad_any(double* w, int64_t p, Quad q) {
-  q4::stu(w + 2 * p, q.re);
-  q4::stu(w + 2 * p + 4, q.im);
+  vec4::stu(w + 2 * p, q.re);
+  vec4::stu(w + 2 * p + 4, q.im);
 }
 // Four interleaved values at any double address and back.
 inline Quad load_pairs(const double* x) {
-  const v4d lo = q4::ldu_lows(x), hi = q4::ldu_highs(x);
-  return {q4::evens(lo, hi), q4::odds(lo, hi)};
+  const v4d lo = vec4::ldu_lows(x), hi = vec4::ldu_highs(x);
+  return {vec4::evens(lo, hi), vec4::odds(lo, hi)};
 }
 inline void store_pairs(double* x, Quad q) {
-  const v4d lo = q4::evens(q.re, q.im), hi = q4::odds(q.re, q.im);
-  q4::stu_lows(x, lo, hi);
-  q4::stu_highs(x + 4, lo, hi);
+  const v4d lo = vec4::evens(q.re, q.im), hi = vec4::odds(q.re, q.im);
+  vec4::stu_lows(x, lo, hi);
+  vec4::stu_highs(x + 4, lo, hi);
 }
 // The same from a group in lane order 0, 2, 1, 3: no exchange of halves.
 inline void store_pairs_swapped(double* x, Quad q) {
-  q4::stu(x, q4::evens(q.re, q.im));
-  q4::stu(x + 4, q4::odds(q.re, q.im));
+  vec4::stu(x, vec4::evens(q.re, q.im));
+  vec4::stu(x + 4, vec4::odds(q.re, q.im));
 }
 // The last two radix-4 passes of 1024 points stay two sweeps of the area:
 // fused, a step holds twice the groups there are registers for, and the
@@ -75,30 +78,30 @@ struct lane_ordered {
 // group (a half exchange costs as much as an addition and shares its
 // units: one per group instead of one per stored high half).
 inline void store_transposed(double* w, const Quad* y, const int64_t* at) {
-  const v4d r0 = q4::evens(y[0].re, y[1].re), r1 = q4::odds(y[0].re, y[1].re);
-  const v4d r2 = q4::evens(y[2].re, y[3].re), r3 = q4::odds(y[2].re, y[3].re);
-  const v4d i0 = q4::evens(y[0].im, y[1].im), i1 = q4::odds(y[0].im, y[1].im);
-  const v4d i2 = q4::evens(y[2].im, y[3].im), i3 = q4::odds(y[2].im, y[3].im);
-  q4::stu_lows(w + 2 * at[0], r0, r2);
-  q4::stu_lows(w + 2 * at[0] + 4, i0, i2);
-  q4::stu_lows(w + 2 * at[1], r1, r3);
-  q4::stu_lows(w + 2 * at[1] + 4, i1, i3);
-  q4::stu(w + 2 * at[2], q4::highs_permuted(r0, r2));
-  q4::stu(w + 2 * at[2] + 4, q4::highs_permuted(i0, i2));
-  q4::stu(w + 2 * at[3], q4::highs_permuted(r1, r3));
-  q4::stu(w + 2 * at[3] + 4, q4::highs_permuted(i1, i3));
+  const v4d r0 = vec4::evens(y[0].re, y[1].re), r1 = vec4::odds(y[0].re, y[1].re);
+  const v4d r2 = vec4::evens(y[2].re, y[3].re), r3 = vec4::odds(y[2].re, y[3].re);
+  const v4d i0 = vec4::evens(y[0].im, y[1].im), i1 = vec4::odds(y[0].im, y[1].im);
+  const v4d i2 = vec4::evens(y[2].im, y[3].im), i3 = vec4::odds(y[2].im, y[3].im);
+  vec4::stu_lows(w + 2 * at[0], r0, r2);
+  vec4::stu_lows(w + 2 * at[0] + 4, i0, i2);
+  vec4::stu_lows(w + 2 * at[1], r1, r3);
+  vec4::stu_lows(w + 2 * at[1] + 4, i1, i3);
+  vec4::stu(w + 2 * at[2], vec4::highs_permuted(r0, r2));
+  vec4::stu(w + 2 * at[2] + 4, vec4::highs_permuted(i0, i2));
+  vec4::stu(w + 2 * at[3], vec4::highs_permuted(r1, r3));
+  vec4::stu(w + 2 * at[3] + 4, vec4::highs_permuted(i1, i3));
 }
 
 // Four values of two columns side by side as interleaved pairs, y[0] .. y[3]:
 // the first column's group at lo from low halves, the second's at hi
 // joined from high halves by one exchange of halves per vector.
 inline void store_pair_groups(double* lo, double* hi, const Pair* y) {
-  const v4d r01 = q4::evens(y[0].v, y[1].v), r23 = q4::evens(y[2].v, y[3].v);
-  const v4d i01 = q4::odds(y[0].v, y[1].v), i23 = q4::odds(y[2].v, y[3].v);
-  q4::stu_lows(lo, r01, r23);
-  q4::stu_lows(lo + 4, i01, i23);
-  q4::stu(hi, q4::highs_permuted(r01, r23));
-  q4::stu(hi + 4, q4::highs_permuted(i01, i23));
+  const v4d r01 = vec4::evens(y[0].v, y[1].v), r23 = vec4::evens(y[2].v, y[3].v);
+  const v4d i01 = vec4::odds(y[0].v, y[1].v), i23 = vec4::odds(y[2].v, y[3].v);
+  vec4::stu_lows(lo, r01, r23);
+  vec4::stu_lows(lo + 4, i01, i23);
+  vec4::stu(hi, vec4::highs_permuted(r01, r23));
+  vec4::stu(hi + 4, vec4::highs_permuted(i01, i23));
 }
 
 // a times the stored root (cos, -sin) forward, times its conjugate backward.
@@ -107,12 +110,12 @@ inline void store_pair_groups(double* lo, double* hi, const Pair* y) {
 // steps would have to spill.
 template <bool fwd>
 inline Quad twiddle(Quad a, const double* t) {
-  const v4d c = q4::ld(t), s = q4::ld(t + 4);
+  const v4d c = vec4::ld(t), s = vec4::ld(t + 4);
   if (fwd)
-    return {q4::sub(q4::mul(a.re, c), q4::mul(a.im, s)),
-            q4::add(q4::mul(a.re, s), q4::mul(a.im, c))};
-  return {q4::add(q4::mul(a.re, c), q4::mul(a.im, s)),
-          q4::sub(q4::mul(a.im, c), q4::mul(a.re, s))};
+    return {vec4::sub(vec4::mul(a.re, c), vec4::mul(a.im, s)),
+            vec4::add(vec4::mul(a.re, s), vec4::mul(a.im, c))};
+  return {vec4::add(vec4::mul(a.re, c), vec4::mul(a.im, s)),
+          vec4::sub(vec4::mul(a.im, c), vec4::mul(a.re, s))};
 }
 
 template <int R, bool fwd>
@@ -120,7 +123,7 @@ inline void butterfly(const Quad* a, Quad* y) {
   if (R == 4)
     dft4<fwd>(a[0], a[1], a[2], a[3], y);
   else
-    dft8<fwd>(a, y, q4::dup(kEighth));
+    dft8<fwd>(a, y, vec4::dup(kEighth));
 }
 
 // Where a pass writes the group of four values from point p: back into the
@@ -155,10 +158,10 @@ struct to_quads_from_area {
   double* out;
   v4d f;
   void put(int64_t p, Quad q) const {
-    if (scaled) q = {q4::mul(q.re, f), q4::mul(q.im, f)};
+    if (scaled) q = {vec4::mul(q.re, f), vec4::mul(q.im, f)};
     if (stream) {
-      q4::stream(out + 2 * p, q.re);
-      q4::stream(out + 2 * p + 4, q.im);
+      vec4::stream(out + 2 * p, q.re);
+      vec4::stream(out + 2 * p + 4, q.im);
     } else {
       store_quad_any(out, p, q);
     }
@@ -167,8 +170,8 @@ struct to_quads_from_area {
 struct to_split {
   double *re, *im;
   void put(int64_t p, Quad q) const {
-    q4::stu(re + p, q.re);
-    q4::stu(im + p, q.im);
+    vec4::stu(re + p, q.re);
+    vec4::stu(im + p, q.im);
   }
 };
 
@@ -180,12 +183,12 @@ struct from_pairs {
   static constexpr bool quads = false;
   const double* in;
   Quad quad(int64_t p) const { return load_pairs(in + 2 * p); }
-  Pair pair(int64_t p) const { return Pair{q4::ldu(in + 2 * p)}; }
+  Pair pair(int64_t p) const { return Pair{vec4::ldu(in + 2 * p)}; }
 };
 struct from_split {
   static constexpr bool quads = true;
   const double *re, *im;
-  Quad quad(int64_t p) const { return {q4::ldu(re + p), q4::ldu(im + p)}; }
+  Quad quad(int64_t p) const { return {vec4::ldu(re + p), vec4::ldu(im + p)}; }
 };
 
 // A twiddle pass of radix R producing sub-transforms of length len over the
@@ -284,7 +287,7 @@ template <bool fwd, bool swapped, bool next, class Source, int64_t kN = 0>
 void first_radix8(Source in, double* w, int64_t n_, const int32_t* e) {
   const int64_t n = kN ? kN : n_;
   const int64_t e8 = n / 8;
-  const v4d c = q4::dup(kEighth);
+  const v4d c = vec4::dup(kEighth);
   zeb_next_lines_cursor<next, 1> lines;
   if constexpr (Source::quads) {
     for (int64_t j = 0; j < n / 32; ++j) {
@@ -310,7 +313,7 @@ void first_radix8(Source in, double* w, int64_t n_, const int32_t* e) {
       double* const g = w + 2 * (int64_t)e[i];  // b = 2 i
       Pair a[8], y[8];
       // Each input feeds a sum and a difference: loaded once, not twice.
-      for (int u = 0; u < 8; ++u) a[u] = Pair{q4::in_register(in.pair(2 * i + u * e8).v)};
+      for (int u = 0; u < 8; ++u) a[u] = Pair{vec4::in_register(in.pair(2 * i + u * e8).v)};
       dft8<fwd>(a, y, c);
       for (int half = 0; half < 2; ++half)
         store_pair_groups(g + 8 * half, g + n + 8 * half, lane_ordered<swapped, Pair>(y + 4 * half).g);
@@ -433,8 +436,7 @@ struct swapped_tables {
   }
 };
 inline const double* swapped_twiddles(int k) {
-  static const swapped_tables tables;
-  return tables.of_order[k];
+  return made_once<swapped_tables>().of_order[k];
 }
 
 // Interleaved data out of place uses an output on a 32-byte boundary as the
@@ -472,11 +474,11 @@ void first_radix4_natural(Source data, int64_t block, double* w) {
   for (int64_t m = 0; m < 1024; m += 16) {
     Quad g[4], l[4], y[4];
     for (int j = 0; j < 4; ++j) g[j] = data.quad(block + m + 4 * j);
-    q4::transpose(g[0].re, g[1].re, g[2].re, g[3].re, l[0].re, l[1].re, l[2].re, l[3].re);
-    q4::transpose(g[0].im, g[1].im, g[2].im, g[3].im, l[0].im, l[1].im, l[2].im, l[3].im);
+    vec4::transpose(g[0].re, g[1].re, g[2].re, g[3].re, l[0].re, l[1].re, l[2].re, l[3].re);
+    vec4::transpose(g[0].im, g[1].im, g[2].im, g[3].im, l[0].im, l[1].im, l[2].im, l[3].im);
     dft4<fwd>(l[0], l[2], l[1], l[3], y);  // positions 1 and 2 hold phases 2 and 1
-    q4::transpose(y[0].re, y[1].re, y[2].re, y[3].re, g[0].re, g[1].re, g[2].re, g[3].re);
-    q4::transpose(y[0].im, y[1].im, y[2].im, y[3].im, g[0].im, g[1].im, g[2].im, g[3].im);
+    vec4::transpose(y[0].re, y[1].re, y[2].re, y[3].re, g[0].re, g[1].re, g[2].re, g[3].re);
+    vec4::transpose(y[0].im, y[1].im, y[2].im, y[3].im, g[0].im, g[1].im, g[2].im, g[3].im);
     for (int j = 0; j < 4; ++j) store_quad(w, m + 4 * j, g[j]);
   }
 }
@@ -507,7 +509,7 @@ void subkernel_pairs(double* data, int64_t n, const double* tw, double* work) {
 template <bool fwd>
 void subkernel_to(double* area, double* out, int64_t n, const double* tw, const double* scale) {
   const bool stream = ((uintptr_t)out & 31) == 0;
-  const v4d f = q4::dup(scale ? *scale : 1.0);
+  const v4d f = vec4::dup(scale ? *scale : 1.0);
   const from_pairs src{area};
   if (stream && scale)
     subkernel<fwd>(src, to_quads_from_area<true, true>{out, f}, n, tw, area);
@@ -569,3 +571,15 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_split_subkernel_bwd)(double* re, double* i
                                                            void* work) {
   subkernel<false>(from_split{re, im}, to_split{re, im}, n, (const double*)tw, (double*)work);
 }
+
+#if ZEB_BUILD_IS(avx)
+// The sub-transform kernel of split data under its callers' name.
+extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_tw_fwd)(double* re, double* im, int32_t n, const void* tw,
+                                                           void* work) {
+  subkernel<true>(from_split{re, im}, to_split{re, im}, n, (const double*)tw, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_tw_bwd)(double* re, double* im, int32_t n, const void* tw,
+                                                           void* work) {
+  subkernel<false>(from_split{re, im}, to_split{re, im}, n, (const double*)tw, (double*)work);
+}
+#endif

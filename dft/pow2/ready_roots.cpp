@@ -1,15 +1,14 @@
 // The ready roots of the radix-4 passes of the orders up to 10, made on
 // first use: about 64 KiB a direction for all orders, 32 KiB of them for
-// order 10, touched only for the orders a process runs.  A table is made by
-// the first thread to ask for it while the others wait, without the guard
-// of a static object (whose unwinding support is not wanted in a build's
-// code).
+// order 10, touched only for the orders a process runs, each made once
+// (dft/support/lazy_table.h).
 #include <emmintrin.h>
 #include <stdint.h>
 
 #include <utility>
 
 #include "dft/pow2/radix4.h"
+#include "dft/support/lazy_table.h"
 #include "dft/support/pow2_tables.h"
 #include "dft/support/twiddle_read.h"
 #include "service/build/build.h"
@@ -38,20 +37,15 @@ void make(Root (*row)[3], int k) {
       }
 }
 
-enum { kEmpty, kMaking, kMade };
+template <bool fwd, int k>
+struct roots_of_order {
+  Root w[rows(k) > 0 ? rows(k) : 1][3];
+  roots_of_order() { make<fwd>(w, k); }
+};
 
 template <bool fwd, int k>
 const Root (*table())[3] {
-  static Root w[rows(k) > 0 ? rows(k) : 1][3];
-  static int state = kEmpty;
-  if (__atomic_load_n(&state, __ATOMIC_ACQUIRE) == kMade) return w;
-  int expected = kEmpty;
-  if (__atomic_compare_exchange_n(&state, &expected, kMaking, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
-    make<fwd>(w, k);
-    __atomic_store_n(&state, kMade, __ATOMIC_RELEASE);
-  }
-  while (__atomic_load_n(&state, __ATOMIC_ACQUIRE) != kMade) _mm_pause();
-  return w;
+  return made_once<roots_of_order<fwd, k>>().w;
 }
 
 // One table per order; the index is the order.

@@ -6,10 +6,11 @@
 // alignment test, the scale rule, the workspace and the passes' loops.
 #include <emmintrin.h>
 
-#include <cmath>
 #include <type_traits>
 
+#include "dft/pow2/pow2_params.h"
 #include "dft/pow2/unrolled.h"
+#include "dft/support/twiddles.h"
 #include "service/build/build.h"
 #include "service/build/vec128.h"
 #include "service/service.h"
@@ -155,8 +156,8 @@ int build_table(dfti_descriptor* node, uint64_t work, uint64_t bytes, int rows, 
   if (!t) return 1;
   for (int r = 1; r <= rows; ++r)
     for (int k = 1; k <= per_row; ++k) {
-      const double a = static_cast<double>(2 * r * k) * pi_n;
-      const double c = std::cos(a), s = negated_sine ? 0.0 - std::sin(a) : std::sin(a);
+      const zeb_tw_root w = zeb_tw_by_step(static_cast<double>(2 * r * k), pi_n);
+      const double c = w.c, s = negated_sine ? 0.0 - w.s : w.s;
       double* e = t + 4 * (per_row * (r - 1) + (k - 1));
       e[0] = e[1] = c;
       e[2] = e[3] = s;

@@ -1,44 +1,23 @@
 /* What the unrolled power-of-two kernels ask of each SSE build: how a
  * real constant reaches both halves of a register, how a sign is flipped,
- * and how the unaligned twins move data.  One record per build; the
+ * and how the unaligned twins move data (the build's record, kPow2).  The
  * arithmetic (dft/pow2/unrolled_kernels.cpp and the generated bodies) is
  * the same in all of them, so the builds give the same bits.  Included
- * inside the build namespace after service/build/vec128.h. */
+ * inside the build namespace after service/build/vec128.h and
+ * dft/pow2/pow2_params.h. */
 #ifndef ZEB_DFT_POW2_UNROLLED_VEC_H
 #define ZEB_DFT_POW2_UNROLLED_VEC_H
-
-#ifdef __SSE3__
-#include <pmmintrin.h>
-#endif
-
-struct UnrolledIsa {
-  bool duplicate_load;  // broadcasts by the duplicating load (SSE3 and later)
-  bool float_xor;       // sign flips by the floating-point exclusive or
-  bool wide_twin;       // twins move whole 16-byte values (SSE4.2) or halves
-};
-#if ZEB_BUILD_IS(sse42)
-constexpr UnrolledIsa kUnrolledIsa{true, true, true};
-#elif ZEB_BUILD_IS(sse3) || ZEB_BUILD_IS(ssse3)
-constexpr UnrolledIsa kUnrolledIsa{true, true, false};
-#else
-constexpr UnrolledIsa kUnrolledIsa{false, false, false};
-#endif
 
 namespace U {
 
 inline vec::pd flip(vec::pd a, vec::pd m) {
-  if constexpr (kUnrolledIsa.float_xor) return _mm_xor_pd(a, m);
+  if constexpr (kPow2.float_xor) return _mm_xor_pd(a, m);
   return _mm_castsi128_pd(_mm_xor_si128(_mm_castpd_si128(a), _mm_castpd_si128(m)));
 }
 // (c, c) for a constant of the kernel.
 inline vec::pd pair(double c) { return _mm_set1_pd(c); }
 // (s, s) for a double read at run time (the scale).
-inline vec::pd dup(const double* s) {
-#ifdef __SSE3__
-  if constexpr (kUnrolledIsa.duplicate_load) return _mm_loaddup_pd(s);
-#endif
-  return _mm_load1_pd(s);
-}
+inline vec::pd dup(const double* s) { return vec::load_dup(s); }
 inline vec::pd neg(vec::pd a) { return flip(a, _mm_set1_pd(-0.0)); }
 // -i a = (a.im, -a.re): sign of the real half, then the exchange.
 inline vec::pd turn_mi(vec::pd a) {
@@ -49,7 +28,7 @@ inline vec::pd turn_mi(vec::pd a) {
 inline vec::pd turn_pi(vec::pd a) { return flip(_mm_shuffle_pd(a, a, 1), _mm_setr_pd(-0.0, 0.0)); }
 
 using Aligned = vec::AlignedPairs;
-using Twin = std::conditional_t<kUnrolledIsa.wide_twin, vec::UnalignedPairs, vec::HalfPairs>;
+using Twin = std::conditional_t<kPow2.wide_twins, vec::UnalignedPairs, vec::HalfPairs>;
 // The workspace: a caller's may sit at any address.
 using Work = vec::UnalignedPairs;
 

@@ -19,15 +19,16 @@
 
 namespace zeb_ppow2 {
 namespace {
+#include "dft/support/trig_constants.h"
 
 typedef __m128d V;
 
 // Real constants in both lanes.  s1 is one unit in the last place below
 // the correctly rounded sin(pi/16); the reference results depend on it.
 struct Constants {
-  static V h() { return _mm_set1_pd(0.7071067811865476); }
-  static V c8() { return _mm_set1_pd(0.9238795325112867); }
-  static V s8() { return _mm_set1_pd(0.3826834323650898); }
+  static V h() { return _mm_set1_pd(kSqrtHalf); }
+  static V c8() { return _mm_set1_pd(kCosPi8); }
+  static V s8() { return _mm_set1_pd(kSinPi8); }
   static V c1() { return _mm_set1_pd(0.9807852804032304); }
   static V s1() { return _mm_set1_pd(0.19509032201612825); }
   static V c3() { return _mm_set1_pd(0.8314696123025452); }

@@ -1,10 +1,10 @@
 // Twiddle set-ups of the parallel power-of-two drivers: one buffer per part
 // count and length, shared by both directions (ppow2_plans.h).
-#include <cmath>
 #include <initializer_list>
 
 #include "dft/ppow2/ppow2.h"
 #include "dft/ppow2/ppow2_plans.h"
+#include "dft/support/twiddles.h"
 #include "service/service.h"
 
 namespace zeb_ppow2 {
@@ -42,12 +42,12 @@ constexpr bool plans_hold() {
 }
 static_assert(plans_hold(), "a plan row does not fit its length, bytes or scratch groups");
 
-double step_of(int64_t length) { return 6.283185307179586 / static_cast<double>(length); }
+double step_of(int64_t length) { return zeb_tw_step(static_cast<double>(length)); }
 
-// The angle of w_length(column row), the index product taken in 32-bit
-// integers (it stays below the length, at most 2^26).
-double angle(int64_t column, int row, double step) {
-  return static_cast<double>(static_cast<int32_t>(column) * row) * step;
+// w_length(column row), the index product taken in 32-bit integers (it
+// stays below the length, at most 2^26).
+zeb_tw_root root(int64_t column, int row, double step) {
+  return zeb_tw_by_step(static_cast<double>(static_cast<int32_t>(column) * row), step);
 }
 
 // A table of shape s at t: `columns` columns of w_length(column row),
@@ -58,20 +58,20 @@ void fill(double* t, const TableShape& s, int64_t columns, int64_t length) {
     for (int b = 0; b < s.radix; b += s.band)
       for (int l = 0; l < s.width; ++l)
         for (int h = 0; h < s.band; ++h, t += 2) {
-          const double a = angle(t0 + l, b + h, step);
-          t[0] = std::cos(a);
-          t[1] = std::sin(a);
+          const zeb_tw_root w = root(t0 + l, b + h, step);
+          t[0] = w.c;
+          t[1] = w.s;
         }
 }
 
 // The pair of w_length(column row) and w_length((column + 1) row) at e, as
 // tile_pair() lays it out.
 void fill_pair(double* e, int64_t column, int row, double step) {
-  const double a = angle(column, row, step), b = angle(column + 1, row, step);
-  e[0] = std::cos(a);
-  e[1] = std::cos(b);
-  e[2] = std::sin(a);
-  e[3] = std::sin(b);
+  const zeb_tw_root a = root(column, row, step), b = root(column + 1, row, step);
+  e[0] = a.c;
+  e[1] = b.c;
+  e[2] = a.s;
+  e[3] = b.s;
 }
 
 // The top-level and region-2 tables of a plan run in tiles.

@@ -1,24 +1,24 @@
 // Plan-time tables: the N-point twiddle table, and the factor planner that
 // turns the planner's radices into stage records, stage twiddles in the
 // layout the passes of this build read, and the digit-reversal list.
-#include <math.h>
 #include <stdint.h>
 #include <string.h>
 
 #include "dft/passes/passes_params.h"
 #include "dft/primitive/prim_build.h"
+#include "dft/support/twiddles.h"
 
 using namespace ZEB_BUILD_NS::prim;
 
 // e_k = exp(-2 pi i k / n): cos and sin over the first octant (quarter or
 // half for other residues of n), every other entry an exact symmetric copy.
 extern "C" void ZEB_SFX(zeb_dft_prim_twiddles_fill)(double* e, int32_t n) {
-  double x = 6.283185307179586 / n;
+  const double x = zeb_tw_step(n);
   long last = (n % 2) ? n / 2 : (n % 4 == 2) ? n / 4 : n / 8;
   for (long k = 0; k <= last; ++k) {
-    double a = (double)k * x;
-    e[2 * k] = cos(a);
-    e[2 * k + 1] = 0.0 - sin(a);
+    const zeb_tw_root w = zeb_tw_by_step((double)k, x);
+    e[2 * k] = w.c;
+    e[2 * k + 1] = 0.0 - w.s;
   }
   if (n % 4 == 0)
     for (long k = n / 8 + 1; k <= n / 4; ++k) {

@@ -19,8 +19,6 @@
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-int32_t staging_alignment() { return zeb_serv_cpu_type() == 4 ? 4096 : 256; }
-
 // An aligned staging buffer of the calling thread, taken on first need, of
 // `rows` rows of `doubles`; a size beyond 64 bits is memory there is not.
 struct Buffer {
@@ -28,7 +26,7 @@ struct Buffer {
   bool take(int64_t doubles, int64_t rows = 1) {
     int64_t bytes;
     if (__builtin_mul_overflow(doubles, rows, &bytes) || __builtin_mul_overflow(bytes, int64_t{8}, &bytes)) return false;
-    if (!p) p = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(bytes), staging_alignment()));
+    if (!p) p = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(bytes), zeb_serv_work_alignment()));
     return p != nullptr;
   }
 };
@@ -102,7 +100,7 @@ int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t cou
   if (fetches(d, in, out, n * 8, h * 16))
     return zeb_fetched_rows(d->real_node_forward, d, work, reinterpret_cast<char*>(in), d->input_distance * 8,
                             n * 8, reinterpret_cast<char*>(out), d->output_distance * 16, h * 16, count,
-                            staging_alignment(), streams(d, count, out, n * 8, h * 16, d->output_distance * 16));
+                            zeb_serv_work_alignment(), streams(d, count, out, n * 8, h * 16, d->output_distance * 16));
   return with_buffer([&](Buffer& row) -> int32_t {
   for (int64_t t = 0; t < count; ++t) {
     double* x = in + t * d->input_distance;
@@ -135,7 +133,7 @@ int32_t backward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t co
   if (fetches(d, in, out, h * 16, n * 8))
     return zeb_fetched_rows(d->real_node_backward, d, work, reinterpret_cast<char*>(in), d->input_distance * 16,
                             h * 16, reinterpret_cast<char*>(out), d->output_distance * 8, n * 8, count,
-                            staging_alignment(), streams(d, count, out, h * 16, n * 8, d->output_distance * 8));
+                            zeb_serv_work_alignment(), streams(d, count, out, h * 16, n * 8, d->output_distance * 8));
   for (int64_t t = 0; t < count; ++t) {
     double* x = in + 2 * t * d->input_distance;
     double* y = out + t * d->output_distance;

@@ -9,6 +9,7 @@
 
 #include "dft/real1d/large_real.h"
 #include "dft/real1d/real1d_params.h"
+#include "service/build/vec128.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -20,6 +21,7 @@ struct cplx {
 
 cplx conj(cplx a) { return {a.re, 0.0 - a.im}; }
 
+// The fused instructions exist only in the build with FMA.
 #if defined(__FMA__)
 double fmadd(double a, double b, double c) {
   return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
@@ -52,10 +54,8 @@ struct Narrow {
     const pd cross = _mm_mul_pd(yim, _mm_shuffle_pd(x, x, 1));
 #if defined(__FMA__)
     return _mm_fmaddsub_pd(x, yre, cross);
-#elif defined(__SSE3__)
-    return _mm_addsub_pd(_mm_mul_pd(x, yre), cross);
 #else
-    return _mm_add_pd(_mm_mul_pd(x, yre), _mm_xor_pd(cross, _mm_setr_pd(-0.0, 0.0)));
+    return vec::addsub(_mm_mul_pd(x, yre), cross);
 #endif
   }
 };

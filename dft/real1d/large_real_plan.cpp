@@ -1,13 +1,12 @@
 // The large parallel real candidate: acceptance, the plan (split, twiddle
 // and chirp tables, shared work matrix, sub-plans), release and the compute
 // functions that hand the transform to a syncable team.
-#include <cmath>
-
 #include "dfti/candidate_slots.h"
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/large_real.h"
 #include "dft/real1d/real1d.h"
 #include "dft/real1d/real1d_params.h"
+#include "dft/support/twiddles.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -47,9 +46,9 @@ bool accepts(const dfti_descriptor* d) {
 
 // (cos a, -sin a) of an angle formed in extended precision.
 void store_root(double* entry, long double angle) {
-  const double a = static_cast<double>(angle);
-  entry[0] = std::cos(a);
-  entry[1] = 0.0 - std::sin(a);
+  const zeb_tw_root w = zeb_tw_by_long(angle);
+  entry[0] = w.c;
+  entry[1] = 0.0 - w.s;
 }
 
 void fill_twiddles(double* t, uint64_t count) {

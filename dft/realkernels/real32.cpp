@@ -9,15 +9,16 @@
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
+#include "dft/support/trig_constants.h"
 namespace {
 
 // cos and sin of pi/16, pi/8 and 3 pi/16, and sqrt(1/2), sqrt(2).  The sine
 // of pi/16 is that of the double nearest pi over 16, one unit below the
 // correctly rounded value.
 constexpr double C16 = 0.9807852804032304, S16 = 0.19509032201612825;
-constexpr double C8 = 0.9238795325112867, S8 = 0.3826834323650898;
+constexpr double C8 = kCosPi8, S8 = kSinPi8;
 constexpr double C316 = 0.8314696123025452, S316 = 0.5555702330196022;
-constexpr double H = 0.7071067811865476, R2 = 1.4142135623730951;
+constexpr double H = kSqrtHalf, R2 = kSqrt2;
 
 struct Cx {
   double re, im;

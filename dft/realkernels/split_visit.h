@@ -22,24 +22,20 @@
 #ifndef ZEB_DFT_REALKERNELS_SPLIT_VISIT_H
 #define ZEB_DFT_REALKERNELS_SPLIT_VISIT_H
 
-#include <emmintrin.h>
-#if defined(__AVX__)
-#include <immintrin.h>
-#elif defined(__SSE3__)
-#include <pmmintrin.h>
-#endif
 #include <stdint.h>
 
 #include "service/build/build.h"
+#include "service/build/vec128.h"
+#include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace split_visit {
 
 using v2 = __m128d;
 
-inline v2 add(v2 a, v2 b) { return _mm_add_pd(a, b); }
-inline v2 sub(v2 a, v2 b) { return _mm_sub_pd(a, b); }
-inline v2 mul(v2 a, v2 b) { return _mm_mul_pd(a, b); }
+using vec::add;
+using vec::mul;
+using vec::sub;
 
 // The values of a visit as lanes (j, j + 1): a + ib = Z_j,
 // p + iq = Z_(M-j).
@@ -117,17 +113,17 @@ inline int64_t walk_lanes(const double* t, int64_t m, Pair pair) {
 // ways).
 #if defined(__SSE3__)
 inline v2 flip(v2 x, v2 sign) { return _mm_xor_pd(x, sign); }
-inline v2 addsub(v2 a, v2 b) { return _mm_addsub_pd(a, b); }
-inline v2 swapped(v2 x) { return _mm_shuffle_pd(x, x, 1); }
+using vec::addsub;
+inline v2 swapped(v2 x) { return vec::swap(x); }
 // (re, im) in every complex position of a register of the kind of the first.
 inline v2 per_value(v2, double re, double im) { return _mm_setr_pd(re, im); }
 #if defined(__AVX__)
 using v4 = __m256d;
-inline v4 add(v4 a, v4 b) { return _mm256_add_pd(a, b); }
-inline v4 mul(v4 a, v4 b) { return _mm256_mul_pd(a, b); }
-inline v4 flip(v4 x, v4 sign) { return _mm256_xor_pd(x, sign); }
+using vec4::add;
+using vec4::flip;
+using vec4::mul;
 inline v4 addsub(v4 a, v4 b) { return _mm256_addsub_pd(a, b); }
-inline v4 swapped(v4 x) { return _mm256_permute_pd(x, 0b0101); }
+inline v4 swapped(v4 x) { return vec4::swap(x); }
 inline v4 per_value(v4, double re, double im) { return _mm256_setr_pd(re, im, re, im); }
 #endif
 

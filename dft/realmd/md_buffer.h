@@ -1,6 +1,6 @@
 /* The aligned scratch of the real multi-dimensional workers: taken from
  * the calling thread's buffer cache per call and given back on every
- * return.  Page alignment on processor class 4 only, 256 bytes otherwise. */
+ * return, at the drivers' work alignment (service/service.h). */
 #ifndef ZEB_DFT_REALMD_MD_BUFFER_H
 #define ZEB_DFT_REALMD_MD_BUFFER_H
 
@@ -14,7 +14,7 @@
 static inline double* zeb_rmd_take(int64_t n, int zeroed) {
   int64_t bytes;
   if (n <= 0 || __builtin_mul_overflow(n, int64_t{16}, &bytes)) return nullptr;
-  void* p = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(bytes), zeb_serv_cpu_type() == 4 ? 4096 : 256);
+  void* p = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(bytes), zeb_serv_work_alignment());
   if (p && zeroed) memset(p, 0, static_cast<size_t>(bytes));
   return static_cast<double*>(p);
 }

@@ -33,7 +33,7 @@ extern "C" void ZEB_SFX(zeb_dft_par_2d_zd_phase1_thread)(double* in, double* out
   // Blocks of eight columns when both sides have them side by side, else
   // one column at a time (with the worker's alignment slack).
   const bool unit = d->input_stride == 1 && d->output_stride == 1;
-  double* w = zeb_rmd_take(unit ? 8 * m : m + (zeb_serv_cpu_type() == 4 ? 4096 : 256), 0);
+  double* w = zeb_rmd_take(unit ? 8 * m : m + zeb_serv_work_alignment(), 0);
   *status = w ? ZEB_SFX(zeb_dft_rmd_bwd_zd_cols)(in, out, &d->input_stride, &next->input_stride,
                                                  &d->output_stride, &next->output_stride, d, kernel, w, work, 0, 0,
                                                  *count)

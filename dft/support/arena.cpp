@@ -1,8 +1,9 @@
 // The workspace arena: cursor arithmetic, chains and pointer tables.
 #include "dft/support/arena.h"
 
-#include <math.h>
 #include <stdint.h>
+
+#include "dft/support/twiddles.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ extern "C" void* zeb_dft_arena_take(zeb_dft_arena* arena, uint64_t n) {
 
 extern "C" void zeb_dft_arena_give(zeb_dft_arena* arena, void*, uint64_t n) { arena->cursor -= n; }
 
-extern "C" double zeb_dft_cospi(double x) { return cos(x * 3.141592653589793); }
-extern "C" double zeb_dft_sinpi(double x) { return sin(x * 3.141592653589793); }
+// The by_step form with the step pi (dft/support/twiddles.h).
+extern "C" double zeb_dft_cospi(double x) { return cos(zeb_tw_angle_by_step(x, zeb_tw_pi)); }
+extern "C" double zeb_dft_sinpi(double x) { return sin(zeb_tw_angle_by_step(x, zeb_tw_pi)); }
 
 extern "C" zeb_dft_arena_chain* zeb_dft_arena_chain_init(zeb_dft_arena_chain* node, zeb_dft_arena* arena,
                                                          uint64_t alignment) {

@@ -10,6 +10,7 @@ using ZEB_BUILD_NS::kBlockMovers;
 
 namespace {
 
+// The 256-bit paths: their registers and moves exist only in the AVX builds.
 #ifdef __AVX__
 // Four rows at a time for vectors k .. k + 3: each row's pairs (k, k+1) and
 // (k+2, k+3), rows joined two by two into runs of one vector.  Unaligned-

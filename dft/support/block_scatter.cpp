@@ -9,6 +9,7 @@ using ZEB_BUILD_NS::kBlockMovers;
 
 namespace {
 
+// The 256-bit paths: their registers and moves exist only in the AVX builds.
 #ifdef __AVX__
 // Vectors k .. k + 3, four rows a step: elements i .. i + 3 of each vector
 // in two loads; exchanging halves between vectors k and k+1, and k+2 and

@@ -11,6 +11,7 @@
 #if ZEB_BUILD_DEFINES(ZEB_SUP_BLOCK_PASS_BUILDS)
 
 ZEB_BUILD_NS_BEGIN
+#include "dft/support/trig_constants.h"
 namespace {
 
 template <int L>
@@ -26,7 +27,7 @@ struct Lanes<4> {
 };
 #endif
 
-constexpr double K = 0.7071067811865476;
+constexpr double K = kSqrtHalf;
 
 // L points of one block: their real parts and their imaginary parts.
 template <int L>

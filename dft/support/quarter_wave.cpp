@@ -6,6 +6,7 @@
 
 #include "dft/support/pow2_tables.h"
 #include "dft/support/table_align.h"
+#include "dft/support/twiddles.h"
 #include "service/build/build.h"
 
 extern "C" double* ZEB_SFX(zeb_dft_sup_twiddle_quarter)(int32_t k, double* dst) {
@@ -14,9 +15,10 @@ extern "C" double* ZEB_SFX(zeb_dft_sup_twiddle_quarter)(int32_t k, double* dst) 
     for (int64_t i = 0; i < quarter; ++i) dst[i] = zeb_dft_sup_sine_table_1024[i << (10 - k)];
     dst[quarter] = 1.0;
   } else {
-    const double c = 6.283185307179586 / static_cast<double>(n);
-    for (int64_t i = 0; i <= n / 8; ++i) dst[i] = sin(c * static_cast<double>(i));
-    for (int64_t i = n / 8 + 1; i <= quarter; ++i) dst[i] = cos(c * static_cast<double>(quarter - i));
+    const double c = zeb_tw_step(static_cast<double>(n));
+    for (int64_t i = 0; i <= n / 8; ++i) dst[i] = sin(zeb_tw_angle_by_step(static_cast<double>(i), c));
+    for (int64_t i = n / 8 + 1; i <= quarter; ++i)
+      dst[i] = cos(zeb_tw_angle_by_step(static_cast<double>(quarter - i), c));
   }
   return zeb_sup_round32(dst + quarter + 1);
 }

@@ -243,6 +243,7 @@ static constexpr int zeb_sup_level_radix(int rem) { return (rem == 2 || rem == 4
 ZEB_BUILD_NS_BEGIN
 constexpr zeb_support_params kSupport = ZEB_SFX(zeb_support_params);
 constexpr zeb_block_mover_params kBlockMovers = ZEB_MEMBER(zeb_block_mover_params, ZEB_BLOCK_MOVER_BUILDS);
+/* The SSE2 build's plan tables have a record of their own, of another type. */
 #if ZEB_BUILD_IS(sse2)
 constexpr zeb_sup_pow2_params_sse2_t kSupPow2 = zeb_sup_pow2_params_sse2;
 #else

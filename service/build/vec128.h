@@ -8,6 +8,9 @@
 
 #include <emmintrin.h>
 #include <stdint.h>
+#ifdef __SSE3__
+#include <pmmintrin.h>
+#endif
 
 #include "service/build/build.h"
 
@@ -24,6 +27,24 @@ inline pd mul(pd a, pd b) { return _mm_mul_pd(a, b); }
 /* (a.im, a.re) */
 inline pd swap(pd a) { return _mm_shuffle_pd(a, a, 1); }
 inline pd neg(pd a) { return _mm_xor_pd(a, _mm_set1_pd(-0.0)); }
+/* (*p, *p): the duplicating load where the build has it (SSE3 on), else a
+ * broadcast load; the same register either way. */
+inline pd load_dup(const double* p) {
+#ifdef __SSE3__
+  return _mm_loaddup_pd(p);
+#else
+  return _mm_load1_pd(p);
+#endif
+}
+/* (a.re - b.re, a.im + b.im): the add-subtract where the build has it, else
+ * a sum with b's low half negated, which has the same bits. */
+inline pd addsub(pd a, pd b) {
+#ifdef __SSE3__
+  return _mm_addsub_pd(a, b);
+#else
+  return _mm_add_pd(a, _mm_xor_pd(b, _mm_setr_pd(-0.0, 0.0)));
+#endif
+}
 /* -i a = (a.im, -a.re) and +i a = (-a.im, a.re): exact, no multiplication. */
 inline pd mul_mi(pd a) { return _mm_xor_pd(swap(a), _mm_setr_pd(0.0, -0.0)); }
 inline pd mul_pi(pd a) { return _mm_xor_pd(swap(a), _mm_setr_pd(-0.0, 0.0)); }

@@ -432,9 +432,11 @@ TEST(LargeReal, BarrierTreeOfThirteen) {
 // other member's round; a member that ran ahead would overwrite a slot
 // before another read it.  A member that comes late (50 ms, past any
 // spinning) finds the others asleep: its arrival must wake them.
+// Every name of the barrier.
 TEST(LargeReal, BarrierSeparatesRounds) {
   struct Case { int64_t team, late; };
   // 260 members: the tree reaches past its first 256 as well.
+  for (auto barrier : {zeb_dft_d1d_parallel_barrier, zeb_dft_d1d_parallel_barrier_sse42, zeb_dft_d1d_parallel_barrier_sse3})
   for (const Case& c : {Case{2, -1}, Case{13, -1}, Case{260, -1}, Case{5, 4}, Case{5, 0}}) {
     const int64_t team = c.team;
     SCOPED_TRACE(testing::Message() << "late member " << c.late);
@@ -446,9 +448,9 @@ TEST(LargeReal, BarrierSeparatesRounds) {
       for (int r = 0; r < kRounds; ++r) {
         __atomic_store_n(&slots[t], r, __ATOMIC_RELAXED);
         if (t == c.late) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        zeb_dft_d1d_parallel_barrier(aligned, t, team);
+        barrier(aligned, t, team);
         for (int64_t o = 0; o < team; ++o) faults[t] += __atomic_load_n(&slots[o], __ATOMIC_RELAXED) != r;
-        zeb_dft_d1d_parallel_barrier(aligned, t, team);
+        barrier(aligned, t, team);
       }
     };
     std::vector<std::thread> threads;

@@ -62,6 +62,33 @@ def generated_header(command, summary_lines):
     return "\n".join(lines) + "\n"
 
 
+def exact_cos_sin(num, den):
+    """cos and sin of pi num/den to about 48 digits, as decimals: the
+    generators' reference for the values they store."""
+    from decimal import Decimal, localcontext
+    with localcontext() as ctx:
+        ctx.prec = 50
+        pi = Decimal("3.14159265358979323846264338327950288419716939937510")
+        x = pi * num / den
+        two_pi = 2 * pi
+        x = x - two_pi * int(x / two_pi)
+        if x > pi:
+            x -= two_pi
+        c, s, term, k = Decimal(0), Decimal(0), Decimal(1), 0
+        while abs(term) >= Decimal(10) ** -48:
+            if k % 4 == 0:
+                c += term
+            elif k % 4 == 1:
+                s += term
+            elif k % 4 == 2:
+                c -= term
+            else:
+                s -= term
+            k += 1
+            term = term * x / k
+        return +c, +s
+
+
 def c_double(x):
     x = float(x)
     if x == 0.0:

@@ -50,6 +50,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import ComplexGraph, generated_header  # noqa: E402
 from small_codelets import COS, SIN, b4, odd  # noqa: E402
+import trig_constants  # noqa: E402
 
 
 def r2(g, x):
@@ -84,9 +85,9 @@ def r5(x0_last):
     return build
 
 
-C8 = 0.7071067811865476  # cos(pi/4)
-C16 = 0.9238795325112867  # cos(pi/8)
-S16 = 0.3826834323650898  # sin(pi/8)
+C8 = trig_constants.SQRT_HALF  # cos(pi/4)
+C16 = trig_constants.C16  # cos(pi/8)
+S16 = trig_constants.S16  # sin(pi/8)
 # cos(2 pi t / 16), t = 0 .. 15, from the stored constants
 COS16 = [1.0, C16, C8, S16, 0.0, -S16, -C8, -C16, -1.0, -C16, -C8, -S16, 0.0, S16, C8, C16]
 

@@ -29,37 +29,22 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import ScalarGraph, generated_header  # noqa: E402
+import trig_constants  # noqa: E402
 
-SQ3 = "-0.8660254037844386"  # -sin(2 pi/3)
-K3 = "0.8660254037844386"
+# The stored constants (tools/codegen/trig_constants.py: the one table of
+# them), as the literals the codelets use.
+SQ3 = repr(-trig_constants.SIN[3][0])  # -sin(2 pi/3)
+K3 = repr(trig_constants.SIN[3][0])
 HALF = "0.5"
 MHALF = "-0.5"
-RT2 = "1.4142135623730951"
-H = "0.7071067811865476"
-C8 = "0.9238795325112867"  # cos(pi/8)
-S8 = "0.3826834323650898"  # sin(pi/8)
+RT2 = repr(trig_constants.SQRT2)
+H = repr(trig_constants.SQRT_HALF)
+C8 = repr(trig_constants.C16)  # cos(pi/8)
+S8 = repr(trig_constants.S16)  # sin(pi/8)
 
-# cos(2 pi m/p) and -sin(2 pi m/p) for m = 1 .. (p-1)/2, as the literals the
-# codelets use.  Some are a few units off the correctly rounded value: they
-# are kept as they are, since every build and every caller relies on these bits.
-COS = {
-    3: ["-0.5"],
-    5: ["0.30901699437494745", "-0.8090169943749473"],
-    7: ["0.6234898018587336", "-0.22252093395631434", "-0.900968867902419"],
-    11: ["0.8412535328311812", "0.41541501300188644", "-0.142314838273285", "-0.654860733945285",
-         "-0.9594929736144974"],
-    13: ["0.8854560256532099", "0.5680647467311559", "0.120536680255323", "-0.35460488704253545",
-         "-0.7485107481711012", "-0.970941817426052"],
-}
-NSIN = {
-    3: [SQ3],
-    5: ["-0.9510565162951535", "-0.5877852522924732"],
-    7: ["-0.7818314824680298", "-0.9749279121818236", "-0.43388373911755823"],
-    11: ["-0.5406408174555976", "-0.9096319953545183", "-0.9898214418809328", "-0.7557495743542583",
-         "-0.28173255684142967"],
-    13: ["-0.4647231720437685", "-0.8229838658936564", "-0.992708874098054", "-0.9350162426854148",
-         "-0.6631226582407952", "-0.23931566428755768"],
-}
+# cos(2 pi m/p) and -sin(2 pi m/p) for m = 1 .. (p-1)/2.
+COS = {p: [repr(c) for c in cs] for p, cs in trig_constants.COS.items()}
+NSIN = {p: [repr(-s) for s in ss] for p, ss in trig_constants.SIN.items()}
 
 
 class Body:

@@ -46,36 +46,19 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import ComplexGraph, PairGraph, QuadGraph, generated_header  # noqa: E402
+import trig_constants  # noqa: E402
 
 BUILDS = []  # the builds compiling the output, in class order (from the command line)
 SUBS = ["fwd", "scaled_fwd", "bwd", "scaled_bwd"]
 
-# Stored constants.  Several are the double cosine or sine of the double angle
-# 2 pi m / N and so one or more units away from the nearest double; the stored
-# value decides the last bits and must not be "corrected".
-COS = {
-    3: [-0.5],
-    5: [0.30901699437494745, -0.8090169943749473],
-    7: [0.6234898018587336, -0.22252093395631434, -0.900968867902419],
-    11: [0.8412535328311812, 0.41541501300188644, -0.142314838273285, -0.654860733945285,
-         -0.9594929736144974],
-    13: [0.8854560256532099, 0.5680647467311559, 0.120536680255323, -0.35460488704253545,
-         -0.7485107481711012, -0.970941817426052],
-}
-SIN = {
-    3: [0.8660254037844386],
-    5: [0.9510565162951535, 0.5877852522924732],
-    7: [0.7818314824680298, 0.9749279121818236, 0.43388373911755823],
-    11: [0.5406408174555976, 0.9096319953545183, 0.9898214418809328, 0.7557495743542583,
-         0.28173255684142967],
-    13: [0.4647231720437685, 0.8229838658936564, 0.992708874098054, 0.9350162426854148,
-         0.6631226582407952, 0.23931566428755768],
-}
+# Stored constants (tools/codegen/trig_constants.py: the one table of them).
+COS = trig_constants.COS
+SIN = trig_constants.SIN
 NINE = {1: (0.766044443118978, 0.6427876096865394), 2: (0.17364817766693036, 0.984807753012208),
         4: (-0.9396926207859084, 0.3420201433256687)}
-R8 = 0.7071067811865476  # cos(pi/4)
-C16 = 0.9238795325112867  # cos(pi/8)
-S16 = 0.3826834323650898  # sin(pi/8)
+R8 = trig_constants.SQRT_HALF  # cos(pi/4)
+C16 = trig_constants.C16  # cos(pi/8)
+S16 = trig_constants.S16  # sin(pi/8)
 
 
 # ---- butterflies -------------------------------------------------------------
