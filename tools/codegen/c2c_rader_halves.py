@@ -15,7 +15,7 @@ from fractions import Fraction
 
 from c2c_blocks import Prod, coef, direct_block, direct_sums, plus, rotate, value, winograd5
 from c2c_pfa import _crt, pfa_parts
-from c2c_rader_lengths import RADER_INNER
+from c2c_rader_lengths import RADER, RADER_INNER
 
 
 def key(p, m, name):
@@ -460,3 +460,62 @@ def halves37(net, e0, r18, g, p, m, fsign, site):
             Q[rho] = ("i", net.cmadd(net.cmul(re, c), im, (-s[0], s[1])))
             Q[rho + 9] = ("i", net.cmadd(net.cmul(re, (-s[0], s[1])), im, (-c[0], c[1])))
     return P, Q
+
+
+def nested23(net, first, pairs, split_f=False):
+    """The inverse 23-point transform of h_0 = first and the pairs
+    (alpha_u, beta_u), u = 1 .. 11, by Rader's method (generator 5, the
+    23-point codelet's constants): the pair sums and differences of
+    position i (u = 5^i, its partner past 11 with the difference negated)
+    are the first stage; the inner transform of length 22 as 11 x 2, a
+    direct 11-point block on the sums and one on the alternating
+    differences; the products; the two halves by the nested 11-point
+    transform, as in the 23-point block; {r: h(r)}.  The odd-t values carry
+    a common factor i, left out: the sine half is computed as a plain one
+    and its i Q is minus its value."""
+    p, M, m = 23, 22, 1
+    row, inner = RADER[p], RADER_INNER[11]
+    sig, dl = [], []
+    for i in range(11):
+        u = pow(5, i, p)
+        s = 1 if u <= 11 else -1
+        a, b = pairs[min(u, p - u)]
+        sig.append(a)
+        dl.append(_sign(b, s * (-1) ** i))
+    sums, alt = direct_block(net, sig), direct_block(net, dl)
+    R, I = {0: value(net, sums[0]), 11: value(net, alt[0])}, {}
+    for j in range(1, 6):
+        c, s = sums[j]
+        R[2 * j], I[2 * j] = value(net, c), value(net, s)
+        c, s = alt[j]
+        R[11 - 2 * j], I[11 - 2 * j] = value(net, c), -value(net, s)
+    h0 = value(net, first)
+    out = {0: net.add(h0, R[0])}
+    e0 = net.madd(h0, R[0], (-1, key(p, 0, "inv")))
+    g = {}
+    for t, (re, im) in row["kernel"][m].items():
+        cr = (1 if re > 0 else -1, key(p, m, "re%d" % t))
+        ci = (1 if im > 0 else -1, key(p, m, "im%d" % t))
+        g[t] = (net.chain(None, [(R[t], cr), (I[t], (-ci[0], ci[1]))]), net.chain(None, [(R[t], ci), (I[t], cr)]))
+    from c2c_rader import kernel  # noqa: E402 (c2c_rader imports this module)
+    fs = 1 if kernel(p, 5, m)[M // 2].real > 0 else -1
+    P = nested11(net, e0, {u: g[2 * u] for u in range(1, 6)}, inner, split_f)
+    f = net.mul(R[11], (fs, key(p, 0, "mid")))
+    h = nested11(net, f, {u: (g[11 - 2 * u][0], -g[11 - 2 * u][1]) for u in range(1, 6)}, inner, split_f)
+    for r in range(11):
+        k = m * pow(5, r, p) % p
+        q = _sign(h[r], (-1) ** r)
+        out[k], out[p - k] = net.sub(P[r], q), net.add(P[r], q)
+    return out
+
+
+def halves47(net, e0, r23, g, p, m, fsign, site):
+    """The two 23-point halves of the 47-point block, each by the nested
+    23-point transform: the cosine half on E_0 and the pairs (U_(2u),
+    V_(2u)), the sine half on F and (U_(23-2u), -V_(23-2u)) with
+    Q = (-1)^r h(r)."""
+    split = site.get("split_f", False)
+    P = nested23(net, e0, {u: g[2 * u] for u in range(1, 12)}, split)
+    f = net.mul(r23, (fsign, key(p, 0, "mid")))
+    h = nested23(net, f, {u: (g[23 - 2 * u][0], -g[23 - 2 * u][1]) for u in range(1, 12)}, split)
+    return P, {r: _sign(v, (-1) ** r) for r, v in h.items()}

@@ -210,6 +210,32 @@ RADER = {
                      "h3half": (0.4330127018922193, math.sqrt(3) / 4)}),
 }
 
+# 47: the level-47 kernel; its halves are nested 23-point transforms on the
+# 23-point row's constants.
+RADER[47] = dict(g=5, inv=0.021739130434782608, mid=0.1490359695739357,
+                 kernel={1: {1: (0.07666693363263033, -0.2880435074684761),
+                             2: (-0.0088320237712863, 0.29794106172777823),
+                             3: (-0.2842707357056495, -0.08964948259048165),
+                             4: (0.05154770209002698, 0.29358084971028037),
+                             5: (0.2629127604291154, -0.14044130913272984),
+                             6: (0.15748304001523897, -0.2530730586509181),
+                             7: (0.2253348149666044, 0.19511817463101316),
+                             8: (-0.0646717110823977, -0.2909715633752674),
+                             9: (0.24456745001673655, -0.1703926151559494),
+                             10: (0.29805497904125694, 0.003179681758961217),
+                             11: (-0.001021139083650161, 0.2980701900263497),
+                             12: (0.2269877535073196, -0.19319275520855517),
+                             13: (0.11563732379437514, -0.27472693761815065),
+                             14: (0.1789658196897806, -0.23836550985857274),
+                             15: (-0.14112956895447787, -0.2625439499857037),
+                             16: (0.06103657603519695, -0.29175574937483584),
+                             17: (-0.00967532918925448, 0.29791486856558863),
+                             18: (0.2977690620997712, 0.01343378441076761),
+                             19: (-0.2130217041310005, 0.20849132949956667),
+                             20: (-0.19315799475712486, 0.22701733407116498),
+                             21: (-0.2917498199755859, 0.061064911787258154),
+                             22: (0.00763341572178016, -0.29797417987434865)}})
+
 RADER_LENGTHS = {p: dict(method="rader") for p in RADER}
 
 # The Rader transforms nested in the halves of a larger one (11 in 23), in
@@ -246,6 +272,7 @@ RADER_LENGTHS[29].update(
     site_avx2_bwd={k: {"pair_order": _S29[k]["pair_order"]} for k in ("s+", "s-")})
 RADER_LENGTHS[37].update(site={"fuse_y0ab": True, "fuse_y0bb": True})
 RADER_LENGTHS[41].update(site={"winograd1": True})
+RADER_LENGTHS[47].update(site_avx2={"split_f": True})
 RADER_LENGTHS[61].update(site={"inner": {12: (3, 4)}}, site_avx2={"inner": {12: (3, 4)}, "split_f": True})
 RADER_LENGTHS[43].update(site={"inner": {14: (2, 7)}})
 RADER_LENGTHS[31].update(site={"inner": {15: (3, 5)}, "fused_inputs1b": {1, 2, 3, 4}, "fuse_y01b": True})
@@ -261,6 +288,7 @@ RADER_FUSED_COUNTS = {
     43: ((165, 110, 134, 312, 21, 21), {"add": 164, "sub": 111}),
     61: ((290, 214, 191, 319, 30, 30), {"add": 286, "sub": 218}),
     37: ((150, 120, 140, 182, 18, 2), {}),
+    47: ((327, 247, 356, 774, 23, 23), {"sub": 243, "mul": 354, "fma": 776}),
 }
 
 RADER_PLAIN_COUNTS = {
@@ -271,6 +299,7 @@ RADER_PLAIN_COUNTS = {
     29: (334, 210, 14, 14),
     31: (346, 192, 15, 15),
     37: (448, 256, 18, 2),
+    47: (1338, 1058, 23, 23),
     41: (488, 226, 20, 4),
     43: (586, 377, 21, 21),
     61: (822, 417, 30, 30),
@@ -304,6 +333,12 @@ RADER_SPLIT_COUNTS = {
 # sine parts apart still leaves 150, 119, 140, 179 of the stated 150, 120,
 # 140, 182); the network runs 10 operations fewer.
 #
+# 47 fused: the network, whose 23-point halves run the 11-point transforms
+# of the stand-alone 23-point block, has 13 additive operations and 12
+# multiplications fewer and 11 fused operations more than the stated
+# counts, and trades additions and subtractions backward; the builds without
+# fused operations meet their stated counts.
+#
 # 43 fused: the stated counts have one additive operation more (587) than
 # the network, which forms each sum once, with the same products and fused
 # operations; the builds without fused operations are stated with the
@@ -316,6 +351,8 @@ RADER_CORRECTED = {
     (31, False): {"add": 113, "sub": 85},
     (37, True): {"add": 144, "sub": 113, "mul": 134, "fma": 191},
     (37, False): {"add": 144, "sub": 113, "mul": 134, "fma": 191},
+    (47, True): {"add": 312, "sub": 249, "mul": 344, "fma": 785},
+    (47, False): {"add": 316, "sub": 245, "mul": 344, "fma": 785},
     (41, True): {"add": 177, "sub": 158},
     (41, False): {"add": 177, "sub": 158},
     (43, True): {"add": 158, "sub": 116},
@@ -338,4 +375,4 @@ RADER_SPLIT_CORRECTED = {
 
 # Lengths whose backward codelet is not promised to mirror the forward one
 # bit for bit (their halves group a few sums apart per direction).
-RADER_MIRROR_INEXACT = {23, 29, 31, 43, 61}
+RADER_MIRROR_INEXACT = {23, 29, 31, 43, 47, 61}
