@@ -34,6 +34,7 @@ ZEB_FOR_EACH_BUILD(ZEB_RADIX4_DECLARE)
 #include <emmintrin.h>
 
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 #include "service/build/vec256.h"
 ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/one_vec.h"
