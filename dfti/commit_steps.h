@@ -35,6 +35,18 @@ void zeb_dft_block_scatter_dispatch(int64_t m, int64_t n, const void* block, int
                                     int64_t distance);
 void zeb_trans_zimatcopy_dispatch(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha,
                                   double* ab, uint64_t lda, uint64_t ldb, int64_t threads);
+/* The same points under the names of the steps that reach them: the
+ * two-factor planner, column pass and strided batch, and the in-place
+ * complex matrix copy with its scale (real, imaginary) by value, run on the
+ * calling thread. */
+int32_t zeb_dft_z1d_twofactor_plan_dispatch(dfti_descriptor* node, dfti_descriptor* root);
+int32_t zeb_dft_z1d_twofactor_columns_dispatch(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src,
+                                               double* work, zeb_dft_kernel kernel, int64_t count, void* workspace,
+                                               const struct zeb_dft_big2f_plan_record* plan, int64_t c0,
+                                               int64_t direction);
+int32_t zeb_dft_z_batch_strided_dispatch(const double* from, double* data, int64_t stride, int64_t length,
+                                         int64_t ld, zeb_dft_kernel kernel, int64_t count, dfti_descriptor* sub,
+                                         void* workspace, double scale);
 int32_t zeb_dft_step1234_fwd(void* in, void* out, dfti_descriptor* d, void* work);
 int32_t zeb_dft_step1234_bwd(void* in, void* out, dfti_descriptor* d, void* work);
 

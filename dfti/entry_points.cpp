@@ -30,8 +30,10 @@ int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1, va_lis
 }
 
 // The one-array layouts, the per-call path of small transforms, read no
-// further arguments.
-int64_t call(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1, va_list more) {
+// further arguments.  Inlined into the entry points, so that a small
+// transform's kernel is the one call below them.
+inline __attribute__((always_inline)) int64_t call(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1,
+                                                    va_list more) {
   if (d->data_argument_count <= 1) return fn(d, p1, nullptr, nullptr, nullptr);
   return compute_more(d, fn, p1, more);
 }

@@ -97,6 +97,10 @@ void zeb_trans_z_transpose_leaf_sse42(const double* a, double* dst, uint64_t lda
  * name of its band code. */
 void zeb_trans_d_transpose_block_sse42(uint64_t rows, uint64_t cols, double alpha, const double* a, uint64_t lda,
                                        uint64_t stridea, double* dst, uint64_t ldb, uint64_t strideb);
+/* The AVX band kernel: an h x cols band moved transposed (the store hint
+ * is not needed). */
+void zeb_trans_d_transpose_block_avx(uint64_t h, uint64_t cols, const double* a, uint64_t lda, double* b, uint64_t ldb,
+                                     int32_t hint);
 /* The transposition's recursions: _leaf scaled (every element multiplied),
  * _unscaled moving bit patterns (no alpha). */
 /* The dispatcher's bodies: (rows, cols, alpha, ab, lda, ldb) for the general

@@ -15,6 +15,8 @@ extern "C" {
 #define ZEB_DECLARE_DCOPY(b) \
   void zeb_dft_dcopy_strided_##b(const int64_t* n, const double* x, const int64_t* incx, double* y, const int64_t* incy);
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_DCOPY)
+/* The SSE2 copy under the packed drivers' name for it. */
+void zeb_dft_zcopy_strided_sse2(const int64_t* n, const double* x, const int64_t* incx, double* y, const int64_t* incy);
 void zeb_dft_dcopy_strided_dispatch(const int64_t* n, const double* x, const int64_t* incx, double* y,
                                     const int64_t* incy);
 

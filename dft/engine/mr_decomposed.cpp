@@ -167,7 +167,7 @@ int64_t build_step(Node* node, const Family& f, const Step& s) {
   if (!(tw->chain = zeb_dft_mr_new_chain(arena))) return 7;
   if (!zeb_dft_arena_chain_append(node->chain, tw)) return 7;
   node->twiddle_children->entries[0] = tw;
-  if (zeb_dft_mr_twiddle_select(tw, s.placement_oop, row, f.backward) != 0) return 7;
+  if (tw->cls->select(tw) != 0) return 7;
   if (tw->cls->commit(tw) != 0) return 7;
 
   if (zeb_dft_arena_table_take(node->sub_children, 1) != 0) return 7;

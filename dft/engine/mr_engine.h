@@ -47,6 +47,22 @@ int32_t zeb_dft_mr_plan_destroy(zeb_dft_mr_plan* plan);
 /* The plan's tree, as "engine(n x count ...)". */
 void zeb_dft_mr_plan_describe(const zeb_dft_mr_plan* plan, zeb_dft_text* text);
 
+/* Out-of-place batch plans over the out-of-place root: input transform t at
+ * element t x in_distance, its element k at k x in_stride, the output
+ * likewise with its own distance and stride; the input is only read.  The
+ * statuses are those of the in-place plans; these plans take no work area
+ * (the part's work pointer may be null). */
+typedef struct zeb_dft_mr_oop_root_node zeb_dft_mr_oop_plan;
+int32_t zeb_dft_mr_oop_plan_create_fwd(zeb_dft_mr_oop_plan** plan, int64_t n, int64_t in_distance, int64_t in_stride,
+                                       int64_t out_distance, int64_t out_stride, int64_t count, int64_t parts);
+int32_t zeb_dft_mr_oop_plan_create_bwd(zeb_dft_mr_oop_plan** plan, int64_t n, int64_t in_distance, int64_t in_stride,
+                                       int64_t out_distance, int64_t out_stride, int64_t count, int64_t parts);
+int32_t zeb_dft_mr_oop_execute_part(void* out, const void* in, const zeb_dft_mr_part* part,
+                                    const zeb_dft_mr_oop_plan* plan);
+int32_t zeb_dft_mr_oop_plan_destroy(zeb_dft_mr_oop_plan* plan);
+/* "engine-oop(n x count ...)". */
+void zeb_dft_mr_oop_plan_describe(const zeb_dft_mr_oop_plan* plan, zeb_dft_text* text);
+
 #ifdef __cplusplus
 }
 #endif

@@ -55,7 +55,7 @@ typedef int64_t (*zeb_dft_mr_oop_execute)(const zeb_dft_mr_oop_node* node, doubl
 typedef int64_t (*zeb_dft_mr_root_execute)(const zeb_dft_mr_root_node* root, double* data, int64_t parts,
                                            int64_t part_index, zeb_dft_arena* work);
 
-/* The twiddle stage's four call forms. */
+/* The twiddle codelets' four call forms. */
 typedef int64_t (*zeb_dft_mr_tw_oop_loop)(const zeb_dft_mr_tw_node* node, double* out, const double* in,
                                           zeb_dft_arena* work, int64_t in_index, int64_t out_index);
 typedef int64_t (*zeb_dft_mr_tw_oop_row)(const zeb_dft_mr_tw_node* node, double* out, const double* in,
@@ -120,8 +120,7 @@ struct zeb_dft_mr_oop_node {
 };
 
 /* One layout for both placements: the in-place form leaves the out fields
- * at zero.  The butterfly is the out-of-place no-twiddle codelet of the
- * radix that the twiddle stage finishes each row with. */
+ * at zero. */
 struct zeb_dft_mr_tw_node {
   const zeb_dft_mr_class_record* cls;
   zeb_dft_arena* arena;
@@ -143,7 +142,6 @@ struct zeb_dft_mr_tw_node {
   int64_t out_element_stride;
   int64_t out_step;
   const zeb_dft_mr_angle_helper* helper;
-  zeb_dft_mr_oop_execute butterfly;
 };
 
 /* Arena pieces: one zeroed 256-byte piece, or null when the block is full. */
@@ -273,13 +271,120 @@ ZEB_MR_TW_INSTANCES(ZEB_MR_DECLARE_BUILDERS)
 #undef ZEB_MR_DECLARE_BUILDERS
 /* The twiddle classes: [placement ip/oop][form loop/row][instance a/b]. */
 extern const zeb_dft_mr_class_record zeb_dft_mr_tw_classes_fwd[2][2][2], zeb_dft_mr_tw_classes_bwd[2][2][2];
-/* The select step: radix index, the stage of the node's placement and form
- * and the butterfly of its radix; 7 for a radix without one. */
-int64_t zeb_dft_mr_twiddle_select(zeb_dft_mr_tw_node* node, int placement_oop, int form_row, int backward);
+/* The selects of the eight families, per direction: the node's radix index
+ * and, for a radix of the 19, the family's member of that radix; 7 and the
+ * codelet left alone for any other radix. */
+#define ZEB_MR_DECLARE_SELECTS(place, form, inst)                                     \
+  int64_t zeb_dft_mr_tw_##place##_##form##_##inst##_select_fwd(zeb_dft_mr_tw_node* node); \
+  int64_t zeb_dft_mr_tw_##place##_##form##_##inst##_select_bwd(zeb_dft_mr_tw_node* node);
+ZEB_MR_TW_INSTANCES(ZEB_MR_DECLARE_SELECTS)
+#undef ZEB_MR_DECLARE_SELECTS
+
+/* --- twiddle codelets: [direction][instance a/b][radix index], index 0 unused */
+extern const zeb_dft_mr_tw_ip_loop zeb_dft_mr_tw_ip_loop_members[2][2][20];
+extern const zeb_dft_mr_tw_ip_row zeb_dft_mr_tw_ip_row_members[2][2][20];
+extern const zeb_dft_mr_tw_oop_loop zeb_dft_mr_tw_oop_loop_members[2][2][20];
+extern const zeb_dft_mr_tw_oop_row zeb_dft_mr_tw_oop_row_members[2][2][20];
 
 /* --- no-twiddle codelets: [direction][kernel index], index 0 unused -------- */
 extern const zeb_dft_mr_ip_execute zeb_dft_mr_notw_ip_a_table[2][20], zeb_dft_mr_notw_ip_b_table[2][20];
 extern const zeb_dft_mr_oop_execute zeb_dft_mr_notw_oop_a_table[2][20], zeb_dft_mr_notw_oop_b_table[2][20];
+
+/* --- alternative roots ---------------------------------------------------- */
+/* The out-of-place root: the in-place root's first seven fields, then both
+ * sides' values.  Destroyed by zeb_dft_mr_root_destroy. */
+typedef struct zeb_dft_mr_oop_root_node zeb_dft_mr_oop_root_node;
+typedef int64_t (*zeb_dft_mr_oop_root_execute)(const zeb_dft_mr_oop_root_node* root, double* out, const double* in,
+                                               int64_t parts, int64_t part_index, zeb_dft_arena* work);
+struct zeb_dft_mr_oop_root_node {
+  const zeb_dft_mr_class_record* cls;
+  zeb_dft_arena* arena;
+  zeb_dft_arena_table* lists[4]; /* aligned regular, aligned last, unaligned regular, unaligned last */
+  zeb_dft_arena_chain* chain;
+  zeb_dft_mr_oop_root_execute execute;
+  int64_t strategy;
+  int64_t out_distance;
+  int64_t out_stride;
+  int64_t n;
+  int64_t count;
+  int64_t parts;
+  int64_t in_distance;
+  int64_t in_stride;
+};
+
+/* The single-call nodes: the whole batch in one call, one child for aligned
+ * data and one for the rest, in the decomposed nodes' container fields, so
+ * zeb_dft_mr_node_destroy releases them. */
+typedef struct zeb_dft_mr_single_ip_node zeb_dft_mr_single_ip_node;
+typedef struct zeb_dft_mr_single_oop_node zeb_dft_mr_single_oop_node;
+struct zeb_dft_mr_single_ip_node {
+  const zeb_dft_mr_class_record* cls;
+  zeb_dft_arena* arena;
+  zeb_dft_arena_table* unaligned;
+  zeb_dft_arena_table* aligned;
+  zeb_dft_arena_chain* chain;
+  int64_t (*execute)(const zeb_dft_mr_single_ip_node* node, double* data, zeb_dft_arena* work);
+  int64_t mode;
+  int64_t distance;
+  int64_t n;
+  int64_t count;
+  int64_t stride;
+};
+struct zeb_dft_mr_single_oop_node {
+  const zeb_dft_mr_class_record* cls;
+  zeb_dft_arena* arena;
+  zeb_dft_arena_table* unaligned;
+  zeb_dft_arena_table* aligned;
+  zeb_dft_arena_chain* chain;
+  int64_t (*execute)(const zeb_dft_mr_single_oop_node* node, double* out, const double* in, zeb_dft_arena* work);
+  int64_t mode;
+  int64_t out_distance;
+  int64_t out_stride;
+  int64_t n;
+  int64_t count;
+  int64_t in_distance;
+  int64_t in_stride;
+};
+
+extern const zeb_dft_mr_class_record zeb_dft_mr_oop_root_class_fwd, zeb_dft_mr_oop_root_class_bwd,
+    zeb_dft_mr_single_ip_class_fwd, zeb_dft_mr_single_ip_class_bwd, zeb_dft_mr_single_oop_class_fwd,
+    zeb_dft_mr_single_oop_class_bwd;
+/* Constructors: the node in a 256-byte piece with its empty containers, or
+ * null when memory is null or the arena is full. */
+#define ZEB_MR_DECLARE_ALT(dir)                                                                                   \
+  zeb_dft_mr_oop_root_node* zeb_dft_mr_oop_root_construct_##dir(void* memory, zeb_dft_arena* arena, int64_t n,   \
+                                                                int64_t in_distance, int64_t in_stride,           \
+                                                                int64_t out_distance, int64_t out_stride,         \
+                                                                int64_t count, int64_t parts);                    \
+  zeb_dft_mr_single_ip_node* zeb_dft_mr_single_ip_construct_##dir(void* memory, zeb_dft_arena* arena, int64_t n, \
+                                                                  int64_t distance, int64_t stride,               \
+                                                                  int64_t count);                                 \
+  zeb_dft_mr_single_oop_node* zeb_dft_mr_single_oop_construct_##dir(                                             \
+      void* memory, zeb_dft_arena* arena, int64_t n, int64_t in_distance, int64_t in_stride, int64_t out_distance, \
+      int64_t out_stride, int64_t count);                                                                         \
+  int64_t zeb_dft_mr_oop_root_commit_##dir(void* root);                                                           \
+  int64_t zeb_dft_mr_single_ip_commit_##dir(void* node);                                                          \
+  int64_t zeb_dft_mr_single_oop_commit_##dir(void* node);
+ZEB_MR_DECLARE_ALT(fwd)
+ZEB_MR_DECLARE_ALT(bwd)
+#undef ZEB_MR_DECLARE_ALT
+int64_t zeb_dft_mr_oop_root_select_strategy(void* root);
+int64_t zeb_dft_mr_single_ip_select(void* node);
+int64_t zeb_dft_mr_single_oop_select(void* node);
+int64_t zeb_dft_mr_oop_root_execute_s9(const zeb_dft_mr_oop_root_node* root, double* out, const double* in,
+                                       int64_t parts, int64_t part_index, zeb_dft_arena* work);
+int64_t zeb_dft_mr_oop_root_execute_s36(const zeb_dft_mr_oop_root_node* root, double* out, const double* in,
+                                        int64_t parts, int64_t part_index, zeb_dft_arena* work);
+int64_t zeb_dft_mr_oop_root_execute_s78(const zeb_dft_mr_oop_root_node* root, double* out, const double* in,
+                                        int64_t parts, int64_t part_index, zeb_dft_arena* work);
+int64_t zeb_dft_mr_oop_root_execute_s1245(const zeb_dft_mr_oop_root_node* root, double* out, const double* in,
+                                          int64_t parts, int64_t part_index, zeb_dft_arena* work);
+int64_t zeb_dft_mr_single_ip_execute_a(const zeb_dft_mr_single_ip_node* node, double* data, zeb_dft_arena* work);
+int64_t zeb_dft_mr_single_ip_execute_b(const zeb_dft_mr_single_ip_node* node, double* data, zeb_dft_arena* work);
+int64_t zeb_dft_mr_single_oop_execute_a(const zeb_dft_mr_single_oop_node* node, double* out, const double* in,
+                                        zeb_dft_arena* work);
+int64_t zeb_dft_mr_single_oop_execute_b(const zeb_dft_mr_single_oop_node* node, double* out, const double* in,
+                                        zeb_dft_arena* work);
 
 #ifdef __cplusplus
 }

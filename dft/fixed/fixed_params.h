@@ -13,6 +13,12 @@
  * the length-2 pair of the SSE2 build serves the tables of all four. */
 #define ZEB_FIXED_SIZE_BUILDS sse2, sse3, ssse3, sse42, none, none
 #define ZEB_FIXED_SIZE_N2_BUILDS sse2, sse2, sse2, sse2, none, none
+/* Length 4: one set of four serves the SSE2, SSE3 and SSSE3 tables, each
+ * member standing in one of those builds; SSE4.2 has its own. */
+#define ZEB_FIXED_SIZE_N4_OOP_FWD_BUILDS ssse3, ssse3, ssse3, sse42, none, none
+#define ZEB_FIXED_SIZE_N4_OOP_BWD_BUILDS sse2, sse2, sse2, sse42, none, none
+#define ZEB_FIXED_SIZE_N4_IP_FWD_BUILDS sse3, sse3, sse3, sse42, none, none
+#define ZEB_FIXED_SIZE_N4_IP_BWD_BUILDS ssse3, ssse3, ssse3, sse42, none, none
 
 #ifdef __cplusplus
 

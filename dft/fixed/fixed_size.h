@@ -39,7 +39,7 @@ typedef struct zeb_dft_z1d_fixed_size_row {
   ZEB_FIXED_SIZE_KERNEL(zeb_dft_z1d_fixed_packed_n##n##_unaligned_fwd_##b) \
   ZEB_FIXED_SIZE_KERNEL(zeb_dft_z1d_fixed_packed_n##n##_unaligned_bwd_##b)
 #define ZEB_FIXED_SIZE_DECLARE(b)                                                                         \
-  ZEB_FIXED_SIZE_MEMBERS(scalar, 4, b) ZEB_FIXED_SIZE_MEMBERS(scalar, 8, b)                              \
+  ZEB_FIXED_SIZE_MEMBERS(scalar, 8, b)                                                                    \
   ZEB_FIXED_SIZE_MEMBERS(scalar, 16, b) ZEB_FIXED_SIZE_MEMBERS(scalar, 32, b)                            \
   ZEB_FIXED_SIZE_MEMBERS(scalar, 64, b) ZEB_FIXED_SIZE_MEMBERS(packed, 8, b)                             \
   ZEB_FIXED_SIZE_MEMBERS(packed, 16, b) ZEB_FIXED_SIZE_MEMBERS(packed, 32, b)                            \
@@ -57,6 +57,13 @@ ZEB_FIXED_SIZE_DECLARE(sse2)
 ZEB_FIXED_SIZE_DECLARE(sse3)
 ZEB_FIXED_SIZE_DECLARE(ssse3)
 ZEB_FIXED_SIZE_DECLARE(sse42)
+
+/* Length 4: the set the SSE2, SSE3 and SSSE3 tables share, and SSE4.2's own. */
+ZEB_FIXED_SIZE_KERNEL(zeb_dft_z1d_fixed_scalar_n4_oop_fwd_ssse3)
+ZEB_FIXED_SIZE_KERNEL(zeb_dft_z1d_fixed_scalar_n4_oop_bwd_sse2)
+ZEB_FIXED_SIZE_KERNEL(zeb_dft_z1d_fixed_scalar_n4_ip_fwd_sse3)
+ZEB_FIXED_SIZE_KERNEL(zeb_dft_z1d_fixed_scalar_n4_ip_bwd_ssse3)
+ZEB_FIXED_SIZE_MEMBERS(scalar, 4, sse42)
 
 /* Length 2 is the same transform both ways; one pair serves every table. */
 ZEB_FIXED_SIZE_KERNEL(zeb_dft_z1d_fixed_scalar_n2_oop_sse2)

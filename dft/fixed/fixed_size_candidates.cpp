@@ -20,7 +20,11 @@ extern "C" const zeb_dft_z1d_fixed_size_row ZEB_SFX(zeb_dft_z1d_fixed_packed_siz
 extern "C" const zeb_dft_z1d_fixed_size_row ZEB_SFX(zeb_dft_z1d_fixed_scalar_sizes)[] = {
     {2, ZEB_N2(zeb_dft_z1d_fixed_scalar_n2_oop), ZEB_N2(zeb_dft_z1d_fixed_scalar_n2_oop),
      ZEB_N2(zeb_dft_z1d_fixed_scalar_n2_ip), ZEB_N2(zeb_dft_z1d_fixed_scalar_n2_ip)},
-    ZEB_ROW(scalar, 4), ZEB_ROW(scalar, 8), ZEB_ROW(scalar, 16), ZEB_ROW(scalar, 32), ZEB_ROW(scalar, 64),
+    {4, ZEB_MEMBER(zeb_dft_z1d_fixed_scalar_n4_oop_fwd, ZEB_FIXED_SIZE_N4_OOP_FWD_BUILDS),
+     ZEB_MEMBER(zeb_dft_z1d_fixed_scalar_n4_oop_bwd, ZEB_FIXED_SIZE_N4_OOP_BWD_BUILDS),
+     ZEB_MEMBER(zeb_dft_z1d_fixed_scalar_n4_ip_fwd, ZEB_FIXED_SIZE_N4_IP_FWD_BUILDS),
+     ZEB_MEMBER(zeb_dft_z1d_fixed_scalar_n4_ip_bwd, ZEB_FIXED_SIZE_N4_IP_BWD_BUILDS)},
+    ZEB_ROW(scalar, 8), ZEB_ROW(scalar, 16), ZEB_ROW(scalar, 32), ZEB_ROW(scalar, 64),
     {0, nullptr, nullptr, nullptr, nullptr}};
 
 ZEB_BUILD_NS_BEGIN

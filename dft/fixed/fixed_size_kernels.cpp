@@ -102,23 +102,18 @@ using namespace ZEB_BUILD_NS;
                                                                             void*, void*) {                     \
     return unaligned<n, false>(d, x, y);                                                                         \
   }
-#define ZEB_SCALAR_ENTRIES(n)                                                                                   \
-  extern "C" int32_t ZEB_SFX(zeb_dft_z1d_fixed_scalar_n##n##_oop_fwd)(dfti_descriptor*, void* x, void* y, void*,   \
-                                                                      void*) {                                 \
-    return scalar<n, true>(x, y);                                                                               \
-  }                                                                                                             \
-  extern "C" int32_t ZEB_SFX(zeb_dft_z1d_fixed_scalar_n##n##_oop_bwd)(dfti_descriptor*, void* x, void* y, void*,   \
-                                                                      void*) {                                 \
-    return scalar<n, false>(x, y);                                                                              \
-  }                                                                                                             \
-  extern "C" int32_t ZEB_SFX(zeb_dft_z1d_fixed_scalar_n##n##_ip_fwd)(dfti_descriptor*, void* x, void*, void*,      \
-                                                                     void*) {                                  \
-    return scalar<n, true>(x, x);                                                                               \
-  }                                                                                                             \
-  extern "C" int32_t ZEB_SFX(zeb_dft_z1d_fixed_scalar_n##n##_ip_bwd)(dfti_descriptor*, void* x, void*, void*,      \
-                                                                     void*) {                                  \
-    return scalar<n, false>(x, x);                                                                              \
+#define ZEB_SCALAR_OOP(n, dir, fwd)                                                                           \
+  extern "C" int32_t ZEB_SFX(zeb_dft_z1d_fixed_scalar_n##n##_oop_##dir)(dfti_descriptor*, void* x, void* y, void*, \
+                                                                        void*) {                               \
+    return scalar<n, fwd>(x, y);                                                                              \
   }
+#define ZEB_SCALAR_IP(n, dir, fwd)                                                                            \
+  extern "C" int32_t ZEB_SFX(zeb_dft_z1d_fixed_scalar_n##n##_ip_##dir)(dfti_descriptor*, void* x, void*, void*,   \
+                                                                       void*) {                                \
+    return scalar<n, fwd>(x, x);                                                                              \
+  }
+#define ZEB_SCALAR_ENTRIES(n) \
+  ZEB_SCALAR_OOP(n, fwd, true) ZEB_SCALAR_OOP(n, bwd, false) ZEB_SCALAR_IP(n, fwd, true) ZEB_SCALAR_IP(n, bwd, false)
 
 ZEB_PACKED_ENTRIES(8)
 ZEB_PACKED_ENTRIES(16)
@@ -129,7 +124,18 @@ ZEB_PACKED_UNALIGNED(16)
 ZEB_PACKED_UNALIGNED(32)
 ZEB_PACKED_UNALIGNED(64)
 ZEB_PACKED_UNALIGNED(128)
-ZEB_SCALAR_ENTRIES(4)
+#if ZEB_BUILD_DEFINES(ZEB_FIXED_SIZE_N4_OOP_FWD_BUILDS)
+ZEB_SCALAR_OOP(4, fwd, true)
+#endif
+#if ZEB_BUILD_DEFINES(ZEB_FIXED_SIZE_N4_OOP_BWD_BUILDS)
+ZEB_SCALAR_OOP(4, bwd, false)
+#endif
+#if ZEB_BUILD_DEFINES(ZEB_FIXED_SIZE_N4_IP_FWD_BUILDS)
+ZEB_SCALAR_IP(4, fwd, true)
+#endif
+#if ZEB_BUILD_DEFINES(ZEB_FIXED_SIZE_N4_IP_BWD_BUILDS)
+ZEB_SCALAR_IP(4, bwd, false)
+#endif
 ZEB_SCALAR_ENTRIES(8)
 ZEB_SCALAR_ENTRIES(16)
 ZEB_SCALAR_ENTRIES(32)

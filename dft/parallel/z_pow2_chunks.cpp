@@ -34,13 +34,9 @@ bool plans_cover(zeb_dft_mr_plan* const* plans, int top, int64_t count) {
   return true;
 }
 
-}  // namespace
-ZEB_BUILD_NS_END
-
-using namespace ZEB_BUILD_NS;
-
-extern "C" int32_t ZEB_SFX(zeb_dft_z_pow2_chunks)(void* data, dfti_descriptor* node, int64_t count, int64_t stride,
-                                                  int32_t forward) {
+// The chunks of the batch through the engine, unscaled: 0, the first
+// failing chunk's status, or ZEB_DFT_CHUNKS_DECLINED with nothing touched.
+int32_t run_chunks(void* data, dfti_descriptor* node, int64_t count, int64_t stride, int32_t forward) {
   const zeb_dft_mr_batch_plan_set* set = zeb_dft_mr_batch_plans_of(node);
   if (!set || stride != set->element_stride || count < 0) return ZEB_DFT_CHUNKS_DECLINED;
   zeb_dft_mr_plan* const* plans = forward ? set->forward : set->backward;
@@ -64,13 +60,54 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z_pow2_chunks)(void* data, dfti_descriptor* n
     }
   }
   zeb_serv_thread_buffer_free(work);
-
-  // The engine plans do not scale.
-  const double scale = forward ? node->node_forward_scale : node->node_backward_scale;
-  if (!(scale == 1.0)) {
-    const int64_t n = node->length;
-    for (int64_t t = 0; t < count; ++t)
-      ZEB_MEMBER(zeb_dft_scale_z_strided, ZEB_SCALE_BUILDS)(&n, &scale, static_cast<char*>(data) + t * 16, &stride);
-  }
   return 0;
 }
+
+// The direction's node scale on the count transforms at out (element
+// stride s); the engine plans do not scale.
+void scale_batch(void* out, dfti_descriptor* node, int64_t count, int64_t s, int32_t forward) {
+  const double scale = forward ? node->node_forward_scale : node->node_backward_scale;
+  if (scale == 1.0) return;
+  const int64_t n = node->length;
+  for (int64_t t = 0; t < count; ++t)
+    ZEB_MEMBER(zeb_dft_scale_z_strided, ZEB_SCALE_BUILDS)(&n, &scale, static_cast<char*>(out) + t * 16, &s);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
+
+extern "C" int32_t ZEB_SFX(zeb_dft_z_pow2_chunks)(void* data, dfti_descriptor* node, int64_t count, int64_t stride,
+                                                  int32_t forward) {
+  const int32_t st = run_chunks(data, node, count, stride, forward);
+  if (st == 0) scale_batch(data, node, count, stride, forward);
+  return st;
+}
+
+#if ZEB_BUILD_DEFINES(ZEB_Z_CHUNKS_BUILDS)
+// The path by direction, with the count by reference, over the stride the
+// node's plan set was made for, scaling `out` (its callers pass data) at
+// the node's output stride.  0; 1 when the path cannot run (no plan set, a
+// chunk without its plan, no work area), before anything is touched; or
+// the first failing chunk's status.
+namespace {
+int32_t named_chunks(void* data, void* out, dfti_descriptor* node, const int64_t* count, int32_t forward) {
+  const zeb_dft_mr_batch_plan_set* set = zeb_dft_mr_batch_plans_of(node);
+  if (!set) return 1;
+  const int32_t st = run_chunks(data, node, *count, set->element_stride, forward);
+  if (st != 0) return st == ZEB_DFT_CHUNKS_DECLINED ? 1 : st;
+  scale_batch(out, node, *count, node->output_stride, forward);
+  return 0;
+}
+}  // namespace
+
+extern "C" int32_t ZEB_SFX(zeb_dft_z_pow2_chunks_fwd)(void* data, void* out, dfti_descriptor* node,
+                                                      const int64_t* count) {
+  return named_chunks(data, out, node, count, 1);
+}
+extern "C" int32_t ZEB_SFX(zeb_dft_z_pow2_chunks_bwd)(void* data, void* out, dfti_descriptor* node,
+                                                      const int64_t* count) {
+  return named_chunks(data, out, node, count, 0);
+}
+#endif

@@ -30,6 +30,11 @@ enum { ZEB_DFT_CHUNKS_DECLINED = -1 };
   int32_t zeb_dft_z_pow2_chunks_##b(void* data, dfti_descriptor* node, int64_t count, int64_t stride, \
                                     int32_t forward);
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_Z_POW2_CHUNKS)
+/* The same path by direction (the builds of the map): (data, array scaled
+ * at the node's output stride, node, &count) over the plan set's own
+ * stride; 1 when it cannot run, nothing touched. */
+int32_t zeb_dft_z_pow2_chunks_fwd_sse42(void* data, void* out, dfti_descriptor* node, const int64_t* count);
+int32_t zeb_dft_z_pow2_chunks_bwd_sse42(void* data, void* out, dfti_descriptor* node, const int64_t* count);
 
 #ifdef __cplusplus
 }

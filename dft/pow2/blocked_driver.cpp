@@ -419,3 +419,14 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_rec_bwd)(const zeb_dft_cpow2_plan* 
                                                       int32_t depth, void* work) {
   level<false>(p, pairs_data{data}, k, depth, (double*)work);
 }
+// The recursive step on split data already in bit-reversed order: the
+// sub-transforms (each scaled once, or split again) and the block passes
+// of order k at depth d.
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_rec_fwd)(const zeb_dft_cpow2_plan* p, double* re, double* im,
+                                                            int32_t k, int32_t depth, void* work) {
+  level<true>(p, split_data{re, im}, k, depth, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_rec_bwd)(const zeb_dft_cpow2_plan* p, double* re, double* im,
+                                                            int32_t k, int32_t depth, void* work) {
+  level<false>(p, split_data{re, im}, k, depth, (double*)work);
+}

@@ -59,6 +59,12 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
   void zeb_dft_csplit_pow2_driver_bwd_##b(const zeb_dft_cpow2_plan* plan, const double* in_re,       \
                                           const double* in_im, double* out_re, double* out_im,       \
                                           int32_t order, void* work);                                \
+  /* The split driver's recursive step on (re, im) in bit-reversed order:  \
+   * order k at recursion depth d (which block-pass table). */                                        \
+  void zeb_dft_csplit_pow2_driver_rec_fwd_##b(const zeb_dft_cpow2_plan* plan, double* re, double* im, \
+                                              int32_t order, int32_t depth, void* work);             \
+  void zeb_dft_csplit_pow2_driver_rec_bwd_##b(const zeb_dft_cpow2_plan* plan, double* re, double* im, \
+                                              int32_t order, int32_t depth, void* work);             \
   void zeb_dft_cpow2_n32_fwd_##b(const double* in, double* out, const void* plan, void* work);      \
   void zeb_dft_cpow2_n32_bwd_##b(const double* in, double* out, const void* plan, void* work);      \
   void zeb_dft_cpow2_n32_scaled_fwd_##b(const double* in, double* out, double s, void* work);       \
@@ -67,7 +73,8 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
   void zeb_dft_csplit_pow2_n32_bwd_##b(const double*, const double*, double*, double*);             \
   void zeb_dft_csplit_pow2_n32_scaled_fwd_##b(const double*, const double*, double*, double*, double); \
   void zeb_dft_csplit_pow2_n32_scaled_bwd_##b(const double*, const double*, double*, double*, double); \
-  int zeb_dft_conj_copy_##b(const double* src, double* dst, int32_t n);
+  int zeb_dft_conj_copy_##b(const double* src, double* dst, int32_t n);                               \
+  int zeb_dft_cpow2_conj_copy_##b(const double* src, double* dst, int32_t n);
 
 /* One-call transforms of the middle orders, interleaved and split. */
 #define ZEB_CPOW2_DECLARE_KERNELS(b)                                                                  \
@@ -105,6 +112,10 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
   void zeb_dft_cpow2_split_subkernel_bwd_##b(double* re, double* im, int64_t n, const void* twiddles, \
                                              void* work);
 ZEB_CPOW2_DECLARE_QUAD_SUB(sse2)
+/* The AVX build's in-place split column kernel under its callers' name:
+ * n values of both arrays in bit-reversed order to their DFT. */
+void zeb_dft_cpow2_split_kernel_tw_fwd_avx(double* re, double* im, int32_t n, const void* twiddles, void* work);
+void zeb_dft_cpow2_split_kernel_tw_bwd_avx(double* re, double* im, int32_t n, const void* twiddles, void* work);
 ZEB_CPOW2_DECLARE_QUAD_SUB(avx)
 
 /* The one-call transform of the quad-split builds from interleaved pairs

@@ -151,6 +151,17 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
   return 0;
 }
 
+#if !ZEB_BUILD_HAS(ZEB_SUP_COPY_BUILDS)
+// The body of the build that forms -im as 0 - im (a zero imaginary part
+// comes out as +0).
+extern "C" void ZEB_SFX(zeb_dft_sup_conj_copy_body)(const double* src, double* dst, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) {
+    dst[2 * i] = src[2 * i];
+    dst[2 * i + 1] = 0.0 - src[2 * i + 1];
+  }
+}
+#endif
+
 // dst = conj(src), in place when they are the same array: the support
 // layer's loop, or in the build that forms -im as 0 - im its own.
 extern "C" int ZEB_SFX(zeb_dft_conj_copy)(const double* src, double* dst, int32_t n) {
@@ -161,10 +172,13 @@ extern "C" int ZEB_SFX(zeb_dft_conj_copy)(const double* src, double* dst, int32_
   ZEB_SFX(zeb_dft_sup_conj_copy_body)(src, dst, (uint32_t)n);
 #else
   static_assert(kPow2.conj_subtracts, "a build without the support loop subtracts");
-  for (long i = 0; i < n; ++i) {
-    dst[2 * i] = src[2 * i];
-    dst[2 * i + 1] = 0.0 - src[2 * i + 1];
-  }
+  ZEB_SFX(zeb_dft_sup_conj_copy_body)(src, dst, (uint32_t)n);
 #endif
   return 0;
+}
+
+// The conjugating copy under the plan record's name for it: the same
+// arguments and statuses.
+extern "C" int ZEB_SFX(zeb_dft_cpow2_conj_copy)(const double* src, double* dst, int32_t n) {
+  return ZEB_SFX(zeb_dft_conj_copy)(src, dst, n);
 }

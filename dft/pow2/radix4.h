@@ -26,6 +26,22 @@ extern "C" {
   void zeb_dft_cpow2_bitrev_inplace_##b(double* data, int32_t n, const int32_t* pairs);                   \
   ZEB_RADIX4_DECLARE_DIR(b, fwd) ZEB_RADIX4_DECLARE_DIR(b, bwd)
 ZEB_FOR_EACH_BUILD(ZEB_RADIX4_DECLARE)
+/* The split driver's steps under their own names (the builds of the
+ * radix-4 family): radix-2 block passes over both arrays, one array's bit
+ * reversal (two names each), and the radix-4 passes of n bit-reversed
+ * points. */
+#define ZEB_RADIX4_SPLIT_DECLARE(b)                                                                          \
+  void zeb_dft_csplit_pow2_block_passes_fwd_##b(double* re, double* im, int32_t nb, int32_t len,            \
+                                                const double* roots, int32_t group);                        \
+  void zeb_dft_csplit_pow2_block_passes_bwd_##b(double* re, double* im, int32_t nb, int32_t len,            \
+                                                const double* roots, int32_t group);                        \
+  void zeb_dft_csplit_pow2_bitrev_outplace_##b(const double* in, double* out, int32_t n, const int32_t* pairs); \
+  void zeb_dft_csplit_pow2_bitrev_inplace_##b(double* data, int32_t n, const int32_t* pairs);                 \
+  void zeb_dft_csplit_bitrev_outplace_##b(const double* in, double* out, int32_t n, const int32_t* pairs);     \
+  void zeb_dft_csplit_bitrev_inplace_##b(double* data, int32_t n, const int32_t* pairs);                      \
+  void zeb_dft_csplit_pow2_radix_passes_fwd_##b(double* re, double* im, int32_t n, const double* triples);    \
+  void zeb_dft_csplit_pow2_radix_passes_bwd_##b(double* re, double* im, int32_t n, const double* triples);
+ZEB_RADIX4_SPLIT_DECLARE(sse2)
 
 #ifdef __cplusplus
 }

@@ -335,3 +335,47 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_block_passes_bwd)(double* data, int32_t nb
                                                         int32_t group) {
   block_passes<false>(Interleaved{data}, nb, len, roots, group);
 }
+
+// The steps of the split driver under their own names: the recursive step
+// on both arrays in bit-reversed order, the radix-2 block passes joining
+// nb / len adjacent transforms, the bit reversal of one array (the split
+// transforms' own names and the primitive's), and the radix-4 passes of n
+// bit-reversed points.
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_rec_fwd)(const zeb_dft_cpow2_plan* p, double* re, double* im,
+                                                            int32_t k, int32_t depth, void* work) {
+  level<true>(p, Split{re, im}, k, depth, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_rec_bwd)(const zeb_dft_cpow2_plan* p, double* re, double* im,
+                                                            int32_t k, int32_t depth, void* work) {
+  level<false>(p, Split{re, im}, k, depth, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_block_passes_fwd)(double* re, double* im, int32_t nb, int32_t len,
+                                                              const double* roots, int32_t group) {
+  block_passes<true>(Split{re, im}, nb, len, roots, group);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_block_passes_bwd)(double* re, double* im, int32_t nb, int32_t len,
+                                                              const double* roots, int32_t group) {
+  block_passes<false>(Split{re, im}, nb, len, roots, group);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_bitrev_outplace)(const double* in, double* out, int32_t n,
+                                                             const int32_t* pairs) {
+  bitrev_part_outplace(in, out, n, pairs);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_bitrev_inplace)(double* data, int32_t n, const int32_t* pairs) {
+  bitrev_part_inplace(data, n, pairs);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_bitrev_outplace)(const double* in, double* out, int32_t n,
+                                                        const int32_t* pairs) {
+  bitrev_part_outplace(in, out, n, pairs);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_bitrev_inplace)(double* data, int32_t n, const int32_t* pairs) {
+  bitrev_part_inplace(data, n, pairs);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_radix_passes_fwd)(double* re, double* im, int32_t n,
+                                                              const double* triples) {
+  split_radix4_passes(true, re, im, n, triples);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_radix_passes_bwd)(double* re, double* im, int32_t n,
+                                                              const double* triples) {
+  split_radix4_passes(false, re, im, n, triples);
+}

@@ -142,7 +142,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
       install_direct_call(node, d);
     }
     if (i > 0)
-      if (int32_t s = ZEB_SFX(zeb_dft_d1d_inner_complex_plan)(node, d)) return s;
+      if (int32_t s = ZEB_SFX(zeb_dft_d1d_inner_plan)(node, d)) return s;
     node->commit_state = DFTI_STATE_COMMITTED;
     if ((uint64_t)node->work_size > (uint64_t)d->thread_work_size) d->thread_work_size = node->work_size;
   }

@@ -77,6 +77,10 @@ void zeb_dft_d1d_parallel_split(uint64_t length, uint64_t* count, uint64_t* n);
  * member 0's; whatever a member wrote before it, streaming stores included,
  * is visible to every member after it. */
 void zeb_dft_d1d_parallel_barrier(void* cells, int64_t t, int64_t team);
+/* The same barrier under the names the builds' bodies call it by (the
+ * SSE4.2 name serving AVX2 to SSSE3, the SSE3 one SSE3 and SSE2). */
+void zeb_dft_d1d_parallel_barrier_sse42(void* cells, int64_t t, int64_t team);
+void zeb_dft_d1d_parallel_barrier_sse3(void* cells, int64_t t, int64_t team);
 /* Member t's children in the tree, in the order it waits for them; answers
  * their number (at most 63). */
 int32_t zeb_dft_d1d_parallel_barrier_children(int64_t t, int64_t team, int64_t* children);

@@ -199,3 +199,17 @@ extern "C" void ZEB_SFX(zeb_dft_rdft_mixed_fwd)(const spec_t* p, const double* i
 extern "C" void ZEB_SFX(zeb_dft_rdft_mixed_bwd)(const spec_t* p, const double* in, double* out, void* work) {
   Driver{p, p->last_stage}.backward(in, out, static_cast<double*>(work));
 }
+
+// One column at depth d >= 2 (depth 1 is the entries' own): forward, the
+// packed block of in[n l_d], n < m_(d-1), into out; backward, from the
+// packed block at in (which it may overwrite) into out[n l_d].  The
+// buffer holds m_(d-1) doubles, the column's children and scratch after.
+extern "C" void ZEB_SFX(zeb_dft_rdft_mixed_columns_fwd)(const spec_t* p, const double* in, double* out, int32_t depth,
+                                                         double* buffer) {
+  Driver{p, p->last_stage}.forward_column(depth, in, out, buffer);
+}
+
+extern "C" void ZEB_SFX(zeb_dft_rdft_mixed_columns_bwd)(const spec_t* p, double* in, double* out, int32_t depth,
+                                                         double* buffer) {
+  Driver{p, p->last_stage}.backward_column(depth, in, out, buffer);
+}

@@ -39,6 +39,10 @@ extern "C" {
   int zeb_dft_rdft_chirp_bwd_##b(const zeb_dft_prim_spec* p, const double* in, double* out, void* work); \
   void zeb_dft_rdft_mixed_fwd_##b(const zeb_dft_prim_spec* p, const double* in, double* out, void* work); \
   void zeb_dft_rdft_mixed_bwd_##b(const zeb_dft_prim_spec* p, const double* in, double* out, void* work); \
+  void zeb_dft_rdft_mixed_columns_fwd_##b(const zeb_dft_prim_spec* p, const double* in, double* out,        \
+                                          int32_t depth, double* buffer);                                 \
+  void zeb_dft_rdft_mixed_columns_bwd_##b(const zeb_dft_prim_spec* p, double* in, double* out, int32_t depth, \
+                                          double* buffer);                                                \
   int zeb_dft_rdft_pow2_create_##b(void** out, int32_t order, int32_t scale_type, int32_t user_value); \
   int zeb_dft_rdft_pow2_fwd_##b(const double* in, double* out, const void* sub, void* work);         \
   int zeb_dft_rdft_pow2_bwd_##b(const double* in, double* out, const void* sub, void* work);         \

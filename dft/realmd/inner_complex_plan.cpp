@@ -17,3 +17,11 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_inner_complex_plan)(dfti_descriptor* node
   if (real_bytes > node->work_size) node->work_size = real_bytes;
   return 0;
 }
+
+// The set-up of a further chain node of a real descriptor: its complex plan
+// and kernels, and the root's per-thread work raised to the node's.
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_inner_plan)(dfti_descriptor* node, dfti_descriptor* d) {
+  if (int32_t s = ZEB_SFX(zeb_dft_d1d_inner_complex_plan)(node, d)) return s;
+  if ((uint64_t)node->work_size > (uint64_t)d->thread_work_size) d->thread_work_size = node->work_size;
+  return 0;
+}

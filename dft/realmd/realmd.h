@@ -102,6 +102,9 @@ extern "C" {
   /* The unscaled complex plan and complex node kernels of a further chain \
    * node; 0, 9 (length too long), 1 or 7, the root released on failure. */                          \
   int32_t zeb_dft_d1d_inner_complex_plan_##b(dfti_descriptor* node, dfti_descriptor* d);               \
+  /* The whole set-up of a further node: that plan, then the root's      \
+   * per-thread work raised to the node's. */                                                        \
+  int32_t zeb_dft_d1d_inner_plan_##b(dfti_descriptor* node, dfti_descriptor* d);                      \
   /* Serial batches of rank 2 or more, as the real drivers hand them over. */                         \
   int32_t zeb_dft_rmd_fwd_dz_batch_##b(dfti_descriptor* d, double* in, double* out, int64_t count,     \
                                        void* workspace);                                               \
@@ -137,8 +140,96 @@ extern "C" {
   int32_t zeb_dft_dz_batch_block_out_##b(dfti_descriptor* d, double* in, double* out,                  \
                                          zeb_dft_kernel kernel, int64_t count, void* workspace);       \
   int32_t zeb_dft_zd_batch_block_out_##b(dfti_descriptor* d, double* in, double* out,                  \
-                                         zeb_dft_kernel kernel, int64_t count, void* workspace);
+                                         zeb_dft_kernel kernel, int64_t count, void* workspace);       \
+  /* The same workers under the names their callers use: the 2-D        \
+   * workers (= the planes above), the unit-distance batches (= the       \
+   * blocks above), the forward planes and lines of a range (= the range  \
+   * workers), the backward planes of a range from the dense work array. */                          \
+  int32_t zeb_dft_rmd_fwd_dz_##b(double* in, double* out, const int64_t* is0, const int64_t* is1,       \
+                                 const int64_t* os0, const int64_t* os1, dfti_descriptor* d, void* workspace); \
+  int32_t zeb_dft_rmd_bwd_zd_##b(double* in, double* out, const int64_t* is0, const int64_t* is1,       \
+                                 const int64_t* os0, const int64_t* os1, dfti_descriptor* d, void* workspace); \
+  int32_t zeb_dft_rmd_fwd_dz_out_##b(dfti_descriptor* d, double* in, double* out, zeb_dft_kernel kernel, \
+                                     int64_t count, void* workspace);                                   \
+  int32_t zeb_dft_rmd_bwd_zd_out_##b(dfti_descriptor* d, double* in, double* out, zeb_dft_kernel kernel, \
+                                     int64_t count, void* workspace);                                   \
+  int32_t zeb_dft_rmd_fwd_dz_inplace_##b(double* in, double* out, const int64_t* count,                 \
+                                         zeb_dft_kernel real_kernel, zeb_dft_kernel complex_kernel,     \
+                                         dfti_descriptor* d, void* workspace);                          \
+  int32_t zeb_dft_rmd_fwd_dz_inplace2_##b(double* out, const int64_t* count, const int64_t* j,          \
+                                          dfti_descriptor* d, zeb_dft_kernel kernel, dfti_descriptor* node, \
+                                          void* workspace);                                             \
+  int32_t zeb_dft_rmd_bwd_zd_wrap_##b(double* in, double* out, const int64_t* count, dfti_descriptor* d, \
+                                      dfti_descriptor* node, void* workspace);                          \
+  /* The backward lines of dimension j for a range, read through the     \
+   * input strides of `chain` (also when in is out) into the dense work    \
+   * array. */                                                                                          \
+  int32_t zeb_dft_rmd_bwd_zd_alt_##b(double* in, double* out, const int64_t* count, const int64_t* j,   \
+                                     zeb_dft_kernel kernel, dfti_descriptor* chain, dfti_descriptor* node, \
+                                     void* workspace);                                                  \
+  /* `lines` lines of node->length complex values, element i of line q at \
+   * in[q dist + i is], through the kernel into out[q + i os], 2^b lines  \
+   * at a time through a buffer of its own, the rest in blocks of          \
+   * 2^(b-1), ..., 1; a failing block is not written back.  The reserved   \
+   * pointer is not read.  0, 1 without a buffer, or the kernel's status. */                           \
+  int32_t zeb_dft_rmd_bwd_zd_columns_block_##b(double* in, double* out, int64_t is, int64_t os,        \
+                                               zeb_dft_kernel kernel, dfti_descriptor* node, int64_t lines, \
+                                               int64_t dist, void* reserved, int32_t block_order,       \
+                                               void* workspace);                                        \
+  int32_t zeb_dft_rmd_bwd_zd_alt_worker_##b(double* in, double* out, int64_t is, int64_t os,           \
+                                            zeb_dft_kernel kernel, dfti_descriptor* node, int64_t lines, \
+                                            int64_t dist, void* reserved, int32_t block_order,          \
+                                            void* workspace);                                           \
+  /* The block loop of the packed unit-distance batch on the caller's row \
+   * buffer (pitch N + 2 doubles, 2^b rows); the distances are one double \
+   * on this path and not read.  Defined by the builds of the map below. */                            \
+  int32_t zeb_dft_rmd_d_multi_worker_##b(double* in, int64_t s_in, double* out, int64_t s_out,         \
+                                         zeb_dft_kernel kernel, dfti_descriptor* d, int64_t count,      \
+                                         int64_t in_distance, int64_t out_distance, int32_t direction,  \
+                                         double* rows, int32_t block_order, void* workspace);
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_REALMD)
+
+/* The packed batch's block loop serving each class (sse2 ... avx2). */
+#define ZEB_RMD_D_MULTI_WORKER_BUILDS ssse3, ssse3, ssse3, sse42, avx, avx2
+
+/* The region bodies of the packed 2-D drivers (shared values by address,
+ * after the runtime's two thread numbers and the requested team size):
+ * forward pair columns out of place and in place, backward rows. */
+void zeb_dft_compute_forward_d_out_par_par_body3(int32_t* gtid, int32_t* btid, const int32_t* requested,
+                                                 const int64_t* m, double** output, const int64_t* s0o,
+                                                 const int64_t* c1, dfti_descriptor** d, zeb_dft_kernel* kernel,
+                                                 void** workspace, const int64_t* work_size, int32_t* status);
+void zeb_dft_compute_forward_d_par_par_body3(int32_t* gtid, int32_t* btid, const int32_t* requested,
+                                             const int64_t* m, double** data, const int64_t* s0i, const int64_t* c1,
+                                             dfti_descriptor** d, zeb_dft_kernel* kernel, void** workspace,
+                                             const int64_t* work_size, int32_t* status);
+void zeb_dft_compute_backward_d_out_par_par_body3(int32_t* gtid, int32_t* btid, const int32_t* requested,
+                                                  const int64_t* n2, double** output, const int64_t* s1o,
+                                                  dfti_descriptor** d, zeb_dft_kernel* kernel, void** workspace,
+                                                  const int64_t* work_size, int32_t* status);
+void zeb_dft_compute_backward_d_par_par_body3(int32_t* gtid, int32_t* btid, const int32_t* requested,
+                                              const int64_t* n2, double** data, const int64_t* s1i,
+                                              dfti_descriptor** d, zeb_dft_kernel* kernel, void** workspace,
+                                              const int64_t* work_size, int32_t* status);
+
+/* The second dispatch points of the packed 2-D thread bodies: one-array
+ * pair columns and rows (worker_dispatch.cpp). */
+void zeb_dft_par_2d_d_phase2_thread_dispatch(double* data, const int64_t* s0, const int64_t* s1, const int64_t* count,
+                                             zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status, void* work);
+void zeb_dft_par_2d_d_bwd_phase2_thread_dispatch(double* data, const int64_t* s0, const int64_t* s1,
+                                                 const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
+                                                 int32_t* status, void* work);
+
+/* The dispatch points of the sweep workers (the processor's own build). */
+int32_t zeb_dft_rmd_fwd_dz_inplace_dispatch(double* in, double* out, const int64_t* count, zeb_dft_kernel real_kernel,
+                                            zeb_dft_kernel complex_kernel, dfti_descriptor* d, void* workspace);
+int32_t zeb_dft_rmd_fwd_dz_inplace2_dispatch(double* out, const int64_t* count, const int64_t* j, dfti_descriptor* d,
+                                             zeb_dft_kernel kernel, dfti_descriptor* node, void* workspace);
+int32_t zeb_dft_rmd_bwd_zd_alt_dispatch(double* in, double* out, const int64_t* count, const int64_t* j,
+                                        zeb_dft_kernel kernel, dfti_descriptor* chain, dfti_descriptor* node,
+                                        void* workspace);
+int32_t zeb_dft_rmd_bwd_zd_wrap_dispatch(double* in, double* out, const int64_t* count, dfti_descriptor* d,
+                                         dfti_descriptor* node, void* workspace);
 
 #ifdef __cplusplus
 }

@@ -34,6 +34,11 @@ extern "C" {
   void zeb_dft_sup_split_scatter_rows_##b(double* re, double* im, const double* src, int32_t stride,    \
                                           int32_t rows, int32_t len);
 ZEB_FOR_EACH_BUILD(ZEB_SUP_DECLARE_ROWS)
+/* The AVX build's split row gather and scatter under the block passes'
+ * names. */
+void zeb_dft_sup_avx_k34(const double* re, const double* im, double* work, int32_t stride, int32_t n_rows,
+                         int32_t len);
+void zeb_dft_sup_avx_k35(double* re, double* im, const double* work, int32_t stride, int32_t n_rows, int32_t len);
 
 #ifdef __cplusplus
 }

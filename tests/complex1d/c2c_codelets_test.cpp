@@ -14,6 +14,8 @@
 // scale of a multi-dimensional chain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -205,6 +207,109 @@ TEST(C2cCodelets, SweepOverBuildsLengthsAndDirections) {
     }
   }
   if (swept == 0) GTEST_SKIP() << "no build runs here";
+}
+
+// The prime lengths computed by Rader's method keep real input's conjugate
+// symmetry exact in every build that has them: out[N - k] is the conjugate
+// of out[k], since both come from one cosine part and one sine part.
+TEST(C2cCodelets, RaderPrimesKeepConjugateSymmetryOfRealInputExact) {
+  const int kPrimes[] = {13, 17, 19, 23, 29, 31, 37, 41, 43, 61};
+  for (const BuildRow& b : kBuilds) {
+    if (!zeb_test::machine_supports_class(b.cls)) continue;
+    for (int n : kPrimes) {
+      if (!b.member(n)) continue;
+      SCOPED_TRACE(testing::Message() << b.name << " n=" << n);
+      Node node(n);
+      std::vector<cd> real = zeb_test::random_complex(n, 700 + n);
+      for (cd& v : real) v = cd(v.real(), 0.0);
+      for (int dir = 0; dir < 2; ++dir) {
+        SCOPED_TRACE(dir == 0 ? "forward" : "backward");
+        Room in(n), out(n);
+        std::memcpy(in.aligned(), real.data(), n * sizeof(cd));
+        ASSERT_EQ(b.table[dir]->entry[n - 2](in.aligned(), out.aligned(), node.d, nullptr), 0);
+        const std::vector<cd> z = values(out.aligned(), n);
+        for (int k = 1; k < n; ++k) {
+          const cd c = std::conj(z[n - k]);
+          EXPECT_EQ(std::memcmp(&z[k], &c, sizeof(cd)), 0) << "conjugate at k=" << k;
+        }
+      }
+    }
+  }
+}
+
+// Inputs whose transforms the codelets' forms give exactly: the impulse at 0
+// reaches every output through additions alone; the all-ones input and the
+// inputs constant along one factor of a prime-factor length make every
+// first-stage difference an exact zero.  A row names the builds it holds for
+// ("" for all) and the outputs, times the scale, it expects bit for bit; the
+// others are exactly zero but for the multiples of `free` where that is set.
+struct ExactCase {
+  const char* builds;
+  int n;
+  int period;  // input j is 1 + (j mod period) / 4, so constant for period 1
+  std::vector<std::pair<int, double>> outputs;
+  int free;
+};
+
+TEST(C2cCodelets, StructuredInputsGiveExactValues) {
+  const double u49 = -std::ldexp(1.0, -49), u50 = -std::ldexp(1.0, -50);
+  // The sums of 1 + (j mod m)/4 over j = 0 .. N - 1.
+  const std::vector<ExactCase> cases = {
+      {"", 50, 1, {{0, 50}}, 0},
+      {"", 54, 1, {{0, 54}}, 0},
+      {"", 60, 1, {{0, 60}}, 0},
+      {"", 50, 2, {{0, 56.25}, {25, -6.25}}, 0},
+      {"", 50, 25, {}, 2},
+      {"", 35, 7, {}, 5},
+      {"avx2", 56, 1, {{0, 56}, {8, u49}, {16, u49}, {40, u49}, {48, u49}, {24, u50}, {32, u50}}, 0},
+  };
+  start_library();
+  for (const ExactCase& c : cases) {
+    Node node(c.n);
+    std::vector<cd> x(c.n);
+    for (int j = 0; j < c.n; ++j) x[j] = cd(1 + (j % c.period) / 4.0, 0);
+    for (const BuildRow& b : kBuilds) {
+      if (!zeb_test::machine_supports_class(b.cls) || !b.member(c.n) || (*c.builds && std::string(b.name) != c.builds))
+        continue;
+      for (int dir = 0; dir < 2; ++dir) {
+        SCOPED_TRACE(testing::Message() << b.name << " n=" << c.n << " period " << c.period << (dir ? " bwd" : " fwd"));
+        Room in(c.n), out(c.n);
+        std::memcpy(in.aligned(), x.data(), c.n * sizeof(cd));
+        ASSERT_EQ(b.table[dir]->entry[c.n - 2](in.aligned(), out.aligned(), node.d, nullptr), 0);
+        std::vector<cd> want(c.n, cd(0, 0)), got = values(out.aligned(), c.n);
+        for (const auto& kv : c.outputs) want[kv.first] = cd(kv.second * kScale[dir], 0);
+        for (int k = 0; k < c.n; ++k) {
+          const bool named = std::any_of(c.outputs.begin(), c.outputs.end(), [&](const auto& kv) { return kv.first == k; });
+          if (named || !c.free || k % c.free != 0) {
+            EXPECT_TRUE(got[k] == want[k]) << "k=" << k << " " << got[k] << " want " << want[k];
+          }
+        }
+      }
+    }
+  }
+}
+
+// The impulse at 0 gives the scale in every output, exactly, in every
+// member of every build.
+TEST(C2cCodelets, ImpulseGivesTheScaleExactly) {
+  start_library();
+  for (const BuildRow& b : kBuilds) {
+    if (!zeb_test::machine_supports_class(b.cls)) continue;
+    for (const Member* m = b.members; m->n != 0; ++m) {
+      const int n = m->n;
+      Node node(n);
+      for (int dir = 0; dir < 2; ++dir) {
+        Room in(n), out(n);
+        std::vector<cd> x(n, cd(0, 0));
+        x[0] = cd(1, -1);
+        std::memcpy(in.aligned(), x.data(), n * sizeof(cd));
+        ASSERT_EQ(b.table[dir]->entry[n - 2](in.aligned(), out.aligned(), node.d, nullptr), 0);
+        const std::vector<cd> y = values(out.aligned(), n);
+        for (int k = 0; k < n; ++k)
+          EXPECT_TRUE(y[k] == kScale[dir] * x[0]) << b.name << " n=" << n << (dir ? " bwd" : " fwd") << " k=" << k;
+      }
+    }
+  }
 }
 
 // For every length the plan step installs table slots for, a committed

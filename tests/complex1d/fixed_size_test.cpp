@@ -166,6 +166,26 @@ TEST(FixedSizeCandidates, AcceptedLengthsInstallTheirRow) {
   }
 }
 
+// Where the builds' code of a small kernel is one, one function serves
+// several tables: the length-2 pair all four, the length-4 set the SSE2,
+// SSE3 and SSSE3 tables (SSE4.2 has its own four).
+TEST(FixedSizeCandidates, SmallRowsNameTheSharedKernels) {
+  const auto same = [](const zeb_dft_z1d_fixed_size_row* a, const zeb_dft_z1d_fixed_size_row* b) {
+    return a->oop_fwd == b->oop_fwd && a->oop_bwd == b->oop_bwd && a->ip_fwd == b->ip_fwd && a->ip_bwd == b->ip_bwd;
+  };
+  const zeb_dft_z1d_fixed_size_row* four = row(kBuilds[0].scalar, 4);
+  EXPECT_EQ(four->oop_fwd, &zeb_dft_z1d_fixed_scalar_n4_oop_fwd_ssse3);
+  EXPECT_EQ(four->oop_bwd, &zeb_dft_z1d_fixed_scalar_n4_oop_bwd_sse2);
+  EXPECT_EQ(four->ip_fwd, &zeb_dft_z1d_fixed_scalar_n4_ip_fwd_sse3);
+  EXPECT_EQ(four->ip_bwd, &zeb_dft_z1d_fixed_scalar_n4_ip_bwd_ssse3);
+  for (int b = 1; b < 4; ++b) {
+    SCOPED_TRACE(b);
+    EXPECT_TRUE(same(row(kBuilds[b].scalar, 2), row(kBuilds[0].scalar, 2)));
+    EXPECT_EQ(same(row(kBuilds[b].scalar, 4), four), b < 3);
+  }
+  EXPECT_EQ(row(kBuilds[3].scalar, 4)->oop_fwd, &zeb_dft_z1d_fixed_scalar_n4_oop_fwd_sse42);
+}
+
 // A scale set to its own value keeps the kernels; another value uncommits,
 // and the recommit leaves the fixed candidates out; a placement switch
 // installs the other pair of the same row.
@@ -383,8 +403,14 @@ TEST(FixedSizeKernels, ImpulsesGiveTheStoredRoots) {
         {3, 0.8314696123025452, -0.5555702330196022},
         {4, r, -r},
         {8, 0, -1}}},
-      {s64, {{1, 0.9951847266721969, -0.0980171403295606}, {2, 0.9807852804032304, -0.19509032201612825},
-             {8, r, -r}, {16, 0, -1}}},
+      {s64,
+       {{1, 0.9951847266721969, -0.0980171403295606},
+        {2, 0.9807852804032304, -0.19509032201612825},
+        {3, 0.9569403357322088, -0.29028467725446233},
+        {8, r, -r},
+        {16, 0, -1},
+        {24, -r, -r},
+        {41, -0.6343932841636455, 0.773010453362737}}},
       {p64,
        {{0, 1, 0},
         {1, 0.9951847266721969, -0.0980171403295606},

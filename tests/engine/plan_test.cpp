@@ -12,20 +12,12 @@
 #include "dft/engine/mr_engine.h"
 #include "dft/engine/mr_nodes.h"
 #include "service/service.h"
+#include "tests/engine/test_arena.h"
 #include "tests/support/reference_dft.h"
 
 namespace {
 
 using zeb_test::cd;
-
-struct Arena {
-  explicit Arena(size_t bytes) : block(bytes / 8 + 32) {
-    zeb_dft_arena_init(&arena, block.data() + 32 - (reinterpret_cast<uintptr_t>(block.data()) & 15) / 8, bytes);
-  }
-  uint64_t cursor() const { return arena.cursor; }
-  std::vector<uint64_t> block;
-  zeb_dft_arena arena;
-};
 
 // Decomposition steps of a committed tree below an in-place child.
 int64_t steps_below(const zeb_dft_mr_ip_node* node) {
@@ -239,6 +231,9 @@ TEST(EnginePlan, ExecutesLikeTheReference) {
       {243, 4, 1, 2, 1},  {225, 16, 1, 16, 1}, {250, 2, 1, 2, 1}, {210, 1, 1, 1, 1},  {4096, 1, 1, 1, 1},
       {100, 1, 100, 10, 3}, {100, 5, 1, 5, 2},  {64, 33, 1, 32, 1}, {96, 11, 1, 11, 1},
       {66, -8, 1, 8, 1},  {66, 8, -1, 8, 1},  {100, -1, -100, 3, 1},
+      // The twiddle radices 4, 6, 16, 20, 25, 32 and 64 at the top.
+      {20, 40, 1, 3, 1},  {60, 64, 1, 2, 1},  {256, 1, 1, 1, 1}, {400, 3, 1, 3, 1}, {625, 1, 625, 2, 1},
+      {1024, 1, 1, 1, 1}, {4096, 2, 1, 2, 1},
   };
   for (const Layout& l : cases)
     for (int backward = 0; backward < 2; ++backward)

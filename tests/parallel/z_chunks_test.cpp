@@ -12,6 +12,7 @@
 #include "dft/engine/engine_plans.h"
 #include "dft/engine/mr_nodes.h"
 #include "dft/parallel/z_blocks.h"
+#include "dft/parallel/z_pow2_chunks.h"
 #include "dfti/descriptor.h"
 #include "tests/support/reference_dft.h"
 
@@ -194,6 +195,42 @@ TEST(EngineChunks, NodeScaleAppliedOnceAfterTheChunks) {
       ASSERT_EQ(v[2 * i], re * s);
       ASSERT_EQ(v[2 * i + 1], -static_cast<double>(i) * s);
     }
+}
+
+// The path by direction under its own names: the greedy cut, the scale
+// once (backward 0.5), and 1 with nothing touched when a chunk lacks its
+// plan or the node has no plan set.
+TEST(EngineChunks, NamedDirectionsCutScaleAndRefuse) {
+  if (!has_sse42()) GTEST_SKIP();
+  const int64_t n = 3, g = 16, count = 13;
+  {
+    Fixture f(n, g, 8);
+    std::vector<double> v = ramp(n, g);
+    ASSERT_EQ(zeb_dft_z_pow2_chunks_fwd_sse42(v.data(), v.data(), &f.node, &count), 0);
+    EXPECT_EQ(f.log.chunks, (std::vector<int64_t>{8, 4, 1}));
+    EXPECT_TRUE(shifted(v, n, g, count, 1));
+  }
+  {
+    Fixture f(n, g, 8);
+    f.node.node_backward_scale = 0.5;
+    std::vector<double> v = ramp(n, g);
+    ASSERT_EQ(zeb_dft_z_pow2_chunks_bwd_sse42(v.data(), v.data(), &f.node, &count), 0);
+    EXPECT_EQ(f.log.chunks, (std::vector<int64_t>{-8, -4, -1}));
+    for (int64_t j = 0; j < n; ++j)
+      for (int64_t t = 0; t < g; ++t) {
+        const int64_t i = t + j * g;
+        const double s = t < count ? 0.5 : 1.0, re = static_cast<double>(i) - (t < count ? 1 : 0);
+        ASSERT_EQ(v[2 * i], re * s);
+      }
+  }
+  for (bool no_set : {false, true}) {
+    Fixture f(n, g, 8, 2);
+    if (no_set) f.node.committed_candidate = nullptr;
+    std::vector<double> v = ramp(n, g);
+    EXPECT_EQ(zeb_dft_z_pow2_chunks_fwd_sse42(v.data(), v.data(), &f.node, &count), 1);
+    EXPECT_TRUE(f.log.chunks.empty());
+    EXPECT_TRUE(shifted(v, n, g, 0, 0));
+  }
 }
 
 TEST(EngineChunks, ExecutePartContract) {

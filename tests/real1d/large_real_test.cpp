@@ -430,8 +430,10 @@ TEST(LargeReal, BarrierTreeOfThirteen) {
 // Each member writes its round, passes the barrier and must see every
 // other member's round; a member that ran ahead would overwrite a slot
 // before another read it.
+// Every name of the barrier.
 TEST(LargeReal, BarrierSeparatesRounds) {
   // 260 members: the tree reaches past its first 256 as well.
+  for (auto barrier : {zeb_dft_d1d_parallel_barrier, zeb_dft_d1d_parallel_barrier_sse42, zeb_dft_d1d_parallel_barrier_sse3})
   for (int64_t team : {2, 13, 260}) {
     const int kRounds = team > 64 ? 4 : 100;
     std::vector<int64_t> cells(8 * team + 8, 0), slots(team, -1);
@@ -440,9 +442,9 @@ TEST(LargeReal, BarrierSeparatesRounds) {
     auto member = [&](int64_t t) {
       for (int r = 0; r < kRounds; ++r) {
         __atomic_store_n(&slots[t], r, __ATOMIC_RELAXED);
-        zeb_dft_d1d_parallel_barrier(aligned, t, team);
+        barrier(aligned, t, team);
         for (int64_t o = 0; o < team; ++o) faults[t] += __atomic_load_n(&slots[o], __ATOMIC_RELAXED) != r;
-        zeb_dft_d1d_parallel_barrier(aligned, t, team);
+        barrier(aligned, t, team);
       }
     };
     std::vector<std::thread> threads;

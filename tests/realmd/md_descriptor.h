@@ -39,6 +39,18 @@ inline std::vector<int64_t> public_strides(const std::vector<int64_t>& s) {
   return out;
 }
 
+// Calls f(index tuple, dense position) over extents e, dimension 0 fastest.
+template <class F>
+void each(const std::vector<int64_t>& e, F f) {
+  std::vector<int64_t> idx(e.size(), 0);
+  for (int64_t pos = 0;; ++pos) {
+    f(idx, pos);
+    size_t k = 0;
+    for (; k < e.size() && ++idx[k] == e[k]; ++k) idx[k] = 0;
+    if (k == e.size()) return;
+  }
+}
+
 }  // namespace zeb_test
 
 #endif

@@ -20,6 +20,7 @@ namespace {
 
 using zeb_test::cd;
 using zeb_test::cld;
+using zeb_test::each;
 using zeb_test::Handle;
 
 constexpr double kGuard = -777.25;
@@ -109,18 +110,6 @@ int64_t offset(const std::vector<int64_t>& idx, const std::vector<int64_t>& s, i
   int64_t o = t * dist;
   for (size_t k = 0; k < idx.size(); ++k) o += idx[k] * s[k];
   return o;
-}
-
-// Calls f(index tuple, dense position) over extents e, dimension 0 fastest.
-template <class F>
-void each(const std::vector<int64_t>& e, F f) {
-  std::vector<int64_t> idx(e.size(), 0);
-  for (int64_t pos = 0;; ++pos) {
-    f(idx, pos);
-    size_t k = 0;
-    for (; k < e.size() && ++idx[k] == e[k]; ++k) idx[k] = 0;
-    if (k == e.size()) return;
-  }
 }
 
 void run(const Case& c) {

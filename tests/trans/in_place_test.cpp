@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <complex>
 #include <limits>
 #include <mutex>
 #include <set>
 
 #include "service/service.h"
 #include "tests/trans/trans_support.h"
+
+extern "C" void zeb_trans_zeb_zimatcopy_dispatch(char ordering, char op, uint64_t rows, uint64_t cols,
+                                                 std::complex<double> alpha, double* ab, uint64_t lda, uint64_t ldb);
 
 namespace {
 
@@ -32,6 +36,19 @@ TEST(TransInPlace, PaddedSquare) {
     zeb_trans_zimatcopy_dispatch('R', op, n, n, kAlpha, got.data(), ld, ld, 0);
     EXPECT_EQ(differences(got, want), std::vector<size_t>{}) << op;
   }
+}
+
+// The copy under its by-value name: the scale arrives as (real, imaginary)
+// and a non-square transposition lands at the new leading dimension.
+TEST(TransInPlace, ScaleByValue) {
+  const uint64_t rows = 3, cols = 5;
+  const std::vector<double> a = values(2 * rows * cols, 6);
+  std::vector<double> got = a, want(a.size());
+  for (uint64_t i = 0; i < rows; ++i)
+    for (uint64_t j = 0; j < cols; ++j) expect_element(&want[2 * (j * rows + i)], &a[2 * (i * cols + j)], kAlpha, false);
+  zeb_trans_zeb_zimatcopy_dispatch('R', 'T', rows, cols, std::complex<double>(kAlpha[0], kAlpha[1]), got.data(), cols,
+                                   rows);
+  EXPECT_EQ(differences(got, want), std::vector<size_t>{});
 }
 
 // Rows of 3 spread to rows of 5 over the same memory, and back.

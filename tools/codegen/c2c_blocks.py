@@ -90,7 +90,10 @@ def _sum_tree(net, tree, y0, terms):
         return y0
     if isinstance(tree, int):
         return terms[tree]
-    return plus(net, _sum_tree(net, tree[0], y0, terms), _sum_tree(net, tree[1], y0, terms))
+    left, right = _sum_tree(net, tree[0], y0, terms), _sum_tree(net, tree[1], y0, terms)
+    if isinstance(left, Prod) and not isinstance(right, Prod):
+        left, right = right, left  # a term added to a partial sum is fused into it
+    return plus(net, left, right)
 
 
 def direct_block(net, y, site=None, tag=""):
@@ -98,21 +101,38 @@ def direct_block(net, y, site=None, tag=""):
     sums C_k and the sine sums S_k (real coefficients), as parts.  For p = 3
     the sine sum is the Prod (sqrt(3)/2) (y_1 - y_2).  The site may give the
     pair order (the r of the pairs y_r +- y_(p-r), in the order their terms
-    are summed and Y_0 nests them) and the grouping of each sum."""
+    are summed and Y_0 nests them) and the grouping of each sum.  Inputs
+    still pending as Prods are fused into the pair sums and differences
+    where the site lists them (fused_inputs<tag>) and formed otherwise."""
     site = site or {}
     p, m = len(y), (len(y) - 1) // 2
     order = site.get("pair_order", list(range(1, m + 1))) if p > 3 else [1]
-    a = {r: net.add(y[r], y[p - r]) for r in order}
-    b = {r: net.sub(y[r], y[p - r]) for r in order}
+    fused = site.get("fused_inputs" + tag, ())
+    y = [v if j in fused or j == 0 else value(net, v) for j, v in enumerate(y)]
+    a = {r: plus(net, y[p - r], y[r]) if isinstance(y[r], Prod) else plus(net, y[r], y[p - r]) for r in order}
+    b = {r: plus(net, -y[p - r], y[r]) if isinstance(y[r], Prod) else plus(net, y[r], y[p - r], -1)
+         for r in order}
+    return direct_sums(net, y[0], a, b, p, site, tag)
+
+
+def direct_sums(net, first, a, b, p, site=None, tag=""):
+    """The sums of the direct length-p block from its first value and the
+    pairs a_r = y_r + y_(p-r), b_r = y_r - y_(p-r) already formed."""
+    site = site or {}
+    m = (p - 1) // 2
+    order = site.get("pair_order", list(range(1, m + 1))) if p > 3 else [1]
     total = a[order[-1]]
     for r in reversed(order[:-1]):
         total = net.add(a[r], total)
-    y0 = value(net, y[0])
-    parts = {0: plus(net, total, y[0]) if site.get("fuse_y0" + tag) else net.add(y0, total)}
+    y0 = value(net, first)
+    parts = {0: plus(net, total, first) if site.get("fuse_y0" + tag) else net.add(y0, total)}
+    if 0 in site.get("cos_tree", {}):
+        parts[0] = _sum_tree(net, _tree(site["cos_tree"][0]), y0, [a[r] for r in order])
     for k in range(1, m + 1):
         cs = [(a[r], coef("cos", r * k, p)) for r in order]
         ss = [(b[r], coef("sin", r * k, p)) for r in order]
-        ctree, stree = site.get("cos_tree", {}).get(k), site.get("sin_tree", {}).get(k)
+        # the groupings name the pairs of the longer blocks (a 3-point block has one)
+        ctree, stree = (site.get("cos_tree", {}).get(k), site.get("sin_tree", {}).get(k)) if p > 3 else (None, None)
         c = (_sum_tree(net, _tree(ctree), y0, [Prod(*t) for t in cs]) if ctree
              else _chain(net, y0, cs, site.get("cos_split", {}).get(k)))
         if p == 3:
@@ -127,6 +147,31 @@ def direct_block(net, y, site=None, tag=""):
             s = _chain(net, None, ss, site.get("sin_split", {}).get(k))
         parts[k] = (c, s)
     return parts
+
+
+QUARTER, ROOT5_4 = (1, ("v", Fraction(1, 4))), (1, ("v", "sqrt5/4"))
+
+
+def winograd5(net, y, d1_first=False):
+    """The 5-point block in Winograd's form (site winograd<tag>, or
+    winograd_plain<tag> over the parts without sine alone): both cosine parts from one
+    m = y_0 - T/4 and one product by sqrt(5)/4, the sine parts direct (with
+    d1_first the product of y_1 - y_4 formed and the other fused, whatever
+    the signs the values carry)."""
+    u1, u2 = net.add(y[1], y[4]), net.add(y[2], y[3])
+    d1, d2 = net.sub(y[1], y[4]), net.sub(y[2], y[3])
+    t, u = net.add(u1, u2), net.sub(u1, u2)
+    m = net.madd(y[0], t, (-1, QUARTER[1]))
+    s1, s2 = coef("sin", 1, 5), coef("sin", 2, 5)
+    return {0: net.add(y[0], t),
+            1: (net.madd(m, u, ROOT5_4), _sine(net, [(d1, s1), (d2, s2)], d1_first)),
+            2: (net.madd(m, u, (-1, ROOT5_4[1])), _sine(net, [(d1, s2), (d2, (-s1[0], s1[1]))], d1_first))}
+
+
+def _sine(net, terms, first_formed):
+    """A two-term sum of products: the first formed where first_formed is
+    set, else the chain's choice."""
+    return net.madd(net.mul(*terms[0]), *terms[1]) if first_formed else net.chain(None, terms)
 
 
 def block3_codelet(net, y, stride=1, at=None):
@@ -286,15 +331,23 @@ def ct_stage(net, x, p, q, site, tag=""):
     the cosine and the sine values separately, the pair rule.  Returns the
     block sums Z_r and the parts of every output k not a multiple of p.  For
     even p the blocks' last frequency is a pure cosine part; its row forms
-    only the outputs below N/2 (the others mirror them)."""
+    only the outputs below N/2 (the others mirror them).  The site's
+    columns<tag> may name other output columns k to rotate by r k / N, one of
+    each class of outputs modulo p and its mirror (25 as 5 x 5 over the
+    columns 2 and 4, 9 as 3 x 3 over the column 4)."""
     n = p * q
     blocks = [transform_parts(net, [x[r + q * j] for j in range(p)], site, tag + "1") for r in range(q)]
     parts = {}
-    for k1 in range(1, p // 2 + 1):
-        nyquist = 2 * k1 == p
+    for k1 in site.get("columns" + tag, range(1, p // 2 + 1)):
+        f = k1 % p  # the first-stage frequency the column takes
+        nyquist = 2 * f == p
         a, b = [], []
         for r in range(q):
-            c, s = (blocks[r][k1], ZERO) if nyquist else blocks[r][k1]
+            if 2 * f > p:  # the frequency p - f, its sine part negated
+                c, s = blocks[r][p - f]
+                s = -s
+            else:
+                c, s = (blocks[r][f], ZERO) if nyquist else blocks[r][f]
             turn = Fraction(r * k1, n)
             if nyquist and site.get("nyquist_prods") and turn.denominator == 8:
                 # a real value turned by an odd eighth: both parts are products
@@ -309,12 +362,12 @@ def ct_stage(net, x, p, q, site, tag=""):
         pa, pb = transform_parts(net, a, site, tag + "a"), transform_parts(net, b, site, tag + "b")
         for k2 in range((q + 1) // 2 if nyquist else q // 2 + 1):
             if k2 == 0 or 2 * k2 == q:
-                _put(parts, n, k1 + p * k2, value(net, pa[k2]), value(net, pb[k2]))
+                _put(parts, n, (k1 + p * k2) % n, value(net, pa[k2]), value(net, pb[k2]))
                 continue
             (ca, sa), (cb, sb) = pa[k2], pb[k2]
-            _put(parts, n, k1 + p * k2, *_pair_rule(net, ca, sa, cb, sb, 1))
+            _put(parts, n, (k1 + p * k2) % n, *_pair_rule(net, ca, sa, cb, sb, 1))
             if not nyquist:
-                _put(parts, n, k1 + p * (q - k2), *_pair_rule(net, ca, sa, cb, sb, -1))
+                _put(parts, n, (k1 + p * (q - k2)) % n, *_pair_rule(net, ca, sa, cb, sb, -1))
     return [value(net, bl[0]) for bl in blocks], parts
 
 
@@ -322,6 +375,8 @@ def transform_parts(net, y, site, tag):
     """Parts of the real-coefficient transform of y: a direct block, the
     length-4 block, or a Cooley-Tukey scheme (9 = 3 x 3, 16 = 4 x 4) with its
     zero branch in parts too."""
+    if len(y) == 5 and site.get("winograd" + tag):
+        return winograd5(net, y)
     if len(y) in (3, 5, 7, 11):
         return direct_block(net, y, site, tag)
     if len(y) == 4:

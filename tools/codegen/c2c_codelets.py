@@ -39,8 +39,8 @@ import c2c_blocks as blocks  # noqa: E402
 import c2c_constants  # noqa: E402
 import c2c_pfa  # noqa: E402
 import c2c_rader  # noqa: E402
-from c2c_rader_lengths import RADER  # noqa: E402
-from c2c_lengths import BUILDS, LENGTHS, PLAIN, SPLIT_COUNTS, expected_counts  # noqa: E402
+from c2c_rader_lengths import RADER, RADER_INNER  # noqa: E402
+from c2c_lengths import BUILDS, LENGTHS, PLAIN, SPLIT_CORRECTED, SPLIT_COUNTS, expected_counts  # noqa: E402
 from c2c_net import Build, Net, counts, emit_body, evaluate_lowered, lower  # noqa: E402
 from codegen_common import c_double, generated_header  # noqa: E402
 
@@ -73,7 +73,7 @@ def build_net(n, forward, values, suffix=None):
     elif method == "pfa":
         blocks.assemble(net, c2c_pfa.pfa_codelet(net, x, desc["p"], desc["q"], site))
     elif method == "rader":
-        c2c_rader.rader_codelet(net, x, RADER[n])
+        c2c_rader.rader_codelet(net, x, RADER[n], site)
     else:
         raise CheckFailed("length %d: unknown method %r" % (n, method))
     if sorted(k for k, _ in net.stores) != list(range(n)):
@@ -115,7 +115,8 @@ def check(n, forward, net, build, ins, stores, rng):
     if split:
         kinds = [op[0] for op in ins]
         got = dict(got, add=kinds.count("add"), sub=kinds.count("sub"))
-        want = dict(want, add=split[0 if forward else 1][0], sub=split[0 if forward else 1][1])
+        add, sub = SPLIT_CORRECTED.get((build.suffix, n, forward), split[0 if forward else 1])
+        want = dict(want, add=add, sub=sub)
     if got != want:
         raise CheckFailed("%s: operation counts %s, expected %s" % (name, got, want))
     bound = 8 * max(1, math.log2(n)) * 2.0 ** -52
@@ -219,6 +220,7 @@ def main(argv):
     try:
         values = c2c_constants.table()
         values.update(c2c_rader.stored(RADER))
+        values.update(c2c_rader.stored(RADER_INNER))
         if plant:
             fn, m, n, v = plant.split(",")
             _, key = c2c_constants.reduce(fn, Fraction(int(m), int(n)))

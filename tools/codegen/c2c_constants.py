@@ -35,6 +35,8 @@ ENTRIES = [
     ("cos", 4, 25, 0.5358267949789967), ("sin", 4, 25, 0.8443279255020151),
     ("cos", 6, 25, 0.06279051952931337), ("sin", 6, 25, 0.9980267284282716),
     ("cos", 8, 25, 0.42577929156507266), ("sin", 8, 25, 0.9048270524660196),
+    ("cos", 9, 25, 0.6374239897486896), ("sin", 9, 25, 0.7705132427757893),
+    ("cos", 12, 25, 0.9921147013144779), ("sin", 12, 25, 0.12533323356430426),
     ("cos", 1, 27, 0.9730448705798238), ("sin", 1, 27, 0.23061587074244028),
     ("cos", 2, 27, 0.8936326403234123), ("sin", 2, 27, 0.44879918020046217),
     ("cos", 4, 27, 0.5971585917027862), ("sin", 4, 27, 0.8021231927550437),
@@ -42,11 +44,19 @@ ENTRIES = [
     ("cos", 7, 27, 0.05814482891047583), ("sin", 7, 27, 0.9983081582712682),
     ("cos", 8, 27, 0.2868032327110902), ("sin", 8, 27, 0.9579895123154889),
     ("cos", 4, 9, 0.9396926207859084), ("sin", 4, 9, 0.3420201433256687),
+    ("cos", 1, 42, 0.9888308262251285), ("sin", 1, 42, 0.14904226617617444),
+    ("cos", 1, 21, 0.9555728057861407), ("sin", 1, 21, 0.2947551744109042),
+    ("cos", 5, 42, 0.7330518718298263), ("sin", 5, 42, 0.6801727377709194),
+    ("cos", 5, 21, 0.07473009358642425), ("sin", 5, 21, 0.9972037971811801),
+    ("cos", 1, 40, 0.9876883405951378), ("sin", 1, 40, 0.15643446504023087),
+    ("cos", 3, 40, 0.8910065241883679), ("sin", 3, 40, 0.45399049973954675),
+    ("sin", 1, 60, 0.10452846326765346), ("cos", 11, 60, 0.40673664307580015), ("cos", 13, 60, 0.20791169081775931),
 ]
 
 # Constants stored as the doubles nearest their formulas (values computed here).
 ROUNDED = ([(fn, a, 49) for a in (1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 15, 18) for fn in ("cos", "sin")]
-           + [(fn, a, 64) for a in (1, 3, 5, 7) for fn in ("cos", "sin")])
+           + [(fn, a, 64) for a in (1, 3, 5, 7) for fn in ("cos", "sin")]
+           + [("cos", 1, 60), ("cos", 7, 60), ("sin", 7, 60), ("sin", 11, 60), ("sin", 13, 60)])
 
 # Constants that are no sine or cosine of a rational turn: key -> (stored
 # value, the formula in 40 digits).
@@ -54,6 +64,35 @@ ALGEBRAIC = {
     ("v", Fraction(1, 4)): (0.25, lambda: Decimal(1) / 4),
     ("v", "sqrt5/4"): (0.5590169943749475, lambda: Decimal(5).sqrt() / 4),
 }
+
+
+
+def _trig(fn, m, n):
+    sign, key = reduce(fn, Fraction(m, n))
+    return sign * exact(key)
+
+
+def _rader7():
+    """The folded constants of the 7-point Rader block (generator 3, the
+    inner length 6 as 3 x 2 with the factors of the two inverse 3-point
+    transforms folded in), by name: formula in 40 digits."""
+    c1, c2, c3 = (_trig("cos", m, 7) for m in (1, 2, 3))
+    s1, s2, s3 = (_trig("sin", m, 7) for m in (1, 2, 3))
+    r3 = Decimal(3).sqrt()
+    return {"k1": (s1 + s2 - s3) / 3, "k2": (c1 - c3) / r3, "k3": (c1 + c3 - 2 * c2) / (2 * r3),
+            "k4": -c2 - Decimal(1) / 6, "k5": (c1 - c3) / 2, "k6": (s1 + s3) / r3,
+            "k7": (2 * s2 + s3 - s1) / (2 * r3), "k8": (2 * s2 - s1 + s3) / 3, "k9": (s1 + s3) / 2}
+
+
+# The 7-point Rader block's constants as stored: double evaluations of their
+# formulas (up to 2.2e-16 off, 31 units in the last place for the smallest), kept as
+# the codelets' bits rest on them.
+RADER7 = {"k1": 0.44095855184409843, "k2": 0.8801466233550601, "k3": 0.048371214382600954,
+          "k4": 0.05585426728964752, "k5": 0.7622293348805761, "k6": 0.7018935104403645,
+          "k7": 0.4624310308949968, "k8": 0.5339693603377251, "k9": 0.6078576107927938}
+ALGEBRAIC[("v", Fraction(1, 6))] = (0.16666666666666666, lambda: Decimal(1) / 6)
+for _name, _v in RADER7.items():
+    ALGEBRAIC[("v", "rader7_" + _name)] = (_v, lambda name=_name: _rader7()[name], 5e-16)
 
 # How far a stored value may lie from its formula, in units in the last place.
 ULP_TOLERANCE = 4
@@ -131,8 +170,9 @@ def table(entries=ENTRIES):
         out[key] = value
     with localcontext() as ctx:
         ctx.prec = 40
-        for key, (value, exact) in ALGEBRAIC.items():
-            if ulps(value, float(exact())) > ULP_TOLERANCE:
+        for key, (value, exact, *far) in ALGEBRAIC.items():
+            # a double evaluation of a long formula may lie further off, by at most far[0]
+            if (abs(value - float(exact())) > far[0]) if far else ulps(value, float(exact())) > ULP_TOLERANCE:
                 raise ValueError("%r stored as %r, far from %r" % (key, value, float(exact())))
             out[key] = value
     return out

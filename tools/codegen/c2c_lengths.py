@@ -28,6 +28,7 @@ with its factors, and the per-site choices that fix the network's grouping:
                                     the grouping of a sum, e.g.
                                     "((x+0)+(1+2))+3": x is y_0, a digit the
                                     term of that place in the pair order
+                                    (cos_tree 0: the block sum)
              negated_sin {k}        those sine sums (of a grouping) are
                                     carried negated
              negative_first<tag> {(k1, r)}  the rotations of the cosine
@@ -55,29 +56,22 @@ the scale; for the others additions and subtractions together and the
 products by constants without the scale.  bwd lists what differs backward.
 """
 
-from c2c_pfa_lengths import PFA_CORRECTED, PFA_FUSED_COUNTS, PFA_LENGTHS, PFA_PLAIN_COUNTS, PFA_SPLIT_COUNTS
-from c2c_rader_lengths import RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS
+from c2c_pfa_lengths import (AVX7, AVX7_FWD, AVX11, AVX11_BWD, AVX11_FWD, PFA_CORRECTED, PFA_FUSED_COUNTS,
+                              PFA_LENGTHS, PFA_MIRROR_INEXACT, PFA_PLAIN_COUNTS, PFA_SPLIT_COUNTS)
+from c2c_rader_lengths import (RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_MIRROR_INEXACT,
+                               RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS, RADER_SPLIT_CORRECTED)
 
 LENGTHS = {
     2: dict(method="pow2"),
     3: dict(method="codelet3"),
     4: dict(method="pow2"),
     5: dict(method="codelet5"),
-    7: dict(method="direct",
-            site_avx={"pair_order": [1, 5, 4], "sin_tree": {1: "(0+1)+2", 2: "0+(1+2)", 3: "(0+1)+2"}},
-            site_avx_fwd={"negated_sin": {1, 3}}),
+    7: dict(method="direct", site_avx=AVX7, site_avx_fwd=AVX7_FWD),
     8: dict(method="pow2"),
     9: dict(method="ct", p=3, q=3, site={"fuse_y0b": True}),
     11: dict(method="direct", site={"cos_split": {5: [3]}},
              site_fwd={"sin_split": {1: [3]}}, site_bwd={"sin_split": {5: [3]}},
-             site_avx={"pair_order": [1, 6, 3, 7, 9],
-                       "cos_tree": {1: "((((x+0)+1)+2)+3)+4", 2: "(((x+(0+1))+2)+3)+4", 3: "(((x+0)+1)+(2+3))+4",
-                                    4: "(((x+0)+(1+2))+3)+4", 5: "(((x+0)+1)+2)+(3+4)"}},
-             site_avx_fwd={"sin_tree": {1: "((0+1)+2)+(3+4)", 2: "(((0+1)+2)+3)+4", 3: "(((0+1)+2)+3)+4",
-                                        4: "((0+(1+2))+3)+4", 5: "(((0+1)+2)+3)+4"},
-                           "negated_sin": {4, 5}},
-             site_avx_bwd={"sin_tree": {1: "(((0+1)+2)+3)+4", 2: "(((0+1)+2)+3)+4", 3: "((0+1)+(2+3))+4",
-                                        4: "((0+(1+2))+3)+4", 5: "(0+1)+(2+(3+4))"}}),
+             site_avx=AVX11, site_avx_fwd=AVX11_FWD, site_avx_bwd=AVX11_BWD),
     16: dict(method="pow2"),
     25: dict(method="ct", p=5, q=5, site_fwd={"negative_first": {(1, 2), (1, 3), (2, 2), (2, 3)}}),
     27: dict(method="ct", p=3, q=9, site={"fuse_y0b": True, "fuse_y0b1": True, "fuse_y0ab": True, "fuse_y0bb": True},
@@ -100,9 +94,16 @@ LENGTHS.update(RADER_LENGTHS)
 #            (at every other length the generator checks that it does)
 BUILDS = {
     "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 18, 22, 25, 27, 33, 40, 44}),
-    "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3}, mirror_inexact={11, 22, 33, 44}),
+    "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3, 22: 3, 28: 3, 33: 3, 35: 3, 45: 3},
+                mirror_inexact={11, 22, 33, 44}),
 }
 PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 22, 25, 33, 44})
+BUILDS["ssse3"] = dict(PLAIN, recipe_at={45: 4})  # 45's 9-point blocks over the column 4
+for _sfx, _lengths in PFA_MIRROR_INEXACT.items():
+    _b = BUILDS.setdefault(_sfx, dict(PLAIN))
+    _b["mirror_inexact"] = _b["mirror_inexact"] | _lengths
+for _b in list(BUILDS.values()) + [PLAIN]:
+    _b["mirror_inexact"] = _b["mirror_inexact"] | RADER_MIRROR_INEXACT
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
 FUSED_COUNTS = {
@@ -155,6 +156,9 @@ CORRECTED = {
 }
 CORRECTED.update(PFA_CORRECTED)
 CORRECTED.update(RADER_CORRECTED)
+
+# The same for the stated splits: (suffix, N, forward) -> (add, sub).
+SPLIT_CORRECTED = dict(RADER_SPLIT_CORRECTED)
 
 
 def expected_counts(n, forward, fused):

@@ -82,6 +82,13 @@ class Net:
     def sub(self, a, b):
         return self.add(a, -b)
 
+    def operands(self, v):
+        """The two terms of the sum or difference v, as signed values."""
+        kind, a, b = self.ops[v.n][:3]
+        if kind not in ("add", "sub"):
+            raise ValueError("length %d: node %d is no sum" % (self.n, v.n))
+        return Val(a, v.s), Val(b, v.s if kind == "add" else -v.s)
+
     def mul(self, a, c):
         if a.n is None:
             return a

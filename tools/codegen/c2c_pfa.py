@@ -17,12 +17,10 @@ from one lane swap and the (-c, c) pair (the 3-point codelet's form).
 from fractions import Fraction
 
 from c2c_blocks import (Prod, block3_codelet, block5_codelet, coef, ct_stage, direct_block, plus, pow2_parts,
-                        transform_parts, value, _pair_rule, _put)
+                        transform_parts, value, winograd5, _pair_rule, _put)
 
 # Prime-power blocks by Cooley-Tukey p x q (blocks of p over inputs q apart first).
 CT = {25: (5, 5), 27: (3, 9)}
-
-QUARTER, ROOT5_4 = (1, ("v", Fraction(1, 4))), (1, ("v", "sqrt5/4"))
 
 
 def _crt(n1, n2):
@@ -60,7 +58,8 @@ def block_parts(net, y, site, tag, plain=False):
         u0, u1 = butterfly(net, y[0], y[2], fs)
         z0, z1 = butterfly(net, y[1], y[3], fs)
         return {0: net.add(u0, z0), 2: net.sub(u0, z0), 1: (u1, z1)}
-    y = [value(net, v) for v in y]
+    if not site.get("fused_inputs" + tag):
+        y = [value(net, v) for v in y]
     if n in site.get("inner", {}):
         p, q = site["inner"][n]
         return pfa_parts(net, y, p, q, site, tag)
@@ -74,6 +73,8 @@ def block_parts(net, y, site, tag, plain=False):
         for k, v in block_parts(net, z, site, tag + "z").items():
             parts[p * k] = v
         return parts
+    if n == 7 and plain and site.get("rader7" + tag):
+        return rader7(net, y)
     if n in (3, 5, 7, 11):
         return direct_block(net, y, site, tag)
     return transform_parts(net, y, site, tag)
@@ -96,22 +97,45 @@ def _swap_first(net, y, at, parts, total, site, tag):
             _put(parts, total, at(k), c, s)
 
 
-def winograd5(net, y):
-    """The 5-point block in Winograd's form (site winograd<tag>, or
-    winograd_plain<tag> over the parts without sine alone): both cosine parts from one
-    m = y_0 - T/4 and one product by sqrt(5)/4, the sine parts direct."""
-    u1, u2 = net.add(y[1], y[4]), net.add(y[2], y[3])
-    d1, d2 = net.sub(y[1], y[4]), net.sub(y[2], y[3])
-    t, u = net.add(u1, u2), net.sub(u1, u2)
-    m = net.madd(y[0], t, (-1, QUARTER[1]))
-    s1, s2 = coef("sin", 1, 5), coef("sin", 2, 5)
-    return {0: net.add(y[0], t),
-            1: (net.madd(m, u, ROOT5_4), net.chain(None, [(d1, s1), (d2, s2)])),
-            2: (net.madd(m, u, (-1, ROOT5_4[1])), net.chain(None, [(d1, s2), (d2, (-s1[0], s1[1]))]))}
+def _k(name):
+    return 1, ("v", "rader7_" + name)
+
+
+def rader7(net, c):
+    """The 7-point block by Rader's method (generator 3) on c_0 .. c_6, as
+    parts: the inner length 6 as 3 x 2 over the classes (c_1; c_4, c_2) and
+    (c_6; c_3, c_5), the kernel's transform and the factors of the two
+    inverse 3-point transforms folded into the constants k1 .. k9."""
+    half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
+    mh = (-1, half[1])
+    sig, dl = [], []
+    for t0, t1, t2 in ((c[1], c[4], c[2]), (c[6], c[3], c[5])):
+        t = net.add(t1, t2)
+        sig.append(net.add(t0, t))
+        dl.append(net.madd(t0, t, mh))
+    # epsilon_r = (sqrt(3)/2) (t1 - t2) of class r: -epsilon_1 formed, -epsilon_0
+    # fused into -I_2 = -(epsilon_0 + epsilon_1) and I_1 = epsilon_1 - epsilon_0
+    d0 = net.sub(c[2], c[4])
+    me1 = net.mul(net.sub(c[5], c[3]), h3)
+    r0, r3 = net.add(sig[0], sig[1]), net.sub(sig[0], sig[1])
+    r2, r1 = net.add(dl[0], dl[1]), net.sub(dl[0], dl[1])
+    mi2, i1 = net.madd(me1, d0, h3), net.madd(-me1, d0, h3)
+    e0 = net.madd(c[0], r0, (-1, ("v", Fraction(1, 6))))
+    alpha = net.chain(None, [(r2, _k("k4")), (mi2, _k("k2"))])
+    beta = net.chain(None, [(r2, _k("k5")), (mi2, (-1, _k("k3")[1]))])
+    h = net.madd(e0, alpha, (1, half[1]))
+    f3 = net.mul(r3, _k("k1"))
+    gamma = net.chain(None, [(r1, _k("k8")), (i1, (-1, _k("k6")[1]))])
+    eta = net.chain(None, [(r1, _k("k9")), (i1, _k("k7"))])
+    f = net.madd(f3, gamma, mh)
+    return {0: net.add(c[0], r0), 1: (net.add(h, beta), net.add(f, eta)),
+            2: (net.sub(e0, alpha), net.madd(gamma, r3, _k("k1"))), 3: (net.sub(h, beta), net.sub(eta, f))}
 
 
 def pfa_codelet(net, x, n1, n2, site):
-    """The whole prime-factor codelet of length n1 n2 on the inputs x."""
+    """The whole prime-factor codelet of length n1 n2 on the inputs x; a
+    build may run the factors in the other order (site factors)."""
+    n1, n2 = site.get("factors", (n1, n2))
     return pfa_parts(net, x, n1, n2, site, "", swap_first=True)
 
 
@@ -121,7 +145,10 @@ def pfa_parts(net, x, n1, n2, site, tag, swap_first=False):
     stored at once."""
     n = n1 * n2
     at = _crt(n1, n2)
-    cols = [block_parts(net, [x[(n2 * j + n1 * q) % n] for j in range(n1)], site, tag + "1") for q in range(n2)]
+    # a column's first-stage block may take choices of its own (column_sites)
+    own = site.get("column_sites" + tag, {})
+    cols = [block_parts(net, [x[(n2 * j + n1 * q) % n] for j in range(n1)], dict(site, **own.get(q, {})), tag + "1")
+            for q in range(n2)]
     parts = {}
     for k1 in range(n1 // 2 + 1):
         plain = k1 == 0 or 2 * k1 == n1  # no sine part

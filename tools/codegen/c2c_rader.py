@@ -7,8 +7,10 @@ delivers {0: D, k: (P_k, Q_k)}: the cosine and sine parts of the inner
 transform of a (R_t, I_t, t = 0 .. M/2), the products by the kernel
 transforms, and the two inverse halves of length M/2, the even t giving
 the cosine parts and the odd t the sine parts of k_r = m g^r mod p.  The
-networks of the inner transform and of the halves are per length (the
-functions below); what every length shares is here.
+networks of the inner transform and of the halves are per length (13 to
+19 below, 23 to 43 in c2c_rader_halves.py); what every length shares is
+here.  A half may deliver a sine part as ("i", i Q), formed with the
+multiplication by i of its output pair.
 
 The kernel constants K_t/(M/2) are stored as data (c2c_rader_lengths.py),
 since the codelets' bits rest on the doubles as stored; each is checked
@@ -20,6 +22,8 @@ from fractions import Fraction
 from c2c_constants import exact, reduce
 
 from c2c_blocks import ZERO, Prod, _put, assemble, coef, plus, rotate, value
+from c2c_rader_halves import (_nine_half, _psum, halves23, halves29, halves31, halves37, halves41, halves43, halves61,
+                              key, pfa_inner)
 
 TOLERANCE = 5e-16  # how far a stored kernel constant may lie from its formula
 S3 = 0.8660254037844386
@@ -50,10 +54,6 @@ def kernel(p, g, m):
     return out
 
 
-def key(p, m, name):
-    return ("rader", p, m, name)
-
-
 def stored(rows):
     """key -> magnitude of every Rader constant of the rows, each checked
     against its formula: the kernel pairs |Re|, |Im| of K_t/(M/2), 1/M,
@@ -82,12 +82,6 @@ def stored(rows):
     return out
 
 
-def _psum(net, first, second):
-    """c a + d b with the product of the first term formed and the second
-    fused, whatever the carried signs (so that both directions round alike)."""
-    return net.madd(net.mul(*first), *second)
-
-
 def products(net, p, m, rt, it, row, sine_sign):
     """The pairs G_t = U_t + i V_t = (K_t/(M/2)) (R_t + i I_t), 0 < t < M/2,
     each U_t and V_t one product formed and one fused; the sine-half
@@ -95,18 +89,19 @@ def products(net, p, m, rt, it, row, sine_sign):
     is (U_t, (sqrt(3)/2) V_t)."""
     g = {}
     for t, (re, im) in row["kernel"][m].items():
-        cr = (1 if re > 0 else -1, key(p, m, "re%d" % t))
-        ci = (1 if im > 0 else -1, key(p, m, "im%d" % t))
+        sg = sine_sign if t % 2 and row.get("signed_constants") else 1
+        cr = (sg if re > 0 else -sg, key(p, m, "re%d" % t))
+        ci = (sg if im > 0 else -sg, key(p, m, "im%d" % t))
         u = net.chain(None, [(rt[t], cr), (it[t], (-ci[0], ci[1]))])
         if t in row.get("s3v", ()):
             # (sqrt(3)/2) V_t straight from the constants so multiplied
             cr, ci = (cr[0], key(p, m, "s3re%d" % t)), (ci[0], key(p, m, "s3im%d" % t))
         v = net.chain(None, [(rt[t], ci), (it[t], cr)])
-        g[t] = (-u, -v) if t % 2 and sine_sign < 0 else (u, v)
+        g[t] = (-u, -v) if t % 2 and sine_sign < 0 and sg > 0 else (u, v)
     return g
 
 
-def inner12(net, a):
+def inner12(net, a, site=None):
     """The length-12 inner transform as 3 x 4: four 3-point blocks on the
     residue classes q mod 4 (first member the q divisible by 3), then the
     4-point stage combining the classes (0, 2) and (1, 3) first.  The sine
@@ -134,7 +129,7 @@ def inner12(net, a):
     return R, I
 
 
-def halves13(net, e0, r6, g, p, m, fsign):
+def halves13(net, e0, r6, g, p, m, fsign, site=None):
     """The two 6-point halves (2 x 3) of the 13-point block: the parts at the
     positions r = 0 .. 5, cosine [P] and sine [Q]."""
     half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
@@ -159,7 +154,7 @@ def halves13(net, e0, r6, g, p, m, fsign):
     return P, Q
 
 
-def inner16(net, a):
+def inner16(net, a, site=None):
     """The length-16 inner transform by radix-2 decimation in time in parts:
     level n over a_s, a_(s + 16/n), ..; the rotation of the odd half's pair
     of t serves n/2 - t too (its parts mirrored)."""
@@ -177,7 +172,7 @@ def inner16(net, a):
     return level(0, 16)
 
 
-def halves17(net, e0, r8, g, p, m, fsign):
+def halves17(net, e0, r8, g, p, m, fsign, site=None):
     """The two 8-point halves (radix 2) of the 17-point block; the sine
     parts of odd r come as i Q, rotation and multiplication by i in one."""
     c, cc, ss = coef("cos", 1, 8), coef("cos", 1, 16), coef("sin", 1, 16)
@@ -234,7 +229,7 @@ def _nine(net, x):
     return a, b
 
 
-def inner18(net, a):
+def inner18(net, a, site=None):
     """The length-18 inner transform as 2 x 9: the butterflies of the pairs
     (a_(2b), a_(2b + 9)) first, then the 9-point block on the sums and on
     the differences; the Chinese-remainder map gives R_t, I_t."""
@@ -245,40 +240,7 @@ def inner18(net, a):
     return R, I
 
 
-def _nine_half(net, x0, g0, g1, g2c, turns, folded, sine):
-    """A 9-point half as 3 x 3: the first class x0 (three values by r1), the
-    class T(r1) = G_1 + G_2 w3^r1 + conj(G_3) w3^(2 r1) (w3 = exp(2 pi i/3)),
-    rotated by the turns of r1 = 1, 2, and the combination; the cosine half
-    takes Re(W w3^r2), the sine half (sine set) (-1)^r2 Y + Re(W exp(i pi r2/3))."""
-    half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
-    mh, ph, nh3 = (-1, half[1]), (1, half[1]), (-1, h3[1])
-    (u1, v1), (u2, v2), (u3, v3) = g0, g1, g2c
-    su, sv = net.add(u2, u3), net.add(v2, v3)
-    du, dv = net.sub(u2, u3), net.sub(v2, v3)
-    re0, im0 = net.add(u1, su), net.add(v1, sv)
-    bre, bim = net.madd(u1, su, mh), net.madd(v1, sv, mh)
-    t = {1: (net.madd(bre, dv, nh3), net.madd(bim, du, h3)), 2: (net.madd(bre, dv, h3), net.madd(bim, du, nh3))}
-    out = {}
-    for r1 in range(3):
-        if r1 == 0:
-            rw, iw = re0, Prod(im0, h3)
-        else:
-            tre, tim = t[r1]
-            c, s = coef("cos", *turns[r1]), coef("sin", *turns[r1])
-            rw = _psum(net, (tre, c), (tim, (-s[0], s[1])))
-            iw = _psum(net, (tre, (s[0], folded[(turns[r1], "s")])), (tim, (c[0], folded[(turns[r1], "c")])))
-        x = x0[r1]
-        out[r1] = net.add(x, rw)
-        if sine:
-            nn = net.madd(-x, rw, ph)
-            out[r1 + 3], out[r1 + 6] = plus(net, nn, iw, -1), plus(net, -nn, iw, -1)
-        else:
-            bb = net.madd(x, rw, mh)
-            out[r1 + 3], out[r1 + 6] = plus(net, bb, iw, -1), plus(net, bb, iw)
-    return out
-
-
-def halves19(net, e0, r9, g, p, m, fsign):
+def halves19(net, e0, r9, g, p, m, fsign, site=None):
     """The two 9-point halves of the 19-point block; the pairs of t = 3 and 6
     come as (U_t, (sqrt(3)/2) V_t), F takes the sine half."""
     half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
@@ -299,7 +261,10 @@ def halves19(net, e0, r9, g, p, m, fsign):
     return P, Q
 
 
-NETWORKS = {13: (inner12, halves13), 17: (inner16, halves17), 19: (inner18, halves19)}
+NETWORKS = {13: (inner12, halves13), 17: (inner16, halves17), 19: (inner18, halves19),
+            23: (pfa_inner(2, 11), halves23), 29: (pfa_inner(4, 7), halves29), 31: (pfa_inner(15, 2), halves31),
+            37: (pfa_inner(4, 9), halves37), 41: (pfa_inner(5, 8), halves41), 43: (pfa_inner(14, 3), halves43),
+            61: (pfa_inner(12, 5), halves61)}
 
 
 def pair_i(net, k, p, iq):
@@ -310,7 +275,7 @@ def pair_i(net, k, p, iq):
     net.store(net.n - k, hi)
 
 
-def rader_parts(net, y, row, m=1):
+def rader_parts(net, y, row, m=1, site=None):
     """The Rader block on y (length p, multiplier m) as parts of the
     outputs k_r = m g^r mod p, their pairs (k, p - k) kept by k < p/2, and
     apart the pairs {k_r: (P, i Q)} whose i Q the block has formed."""
@@ -318,7 +283,7 @@ def rader_parts(net, y, row, m=1):
     M = p - 1
     inner, halves = NETWORKS[p]
     a = [y[j] for j in order(p, row["g"])]
-    R, I = inner(net, a)
+    R, I = inner(net, a, site or {})
     y0 = value(net, y[0])
     parts = {0: net.add(y0, R[0])}
     e0 = net.madd(y0, R[0], (-1, key(p, 0, "inv")))
@@ -330,7 +295,7 @@ def rader_parts(net, y, row, m=1):
     fsign = 1 if k[M // 2].real > 0 else -1
     if (M // 2) % 2:  # F takes the sine half
         fsign *= sine_sign
-    P, Q = halves(net, e0, R[M // 2], g, p, m, fsign)
+    P, Q = halves(net, e0, R[M // 2], g, p, m, fsign, site or {})
     with_i = {}
     for r in range(M // 2):
         k, q = m * pow(row["g"], r, p) % p, Q[r]
@@ -342,10 +307,10 @@ def rader_parts(net, y, row, m=1):
     return parts, with_i
 
 
-def rader_codelet(net, y, row):
+def rader_codelet(net, y, row, site=None):
     """The stand-alone prime codelet (m = 1): the block, then every output
     pair; i Q already formed by the block goes to its pair as it is."""
-    parts, with_i = rader_parts(net, y, row)
+    parts, with_i = rader_parts(net, y, row, 1, site)
     assemble(net, parts)
     for k, (pk, iq) in with_i.items():
         pair_i(net, k, pk, iq)

@@ -205,7 +205,10 @@ def check(n, g, outs, backward):
         raise SystemExit("size %d %s: error %g above %g" % (n, "bwd" if backward else "fwd", worst, bound))
 
 
-def emit_body(n, g, outs, backward):
+def emit_body(n, g, outs, backward, load=None):
+    """The size's operations as SSE2 statements; load(v, j) gives the
+    statement that forms value v from input j (a plain unaligned load by
+    default)."""
     consts, lines = {}, []
 
     def k(mode, name):
@@ -230,7 +233,7 @@ def emit_body(n, g, outs, backward):
         if v not in live:
             continue
         if op[0] == "load":
-            lines.append("const __m128d v%d = _mm_loadu_pd(in + %d * is);" % (v, op[1]))
+            lines.append(load(v, op[1]) if load else "const __m128d v%d = _mm_loadu_pd(in + %d * is);" % (v, op[1]))
             continue
         counts[op[0]] += 1
         if op[0] in ("add", "sub"):
