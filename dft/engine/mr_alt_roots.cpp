@@ -6,25 +6,21 @@
 // their own direction.  A child of kind 0 or 1 is a direct-kernel node run
 // through its kernel field, of kind 2 a decomposed node of instance b;
 // unaligned data always runs through a decomposed node of instance a.
+#include "dft/engine/mr_direct.h"
 #include "dft/engine/mr_nodes.h"
 
 namespace {
 
-// A direct-kernel node as far as its callers read it: the kernel field
-// follows the class, the arena and the chain.
-struct DirectHead {
-  const zeb_dft_mr_class_record* cls;
-  zeb_dft_arena* arena;
-  zeb_dft_arena_chain* chain;
-  int64_t (*kernel)(const void* node, double* out, const double* in, zeb_dft_arena* work, int64_t in_index,
-                    int64_t count, int64_t out_index);
-};
+using DirectConstruct = zeb_dft_mr_direct_node* (*)(void*, zeb_dft_arena*, int64_t, int64_t, int64_t, int64_t,
+                                                    int64_t);
+// [direction][kind]: kind 0 strided, 1 contiguous.
+constexpr DirectConstruct kDirect[2][2] = {
+    {zeb_dft_mr_direct_strided_construct_fwd, zeb_dft_mr_direct_contig_construct_fwd},
+    {zeb_dft_mr_direct_strided_construct_bwd, zeb_dft_mr_direct_contig_construct_bwd}};
 
-// Direct-kernel children come with the direct kernels; until then a kind
-// 0 or 1 child cannot be built and its commit answers 7.
-void* make_direct(int /*kind*/, int /*backward*/, void* /*memory*/, zeb_dft_arena* /*arena*/, int64_t /*n*/,
-                  int64_t /*in_extent*/, int64_t /*in_step*/, int64_t /*out_extent*/, int64_t /*out_step*/) {
-  return nullptr;
+void* make_direct(int kind, int backward, void* memory, zeb_dft_arena* arena, int64_t n, int64_t in_extent,
+                  int64_t in_step, int64_t out_extent, int64_t out_step) {
+  return kDirect[backward][kind](memory, arena, n, in_extent, in_step, out_extent, out_step);
 }
 
 struct Side {
@@ -83,7 +79,7 @@ bool aligned(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0;
 int64_t run_oop(const void* child, bool kernel_form, double* out, const double* in, zeb_dft_arena* work,
                 int64_t in_first, int64_t count, int64_t out_first) {
   if (kernel_form) {
-    const auto* d = static_cast<const DirectHead*>(child);
+    const auto* d = static_cast<const zeb_dft_mr_direct_node*>(child);
     return d->kernel(d, out, in, work, in_first, count, out_first);
   }
   const auto* node = static_cast<const zeb_dft_mr_oop_node*>(child);
@@ -289,7 +285,7 @@ extern "C" int64_t zeb_dft_mr_single_oop_commit_bwd(void* node) { return single_
 extern "C" int64_t zeb_dft_mr_single_ip_execute_a(const zeb_dft_mr_single_ip_node* node, double* data,
                                                   zeb_dft_arena* work) {
   if (aligned(data)) {
-    const auto* d = static_cast<const DirectHead*>(node->aligned->entries[0]);
+    const auto* d = static_cast<const zeb_dft_mr_direct_node*>(node->aligned->entries[0]);
     return d->kernel(d, data, data, work, 0, node->count, 0);
   }
   const auto* child = static_cast<const zeb_dft_mr_ip_node*>(node->unaligned->entries[0]);

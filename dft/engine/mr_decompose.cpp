@@ -1,5 +1,6 @@
 // The engine's decomposition choice: which lengths have codelets, the first
 // radix of a decimation step and the kernel index a decomposed node runs.
+#include "dft/engine/mr_direct.h"
 #include "dft/engine/mr_nodes.h"
 
 namespace {
@@ -26,9 +27,11 @@ int64_t classify(int64_t n, int64_t count, bool unit) {
 
 }  // namespace
 
-extern "C" int64_t zeb_dft_mr_length_is_direct(int64_t n) {
-  for (int64_t d : kDirect)
-    if (d == n) return 1;
+extern "C" int64_t zeb_dft_mr_length_is_direct(int64_t n) { return zeb_dft_mr_direct_length_index(n) != 0; }
+
+extern "C" int64_t zeb_dft_mr_direct_length_index(int64_t n) {
+  for (int64_t i = 0; i < 45; ++i)
+    if (kDirect[i] == n) return i + 1;
   return 0;
 }
 

@@ -2,7 +2,7 @@
 // engine(100 x8 fwd: ip-b step 10 one-at-a-time [twiddle 10 tw_oop_loop_b]
 // (oop codelet 10)): the twiddle stage by its codelet family.
 #include "dft/engine/mr_engine.h"
-#include "dft/engine/mr_nodes.h"
+#include "dft/engine/mr_direct.h"
 
 namespace {
 
@@ -37,6 +37,18 @@ void add_node(const zeb_dft_mr_ip_node* node, bool oop, zeb_dft_text* t) {
   }
 }
 
+// A direct child names its layout and length.
+bool add_direct(const void* child, zeb_dft_text* t) {
+  const auto* node = static_cast<const zeb_dft_mr_direct_node*>(child);
+  const bool strided = node->cls == &zeb_dft_mr_direct_strided_class_fwd ||
+                       node->cls == &zeb_dft_mr_direct_strided_class_bwd;
+  const bool contig = node->cls == &zeb_dft_mr_direct_contig_class_fwd ||
+                      node->cls == &zeb_dft_mr_direct_contig_class_bwd;
+  if (!strided && !contig) return false;
+  zeb_dft_text_add(t, "direct %s %lld", strided ? "strided" : "contig", static_cast<long long>(node->n));
+  return true;
+}
+
 }  // namespace
 
 extern "C" void zeb_dft_mr_plan_describe(const zeb_dft_mr_plan* plan, zeb_dft_text* t) {
@@ -48,7 +60,7 @@ extern "C" void zeb_dft_mr_plan_describe(const zeb_dft_mr_plan* plan, zeb_dft_te
   zeb_dft_text_add(t, "engine(%lld x%lld %s: ", static_cast<long long>(plan->n), static_cast<long long>(plan->count),
                    bwd ? "bwd" : "fwd");
   const zeb_dft_arena_table* aligned = plan->lists[1];
-  if (aligned && aligned->count > 0)
+  if (aligned && aligned->count > 0 && !add_direct(aligned->entries[0], t))
     add_node(static_cast<const zeb_dft_mr_ip_node*>(aligned->entries[0]), false, t);
   zeb_dft_text_add(t, ")");
 }
@@ -61,7 +73,7 @@ extern "C" void zeb_dft_mr_oop_plan_describe(const zeb_dft_mr_oop_plan* plan, ze
   zeb_dft_text_add(t, "engine-oop(%lld x%lld %s: ", static_cast<long long>(plan->n), static_cast<long long>(plan->count),
                    plan->cls == &zeb_dft_mr_oop_root_class_bwd ? "bwd" : "fwd");
   const zeb_dft_arena_table* aligned = plan->lists[1];
-  if (aligned && aligned->count > 0)
+  if (aligned && aligned->count > 0 && !add_direct(aligned->entries[0], t))
     add_node(static_cast<const zeb_dft_mr_ip_node*>(aligned->entries[0]), true, t);
   zeb_dft_text_add(t, ")");
 }

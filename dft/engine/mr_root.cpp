@@ -1,10 +1,11 @@
 // The plan root: the batch's values, the strategy, the four children (aligned
 // regular, aligned last, unaligned regular, unaligned last) and the execute
-// function that splits a batch into parts.  Until the direct kernels exist
-// the root builds only strategy 9, decomposed children throughout; its
-// commit refuses the direct strategies with 7.
+// function that splits a batch into parts.  The strategy names the kinds of
+// the aligned children (strided direct, contiguous direct or decomposed);
+// the unaligned ones are always decomposed.
 #include <string.h>
 
+#include "dft/engine/mr_direct.h"
 #include "dft/engine/mr_nodes.h"
 
 namespace {
@@ -27,23 +28,50 @@ zeb_dft_mr_root_node* construct(const zeb_dft_mr_class_record* cls, void* memory
 }
 
 using IpConstruct = zeb_dft_mr_ip_node* (*)(void*, zeb_dft_arena*, int64_t, int64_t, int64_t, int64_t, int64_t);
+using DirectConstruct = zeb_dft_mr_direct_node* (*)(void*, zeb_dft_arena*, int64_t, int64_t, int64_t, int64_t,
+                                                    int64_t);
 
-int64_t commit(zeb_dft_mr_root_node* root, IpConstruct aligned, IpConstruct unaligned) {
-  if (root->strategy != 9) return 7;
+// One direction's constructors: strided direct, contiguous direct, the
+// decomposed instance of the aligned lists and that of the unaligned ones.
+struct Makers {
+  DirectConstruct strided, contig;
+  IpConstruct aligned, unaligned;
+};
+
+// Kind 0 strided direct, 1 contiguous direct, 2 decomposed (3 the unaligned
+// lists' decomposed instance); the direct steps are the element stride and
+// the distance.
+void* make_child(const zeb_dft_mr_root_node* root, const Makers& m, int kind, int64_t extent, int64_t count) {
+  void* memory = zeb_dft_mr_take_piece(root->arena);
+  switch (kind) {
+    case 0: return m.strided(memory, root->arena, root->n, extent, root->stride, extent, root->stride);
+    case 1: return m.contig(memory, root->arena, root->n, extent, root->distance, extent, root->distance);
+    case 2: return m.aligned(memory, root->arena, root->n, extent, root->stride, root->distance, count);
+    default: return m.unaligned(memory, root->arena, root->n, extent, root->stride, root->distance, count);
+  }
+}
+
+int64_t commit(zeb_dft_mr_root_node* root, const Makers& m) {
+  if (root->strategy < 1 || root->strategy > 9) return 7;
   int64_t q = 0, last = 0, extent = 0;
   zeb_dft_mr_root_shape(root->n, root->distance, root->stride, root->count, root->parts, &q, &last, &extent);
-  const IpConstruct make[4] = {aligned, aligned, unaligned, unaligned};
+  const int kinds[4] = {static_cast<int>((root->strategy - 1) / 3), static_cast<int>((root->strategy - 1) % 3), 3, 3};
   const int64_t counts[4] = {q, last, q, last};
   for (int i = 0; i < 4; ++i) {
     if (zeb_dft_arena_table_take(root->lists[i], 1) != 0) return 7;
-    zeb_dft_mr_ip_node* child = make[i](zeb_dft_mr_take_piece(root->arena), root->arena, root->n, extent,
-                                        root->stride, root->distance, counts[i]);
+    void* child = make_child(root, m, kinds[i], extent, counts[i]);
     if (!child || zeb_dft_mr_adopt(root->arena, root->chain, child) != 0) return 7;
     root->lists[i]->entries[0] = child;
-    if (child->cls->select(child) != 0 || child->cls->commit(child) != 0) return 7;
+    const zeb_dft_mr_class_record* cls = *static_cast<const zeb_dft_mr_class_record* const*>(child);
+    if (cls->select(child) != 0 || cls->commit(child) != 0) return 7;
   }
   return 0;
 }
+
+constexpr Makers kForward = {zeb_dft_mr_direct_strided_construct_fwd, zeb_dft_mr_direct_contig_construct_fwd,
+                             zeb_dft_mr_ip_b_construct_fwd, zeb_dft_mr_ip_a_construct_fwd};
+constexpr Makers kBackward = {zeb_dft_mr_direct_strided_construct_bwd, zeb_dft_mr_direct_contig_construct_bwd,
+                              zeb_dft_mr_ip_b_construct_bwd, zeb_dft_mr_ip_a_construct_bwd};
 
 int64_t commit_fwd_slot(void* root) { return zeb_dft_mr_root_commit_fwd(root); }
 int64_t commit_bwd_slot(void* root) { return zeb_dft_mr_root_commit_bwd(root); }
@@ -70,18 +98,28 @@ extern "C" zeb_dft_mr_root_node* zeb_dft_mr_root_construct_bwd(void* memory, zeb
 extern "C" int64_t zeb_dft_mr_root_select_strategy(void* p) {
   auto* root = static_cast<zeb_dft_mr_root_node*>(p);
   root->strategy = zeb_dft_mr_estimate_strategy(root->n, root->distance, root->stride);
-  root->execute = zeb_dft_mr_root_execute_s9;
+  // Strategies 1 to 9 by number; the select chooses only 1, 5 and 9.
+  static constexpr zeb_dft_mr_root_execute kExecute[10] = {
+      nullptr,
+      zeb_dft_mr_root_execute_s1245,
+      zeb_dft_mr_root_execute_s1245,
+      zeb_dft_mr_root_execute_s36,
+      zeb_dft_mr_root_execute_s1245,
+      zeb_dft_mr_root_execute_s1245,
+      zeb_dft_mr_root_execute_s36,
+      zeb_dft_mr_root_execute_s78,
+      zeb_dft_mr_root_execute_s78,
+      zeb_dft_mr_root_execute_s9};
+  root->execute = kExecute[root->strategy];
   return 0;
 }
 
 extern "C" int64_t zeb_dft_mr_root_commit_fwd(void* root) {
-  return commit(static_cast<zeb_dft_mr_root_node*>(root), zeb_dft_mr_ip_b_construct_fwd,
-                zeb_dft_mr_ip_a_construct_fwd);
+  return commit(static_cast<zeb_dft_mr_root_node*>(root), kForward);
 }
 
 extern "C" int64_t zeb_dft_mr_root_commit_bwd(void* root) {
-  return commit(static_cast<zeb_dft_mr_root_node*>(root), zeb_dft_mr_ip_b_construct_bwd,
-                zeb_dft_mr_ip_a_construct_bwd);
+  return commit(static_cast<zeb_dft_mr_root_node*>(root), kBackward);
 }
 
 extern "C" void zeb_dft_mr_root_destroy(void* p) {

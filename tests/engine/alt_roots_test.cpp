@@ -109,6 +109,10 @@ TEST(EngineAltRoots, CommitBeforeSelect) {
 // and each side aligned or not.
 TEST(EngineAltRoots, OutOfPlacePlansMatchTheReference) {
   const Oop cases[] = {
+      // Direct children: strided (strategy 1, a negative stride too) and
+      // contiguous (strategy 5).
+      {60, 4, 1, 5, 1, 4, 1}, {25, -3, 1, 2, 1, 2, 1}, {48, 1, 50, 1, 48, 3, 2}, {128, 1, 128, 1, 130, 2, 1},
+      // Decomposed children.
       {100, 1, 100, 3, 300, 3, 1}, {66, 8, 1, 9, 1, 8, 1}, {147, 1, 147, 1, 150, 2, 1}, {100, 1, 100, 1, 100, 10, 3},
       {625, 1, 625, 2, 1250, 2, 1}, {4096, 1, 4096, 1, 4096, 1, 1}, {100, -1, 100, 1, -100, 3, 1},
       {256, 2, 1, 1, 256, 2, 1},
@@ -126,6 +130,12 @@ TEST(EngineAltRoots, OutOfPlacePlansMatchTheReference) {
   EXPECT_NE(std::string(text).find("engine-oop(100 x8 fwd: oop step 10"), std::string::npos) << text;
   EXPECT_NE(std::string(text).find("[twiddle 10 tw_ip_"), std::string::npos) << text;
   EXPECT_NE(std::string(text).find("_b]"), std::string::npos) << text;
+  EXPECT_EQ(zeb_dft_mr_oop_plan_destroy(plan), 0);
+  // A direct child names itself.
+  ASSERT_EQ(zeb_dft_mr_oop_plan_create_bwd(&plan, 60, 1, 4, 1, 5, 4, 1), 0);
+  t = zeb_dft_text_start(text, sizeof text);
+  zeb_dft_mr_oop_plan_describe(plan, &t);
+  EXPECT_STREQ(text, "engine-oop(60 x4 bwd: direct strided 60)");
   EXPECT_EQ(zeb_dft_mr_oop_plan_destroy(plan), 0);
   EXPECT_EQ(zeb_dft_mr_oop_plan_create_fwd(&plan, 67, 1, 1, 1, 1, 1, 1), 7);
   EXPECT_EQ(zeb_dft_mr_oop_plan_create_fwd(&plan, 100, 1, 1, 1, 1, 1, 0), 7);
@@ -162,52 +172,59 @@ TEST(EngineAltRoots, SingleCallModes) {
   zeb_dft_mr_node_destroy(oop);
 }
 
-// Mode 3 nodes run the whole batch in one call, aligned data through the
-// instance-b child and other data through the instance-a child.
+// The single-call nodes run the whole batch in one call, aligned data
+// through a direct child (modes 1 and 2) or the instance-b child (mode 3)
+// and other data through the instance-a child.
 TEST(EngineAltRoots, SingleCallNodesMatchTheReference) {
-  const int64_t n = 100, stride = 3, distance = 1, count = 3, extent = 300;
-  for (int backward = 0; backward < 2; ++backward)
-    for (int off = 0; off < 2; ++off) {
-      SCOPED_TRACE(testing::Message() << (backward ? "backward" : "forward") << ", offset " << off);
-      const auto x = zeb_test::random_complex(static_cast<size_t>(extent), 17);
-      Arena a(1 << 20);
-      auto* ip = (backward ? zeb_dft_mr_single_ip_construct_bwd : zeb_dft_mr_single_ip_construct_fwd)(
-          zeb_dft_mr_take_piece(&a.arena), &a.arena, n, distance, stride, count);
-      auto* oop = (backward ? zeb_dft_mr_single_oop_construct_bwd : zeb_dft_mr_single_oop_construct_fwd)(
-          zeb_dft_mr_take_piece(&a.arena), &a.arena, n, distance, stride, distance, stride, count);
-      ASSERT_TRUE(ip && oop);
-      ASSERT_EQ(ip->cls->select(ip), 0);
-      ASSERT_EQ(oop->cls->select(oop), 0);
-      ASSERT_EQ(ip->mode, 3);
-      ASSERT_EQ(ip->cls->commit(ip), 0);
-      ASSERT_EQ(oop->cls->commit(oop), 0);
-      int64_t work_bytes = 0;
-      ASSERT_EQ(zeb_dft_mr_ip_node_work_bytes(&work_bytes, n, extent, stride, distance, count), 0);
-      std::vector<uint64_t> work_block(static_cast<size_t>(work_bytes) / 8 + 64);
-      zeb_dft_arena work;
-      zeb_dft_arena_init(&work, work_block.data() + 32 - (reinterpret_cast<uintptr_t>(work_block.data()) & 15) / 8,
-                         static_cast<uint64_t>(work_bytes));
-      std::vector<double> raw(2 * extent + 2), out_raw(2 * extent + 2);
-      double* data = raw.data() + off;
-      double* out = out_raw.data() + off;
-      std::memcpy(data, x.data(), 16 * x.size());
-      ASSERT_EQ(oop->execute(oop, out, data, &work), 0);
-      EXPECT_EQ(std::memcmp(data, x.data(), 16 * x.size()), 0) << "out of place leaves its input";
-      ASSERT_EQ(ip->execute(ip, data, &work), 0);
-      for (const double* result : {static_cast<const double*>(data), static_cast<const double*>(out)}) {
-        const cd* y = reinterpret_cast<const cd*>(result);
-        for (int64_t t = 0; t < count; ++t) {
-          std::vector<cd> in(n), got(n);
-          for (int64_t j = 0; j < n; ++j) {
-            in[j] = x[t * distance + j * stride];
-            got[j] = y[t * distance + j * stride];
+  const struct {
+    int64_t n, stride, distance, count, extent, mode;
+  } shapes[] = {{100, 3, 1, 3, 300, 3}, {60, 3, 1, 3, 180, 1}, {20, 1, 20, 3, 60, 2}};
+  for (const auto& shape : shapes)
+    for (int backward = 0; backward < 2; ++backward)
+      for (int off = 0; off < 2; ++off) {
+        const int64_t n = shape.n, stride = shape.stride, distance = shape.distance, count = shape.count,
+                      extent = shape.extent;
+        SCOPED_TRACE(testing::Message() << "n " << n << (backward ? ", backward" : ", forward") << ", offset "
+                                        << off);
+        const auto x = zeb_test::random_complex(static_cast<size_t>(extent), 17);
+        Arena a(1 << 20);
+        auto* ip = (backward ? zeb_dft_mr_single_ip_construct_bwd : zeb_dft_mr_single_ip_construct_fwd)(
+            zeb_dft_mr_take_piece(&a.arena), &a.arena, n, distance, stride, count);
+        auto* oop = (backward ? zeb_dft_mr_single_oop_construct_bwd : zeb_dft_mr_single_oop_construct_fwd)(
+            zeb_dft_mr_take_piece(&a.arena), &a.arena, n, distance, stride, distance, stride, count);
+        ASSERT_TRUE(ip && oop);
+        ASSERT_EQ(ip->cls->select(ip), 0);
+        ASSERT_EQ(oop->cls->select(oop), 0);
+        ASSERT_EQ(ip->mode, shape.mode);
+        ASSERT_EQ(ip->cls->commit(ip), 0);
+        ASSERT_EQ(oop->cls->commit(oop), 0);
+        int64_t work_bytes = 0;
+        ASSERT_EQ(zeb_dft_mr_ip_node_work_bytes(&work_bytes, n, extent, stride, distance, count), 0);
+        std::vector<uint64_t> work_block(static_cast<size_t>(work_bytes) / 8 + 64);
+        zeb_dft_arena work;
+        zeb_dft_arena_init(&work, work_block.data() + 32 - (reinterpret_cast<uintptr_t>(work_block.data()) & 15) / 8,
+                           static_cast<uint64_t>(work_bytes));
+        std::vector<double> raw(2 * extent + 2), out_raw(2 * extent + 2);
+        double* data = raw.data() + off;
+        double* out = out_raw.data() + off;
+        std::memcpy(data, x.data(), 16 * x.size());
+        ASSERT_EQ(oop->execute(oop, out, data, &work), 0);
+        EXPECT_EQ(std::memcmp(data, x.data(), 16 * x.size()), 0) << "out of place leaves its input";
+        ASSERT_EQ(ip->execute(ip, data, &work), 0);
+        for (const double* result : {static_cast<const double*>(data), static_cast<const double*>(out)}) {
+          const cd* y = reinterpret_cast<const cd*>(result);
+          for (int64_t t = 0; t < count; ++t) {
+            std::vector<cd> in(n), got(n);
+            for (int64_t j = 0; j < n; ++j) {
+              in[j] = x[t * distance + j * stride];
+              got[j] = y[t * distance + j * stride];
+            }
+            EXPECT_LE(zeb_test::rel_rms_error(got.data(), zeb_test::ref_dft(in, backward ? 1 : -1)),
+                      zeb_test::log2_bound(n, 3.0))
+                << (result == data ? "in place" : "out of place") << ", transform " << t;
           }
-          EXPECT_LE(zeb_test::rel_rms_error(got.data(), zeb_test::ref_dft(in, backward ? 1 : -1)),
-                    zeb_test::log2_bound(n, 3.0))
-              << (result == data ? "in place" : "out of place") << ", transform " << t;
         }
+        zeb_dft_mr_node_destroy(ip);
+        zeb_dft_mr_node_destroy(oop);
       }
-      zeb_dft_mr_node_destroy(ip);
-      zeb_dft_mr_node_destroy(oop);
-    }
 }

@@ -227,6 +227,11 @@ void check_layout(const Layout& l, int backward, bool aligned) {
 
 TEST(EnginePlan, ExecutesLikeTheReference) {
   const Layout cases[] = {
+      // Direct children: strided (strategy 1) and contiguous (strategy 5),
+      // negative steps, parts with a longer last part.
+      {60, 4, 1, 4, 1},   {128, 32, 1, 32, 3}, {48, -3, 1, 3, 1}, {20, 7, 1, 5, 2}, {16, 1, 16, 7, 3},
+      {25, 1, -25, 3, 1}, {64, 1, 70, 5, 2},   {13, 1, 13, 4, 1}, {2, 1, 2, 9, 4},
+      // Decomposed children.
       {100, 8, 1, 8, 1},  {66, 8, 1, 8, 1},   {66, 9, 1, 9, 1},  {66, 1, 1, 1, 1},   {147, 1, 1, 1, 1},
       {243, 4, 1, 2, 1},  {225, 16, 1, 16, 1}, {250, 2, 1, 2, 1}, {210, 1, 1, 1, 1},  {4096, 1, 1, 1, 1},
       {100, 1, 100, 10, 3}, {100, 5, 1, 5, 2},  {64, 33, 1, 32, 1}, {96, 11, 1, 11, 1},
@@ -245,12 +250,12 @@ TEST(EnginePlan, ApiArguments) {
   EXPECT_EQ(zeb_dft_mr_plan_destroy(nullptr), 3);
   int64_t bytes = -1;
   EXPECT_EQ(zeb_dft_mr_get_work_size(100, 1, 1, 1, 1, nullptr), 3);
-  // The direct strategies need the direct kernels, which this engine has
-  // not: their plans are refused though their sizes are estimated.
+  // A direct plan's children take no work beyond the arena's header.
   zeb_dft_mr_plan* plan = nullptr;
   EXPECT_EQ(zeb_dft_mr_get_work_size(20, 1, 1, 4, 1, &bytes), 0);
   EXPECT_EQ(bytes, 272);
-  EXPECT_EQ(zeb_dft_mr_plan_create_fwd(&plan, 20, 1, 1, 4, 1), 7);
+  // A length the engine cannot decompose is refused and the slot kept.
+  EXPECT_EQ(zeb_dft_mr_plan_create_fwd(&plan, 17 * 19, 1, 1, 1, 1), 7);
   EXPECT_EQ(plan, nullptr);
   // A part index at or above parts runs nothing.
   ASSERT_EQ(zeb_dft_mr_plan_create_fwd(&plan, 100, 1, 8, 8, 1), 0);
@@ -261,3 +266,4 @@ TEST(EnginePlan, ApiArguments) {
   EXPECT_EQ(x[0], 1.0);
   EXPECT_EQ(zeb_dft_mr_plan_destroy(plan), 0);
 }
+
