@@ -170,8 +170,9 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
     s.work = temp;
   }
   // The committed thread count, which the thread cap bounds, sizes the
-  // team; the runtime may give fewer threads, never more.
-  const int64_t st = ttl_parallel_syncable_dynamic_team(d->thread_count, step1234, &s);
+  // team, lowered so that every member has enough points; the runtime may
+  // give fewer threads, never more.
+  const int64_t st = ttl_parallel_syncable_dynamic_team(ttl_team_for_points(d->thread_count, d->length), step1234, &s);
   zeb_serv_thread_buffer_free(temp);
   return static_cast<int32_t>(st);
 }

@@ -100,6 +100,10 @@ int64_t ttl_parallel_team(int64_t n, ttl_team_fn fn, void* arg);
 int64_t ttl_parallel_syncable_team(int64_t n, ttl_syncable_team_fn fn, void* arg);
 int64_t ttl_parallel_syncable_dynamic_team(int64_t n, ttl_syncable_team_fn fn, void* arg);
 void ttl_barrier(int64_t x);
+/* The team size for one transform of `points` complex or real values on at
+ * most `requested` threads: every member gets 2^14 points or more, so that
+ * a phase's work outweighs the meeting that ends it. */
+int64_t ttl_team_for_points(int64_t requested, int64_t points);
 
 /* The table of service functions every descriptor carries, in slot order. */
 typedef struct zeb_serv_threading_record {

@@ -3,8 +3,12 @@
 
 #include <omp.h>
 #include <pthread.h>
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <climits>
 
 namespace {
 thread_local uint64_t remembered_thread_id = 0;
@@ -34,6 +38,14 @@ extern "C" intptr_t zeb_serv_plat_tls_get(int32_t slot) {
 
 extern "C" void zeb_serv_plat_tls_set(int32_t slot, intptr_t value) {
   pthread_setspecific((pthread_key_t)slot, (void*)value);
+}
+
+extern "C" void zeb_serv_plat_wait_while(const int32_t* p, int32_t expected) {
+  syscall(SYS_futex, p, FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+}
+
+extern "C" void zeb_serv_plat_wake_all(const int32_t* p) {
+  syscall(SYS_futex, p, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 /* Thread services of the operating system for the memory manager and the
- * topology probe: thread-local slots, a zero-length sleep and the processor
- * affinity of the calling thread. */
+ * topology probe: thread-local slots, a zero-length sleep, the processor
+ * affinity of the calling thread, and sleeping on a word until it changes. */
 #ifndef ZEB_SERVICE_THREAD_PLATFORM_H
 #define ZEB_SERVICE_THREAD_PLATFORM_H
 
@@ -20,6 +20,12 @@ uint64_t zeb_serv_plat_thread_id_cached(void);
 int32_t zeb_serv_plat_tls_alloc(void);
 intptr_t zeb_serv_plat_tls_get(int32_t slot);
 void zeb_serv_plat_tls_set(int32_t slot, intptr_t value);
+
+/* Sleeps while the 32-bit word at p holds `expected`; it may also return
+ * early, so the caller tests again.  Wakes every thread sleeping on p.  The
+ * word must be shared by threads of this process only. */
+void zeb_serv_plat_wait_while(const int32_t* p, int32_t expected);
+void zeb_serv_plat_wake_all(const int32_t* p);
 
 /* What the topology probe asks of the system; tests substitute a machine
  * of their own. */

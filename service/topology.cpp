@@ -32,6 +32,15 @@ Fields apic_fields() {
   if (zeb_serv_vendor_is_expected() && (d >> 28 & 1)) {
     logical = b >> 16 & 0xff;
     cores = (uint32_t)zeb_serv_rt_cores_per_package();
+    // A processor that has leaf 4 but describes no cache there (its first
+    // sub-leaf has cache type 0, as on processors that report their cores
+    // elsewhere) says nothing about its cores: read as one core, every
+    // package would be one core and every team one thread.  Its logical
+    // processors count as cores instead.
+    if (zeb_serv_rt_max_leaf() >= 4) {
+      zeb_serv_cpuid(4, 0, &a, &b, &c, &d);
+      if ((a & 0x1f) == 0 && logical > 0) cores = logical;
+    }
   }
   const int s = width(logical / cores), c_bits = width(cores), k = width(logical);
   Fields f;

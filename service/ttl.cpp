@@ -17,6 +17,10 @@ constexpr int64_t kCellBytes = 64;
 // take theirs from the heap, so that a large thread count set in the
 // environment cannot overflow a thread's stack.
 constexpr int64_t kStackCells = 64;
+// On 8 threads 2^14 complex points (2 K a member) took 16 ms of a loaded
+// machine against 60 us on one, and 2^16 real points ran no faster than on
+// 4 (16 K a member).
+constexpr int kPointsPerMemberLog2 = 14;
 
 // Runs body(ithr, nthr) on a team of `team` threads and returns the last
 // non-zero result stored.  A runtime that cannot fork (a nested region
@@ -68,6 +72,12 @@ extern "C" int64_t ttl_parallel_syncable_dynamic_team(int64_t n, ttl_syncable_te
   if (n < 2) return fn(nullptr, 0, 1, arg);
   const int64_t fft = zeb_serv_domain_max_threads(kFftDomain);
   return run_syncable(n < fft ? n : fft, fn, arg);
+}
+
+extern "C" int64_t ttl_team_for_points(int64_t requested, int64_t points) {
+  const int64_t most = points >> kPointsPerMemberLog2;
+  const int64_t team = requested < most ? requested : most;
+  return team > 1 ? team : 1;
 }
 
 extern "C" void ttl_barrier(int64_t x) {

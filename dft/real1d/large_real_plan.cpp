@@ -121,7 +121,7 @@ int32_t build(zeb_dft_d1d_parallel_plan* p, uint64_t length) {
 int32_t compute(dfti_descriptor* d, void* in, void* out, ttl_syncable_team_fn body, bool forward) {
   zeb_dft_d1d_parallel_args args{d, static_cast<double*>(in), static_cast<double*>(out)};
   if (!zeb_dft_compute_claim(d)) return ZEB_DFT_NO_USER_THREAD_SLOT;
-  const int32_t status = static_cast<int32_t>(d->threading->parallel_syncable_team(d->thread_count, body, &args));
+  const int32_t status = static_cast<int32_t>(d->threading->parallel_syncable_team(ttl_team_for_points(d->thread_count, static_cast<int64_t>(d->length)), body, &args));
   zeb_dft_compute_release(d);
   const double scale = forward ? d->forward_scale : d->backward_scale;
   if (status != 0 || scale == 1.0) return status;

@@ -1,9 +1,9 @@
 // The build-independent pieces of the large parallel real transform: the
 // split of N into two factors and the team's combining-tree barrier.
 #include <immintrin.h>
-#include <sched.h>
 
 #include "dft/real1d/large_real.h"
+#include "service/thread_platform.h"
 
 extern "C" void zeb_dft_d1d_parallel_split(uint64_t length, uint64_t* count, uint64_t* n) {
   uint64_t r = length / 2, c = 1, m = 2;
@@ -28,16 +28,46 @@ extern "C" void zeb_dft_d1d_parallel_split(uint64_t length, uint64_t* count, uin
 namespace {
 
 constexpr int64_t kCellWords = 8;  // 64 bytes per member
+// Word 0 of a member's cell is its arrival count; word 1 is set while some
+// member sleeps on the count.
+constexpr int64_t kSleepersWord = 1;
+// Pause hints before a waiting member sleeps: some tens of microseconds,
+// more than a phase's slowest member trails the others by on an idle
+// machine.  On a loaded one, giving the core away sooner (yielding every 64
+// hints, or sleeping after 256 or 2048) made 2^16 points on 8 threads take
+// 2 to 10 ms; spinning 2^18 before sleeping made a team of 260 members on
+// 15 cores crawl.
+constexpr uint32_t kSpins = 1u << 14;
 
 int64_t* cell(void* cells, int64_t t) { return static_cast<int64_t*>(cells) + t * kCellWords; }
 
-// Spins until the count at p exceeds c.  A member that waits long gives its
-// core away now and then: on a loaded machine, or a team larger than the
-// cores, the member it waits for may need that core to arrive.
-void wait_above(const int64_t* p, int64_t c) {
-  for (uint32_t spins = 1; __atomic_load_n(p, __ATOMIC_ACQUIRE) <= c; ++spins) {
+// The low half of a count, the word a sleeper waits on (little-endian).
+const int32_t* low_word(const int64_t* p) { return reinterpret_cast<const int32_t*>(p); }
+
+// Waits until the count at p exceeds c: spinning first, then asleep, so
+// that a member waited for that needs a core (on a loaded machine, or a
+// team larger than the free cores) can have one.  A sleeper marks the cell
+// before its last look at the count, and the member that stores the count
+// looks for the mark after its store, so no wake-up is lost.
+void wait_above(int64_t* p, int64_t c) {
+  for (uint32_t spins = 0; spins < kSpins; ++spins) {
+    if (__atomic_load_n(p, __ATOMIC_ACQUIRE) > c) return;
     _mm_pause();
-    if (spins % 64 == 0) sched_yield();
+  }
+  for (;;) {
+    __atomic_store_n(p + kSleepersWord, int64_t{1}, __ATOMIC_SEQ_CST);
+    const int64_t now = __atomic_load_n(p, __ATOMIC_SEQ_CST);
+    if (now > c) return;
+    zeb_serv_plat_wait_while(low_word(p), static_cast<int32_t>(now));
+  }
+}
+
+// Stores a member's new count and wakes those asleep on it.
+void arrive(int64_t* own, int64_t count) {
+  __atomic_store_n(own, count, __ATOMIC_SEQ_CST);
+  if (__atomic_load_n(own + kSleepersWord, __ATOMIC_SEQ_CST) != 0) {
+    __atomic_store_n(own + kSleepersWord, int64_t{0}, __ATOMIC_SEQ_CST);
+    zeb_serv_plat_wake_all(low_word(own));
   }
 }
 
@@ -75,6 +105,6 @@ extern "C" void zeb_dft_d1d_parallel_barrier(void* cells, int64_t t, int64_t tea
   // A release store orders plain stores only: the streaming stores of the
   // transpositions must be drained before the count hands the data on.
   _mm_sfence();
-  __atomic_store_n(own, c + 1, __ATOMIC_RELEASE);
+  arrive(own, c + 1);
   wait_above(cell(cells, 0), c);
 }

@@ -261,6 +261,7 @@ TEST(C2cCodelets, StructuredInputsGiveExactValues) {
       {"", 50, 2, {{0, 56.25}, {25, -6.25}}, 0},
       {"", 50, 25, {}, 2},
       {"", 35, 7, {}, 5},
+      {"", 36, 9, {}, 4},  // constant columns: every 4-point difference vanishes
       {"avx2", 56, 1, {{0, 56}, {8, u49}, {16, u49}, {40, u49}, {48, u49}, {24, u50}, {32, u50}}, 0},
   };
   start_library();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -429,19 +430,24 @@ TEST(LargeReal, BarrierTreeOfThirteen) {
 
 // Each member writes its round, passes the barrier and must see every
 // other member's round; a member that ran ahead would overwrite a slot
-// before another read it.
+// before another read it.  A member that comes late (50 ms, past any
+// spinning) finds the others asleep: its arrival must wake them.
 // Every name of the barrier.
 TEST(LargeReal, BarrierSeparatesRounds) {
+  struct Case { int64_t team, late; };
   // 260 members: the tree reaches past its first 256 as well.
   for (auto barrier : {zeb_dft_d1d_parallel_barrier, zeb_dft_d1d_parallel_barrier_sse42, zeb_dft_d1d_parallel_barrier_sse3})
-  for (int64_t team : {2, 13, 260}) {
-    const int kRounds = team > 64 ? 4 : 100;
+  for (const Case& c : {Case{2, -1}, Case{13, -1}, Case{260, -1}, Case{5, 4}, Case{5, 0}}) {
+    const int64_t team = c.team;
+    SCOPED_TRACE(testing::Message() << "late member " << c.late);
+    const int kRounds = c.late >= 0 ? 3 : team > 64 ? 4 : 100;
     std::vector<int64_t> cells(8 * team + 8, 0), slots(team, -1);
     void* aligned = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(cells.data()) + 63) & ~uintptr_t{63});
     std::vector<int> faults(team, 0);
     auto member = [&](int64_t t) {
       for (int r = 0; r < kRounds; ++r) {
         __atomic_store_n(&slots[t], r, __ATOMIC_RELAXED);
+        if (t == c.late) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         barrier(aligned, t, team);
         for (int64_t o = 0; o < team; ++o) faults[t] += __atomic_load_n(&slots[o], __ATOMIC_RELAXED) != r;
         barrier(aligned, t, team);

@@ -202,6 +202,17 @@ FakeMachine without_leaf4(int processors) {
   return m;
 }
 
+// Fifteen single-thread cores in one package on a processor whose leaf 4
+// describes no cache (type 0 in its first sub-leaf), so it gives no core
+// count: its sixteen logical processors per package count as cores.
+FakeMachine empty_leaf4(int processors) {
+  FakeMachine m = plain_machine(processors);
+  m.cpu.vendor = kTestVendor;
+  m.cpu.leaf1_edx = 1u << 28;
+  m.cpu.leaf1_ebx = 16u << 16;
+  return m;
+}
+
 TEST(Topology, CoresAndPackagesFromApicIdentifiers) {
   struct Case { const char* what; FakeMachine machine; int cores, packages, per_package; };
   FakeMachine odd_unpinnable = plain_machine(8);
@@ -215,6 +226,7 @@ TEST(Topology, CoresAndPackagesFromApicIdentifiers) {
       {"plain", plain_machine(4), 4, 4, 1},
       {"no leaf 4, one package", without_leaf4(4), 1, 1, 1},
       {"no leaf 4, two packages", without_leaf4(8), 2, 2, 1},
+      {"leaf 4 without caches", empty_leaf4(15), 15, 1, 15},
       {"some processors unpinnable", odd_unpinnable, 4, 4, 1},
       {"no processor pinnable", none_pinnable, -1, -1, -1},
   };

@@ -96,6 +96,17 @@ def _sum_tree(net, tree, y0, terms):
     return plus(net, left, right)
 
 
+def _other_first(net, terms):
+    """The sum of the two products (a, c) in terms, started from the product
+    a plain chain would fuse; a difference is then the opposite one, carried
+    negated."""
+    if len(terms) != 2:
+        raise ValueError("length %d: another first product of %d terms" % (net.n, len(terms)))
+    first = next((t for t in terms if t[0].s * t[1][0] > 0), terms[0])
+    other = [t for t in terms if t is not first]
+    return net.madd(net.mul(*other[0]), *first, keep=True)
+
+
 def direct_block(net, y, site=None, tag=""):
     """The direct length-p block (p odd) on y_0 .. y_(p-1): Y_0, the cosine
     sums C_k and the sine sums S_k (real coefficients), as parts.  For p = 3
@@ -143,6 +154,8 @@ def direct_sums(net, first, a, b, p, site=None, tag=""):
             terms = [Prod(v, (sg * c[0], c[1])) for v, c in ss]
             s = value(net, _sum_tree(net, _tree(stree), None, terms))
             s = -s if sg < 0 else s
+        elif k in site.get("other_first" + tag, ()):
+            s = _other_first(net, ss)
         else:
             s = _chain(net, None, ss, site.get("sin_split", {}).get(k))
         parts[k] = (c, s)
@@ -152,20 +165,23 @@ def direct_sums(net, first, a, b, p, site=None, tag=""):
 QUARTER, ROOT5_4 = (1, ("v", Fraction(1, 4))), (1, ("v", "sqrt5/4"))
 
 
-def winograd5(net, y, d1_first=False):
+def winograd5(net, y, d1_first=False, other_first=()):
     """The 5-point block in Winograd's form (site winograd<tag>, or
     winograd_plain<tag> over the parts without sine alone): both cosine parts from one
     m = y_0 - T/4 and one product by sqrt(5)/4, the sine parts direct (with
     d1_first the product of y_1 - y_4 formed and the other fused, whatever
-    the signs the values carry)."""
+    the signs the values carry; those of other_first from their other
+    product)."""
     u1, u2 = net.add(y[1], y[4]), net.add(y[2], y[3])
     d1, d2 = net.sub(y[1], y[4]), net.sub(y[2], y[3])
     t, u = net.add(u1, u2), net.sub(u1, u2)
     m = net.madd(y[0], t, (-1, QUARTER[1]))
     s1, s2 = coef("sin", 1, 5), coef("sin", 2, 5)
+    sines = {1: [(d1, s1), (d2, s2)], 2: [(d1, s2), (d2, (-s1[0], s1[1]))]}
+    sine = {k: _other_first(net, t) if k in other_first else _sine(net, t, d1_first) for k, t in sines.items()}
     return {0: net.add(y[0], t),
-            1: (net.madd(m, u, ROOT5_4), _sine(net, [(d1, s1), (d2, s2)], d1_first)),
-            2: (net.madd(m, u, (-1, ROOT5_4[1])), _sine(net, [(d1, s2), (d2, (-s1[0], s1[1]))], d1_first))}
+            1: (net.madd(m, u, ROOT5_4), sine[1]),
+            2: (net.madd(m, u, (-1, ROOT5_4[1])), sine[2])}
 
 
 def _sine(net, terms, first_formed):
@@ -215,13 +231,14 @@ def block5_codelet(net, y, stride=1, at=None):
     net.store(at[3], hi)
 
 
-def rotate(net, p, q, turn, negative_first=False):
+def rotate(net, p, q, turn, negative_first=False, fused_negative=False):
     """The pair (p, q), standing for p - i q, times exp(-2 pi i turn):
     (cos p - sin q, sin p + cos q).  A quarter turn costs nothing; an eighth
     turn one product and two fused operations; any other angle two products
     and two fused operations, each new part from a product by itself and a
     fused one; negative_first starts the cosine part from its negative term
-    (the part is then carried negated)."""
+    (the part is then carried negated); fused_negative forms a cosine part
+    of two negative terms as -|c p| - |s q| in one fused operation."""
     cs, ck = reduce("cos", turn)
     ss, sk = reduce("sin", turn)
     if ck is None or sk is None:
@@ -232,7 +249,9 @@ def rotate(net, p, q, turn, negative_first=False):
         hq = net.mul(q, (1, ck))
         return net.madd(-hq if ss > 0 else hq, p, (cs, ck)), net.madd(hq if cs > 0 else -hq, p, (ss, sk))
     first = [(p, (cs, ck)), (q, (-ss, sk))]
-    if negative_first:
+    if fused_negative and all(t[0].s * t[1][0] < 0 for t in first):
+        first = net.nmsub(net.mul(*first[0]), *first[1])
+    elif negative_first:
         first.sort(key=lambda t: t[0].s * t[1][0])
         acc = net.mul(*first[0])
         first = net.madd(acc, *first[1], keep=True)
@@ -334,9 +353,13 @@ def ct_stage(net, x, p, q, site, tag=""):
     only the outputs below N/2 (the others mirror them).  The site's
     columns<tag> may name other output columns k to rotate by r k / N, one of
     each class of outputs modulo p and its mirror (25 as 5 x 5 over the
-    columns 2 and 4, 9 as 3 x 3 over the column 4)."""
+    columns 2 and 4, 9 as 3 x 3 over the column 4), and anchors<tag> {r: a}
+    start the block of residue r at the input a (a = r mod q), rotated by
+    a k / N."""
     n = p * q
-    blocks = [transform_parts(net, [x[r + q * j] for j in range(p)], site, tag + "1") for r in range(q)]
+    anchor = {r: site.get("anchors" + tag, {}).get(r, r) for r in range(q)}
+    blocks = [transform_parts(net, [x[(anchor[r] + q * j) % n] for j in range(p)], site, tag + "1")
+              for r in range(q)]
     parts = {}
     for k1 in site.get("columns" + tag, range(1, p // 2 + 1)):
         f = k1 % p  # the first-stage frequency the column takes
@@ -348,7 +371,7 @@ def ct_stage(net, x, p, q, site, tag=""):
                 s = -s
             else:
                 c, s = (blocks[r][f], ZERO) if nyquist else blocks[r][f]
-            turn = Fraction(r * k1, n)
+            turn = Fraction(anchor[r] * k1, n)
             if nyquist and site.get("nyquist_prods") and turn.denominator == 8:
                 # a real value turned by an odd eighth: both parts are products
                 # the second stage fuses
@@ -356,7 +379,7 @@ def ct_stage(net, x, p, q, site, tag=""):
                 c, s = Prod(c, coef("cos", r * k1, n)), Prod(c, coef("sin", r * k1, n))
             elif r:
                 c, s = rotate(net, value(net, c), value(net, s), turn,
-                              (k1, r) in site.get("negative_first" + tag, ()))
+                              (k1, r) in site.get("negative_first" + tag, ()), site.get("fused_negative" + tag))
             a.append(c)
             b.append(s)
         pa, pb = transform_parts(net, a, site, tag + "a"), transform_parts(net, b, site, tag + "b")

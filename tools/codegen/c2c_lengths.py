@@ -39,6 +39,18 @@ with its factors, and the per-site choices that fix the network's grouping:
                                     the rotations of the cosine values of
                                     k1 and residue r carry them negated, so
                                     the plain sums after them subtract
+             anchors<tag> {r: a}    a Cooley-Tukey stage starts the block of
+                                    residue r at the input a, rotated by
+                                    a k / N (the same transform)
+             other_first<tag> {k}   the two-term sine sum of k of a direct
+                                    or (other_first_plain<tag>, over the
+                                    parts without sine) Winograd 5-point
+                                    block starts from the product a plain
+                                    chain fuses
+             fused_negative<tag>    a rotation whose cosine part has two
+                                    negative terms forms it positive, as
+                                    -|c p| - |s q| in one fused operation
+                                    (fused builds only)
              fuse_y0<tag>           the plain sum Y_0 of the blocks tagged
                                     takes its pending product y_0 fused.
              Tags name a block's place: "1" the first stage, "a" and "b" the

@@ -12,7 +12,8 @@ Network nodes (description level, the same for every build):
     ("add", a, b), ("sub", a, b)
     ("mul", a, key)             c * a, c the stored magnitude of key
     ("psum", a, key, b, form)   a product-sum: form "madd" c a + b, "msub"
-                                c a - b, "nmadd" b - c a
+                                c a - b, "nmadd" b - c a, "nmsub" -c a - b
+                                (fused builds only)
     ("imul", a)                 i * a
     ("cmul", a, key)            i * c * a (the (-c, c) pair on swapped lanes)
     ("cpsum", a, key, b, form)  a product-sum with i * c * a as its product
@@ -34,7 +35,8 @@ from fractions import Fraction
 def _round_fused(p, q, r, form):
     """The double nearest p * q + r, p * q - r or r - p * q, rounded once."""
     prod = Fraction(p) * Fraction(q)
-    exact = {"madd": prod + Fraction(r), "msub": prod - Fraction(r), "nmadd": Fraction(r) - prod}[form]
+    exact = {"madd": prod + Fraction(r), "msub": prod - Fraction(r), "nmadd": Fraction(r) - prod,
+             "nmsub": -prod - Fraction(r)}[form]
     return float(exact)
 
 
@@ -109,6 +111,14 @@ class Net:
         if acc.s == 1:
             return Val(self._node(kind, a.n, key, acc.n, "nmadd"), 1)
         return Val(self._node(kind, a.n, key, acc.n, "msub"), 1)
+
+    def nmsub(self, acc, a, c):
+        """acc + c a where both terms are negative, formed as the positive
+        value -|c a| - |acc| (one fused operation) instead of carried negated."""
+        sign, key = c
+        if acc.s != -1 or a.s * sign != -1:
+            raise ValueError("length %d: a negated fused sum of terms not both negative" % self.n)
+        return Val(self._node("psum", a.n, key, acc.n, "nmsub"))
 
     def madd(self, acc, a, c, keep=False):
         """acc + c a, fused where the build fuses; the result carries a
@@ -203,7 +213,7 @@ class Net:
                     v = complex(_round_fused(pr[0], pr[1], b.real, form), _round_fused(pi[0], pi[1], b.imag, form))
                 else:
                     p = complex(pr[0] * pr[1], pi[0] * pi[1])
-                    v = {"madd": p + b, "msub": p - b, "nmadd": b - p}[form]
+                    v = {"madd": p + b, "msub": p - b, "nmadd": b - p, "nmsub": -p - b}[form]
             val.append(v)
         return {k: val[a] for k, a in self.stores}
 
@@ -256,6 +266,8 @@ def lower(net, build):
             b, form = at[op[3]], op[4]
             if build.fused:
                 at[i] = emit("fma", src, k, b, form)
+            elif form == "nmsub":
+                raise ValueError("length %d: -c a - b has no form without fused operations" % net.n)
             else:
                 p = emit("mul", src, k)
                 at[i] = emit("add", p, b) if form == "madd" else emit("sub", p, b) if form == "msub" else emit("sub", b, p)
@@ -310,7 +322,7 @@ def counts(ins, build):
     return {"addsub": c["add"] + c["sub"], "mul": c["mul"], "swap": c["swap"], "flip": c["flip"]}
 
 
-_FMA = {"madd": "_mm_fmadd_pd", "msub": "_mm_fmsub_pd", "nmadd": "_mm_fnmadd_pd"}
+_FMA = {"madd": "_mm_fmadd_pd", "msub": "_mm_fmsub_pd", "nmadd": "_mm_fnmadd_pd", "nmsub": "_mm_fnmsub_pd"}
 
 
 def emit_body(ins, stores, values, name, c_double):

@@ -64,7 +64,7 @@ def block_parts(net, y, site, tag, plain=False):
         p, q = site["inner"][n]
         return pfa_parts(net, y, p, q, site, tag)
     if n == 5 and (site.get("winograd" + tag) or plain and site.get("winograd_plain" + tag)):
-        return winograd5(net, y)
+        return winograd5(net, y, site.get("other_first" + ("_plain" if plain else "") + tag, ()))
     if n in (8, 16):
         return pow2_parts(net, y, site)
     if n in CT:

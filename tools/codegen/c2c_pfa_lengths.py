@@ -58,16 +58,21 @@ PFA_LENGTHS = {
     33: dict(method="pfa", p=11, q=3, site={"cos_split": {5: [3]}}, site_fwd={"sin_split": {1: [3], 5: [2]}},
              site_avx=AVX11, site_avx_fwd=dict(_trees(AVX11_FWD, {3: "((0+1)+(2+3))+4", 5: "(0+1)+(2+(3+4))"}), negated_sin={4}),
              site_avx_bwd=dict(_trees(AVX11_BWD, {3: "(((0+1)+2)+3)+4", 5: "(((0+1)+2)+3)+4"}), negated_sin={5})),
+    # 35's Rader block over the column sums: taken with the second stage's
+    # root w7^5 it is this block up to the signs of its values and the
+    # outputs its pairs serve, the same products and sums, so the builds
+    # without fused operations keep the one form: the bits are the same.
     35: dict(method="pfa", p=5, q=7, site={"winograd1": True, "rader7a": True}, site_avx=AVX7,
              site_avx_fwd=AVX7_FWD),
     36: dict(method="pfa", p=4, q=9, site={"fuse_y0ab": True, "fuse_y0bb": True, "columnsa": [4], "columnsb": [4]},
-             site_avx2={"columnsa": [1], "columnsb": [1]}),
+             site_avx2={"fused_negativea": True, "fused_negativeb": True}),
     40: dict(method="pfa", p=8, q=5),
     42: dict(method="pfa", p=14, q=3, site={"inner": {14: (2, 7)}}),
     44: dict(method="pfa", p=4, q=11, site={"cos_split": {5: [3]}}, site_bwd={"sin_split": {1: [3], 5: [2]}}),
     45: dict(method="pfa", p=5, q=9, site={"fuse_y0ab": True, "fuse_y0bb": True, "columnsa": [5], "columnsb": [5]},
-             site_ssse3={"columnsa": [4], "columnsb": [4]}, site_avx={"columnsa": [1], "columnsb": [1]},
-             site_avx2={"columnsa": [1], "columnsb": [1]}),
+             site_ssse3={"columnsa": [4], "columnsb": [4]},
+             site_avx={"columnsa": [1], "columnsb": [1], "anchorsa": {2: 5}, "anchorsb": {2: 5}},
+             site_avx2={"columnsa": [4], "columnsb": [4], "fused_negativea": True, "fused_negativeb": True}),
     48: dict(method="pfa", p=16, q=3),
     50: dict(method="pfa", p=25, q=2, site={"winograd11": True, "winograd1z": True, "columns1": [2, 4]}),
     54: dict(method="pfa", p=2, q=27,
@@ -76,7 +81,8 @@ PFA_LENGTHS = {
     55: dict(method="pfa", p=5, q=11, site_avx2_fwd=_first11(True), site_avx2_bwd=_first11(False)),
     56: dict(method="pfa", p=8, q=7),
     60: dict(method="pfa", p=15, q=4, site={"inner": {15: (3, 5)}, "winograd_plain1a": True},
-             site_avx2={"fused_inputs1b": {1, 3}, "fuse_y01b": True}),
+             site_avx2={"fused_inputs1b": {1, 3}, "fuse_y01b": True},
+             site_avx2_bwd={"other_first_plain1a": {2}, "other_first1a": {1}, "other_first1b": {1}}),
     63: dict(method="pfa", p=7, q=9, site_avx2={"fuse_y0ab": True, "fuse_y0bb": True}),
 }
 
