@@ -38,7 +38,7 @@ template <int N, bool Forward>
 int32_t unaligned(dfti_descriptor* d, void* in, void* out) {
   const double s = scale_of<Forward>(d);
   Unrolled<N, Forward>::template run<U::Twin, U::Twin>(static_cast<const double*>(in), static_cast<double*>(out),
-                                                        U::Scaled{U::dup(&s)});
+                                                        U::Scaled{vec::load_dup(&s)});
   return 0;
 }
 
@@ -50,7 +50,7 @@ void aligned(dfti_descriptor* d, const double* x, double* y) {
   if constexpr (N == 128) {
     ZEB_SFX(zeb_dft_scale_d256)(y, 1, s, 256);
   } else {
-    const vec::pd f = U::dup(&s);
+    const vec::pd f = vec::load_dup(&s);
     for (int i = 0; i < 2 * N; i += 2) vec::AlignedPairs::st(y + i, vec::mul(vec::AlignedPairs::ld(y + i), f));
   }
 }

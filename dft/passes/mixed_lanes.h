@@ -9,7 +9,8 @@
  *             split data load.
  * Every operation acts part by part with one rounding, so a butterfly gives
  * the same bits in every lane type.  Included inside a build namespace by
- * per-build sources only, after <immintrin.h>. */
+ * per-build sources only, after <immintrin.h>, service/build/vec128.h and
+ * service/build/vec256.h, whose operations the lanes are made of. */
 #ifndef ZEB_DFT_PASSES_MIXED_LANES_H
 #define ZEB_DFT_PASSES_MIXED_LANES_H
 
@@ -19,25 +20,18 @@
 struct C1 {
   __m128d v;
 };
-ZEB_LANE_INLINE C1 bf_add(C1 a, C1 b) { return C1{_mm_add_pd(a.v, b.v)}; }
-ZEB_LANE_INLINE C1 bf_sub(C1 a, C1 b) { return C1{_mm_sub_pd(a.v, b.v)}; }
-ZEB_LANE_INLINE C1 bf_mulc(C1 a, double c) { return C1{_mm_mul_pd(a.v, _mm_set1_pd(c))}; }
-ZEB_LANE_INLINE C1 bf_mi(C1 a) {
-  return C1{_mm_xor_pd(_mm_shuffle_pd(a.v, a.v, 1), _mm_set_pd(-0.0, 0.0))};
-}
-ZEB_LANE_INLINE C1 bf_xmul(C1 a, double p, double q) {
-  return C1{_mm_mul_pd(_mm_shuffle_pd(a.v, a.v, 1), _mm_set_pd(q, p))};
-}
+ZEB_LANE_INLINE C1 bf_add(C1 a, C1 b) { return C1{vec::add(a.v, b.v)}; }
+ZEB_LANE_INLINE C1 bf_sub(C1 a, C1 b) { return C1{vec::sub(a.v, b.v)}; }
+ZEB_LANE_INLINE C1 bf_mulc(C1 a, double c) { return C1{vec::mul(a.v, vec::dup(c))}; }
+ZEB_LANE_INLINE C1 bf_mi(C1 a) { return C1{vec::mul_mi(a.v)}; }
+ZEB_LANE_INLINE C1 bf_xmul(C1 a, double p, double q) { return C1{vec::mul(vec::swap(a.v), vec::set(p, q))}; }
 ZEB_LANE_INLINE C1 bf_rot(C1 a, double k0, double k1, double k2, double k3) {
-  return C1{_mm_add_pd(_mm_mul_pd(a.v, _mm_set_pd(k2, k0)),
-                       _mm_mul_pd(_mm_shuffle_pd(a.v, a.v, 1), _mm_set_pd(k3, k1)))};
+  return C1{vec::add(vec::mul(a.v, vec::set(k0, k2)), vec::mul(vec::swap(a.v), vec::set(k1, k3)))};
 }
-ZEB_LANE_INLINE C1 bf_pi(C1 a) {
-  return C1{_mm_xor_pd(_mm_shuffle_pd(a.v, a.v, 1), _mm_set_pd(0.0, -0.0))};
-}
+ZEB_LANE_INLINE C1 bf_pi(C1 a) { return C1{vec::mul_pi(a.v)}; }
 ZEB_LANE_INLINE void bf_zero(C1& a) { a.v = _mm_setzero_pd(); }
-ZEB_LANE_INLINE C1 c1_load(const double* p) { return C1{_mm_loadu_pd(p)}; }
-ZEB_LANE_INLINE void c1_store(double* p, C1 a) { _mm_storeu_pd(p, a.v); }
+ZEB_LANE_INLINE C1 c1_load(const double* p) { return C1{vec::UnalignedPairs::ld(p)}; }
+ZEB_LANE_INLINE void c1_store(double* p, C1 a) { vec::UnalignedPairs::st(p, a.v); }
 /* The twiddle w = (wr, wi) of one column as a multiplier: wr in both
  * halves, and wi with the sign of the direction folded in, (-wi, wi)
  * forward and (wi, -wi) backward.  A product with a negated factor is the
@@ -62,24 +56,25 @@ ZEB_LANE_INLINE W1 w1_load(const double* w) {
 /* a w (fwd) or a conj(w): (wr re - wi im, wr im + wi re) or
  * (wr re + wi im, wr im - wi re). */
 ZEB_LANE_INLINE C1 c1_twiddle(C1 a, W1 w) {
-  return C1{_mm_add_pd(_mm_mul_pd(a.v, w.re), _mm_mul_pd(_mm_shuffle_pd(a.v, a.v, 1), w.im))};
+  return C1{vec::add(vec::mul(a.v, w.re), vec::mul(vec::swap(a.v), w.im))};
 }
 
 // ---- real and imaginary parts in separate registers ----
-ZEB_LANE_INLINE __m128d v_add(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
-ZEB_LANE_INLINE __m128d v_sub(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
-ZEB_LANE_INLINE __m128d v_mul(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
-ZEB_LANE_INLINE __m128d v_mulc(__m128d a, double c) { return _mm_mul_pd(a, _mm_set1_pd(c)); }
+// One name over both widths for the PS template: vec and vec4 operations.
+ZEB_LANE_INLINE __m128d v_add(__m128d a, __m128d b) { return vec::add(a, b); }
+ZEB_LANE_INLINE __m128d v_sub(__m128d a, __m128d b) { return vec::sub(a, b); }
+ZEB_LANE_INLINE __m128d v_mul(__m128d a, __m128d b) { return vec::mul(a, b); }
+ZEB_LANE_INLINE __m128d v_mulc(__m128d a, double c) { return vec::mul(a, vec::dup(c)); }
 /* Negation as the compiler's own operation, not a sign mask: it then folds
  * b + (-a) into b - a, which IEEE arithmetic defines as the same value,
  * and drops the mask operation from the butterflies' products by -i. */
 ZEB_LANE_INLINE __m128d v_neg(__m128d a) { return -a; }
 ZEB_LANE_INLINE void v_zero(__m128d& a) { a = _mm_setzero_pd(); }
 #ifdef __AVX__
-ZEB_LANE_INLINE __m256d v_add(__m256d a, __m256d b) { return _mm256_add_pd(a, b); }
-ZEB_LANE_INLINE __m256d v_sub(__m256d a, __m256d b) { return _mm256_sub_pd(a, b); }
-ZEB_LANE_INLINE __m256d v_mul(__m256d a, __m256d b) { return _mm256_mul_pd(a, b); }
-ZEB_LANE_INLINE __m256d v_mulc(__m256d a, double c) { return _mm256_mul_pd(a, _mm256_set1_pd(c)); }
+ZEB_LANE_INLINE __m256d v_add(__m256d a, __m256d b) { return vec4::add(a, b); }
+ZEB_LANE_INLINE __m256d v_sub(__m256d a, __m256d b) { return vec4::sub(a, b); }
+ZEB_LANE_INLINE __m256d v_mul(__m256d a, __m256d b) { return vec4::mul(a, b); }
+ZEB_LANE_INLINE __m256d v_mulc(__m256d a, double c) { return vec4::mul(a, vec4::dup(c)); }
 ZEB_LANE_INLINE __m256d v_neg(__m256d a) { return -a; }
 ZEB_LANE_INLINE void v_zero(__m256d& a) { a = _mm256_setzero_pd(); }
 #endif
@@ -162,18 +157,15 @@ ZEB_LANE_INLINE void v4_part(double* lo, double* hi, __m256d a) {
 struct C2 {
   __m256d v;
 };
-ZEB_LANE_INLINE C2 bf_add(C2 a, C2 b) { return C2{_mm256_add_pd(a.v, b.v)}; }
-ZEB_LANE_INLINE C2 bf_sub(C2 a, C2 b) { return C2{_mm256_sub_pd(a.v, b.v)}; }
-ZEB_LANE_INLINE C2 bf_mulc(C2 a, double c) { return C2{_mm256_mul_pd(a.v, _mm256_set1_pd(c))}; }
-ZEB_LANE_INLINE C2 bf_mi(C2 a) {
-  return C2{_mm256_xor_pd(_mm256_permute_pd(a.v, 5), _mm256_set_pd(-0.0, 0.0, -0.0, 0.0))};
-}
+ZEB_LANE_INLINE C2 bf_add(C2 a, C2 b) { return C2{vec4::add(a.v, b.v)}; }
+ZEB_LANE_INLINE C2 bf_sub(C2 a, C2 b) { return C2{vec4::sub(a.v, b.v)}; }
+ZEB_LANE_INLINE C2 bf_mulc(C2 a, double c) { return C2{vec4::mul(a.v, vec4::dup(c))}; }
+ZEB_LANE_INLINE C2 bf_mi(C2 a) { return C2{vec4::flip(vec4::swap(a.v), vec4::set(0.0, -0.0, 0.0, -0.0))}; }
 ZEB_LANE_INLINE C2 bf_xmul(C2 a, double p, double q) {
-  return C2{_mm256_mul_pd(_mm256_permute_pd(a.v, 5), _mm256_set_pd(q, p, q, p))};
+  return C2{vec4::mul(vec4::swap(a.v), vec4::set(p, q, p, q))};
 }
 ZEB_LANE_INLINE C2 bf_rot(C2 a, double k0, double k1, double k2, double k3) {
-  return C2{_mm256_add_pd(_mm256_mul_pd(a.v, _mm256_set_pd(k2, k0, k2, k0)),
-                          _mm256_mul_pd(_mm256_permute_pd(a.v, 5), _mm256_set_pd(k3, k1, k3, k1)))};
+  return C2{vec4::add(vec4::mul(a.v, vec4::set(k0, k2, k0, k2)), vec4::mul(vec4::swap(a.v), vec4::set(k1, k3, k1, k3)))};
 }
 /* Values at p (low half) and q (high half). */
 ZEB_LANE_INLINE C2 c2_load(const double* p, const double* q) { return C2{v4_join(p, q)}; }
@@ -190,7 +182,7 @@ ZEB_LANE_INLINE W2 w2_load(const double* p, const double* q) {
   return W2{_mm256_movedup_pd(w), _mm256_xor_pd(_mm256_permute_pd(w, 15), sign)};
 }
 ZEB_LANE_INLINE C2 c2_twiddle(C2 a, W2 w) {
-  return C2{_mm256_add_pd(_mm256_mul_pd(a.v, w.re), _mm256_mul_pd(_mm256_permute_pd(a.v, 5), w.im))};
+  return C2{vec4::add(vec4::mul(a.v, w.re), vec4::mul(vec4::swap(a.v), w.im))};
 }
 /* Two 16-byte halves y0 = (a, b) and y1 = (c, d) of a C2 pair at each
  * position as the pair blocks (re y0, re y1, im y0, im y1) of the low and the

@@ -23,6 +23,8 @@
 #include "dft/passes/mixed_last.h"
 #include "dft/passes/passes_params.h"
 #include "service/build/build.h"
+#include "service/build/vec128.h"
+#include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
 

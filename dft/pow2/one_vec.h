@@ -2,11 +2,10 @@
  * the radix-4 family, with the operators the shared butterflies of
  * quad_butterflies.h need.  Products by a stored root (cos, -sin) or its
  * conjugate give the bits of the plain complex product formula.  Included
- * inside a build namespace. */
+ * inside a build namespace, after service/build/vec128.h at file scope,
+ * whose operations the register form is written in. */
 #ifndef ZEB_DFT_POW2_ONE_VEC_H
 #define ZEB_DFT_POW2_ONE_VEC_H
-
-#include <emmintrin.h>
 
 #include "dft/pow2/quad_butterflies.h"
 
@@ -14,21 +13,20 @@ struct One {
   __m128d v;
 };
 
-inline One ld1(const double* p) { return {_mm_loadu_pd(p)}; }
-inline void st1(double* p, One a) { _mm_storeu_pd(p, a.v); }
-inline One operator+(One a, One b) { return {_mm_add_pd(a.v, b.v)}; }
-inline One operator-(One a, One b) { return {_mm_sub_pd(a.v, b.v)}; }
-inline One times(One a, double c) { return {_mm_mul_pd(a.v, _mm_set1_pd(c))}; }
+inline One ld1(const double* p) { return {vec::UnalignedPairs::ld(p)}; }
+inline void st1(double* p, One a) { vec::UnalignedPairs::st(p, a.v); }
+inline One operator+(One a, One b) { return {vec::add(a.v, b.v)}; }
+inline One operator-(One a, One b) { return {vec::sub(a.v, b.v)}; }
+inline One times(One a, double c) { return {vec::mul(a.v, vec::dup(c))}; }
 
-/* (re, im) of a exchanged, then the sign of one lane flipped. */
-inline __m128d swapped(__m128d a) { return _mm_shuffle_pd(a, a, 1); }
-inline __m128d neg_hi() { return _mm_set_pd(-0.0, 0.0); }
-inline __m128d neg_lo() { return _mm_set_pd(0.0, -0.0); }
+/* The sign of one lane flipped. */
+inline __m128d neg_hi() { return vec::set(0.0, -0.0); }
+inline __m128d neg_lo() { return vec::set(-0.0, 0.0); }
 
 /* -i a forward, +i a backward. */
 template <bool fwd>
 inline One rot(One a) {
-  return {_mm_xor_pd(swapped(a.v), fwd ? neg_hi() : neg_lo())};
+  return {fwd ? vec::mul_mi(a.v) : vec::mul_pi(a.v)};
 }
 template <bool fwd>
 inline One add_rot(One a, One b) {
@@ -43,8 +41,8 @@ inline One sub_rot(One a, One b) {
  * (ar wr - ai wi, ai wr + ar wi) and (ar wr + ai wi, ai wr - ar wi). */
 template <bool fwd>
 inline One cmul(One a, __m128d wr, __m128d wi) {
-  const __m128d t = _mm_mul_pd(swapped(a.v), wi);
-  return {_mm_add_pd(_mm_mul_pd(a.v, wr), _mm_xor_pd(t, fwd ? neg_lo() : neg_hi()))};
+  const __m128d t = vec::mul(vec::swap(a.v), wi);
+  return {vec::add(vec::mul(a.v, wr), _mm_xor_pd(t, fwd ? neg_lo() : neg_hi()))};
 }
 template <bool fwd>
 inline One cmul(One a, const double* w) {
@@ -63,6 +61,6 @@ inline Root root(const double* w) {
   const __m128d v = _mm_loadu_pd(w);
   return {_mm_unpacklo_pd(v, v), _mm_xor_pd(_mm_unpackhi_pd(v, v), fwd ? neg_lo() : neg_hi())};
 }
-inline One cmul(One a, const Root& w) { return {_mm_add_pd(_mm_mul_pd(a.v, w.r), _mm_mul_pd(swapped(a.v), w.i))}; }
+inline One cmul(One a, const Root& w) { return {vec::add(vec::mul(a.v, w.r), vec::mul(vec::swap(a.v), w.i))}; }
 
 #endif

@@ -50,6 +50,7 @@ ZEB_RADIX4_SPLIT_DECLARE(sse2)
 #include <emmintrin.h>
 
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 #include "service/build/vec256.h"
 ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/one_vec.h"

@@ -37,6 +37,8 @@ extern "C" {
   void zeb_dft_z1d_pow2_n64_batch_bwd_##b(const double* in, double* out, int64_t count, int64_t in_step,      \
                                           int64_t out_step, int32_t stream);
 ZEB_FOR_EACH_BUILD(ZEB_UNROLLED_DECLARE)
+/* zeb_dft_scale_d256_sse2 under its second name. */
+void zeb_dft_scale256(double* p, int64_t step, double factor, int64_t count);
 
 #ifdef __cplusplus
 }

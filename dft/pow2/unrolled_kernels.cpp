@@ -28,7 +28,7 @@ inline double scale_of(const dfti_descriptor* node, bool forward) {
 
 // p[0 .. count) times s in place, two doubles a step (p 16-byte aligned).
 inline void scale_pairs(double* p, int count, double s) {
-  const vec::pd f = U::dup(&s);
+  const vec::pd f = vec::load_dup(&s);
   for (int i = 0; i < count; i += 8) {
     vec::AlignedPairs::st(p + i, vec::mul(vec::AlignedPairs::ld(p + i), f));
     vec::AlignedPairs::st(p + i + 2, vec::mul(vec::AlignedPairs::ld(p + i + 2), f));
@@ -59,7 +59,7 @@ void scale_any(double* p, double f) {
 template <int N, bool Forward>
 void twin_small(const double* in, double* out, const dfti_descriptor* node) {
   const double s = scale_of(node, Forward);
-  Unrolled<N, Forward>::template run<U::Twin, U::Twin>(in, out, U::Scaled{U::dup(&s)});
+  Unrolled<N, Forward>::template run<U::Twin, U::Twin>(in, out, U::Scaled{vec::load_dup(&s)});
 }
 
 template <int N, bool Forward>
@@ -119,7 +119,7 @@ int32_t twin_two_pass(void* in, void* out, dfti_descriptor* node, void* work) {
   const bool own = !w;
   if (own && !(w = static_cast<double*>(zeb_serv_thread_buffer_alloc(node->work_size, 16)))) return 1;
   passes<N, Forward, U::Twin>(static_cast<const double*>(in), static_cast<double*>(out), w,
-                              reinterpret_cast<const double*>(node->twiddle_buffer), U::Scaled{U::dup(&s)});
+                              reinterpret_cast<const double*>(node->twiddle_buffer), U::Scaled{vec::load_dup(&s)});
   if (own) zeb_serv_thread_buffer_free(w);
   return 0;
 }

@@ -1,10 +1,10 @@
-/* What the unrolled power-of-two kernels ask of each SSE build: how a
- * real constant reaches both halves of a register, how a sign is flipped,
- * and how the unaligned twins move data (the build's record, kPow2).  The
- * arithmetic (dft/pow2/unrolled_kernels.cpp and the generated bodies) is
- * the same in all of them, so the builds give the same bits.  Included
- * inside the build namespace after service/build/vec128.h and
- * dft/pow2/pow2_params.h. */
+/* What the unrolled power-of-two kernels ask of each SSE build beyond
+ * service/build/vec128.h: how a sign is flipped (by the floating-point or
+ * the integer exclusive or) and how the unaligned twins move data (the
+ * build's record, kPow2).  The arithmetic (dft/pow2/unrolled_kernels.cpp
+ * and the generated bodies) is the same in all of them, so the builds give
+ * the same bits.  Included inside the build namespace after
+ * service/build/vec128.h and dft/pow2/pow2_params.h. */
 #ifndef ZEB_DFT_POW2_UNROLLED_VEC_H
 #define ZEB_DFT_POW2_UNROLLED_VEC_H
 
@@ -14,10 +14,6 @@ inline vec::pd flip(vec::pd a, vec::pd m) {
   if constexpr (kPow2.float_xor) return _mm_xor_pd(a, m);
   return _mm_castsi128_pd(_mm_xor_si128(_mm_castpd_si128(a), _mm_castpd_si128(m)));
 }
-// (c, c) for a constant of the kernel.
-inline vec::pd pair(double c) { return _mm_set1_pd(c); }
-// (s, s) for a double read at run time (the scale).
-inline vec::pd dup(const double* s) { return vec::load_dup(s); }
 inline vec::pd neg(vec::pd a) { return flip(a, _mm_set1_pd(-0.0)); }
 // -i a = (a.im, -a.re): sign of the real half, then the exchange.
 inline vec::pd turn_mi(vec::pd a) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "dfti/descriptor.h"
@@ -326,8 +327,9 @@ TEST(Unrolled, NullDataNeverReachesAKernel) {
 }
 
 TEST(Unrolled, ScaleRoutinesTouchExactlyTheirDoubles) {
-  for (int count : {256, 2048}) {
-    auto fn = count == 256 ? zeb_dft_scale_d256_sse2 : zeb_dft_scale_d2048_sse2;
+  const std::pair<int, void (*)(double*, int64_t, double, int64_t)> routines[] = {
+      {256, zeb_dft_scale_d256_sse2}, {256, zeb_dft_scale256}, {2048, zeb_dft_scale_d2048_sse2}};
+  for (const auto& [count, fn] : routines) {
     std::vector<double> ref(count);
     for (int i = 0; i < count; ++i) ref[i] = (i + 1) * 0.1 * 0.3;
     for (int offset : {0, 1}) {

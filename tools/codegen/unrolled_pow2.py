@@ -172,7 +172,7 @@ class Graph(ComplexGraph):
             need(a)
         for key, m in pending:
             lines.append(store(key, name(m)))
-        head = ["const vec::pd %s = U::pair(%s);" % (kn, v) for v, kn in consts.items()]
+        head = ["const vec::pd %s = vec::dup(%s);" % (kn, v) for v, kn in consts.items()]
         return "".join(indent + line + "\n" for line in head + lines)
 
 
