@@ -235,17 +235,9 @@ def nested11(net, first, pairs, row, split_f=False):
     for k2 in (1, 2):
         for part, k1 in ((sums, 0), (diffs, 1)):
             _put_ri(R, I, (5 * k1 + 6 * k2) % 10, part[k2], 10)
-    h0 = value(net, first)
-    out = {0: net.add(h0, R[0])}
-    e0 = net.madd(h0, R[0], (-1, key(p, 0, "inv")))
-    g = {}
-    for t, (re, im) in row["kernel"][m].items():
-        cr = (1 if re > 0 else -1, key(p, m, "re%d" % t))
-        ci = (1 if im > 0 else -1, key(p, m, "im%d" % t))
-        u = net.chain(None, [(R[t], cr), (I[t], (-ci[0], ci[1]))])
-        v = net.chain(None, [(R[t], ci), (I[t], cr)])
-        # the odd kappa: i u, i v, whose product with the half's i is -u, -v
-        g[t] = (-u, -v) if t % 2 else (u, v)
+    out, e0, g = _fold_products(net, first, R, I, row, p, m)
+    # the odd kappa: i u, i v, whose product with the half's i is -u, -v
+    g = {t: (-u, -v) if t % 2 else (u, v) for t, (u, v) in g.items()}
     mid = (1, key(p, 0, "mid"))
     if split_f:
         # F' = (sqrt(11)/10) R'_5 not even formed: its two terms fused in turn
@@ -262,6 +254,21 @@ def nested11(net, first, pairs, row, split_f=False):
         out[pow(2, 6 * s2 % 10, p)] = ev[s2]
         out[pow(2, (5 + 6 * s2) % 10, p)] = od[s2]
     return out
+
+
+def _fold_products(net, first, R, I, row, p, m):
+    """A nested block's sum {0: h_0 + R_0}, its fold E_0 = h_0 - R_0/M and
+    the pairs (u_t, v_t) = (K_t/(M/2)) (R_t + i I_t), each one product
+    formed and one fused."""
+    h0 = value(net, first)
+    out = {0: net.add(h0, R[0])}
+    e0 = net.madd(h0, R[0], (-1, key(p, 0, "inv")))
+    g = {}
+    for t, (re, im) in row["kernel"][m].items():
+        cr = (1 if re > 0 else -1, key(p, m, "re%d" % t))
+        ci = (1 if im > 0 else -1, key(p, m, "im%d" % t))
+        g[t] = (net.chain(None, [(R[t], cr), (I[t], (-ci[0], ci[1]))]), net.chain(None, [(R[t], ci), (I[t], cr)]))
+    return out, e0, g
 
 
 def _put_ri(R, I, t, part, n):
@@ -489,14 +496,7 @@ def nested23(net, first, pairs, split_f=False):
         R[2 * j], I[2 * j] = value(net, c), value(net, s)
         c, s = alt[j]
         R[11 - 2 * j], I[11 - 2 * j] = value(net, c), -value(net, s)
-    h0 = value(net, first)
-    out = {0: net.add(h0, R[0])}
-    e0 = net.madd(h0, R[0], (-1, key(p, 0, "inv")))
-    g = {}
-    for t, (re, im) in row["kernel"][m].items():
-        cr = (1 if re > 0 else -1, key(p, m, "re%d" % t))
-        ci = (1 if im > 0 else -1, key(p, m, "im%d" % t))
-        g[t] = (net.chain(None, [(R[t], cr), (I[t], (-ci[0], ci[1]))]), net.chain(None, [(R[t], ci), (I[t], cr)]))
+    out, e0, g = _fold_products(net, first, R, I, row, p, m)
     from c2c_rader import kernel  # noqa: E402 (c2c_rader imports this module)
     fs = 1 if kernel(p, 5, m)[M // 2].real > 0 else -1
     P = nested11(net, e0, {u: g[2 * u] for u in range(1, 6)}, inner, split_f)
