@@ -50,6 +50,12 @@ void span_move(int64_t m, int64_t w, double* block, int64_t ld, double* data, in
 // 2^20 points on 8 threads: the row phase 20-25% shorter; at 2^21 points
 // on 4 threads keeping them gained nothing).
 constexpr int64_t kUnreportedCacheBytes = 16 << 20;
+// The same for a temporary the next phase reads once, and for the in-place
+// output: a private cache of 1 MiB holds them.  Streamed, in-place calls of
+// 3000 to 65536 points on a team of one wrote their columns and their
+// output to memory, read the columns back from there, and took about twice
+// as long as kept cached.
+constexpr int64_t kUnreportedTemporaryBytes = 1 << 20;
 
 // Whether writes of `values` values to `dst` go past the caches: when they
 // cannot all stay in the last-level cache, a line written there would be
@@ -59,11 +65,12 @@ constexpr int64_t kUnreportedCacheBytes = 16 << 20;
 // again where they lie; with no cache reported these stay cached up to
 // kUnreportedCacheBytes (streamed, out-of-place 2^16 and 2^18-point calls
 // on 2 to 8 threads took 1.3-2x as long, 2^20-point calls 1.1-1.15x).
-// Other writes (to a temporary the next phase reads once) stream whenever
-// no cache is reported: kept cached, in place took up to 1.8x as long.
+// Other writes (to a temporary the next phase reads once, or the in-place
+// output) stay cached up to kUnreportedTemporaryBytes: kept cached at the
+// large sizes, in place took up to 1.8x as long.
 inline bool streams(const double* dst, int64_t values, bool read_back) {
   const int64_t reported = zeb_serv_cache_size(0);
-  const int64_t cache = reported > 0 ? reported : read_back ? kUnreportedCacheBytes : 0;
+  const int64_t cache = reported > 0 ? reported : read_back ? kUnreportedCacheBytes : kUnreportedTemporaryBytes;
   return (reinterpret_cast<uintptr_t>(dst) & 15) == 0 && values * 16 > cache;
 }
 
