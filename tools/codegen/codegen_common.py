@@ -62,6 +62,31 @@ def generated_header(command, summary_lines):
     return "\n".join(lines) + "\n"
 
 
+def cos_sin_series(x):
+    """cos and sin of the Decimal x by their series after reduction to
+    [-pi, pi], in the caller's decimal context (the generators use 50
+    digits): terms are summed while they are at least 1e-48."""
+    from decimal import Decimal
+    pi = Decimal("3.14159265358979323846264338327950288419716939937510")
+    two_pi = 2 * pi
+    x = x - two_pi * int(x / two_pi)
+    if x > pi:
+        x -= two_pi
+    c, s, term, k = Decimal(0), Decimal(0), Decimal(1), 0
+    while abs(term) >= Decimal(10) ** -48:
+        if k % 4 == 0:
+            c += term
+        elif k % 4 == 1:
+            s += term
+        elif k % 4 == 2:
+            c -= term
+        else:
+            s -= term
+        k += 1
+        term = term * x / k
+    return +c, +s
+
+
 def exact_cos_sin(num, den):
     """cos and sin of pi num/den to about 48 digits, as decimals: the
     generators' reference for the values they store."""
@@ -69,24 +94,7 @@ def exact_cos_sin(num, den):
     with localcontext() as ctx:
         ctx.prec = 50
         pi = Decimal("3.14159265358979323846264338327950288419716939937510")
-        x = pi * num / den
-        two_pi = 2 * pi
-        x = x - two_pi * int(x / two_pi)
-        if x > pi:
-            x -= two_pi
-        c, s, term, k = Decimal(0), Decimal(0), Decimal(1), 0
-        while abs(term) >= Decimal(10) ** -48:
-            if k % 4 == 0:
-                c += term
-            elif k % 4 == 1:
-                s += term
-            elif k % 4 == 2:
-                c -= term
-            else:
-                s -= term
-            k += 1
-            term = term * x / k
-        return +c, +s
+        return cos_sin_series(pi * num / den)
 
 
 def c_double(x):

@@ -17,33 +17,14 @@ import sys
 from decimal import Decimal, getcontext
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import c_double, generated_header  # noqa: E402
+from codegen_common import c_double, cos_sin_series, generated_header  # noqa: E402
 import engine_notw_sizes as sizes  # noqa: E402
 
 getcontext().prec = 50
 PI = Decimal("3.14159265358979323846264338327950288419716939937510")
 
 
-def _trig(x):
-    """cos and sin of a Decimal by their series, after reduction to [-pi, pi]."""
-    two_pi = 2 * PI
-    x = x - two_pi * int(x / two_pi)
-    if x > PI:
-        x -= two_pi
-    c, s, term, k = Decimal(0), Decimal(0), Decimal(1), 0
-    while True:
-        if k % 4 == 0:
-            c += term
-        elif k % 4 == 1:
-            s += term
-        elif k % 4 == 2:
-            c -= term
-        else:
-            s -= term
-        k += 1
-        term = term * x / k
-        if abs(term) < Decimal(10) ** -48:
-            return c, s
+_trig = cos_sin_series
 
 
 def constant_value(name):
