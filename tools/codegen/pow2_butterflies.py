@@ -50,7 +50,12 @@ import trig_constants  # noqa: E402
 
 
 class Graph(_Graph):
-    """The shared graph with the quarter-turn operations of the lane types."""
+    """The shared graph with the quarter-turn operations of the lane types,
+    and calls of one recipe inside another."""
+
+    def __init__(self):
+        super().__init__()
+        self.calls = []
 
     def load(self, j):
         return self._node("load", j)
@@ -68,6 +73,16 @@ class Graph(_Graph):
         """c: a float, or the name of the caller's constant."""
         return self._node("times", a, c)
 
+    def call(self, name, recipe, args, target, base, step):
+        """recipe on args, written as a call of its own template whose
+        outputs land in target[base + k step]."""
+        start = len(self.ops)
+        out = recipe(self, *args)
+        if min(out) < start:
+            raise SystemExit("%s: a call's result was formed before it" % name)
+        self.calls.append((start, len(self.ops), name, args, target, base, step, out))
+        return out
+
     def counts(self):
         adds = sum(1 for op in self.ops if op[0] in ("add", "sub", "addr", "subr"))
         return adds, sum(1 for op in self.ops if op[0] == "times"), sum(1 for op in self.ops if op[0] == "rot")
@@ -75,7 +90,8 @@ class Graph(_Graph):
 
 def dft4(g, a0, a1, a2, a3):
     s02, d02, s13, d13 = g.add(a0, a2), g.sub(a0, a2), g.add(a1, a3), g.sub(a1, a3)
-    return [g.add(s02, s13), g.addr(d02, d13), g.sub(s02, s13), g.subr(d02, d13)]
+    y0, y2 = g.add(s02, s13), g.sub(s02, s13)
+    return [y0, g.addr(d02, d13), y2, g.subr(d02, d13)]
 
 
 def dft8(g, a):
@@ -85,8 +101,8 @@ def dft8(g, a):
     e3 = g.times(g.sub(g.rot(t[3]), t[3]), "c")
     e2 = g.rot(t[2])
     y = [None] * 8
-    y[0::2] = dft4(g, *u)
-    y[1::2] = dft4(g, t[0], e1, e2, e3)
+    y[0::2] = g.call("dft4", dft4, u, "y", 0, 2)
+    y[1::2] = g.call("dft4", dft4, [t[0], e1, e2, e3], "y", 1, 2)
     return y
 
 
@@ -101,7 +117,14 @@ def dit8(sum_first):
         return f(p, p)
 
     def build(g, z):
-        b = dft4(g, z[0], z[2], z[1], z[3]) + dft4(g, z[4], z[6], z[5], z[7])
+        # dft4 on legs 0 2 1 3 and 4 6 5 7, level by level
+        a = [None] * 8
+        for i in range(0, 8, 2):
+            a[i], a[i + 1] = g.add(z[i], z[i + 1]), g.sub(z[i], z[i + 1])
+        b = [None] * 8
+        for i in range(0, 8, 4):
+            b[i], b[i + 2] = g.add(a[i], a[i + 2]), g.sub(a[i], a[i + 2])
+            b[i + 1], b[i + 3] = g.addr(a[i + 1], a[i + 3]), g.subr(a[i + 1], a[i + 3])
         t5, t7 = eighth(g, b[5], c, False), eighth(g, b[7], -c, True)
         y = [None] * 8
         y[0], y[4] = g.add(b[0], b[4]), g.sub(b[0], b[4])
@@ -120,7 +143,7 @@ def stored_order(radix):
 
 # name, radix, recipe, signature, load expression, store expression, phase of input j
 RECIPES = [
-    ("dft4", 4, lambda g, x: dft4(g, *x), "T a0, T a1, T a2, T a3, T* y, int step = 1", "a%d", "y[%d * step]",
+    ("dft4", 4, lambda g, x: dft4(g, *x), "T a0, T a1, T a2, T a3, T* y, int step = 1", "a%d", "y[%s]",
      list(range(4))),
     ("dft8", 8, dft8, "const T* a, T* y, C c", "a[%d]", "y[%d]", list(range(8))),
     ("dit8_sum", 8, dit8(True), "const T* z, T* y", "z[%d]", "y[%d]", stored_order(8)),
@@ -218,27 +241,71 @@ def check(name, radix, g, phase):
 # ---- emission ------------------------------------------------------------------
 
 def emit(name, radix, g, signature, load, store):
-    v = lambda n: "v%d" % n
+    """Statements in the recipe's order.  A value used once by a product or
+    (a quarter turn) by an operation is written inside its user, one only
+    stored is written to its place, a call's results land where it puts
+    them; every other value is a constant of its own."""
+    inside = set()
+    for start, end, *_ in g.calls:
+        inside.update(range(start, end))
+    users = {}
+    for n, op in enumerate(g.ops):
+        if n not in inside and op[0] != "load":
+            for a in op[1:3] if op[0] in ("add", "sub", "addr", "subr") else op[1:2]:
+                users.setdefault(a, []).append(op[0])
+    alias = {}
+    for start, end, cname, args, target, base, step, out in g.calls:
+        for a in args:
+            users.setdefault(a, []).append("call")
+        for k, o in enumerate(out):
+            alias[o] = "%s[%d]" % (target, base + k * step)
+    place = lambda k: store % (("0", "step", "2 * step", "3 * step")[k] if "%s" in store else k)
+    stored = {a: place(k) for k, a in g.stores if alias.get(a) != place(k)}
+    nested = {n for n, u in users.items()
+              if len(u) == 1 and n not in stored and n not in alias
+              and (u[0] == "times" or (g.ops[n][0] == "rot" and u[0] != "call"))}
+
+    def ref(n):
+        if g.ops[n][0] == "load":
+            return load % g.ops[n][1]
+        if n in alias:
+            return alias[n]
+        return expr(g.ops[n]) if n in nested else "v%d" % n
 
     def expr(op):
         kind = op[0]
-        if kind == "load":
-            return load % op[1]
         if kind in ("add", "sub"):
-            return "%s %s %s" % (v(op[1]), "+" if kind == "add" else "-", v(op[2]))
+            return "%s %s %s" % (ref(op[1]), "+" if kind == "add" else "-", ref(op[2]))
         if kind in ("addr", "subr"):
-            return "%s_rot<fwd>(%s, %s)" % (kind[:3], v(op[1]), v(op[2]))
+            return "%s_rot<fwd>(%s, %s)" % (kind[:3], ref(op[1]), ref(op[2]))
         if kind == "rot":
-            return "rot<fwd>(%s)" % v(op[1])
-        return "times(%s, %s)" % (v(op[1]), op[2] if isinstance(op[2], str) else c_double(op[2]))
+            return "rot<fwd>(%s)" % ref(op[1])
+        return "times(%s, %s)" % (ref(op[1]), op[2] if isinstance(op[2], str) else c_double(op[2]))
+
+    calls = {c[0]: c for c in g.calls}
+    body, arrays = [], set()
+    for n, op in enumerate(g.ops):
+        if n in calls:
+            _, _, cname, args, target, base, step, out = calls[n]
+            if target != "y" and target not in arrays:
+                arrays.add(target)
+                body.append("T %s[%d];" % (target, radix))
+            dest = target if base == 0 else "%s + %d" % (target, base)
+            body.append("%s<fwd>(%s, %s%s);" % (cname, ", ".join(ref(a) for a in args), dest,
+                                                "" if step == 1 else ", %d" % step))
+        if n in inside or op[0] == "load" or n in nested:
+            continue
+        if n in stored:
+            body.append("%s = %s;" % (stored[n], expr(op)))
+        elif n not in alias:
+            body.append("const T v%d = %s;" % (n, expr(op)))
 
     adds, muls, rots = g.counts()
     params = "bool fwd, class T, class C" if "C c" in signature else "bool fwd, class T"
     lines = ["// %s: %d complex additions, %d products by a real constant, %d quarter turns" % (name, adds, muls, rots),
              "template <%s>" % params,
              "inline void %s(%s) {" % (name, signature)]
-    lines += ["  const T %s = %s;" % (v(n), expr(op)) for n, op in enumerate(g.ops)]
-    lines += ["  %s = %s;" % (store % k, v(a)) for k, a in g.stores]
+    lines += ["  " + line for line in body]
     lines.append("}")
     return "\n".join(lines) + "\n"
 
