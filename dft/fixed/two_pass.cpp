@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "dft/fixed/fixed_kernels.h"
-#include "dft/fixed/two_pass_butterflies.h"
+#include "dft/fixed/fixed_butterflies.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace fixed {
