@@ -8,7 +8,11 @@ is written once for both directions (Fwd: exp(-2 pi i nk / R)) and both
 builds (products fused where the build has FMA, rounded first elsewhere).
 Each recipe reads input i once, where it first needs it, and hands output k
 on as soon as it is made, so the caller decides where inputs come from and
-where results go, and no more values stay live than the recipe needs.
+where results go, and no more values stay live than the recipe needs.  The
+two-pass kernels' lengths and the 3-point step are Butterfly<R>::run<Fwd>(y,
+x), with y(i) giving input i and x(k, v) taking output k; the 32-point
+transform is SplitRadix32<Fwd>::run(in, out), with in.at<I>() and
+out.put<K>(v), whose indices the pair kernels need at compile time.
 
 Recipes
   b3    the length-3 step of the pairs: s = b + c, m = a - s/2 (fused),
