@@ -352,6 +352,19 @@ def _winograd_block(net, e):
     return col
 
 
+def _formed4(net, e):
+    """The inverse radix-2 4-point block over formal complex values e_j =
+    (A_j, B_j); {k: (A, B)}."""
+    s02 = (net.add(e[0][0], e[2][0]), net.add(e[0][1], e[2][1]))
+    d02 = (net.sub(e[0][0], e[2][0]), net.sub(e[0][1], e[2][1]))
+    s13 = (net.add(e[1][0], e[3][0]), net.add(e[1][1], e[3][1]))
+    d13 = (net.sub(e[1][0], e[3][0]), net.sub(e[1][1], e[3][1]))
+    return {0: (net.add(s02[0], s13[0]), net.add(s02[1], s13[1])),
+            2: (net.sub(s02[0], s13[0]), net.sub(s02[1], s13[1])),
+            1: (net.sub(d02[0], d13[1]), net.add(d02[1], d13[0])),
+            3: (net.add(d02[0], d13[1]), net.sub(d02[1], d13[0]))}
+
+
 def halves41(net, e0, r20, g, p, m, fsign, site):
     """The two 20-point halves of the 41-point block.  Cosine half: 4 x 5
     in prime-factor form over the even t (u = t/2), radix-2 4-point blocks
@@ -373,15 +386,7 @@ def halves41(net, e0, r20, g, p, m, fsign, site):
     col0 = {0: net.add(ep, a10), 2: net.sub(ep, a10), 1: net.sub(em, b10), 3: net.add(em, b10)}
     cols = {}
     for q in (3, 4):
-        e = [z(5 * j + 4 * q) for j in range(4)]
-        s02 = (net.add(e[0][0], e[2][0]), net.add(e[0][1], e[2][1]))
-        d02 = (net.sub(e[0][0], e[2][0]), net.sub(e[0][1], e[2][1]))
-        s13 = (net.add(e[1][0], e[3][0]), net.add(e[1][1], e[3][1]))
-        d13 = (net.sub(e[1][0], e[3][0]), net.sub(e[1][1], e[3][1]))
-        cols[q] = {0: (net.add(s02[0], s13[0]), net.add(s02[1], s13[1])),
-                   2: (net.sub(s02[0], s13[0]), net.sub(s02[1], s13[1])),
-                   1: (net.sub(d02[0], d13[1]), net.add(d02[1], d13[0])),
-                   3: (net.add(d02[0], d13[1]), net.sub(d02[1], d13[0]))}
+        cols[q] = _formed4(net, [z(5 * j + 4 * q) for j in range(4)])
     at = _crt(4, 5)
     P = {}
     for k1 in range(4):
@@ -575,18 +580,11 @@ def nested29(net, first, pairs):
     def z(t):  # 2 Z_t as (re, im)
         return g[t] if t < 14 else (g[28 - t][0], -g[28 - t][1])
 
-    cols = {}
-    for j in (1, 2, 3):
-        z0, z1, z2, z3 = (z((21 * t4 + 8 * j) % 28) for t4 in range(4))
-        s02, d02 = (net.add(z0[0], z2[0]), net.add(z0[1], z2[1])), (net.sub(z0[0], z2[0]), net.sub(z0[1], z2[1]))
-        s13, d13 = (net.add(z1[0], z3[0]), net.add(z1[1], z3[1])), (net.sub(z1[0], z3[0]), net.sub(z1[1], z3[1]))
-        cols[j] = {0: (net.add(s02[0], s13[0]), net.add(s02[1], s13[1])),
-                   2: (net.sub(s02[0], s13[0]), net.sub(s02[1], s13[1])),
-                   1: (net.add(d02[0], d13[1]), net.sub(d02[1], d13[0])),
-                   3: (net.sub(d02[0], d13[1]), net.add(d02[1], d13[0]))}
+    # the forward 4-point step over the class: the inverse block's k = -d4
+    cols = {j: _formed4(net, [z((21 * t4 + 8 * j) % 28) for t4 in range(4)]) for j in (1, 2, 3)}
     for d4 in range(4):
-        h = inverse_block(net, col0[d4], {j: cols[j][d4][0] for j in (1, 2, 3)},
-                          {j: cols[j][d4][1] for j in (1, 2, 3)}, 7)
+        h = inverse_block(net, col0[d4], {j: cols[j][-d4 % 4][0] for j in (1, 2, 3)},
+                          {j: cols[j][-d4 % 4][1] for j in (1, 2, 3)}, 7)
         for rho, val in h.items():
             out[pow(2, (21 * d4 + 4 * rho) % 28, p)] = val
     return out
