@@ -379,7 +379,7 @@ RADER_SPLIT_COUNTS = {
 #
 # 59 fused: every total is met (720 additive operations, 352
 # multiplications, 690 fused operations); additions and subtractions trade
-# places as at 23 and 29, whose blocks it runs.
+# places as at 29, whose blocks it runs.
 #
 # 43 fused: the stated counts have one additive operation more (587) than
 # the network, which forms each sum once, with the same products and fused
