@@ -25,17 +25,19 @@ Recipes
                 (R t3 - t3) c, c the caller's stored sqrt(1/2)), then dft4 on
                 the sums and on the turned differences (outputs 2k, 2k + 1).
   dit8_sum,     decimation in time over stored (bit-reversed) order: dft4 on
-  dit8_prod     the legs 0 2 1 3 and 4 6 5 7, then the odd half turned by an
+  dit8_prod     the legs 0 2 1 3 and 4 6 5 7 (both first levels before the
+                second levels), then the odd half turned by an
                 eighth and three eighths with the passes' sqrt(1/2) one unit
                 low, the sum before the product ((b + R b) c) in the first
                 form, the products first (p + R p, p = b c) in the second.
 
-Before writing, the generator runs each recipe in Python's doubles in both
-directions, as the parts-in-separate-registers form and as the
-exchange-and-flip form, requires bit-identical results, requires that an
-impulse at x_1 yields exactly the stored roots and one at x_0 all-equal
-outputs, and compares random inputs with the exact DFT whose roots are the
-correctly rounded doubles, within log2(radix) 2^-52 of the input's size.
+Before writing, the generator requires the operation counts of its table,
+runs each recipe in Python's doubles in both directions, as the
+parts-in-separate-registers form and as the exchange-and-flip form, requires
+bit-identical results, requires that an impulse at x_1 yields exactly the
+stored roots and one at x_0 all-equal outputs, and compares random inputs
+with the exact DFT whose roots are the correctly rounded doubles, within
+2 log2(radix) 2^-52 of the input's size.
 """
 
 import os
@@ -45,20 +47,17 @@ import sys
 from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import _Graph, c_double, exact_cos_sin, generated_header  # noqa: E402
+from codegen_common import ComplexGraph, c_double, exact_cos_sin, generated_header  # noqa: E402
 import trig_constants  # noqa: E402
 
 
-class Graph(_Graph):
+class Graph(ComplexGraph):
     """The shared graph with the quarter-turn operations of the lane types,
     and calls of one recipe inside another."""
 
     def __init__(self):
         super().__init__()
         self.calls = []
-
-    def load(self, j):
-        return self._node("load", j)
 
     def addr(self, a, b):
         return self._node("addr", a, b)
@@ -106,8 +105,7 @@ def dft8(g, a):
     return y
 
 
-def dit8(sum_first):
-    c = trig_constants.SIN_PI4
+def dit8(sum_first, c=trig_constants.SIN_PI4):
 
     def eighth(g, b, k, sub):
         f = g.subr if sub else g.addr
@@ -141,18 +139,22 @@ def stored_order(radix):
     return [int(format(j, "0%db" % bits)[::-1], 2) for j in range(radix)]
 
 
-# name, radix, recipe, signature, load expression, store expression, phase of input j
+# name, radix, recipe, signature, load expression, store expression, phase of
+# input j, the values of sqrt(1/2) the eighth turns are made with (the
+# caller's c for dft8), and (complex additions, products by a real constant,
+# quarter turns)
+SQRT_HALF, SIN_PI4 = trig_constants.SQRT_HALF, trig_constants.SIN_PI4
 RECIPES = [
     ("dft4", 4, lambda g, x: dft4(g, *x), "T a0, T a1, T a2, T a3, T* y, int step = 1", "a%d", "y[%s]",
-     list(range(4))),
-    ("dft8", 8, dft8, "const T* a, T* y, C c", "a[%d]", "y[%d]", list(range(8))),
-    ("dit8_sum", 8, dit8(True), "const T* z, T* y", "z[%d]", "y[%d]", stored_order(8)),
-    ("dit8_prod", 8, dit8(False), "const T* z, T* y", "z[%d]", "y[%d]", stored_order(8)),
+     list(range(4)), [None], (8, 0, 0)),
+    ("dft8", 8, dft8, "const T* a, T* y, C c", "a[%d]", "y[%d]", list(range(8)), [SQRT_HALF, SIN_PI4], (26, 2, 2)),
+    ("dit8_sum", 8, dit8(True), "const T* z, T* y", "z[%d]", "y[%d]", stored_order(8), [SIN_PI4], (26, 2, 0)),
+    ("dit8_prod", 8, dit8(False), "const T* z, T* y", "z[%d]", "y[%d]", stored_order(8), [SIN_PI4], (26, 2, 0)),
 ]
 
 
-def graph_of(radix, recipe):
-    g = Graph()
+def graph_of(radix, recipe, g=None):
+    g = g or Graph()
     for k, v in enumerate(recipe(g, [g.load(j) for j in range(radix)])):
         g.store(k, v)
     return g
@@ -203,13 +205,14 @@ def bits(v):
     return struct.pack("<dd", *v)
 
 
-def check(name, radix, g, phase):
+def check(name, radix, g, phase, eighths, counts):
+    if g.counts() != counts:
+        raise SystemExit("%s: counts %r, the recipe table says %r" % (name, g.counts(), counts))
     logr = radix.bit_length() - 1
-    consts = [trig_constants.SQRT_HALF, trig_constants.SIN_PI4] if name == "dft8" else [None]
     rnd = random.Random(radix * 7919 + len(name))
     for fwd in (True, False):
         roots = [rounded_root(m, radix, fwd) for m in range(radix)]
-        for c in consts:
+        for c in eighths:
             for _ in range(100):
                 x = [complex(rnd.uniform(-1, 1), rnd.uniform(-1, 1)) for _ in range(radix)]
                 got = run(g, x, fwd, False, c)
@@ -231,9 +234,7 @@ def check(name, radix, g, phase):
             one = phase.index(1)
             imp = run(g, [1 + 0j if j == one else 0j for j in range(radix)], fwd, False, c)
             for k in range(radix):
-                want = [v if abs(v) != trig_constants.SQRT_HALF else
-                        (c if c is not None else trig_constants.SIN_PI4) * (1 if v > 0 else -1)
-                        for v in roots[k]]
+                want = [v if abs(v) != SQRT_HALF else c * (1 if v > 0 else -1) for v in roots[k]]
                 if bits(imp[k]) != bits(want) and imp[k] != tuple(want):
                     raise SystemExit("%s: an impulse at x1 gives %r at y%d" % (name, imp[k], k))
 
@@ -313,9 +314,9 @@ def emit(name, radix, g, signature, load, store):
 def main():
     out = sys.argv[1]
     parts = []
-    for name, radix, recipe, signature, load, store, phase in RECIPES:
+    for name, radix, recipe, signature, load, store, phase, eighths, counts in RECIPES:
         g = graph_of(radix, recipe)
-        check(name, radix, g, phase)
+        check(name, radix, g, phase, eighths, counts)
         parts.append(emit(name, radix, g, signature, load, store))
     text = generated_header("tools/codegen/pow2_butterflies.py <output.h>",
                             ["Radix-4 and radix-8 butterflies of the power-of-two transforms, one recipe",
