@@ -24,6 +24,9 @@ ScalarGraph -- real values, one double per value.
     g.store(expr, a)      e.g. g.store("out[3]", v)
     g.emit(indent)        -> C++ statements: all loads, the operations, then
                              all stores (so out may alias in)
+    g.emit_scheduled(indent)
+                          -> the same in the recipe's order, loads at first use
+                             and stores once the last load is done
     g.counts()            -> (additions and subtractions, multiplications)
     g.evaluate(loads, s)  -> the stored values, computed in Python's doubles
                              (the same rounded operations), for self-checks
@@ -244,6 +247,49 @@ class ScalarGraph(_Graph):
         loads, body = self._declare("double", name, lambda e: e, expr)
         stores = ["%s = %s;" % (e, name(a)) for e, a in self.stores]
         return "".join(indent + line + "\n" for line in loads + body + stores)
+
+    def emit_scheduled(self, indent="  "):
+        """emit() in the recipe's order instead: each load just before its
+        first use, each store as soon as its value exists but after the last
+        load (so out may still alias in), which keeps fewer values live in a
+        long routine.  The same operations, so the same bits."""
+        name = lambda n: "t%d" % n
+        operands = lambda op: [op[1], op[2]] if op[0] in ("add", "sub") else [] if op[0] == "load" else [op[1]]
+
+        def expr(op):
+            kind = op[0]
+            if kind == "load":
+                return op[1]
+            if kind in ("add", "sub"):
+                return "%s %s %s" % (name(op[1]), "+" if kind == "add" else "-", name(op[2]))
+            if kind == "neg":
+                return "-%s" % name(op[1])
+            return "%s * %s" % ("s" if op[2] == "s" else c_double(op[2]), name(op[1]))
+
+        live, done, lines = self._live(), set(), []
+        loads_left = sum(1 for n in live if self.ops[n][0] == "load")
+        pending = list(self.stores)
+
+        def put(n):
+            nonlocal loads_left
+            for a in operands(self.ops[n]):
+                if a not in done:
+                    put(a)
+            done.add(n)
+            loads_left -= self.ops[n][0] == "load"
+            lines.append("const double %s = %s;" % (name(n), expr(self.ops[n])))
+
+        for n, op in enumerate(self.ops):
+            if n in live and n not in done and op[0] != "load":
+                put(n)
+                if not loads_left:
+                    lines += ["%s = %s;" % (e, name(a)) for e, a in pending if a in done]
+                    pending = [(e, a) for e, a in pending if a not in done]
+        for _, a in pending:
+            if a not in done:
+                put(a)
+        lines += ["%s = %s;" % (e, name(a)) for e, a in pending]
+        return "".join(indent + line + "\n" for line in lines)
 
 
 class ComplexGraph(_Graph):

@@ -560,8 +560,9 @@ def eighth_fwd(g, p, q):
 
 
 def fwd_32(g):
-    a = [g.first(g.add(g.x(n), g.x(n + 16))) for n in range(16)]
-    b = [g.first(g.sub(g.x(n), g.x(n + 16))) for n in range(16)]
+    a, b = [None] * 16, [None] * 16
+    for n in range(16):
+        a[n], b[n] = g.first(g.add(g.x(n), g.x(n + 16))), g.first(g.sub(g.x(n), g.x(n + 16)))
     # odd outputs: z_n = w^n (b_n - i b_(n+8)), then 8 points
     z = [None] * 8
     z[0] = (b[0], g.neg(b[8]))
@@ -791,7 +792,7 @@ COMMAND = "python3 tools/codegen/real_codelets.py <output-directory> <build suff
 COMMAND_32 = "python3 tools/codegen/real_codelets.py --real32 <output.cpp>"
 
 
-def routine(name_expr, direction, n, scaled):
+def routine(name_expr, direction, n, scaled, scheduled=False):
     graph = build(direction, n, scaled)
     third = "double s" if scaled else "const void* plan"
     what = "both directions" if n <= 2 else "forward" if direction == "fwd" else "backward"
@@ -804,7 +805,7 @@ def routine(name_expr, direction, n, scaled):
         lines += ["  uint64_t bits;", "  std::memcpy(&bits, in, sizeof bits);", "  std::memcpy(out, &bits, sizeof bits);"]
         body = ""
     else:
-        body = graph.emit("  ")
+        body = graph.emit_scheduled("  ") if scheduled else graph.emit("  ")
     return "\n".join(lines) + "\n" + body + "}\n"
 
 
@@ -855,7 +856,7 @@ def real32_file():
     for d in ("fwd", "bwd"):
         for scaled in (False, True):
             name = "ZEB_SFX(zeb_dft_rkern_real32_%s%s)" % ("scaled_" if scaled else "", d)
-            parts.append("\n" + routine(name, d, 32, scaled))
+            parts.append("\n" + routine(name, d, 32, scaled, scheduled=True))
     return "".join(parts)
 
 

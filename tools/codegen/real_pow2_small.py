@@ -266,19 +266,37 @@ def emit(direction, n, g):
         kn = const(op[2])
         return "vec::mul(%s, %s)" % ((kn, a) if op[3] else (a, kn))
 
-    loads, body = [], []
-    for m, op in enumerate(g.ops):
-        if m in live:
-            line = "const %s %s = %s;" % ("vec::pd" if g.is_vector(m) else "double", name(m), expr(op))
-            (loads if op[0] in ("x", "end", "pair") else body).append(line)
-    stores = []
-    for (kind, k), m in g.stores:
+    def store(kind, k, m):
         if kind == "pair":
-            stores.append("vec::UnalignedPairs::st(out + P + %d, %s);" % (2 * k - 2, name(m)))
-        elif kind == "end":
-            stores.append("out[%s] = %s;" % ("0" if k == 0 else "nyquist", name(m)))
-        else:
-            stores.append("out[%d] = %s;" % (k, name(m)))
+            return "vec::UnalignedPairs::st(out + P + %d, %s);" % (2 * k - 2, name(m))
+        return "out[%s] = %s;" % ("nyquist" if kind == "end" and k else k, name(m))
+
+    # The recursion's order: each load just before its first use and each
+    # store as soon as its value exists, but no store before the last load,
+    # so that out may be in.  Few values are live at a time.
+    body, done = [], set()
+    loads_left = sum(1 for m in live if g.ops[m][0] in LOADS)
+    pending = list(g.stores)
+
+    def put(m):
+        nonlocal loads_left
+        for a in g.operands(g.ops[m]):
+            if a not in done:
+                put(a)
+        done.add(m)
+        loads_left -= g.ops[m][0] in LOADS
+        body.append("const %s %s = %s;" % ("vec::pd" if g.is_vector(m) else "double", name(m), expr(g.ops[m])))
+
+    for m, op in enumerate(g.ops):
+        if m in live and m not in done and op[0] not in LOADS:
+            put(m)
+            if not loads_left:
+                body += [store(kind, k, v) for (kind, k), v in pending if v in done]
+                pending = [(w, v) for w, v in pending if v not in done]
+    for (kind, k), v in pending:
+        if v not in done:
+            put(v)
+    body += [store(kind, k, v) for (kind, k), v in pending]
     head = ["const vec::pd %s = vec::set(%s);" % (kn, ", ".join(v)) for v, kn in consts.items()]
     va, vm, sa = g.counts()
     lines = ["  // %s, %d points: %d pair additions, %d pair multiplications, %d double additions"
@@ -286,7 +304,7 @@ def emit(direction, n, g):
              "  template <int P>",
              "  static inline void %s(const double* in, double* out, int nyquist) {"
              % ("forward" if direction == "fwd" else "backward")]
-    lines += ["    " + line for line in head + loads + body + stores]
+    lines += ["    " + line for line in head + body]
     lines.append("  }")
     return "\n".join(lines) + "\n"
 
