@@ -34,7 +34,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import _Graph, c_double, exact_cos_sin, generated_header  # noqa: E402
+from codegen_common import _Graph, c_double, exact_cos_sin, generated_header, schedule  # noqa: E402
 import trig_constants  # noqa: E402
 
 LENGTHS = (2, 4, 8, 16, 32, 64)
@@ -271,32 +271,14 @@ def emit(direction, n, g):
             return "vec::UnalignedPairs::st(out + P + %d, %s);" % (2 * k - 2, name(m))
         return "out[%s] = %s;" % ("nyquist" if kind == "end" and k else k, name(m))
 
-    # The recursion's order: each load just before its first use and each
-    # store as soon as its value exists, but no store before the last load,
-    # so that out may be in.  Few values are live at a time.
-    body, done = [], set()
-    loads_left = sum(1 for m in live if g.ops[m][0] in LOADS)
-    pending = list(g.stores)
-
-    def put(m):
-        nonlocal loads_left
-        for a in g.operands(g.ops[m]):
-            if a not in done:
-                put(a)
-        done.add(m)
-        loads_left -= g.ops[m][0] in LOADS
-        body.append("const %s %s = %s;" % ("vec::pd" if g.is_vector(m) else "double", name(m), expr(g.ops[m])))
-
-    for m, op in enumerate(g.ops):
-        if m in live and m not in done and op[0] not in LOADS:
-            put(m)
-            if not loads_left:
-                body += [store(kind, k, v) for (kind, k), v in pending if v in done]
-                pending = [(w, v) for w, v in pending if v not in done]
-    for (kind, k), v in pending:
-        if v not in done:
-            put(v)
-    body += [store(kind, k, v) for (kind, k), v in pending]
+    # The recursion's order, few values live at a time (codegen_common.schedule).
+    body = []
+    for kind, m in schedule(g, live, g.operands, lambda op: op[0] in LOADS):
+        if kind == "node":
+            body.append("const %s %s = %s;" % ("vec::pd" if g.is_vector(m) else "double", name(m), expr(g.ops[m])))
+        else:
+            (where, k), v = g.stores[m]
+            body.append(store(where, k, v))
     head = ["const vec::pd %s = vec::set(%s);" % (kn, ", ".join(v)) for v, kn in consts.items()]
     va, vm, sa = g.counts()
     lines = ["  // %s, %d points: %d pair additions, %d pair multiplications, %d double additions"
