@@ -34,7 +34,8 @@ struct OneLane {
 
 // The lane type is the build's widest register of doubles, whose GNU vector
 // arithmetic (+, -, * by a double) the butterflies use; the moves are the
-// vocabulary's.
+// vocabulary's.  Only the AVX builds have 4-double registers (vec4::pd is a
+// pair of halves without that arithmetic elsewhere), hence the one #ifdef.
 struct Lanes {
 #ifdef __AVX__
   static constexpr int W = 4;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Emits the real codelets of lengths 1 to 16 and the five real codelet tables.
+"""Emits the real codelets of lengths 1 to 16 and the five real codelet tables,
+or the 32-point real codelets.
 
 Usage: real_codelets.py <output-directory> <build suffix>...
        real_codelets.py --real32 <output.cpp>
@@ -26,7 +27,9 @@ Files written:
                         dft/real1d/real1d_params.h)
 or, with --real32, the one file of the four 32-point routines of
 dft/realkernels/real32.h (split radix: decimation in frequency forward, in
-time backward), compiled per build.
+time backward), compiled per build and written in the recipe's order
+(ScalarGraph.emit_scheduled), which keeps its many values from all being
+live at once.
 
 Before writing, every routine runs in Python's doubles on random data against
 the DFT with correctly rounded roots, and its operation counts must meet the
