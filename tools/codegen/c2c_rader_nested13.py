@@ -5,16 +5,16 @@ Cosine half: 2 x 13 (c2c_rader_halves.cosine_2x), each 13-point block the
 inverse transform of a real value and six pairs by Rader's method in half
 form (nested13): pairs of equal position in the cosets of {1, 3, 9} joined
 first, the 3-point steps on them, the products by the kernel of the
-multiplier 2 (the 26-point codelet's, turned by the 2 x 3 map of its
-inverse), then the 3-point steps over those cosets.  Sine half: the one
-member of each odd conjugate pair, G_(1+4u), through the complex inverse
-13-point transform, computed as two real-input 13-point blocks (the
-13-point codelet's) on its real and imaginary parts; i Q of r = rho and
-rho + 13 from the lane-swapped real and imaginary parts and the pairs
-(-c, c) of 360 r/52 degrees.
+multiplier 2 (the one the 26-point codelet's blocks store), then the
+3-point steps over those cosets.  Sine half: the one member of each odd
+conjugate pair, G_(1+4u), through the complex inverse 13-point transform,
+computed as two real-input 13-point blocks (the 13-point codelet's) on its
+real and imaginary parts; i Q of r = rho and rho + 13 from the lane-swapped
+real and imaginary parts and the pairs (-c, c) of the turns r/52.
 """
 from c2c_blocks import Prod, coef, plus, value
 from c2c_rader_halves import cosine_2x, key
+from c2c_rader_lengths import RADER
 
 
 def _k13(name):
@@ -86,7 +86,6 @@ def halves53(net, e0, r26, g, p, m, fsign, site):
     """The two 26-point halves of the 53-point block: the cosine half 2 x 13
     on E_0 +- F with nested13, the sine half as the module docstring says."""
     from c2c_rader import rader_parts  # noqa: E402 (c2c_rader imports this module)
-    from c2c_rader_lengths import RADER
     mid = (fsign, key(p, 0, "mid"))
     ep, em = net.madd(e0, r26, mid), net.madd(e0, r26, (-mid[0], mid[1]))
     P = cosine_2x(net, ep, em, g, 13, lambda name, first, al, be: nested13(net, first, al, be))
