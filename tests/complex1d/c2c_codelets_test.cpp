@@ -220,8 +220,8 @@ TEST(C2cCodelets, RaderLengthsKeepExactResults) {
     int n, period;  // period 0: no column property promised
   };
   const Case kCases[] = {{13, 0},  {17, 0},  {19, 0},  {23, 0},  {29, 0},  {31, 0},  {37, 0},  {41, 0},
-                         {43, 0},  {47, 0},  {59, 0},  {61, 0},  {26, 13}, {34, 0},  {38, 0},  {39, 13},
-                         {46, 23}, {51, 17}, {52, 13}, {57, 19}, {58, 29}, {62, 31}};
+                         {43, 0},  {47, 0},  {53, 0},  {59, 0},  {61, 0},  {26, 13}, {34, 0},  {38, 0},
+                         {39, 13}, {46, 23}, {51, 17}, {52, 13}, {57, 19}, {58, 29}, {62, 31}};
   for (const BuildRow& b : kBuilds) {
     if (!zeb_test::machine_supports_class(b.cls)) continue;
     for (const Case& c : kCases) {
@@ -278,6 +278,7 @@ TEST(C2cCodelets, StructuredInputsGiveExactValues) {
   // The sums of 1 + (j mod m)/4 over j = 0 .. N - 1.
   const std::vector<ExactCase> cases = {
       {"", 50, 1, {{0, 50}}, 0},
+      {"", 53, 1, {{0, 53}}, 1},  // the other outputs only small, not zero
       {"", 54, 1, {{0, 54}}, 0},
       {"", 60, 1, {{0, 60}}, 0},
       {"", 50, 2, {{0, 56.25}, {25, -6.25}}, 0},
