@@ -47,6 +47,11 @@ SQRT2 = 1.4142135623730951
 # cos(pi/8) and sin(pi/8).
 C16 = 0.9238795325112867
 S16 = 0.3826834323650898
+# cos and sin of pi/16 and 3 pi/16 at the double arguments: sin(pi/16) is
+# one unit below the nearest double, and the parallel power-of-two passes'
+# results depend on it.
+C32 = [0.9807852804032304, 0.8314696123025452]
+S32 = [0.19509032201612825, 0.5555702330196022]
 # The 7-point butterflies of the two-pass kernels: |cos| and sin of 2 pi m/7
 # written to 16 significant digits (c[m - 1], s[m - 1]).
 COS7_16 = [0.6234898018587335, 0.2225209339563144, 0.9009688679024191]
@@ -65,6 +70,10 @@ def check():
     assert SQRT_HALF == math.sqrt(0.5) and SQRT2 == math.sqrt(2)
     assert SIN_PI4 == math.sin(math.pi / 4) and SIN_PI4 < SQRT_HALF
     assert C16 == math.cos(math.pi / 8) and S16 == math.sin(math.pi / 8)
+    for m, n in enumerate((1, 3)):
+        assert C32[m] == math.cos(math.pi * n / 16) == float(exact_cos_sin(n, 16)[0]), n
+        assert S32[m] == math.sin(math.pi * n / 16), n
+    assert S32[0] == math.nextafter(float(exact_cos_sin(1, 16)[1]), 0)
     for m in range(1, 4):
         c, s = exact_cos_sin(2 * m, 7)
         assert COS7_16[m - 1] == float("%.16g" % abs(c)) and SIN7_16[m - 1] == float("%.16g" % s), m
@@ -91,6 +100,10 @@ def header():
              "// cos(pi/8), sin(pi/8).",
              "constexpr double kCosPi8 = %s;" % c_double(C16),
              "constexpr double kSinPi8 = %s;" % c_double(S16),
+             "// cos and sin of pi/16 and 3 pi/16 at the double arguments (sin(pi/16) one",
+             "// unit below the nearest double).",
+             "constexpr double kCosPi16 = %s, kSinPi16 = %s;" % (c_double(C32[0]), c_double(S32[0])),
+             "constexpr double kCos3Pi16 = %s, kSin3Pi16 = %s;" % (c_double(C32[1]), c_double(S32[1])),
              "// |cos| and sin of 2 pi m/7, m = 1..3, to 16 significant digits.",
              "constexpr double kCos7Digits16[3] = {%s};" % ", ".join(c_double(v) for v in COS7_16),
              "constexpr double kSin7Digits16[3] = {%s};" % ", ".join(c_double(v) for v in SIN7_16),
