@@ -25,8 +25,8 @@ SHARED = ([("cos", 1, 3, -tc.COS[3][0]), ("sin", 1, 3, tc.SIN[3][0]), ("sin", 1,
           + [("cos", 1, 11, tc.COS[11][0]), ("cos", 5, 11, -tc.COS[11][4])]
           + [("sin", m, 11, tc.SIN[11][m - 1]) for m in (1, 4, 5)]
           + [("cos", 1, 8, tc.SQRT_HALF), ("cos", 1, 16, tc.C16), ("sin", 1, 16, tc.S16)]
-          + [("cos", n, 32, c) for n, c in zip((1, 3), tc.C32)]
-          + [("sin", n, 32, v) for n, v in zip((1, 3), tc.S32)])
+          + [("cos", n, 32, tc.COS_PI32[2 * n]) for n in (1, 3)]
+          + [("sin", n, 32, tc.COS_PI32[16 - 2 * n]) for n in (1, 3)])
 ENTRIES = SHARED + [
     # The shared table's 5- and 11-point values are cos and sin at the double
     # argument; these, a unit or a few off them, are what the codelets store.
@@ -63,6 +63,9 @@ ENTRIES = SHARED + [
 ROUNDED = ([(fn, a, 49) for a in (1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 15, 18) for fn in ("cos", "sin")]
            + [(fn, a, 64) for a in (1, 3, 5, 7) for fn in ("cos", "sin")]
            + [("cos", 1, 60), ("cos", 7, 60), ("sin", 7, 60), ("sin", 11, 60), ("sin", 13, 60)])
+# The turns of 53's sine half: two sines a unit below their nearest doubles.
+ENTRIES += [("sin", 2, 52, 0.23931566428755774), ("sin", 4, 52, 0.46472317204376851)]
+ROUNDED += [(fn, a, 52) for a in (1, 2, 3, 4, 5, 6) for fn in ("cos", "sin") if (fn, a) not in (("sin", 2), ("sin", 4))]
 
 # Constants that are no sine or cosine of a rational turn: key -> (stored
 # value, the formula in 40 digits).

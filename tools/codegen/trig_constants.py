@@ -47,11 +47,13 @@ SQRT2 = 1.4142135623730951
 # cos(pi/8) and sin(pi/8).
 C16 = 0.9238795325112867
 S16 = 0.3826834323650898
-# cos and sin of pi/16 and 3 pi/16 at the double arguments: sin(pi/16) is
-# one unit below the nearest double, and the parallel power-of-two passes'
-# results depend on it.
-C32 = [0.9807852804032304, 0.8314696123025452]
-S32 = [0.19509032201612825, 0.5555702330196022]
+# cos(pi j/32), j = 0..16, of the straight-line power-of-two real transforms:
+# cos at the double argument pi j/32 up to j = 8, and above it the sine of
+# pi (16 - j)/32, so sin(pi j/32) = COS_PI32[16 - j] for j < 8.
+COS_PI32 = [1.0, 0.9951847266721969, 0.9807852804032304, 0.9569403357322088, 0.9238795325112867,
+            0.881921264348355, 0.8314696123025452, 0.773010453362737, 0.7071067811865476, 0.6343932841636455,
+            0.5555702330196022, 0.47139673682599764, 0.3826834323650898, 0.29028467725446233,
+            0.19509032201612825, 0.0980171403295606, 0.0]
 # The 7-point butterflies of the two-pass kernels: |cos| and sin of 2 pi m/7
 # written to 16 significant digits (c[m - 1], s[m - 1]).
 COS7_16 = [0.6234898018587335, 0.2225209339563144, 0.9009688679024191]
@@ -70,10 +72,11 @@ def check():
     assert SQRT_HALF == math.sqrt(0.5) and SQRT2 == math.sqrt(2)
     assert SIN_PI4 == math.sin(math.pi / 4) and SIN_PI4 < SQRT_HALF
     assert C16 == math.cos(math.pi / 8) and S16 == math.sin(math.pi / 8)
-    for m, n in enumerate((1, 3)):
-        assert C32[m] == math.cos(math.pi * n / 16) == float(exact_cos_sin(n, 16)[0]), n
-        assert S32[m] == math.sin(math.pi * n / 16), n
-    assert S32[0] == math.nextafter(float(exact_cos_sin(1, 16)[1]), 0)
+    for j in range(9):
+        assert COS_PI32[j] == math.cos(math.pi * j / 32), j
+        assert j == 8 or COS_PI32[16 - j] == math.sin(math.pi * j / 32), j
+    assert COS_PI32[4] == C16 and COS_PI32[12] == S16 and COS_PI32[8] == SQRT_HALF
+    assert COS_PI32[14] == math.nextafter(float(exact_cos_sin(1, 16)[1]), 0)  # sin(pi/16), a unit below
     for m in range(1, 4):
         c, s = exact_cos_sin(2 * m, 7)
         assert COS7_16[m - 1] == float("%.16g" % abs(c)) and SIN7_16[m - 1] == float("%.16g" % s), m
@@ -102,8 +105,8 @@ def header():
              "constexpr double kSinPi8 = %s;" % c_double(S16),
              "// cos and sin of pi/16 and 3 pi/16 at the double arguments (sin(pi/16) one",
              "// unit below the nearest double).",
-             "constexpr double kCosPi16 = %s, kSinPi16 = %s;" % (c_double(C32[0]), c_double(S32[0])),
-             "constexpr double kCos3Pi16 = %s, kSin3Pi16 = %s;" % (c_double(C32[1]), c_double(S32[1])),
+             "constexpr double kCosPi16 = %s, kSinPi16 = %s;" % (c_double(COS_PI32[2]), c_double(COS_PI32[14])),
+             "constexpr double kCos3Pi16 = %s, kSin3Pi16 = %s;" % (c_double(COS_PI32[6]), c_double(COS_PI32[10])),
              "// |cos| and sin of 2 pi m/7, m = 1..3, to 16 significant digits.",
              "constexpr double kCos7Digits16[3] = {%s};" % ", ".join(c_double(v) for v in COS7_16),
              "constexpr double kSin7Digits16[3] = {%s};" % ", ".join(c_double(v) for v in SIN7_16),
