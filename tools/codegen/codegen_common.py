@@ -177,14 +177,33 @@ class _Graph:
         return loads, body
 
 
-def schedule(graph, live, operands, is_load):
+def schedule(graph, live, operands, is_load, eager=False):
     """The recipe's order for a routine on `graph`: the live nodes in graph
     order, each load just before its first use, each store (as an index into
     graph.stores) as soon as its value exists and the last load is done, so
-    that out may alias in.  Returns a list of ("node", n) and ("store", i)."""
+    that out may alias in.  Returns a list of ("node", n) and ("store", i).
+    With eager, an operation whose operands exist runs as soon as it is the
+    last use of one of them (it frees a value for the one it forms), so a
+    butterfly's sum and difference run side by side."""
     order, done = [], set()
     loads_left = sum(1 for n in live if is_load(graph.ops[n]))
     pending = list(range(len(graph.stores)))
+    uses, users = {}, {}
+    for n in live:
+        for a in operands(graph.ops[n]):
+            uses[a] = uses.get(a, 0) + 1
+            users.setdefault(a, []).append(n)
+    for _, a in graph.stores:
+        uses[a] = uses.get(a, 0) + 1
+
+    def ready_killers(n):
+        """Users of n's operands that could run now and free one."""
+        for a in operands(graph.ops[n]):
+            for u in users.get(a, []):
+                if u not in done and all(b in done for b in operands(graph.ops[u])):
+                    if any(uses[b] == 1 for b in operands(graph.ops[u])):
+                        return u
+        return None
 
     def put(n):
         nonlocal loads_left
@@ -194,6 +213,15 @@ def schedule(graph, live, operands, is_load):
         done.add(n)
         loads_left -= bool(is_load(graph.ops[n]))
         order.append(("node", n))
+        for a in operands(graph.ops[n]):
+            uses[a] -= 1
+        if eager and not loads_left:
+            flush()
+        while eager:
+            u = ready_killers(n)
+            if u is None:
+                break
+            put(u)
 
     def flush():
         nonlocal pending

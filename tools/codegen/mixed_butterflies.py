@@ -320,6 +320,8 @@ def check(name, radix, g, counts):
                 c, s = (float(v) for v in roots[k])
                 if abs(impulse1[k][0] - c) > ulp(c) or abs(impulse1[k][1] - s) > ulp(s):
                     raise SystemExit("%s: impulse at x1 gives %r at y%d, a unit from the root" % (name, impulse1[k], k))
+                if 16 % radix:  # finer than the stored sixteenth turns: the unit bound alone
+                    continue
                 want1 = root(radix, k)
             if impulse1[k] != want1:  # == ignores the sign of zero
                 raise SystemExit("%s: impulse at x1 gives %r at y%d" % (name, impulse1[k], k))
