@@ -618,6 +618,16 @@ def generate_shared(layout):
     return "".join(out + definitions)
 
 
+# Lengths whose unscaled interleaved members get a batch loop: the powers of
+# two, which the complex family's nodes run as one codelet call per transform
+# (the other lengths have whole-transform codelets of their own there).
+BATCH_LENGTHS = (2, 4, 8, 16)
+
+
+def batch_name(member):
+    return member.replace("zeb_dft_small_cplx_n", "zeb_dft_small_cplx_batch_n", 1)
+
+
 def generate(layout):
     # Every distinct member, the builds that define it (its name's suffix),
     # and the bodies those builds compile.
@@ -665,9 +675,11 @@ def generate(layout):
         ["The %s small-length codelets of lengths 1 to 16 and their 64-slot tables;" % (
             "interleaved" if layout == "cplx" else "split"),
          "compiled once per build (%s).  Recipes and forms: see the generator." % ", ".join(BUILDS)]))
-    out.append('#include <stdint.h>\n\n#include "dft/primitive/codelets.h"\n'
+    out.append('#include <stdint.h>\n\n%s#include "dft/primitive/codelets.h"\n'
                '#include "service/build/build.h"\n#include "service/build/vec128.h"\n'
-               '#include "service/build/vec256.h"\n\n')
+               '#include "service/build/vec256.h"\n\n'
+               % ('#include "dft/primitive/two_point_batch.h"\n#include "dft/support/batch_ahead.h"\n'
+                  if layout == "cplx" else ""))
     out.append("ZEB_BUILD_NS_BEGIN\nnamespace codelets {\n\n")
     for fname in sorted(bodies, key=lambda f: (int(f.split("_")[1][1:]), f)):
         text, builds = bodies[fname]
@@ -676,24 +688,58 @@ def generate(layout):
     out.append("using namespace ZEB_BUILD_NS;\n\n")
 
     un, sc = table_parameters(layout)
-    for base in sorted(families, key=lambda b: (families[b][0], families[b][1], b)):
-        n, sub, owners = families[base]
-        params = sc if sub % 2 == 1 else un
-        text = 'extern "C" void ZEB_SFX(%s)(%s) {\n' % (base, params)
+
+    def dispatch(base, owners):
+        """The statements of a member's body: its build's call."""
         per_build = {b: calls[(base, b)] for b in owners}
         distinct = sorted(set(per_build.values()))
         if len(distinct) == 1:
-            text += "  " + distinct[0] + "\n"
-        else:
-            first = True
-            for call in distinct:
-                users = [b for b in owners if per_build[b] == call]
-                text += "#%s %s\n  %s\n" % ("if" if first else "elif", class_guard(users) or "1", call)
-                first = False
-            text += "#endif\n"
-        text += "}\n"
+            return "  " + distinct[0] + "\n"
+        text, first = "", True
+        for call in distinct:
+            users = [b for b in owners if per_build[b] == call]
+            text += "#%s %s\n  %s\n" % ("if" if first else "elif", class_guard(users) or "1", call)
+            first = False
+        return text + "#endif\n"
+
+    for base in sorted(families, key=lambda b: (families[b][0], families[b][1], b)):
+        n, sub, owners = families[base]
+        params = sc if sub % 2 == 1 else un
+        text = 'extern "C" void ZEB_SFX(%s)(%s) {\n' % (base, params) + dispatch(base, owners) + "}\n"
         out.append(guarded(class_guard(owners), text))
     out.append("\n")
+
+    if layout == "cplx":
+        # The batch loops: the member's own call statement once per transform,
+        # inline in the loop of dft/support/batch_ahead.h.
+        for base in sorted(families, key=lambda b: (families[b][0], families[b][1], b)):
+            n, sub, owners = families[base]
+            if n not in BATCH_LENGTHS or sub % 2 == 1:
+                continue
+            # Length 2 of the AVX build holds two transforms per register pair
+            # (dft/primitive/two_point_batch.h); the others one per call.
+            loop = "codelets::two_point_batch" if n == 2 and owners == {"avx"} else "zeb_batch_ahead<%d>" % n
+            text = ('extern "C" void ZEB_SFX(%s)(const double* src, double* dst, int64_t count, int64_t in_step,\n'
+                    '                              int64_t out_step, int32_t stream) {\n'
+                    '  %s(src, dst, count, in_step, out_step, stream != 0, '
+                    '[](const double* in, double* out) {\n' % (batch_name(base), loop))
+            text += "".join("  " + line + "\n" if not line.startswith("#") else line + "\n"
+                            for line in dispatch(base, owners).rstrip("\n").split("\n"))
+            text += "  });\n}\n"
+            out.append(guarded(class_guard(owners), text))
+        out.append("\n")
+        for k, build in enumerate(BUILDS):
+            names = []
+            for sub in (0, 2):
+                for n in range(1, 17):
+                    nm = member_name(layout, build, n, sub)
+                    owned = nm.rsplit("_", 1)[1] == build and nm not in shared and n in BATCH_LENGTHS
+                    names.append(batch_name(nm) if owned else "nullptr")
+            rows = "".join("    %s,\n" % nm for nm in names)
+            out.append("#%s ZEB_BUILD_IS(%s)\n" % ("if" if k == 0 else "elif", build))
+            out.append('extern "C" const zeb_dft_small_cplx_batch_table zeb_dft_small_cplx_batch_table_%s = {{\n%s}};\n'
+                       % (build, rows))
+        out.append("#endif\n\n")
 
     table = "zeb_dft_small_%s_table" % layout
     for k, build in enumerate(BUILDS):
