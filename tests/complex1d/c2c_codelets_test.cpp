@@ -219,9 +219,9 @@ TEST(C2cCodelets, RaderLengthsKeepExactResults) {
   struct Case {
     int n, period;  // period 0: no column property promised
   };
-  const Case kCases[] = {{13, 0},  {17, 0},  {19, 0},  {23, 0},  {29, 0},  {31, 0},  {37, 0},
-                         {41, 0},  {43, 0},  {47, 0},  {61, 0},  {26, 13}, {34, 0},  {38, 0},
-                         {39, 13}, {46, 23}, {51, 17}, {52, 13}, {57, 19}, {58, 29}, {62, 31}};
+  const Case kCases[] = {{13, 0},  {17, 0},  {19, 0},  {23, 0},  {29, 0},  {31, 0},  {37, 0},  {41, 0},
+                         {43, 0},  {47, 0},  {59, 0},  {61, 0},  {26, 13}, {34, 0},  {38, 0},  {39, 13},
+                         {46, 23}, {51, 17}, {52, 13}, {57, 19}, {58, 29}, {62, 31}};
   for (const BuildRow& b : kBuilds) {
     if (!zeb_test::machine_supports_class(b.cls)) continue;
     for (const Case& c : kCases) {

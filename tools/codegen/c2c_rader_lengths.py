@@ -236,6 +236,39 @@ RADER[47] = dict(g=5, inv=0.021739130434782608, mid=0.1490359695739357,
                              21: (-0.2917498199755859, 0.061064911787258154),
                              22: (0.00763341572178016, -0.29797417987434865)}})
 
+# 59: the pairs t = 1, 2, 3, 4, 14, 28, Re K_20 and Im K_24 as stated, the
+# others the doubles nearest their formulas; its halves are nested 29-point
+# transforms on the 29-point row's constants.
+RADER[59] = dict(g=2, inv=0.017241379310344827, mid=0.13243354737704496,
+                 kernel={1: {1: (0.2644507481861327, 0.014845190038075134),
+                             2: (0.2611422483574161, 0.04426402609688462),
+                             3: (0.08505303139228909, -0.25083970924567406),
+                             4: (-0.015691052751184438, -0.2644019076085336),
+                             5: (-0.26386145948235246, 0.02305879622432487),
+                             6: (0.06754835352935287, -0.2561089569283855),
+                             7: (0.08001273571676054, -0.25249265337152266),
+                             8: (0.238593595389464, -0.11501162603233117),
+                             9: (0.2570603151186636, 0.0638323763819381),
+                             10: (0.11074515450157817, -0.240603592321257),
+                             11: (-0.15288063964143453, 0.21629167322460174),
+                             12: (-0.24939428176067635, -0.08920241088977601),
+                             13: (-0.2374982361930323, 0.11725683642615767),
+                             14: (-0.1332943138676971, -0.2288825108522094),
+                             15: (0.02394684976343933, 0.26378234639543136),
+                             16: (0.23880474209212857, 0.11457256668934328),
+                             17: (-0.1612612423114406, -0.210117561407044),
+                             18: (0.23429573625085479, 0.12353172004850395),
+                             19: (0.11676103224202658, -0.2377423799688404),
+                             20: (-0.154106297692529, -0.21542011720118803),
+                             21: (-0.2309299428168255, -0.1297148387582923),
+                             22: (0.20555395406945343, -0.1670393661682332),
+                             23: (0.26033742546207705, 0.0487750221655463),
+                             24: (-0.26473942475012313, 0.008222825940389228),
+                             25: (-0.12154489634858227, -0.23533256479944387),
+                             26: (0.2214129800967289, -0.14536461098959946),
+                             27: (0.05421421718259892, 0.25925932295435405),
+                             28: (0.2507047860557156, -0.08544991592874651)}})
+
 RADER_LENGTHS = {p: dict(method="rader") for p in RADER}
 
 # The Rader transforms nested in the halves of a larger one (11 in 23), in
@@ -273,6 +306,9 @@ RADER_LENGTHS[29].update(
 RADER_LENGTHS[37].update(site={"fuse_y0ab": True, "fuse_y0bb": True})
 RADER_LENGTHS[41].update(site={"winograd1": True})
 RADER_LENGTHS[47].update(site_avx2={"split_f": True})
+# 59: its 29-point blocks of the inner transform keep the 29-point codelet's
+# groupings, as in 58.
+RADER_LENGTHS[59].update({k: v for k, v in RADER_LENGTHS[29].items() if k.startswith("site")})
 RADER_LENGTHS[61].update(site={"inner": {12: (3, 4)}}, site_avx2={"inner": {12: (3, 4)}, "split_f": True})
 RADER_LENGTHS[43].update(site={"inner": {14: (2, 7)}})
 RADER_LENGTHS[31].update(site={"inner": {15: (3, 5)}, "fused_inputs1b": {1, 2, 3, 4}, "fuse_y01b": True})
@@ -289,6 +325,7 @@ RADER_FUSED_COUNTS = {
     61: ((290, 214, 191, 319, 30, 30), {"add": 286, "sub": 218}),
     37: ((150, 120, 140, 182, 18, 2), {}),
     47: ((327, 247, 356, 774, 23, 23), {"sub": 243, "mul": 354, "fma": 776}),
+    59: ((403, 317, 352, 690, 29, 29), {"add": 405, "sub": 315}),
 }
 
 RADER_PLAIN_COUNTS = {
@@ -300,6 +337,7 @@ RADER_PLAIN_COUNTS = {
     31: (346, 192, 15, 15),
     37: (448, 256, 18, 2),
     47: (1338, 1058, 23, 23),
+    59: (1410, 978, 29, 29),
     41: (488, 226, 20, 4),
     43: (586, 377, 21, 21),
     61: (822, 417, 30, 30),
@@ -339,6 +377,10 @@ RADER_SPLIT_COUNTS = {
 # counts, and trades additions and subtractions backward; the builds without
 # fused operations meet their stated counts.
 #
+# 59 fused: every total is met (720 additive operations, 352
+# multiplications, 690 fused operations); additions and subtractions trade
+# places as at 29, whose blocks it runs.
+#
 # 43 fused: the stated counts have one additive operation more (587) than
 # the network, which forms each sum once, with the same products and fused
 # operations; the builds without fused operations are stated with the
@@ -357,6 +399,8 @@ RADER_CORRECTED = {
     (41, False): {"add": 177, "sub": 158},
     (43, True): {"add": 158, "sub": 116},
     (43, False): {"add": 160, "sub": 114},
+    (59, True): {"add": 382, "sub": 338},
+    (59, False): {"add": 381, "sub": 339},
     (61, True): {"add": 273, "sub": 231},
     (61, False): {"add": 278, "sub": 226},
 }
@@ -375,4 +419,4 @@ RADER_SPLIT_CORRECTED = {
 
 # Lengths whose backward codelet is not promised to mirror the forward one
 # bit for bit (their halves group a few sums apart per direction).
-RADER_MIRROR_INEXACT = {23, 29, 31, 43, 47, 61}
+RADER_MIRROR_INEXACT = {23, 29, 31, 43, 47, 59, 61}
