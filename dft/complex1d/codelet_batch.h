@@ -27,7 +27,8 @@ inline zeb_codelet_batch_fn codelet_batch(const dfti_descriptor* d, bool forward
                : (forward ? ZEB_SFX(zeb_dft_c2c_batch_table_fwd) : ZEB_SFX(zeb_dft_c2c_batch_table_bwd)).entry[n - 2];
 #if ZEB_BUILD_DEFINES(ZEB_POW2_WHOLE_BUILDS)
   if (n >= 2 && n <= 128 && (n & (n - 1)) == 0) {
-    const int order = __builtin_ctzll(static_cast<unsigned long long>(n));
+    int order = 1;
+    while ((int64_t{1} << order) < n) ++order;
 #define ZEB_WHOLE(n) {ZEB_SFX(zeb_dft_z1d_pow2_n##n##_fwd), ZEB_SFX(zeb_dft_z1d_pow2_n##n##_bwd)}
     static constexpr zeb_dft_kernel whole[8][2] = {{nullptr, nullptr}, ZEB_WHOLE(2),  ZEB_WHOLE(4),  ZEB_WHOLE(8),
                                                    ZEB_WHOLE(16),      ZEB_WHOLE(32), ZEB_WHOLE(64), ZEB_WHOLE(128)};
