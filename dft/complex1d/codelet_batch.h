@@ -10,9 +10,10 @@ using zeb_codelet_batch_fn = decltype(zeb_dft_node_call::batch);
 // The loop, or null when the node is not such a codelet call or has a scale
 // to apply.  The SSE builds' one-pass whole-transform kernels (2 to 128
 // points) have loops of the same shape (dft/pow2/unrolled.h), and so has a
-// whole-transform codelet of the build's table (dft/fixed/c2c_codelets.h) for a batch whose first
-// input and output lie on 16-byte boundaries: the codelet would hand any
-// other to the generic kernel.  The caller checks the unit strides.
+// whole-transform codelet of the build's table (dft/fixed/c2c_codelets.h)
+// for a batch whose first input and output lie on 16-byte boundaries: the
+// codelet would hand any other to the generic kernel.  The caller checks
+// the unit strides.
 inline zeb_codelet_batch_fn codelet_batch(const dfti_descriptor* d, bool forward, const void* in, const void* out) {
   if (d->normalised_rank != 1) return nullptr;
   const zeb_dft_kernel codelet_node = forward ? ZEB_SFX(zeb_dft_z1d_codelet_fwd) : ZEB_SFX(zeb_dft_z1d_codelet_bwd);
