@@ -115,16 +115,8 @@ def _halves_2x(net, e0, rh, g, p, fsign, q, block, fold=(), split_f=False):
         ep, em = net.madd(net.madd(e0, a2, mid), rest, mid), net.madd(net.madd(e0, a2, neg), rest, neg)
     else:
         ep, em = net.madd(e0, rh, mid), net.madd(e0, rh, neg)
+    P = cosine_2x(net, ep, em, g, q, block)
     n = (q - 1) // 2
-    us = {u: (g[2 * u], g[2 * q - 2 * u]) for u in range(1, n + 1)}
-    ev = block("c+", ep, {u: net.add(a[0], b[0]) for u, (a, b) in us.items()},
-               {u: net.sub(a[1], b[1]) for u, (a, b) in us.items()})
-    od = block("c-", em, {u: _sign(net.sub(a[0], b[0]), (-1) ** u) for u, (a, b) in us.items()},
-               {u: _sign(net.add(a[1], b[1]), (-1) ** u) for u, (a, b) in us.items()})
-    P = {}
-    for rho in range(q):
-        P[2 * rho] = ev[rho]
-        P[(q + 2 * rho) % (2 * q)] = od[rho]
     uq, vq = g[q]
     vs = {v: (g[q + 2 * v], g[q - 2 * v]) for v in range(1, n + 1)}
     ev = block("s+", uq, {v: net.add(a[0], b[0]) for v, (a, b) in vs.items()},
@@ -143,6 +135,25 @@ def _halves_2x(net, e0, rh, g, p, fsign, q, block, fold=(), split_f=False):
         Q[2 * rho] = _sign(ev[rho], (-1) ** rho)
         Q[2 * rho + 1] = _sign(od[rho], (-1) ** rho)
     return P, Q
+
+
+def cosine_2x(net, ep, em, g, q, block):
+    """The cosine half of length 2q (q odd) in the form 2 x q: the product
+    pairs of t and 2q - t added and subtracted, an inverse block of length q
+    (block(name, first, alpha, beta), names c+ and c-) on E_0 + F and the
+    sums for the even r, one on E_0 - F and the alternating differences for
+    the odd r."""
+    n = (q - 1) // 2
+    us = {u: (g[2 * u], g[2 * q - 2 * u]) for u in range(1, n + 1)}
+    ev = block("c+", ep, {u: net.add(a[0], b[0]) for u, (a, b) in us.items()},
+               {u: net.sub(a[1], b[1]) for u, (a, b) in us.items()})
+    od = block("c-", em, {u: _sign(net.sub(a[0], b[0]), (-1) ** u) for u, (a, b) in us.items()},
+               {u: _sign(net.add(a[1], b[1]), (-1) ** u) for u, (a, b) in us.items()})
+    P = {}
+    for rho in range(q):
+        P[2 * rho] = ev[rho]
+        P[(q + 2 * rho) % (2 * q)] = od[rho]
+    return P
 
 
 def halves29(net, e0, r14, g, p, m, fsign, site):

@@ -236,6 +236,35 @@ RADER[47] = dict(g=5, inv=0.021739130434782608, mid=0.1490359695739357,
                              21: (-0.2917498199755859, 0.061064911787258154),
                              22: (0.00763341572178016, -0.29797417987434865)}})
 
+# 53: the 53-point kernel, within 3.2e-16 of its formula; its halves run
+# 13-point transforms nested on the 26- and 13-point codelets' constants.
+RADER[53] = dict(g=2, inv=0.019230769230769232, mid=0.1400021132553946,
+                 kernel={1: {1: (0.11888864474491961, -0.2535110589592131),
+                             2: (0.24715000912420815, 0.13160258300584007),
+                             3: (0.27934484277921784, -0.019204834718356507),
+                             4: (0.049641770378907955, -0.27556861486307377),
+                             5: (-0.2666304705233231, -0.08550180730497196),
+                             6: (0.1850908570343479, -0.21010412063116712),
+                             7: (-0.2786708556034365, -0.027293242774612772),
+                             8: (0.025151133819088147, -0.2788723495284528),
+                             9: (-0.02027467783966687, -0.2792692326454941),
+                             10: (-0.1406019888233496, -0.2421434442697634),
+                             11: (0.15489151598012785, -0.23326162380743873),
+                             12: (0.20532068893261132, -0.19038324915848862),
+                             13: (-0.03883692555120075, 0.2772977823164762),
+                             14: (0.09172503255893447, 0.26455412539963863),
+                             15: (0.26033478141417454, 0.10309300873453635),
+                             16: (-0.27552946855879373, -0.04985858822323424),
+                             17: (0.27294272954157844, -0.0624870646958082),
+                             18: (0.25193814696017813, -0.12218648440059574),
+                             19: (-0.26661085340441354, -0.08556295758606959),
+                             20: (0.005568976607062903, -0.2799488406181661),
+                             21: (0.10175361370042747, 0.2608612063201609),
+                             22: (0.17875918651855413, -0.21551686731931224),
+                             23: (-0.2795810907749542, -0.01538767510029226),
+                             24: (0.04799540743714214, 0.27586012348443534),
+                             25: (0.08072191645791531, 0.26811627900458895)}})
+
 # 59: the pairs t = 1, 2, 3, 4, 14, 28, Re K_20 and Im K_24 as stated, the
 # others the doubles nearest their formulas; its halves are nested 29-point
 # transforms on the 29-point row's constants.
@@ -420,3 +449,16 @@ RADER_SPLIT_CORRECTED = {
 # Lengths whose backward codelet is not promised to mirror the forward one
 # bit for bit (their halves group a few sums apart per direction).
 RADER_MIRROR_INEXACT = {23, 29, 31, 43, 47, 59, 61}
+
+# 53: the stated counts.  Fused: every total is met, but additions and
+# subtractions trade places (as at 23, 29, 31, 41 and 61: which of the two a
+# sum is follows from the signs its values are carried with).  Its fused
+# codelets form the plain product of some kernel pairs from the other term
+# per direction, so they are not promised to mirror each other; the builds
+# without fused operations are.
+RADER_FUSED_COUNTS[53] = ((303, 256, 243, 349, 26, 2), {"add": 305, "sub": 254})
+RADER_PLAIN_COUNTS[53] = (908, 488, 26, 2)
+RADER_SPLIT_COUNTS[53] = ((454, 454), (454, 454))
+RADER_CORRECTED[(53, True)] = {"add": 296, "sub": 263}
+RADER_CORRECTED[(53, False)] = {"add": 298, "sub": 261}
+RADER_MIRROR_INEXACT_FUSED = {53}
