@@ -78,11 +78,13 @@ endfunction()
 _zeb_write_build_list_header()
 
 # The families' maps: "#define ZEB_<...>_BUILDS e0, e1, ..." in the parameter
-# headers dft/*/*_params.h name, per class, the build whose member serves it
+# headers dft/*/*_params.h, and in the descriptor core's dispatch rows for
+# the members it reaches, name per class the build whose member serves it
 # (service/build/build_map.h).  zeb_map_builds(<out-classes> <out-suffixes>
 # <map>) gives the builds a map names, which are the builds that compile the
 # family's per-build sources.
-file(GLOB ZEB_PARAM_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/dft/*/*_params.h)
+file(GLOB ZEB_PARAM_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/dft/*/*_params.h
+     ${PROJECT_SOURCE_DIR}/dfti/dispatch_rows.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZEB_PARAM_HEADERS})
 foreach(header IN LISTS ZEB_PARAM_HEADERS)
   file(STRINGS ${header} rows REGEX "^#define ZEB_[A-Z0-9_]+_BUILDS[ \t]")

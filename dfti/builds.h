@@ -6,6 +6,7 @@
 #define ZEB_DFTI_BUILDS_H
 
 #include "dfti/descriptor.h"
+#include "dfti/dispatch_rows.h"
 #include "service/build/build_list.h"
 
 #ifdef __cplusplus
@@ -36,12 +37,6 @@ extern "C" {
   void zeb_dft_destroy_descriptor_##b(dfti_descriptor* d);
 
 ZEB_FOR_EACH_BUILD(ZEB_DFT_DECLARE_DESCRIPTOR_BUILD)
-
-/* Commit-time dispatch points of the generic commit steps. */
-int32_t zeb_dft_descriptor_ctor_dispatch(dfti_descriptor** handle, int32_t precision,
-                                         int32_t domain, int32_t rank, const int64_t* lengths);
-int32_t zeb_dft_z1d_create_dispatch(dfti_descriptor** handle, int64_t length);
-int32_t zeb_dft_d1d_create_dispatch(dfti_descriptor** handle, int64_t length);
 
 #ifdef __cplusplus
 }

@@ -78,20 +78,6 @@ extern "C" [[noreturn]] void zeb_serv_dispatch_fatal(int cls);
   ZEB_DISPATCH_WITH_ROW_(ZEB_DISPATCH_CALL_ROW_, point, ZEB_DISPATCH_UNPAREN_ row)
 #define ZEB_DISPATCH_CALL_ROW_(point, ret, params) extern "C" ret point params;
 
-/* <base>_dispatch, calling base_<suffix> of the build the map gives for the
- * processor's class. */
-#define ZEB_DISPATCH_POINT_MAP(ret, base, params, args, ...) \
-  ZEB_DISPATCH_POINT_NAMED(ret, ZEB_CAT(base, _dispatch), base, params, args, __VA_ARGS__)
-/* The same for a point whose name is not its members' base name. */
-#define ZEB_DISPATCH_POINT_NAMED(ret, name, base, params, args, ...)        \
-  ZEB_FOR_EACH_CLASS(ZEB_DISPATCH_DECLARE_, ret, base, params, __VA_ARGS__) \
-  ZEB_DISPATCH_DEFINE_(ret, name, params, args,                             \
-                       ZEB_FOR_EACH_CLASS(ZEB_DISPATCH_MEMBER_, ret, base, params, __VA_ARGS__))
-
-/* The same with every class served by its own build. */
-#define ZEB_DISPATCH_POINT(ret, base, params, args) \
-  ZEB_DISPATCH_POINT_MAP(ret, base, params, args, ZEB_BUILD_SUFFIXES)
-
 /* <base>_dispatch with one target, declared by the caller, for every class. */
 #define ZEB_DISPATCH_POINT_TO(ret, base, params, args, target) \
   ZEB_DISPATCH_DEFINE_(ret, ZEB_CAT(base, _dispatch), params, args, ZEB_FOR_EACH_CLASS(ZEB_DISPATCH_SAME_, target))

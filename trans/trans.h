@@ -22,6 +22,7 @@
 
 #include <stdint.h>
 
+#include "dfti/dispatch_rows.h"
 #include "service/build/build_list.h"
 
 #ifdef __cplusplus
@@ -118,15 +119,6 @@ void zeb_trans_d_transpose_block_avx(uint64_t h, uint64_t cols, const double* a,
   void zeb_trans_zimatcopy_t_square_##b(uint64_t n, const double* alpha, double* ab, uint64_t lda); \
   void zeb_trans_zimatcopy_c_square_##b(uint64_t n, const double* alpha, double* ab);
 ZEB_FOR_EACH_BUILD(ZEB_TRANS_DECLARE)
-
-/* The dispatch rows of the descriptor core (dfti/dispatch_points.cpp): the
- * member of the processor's build. */
-void zeb_trans_matcopy_d_dispatch(char ordering, char op, uint64_t rows, uint64_t cols, double alpha,
-                                  const double* a, uint64_t lda, double* b, uint64_t ldb);
-void zeb_trans_matcopy_z_dispatch(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha,
-                                  const double* a, uint64_t lda, double* b, uint64_t ldb);
-void zeb_trans_zimatcopy_dispatch(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha,
-                                  double* ab, uint64_t lda, uint64_t ldb, int64_t threads);
 
 /* Transposes the n x n matrix at ab (leading dimension lda) in place in
  * 4 x 4 tiles, moving every value unchanged, on a team of `threads` threads

@@ -8,7 +8,7 @@
 
 #include "dft/parallel/par_region.h"
 #include "dft/parallel/par_split.h"
-#include "dfti/compute_dispatch.h"
+#include "dfti/dispatch_rows.h"
 #include "service/service.h"
 
 namespace {
