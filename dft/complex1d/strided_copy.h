@@ -5,8 +5,8 @@
 
 #include <stdint.h>
 
-#include "dft/complex1d/dispatch_rows.h"
-#include "service/build/build_list.h"
+#include "dft/complex1d/complex1d_params.h"
+#include "service/dispatch.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -6,8 +6,9 @@
 
 #include <stdint.h>
 
-#include "dft/parallel/dispatch_rows.h"
+#include "dft/parallel/parallel_params.h"
 #include "dfti/descriptor.h"
+#include "service/dispatch.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -8,32 +8,18 @@
  * and 1 the conjugate-even backward column worker, which moves its other
  * widths through the block movers.  The members are plain copies built
  * once for every processor; a build's column workers call the members its
- * maps name. */
+ * maps (realmd_params.h) name. */
 #ifndef ZEB_DFT_REALMD_COL_MOVES_H
 #define ZEB_DFT_REALMD_COL_MOVES_H
 
 #include <stdint.h>
 
 #include "dfti/descriptor.h"
-#include "service/build/build_map.h"
+#include "dft/realmd/realmd_params.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* The member each class's column workers call, by width (classes 0 to 5). */
-#define ZEB_RMD_COL_GATHER8_BUILDS  ssse3, ssse3, ssse3, sse42, sse42, avx2
-#define ZEB_RMD_COL_GATHER7_BUILDS  ssse3, ssse3, ssse3, ssse3, ssse3, avx2
-#define ZEB_RMD_COL_GATHER6_BUILDS  ssse3, ssse3, ssse3, ssse3, ssse3, avx2
-#define ZEB_RMD_COL_GATHER5_BUILDS  sse42, sse42, sse42, sse42, sse42, avx2
-#define ZEB_RMD_COL_SCATTER8_BUILDS ssse3, ssse3, ssse3, avx,   avx,   avx
-#define ZEB_RMD_COL_SCATTER7_BUILDS ssse3, ssse3, ssse3, avx2,  avx2,  avx2
-#define ZEB_RMD_COL_SCATTER6_BUILDS sse3,  sse3,  sse3,  avx2,  avx2,  avx2
-#define ZEB_RMD_COL_SCATTER5_BUILDS sse2,  sse2,  sse2,  avx,   avx,   avx
-#define ZEB_RMD_ZD_COL_GATHER2_BUILDS  ssse3, ssse3, ssse3, sse42, avx,   avx2
-#define ZEB_RMD_ZD_COL_SCATTER4_BUILDS ssse3, ssse3, ssse3, avx2,  avx2,  avx2
-#define ZEB_RMD_ZD_COL_SCATTER2_BUILDS sse3,  sse3,  sse3,  avx,   avx,   avx
-#define ZEB_RMD_ZD_COL_SCATTER1_BUILDS avx2,  avx2,  avx2,  avx2,  avx2,  avx2
 
 /* X(width, suffix) for every member the maps name. */
 #define ZEB_RMD_COL_GATHERS(X)                                                                             \

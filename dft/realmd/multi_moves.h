@@ -4,25 +4,17 @@
  * rows): row j element k = input[k stride + j]; scatter (output, &stride,
  * &elements, row pitch, rows): output[k stride + j] = row j element k.
  * Plain 64-bit copies, built once for every processor: the members are
- * the ones the maps name. */
+ * the ones the maps (realmd_params.h) name. */
 #ifndef ZEB_DFT_REALMD_MULTI_MOVES_H
 #define ZEB_DFT_REALMD_MULTI_MOVES_H
 
 #include <stdint.h>
 
-#include "service/build/build_map.h"
+#include "dft/realmd/realmd_params.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* The member each class's worker calls, by width (classes 0 to 5). */
-#define ZEB_RMD_MULTI_GATHER6_BUILDS  avx,   avx,   avx,   avx,   avx,   avx2
-#define ZEB_RMD_MULTI_GATHER7_BUILDS  ssse3, ssse3, ssse3, sse42, sse42, avx2
-#define ZEB_RMD_MULTI_GATHER8_BUILDS  sse2,  sse2,  sse2,  sse42, sse42, avx2
-#define ZEB_RMD_MULTI_SCATTER6_BUILDS ssse3, ssse3, ssse3, avx2,  avx2,  avx2
-#define ZEB_RMD_MULTI_SCATTER7_BUILDS ssse3, ssse3, ssse3, avx,   avx,   avx
-#define ZEB_RMD_MULTI_SCATTER8_BUILDS sse2,  sse2,  sse2,  sse42, sse42, sse42
 
 /* X(width, suffix) for every member the maps name. */
 #define ZEB_RMD_MULTI_GATHERS(X)                                                           \

@@ -10,9 +10,9 @@
 
 #include <stdint.h>
 
-#include "dft/realmd/dispatch_rows.h"
+#include "dft/realmd/realmd_params.h"
 #include "dfti/descriptor.h"
-#include "service/build/build_list.h"
+#include "service/dispatch.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -86,7 +86,7 @@ extern "C" {
                                          zeb_dft_kernel kernel, int64_t count, void* workspace);       \
   /* The same workers under the names their callers use: the 2-D        \
    * workers (= the planes above) and the unit-distance batches (= the    \
-   * blocks above); the range workers' names are rows of dispatch_rows.h. */                          \
+   * blocks above); the range workers' names are rows of realmd_params.h. */                         \
   int32_t zeb_dft_rmd_fwd_dz_##b(double* in, double* out, const int64_t* is0, const int64_t* is1,       \
                                  const int64_t* os0, const int64_t* os1, dfti_descriptor* d, void* workspace); \
   int32_t zeb_dft_rmd_bwd_zd_##b(double* in, double* out, const int64_t* is0, const int64_t* is1,       \
@@ -110,15 +110,12 @@ extern "C" {
                                             void* workspace);                                           \
   /* The block loop of the packed unit-distance batch on the caller's row \
    * buffer (pitch N + 2 doubles, 2^b rows); the distances are one double \
-   * on this path and not read.  Defined by the builds of the map below. */                            \
+   * on this path and not read.  Defined by the builds of its map (realmd_params.h). */                            \
   int32_t zeb_dft_rmd_d_multi_worker_##b(double* in, int64_t s_in, double* out, int64_t s_out,         \
                                          zeb_dft_kernel kernel, dfti_descriptor* d, int64_t count,      \
                                          int64_t in_distance, int64_t out_distance, int32_t direction,  \
                                          double* rows, int32_t block_order, void* workspace);
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_REALMD)
-
-/* The packed batch's block loop serving each class (sse2 ... avx2). */
-#define ZEB_RMD_D_MULTI_WORKER_BUILDS ssse3, ssse3, ssse3, sse42, avx, avx2
 
 /* The region bodies of the packed 2-D drivers (shared values by address,
  * after the runtime's two thread numbers and the requested team size):
