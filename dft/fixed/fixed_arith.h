@@ -93,10 +93,8 @@ inline pd in_register(pd z) {
 
 // a + sigma i b and a - sigma i b, sigma = +1 forward and -1 backward.  The
 // fused build's a - i b overwrites a, so it is made after a + i b in either
-// direction: made first, it found a still needed and the compiler copied a
-// into a spare register each time (a backward two-pass step carried nine
-// such copies more than a forward one, and forward pairs as many more than
-// backward ones).
+// direction: made first, it would find a still needed, and the compiler
+// would copy a into a spare register each time.
 template <bool Fwd>
 inline void plus_minus_si(pd a, pd b, pd* plus, pd* minus) {
   const pd sb = vec4::swap(b);

@@ -2,15 +2,15 @@
 // register, by the prime-factor split 96 = 3 x 32: length-3 transforms over
 // Good's input map, three split-radix length-32 transforms, and the output
 // map of the Chinese remainder theorem.  No twiddle table: the only constants
-// are broadcast cosines and sines, and the halves never exchange data.
+// are broadcast cosines and sines, and the halves never exchange data.  The
+// arithmetic is generated (fixed_butterflies.h); this file moves the data.
 #include <utility>
 
-#include "dft/fixed/fixed_arith.h"
+#include "dft/fixed/fixed_butterflies.h"
 #include "dft/fixed/fixed_kernels.h"
 #include "dft/support/stream_out.h"
 
 ZEB_BUILD_NS_BEGIN
-#include "dft/support/trig_constants.h"
 namespace fixed {
 namespace {
 
@@ -18,48 +18,6 @@ namespace {
 inline pd pair_load(const double* p, int64_t distance) {
   return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(p + distance), 1);
 }
-
-inline pd negate(pd z) { return vec4::flip(z, dup(-0.0)); }
-
-// z exp(-sigma i pi e / 16): quarter and half turns exactly, the eighth
-// turns by products with 1/sqrt(2) only, the others by the sine product of
-// the exchanged parts joined to the cosine product.
-template <int E, bool Fwd>
-pd turn(pd z) {
-  constexpr int e = E % 32;
-  if constexpr (e >= 16) {
-    return negate(turn<e - 16, Fwd>(z));
-  } else if constexpr (e >= 8) {
-    const pd w = turn<e - 8, Fwd>(z);
-    return Fwd ? times_minus_i(w) : times_i(w);
-  } else if constexpr (e == 0) {
-    return z;
-  } else if constexpr (e == 4) {
-    const pd iz = times_i(z);
-    return mul(dup(kSqrtHalf), Fwd ? sub(z, iz) : add(z, iz));
-  } else {
-    constexpr double cs[8] = {1.0,
-                              0.9807852804032304,
-                              0.9238795325112867,
-                              0.8314696123025452,
-                              kSqrtHalf,
-                              0.5555702330196022,
-                              0.3826834323650898,
-                              0.19509032201612828};
-    const pd c = dup(cs[e]), s = dup(cs[8 - e]);
-    const pd t = mul(vec4::swap(z), s);
-    return Fwd ? MA::msubadd(z, c, t) : MA::maddsub(z, c, t);
-  }
-}
-
-// Where a transform's outputs go: output K to a[K].
-struct ToArray {
-  pd* a;
-  template <int K>
-  void put(pd v) const {
-    a[K] = v;
-  }
-};
 
 // Where a transform's inputs come from: input I is a[I].
 struct FromArray {
@@ -70,93 +28,19 @@ struct FromArray {
   }
 };
 
-// The inputs of `In` from its input Off on.
-template <class In, int Off>
-struct Shifted {
-  In in;
-  template <int I>
-  pd at() const {
-    return in.template at<Off + I>();
-  }
-};
-
-// Output k = sum over q < L of in[q S] exp(-sigma 2 pi i q k / L), by
-// split-radix decimation in time: the half of even q, and the quarters of q
-// 1 and 3 mod 4 turned by w^k and w^3k.  The quarters come first; the half
-// then hands its outputs K and K + L / 4, which it makes one after the other
-// (see one() below), straight to their combine, so that fewer values wait
-// at once than the registers hold.
-template <int L, int S, bool Fwd>
-struct SplitRadix {
-  template <class In, class Out>
-  static void run(const In& in, const Out& out) {
-    pd p[L / 4], q[L / 4], held[L / 4];
-    SplitRadix<L / 4, 4 * S, Fwd>::run(Shifted<In, S>{in}, ToArray{p});
-    SplitRadix<L / 4, 4 * S, Fwd>::run(Shifted<In, 3 * S>{in}, ToArray{q});
-    SplitRadix<L / 2, 2 * S, Fwd>::run(in, Combine<Out>{p, q, held, &out});
-  }
-
- private:
-  // Output J of the half: J < L / 4 waits for J + L / 4, which completes
-  // the combine of J.
-  template <class Out>
-  struct Combine {
-    const pd* p;
-    const pd* q;
-    pd* held;
-    const Out* out;
-    template <int J>
-    void put(pd v) const {
-      if constexpr (J < L / 4)
-        held[J] = v;
-      else
-        one<J - L / 4>(held[J - L / 4], v, p, q, *out);
-    }
-  };
-
-  template <int K, class Out>
-  static void one(pd u, pd u4, const pd* p, const pd* q, const Out& out) {
-    const pd wp = turn<K * 32 / L, Fwd>(p[K]), wq = turn<3 * K * 32 / L, Fwd>(q[K]);
-    const pd s = add(wp, wq), d = sub(wp, wq);
-    out.template put<K>(add(u, s));
-    out.template put<K + L / 2>(sub(u, s));
-    pd plus, minus;
-    plus_minus_si<Fwd>(u4, d, &plus, &minus);
-    out.template put<K + L / 4>(minus);
-    out.template put<K + 3 * L / 4>(plus);
-  }
-};
-
-template <int S, bool Fwd>
-struct SplitRadix<2, S, Fwd> {
-  template <class In, class Out>
-  static void run(const In& in, const Out& out) {
-    const pd a = in.template at<0>(), b = in.template at<S>();
-    out.template put<0>(add(a, b));
-    out.template put<1>(sub(a, b));
-  }
-};
-
-template <int S, bool Fwd>
-struct SplitRadix<1, S, Fwd> {
-  template <class In, class Out>
-  static void run(const In& in, const Out& out) {
-    out.template put<0>(in.template at<0>());
-  }
-};
-
 // The length-3 step of column q: elements 3q, 3q + 32 and 3q + 64 (mod 96).
 // Rows 1 and 2 go to y, row 0 is returned.
 template <int Q, bool Fwd>
 pd three(const double* in, int64_t in_distance, pd (&y)[3][32]) {
-  const pd a = pair_load(in + 2 * (3 * Q), in_distance);
-  const pd b = pair_load(in + 2 * ((3 * Q + 32) % 96), in_distance);
-  const pd c = pair_load(in + 2 * ((3 * Q + 64) % 96), in_distance);
-  const pd s = add(b, c);
-  const pd m = MA::nmadd(dup(0.5), s, a), d = mul(dup(kSqrt3Half), sub(b, c));
-  const pd y0 = add(a, s);
-  plus_minus_si<Fwd>(m, d, &y[2][Q], &y[1][Q]);
-  return y0;
+  pd row0;
+  Butterfly<3>::run<Fwd>([&](int r) { return pair_load(in + 2 * ((3 * Q + 32 * r) % 96), in_distance); },
+                         [&](int k, pd v) {
+                           if (k == 0)
+                             row0 = v;
+                           else
+                             y[k][Q] = v;
+                         });
+  return row0;
 }
 
 // Row 0 straight from the loaded inputs: its input q comes from the
@@ -182,8 +66,7 @@ inline void fetch_line(const double* ahead, int64_t distance, int j) {
 }
 
 // The 3 KiB of the pair at `ahead` asked into the cache with hint H, a line
-// of each transform per step from the two transforms' starts, the
-// addresses stepped rather than formed anew for each line.
+// of each transform per step.
 template <int H>
 inline void fetch_pair(const double* ahead, int64_t distance) {
   const char* next = reinterpret_cast<const char*>(ahead);
@@ -225,23 +108,19 @@ struct ToStage {
 };
 
 // One pair: all 96 elements of both transforms are loaded before the first
-// result is stored, so the output may be the input.  Once they are in, the
-// pair at `ahead` is fetched into the cache, a line beside every second
-// result: a batch that streams from memory would otherwise wait for every
-// pair's inputs with no work to cover it, and fetches asked for in one
-// burst fill the processor's queue of misses and hold up the loads behind
-// them.
-// Everything is inlined into the one body (flatten): with a row's transform
-// left out of line, its arguments and results pass through the stack.
+// result is stored, so the output may be the input.  The pair at `ahead` is
+// fetched a line beside every second result, so that its misses overlap the
+// work instead of queueing in one burst.  Everything is inlined into the one
+// body (flatten), so no row's values pass through the stack.
 template <bool Fwd, int... Q>
 __attribute__((flatten)) void pair(const double* in, int64_t in_distance, double* out, int64_t out_distance,
                                    const double* ahead, const double* out_ahead, std::integer_sequence<int, Q...>) {
   pd y[3][32];
   ((y[0][Q] = three<Q, Fwd>(in, in_distance, y)), ...);
   if (out_ahead) fetch_pair<_MM_HINT_T0>(out_ahead, out_distance);
-  SplitRadix<32, 1, Fwd>::run(FromArray{y[0]}, ToOutput<0>{out, out_distance, ahead, in_distance});
-  SplitRadix<32, 1, Fwd>::run(FromArray{y[1]}, ToOutput<1>{out, out_distance, ahead, in_distance});
-  SplitRadix<32, 1, Fwd>::run(FromArray{y[2]}, ToOutput<2>{out, out_distance, ahead, in_distance});
+  SplitRadix32<Fwd>::run(FromArray{y[0]}, ToOutput<0>{out, out_distance, ahead, in_distance});
+  SplitRadix32<Fwd>::run(FromArray{y[1]}, ToOutput<1>{out, out_distance, ahead, in_distance});
+  SplitRadix32<Fwd>::run(FromArray{y[2]}, ToOutput<2>{out, out_distance, ahead, in_distance});
 }
 
 template <bool Fwd>
@@ -268,25 +147,22 @@ inline void stream_out(const pd* stage, double* out, int64_t out_distance, int k
 }
 
 // Streaming (out of place, output far larger than the caches): the results
-// gather in `stage` and leave in address order while the next pair is made,
-// a third after its first row and the rest after its second.  Written in
-// place from the combines, every output line would be read from memory
-// before it is overwritten, and left in one burst after the pair the stores
-// would wait on the write-combining buffers with no work beside them.  The
-// input of the pair after next, read only once, is asked for with the hint
-// that keeps it out of the outer caches, spread over the stores for the
-// same reason as above.  Row 0 takes its inputs from the length-3 steps as
-// they are made rather than through the stack.
+// gather in `stage` and leave in address order by whole-line stores while
+// the next pair is made, a third after its first row and the rest after its
+// second, so that no output line is read before it is written and the
+// stores have work beside them.  The input of the pair after next is read
+// only once: it is asked for with the hint that keeps it out of the outer
+// caches.
 template <bool Fwd>
 __attribute__((flatten)) void pair_streamed(const double* in, int64_t in_distance, pd* stage, const pd* prev,
                                             double* prev_out, int64_t out_distance, const double* ahead) {
   pd y[3][32];
-  SplitRadix<32, 1, Fwd>::run(FromThree<Fwd>{in, in_distance, y}, ToStage<0>{stage});
+  SplitRadix32<Fwd>::run(FromThree<Fwd>{in, in_distance, y}, ToStage<0>{stage});
   if (!prev) fetch_pair<_MM_HINT_NTA>(ahead, in_distance);
   if (prev) stream_out(prev, prev_out, out_distance, 0, 32, ahead, in_distance);
-  SplitRadix<32, 1, Fwd>::run(FromArray{y[1]}, ToStage<1>{stage});
+  SplitRadix32<Fwd>::run(FromArray{y[1]}, ToStage<1>{stage});
   if (prev) stream_out(prev, prev_out, out_distance, 32, 96, ahead, in_distance);
-  SplitRadix<32, 1, Fwd>::run(FromArray{y[2]}, ToStage<2>{stage});
+  SplitRadix32<Fwd>::run(FromArray{y[2]}, ToStage<2>{stage});
 }
 
 template <bool Fwd>

@@ -1,12 +1,13 @@
 // The two-pass transforms of lengths 96 = 8 x 12 and 168 = 12 x 14, one
 // sequence at a time through a scratch array: pass 1 transforms the N2
 // columns of length N1 two at a time, pass 2 turns them by the twiddle table
-// and transforms the N1 rows of length N2 two at a time.  Pass 1 reads the
+// and transforms the N1 rows of length N2 two at a time, both by the
+// generated butterflies (fixed_butterflies.h).  Pass 1 reads the
 // whole input before pass 2 writes, so the output may be the input.
 #include <type_traits>
 
 #include "dft/fixed/fixed_kernels.h"
-#include "dft/fixed/two_pass_butterflies.h"
+#include "dft/fixed/fixed_butterflies.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace fixed {

@@ -51,6 +51,9 @@ ComplexGraph -- complex values (re, im); the same operations part by part:
 PairGraph -- two complex values per 256-bit register; see its docstring.
 QuadGraph -- four complex values per pair of 256-bit registers (real parts in
     one, imaginary parts in the other), for split data; see its docstring.
+StreamGraph -- two complex values per 256-bit register in program order, with
+    fused multiply-adds, direction-dependent steps and outputs handed on as
+    they are made; see its docstring.
 """
 
 import struct
@@ -571,3 +574,164 @@ class QuadGraph(ComplexGraph):
             stores.append("vec4::stu(or_ + %d, %s);" % (kk, part[a][0]))
             stores.append("vec4::stu(oi + %d, %s);" % (kk, part[a][1]))
         return "".join(indent + line + "\n" for line in head + loads + lines + stores)
+
+
+def _fma(a, b, c):
+    """a b + c rounded once."""
+    from fractions import Fraction
+    return float(Fraction(a) * Fraction(b) + Fraction(c))
+
+
+class StreamGraph:
+    """Straight-line arithmetic of the fixed-length kernels (the vocabulary of
+    dft/fixed/fixed_arith.h), kept in the order the recipe gives it: an input
+    is read where the recipe first needs it and an output handed on as soon
+    as it is made, so the caller's adapters decide where values come from and
+    go, and no more values stay live than the recipe needs.  Nothing is
+    shared or reordered.  A value is one complex number (both halves of a
+    register do the same).
+        g.const(c)            dup(c), one register per distinct c
+        g.input(i)            input i; g.output(k, a) hands a on as output k
+        g.add, g.sub, g.mul   part by part; g.add_m: the sum on the multiplier
+                              of the fused build (a 1 + b, the same bits)
+        g.madd(a, b, c), g.msub, g.nmadd
+                              a b + c, a b - c, c - a b: one rounding where the
+                              build fuses, the rounded product first elsewhere
+        g.maddsub(a, b, c), g.msubadd
+                              (a b - c, a b + c) and (a b + c, a b - c) by part
+        g.swap(a), g.times_i(a), g.times_minus_i(a), g.negate(a)   exact
+        g.turn_i(a)           -sigma i a (sigma = +1 forward, -1 backward)
+        g.sub_fwd(a, b)       a - sigma b
+        g.turn_fused(a, b, c) msubadd forward, maddsub backward
+        g.pm(a, b)            -> (a + sigma i b, a - sigma i b), one step
+        g.emit(read, write)   C++ lines; read % i an input, write % (k, name)
+        g.evaluate(x, fwd, fused) -> {k: (re, im)} in Python's doubles
+        g.counts()            -> {"add": .., "mul": .., "fma": ..}
+    """
+
+    _CALLS = {"add": "add", "sub": "sub", "mul": "mul", "add_m": "add_m", "madd": "MA::madd",
+              "msub": "MA::msub", "nmadd": "MA::nmadd", "maddsub": "MA::maddsub", "msubadd": "MA::msubadd",
+              "swap": "vec4::swap", "times_i": "times_i", "times_minus_i": "times_minus_i"}
+
+    def __init__(self):
+        self.ops = []
+        self.consts = {}
+
+    def _op(self, *op):
+        self.ops.append(op)
+        return len(self.ops) - 1
+
+    def const(self, c):
+        c = float(c)
+        if c not in self.consts:
+            self.consts[c] = self._op("const", c)
+        return self.consts[c]
+
+    def input(self, i):
+        return self._op("in", i)
+
+    def output(self, k, a):
+        self.ops.append(("out", k, a))
+
+    def pm(self, a, b):
+        n = self._op("pm", a, b)
+        return n, self._op("pm_minus", n)
+
+    def __getattr__(self, kind):
+        if kind in self._CALLS or kind in ("negate", "turn_i", "sub_fwd", "turn_fused"):
+            return lambda *args: self._op(kind, *args)
+        raise AttributeError(kind)
+
+    def counts(self):
+        c = {"add": 0, "mul": 0, "fma": 0}
+        for op in self.ops:
+            if op[0] in ("add", "sub", "add_m", "sub_fwd", "pm"):
+                c["add"] += 2 if op[0] == "pm" else 1
+            elif op[0] == "mul":
+                c["mul"] += 1
+            elif op[0] in ("madd", "msub", "nmadd", "maddsub", "msubadd", "turn_fused"):
+                c["fma"] += 1
+        return c
+
+    def emit(self, read, write, indent="  "):
+        name = lambda n: "v%d" % n
+        lines = []
+        for n, op in enumerate(self.ops):
+            kind, args = op[0], [name(a) for a in op[1:]]
+            if kind == "const":
+                expr = "dup(%s)" % c_double(op[1])
+            elif kind == "in":
+                expr = read % op[1]
+            elif kind == "out":
+                lines.append(write % (op[1], name(op[2])))
+                continue
+            elif kind == "pm":
+                lines.append("pd %s, %s;" % (name(n), name(n + 1)))
+                lines.append("plus_minus_si<Fwd>(%s, %s, &%s, &%s);" % (args[0], args[1], name(n), name(n + 1)))
+                continue
+            elif kind == "pm_minus":
+                continue
+            elif kind == "negate":
+                expr = "vec4::flip(%s, dup(-0.0))" % args[0]
+            elif kind == "turn_i":
+                expr = "Fwd ? times_minus_i(%s) : times_i(%s)" % (args[0], args[0])
+            elif kind == "sub_fwd":
+                expr = "Fwd ? sub(%s) : add(%s)" % ((", ".join(args),) * 2)
+            elif kind == "turn_fused":
+                expr = "Fwd ? MA::msubadd(%s) : MA::maddsub(%s)" % ((", ".join(args),) * 2)
+            else:
+                expr = "%s(%s)" % (self._CALLS[kind], ", ".join(args))
+            lines.append("const pd %s = %s;" % (name(n), expr))
+        return "".join(indent + line + "\n" for line in lines)
+
+    def evaluate(self, x, fwd, fused):
+        mul_add = _fma if fused else (lambda a, b, c: a * b + c)
+        val, out = [], {}
+        sigma = 1 if fwd else -1
+        for op in self.ops:
+            kind = op[0]
+            a, b, c = (val[v] if isinstance(v, int) and kind not in ("in", "out") else None
+                       for v in (list(op[1:]) + [None] * 3)[:3])
+            if kind == "const":
+                r = (op[1], op[1])
+            elif kind == "in":
+                r = (x[op[1]].real, x[op[1]].imag)
+            elif kind == "out":
+                out[op[1]] = val[op[2]]
+                r = None
+            elif kind in ("add", "add_m"):
+                r = (a[0] + b[0], a[1] + b[1])
+            elif kind == "sub":
+                r = (a[0] - b[0], a[1] - b[1])
+            elif kind == "mul":
+                r = (a[0] * b[0], a[1] * b[1])
+            elif kind == "madd":
+                r = tuple(mul_add(a[t], b[t], c[t]) for t in range(2))
+            elif kind == "msub":
+                r = tuple(mul_add(a[t], b[t], -c[t]) for t in range(2))
+            elif kind == "nmadd":
+                r = tuple(mul_add(-a[t], b[t], c[t]) for t in range(2))
+            elif kind in ("maddsub", "msubadd", "turn_fused"):
+                odd_minus = kind == "msubadd" or (kind == "turn_fused" and fwd)
+                s = (1, -1) if odd_minus else (-1, 1)
+                r = tuple(mul_add(a[t], b[t], s[t] * c[t]) for t in range(2))
+            elif kind == "swap":
+                r = (a[1], a[0])
+            elif kind == "times_i" or (kind == "turn_i" and not fwd):
+                r = (-a[1], a[0])
+            elif kind in ("times_minus_i", "turn_i"):
+                r = (a[1], -a[0])
+            elif kind == "negate":
+                r = (-a[0], -a[1])
+            elif kind == "sub_fwd":
+                r = (a[0] - b[0], a[1] - b[1]) if fwd else (a[0] + b[0], a[1] + b[1])
+            elif kind == "pm":  # a + sigma i b, then a - sigma i b
+                r = (a[0] - sigma * b[1], a[1] + sigma * b[0])
+                val.append(r)
+                r = (a[0] + sigma * b[1], a[1] - sigma * b[0])
+            elif kind == "pm_minus":
+                continue
+            else:
+                raise SystemExit("operation %s has no Python form" % kind)
+            val.append(r)
+        return out
