@@ -40,7 +40,11 @@
 #define ZEB_REAL_BATCH_ARGS (d, in, out, count, work)
 
 #define ZEB_DFTI_DISPATCH(X)                                                                                     \
-  /* The per-build constructors and create functions. */                                                        \
+  /* The constructor makes a descriptor with the build's defaults, method                                     \
+   * table and threading record, lengths innermost first, and answers 0, 1                                     \
+   * (no memory) or 2 (a zero length); the create functions make                                                \
+   * double-precision 1-D descriptors with the build's complex or real                                         \
+   * candidate list. */                                                                                         \
   X(int32_t, zeb_dft_descriptor_ctor,                                                                           \
     (dfti_descriptor** handle, int32_t precision, int32_t domain, int32_t rank, const int64_t* lengths),      \
     (handle, precision, domain, rank, lengths), (zeb_dft_descriptor_ctor_dispatch), ZEB_BUILD_SUFFIXES)          \

@@ -34,12 +34,10 @@ extern "C" {
 typedef void (*zeb_trans_square_rows_fn)(double* p, double* q, uint64_t lda, uint64_t count);
 
 /* The kernels take (rows, cols, alpha, a, lda, stridea, b, ldb, strideb) in
- * row-major terms, with element strides inside a row. */
+ * row-major terms, with element strides inside a row.  The matrix copies
+ * and the in-place copy are dispatch rows: dfti/dispatch_rows.h declares
+ * every build's member. */
 #define ZEB_TRANS_DECLARE(b)                                                                              \
-  void zeb_trans_matcopy_d_##b(char ordering, char op, uint64_t rows, uint64_t cols, double alpha,        \
-                               const double* a, uint64_t lda, double* dst, uint64_t ldb);                 \
-  void zeb_trans_matcopy_z_##b(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha, \
-                               const double* a, uint64_t lda, double* dst, uint64_t ldb);                 \
   void zeb_trans_d_copy_##b(uint64_t rows, uint64_t cols, double alpha, const double* a, uint64_t lda,    \
                             uint64_t stridea, double* dst, uint64_t ldb, uint64_t strideb);               \
   void zeb_trans_d_transpose_##b(uint64_t rows, uint64_t cols, double alpha, const double* a,             \
@@ -56,8 +54,6 @@ typedef void (*zeb_trans_square_rows_fn)(double* p, double* q, uint64_t lda, uin
   void zeb_trans_z_conj_transpose_##b(uint64_t rows, uint64_t cols, const double* alpha,                  \
                                       const double* a, uint64_t lda, uint64_t stridea, double* dst,       \
                                       uint64_t ldb, uint64_t strideb);                                    \
-  void zeb_trans_zimatcopy_##b(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha,  \
-                               double* ab, uint64_t lda, uint64_t ldb, int64_t threads);                  \
   void zeb_trans_zimatcopy_square_t_rows_##b(double* p, double* q, uint64_t lda, uint64_t count);       \
   ZEB_TRANS_DECLARE_ZIMATCOPY_BODIES(b)                                                                   \
   void zeb_trans_d_transpose_leaf_##b(uint64_t rows, uint64_t cols, double alpha, const double* a,         \

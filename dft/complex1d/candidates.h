@@ -67,10 +67,7 @@ typedef struct zeb_dft_z1d_fixed_state {
   extern const zeb_dft_commit_candidate zeb_dft_z1d_generic_candidate_record_##b;                      \
   int32_t zeb_dft_z1d_plan_commit_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);       \
   int32_t zeb_dft_z1d_bluestein_commit_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);  \
-  int32_t zeb_dft_z1d_bluestein_release_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d); \
-  int32_t zeb_dft_z1d_create_##b(dfti_descriptor** handle, int64_t length);                            \
-  int32_t zeb_dft_descriptor_ctor_##b(dfti_descriptor** handle, int32_t precision, int32_t domain,     \
-                                      int32_t rank, const int64_t* lengths);
+  int32_t zeb_dft_z1d_bluestein_release_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
 ZEB_FOR_EACH_BUILD(ZEB_CANDIDATES_DECLARE)
 
 /* The length-96 and length-168 candidates, in the 256-bit builds only: the
