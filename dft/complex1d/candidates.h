@@ -3,6 +3,7 @@
 #define ZEB_DFT_COMPLEX1D_CANDIDATES_H
 
 #include "dft/complex1d/z1d.h"
+#include "dft/fixed/fixed_params.h"
 #include "dft/primitive/prim.h"
 
 #ifdef __cplusplus
@@ -86,8 +87,7 @@ ZEB_FOR_EACH_BUILD(ZEB_CANDIDATES_DECLARE)
   int32_t zeb_dft_z1d_n168_release_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);     \
   ZEB_FIXED_ENTRIES_DECLARE(n96, b)                                                                  \
   ZEB_FIXED_ENTRIES_DECLARE(n168, b)
-ZEB_FIXED_CANDIDATES_DECLARE(avx)
-ZEB_FIXED_CANDIDATES_DECLARE(avx2)
+ZEB_MAP_EACH_SUFFIX(ZEB_FIXED_CANDIDATES_DECLARE, ZEB_FIXED_BUILDS)
 
 /* The Bluestein candidates' row describe (both domains share the state). */
 struct zeb_dft_algorithm;

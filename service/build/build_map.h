@@ -63,6 +63,10 @@
   ZEB_AND(first, ZEB_AND(ZEB_BUILDS_DIFFER(entry, none), ZEB_BUILDS_DIFFER(entry, baseline)))
 #define ZEB_MAP_APPLY_(m, ...) m(__VA_ARGS__)
 #define ZEB_MAP_SKIP_(...)
+/* X(suffix) for the same builds.  X may not itself expand
+ * ZEB_FOR_EACH_CLASS. */
+#define ZEB_MAP_EACH_SUFFIX(X, ...) ZEB_MAP_EACH_BUILD(ZEB_MAP_CALL_, X, __VA_ARGS__)
+#define ZEB_MAP_CALL_(X, suffix) X(suffix)
 
 /* For registration tables, one element per class (use with
  * ZEB_FOR_EACH_CLASS): the address of the member serving class k, or a null
