@@ -24,20 +24,19 @@ bool holds(const zeb_dft_algorithm& row, int32_t k, zeb_dft_kernel f) {
 }
 
 // The first row of the slot, in family order, for which match(row, k) holds
-// at some class k; rows that defer are asked only when no other row answers.
+// at some class k.
 template <class Match>
 const zeb_dft_algorithm* find(int32_t slot, int32_t* cls, Match match) {
-  for (int pass = 0; pass < 2; ++pass)
-    for (const zeb_dft_family* family : kFamilies)
-      for (int32_t i = 0; i < family->row_count; ++i) {
-        const zeb_dft_algorithm& row = family->rows[i];
-        if (row.slot != slot || (row.defers != 0) != (pass == 1)) continue;
-        for (int32_t k = 0; k < ZEB_BUILD_COUNT; ++k)
-          if (match(row, k)) {
-            if (cls) *cls = k;
-            return &row;
-          }
-      }
+  for (const zeb_dft_family* family : kFamilies)
+    for (int32_t i = 0; i < family->row_count; ++i) {
+      const zeb_dft_algorithm& row = family->rows[i];
+      if (row.slot != slot) continue;
+      for (int32_t k = 0; k < ZEB_BUILD_COUNT; ++k)
+        if (match(row, k)) {
+          if (cls) *cls = k;
+          return &row;
+        }
+    }
   return nullptr;
 }
 

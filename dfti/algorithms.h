@@ -49,10 +49,6 @@ struct zeb_dft_algorithm {
   /* The candidate joins its class's candidate list, which the family makes
    * from its rows in their order. */
   int32_t listed = 0;
-  /* The row's table slots may hold other rows' kernels (a codelet table
-   * falls back to the generic kernel where it has no codelet): a pointer that
-   * another row holds too belongs to that row. */
-  int32_t defers = 0;
   /* Per class, null where the class has none: the candidate record, or the
    * forward kernel, or a table of table_length forward kernels. */
   const zeb_dft_commit_candidate* candidate[ZEB_BUILD_COUNT] = {};

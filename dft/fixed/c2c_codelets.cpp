@@ -1,8 +1,6 @@
-// The codelet tables of lengths 2 to 64 and the codelets' batch loops.
-// Every codelet slot starts as the build's generic node kernel, which
-// computes the same transform through the node's plan object, and every
-// batch slot as null; the generated members of this build
-// (dft/fixed/c2c_members.h) then take their slots.
+// The codelet tables of lengths 2 to 64 and the codelets' batch loops, filled
+// from the generated members of this build (dft/fixed/c2c_members.h); a
+// length without a member stops the build.
 #include "dft/fixed/c2c_codelets.h"
 
 #include "dft/fixed/c2c_members.h"
@@ -16,9 +14,23 @@ ZEB_C2C_THIS_BUILD(ZEB_C2C_DECLARE_MEMBER)
 
 ZEB_BUILD_NS_BEGIN
 namespace {
+// Checked on the lengths, since a member's address is no constant
+// expression where the library keeps default visibility.
+#define ZEB_C2C_LENGTH(b, n, mirror, recipe) n,
+constexpr int kLengths[] = {ZEB_C2C_THIS_BUILD(ZEB_C2C_LENGTH) 0};
+#undef ZEB_C2C_LENGTH
+constexpr bool every_length_has_a_member() {
+  for (int n = 2; n <= 64; ++n) {
+    bool found = false;
+    for (int m : kLengths) found = found || m == n;
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(every_length_has_a_member(), "a length of 2 to 64 has no generated codelet in this build");
+
 constexpr zeb_dft_c2c_codelet_table table(bool forward) {
   zeb_dft_c2c_codelet_table t{};
-  for (int s = 0; s < 63; ++s) t.entry[s] = forward ? ZEB_SFX(zeb_dft_z1d_generic_fwd) : ZEB_SFX(zeb_dft_z1d_generic_bwd);
 #define ZEB_C2C_SLOT(b, n, mirror, recipe) \
   t.entry[n - 2] = forward ? zeb_dft_c2c_codelet_n##n##_fwd_##b : zeb_dft_c2c_codelet_n##n##_bwd_##b;
   ZEB_C2C_THIS_BUILD(ZEB_C2C_SLOT)

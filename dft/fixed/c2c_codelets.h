@@ -1,8 +1,7 @@
 /* Whole-transform codelets of lengths 2 to 64, one forward and one backward
  * table per build: slot N - 2 computes one transform of length N in natural
  * order, scaled by the node's scale of its direction, and a null word closes
- * the table.  A slot whose length has no codelet in its build holds the
- * build's generic node kernel of the same direction. */
+ * the table. */
 #ifndef ZEB_DFT_FIXED_C2C_CODELETS_H
 #define ZEB_DFT_FIXED_C2C_CODELETS_H
 
@@ -23,8 +22,7 @@ typedef struct zeb_dft_c2c_codelet_table {
  * steps of in_step and out_step doubles, with scale 1.0, every vector on a
  * 16-byte boundary (the caller checks); the same bits as one codelet call per
  * transform.  The stores are the codelet's own: stream is not used.  Slot
- * N - 2 as in the codelet tables, null where the slot holds the generic
- * kernel. */
+ * N - 2 as in the codelet tables. */
 typedef void (*zeb_dft_c2c_batch)(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step,
                                   int32_t stream);
 typedef struct zeb_dft_c2c_batch_table {

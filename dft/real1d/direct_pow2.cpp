@@ -1,14 +1,13 @@
 // Direct node kernels of the SSE builds for the power-of-two lengths 2 to 64:
 // one straight-line transform per direction that reads its input, writes the
 // node's packed format directly and applies the node's scale.  No workspace,
-// no tables; input and output may be the same array.
-#include <emmintrin.h>
-
+// no tables; input and output may be the same array.  The transforms are
+// generated (pow2_small.h, from tools/codegen/real_pow2_small.py).
 #include <cstdint>
 
-#include "dft/pow2/cos_pi32.h"
 #include "dft/real1d/d1d.h"
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 
 ZEB_BUILD_NS_BEGIN
 #include "dft/real1d/pow2_small.h"
@@ -39,9 +38,9 @@ int32_t forward(void* in, void* out, dfti_descriptor* node) {
   double* y = static_cast<double*>(out);
   Layout l = layout_of(format_of(node), N);
   if (l.pairs == 1)
-    pow2_small::forward_half<N, 1>(x, pow2_small::Packed<1>{y, l.nyquist});
+    Pow2Small<N>::template forward<1>(x, y, l.nyquist);
   else
-    pow2_small::forward_half<N, 1>(x, pow2_small::Packed<2>{y, l.nyquist});
+    Pow2Small<N>::template forward<2>(x, y, l.nyquist);
   int count = N;
   if (l.complex_pairs) {
     y[1] = 0.0;
@@ -61,9 +60,9 @@ int32_t backward(void* in, void* out, dfti_descriptor* node) {
   Layout l = layout_of(format, N);
   double* y = static_cast<double*>(out);
   if (l.pairs == 1)
-    pow2_small::backward_half<N, 1>(pow2_small::Packed<1>{x, l.nyquist}, y);
+    Pow2Small<N>::template backward<1>(x, y, l.nyquist);
   else
-    pow2_small::backward_half<N, 1>(pow2_small::Packed<2>{x, l.nyquist}, y);
+    Pow2Small<N>::template backward<2>(x, y, l.nyquist);
   // In place with a complex-pairs format the two doubles behind the result
   // belong to the row and are scaled with it.
   int count = (l.complex_pairs && node->placement == DFTI_IN_PLACE_MODE) ? N + 2 : N;

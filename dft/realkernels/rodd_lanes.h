@@ -4,14 +4,17 @@
  * type whose lanes are independent columns.  One policy holds one column in
  * doubles; the other W adjacent columns in a vector of W doubles (4 with
  * AVX, 2 otherwise), the bins' real and imaginary parts parted from their
- * interleaved storage and the twiddle rows transposed.  Both run the same
- * scalar operations per column, so they give the same bits. */
+ * interleaved storage and the twiddle rows transposed, by the moves of
+ * service/build/vec128.h and vec256.h.  Both run the same scalar operations
+ * per column, so they give the same bits. */
 #ifndef ZEB_DFT_REALKERNELS_RODD_LANES_H
 #define ZEB_DFT_REALKERNELS_RODD_LANES_H
 
 #include <stdint.h>
 
 #include "service/build/build.h"
+#include "service/build/vec128.h"
+#include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace rodd {
@@ -29,67 +32,59 @@ struct OneLane {
   }
 };
 
+// The lane type is the build's widest register of doubles, whose GNU vector
+// arithmetic (+, -, * by a double) the butterflies use; the moves are the
+// vocabulary's.  Only the AVX builds have 4-double registers (vec4::pd is a
+// pair of halves without that arithmetic elsewhere), hence the one #ifdef.
 struct Lanes {
 #ifdef __AVX__
   static constexpr int W = 4;
-#else
-  static constexpr int W = 2;
-#endif
-  typedef double L __attribute__((vector_size(8 * W)));
-  typedef long long Mask __attribute__((vector_size(8 * W)));
-  typedef double U __attribute__((vector_size(8 * W), aligned(8), may_alias));
-
-  static L ld(const double* p) { return *(const U*)p; }
-  static void st(double* p, L v) { *(U*)p = v; }
-#ifdef __AVX__
+  typedef vec4::pd L;
   // lanes' bins at p, p + 2, ..
   static void load_up(const double* p, L& re, L& im) {
-    const L a = ld(p), b = ld(p + W);
-    re = __builtin_shuffle(a, b, Mask{0, 2, 4, 6}), im = __builtin_shuffle(a, b, Mask{1, 3, 5, 7});
+    const L a = vec4::ldu(p), b = vec4::ldu(p + W);
+    const L lo = vec4::lows(a, b), hi = vec4::highs(a, b);
+    re = vec4::evens(lo, hi), im = vec4::odds(lo, hi);
   }
   static void store_up(double* p, L re, L im) {
-    st(p, __builtin_shuffle(re, im, Mask{0, 4, 1, 5})), st(p + W, __builtin_shuffle(re, im, Mask{2, 6, 3, 7}));
+    const L e = vec4::evens(re, im), o = vec4::odds(re, im);
+    vec4::stu(p, vec4::lows(e, o)), vec4::stu(p + W, vec4::highs(e, o));
   }
   // lanes' bins at p, p - 2, ..
   static void load_down(const double* p, L& re, L& im) {
-    const L a = ld(p - 2 * W + 2), b = ld(p - W + 2);
-    re = __builtin_shuffle(a, b, Mask{6, 4, 2, 0}), im = __builtin_shuffle(a, b, Mask{7, 5, 3, 1});
+    const L a = vec4::ldu(p - 2 * W + 2), b = vec4::ldu(p - W + 2);
+    const L hi = vec4::highs(b, a), lo = vec4::lows(b, a);
+    re = vec4::evens(hi, lo), im = vec4::odds(hi, lo);
   }
   static void store_down(double* p, L re, L im) {
-    st(p - 2 * W + 2, __builtin_shuffle(re, im, Mask{3, 7, 2, 6}));
-    st(p - W + 2, __builtin_shuffle(re, im, Mask{1, 5, 0, 4}));
+    const L e = vec4::evens(re, im), o = vec4::odds(re, im);
+    vec4::stu(p - 2 * W + 2, vec4::highs(o, e)), vec4::stu(p - W + 2, vec4::lows(o, e));
   }
   // Rows W apart in the table (stride doubles), n values each, n a multiple
   // of 4: 4 x 4 transpositions.
   static void twiddles(const double* row, int64_t stride, int n, L* t) {
-    for (int c = 0; c < n; c += 4) {
-      const L v0 = ld(row + c), v1 = ld(row + stride + c), v2 = ld(row + 2 * stride + c),
-              v3 = ld(row + 3 * stride + c);
-      const L a = __builtin_shuffle(v0, v1, Mask{0, 4, 2, 6}), b = __builtin_shuffle(v0, v1, Mask{1, 5, 3, 7});
-      const L e = __builtin_shuffle(v2, v3, Mask{0, 4, 2, 6}), f = __builtin_shuffle(v2, v3, Mask{1, 5, 3, 7});
-      t[c] = __builtin_shuffle(a, e, Mask{0, 1, 4, 5}), t[c + 1] = __builtin_shuffle(b, f, Mask{0, 1, 4, 5});
-      t[c + 2] = __builtin_shuffle(a, e, Mask{2, 3, 6, 7}), t[c + 3] = __builtin_shuffle(b, f, Mask{2, 3, 6, 7});
-    }
+    for (int c = 0; c < n; c += 4)
+      vec4::transpose(vec4::ldu(row + c), vec4::ldu(row + stride + c), vec4::ldu(row + 2 * stride + c),
+                      vec4::ldu(row + 3 * stride + c), t[c], t[c + 1], t[c + 2], t[c + 3]);
   }
 #else
+  static constexpr int W = 2;
+  typedef vec::pd L;
+  typedef vec::UnalignedPairs M;
   static void load_up(const double* p, L& re, L& im) {
-    const L a = ld(p), b = ld(p + W);
-    re = __builtin_shuffle(a, b, Mask{0, 2}), im = __builtin_shuffle(a, b, Mask{1, 3});
+    const L a = M::ld(p), b = M::ld(p + W);
+    re = vec::lows(a, b), im = vec::highs(a, b);
   }
-  static void store_up(double* p, L re, L im) {
-    st(p, __builtin_shuffle(re, im, Mask{0, 2})), st(p + W, __builtin_shuffle(re, im, Mask{1, 3}));
-  }
+  static void store_up(double* p, L re, L im) { M::st(p, vec::lows(re, im)), M::st(p + W, vec::highs(re, im)); }
   static void load_down(const double* p, L& re, L& im) {
-    const L a = ld(p - 2), b = ld(p);
-    re = __builtin_shuffle(a, b, Mask{2, 0}), im = __builtin_shuffle(a, b, Mask{3, 1});
+    const L a = M::ld(p - 2), b = M::ld(p);
+    re = vec::lows(b, a), im = vec::highs(b, a);
   }
-  static void store_down(double* p, L re, L im) {
-    st(p - 2, __builtin_shuffle(re, im, Mask{1, 3})), st(p, __builtin_shuffle(re, im, Mask{0, 2}));
-  }
+  static void store_down(double* p, L re, L im) { M::st(p - 2, vec::highs(re, im)), M::st(p, vec::lows(re, im)); }
   static void twiddles(const double* row, int64_t stride, int n, L* t) {
     for (int c = 0; c < n; c += 2) {
-      const L v0 = ld(row + c), v1 = ld(row + stride + c);
-      t[c] = __builtin_shuffle(v0, v1, Mask{0, 2}), t[c + 1] = __builtin_shuffle(v0, v1, Mask{1, 3});
+      const L v0 = M::ld(row + c), v1 = M::ld(row + stride + c);
+      t[c] = vec::lows(v0, v1), t[c + 1] = vec::highs(v0, v1);
     }
   }
 #endif

@@ -45,6 +45,17 @@ inline pd addsub(pd a, pd b) {
   return _mm_add_pd(a, _mm_xor_pd(b, _mm_setr_pd(-0.0, 0.0)));
 #endif
 }
+/* The real and the imaginary half as a double. */
+inline double lo(pd a) { return _mm_cvtsd_f64(a); }
+inline double hi(pd a) { return _mm_cvtsd_f64(_mm_unpackhi_pd(a, a)); }
+/* (a.re, a.re) and (a.im, a.im). */
+inline pd dup_lo(pd a) { return _mm_unpacklo_pd(a, a); }
+inline pd dup_hi(pd a) { return _mm_unpackhi_pd(a, a); }
+/* (a.re, b.re) and (a.im, b.im). */
+inline pd lows(pd a, pd b) { return _mm_unpacklo_pd(a, b); }
+inline pd highs(pd a, pd b) { return _mm_unpackhi_pd(a, b); }
+/* (a.re, -a.im), exact. */
+inline pd conj(pd a) { return _mm_xor_pd(a, _mm_setr_pd(0.0, -0.0)); }
 /* -i a = (a.im, -a.re) and +i a = (-a.im, a.re): exact, no multiplication. */
 inline pd mul_mi(pd a) { return _mm_xor_pd(swap(a), _mm_setr_pd(0.0, -0.0)); }
 inline pd mul_pi(pd a) { return _mm_xor_pd(swap(a), _mm_setr_pd(-0.0, 0.0)); }

@@ -8,8 +8,8 @@
 // generic kernel needs a plan of its own build).  For every codelet: its
 // batch loop, the direction mirror, and the bits shared with the builds that
 // run its recipe.
-// The generated member list (dft/fixed/c2c_members.h) says which slots hold
-// codelets, so new lengths join the sweep by data.  Then, through the public
+// Every slot holds a generated member; the member list
+// (dft/fixed/c2c_members.h) gives what each promises.  Then, through the public
 // interface: the plan text against what runs, a failed hand-off, and the
 // scale of a multi-dimensional chain.
 #include <gtest/gtest.h>
@@ -140,8 +140,8 @@ TEST(C2cCodelets, SweepOverBuildsLengthsAndDirections) {
     for (int n = 2; n <= 64; ++n) {
       SCOPED_TRACE(testing::Message() << b.name << " n=" << n);
       const Member* m = b.member(n);
+      ASSERT_NE(m, nullptr) << "no generated codelet";
       const bool in_force = b.cls == zeb_serv_cpu_type();
-      if (!m && !in_force) continue;
       Node node(n);
       if (!is_pow2(n) && in_force) {
         EXPECT_EQ(node.d->node_forward, b.table[0]->entry[n - 2]);
@@ -153,8 +153,7 @@ TEST(C2cCodelets, SweepOverBuildsLengthsAndDirections) {
         SCOPED_TRACE(dir == 0 ? "forward" : "backward");
         const zeb_dft_kernel f = b.table[dir]->entry[n - 2];
         ASSERT_NE(f, nullptr);
-        // A slot without a member holds the generic kernel of its direction.
-        EXPECT_EQ(f == b.generic[dir], m == nullptr);
+        EXPECT_NE(f, b.generic[dir]);
         Room in(n), out(n);
         std::memcpy(in.aligned(), x.data(), n * sizeof(cd));
         ASSERT_EQ(f(in.aligned(), out.aligned(), node.d, nullptr), 0);
@@ -180,25 +179,21 @@ TEST(C2cCodelets, SweepOverBuildsLengthsAndDirections) {
         // The batch loop: scale 1.0 and the codelet's bits, three transforms
         // one complex value apart on input and two on output.
         const zeb_dft_c2c_batch loop = b.batch[dir]->entry[n - 2];
-        EXPECT_EQ(loop != nullptr, m != nullptr);
-        if (loop) {
-          std::vector<cd> xs(3 * (n + 1)), ys(3 * (n + 2));
-          for (int t = 0; t < 3; ++t) std::memcpy(&xs[t * (n + 1)], x.data(), n * sizeof(cd));
-          loop(reinterpret_cast<const double*>(xs.data()), reinterpret_cast<double*>(ys.data()), 3, 2 * (n + 1),
-               2 * (n + 2), 0);
-          for (int t = 0; t < 3; ++t) {
-            std::vector<cd> scaled(ys.begin() + t * (n + 2), ys.begin() + t * (n + 2) + n);
-            for (cd& v : scaled) v *= kScale[dir];
-            EXPECT_TRUE(same_bits(scaled, y[dir])) << "batch loop, transform " << t;
-          }
+        ASSERT_NE(loop, nullptr);
+        std::vector<cd> xs(3 * (n + 1)), ys(3 * (n + 2));
+        for (int t = 0; t < 3; ++t) std::memcpy(&xs[t * (n + 1)], x.data(), n * sizeof(cd));
+        loop(reinterpret_cast<const double*>(xs.data()), reinterpret_cast<double*>(ys.data()), 3, 2 * (n + 1),
+             2 * (n + 2), 0);
+        for (int t = 0; t < 3; ++t) {
+          std::vector<cd> scaled(ys.begin() + t * (n + 2), ys.begin() + t * (n + 2) + n);
+          for (cd& v : scaled) v *= kScale[dir];
+          EXPECT_TRUE(same_bits(scaled, y[dir])) << "batch loop, transform " << t;
         }
-        if (m) {
-          auto at = by_recipe.emplace(std::make_tuple(n, dir, m->recipe), std::make_pair(y[dir], b.name));
-          EXPECT_TRUE(same_bits(at.first->second.first, y[dir]))
-              << "differs from " << at.first->second.second << ", which runs the same recipe";
-        }
+        auto at = by_recipe.emplace(std::make_tuple(n, dir, m->recipe), std::make_pair(y[dir], b.name));
+        EXPECT_TRUE(same_bits(at.first->second.first, y[dir]))
+            << "differs from " << at.first->second.second << ", which runs the same recipe";
       }
-      if (m && m->mirror_exact) {
+      if (m->mirror_exact) {
         for (int k = 0; k < n; ++k) {
           const cd mirrored = y[0][(n - k) % n] * (kScale[1] / kScale[0]);
           EXPECT_EQ(std::memcmp(&y[1][k], &mirrored, sizeof(cd)), 0) << "mirror at k=" << k;
@@ -219,8 +214,8 @@ TEST(C2cCodelets, RaderLengthsKeepExactResults) {
   struct Case {
     int n, period;  // period 0: no column property promised
   };
-  const Case kCases[] = {{13, 0},  {17, 0},  {19, 0},  {23, 0},  {29, 0},  {31, 0},  {37, 0},
-                         {41, 0},  {43, 0},  {47, 0},  {61, 0},  {26, 13}, {34, 0},  {38, 0},
+  const Case kCases[] = {{13, 0},  {17, 0},  {19, 0},  {23, 0},  {29, 0},  {31, 0},  {37, 0},  {41, 0},
+                         {43, 0},  {47, 0},  {53, 0},  {59, 0},  {61, 0},  {26, 13}, {34, 0},  {38, 0},
                          {39, 13}, {46, 23}, {51, 17}, {52, 13}, {57, 19}, {58, 29}, {62, 31}};
   for (const BuildRow& b : kBuilds) {
     if (!zeb_test::machine_supports_class(b.cls)) continue;
@@ -278,6 +273,7 @@ TEST(C2cCodelets, StructuredInputsGiveExactValues) {
   // The sums of 1 + (j mod m)/4 over j = 0 .. N - 1.
   const std::vector<ExactCase> cases = {
       {"", 50, 1, {{0, 50}}, 0},
+      {"", 53, 1, {{0, 53}}, 1},  // the other outputs only small, not zero
       {"", 54, 1, {{0, 54}}, 0},
       {"", 60, 1, {{0, 60}}, 0},
       {"", 50, 2, {{0, 56.25}, {25, -6.25}}, 0},

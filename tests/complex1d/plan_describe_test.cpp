@@ -223,9 +223,8 @@ TEST(PlanDescribe, UnregisteredPointersAreNamed) {
 }
 
 // Each kernel and candidate belongs to one row: two rows holding the same
-// pointer would make the description depend on which is looked at first.
-// Rows that defer (a table slot falling back to another row's kernel) are
-// the exception the lookup resolves.
+// pointer would make the description depend on which is looked at first
+// (a codelet slot holding the generic kernel would show here).
 TEST(PlanDescribe, EveryRegisteredPointerHasOneOwner) {
   int32_t count = 0;
   const zeb_dft_family* const* families = zeb_dft_families(&count);
@@ -235,7 +234,6 @@ TEST(PlanDescribe, EveryRegisteredPointerHasOneOwner) {
       const zeb_dft_algorithm& row = families[f]->rows[i];
       const std::string name = std::string(families[f]->name) + "/" + row.name;
       ASSERT_NE(row.describe, nullptr) << name;
-      if (row.defers) continue;
       std::set<const void*> mine;
       for (int k = 0; k < ZEB_BUILD_COUNT; ++k) {
         if (row.candidate[k]) mine.insert(row.candidate[k]);

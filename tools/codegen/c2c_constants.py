@@ -57,6 +57,9 @@ ENTRIES = [
 ROUNDED = ([(fn, a, 49) for a in (1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 15, 18) for fn in ("cos", "sin")]
            + [(fn, a, 64) for a in (1, 3, 5, 7) for fn in ("cos", "sin")]
            + [("cos", 1, 60), ("cos", 7, 60), ("sin", 7, 60), ("sin", 11, 60), ("sin", 13, 60)])
+# The turns of 53's sine half: two sines a unit below their nearest doubles.
+ENTRIES += [("sin", 2, 52, 0.23931566428755774), ("sin", 4, 52, 0.46472317204376851)]
+ROUNDED += [(fn, a, 52) for a in (1, 2, 3, 4, 5, 6) for fn in ("cos", "sin") if (fn, a) not in (("sin", 2), ("sin", 4))]
 
 # Constants that are no sine or cosine of a rational turn: key -> (stored
 # value, the formula in 40 digits).

@@ -25,6 +25,8 @@ from c2c_constants import exact, reduce
 from c2c_blocks import ZERO, Prod, WithI, _put, assemble, coef, plus, rotate, value
 from c2c_rader_halves import (_nine_half, _psum, halves23, halves29, halves31, halves37, halves41, halves43, halves47, halves61,
                               key, pfa_inner)
+from c2c_rader_halves import halves59
+from c2c_rader_nested13 import halves53
 
 TOLERANCE = 5e-16  # how far a stored kernel constant may lie from its formula
 S3 = 0.8660254037844386
@@ -267,7 +269,9 @@ def halves19(net, e0, r9, g, p, m, fsign, site=None):
 NETWORKS = {13: (inner12, halves13), 17: (inner16, halves17), 19: (inner18, halves19),
             23: (pfa_inner(2, 11), halves23), 29: (pfa_inner(4, 7), halves29), 31: (pfa_inner(15, 2), halves31),
             37: (pfa_inner(4, 9), halves37), 41: (pfa_inner(5, 8), halves41), 43: (pfa_inner(14, 3), halves43),
-            47: (pfa_inner(23, 2), halves47), 61: (pfa_inner(12, 5), halves61)}
+            47: (pfa_inner(23, 2), halves47), 59: (pfa_inner(29, 2), halves59),
+            61: (pfa_inner(12, 5), halves61)}
+NETWORKS[53] = (pfa_inner(13, 4), halves53)
 # the halves of the primes whose sine half may form i Q, with plain sine parts
 PLAIN_Q_HALVES = {17: functools.partial(halves17, i_form=False)}
 

@@ -115,16 +115,8 @@ def _halves_2x(net, e0, rh, g, p, fsign, q, block, fold=(), split_f=False):
         ep, em = net.madd(net.madd(e0, a2, mid), rest, mid), net.madd(net.madd(e0, a2, neg), rest, neg)
     else:
         ep, em = net.madd(e0, rh, mid), net.madd(e0, rh, neg)
+    P = cosine_2x(net, ep, em, g, q, block)
     n = (q - 1) // 2
-    us = {u: (g[2 * u], g[2 * q - 2 * u]) for u in range(1, n + 1)}
-    ev = block("c+", ep, {u: net.add(a[0], b[0]) for u, (a, b) in us.items()},
-               {u: net.sub(a[1], b[1]) for u, (a, b) in us.items()})
-    od = block("c-", em, {u: _sign(net.sub(a[0], b[0]), (-1) ** u) for u, (a, b) in us.items()},
-               {u: _sign(net.add(a[1], b[1]), (-1) ** u) for u, (a, b) in us.items()})
-    P = {}
-    for rho in range(q):
-        P[2 * rho] = ev[rho]
-        P[(q + 2 * rho) % (2 * q)] = od[rho]
     uq, vq = g[q]
     vs = {v: (g[q + 2 * v], g[q - 2 * v]) for v in range(1, n + 1)}
     ev = block("s+", uq, {v: net.add(a[0], b[0]) for v, (a, b) in vs.items()},
@@ -143,6 +135,25 @@ def _halves_2x(net, e0, rh, g, p, fsign, q, block, fold=(), split_f=False):
         Q[2 * rho] = _sign(ev[rho], (-1) ** rho)
         Q[2 * rho + 1] = _sign(od[rho], (-1) ** rho)
     return P, Q
+
+
+def cosine_2x(net, ep, em, g, q, block):
+    """The cosine half of length 2q (q odd) in the form 2 x q: the product
+    pairs of t and 2q - t added and subtracted, an inverse block of length q
+    (block(name, first, alpha, beta), names c+ and c-) on E_0 + F and the
+    sums for the even r, one on E_0 - F and the alternating differences for
+    the odd r."""
+    n = (q - 1) // 2
+    us = {u: (g[2 * u], g[2 * q - 2 * u]) for u in range(1, n + 1)}
+    ev = block("c+", ep, {u: net.add(a[0], b[0]) for u, (a, b) in us.items()},
+               {u: net.sub(a[1], b[1]) for u, (a, b) in us.items()})
+    od = block("c-", em, {u: _sign(net.sub(a[0], b[0]), (-1) ** u) for u, (a, b) in us.items()},
+               {u: _sign(net.add(a[1], b[1]), (-1) ** u) for u, (a, b) in us.items()})
+    P = {}
+    for rho in range(q):
+        P[2 * rho] = ev[rho]
+        P[(q + 2 * rho) % (2 * q)] = od[rho]
+    return P
 
 
 def halves29(net, e0, r14, g, p, m, fsign, site):
@@ -261,7 +272,8 @@ def _fold_products(net, first, R, I, row, p, m):
     the pairs (u_t, v_t) = (K_t/(M/2)) (R_t + i I_t), each one product
     formed and one fused."""
     h0 = value(net, first)
-    out = {0: net.add(h0, R[0])}
+    # a first value still pending as a product is fused into the sum
+    out = {0: plus(net, R[0], first) if isinstance(first, Prod) else net.add(h0, R[0])}
     e0 = net.madd(h0, R[0], (-1, key(p, 0, "inv")))
     g = {}
     for t, (re, im) in row["kernel"][m].items():
@@ -351,6 +363,19 @@ def _winograd_block(net, e):
     return col
 
 
+def _formed4(net, e):
+    """The inverse radix-2 4-point block over formal complex values e_j =
+    (A_j, B_j); {k: (A, B)}."""
+    s02 = (net.add(e[0][0], e[2][0]), net.add(e[0][1], e[2][1]))
+    d02 = (net.sub(e[0][0], e[2][0]), net.sub(e[0][1], e[2][1]))
+    s13 = (net.add(e[1][0], e[3][0]), net.add(e[1][1], e[3][1]))
+    d13 = (net.sub(e[1][0], e[3][0]), net.sub(e[1][1], e[3][1]))
+    return {0: (net.add(s02[0], s13[0]), net.add(s02[1], s13[1])),
+            2: (net.sub(s02[0], s13[0]), net.sub(s02[1], s13[1])),
+            1: (net.sub(d02[0], d13[1]), net.add(d02[1], d13[0])),
+            3: (net.add(d02[0], d13[1]), net.sub(d02[1], d13[0]))}
+
+
 def halves41(net, e0, r20, g, p, m, fsign, site):
     """The two 20-point halves of the 41-point block.  Cosine half: 4 x 5
     in prime-factor form over the even t (u = t/2), radix-2 4-point blocks
@@ -372,15 +397,7 @@ def halves41(net, e0, r20, g, p, m, fsign, site):
     col0 = {0: net.add(ep, a10), 2: net.sub(ep, a10), 1: net.sub(em, b10), 3: net.add(em, b10)}
     cols = {}
     for q in (3, 4):
-        e = [z(5 * j + 4 * q) for j in range(4)]
-        s02 = (net.add(e[0][0], e[2][0]), net.add(e[0][1], e[2][1]))
-        d02 = (net.sub(e[0][0], e[2][0]), net.sub(e[0][1], e[2][1]))
-        s13 = (net.add(e[1][0], e[3][0]), net.add(e[1][1], e[3][1]))
-        d13 = (net.sub(e[1][0], e[3][0]), net.sub(e[1][1], e[3][1]))
-        cols[q] = {0: (net.add(s02[0], s13[0]), net.add(s02[1], s13[1])),
-                   2: (net.sub(s02[0], s13[0]), net.sub(s02[1], s13[1])),
-                   1: (net.sub(d02[0], d13[1]), net.add(d02[1], d13[0])),
-                   3: (net.add(d02[0], d13[1]), net.sub(d02[1], d13[0]))}
+        cols[q] = _formed4(net, [z(5 * j + 4 * q) for j in range(4)])
     at = _crt(4, 5)
     P = {}
     for k1 in range(4):
@@ -518,4 +535,79 @@ def halves47(net, e0, r23, g, p, m, fsign, site):
     P = nested23(net, e0, {u: g[2 * u] for u in range(1, 12)}, split)
     f = net.mul(r23, (fsign, key(p, 0, "mid")))
     h = nested23(net, f, {u: (g[23 - 2 * u][0], -g[23 - 2 * u][1]) for u in range(1, 12)}, split)
+    return P, {r: _sign(v, (-1) ** r) for r, v in h.items()}
+
+
+def _half_form_inner28(net, u, v):
+    """The length-28 inner transform of a 29-point Rader block on half-form
+    input, a_(q+14) the conjugate of a_q: from the sums u_q = 2 Re a_q the
+    even t as 2 x 7 over the pairs (u_(2n), u_(2n+7)), direct 7-point blocks
+    on their sums and differences; from the differences carried without
+    their i, v_q = 2 Im a_q, the odd t: the pair (v_n, v_(n+7)) turned by
+    exp(-2 pi i n/28), a direct 7-point block on each part of the turned
+    pairs and their pair rule.  R_t and I_t, the odd t without their i."""
+    parts = pfa_parts(net, u, 2, 7, {}, "")
+    R, I = {0: value(net, parts[0]), 14: value(net, parts[7])}, {}
+    for t in range(1, 7):
+        R[2 * t], I[2 * t] = value(net, parts[t][0]), value(net, parts[t][1])
+    turned = [(v[0], v[7])] + [rotate(net, v[n], v[n + 7], Fraction(n, 28)) for n in range(1, 7)]
+    pc, ps = direct_block(net, [c for c, _ in turned]), direct_block(net, [s for _, s in turned])
+    R[1], I[1] = value(net, pc[0]), value(net, ps[0])
+    for j in (1, 2, 3):
+        (cc, cs), (sc, ss) = pc[j], ps[j]
+        # t = 4j + 1, and its mirror 28 - (4 (7 - j) + 1) = 4j - 1
+        R[4 * j + 1], I[4 * j + 1] = net.sub(cc, ss), net.add(cs, sc)
+        R[4 * j - 1], I[4 * j - 1] = net.add(cc, ss), net.sub(cs, sc)
+    return R, I
+
+
+def nested29(net, first, pairs):
+    """The inverse 29-point transform of h_0 = first and the pairs
+    (alpha_u, beta_u), u = 1 .. 14, by Rader's method in the form that
+    takes the pairs as they come and gives whole values (generator 2, the
+    29-point codelet's constants): positions a_q = z(2^q), the inner
+    transform on the half form (its odd t turned), the products (the odd t
+    i times real values, negated for the half's i), then the inverse
+    transform of length 28 as 4 x 7 with no turn, t = (21 t4 + 8 t7) mod 28:
+    4-point steps over the classes t7 = 0 .. 3 (E_0 and F in class 0), one
+    real 7-point block per output residue d4 mod 4; {r: h(r)}."""
+    p, m = 29, 1
+    row = RADER[p]
+    u, v = [], []
+    for q in range(14):
+        w = pow(2, q, p)
+        a, b = pairs[min(w, p - w)]
+        u.append(a)
+        v.append(b if w < 15 else -b)
+    R, I = _half_form_inner28(net, u, v)
+    out, e0, g = _fold_products(net, first, R, I, row, p, m)
+    g = {t: (-a, -b) if t % 2 else (a, b) for t, (a, b) in g.items()}
+    from c2c_rader import kernel  # noqa: E402 (c2c_rader imports this module)
+    f = Prod(R[14], (1 if kernel(p, 2, m)[14].real > 0 else -1, key(p, 0, "mid")))
+    ep, em = plus(net, e0, f), plus(net, e0, f, -1)
+    u7, v7 = g[7]
+    col0 = {0: net.add(ep, u7), 1: net.sub(em, v7), 2: net.sub(ep, u7), 3: net.add(em, v7)}
+
+    def z(t):  # 2 Z_t as (re, im)
+        return g[t] if t < 14 else (g[28 - t][0], -g[28 - t][1])
+
+    # the forward 4-point step over the class: the inverse block's k = -d4
+    cols = {j: _formed4(net, [z((21 * t4 + 8 * j) % 28) for t4 in range(4)]) for j in (1, 2, 3)}
+    for d4 in range(4):
+        h = inverse_block(net, col0[d4], {j: cols[j][-d4 % 4][0] for j in (1, 2, 3)},
+                          {j: cols[j][-d4 % 4][1] for j in (1, 2, 3)}, 7)
+        for rho, val in h.items():
+            out[pow(2, (21 * d4 + 4 * rho) % 28, p)] = val
+    return out
+
+
+def halves59(net, e0, r29, g, p, m, fsign, site):
+    """The two 29-point halves of the 59-point block, each by the nested
+    29-point transform: the cosine half on E_0 and the pairs (U_(2u),
+    V_(2u)), the sine half on F and (U_(29-2u), -V_(29-2u)) with
+    Q = (-1)^r h(r)."""
+    P = nested29(net, e0, {u: g[2 * u] for u in range(1, 15)})
+    # F formed for its fold, fused into its sum
+    f = Prod(r29, (fsign, key(p, 0, "mid")))
+    h = nested29(net, f, {u: (g[29 - 2 * u][0], -g[29 - 2 * u][1]) for u in range(1, 15)})
     return P, {r: _sign(v, (-1) ** r) for r, v in h.items()}

@@ -236,6 +236,68 @@ RADER[47] = dict(g=5, inv=0.021739130434782608, mid=0.1490359695739357,
                              21: (-0.2917498199755859, 0.061064911787258154),
                              22: (0.00763341572178016, -0.29797417987434865)}})
 
+# 53: the 53-point kernel, within 3.2e-16 of its formula; its halves run
+# 13-point transforms nested on the 26- and 13-point codelets' constants.
+RADER[53] = dict(g=2, inv=0.019230769230769232, mid=0.1400021132553946,
+                 kernel={1: {1: (0.11888864474491961, -0.2535110589592131),
+                             2: (0.24715000912420815, 0.13160258300584007),
+                             3: (0.27934484277921784, -0.019204834718356507),
+                             4: (0.049641770378907955, -0.27556861486307377),
+                             5: (-0.2666304705233231, -0.08550180730497196),
+                             6: (0.1850908570343479, -0.21010412063116712),
+                             7: (-0.2786708556034365, -0.027293242774612772),
+                             8: (0.025151133819088147, -0.2788723495284528),
+                             9: (-0.02027467783966687, -0.2792692326454941),
+                             10: (-0.1406019888233496, -0.2421434442697634),
+                             11: (0.15489151598012785, -0.23326162380743873),
+                             12: (0.20532068893261132, -0.19038324915848862),
+                             13: (-0.03883692555120075, 0.2772977823164762),
+                             14: (0.09172503255893447, 0.26455412539963863),
+                             15: (0.26033478141417454, 0.10309300873453635),
+                             16: (-0.27552946855879373, -0.04985858822323424),
+                             17: (0.27294272954157844, -0.0624870646958082),
+                             18: (0.25193814696017813, -0.12218648440059574),
+                             19: (-0.26661085340441354, -0.08556295758606959),
+                             20: (0.005568976607062903, -0.2799488406181661),
+                             21: (0.10175361370042747, 0.2608612063201609),
+                             22: (0.17875918651855413, -0.21551686731931224),
+                             23: (-0.2795810907749542, -0.01538767510029226),
+                             24: (0.04799540743714214, 0.27586012348443534),
+                             25: (0.08072191645791531, 0.26811627900458895)}})
+
+# 59: the pairs t = 1, 2, 3, 4, 14, 28, Re K_20 and Im K_24 as stated, the
+# others the doubles nearest their formulas; its halves are nested 29-point
+# transforms on the 29-point row's constants.
+RADER[59] = dict(g=2, inv=0.017241379310344827, mid=0.13243354737704496,
+                 kernel={1: {1: (0.2644507481861327, 0.014845190038075134),
+                             2: (0.2611422483574161, 0.04426402609688462),
+                             3: (0.08505303139228909, -0.25083970924567406),
+                             4: (-0.015691052751184438, -0.2644019076085336),
+                             5: (-0.26386145948235246, 0.02305879622432487),
+                             6: (0.06754835352935287, -0.2561089569283855),
+                             7: (0.08001273571676054, -0.25249265337152266),
+                             8: (0.238593595389464, -0.11501162603233117),
+                             9: (0.2570603151186636, 0.0638323763819381),
+                             10: (0.11074515450157817, -0.240603592321257),
+                             11: (-0.15288063964143453, 0.21629167322460174),
+                             12: (-0.24939428176067635, -0.08920241088977601),
+                             13: (-0.2374982361930323, 0.11725683642615767),
+                             14: (-0.1332943138676971, -0.2288825108522094),
+                             15: (0.02394684976343933, 0.26378234639543136),
+                             16: (0.23880474209212857, 0.11457256668934328),
+                             17: (-0.1612612423114406, -0.210117561407044),
+                             18: (0.23429573625085479, 0.12353172004850395),
+                             19: (0.11676103224202658, -0.2377423799688404),
+                             20: (-0.154106297692529, -0.21542011720118803),
+                             21: (-0.2309299428168255, -0.1297148387582923),
+                             22: (0.20555395406945343, -0.1670393661682332),
+                             23: (0.26033742546207705, 0.0487750221655463),
+                             24: (-0.26473942475012313, 0.008222825940389228),
+                             25: (-0.12154489634858227, -0.23533256479944387),
+                             26: (0.2214129800967289, -0.14536461098959946),
+                             27: (0.05421421718259892, 0.25925932295435405),
+                             28: (0.2507047860557156, -0.08544991592874651)}})
+
 RADER_LENGTHS = {p: dict(method="rader") for p in RADER}
 
 # The Rader transforms nested in the halves of a larger one (11 in 23), in
@@ -273,6 +335,9 @@ RADER_LENGTHS[29].update(
 RADER_LENGTHS[37].update(site={"fuse_y0ab": True, "fuse_y0bb": True})
 RADER_LENGTHS[41].update(site={"winograd1": True})
 RADER_LENGTHS[47].update(site_avx2={"split_f": True})
+# 59: its 29-point blocks of the inner transform keep the 29-point codelet's
+# groupings, as in 58.
+RADER_LENGTHS[59].update({k: v for k, v in RADER_LENGTHS[29].items() if k.startswith("site")})
 RADER_LENGTHS[61].update(site={"inner": {12: (3, 4)}}, site_avx2={"inner": {12: (3, 4)}, "split_f": True})
 RADER_LENGTHS[43].update(site={"inner": {14: (2, 7)}})
 RADER_LENGTHS[31].update(site={"inner": {15: (3, 5)}, "fused_inputs1b": {1, 2, 3, 4}, "fuse_y01b": True})
@@ -289,6 +354,7 @@ RADER_FUSED_COUNTS = {
     61: ((290, 214, 191, 319, 30, 30), {"add": 286, "sub": 218}),
     37: ((150, 120, 140, 182, 18, 2), {}),
     47: ((327, 247, 356, 774, 23, 23), {"sub": 243, "mul": 354, "fma": 776}),
+    59: ((403, 317, 352, 690, 29, 29), {"add": 405, "sub": 315}),
 }
 
 RADER_PLAIN_COUNTS = {
@@ -300,6 +366,7 @@ RADER_PLAIN_COUNTS = {
     31: (346, 192, 15, 15),
     37: (448, 256, 18, 2),
     47: (1338, 1058, 23, 23),
+    59: (1410, 978, 29, 29),
     41: (488, 226, 20, 4),
     43: (586, 377, 21, 21),
     61: (822, 417, 30, 30),
@@ -339,6 +406,10 @@ RADER_SPLIT_COUNTS = {
 # counts, and trades additions and subtractions backward; the builds without
 # fused operations meet their stated counts.
 #
+# 59 fused: every total is met (720 additive operations, 352
+# multiplications, 690 fused operations); additions and subtractions trade
+# places as at 29, whose blocks it runs.
+#
 # 43 fused: the stated counts have one additive operation more (587) than
 # the network, which forms each sum once, with the same products and fused
 # operations; the builds without fused operations are stated with the
@@ -357,6 +428,8 @@ RADER_CORRECTED = {
     (41, False): {"add": 177, "sub": 158},
     (43, True): {"add": 158, "sub": 116},
     (43, False): {"add": 160, "sub": 114},
+    (59, True): {"add": 382, "sub": 338},
+    (59, False): {"add": 381, "sub": 339},
     (61, True): {"add": 273, "sub": 231},
     (61, False): {"add": 278, "sub": 226},
 }
@@ -375,4 +448,17 @@ RADER_SPLIT_CORRECTED = {
 
 # Lengths whose backward codelet is not promised to mirror the forward one
 # bit for bit (their halves group a few sums apart per direction).
-RADER_MIRROR_INEXACT = {23, 29, 31, 43, 47, 61}
+RADER_MIRROR_INEXACT = {23, 29, 31, 43, 47, 59, 61}
+
+# 53: the stated counts.  Fused: every total is met, but additions and
+# subtractions trade places (as at 23, 29, 31, 41 and 61: which of the two a
+# sum is follows from the signs its values are carried with).  Its fused
+# codelets form the plain product of some kernel pairs from the other term
+# per direction, so they are not promised to mirror each other; the builds
+# without fused operations are.
+RADER_FUSED_COUNTS[53] = ((303, 256, 243, 349, 26, 2), {"add": 305, "sub": 254})
+RADER_PLAIN_COUNTS[53] = (908, 488, 26, 2)
+RADER_SPLIT_COUNTS[53] = ((454, 454), (454, 454))
+RADER_CORRECTED[(53, True)] = {"add": 296, "sub": 263}
+RADER_CORRECTED[(53, False)] = {"add": 298, "sub": 261}
+RADER_MIRROR_INEXACT_FUSED = {53}

@@ -24,6 +24,9 @@ ScalarGraph -- real values, one double per value.
     g.store(expr, a)      e.g. g.store("out[3]", v)
     g.emit(indent)        -> C++ statements: all loads, the operations, then
                              all stores (so out may alias in)
+    g.emit_scheduled(indent)
+                          -> the same in the recipe's order, loads at first use
+                             and stores once the last load is done
     g.counts()            -> (additions and subtractions, multiplications)
     g.evaluate(loads, s)  -> the stored values, computed in Python's doubles
                              (the same rounded operations), for self-checks
@@ -174,6 +177,41 @@ class _Graph:
         return loads, body
 
 
+def schedule(graph, live, operands, is_load):
+    """The recipe's order for a routine on `graph`: the live nodes in graph
+    order, each load just before its first use, each store (as an index into
+    graph.stores) as soon as its value exists and the last load is done, so
+    that out may alias in.  Returns a list of ("node", n) and ("store", i)."""
+    order, done = [], set()
+    loads_left = sum(1 for n in live if is_load(graph.ops[n]))
+    pending = list(range(len(graph.stores)))
+
+    def put(n):
+        nonlocal loads_left
+        for a in operands(graph.ops[n]):
+            if a not in done:
+                put(a)
+        done.add(n)
+        loads_left -= bool(is_load(graph.ops[n]))
+        order.append(("node", n))
+
+    def flush():
+        nonlocal pending
+        order.extend(("store", i) for i in pending if graph.stores[i][1] in done)
+        pending = [i for i in pending if graph.stores[i][1] not in done]
+
+    for n, op in enumerate(graph.ops):
+        if n in live and n not in done and not is_load(op):
+            put(n)
+            if not loads_left:
+                flush()
+    for i in pending:
+        if graph.stores[i][1] not in done:
+            put(graph.stores[i][1])
+    flush()
+    return order
+
+
 class _Constants:
     """Constant registers of a routine: one named register per distinct tuple
     of lane values, declared at the top; "vs" holds the scale when used."""
@@ -231,22 +269,40 @@ class ScalarGraph(_Graph):
                 val.append((s if op[2] == "s" else op[2]) * val[op[1]])
         return {expr: val[a] for expr, a in self.stores}
 
+    @staticmethod
+    def _expr(op, name):
+        kind = op[0]
+        if kind == "load":
+            return op[1]
+        if kind == "add":
+            return "%s + %s" % (name(op[1]), name(op[2]))
+        if kind == "sub":
+            return "%s - %s" % (name(op[1]), name(op[2]))
+        if kind == "neg":
+            return "-%s" % name(op[1])
+        return "%s * %s" % ("s" if op[2] == "s" else c_double(op[2]), name(op[1]))
+
     def emit(self, indent="  "):
         name = lambda n: "t%d" % n
-
-        def expr(op):
-            kind = op[0]
-            if kind == "add":
-                return "%s + %s" % (name(op[1]), name(op[2]))
-            if kind == "sub":
-                return "%s - %s" % (name(op[1]), name(op[2]))
-            if kind == "neg":
-                return "-%s" % name(op[1])
-            return "%s * %s" % ("s" if op[2] == "s" else c_double(op[2]), name(op[1]))
-
-        loads, body = self._declare("double", name, lambda e: e, expr)
+        loads, body = self._declare("double", name, lambda e: e, lambda op: self._expr(op, name))
         stores = ["%s = %s;" % (e, name(a)) for e, a in self.stores]
         return "".join(indent + line + "\n" for line in loads + body + stores)
+
+    def emit_scheduled(self, indent="  "):
+        """emit() in the recipe's order instead: each load just before its
+        first use, each store as soon as its value exists but after the last
+        load (so out may still alias in), which keeps fewer values live in a
+        long routine.  The same operations, so the same bits."""
+        name = lambda n: "t%d" % n
+        operands = lambda op: [op[1], op[2]] if op[0] in ("add", "sub") else [] if op[0] == "load" else [op[1]]
+        lines = []
+        for kind, n in schedule(self, self._live(), operands, lambda op: op[0] == "load"):
+            if kind == "node":
+                lines.append("const double %s = %s;" % (name(n), self._expr(self.ops[n], name)))
+            else:
+                e, a = self.stores[n]
+                lines.append("%s = %s;" % (e, name(a)))
+        return "".join(indent + line + "\n" for line in lines)
 
 
 class ComplexGraph(_Graph):

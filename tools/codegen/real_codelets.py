@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Emits the real codelets of lengths 1 to 16 and the five real codelet tables.
+"""Emits the real codelets of lengths 1 to 16 and the five real codelet tables,
+or the 32-point real codelets.
 
 Usage: real_codelets.py <output-directory> <build suffix>...
+       real_codelets.py --real32 <output.cpp>
 The builds are those that compile rcodelets_all.cpp, in class order, as the
 build (cmake/ZebBuilds.cmake, from service/build/builds.txt) gives them; each
 gets a table.
@@ -23,12 +25,22 @@ Files written:
   rcodelets_table.cpp   the 96-slot table of each build, and the table serving
                         each processor class (ZEB_RCODELET_BUILDS in
                         dft/real1d/real1d_params.h)
+or, with --real32, the one file of the four 32-point routines of
+dft/realkernels/real32.h (split radix: decimation in frequency forward, in
+time backward), compiled per build and written in the recipe's order
+(ScalarGraph.emit_scheduled), which keeps its many values from all being
+live at once.
+
+Before writing, every routine runs in Python's doubles on random data against
+the DFT with correctly rounded roots, and its operation counts must meet the
+budget below.
 """
 import os
+import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ScalarGraph, generated_header  # noqa: E402
+from codegen_common import ScalarGraph, exact_cos_sin, generated_header  # noqa: E402
 import trig_constants  # noqa: E402
 
 # The stored constants (tools/codegen/trig_constants.py: the one table of
@@ -501,24 +513,177 @@ def bwd_15(g):
     return x
 
 
+# ------------------------------------------------------------ length 32
+#
+# The 32-point routines (dft/realkernels, the power-of-two sub-object's
+# codelets): forward by split-radix decimation in frequency, backward by the
+# mirrored decimation in time.  Complex values are (re, im) name pairs.
+
+C32 = repr(trig_constants.COS_PI32[2])  # cos(pi/16)
+S32 = repr(trig_constants.COS_PI32[14])  # sin(pi/16) at the double pi/16
+C332 = repr(trig_constants.COS_PI32[6])  # cos(3 pi/16)
+S332 = repr(trig_constants.COS_PI32[10])  # sin(3 pi/16)
+
+
+def c_add(g, a, b):
+    return (g.add(a[0], b[0]), g.add(a[1], b[1]))
+
+
+def c_sub(g, a, b):
+    return (g.sub(a[0], b[0]), g.sub(a[1], b[1]))
+
+
+def c_conj(g, a):
+    return (a[0], g.neg(a[1]))
+
+
+def c_minus_i(g, a, b):
+    """a - i b."""
+    return (g.add(a[0], b[1]), g.sub(a[1], b[0]))
+
+
+def c_plus_i(g, a, b):
+    """a + i b."""
+    return (g.sub(a[0], b[1]), g.add(a[1], b[0]))
+
+
+def rot_fwd(g, c, s, u, v):
+    """(c - i s)(u - i v) = (c u - s v, -s u - c v)."""
+    return (g.sub(g.mul(c, u), g.mul(s, v)), g.sub(g.mul("-" + s, u), g.mul(c, v)))
+
+
+def rot_bwd(g, c, s, z):
+    """(c + i s) z; c may carry a sign."""
+    return (g.sub(g.mul(c, z[0]), g.mul(s, z[1])), g.add(g.mul(s, z[0]), g.mul(c, z[1])))
+
+
+def eighth_fwd(g, p, q):
+    """(H (p - q), -H (p + q)): p - i q turned by -pi/4."""
+    return (g.mul(H, g.sub(p, q)), g.mul("-" + H, g.add(p, q)))
+
+
+def fwd_32(g):
+    a, b = [None] * 16, [None] * 16
+    for n in range(16):
+        a[n], b[n] = g.first(g.add(g.x(n), g.x(n + 16))), g.first(g.sub(g.x(n), g.x(n + 16)))
+    # odd outputs: z_n = w^n (b_n - i b_(n+8)), then 8 points
+    z = [None] * 8
+    z[0] = (b[0], g.neg(b[8]))
+    z[4] = eighth_fwd(g, b[4], b[12])
+    z[1] = rot_fwd(g, C32, S32, b[1], b[9])
+    z[2] = rot_fwd(g, C8, S8, b[2], b[10])
+    z[3] = rot_fwd(g, C332, S332, b[3], b[11])
+    z[5] = rot_fwd(g, S332, C332, b[5], b[13])
+    z[6] = rot_fwd(g, S8, C8, b[6], b[14])
+    z[7] = rot_fwd(g, S32, C32, b[7], b[15])
+    p = [c_add(g, z[n], z[n + 4]) for n in range(4)]
+    q = [c_sub(g, z[n], z[n + 4]) for n in range(4)]
+    X = [None] * 17
+    e0, e1 = c_add(g, p[0], p[2]), c_add(g, p[1], p[3])
+    o0, o1 = c_sub(g, p[0], p[2]), c_sub(g, p[1], p[3])
+    X[1] = c_add(g, e0, e1)
+    X[15] = c_conj(g, c_sub(g, e0, e1))
+    X[9] = c_minus_i(g, o0, o1)
+    X[7] = c_conj(g, c_plus_i(g, o0, o1))
+    r0, u = c_minus_i(g, q[0], q[2]), c_minus_i(g, q[1], q[3])
+    r1 = (g.mul(H, g.add(u[0], u[1])), g.mul(H, g.sub(u[1], u[0])))  # sqrt(1/2) (1 - i) u
+    X[5] = c_add(g, r0, r1)
+    X[11] = c_conj(g, c_sub(g, r0, r1))
+    r0p, v = c_plus_i(g, q[0], q[2]), c_plus_i(g, q[1], q[3])
+    r1p = (g.mul(H, g.sub(v[1], v[0])), g.mul("-" + H, g.add(v[0], v[1])))  # -sqrt(1/2) (1 + i) v
+    X[13] = c_add(g, r0p, r1p)
+    X[3] = c_conj(g, c_sub(g, r0p, r1p))
+    # level 16 on the sums
+    a1 = [g.add(a[n], a[n + 8]) for n in range(8)]
+    b1 = [g.sub(a[n], a[n + 8]) for n in range(8)]
+    y0, y1 = (b1[0], g.neg(b1[4])), rot_fwd(g, C8, S8, b1[1], b1[5])
+    y2, y3 = eighth_fwd(g, b1[2], b1[6]), rot_fwd(g, S8, C8, b1[3], b1[7])
+    f0, f1, g0, g1 = c_add(g, y0, y2), c_add(g, y1, y3), c_sub(g, y0, y2), c_sub(g, y1, y3)
+    X[2] = c_add(g, f0, f1)
+    X[10] = c_minus_i(g, g0, g1)
+    X[14] = c_conj(g, c_sub(g, f0, f1))
+    X[6] = c_conj(g, c_plus_i(g, g0, g1))
+    # level 8
+    a2 = [g.add(a1[n], a1[n + 4]) for n in range(4)]
+    b2 = [g.sub(a1[n], a1[n + 4]) for n in range(4)]
+    w0, w1 = (b2[0], g.neg(b2[2])), eighth_fwd(g, b2[1], b2[3])
+    X[4] = c_add(g, w0, w1)
+    X[12] = c_conj(g, c_sub(g, w0, w1))
+    # levels 4 and 2
+    s02, s13 = g.add(a2[0], a2[2]), g.add(a2[1], a2[3])
+    X[8] = (g.sub(a2[0], a2[2]), g.sub(a2[3], a2[1]))
+    return [g.add(s02, s13), g.sub(s02, s13)] + [v for k in range(1, 16) for v in X[k]]
+
+
+def bwd_32(g):
+    r, i = packed(g)
+    sr, dr, si, di = {}, {}, {}, {}
+    for k in range(1, 8):
+        sr[k], dr[k] = g.add(r[k], r[16 - k]), g.sub(r[k], r[16 - k])
+        si[k], di[k] = g.add(i[k], i[16 - k]), g.sub(i[k], i[16 - k])
+    q0, q1 = g.first(g.add(r[0], r[16])), g.first(g.sub(r[0], r[16]))
+    r8, i8 = g.first(g.dbl(r[8])), g.first(g.dbl(i[8]))
+    for t in (sr, dr, si, di):
+        for k in t:
+            t[k] = g.first(t[k])
+    # level 4, then the odd parts of levels 8, 16 and 32 joined upward; an
+    # odd part is (B_n, -B_(n+quarter)): twice F_n, or where F_n carries the
+    # eighth turn of w, sqrt(2) (Re w - Im w) and sqrt(2) (Re w + Im w)
+    v = [g.add(q0, r8), g.sub(q1, i8), g.sub(q0, r8), g.add(q1, i8)]
+
+    def doubled(f):
+        return (g.dbl(f[0]), g.dbl(f[1]))
+
+    def doubled_rot(w):
+        return (g.mul(RT2, g.sub(w[0], w[1])), g.mul(RT2, g.add(w[0], w[1])))
+
+    def combine(half, f):
+        quarter = half // 2
+        out = v + [None] * half
+        for n in range(quarter):
+            lo, hi = v[n], v[n + quarter]
+            out[n], out[n + half] = g.add(lo, f[n][0]), g.sub(lo, f[n][0])
+            out[n + quarter], out[n + quarter + half] = g.sub(hi, f[n][1]), g.add(hi, f[n][1])
+        return out
+
+    v = combine(4, [(g.dbl(sr[4]), g.dbl(di[4])), doubled_rot((dr[4], si[4]))])
+    t0 = (g.sub(sr[2], sr[6]), g.add(di[2], di[6]))
+    v = combine(8, [doubled((g.add(sr[2], sr[6]), g.sub(di[2], di[6]))),
+                    doubled(rot_bwd(g, C8, S8, (g.sub(dr[2], si[6]), g.sub(si[2], dr[6])))),
+                    doubled((g.mul(H, g.sub(t0[0], t0[1])), g.mul(H, g.add(t0[0], t0[1])))),
+                    doubled(rot_bwd(g, S8, C8, (g.add(dr[2], si[6]), g.add(si[2], dr[6]))))])
+    P = rot_bwd(g, C32, S32, (g.sub(dr[1], si[7]), g.sub(si[1], dr[7])))
+    Q = rot_bwd(g, S332, C332, (g.sub(dr[5], si[3]), g.sub(si[5], dr[3])))
+    Pp = rot_bwd(g, C332, S332, (g.add(dr[1], si[7]), g.add(si[1], dr[7])))
+    Qp = rot_bwd(g, "-" + C32, S32, (g.add(dr[5], si[3]), g.add(si[5], dr[3])))
+    U = rot_bwd(g, C8, S8, (g.sub(sr[1], sr[7]), g.add(di[1], di[7])))
+    V = rot_bwd(g, C8, S8, (g.sub(sr[5], sr[3]), g.add(di[5], di[3])))
+    T0, T1 = (g.add(sr[1], sr[7]), g.sub(di[1], di[7])), (g.add(sr[5], sr[3]), g.sub(di[5], di[3]))
+    v = combine(16, [doubled(c_add(g, T0, T1)), doubled(c_add(g, P, Q)), doubled(c_plus_i(g, U, V)),
+                     doubled(c_add(g, Pp, Qp)), doubled_rot(c_sub(g, T0, T1)), doubled_rot(c_sub(g, P, Q)),
+                     doubled_rot(c_minus_i(g, U, V)), doubled_rot(c_sub(g, Pp, Qp))])
+    return v
+
+
 FORWARD = {1: fwd_1, 2: fwd_2, 3: fwd_prime, 4: fwd_4, 5: fwd_prime, 6: fwd_6, 7: fwd_prime, 8: fwd_8,
            9: fwd_9, 10: fwd_two_groups, 11: fwd_prime, 12: fwd_12, 13: fwd_prime, 14: fwd_two_groups,
-           15: fwd_15, 16: fwd_16}
+           15: fwd_15, 16: fwd_16, 32: fwd_32}
 BACKWARD = {3: bwd_prime, 4: bwd_4, 5: bwd_prime, 6: bwd_two_groups, 7: bwd_prime, 8: bwd_8, 9: bwd_9,
             10: bwd_two_groups, 11: bwd_prime, 12: bwd_12, 13: bwd_prime, 14: bwd_two_groups, 15: bwd_15,
-            16: bwd_16}
+            16: bwd_16, 32: bwd_32}
 SCHEME = {1: "single value", 2: "sum and difference", 3: "odd prime", 4: "radix 2", 5: "odd prime",
           6: "prime factor 3 x 2", 7: "odd prime", 8: "radix 2", 9: "3 x 3 with rotations",
           10: "prime factor 5 x 2", 11: "odd prime", 12: "prime factor 3 x 4", 13: "odd prime",
-          14: "prime factor 7 x 2", 15: "prime factor 5 x 3", 16: "radix 2"}
+          14: "prime factor 7 x 2", 15: "prime factor 5 x 3", 16: "radix 2", 32: "split radix"}
 # Additions and multiplications of the unscaled forms: the budget each recipe
 # must meet exactly (the scaled forms add N multiplications by the factor).
 BUDGET = {
     "fwd": {1: (0, 0), 2: (2, 0), 3: (4, 2), 4: (6, 0), 5: (12, 8), 6: (14, 4), 7: (24, 18), 8: (21, 2),
             9: (32, 20), 10: (35, 16), 11: (60, 50), 12: (39, 8), 13: (84, 72), 14: (64, 36), 15: (66, 34),
-            16: (58, 12)},
+            16: (58, 12), 32: (156, 42)},
     "bwd": {3: (6, 1), 4: (8, 0), 5: (16, 8), 6: (18, 4), 7: (30, 18), 8: (24, 2), 9: (40, 20), 10: (42, 16),
-            11: (70, 50), 12: (48, 8), 13: (96, 72), 14: (74, 36), 15: (78, 34), 16: (70, 12)},
+            11: (70, 50), 12: (48, 8), 13: (96, 72), 14: (74, 36), 15: (78, 34), 16: (70, 12),
+            32: (178, 44)},
 }
 
 def build(direction, n, scaled):
@@ -536,7 +701,33 @@ def build(direction, n, scaled):
         assert by_factor == n and adds == budget[0], (direction, n, adds, by_factor)
     else:
         assert (adds, muls) == budget, (direction, n, adds, muls, budget)
+    check(direction, n, scaled, g.graph)
     return g.graph
+
+
+def check(direction, n, scaled, graph):
+    """Runs a routine in Python's doubles on random data against the DFT with
+    correctly rounded roots (backward: n times the signal whose spectrum it
+    reads), within 16 n 2^-52 of the largest value; refuses on a miss."""
+    rng = random.Random(n * 2 + (direction == "bwd"))
+    s = 0.25 if scaled else 1.0
+    x = [rng.uniform(-1.0, 1.0) for _ in range(n)]
+    roots = [tuple(float(v) for v in exact_cos_sin(2 * m, n)) for m in range(n)]
+    dft = [complex(sum(x[j] * roots[j * k % n][0] for j in range(n)),
+                    -sum(x[j] * roots[j * k % n][1] for j in range(n))) for k in range(n // 2 + 1)]
+    flat = [dft[0].real] + ([dft[n // 2].real] if n % 2 == 0 else [])
+    for k in range(1, (n + 1) // 2):
+        flat += [dft[k].real, dft[k].imag]
+    if direction == "fwd" or n <= 2:
+        src, want = x, [s * v for v in flat]
+    else:
+        src, want = flat, [s * n * v for v in x]
+    loads = {"in[%d]" % j: v for j, v in enumerate(src)}
+    loads["0.0"] = 0.0
+    got = graph.evaluate(loads, s)
+    tol = 16 * n * 2.0 ** -52 * max(1.0, max(abs(v) for v in want))
+    for k, w in enumerate(want):
+        assert abs(got["out[%d]" % k] - w) <= tol, (direction, n, scaled, k, got["out[%d]" % k], w)
 
 
 # ------------------------------------------------------------------ members
@@ -601,9 +792,10 @@ def cplx_member(build_name, direction, n):
 # ------------------------------------------------------------------ output
 
 COMMAND = "python3 tools/codegen/real_codelets.py <output-directory> <build suffix>..."
+COMMAND_32 = "python3 tools/codegen/real_codelets.py --real32 <output.cpp>"
 
 
-def routine(name_expr, direction, n, scaled):
+def routine(name_expr, direction, n, scaled, scheduled=False):
     graph = build(direction, n, scaled)
     third = "double s" if scaled else "const void* plan"
     what = "both directions" if n <= 2 else "forward" if direction == "fwd" else "backward"
@@ -616,7 +808,7 @@ def routine(name_expr, direction, n, scaled):
         lines += ["  uint64_t bits;", "  std::memcpy(&bits, in, sizeof bits);", "  std::memcpy(out, &bits, sizeof bits);"]
         body = ""
     else:
-        body = graph.emit("  ")
+        body = graph.emit_scheduled("  ") if scheduled else graph.emit("  ")
     return "\n".join(lines) + "\n" + body + "}\n"
 
 
@@ -658,7 +850,33 @@ def table_file(builds):
     return "".join(parts)
 
 
+def real32_file():
+    """The four 32-point routines of dft/realkernels/real32.h, per build."""
+    summary = ["the 32-point real codelets, forward and backward, plain and scaled",
+               "recipes and operation counts: one comment per routine"]
+    parts = [generated_header(COMMAND_32, summary), '#include "dft/realkernels/real32.h"\n'
+             '#include "service/build/build.h"\n']
+    for d in ("fwd", "bwd"):
+        for scaled in (False, True):
+            name = "ZEB_SFX(zeb_dft_rkern_real32_%s%s)" % ("scaled_" if scaled else "", d)
+            parts.append("\n" + routine(name, d, 32, scaled, scheduled=True))
+    return "".join(parts)
+
+
+def write_if_changed(path, text):
+    old = None
+    if os.path.exists(path):
+        with open(path) as f:
+            old = f.read()
+    if old != text:  # leave unchanged files alone, so nothing rebuilds needlessly
+        with open(path, "w") as f:
+            f.write(text)
+
+
 def main():
+    if sys.argv[1] == "--real32":
+        write_if_changed(sys.argv[2], real32_file())
+        return
     outdir, builds = sys.argv[1], sys.argv[2:]
     os.makedirs(outdir, exist_ok=True)
     files = {
@@ -669,14 +887,7 @@ def main():
         "rcodelets_table.cpp": table_file(builds),
     }
     for name, text in files.items():
-        path = os.path.join(outdir, name)
-        old = None
-        if os.path.exists(path):
-            with open(path) as f:
-                old = f.read()
-        if old != text:  # leave unchanged files alone, so nothing rebuilds needlessly
-            with open(path, "w") as f:
-                f.write(text)
+        write_if_changed(os.path.join(outdir, name), text)
 
 
 if __name__ == "__main__":

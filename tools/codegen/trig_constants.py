@@ -47,6 +47,13 @@ SQRT2 = 1.4142135623730951
 # cos(pi/8) and sin(pi/8).
 C16 = 0.9238795325112867
 S16 = 0.3826834323650898
+# cos(pi j/32), j = 0..16, of the straight-line power-of-two real transforms:
+# cos at the double argument pi j/32 up to j = 8, and above it the sine of
+# pi (16 - j)/32, so sin(pi j/32) = COS_PI32[16 - j] for j < 8.
+COS_PI32 = [1.0, 0.9951847266721969, 0.9807852804032304, 0.9569403357322088, 0.9238795325112867,
+            0.881921264348355, 0.8314696123025452, 0.773010453362737, 0.7071067811865476, 0.6343932841636455,
+            0.5555702330196022, 0.47139673682599764, 0.3826834323650898, 0.29028467725446233,
+            0.19509032201612825, 0.0980171403295606, 0.0]
 # The 7-point butterflies of the two-pass kernels: |cos| and sin of 2 pi m/7
 # written to 16 significant digits (c[m - 1], s[m - 1]).
 COS7_16 = [0.6234898018587335, 0.2225209339563144, 0.9009688679024191]
@@ -65,6 +72,10 @@ def check():
     assert SQRT_HALF == math.sqrt(0.5) and SQRT2 == math.sqrt(2)
     assert SIN_PI4 == math.sin(math.pi / 4) and SIN_PI4 < SQRT_HALF
     assert C16 == math.cos(math.pi / 8) and S16 == math.sin(math.pi / 8)
+    for j in range(9):
+        assert COS_PI32[j] == math.cos(math.pi * j / 32), j
+        assert j == 8 or COS_PI32[16 - j] == math.sin(math.pi * j / 32), j
+    assert COS_PI32[4] == C16 and COS_PI32[12] == S16 and COS_PI32[8] == SQRT_HALF
     for m in range(1, 4):
         c, s = exact_cos_sin(2 * m, 7)
         assert COS7_16[m - 1] == float("%.16g" % abs(c)) and SIN7_16[m - 1] == float("%.16g" % s), m
