@@ -1,12 +1,12 @@
 // Time per call of the small codelets of every build this processor runs,
 // against a plain double loop over a precomputed twiddle table.
 // usage: bench_codelets [lengths...]   (default 4 5 8 13 16)
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/timing.h"
 #include "dft/primitive/codelets.h"
 
 namespace {
@@ -22,20 +22,6 @@ bool runs(int cls) {
     case 5: return __builtin_cpu_supports("avx2");
     default: return true;
   }
-}
-
-// Nanoseconds per call of f, the best of several timed batches.
-template <class F>
-double ns_per_call(F f) {
-  const int calls = 200000;
-  double best = 1e30;
-  for (int rep = 0; rep < 5; ++rep) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) f();
-    auto t1 = std::chrono::steady_clock::now();
-    best = std::fmin(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / calls);
-  }
-  return best;
 }
 
 struct LoopDft {
@@ -74,13 +60,13 @@ int main(int argc, char** argv) {
     if (n < 1 || n > 16) continue;
     LoopDft loop(n);
     volatile double sink = 0;
-    const double t_loop = ns_per_call([&] { loop(in, out); sink = out[0]; });
+    const double t_loop = zeb_bench::ns_per_call([&] { loop(in, out); sink = out[0]; }).min_ns;
     for (int cls = 0; cls < 6; ++cls) {
       if (!runs(cls)) continue;
       const auto& c = zeb_dft_small_cplx_tables[cls]->slot[ZEB_SMALL_SLOT(ZEB_SMALL_FWD, n)];
       const auto& s = zeb_dft_small_split_tables[cls]->slot[ZEB_SMALL_SLOT(ZEB_SMALL_FWD, n)];
-      const double t_c = ns_per_call([&] { c.cplx(in, out, nullptr, nullptr); sink = out[0]; });
-      const double t_s = ns_per_call([&] { s.split(re, im, ore, oim); sink = ore[0]; });
+      const double t_c = zeb_bench::ns_per_call([&] { c.cplx(in, out, nullptr, nullptr); sink = out[0]; }).min_ns;
+      const double t_s = zeb_bench::ns_per_call([&] { s.split(re, im, ore, oim); sink = ore[0]; }).min_ns;
       const double flops = n > 1 ? 5.0 * n * std::log2((double)n) : 0.0;
       std::printf("%-4d %-6s %12.2f %12.2f %12.2f %12.0f\n", n, kNames[cls], t_c, t_s, t_loop, flops / t_c * 1e3);
     }

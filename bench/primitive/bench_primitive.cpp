@@ -2,12 +2,12 @@
 // a caller work buffer, for every build this processor runs, beside FFTW 3
 // (planned with FFTW_MEASURE) in the same run.
 // usage: bench_primitive [lengths...]   (default 16 96 1000 1024 4093 65536)
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/timing.h"
 #include "dft/primitive/prim.h"
 #ifdef ZEB_BENCH_WITH_FFTW
 #include <fftw3.h>
@@ -22,27 +22,6 @@ struct build {
   int (*fwd)(const void*, void*, const zeb_dft_prim_spec*, void*);
   int (*release)(zeb_dft_prim_spec*);
 };
-
-// Nanoseconds per call of f: the best of several batches of about 20 ms.
-template <class F>
-double ns_per_call(F f) {
-  int calls = 1;
-  for (;;) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) f();
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    if (ms > 20) break;
-    calls *= 2;
-  }
-  double best = 1e30;
-  for (int rep = 0; rep < 5; ++rep) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) f();
-    auto t1 = std::chrono::steady_clock::now();
-    best = std::fmin(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / calls);
-  }
-  return best;
-}
 
 const char* algorithm(const zeb_dft_prim_spec* p) {
   if (p->length <= 16) return "codelet";
@@ -82,7 +61,7 @@ int main(int argc, char** argv) {
       fftw_complex* out = fftw_alloc_complex(n);
       fftw_plan plan = fftw_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_MEASURE);
       for (int i = 0; i < n; ++i) in[i][0] = x[2 * i], in[i][1] = x[2 * i + 1];
-      fftw_ns = ns_per_call([&] { fftw_execute(plan); });
+      fftw_ns = zeb_bench::ns_per_call([&] { fftw_execute(plan); }).min_ns;
       fftw_destroy_plan(plan);
       fftw_free(in);
       fftw_free(out);
@@ -97,7 +76,7 @@ int main(int argc, char** argv) {
         continue;
       }
       std::vector<char> work(p->work_bytes + 32);
-      double ns = ns_per_call([&] { b.fwd(x.data(), y.data(), p, work.data()); });
+      double ns = zeb_bench::ns_per_call([&] { b.fwd(x.data(), y.data(), p, work.data()); }).min_ns;
       std::printf("%-8d %-6s %-10s %12.1f %10.0f %12.1f %8.2f\n", n, b.name, algorithm(p), ns, flops / ns * 1e3,
                   fftw_ns, fftw_ns > 0 ? ns / fftw_ns : 0.0);
       b.release(p);

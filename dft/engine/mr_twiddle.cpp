@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "dft/engine/mr_nodes.h"
+#include "dft/support/twiddles.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
  * (bit-reversed phase) order; outputs leave in natural order.  The eighth
  * turns use one unit in the last place below sqrt(1/2), and the first pass
  * (which reads the input) forms the sum before the product where the later
- * passes form the products first: both are part of the transforms' bits.
- * Included inside a build namespace, after <emmintrin.h>,
+ * passes form the products first: both are part of the transforms' bits
+ * (the generated recipes of pow2_butterflies.h, on two_parts.h).  Included inside a build namespace, after <emmintrin.h>,
  * service/build/vec128.h and dft/support/support_params.h. */
 #ifndef ZEB_DFT_POW2_PAIR_PASSES_H
 #define ZEB_DFT_POW2_PAIR_PASSES_H
@@ -18,100 +18,32 @@
 #include <stdint.h>
 
 #include "dft/pow2/reversed_bits.h"
+#include "dft/pow2/two_parts.h"
 #include "dft/support/support_params.h"
-#include "dft/support/trig_constants.h"
 
 namespace pair {
 
 typedef __m128d v2;
 
-/* Two complex values: their real parts and their imaginary parts. */
-struct Z {
-  v2 re, im;
-};
-
-using vec::add;
-using vec::mul;
-using vec::sub;
-inline Z operator+(Z a, Z b) { return {add(a.re, b.re), add(a.im, b.im)}; }
-inline Z operator-(Z a, Z b) { return {sub(a.re, b.re), sub(a.im, b.im)}; }
-
-/* The stored sqrt(1/2) of the eighth turns. */
-const double kHalf = kSinPi4;
-
-/* a + r b and a - r b for the quarter turn r = -i forward, +i backward:
- * folded into the additions (x + (-y) and x - y have the same bits). */
-template <bool fwd>
-inline Z add_w4(Z a, Z b) {
-  return fwd ? Z{add(a.re, b.im), sub(a.im, b.re)} : Z{sub(a.re, b.im), add(a.im, b.re)};
-}
-template <bool fwd>
-inline Z sub_w4(Z a, Z b) {
-  return fwd ? Z{sub(a.re, b.im), add(a.im, b.re)} : Z{add(a.re, b.im), sub(a.im, b.re)};
-}
-
-/* (a, b) turned by an eighth (W8) or three eighths (W8^3) of a turn,
- * clockwise forward.  sum_first: the first pass's form, ((a + b) c, (b - a) c)
- * for W8 forward; otherwise the products first, (a c + b c, b c - a c). */
-template <bool fwd, bool sum_first>
-inline Z w8(Z z) {
-  const v2 c = _mm_set1_pd(kHalf);
-  if (sum_first)
-    return fwd ? Z{mul(add(z.re, z.im), c), mul(sub(z.im, z.re), c)}
-               : Z{mul(sub(z.re, z.im), c), mul(add(z.re, z.im), c)};
-  const v2 ac = mul(z.re, c), bc = mul(z.im, c);
-  return fwd ? Z{add(ac, bc), sub(bc, ac)} : Z{sub(ac, bc), add(bc, ac)};
-}
-template <bool fwd, bool sum_first>
-inline Z w83(Z z) {
-  const v2 c = _mm_set1_pd(-kHalf);
-  if (sum_first)
-    return fwd ? Z{mul(sub(z.re, z.im), c), mul(add(z.re, z.im), c)}
-               : Z{mul(add(z.re, z.im), c), mul(sub(z.im, z.re), c)};
-  const v2 ac = mul(z.re, c), bc = mul(z.im, c);
-  return fwd ? Z{sub(ac, bc), add(bc, ac)} : Z{add(ac, bc), sub(bc, ac)};
-}
+/* Elements 2q and 2q + 1 of a slot, as the lanes of two_parts.h. */
+typedef Two Z;
 
 /* z times the stored root (x, y) = (cos, -sin) of slot t of a twiddle group,
  * or times its conjugate backward. */
 template <bool fwd>
 inline Z twiddle(Z z, const double* t) {
-  const v2 x = _mm_load_pd(t), y = _mm_load_pd(t + 2);
-  if (fwd) return {sub(mul(z.re, x), mul(z.im, y)), add(mul(z.im, x), mul(z.re, y))};
-  return {add(mul(z.re, x), mul(z.im, y)), sub(mul(z.im, x), mul(z.re, y))};
+  return cmul<fwd>(z, _mm_load_pd(t), _mm_load_pd(t + 2));
 }
 
 /* The radix-R butterfly on inputs z in stored order, outputs y natural. */
 template <int R, bool fwd, bool sum_first>
 inline void butterfly(const Z* z, Z* y) {
-  if (R == 4) {
-    const Z a0 = z[0] + z[1], a1 = z[0] - z[1], a2 = z[2] + z[3], a3 = z[2] - z[3];
-    y[0] = a0 + a2;
-    y[2] = a0 - a2;
-    y[1] = add_w4<fwd>(a1, a3);
-    y[3] = sub_w4<fwd>(a1, a3);
-    return;
-  }
-  Z a[8], b[8];
-  for (int i = 0; i < 8; i += 2) {
-    a[i] = z[i] + z[i + 1];
-    a[i + 1] = z[i] - z[i + 1];
-  }
-  for (int i = 0; i < 8; i += 4) {
-    b[i] = a[i] + a[i + 2];
-    b[i + 2] = a[i] - a[i + 2];
-    b[i + 1] = add_w4<fwd>(a[i + 1], a[i + 3]);
-    b[i + 3] = sub_w4<fwd>(a[i + 1], a[i + 3]);
-  }
-  const Z t5 = w8<fwd, sum_first>(b[5]), t7 = w83<fwd, sum_first>(b[7]);
-  y[0] = b[0] + b[4];
-  y[4] = b[0] - b[4];
-  y[1] = b[1] + t5;
-  y[5] = b[1] - t5;
-  y[2] = add_w4<fwd>(b[2], b[6]);
-  y[6] = sub_w4<fwd>(b[2], b[6]);
-  y[3] = b[3] + t7;
-  y[7] = b[3] - t7;
+  if (R == 4)
+    dft4<fwd>(z[0], z[2], z[1], z[3], y);
+  else if (sum_first)
+    dit8_sum<fwd>(z, y);
+  else
+    dit8_prod<fwd>(z, y);
 }
 
 constexpr int log2_radix(int r) { return r == 4 ? 2 : 3; }

@@ -6,7 +6,9 @@
 // writes a buffer on the stack that the last stage reads, in place or not.
 // Each step is a loop rather than written out: the written-out transform is
 // four times the code and runs about 25% slower, fetching its instructions
-// rather than replaying them.
+// rather than replaying them.  Its arithmetic is the generated dft4 of
+// pow2_butterflies.h and the root products of one_vec.h; only the loops and
+// their offsets are written here.
 #include <emmintrin.h>
 #include <stdint.h>
 

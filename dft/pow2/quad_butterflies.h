@@ -1,5 +1,6 @@
-/* Radix-4 and radix-8 butterflies of the power-of-two transforms, written
- * once for two register forms of four-double vectors (vec4, service/build/vec256.h):
+/* Two register forms of four-double vectors (vec4, service/build/vec256.h)
+ * with the operations the generated radix-4 and radix-8 butterflies of the
+ * power-of-two transforms (pow2_butterflies.h) are written in:
  *   Quad: four complex values as their four real parts and their four
  *         imaginary parts (the quad-split layout of the one-call transforms);
  *   Pair: two interleaved complex values in one register (the codelets).
@@ -64,29 +65,6 @@ inline Pair sub_rot(Pair a, Pair b) {
   return fwd ? Pair{vec4::sub(a.v, pair_minus_i(b.v))} : Pair{vec4::add(a.v, pair_minus_i(b.v))};
 }
 
-/* Four-point DFT: y0 = (a0 + a2) + (a1 + a3), y2 = (a0 + a2) - (a1 + a3),
- * y1 = (a0 - a2) + rot(a1 - a3), y3 = (a0 - a2) - rot(a1 - a3). */
-template <bool fwd, class T>
-inline void dft4(T a0, T a1, T a2, T a3, T* y, int step = 1) {
-  const T s02 = a0 + a2, d02 = a0 - a2, s13 = a1 + a3, d13 = a1 - a3;
-  y[0] = s02 + s13;
-  y[2 * step] = s02 - s13;
-  y[step] = add_rot<fwd>(d02, d13);
-  y[3 * step] = sub_rot<fwd>(d02, d13);
-}
-
-/* Eight-point DFT split once by two: the differences of the halves turned by
- * one, two and three eighths of a turn (c is the stored sqrt(1/2) of the
- * caller), then two four-point DFTs for the even and the odd outputs. */
-template <bool fwd, class T>
-inline void dft8(const T* a, T* y, v4d c) {
-  const T u0 = a[0] + a[4], u1 = a[1] + a[5], u2 = a[2] + a[6], u3 = a[3] + a[7];
-  const T t0 = a[0] - a[4], t1 = a[1] - a[5], t2 = a[2] - a[6], t3 = a[3] - a[7];
-  const T e1 = times(add_rot<fwd>(t1, t1), c);  // (1 -+ i) t1 / sqrt 2
-  const T e3 = times(rot<fwd>(t3) - t3, c);      // (-1 -+ i) t3 / sqrt 2
-  const T e2 = rot<fwd>(t2);                     // -+i t2
-  dft4<fwd>(u0, u1, u2, u3, y, 2);
-  dft4<fwd>(t0, e1, e2, e3, y + 1, 2);
-}
+#include "dft/pow2/pow2_butterflies.h"
 
 #endif

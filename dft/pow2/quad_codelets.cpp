@@ -6,6 +6,10 @@
 // output.  Every input is read before the first output is written, so the
 // output may be the input.  Split data runs the same codelet through other
 // loads and stores of its pairs, so both storages give the same bits.
+// The butterflies are the generated ones of pow2_butterflies.h; what is
+// written here is the data movement between them (the exchange of register
+// halves, the whole stores and half loads at 64 points), which decides the
+// codelets' speed and which the straight-line generators do not express.
 #include <immintrin.h>
 #include <stdint.h>
 

@@ -25,34 +25,9 @@ ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/radix4_storage.h"
 #include "dft/pow2/ready_roots.h"
 #include "dft/pow2/reversed_bits.h"
+#include "dft/pow2/two_parts.h"
 
 namespace {
-
-// Positions j and j + 1 of split data.
-struct Two {
-  __m128d re, im;
-};
-inline Two operator+(Two a, Two b) { return {_mm_add_pd(a.re, b.re), _mm_add_pd(a.im, b.im)}; }
-inline Two operator-(Two a, Two b) { return {_mm_sub_pd(a.re, b.re), _mm_sub_pd(a.im, b.im)}; }
-// a + rot(b) and a - rot(b), rot(b) = -i b forward, +i b backward.
-template <bool fwd>
-inline Two add_rot(Two a, Two b) {
-  if (fwd) return {_mm_add_pd(a.re, b.im), _mm_sub_pd(a.im, b.re)};
-  return {_mm_sub_pd(a.re, b.im), _mm_add_pd(a.im, b.re)};
-}
-template <bool fwd>
-inline Two sub_rot(Two a, Two b) {
-  if (fwd) return {_mm_sub_pd(a.re, b.im), _mm_add_pd(a.im, b.re)};
-  return {_mm_add_pd(a.re, b.im), _mm_sub_pd(a.im, b.re)};
-}
-// The products of one_vec.h's cmul, lane by lane.
-template <bool fwd>
-inline Two cmul(Two a, __m128d wr, __m128d wi) {
-  const __m128d rr = _mm_mul_pd(a.re, wr), ii = _mm_mul_pd(a.im, wi), ir = _mm_mul_pd(a.im, wr),
-                ri = _mm_mul_pd(a.re, wi);
-  if (fwd) return {_mm_sub_pd(rr, ii), _mm_add_pd(ir, ri)};
-  return {_mm_add_pd(rr, ii), _mm_sub_pd(ir, ri)};
-}
 
 // The butterfly of legs a, b', c', d' at i, i + q, i + 2q, i + 3q:
 // (a + b') + (c' + d'), (a - b') -+ i (c' - d'), (a + b') - (c' + d'), ...

@@ -9,7 +9,11 @@
  * register and imaginary parts in another.  The pair form computes the
  * same rounded operations per part, but the quarter turns and twiddles need
  * no lane shuffles.  All inputs and twiddles are loaded before the first
- * store, so equal-stride calls may run in place. */
+ * store, so equal-stride calls may run in place.
+ * Written by hand, not taken from the generated butterflies: those give the
+ * same bits, but in their straight-line form (every load first, every store
+ * last) a Pair butterfly outgrows the sixteen registers, and the drivers'
+ * Pair passes ran 1.1 to 1.8 times slower. */
 #ifndef ZEB_DFT_PPOW2_PASS_KERNELS_H
 #define ZEB_DFT_PPOW2_PASS_KERNELS_H
 
@@ -29,10 +33,10 @@ struct Constants {
   static V h() { return _mm_set1_pd(kSqrtHalf); }
   static V c8() { return _mm_set1_pd(kCosPi8); }
   static V s8() { return _mm_set1_pd(kSinPi8); }
-  static V c1() { return _mm_set1_pd(0.9807852804032304); }
-  static V s1() { return _mm_set1_pd(0.19509032201612825); }
-  static V c3() { return _mm_set1_pd(0.8314696123025452); }
-  static V s3() { return _mm_set1_pd(0.5555702330196022); }
+  static V c1() { return _mm_set1_pd(kCosPi16); }
+  static V s1() { return _mm_set1_pd(kSinPi16); }
+  static V c3() { return _mm_set1_pd(kCos3Pi16); }
+  static V s3() { return _mm_set1_pd(kSin3Pi16); }
   // Sign bit of the real lane only.
   static V re_sign() { return _mm_set_pd(0.0, -0.0); }
 };

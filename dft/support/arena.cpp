@@ -3,8 +3,6 @@
 
 #include <stdint.h>
 
-#include "dft/support/twiddles.h"
-
 namespace {
 
 uint64_t roundup(uint64_t v, uint64_t a) { return (v + a - 1) & ~(a - 1); }
@@ -28,10 +26,6 @@ extern "C" void* zeb_dft_arena_take(zeb_dft_arena* arena, uint64_t n) {
 }
 
 extern "C" void zeb_dft_arena_give(zeb_dft_arena* arena, void*, uint64_t n) { arena->cursor -= n; }
-
-// The by_step form with the step pi (dft/support/twiddles.h).
-extern "C" double zeb_dft_cospi(double x) { return cos(zeb_tw_angle_by_step(x, zeb_tw_pi)); }
-extern "C" double zeb_dft_sinpi(double x) { return sin(zeb_tw_angle_by_step(x, zeb_tw_pi)); }
 
 extern "C" zeb_dft_arena_chain* zeb_dft_arena_chain_init(zeb_dft_arena_chain* node, zeb_dft_arena* arena,
                                                          uint64_t alignment) {

@@ -56,11 +56,6 @@ void* zeb_dft_arena_take(zeb_dft_arena* arena, uint64_t n);
 /* Moves the cursor back by n bytes; the piece is not looked at. */
 void zeb_dft_arena_give(zeb_dft_arena* arena, void* piece, uint64_t n);
 
-/* cos(pi x) and sin(pi x): x times the double nearest to pi, rounded, then
- * the C library's cos or sin. */
-double zeb_dft_cospi(double x);
-double zeb_dft_sinpi(double x);
-
 /* node = {null, null, arena, alignment}; returns node. */
 zeb_dft_arena_chain* zeb_dft_arena_chain_init(zeb_dft_arena_chain* node, zeb_dft_arena* arena,
                                               uint64_t alignment);

@@ -9,7 +9,9 @@
  *   by_long      an angle formed in long double and rounded once;
  *   by_fraction_of_pi  a = (l/n) pi, both parts from one sincos: the
  *                Bluestein chirp.
- * Plain functions of internal linkage: baseline and per-build code alike. */
+ * Plain functions of internal linkage: baseline and per-build code alike;
+ * the named cos(pi x) and sin(pi x) of the engine's twiddle nodes are
+ * compiled once (twiddles.cpp). */
 #ifndef ZEB_DFT_SUPPORT_TWIDDLES_H
 #define ZEB_DFT_SUPPORT_TWIDDLES_H
 
@@ -41,5 +43,10 @@ static inline zeb_tw_root zeb_tw_by_fraction_of_pi(double l, double n) {
   sincos((l / n) * zeb_tw_pi, &r.s, &r.c);
   return r;
 }
+
+/* cos(pi x) and sin(pi x): the by_step form with the step pi, x times the
+ * double nearest to pi, rounded, then the C library's cos or sin. */
+extern "C" double zeb_dft_cospi(double x);
+extern "C" double zeb_dft_sinpi(double x);
 
 #endif

@@ -1,8 +1,7 @@
 // The workspace arena: cursor arithmetic, the block's end, chains released
-// through their class records, tables reserved once, the angle functions.
+// through their class records and tables reserved once.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -146,16 +145,6 @@ TEST(Arena, ChainAppendFailsWhenNoHeaderFits) {
   zeb_dft_arena_take(&a.arena, 1);
   EXPECT_EQ(zeb_dft_arena_chain_append(&head, &second), nullptr);
   EXPECT_EQ(head.next, nullptr);
-}
-
-TEST(Arena, AnglesGoThroughTheDoubleNearestPi) {
-  const double pi = 3.141592653589793;
-  EXPECT_EQ(zeb_dft_cospi(0.5), std::cos(0.5 * pi));
-  EXPECT_NE(zeb_dft_cospi(0.5), 0.0);
-  EXPECT_NEAR(zeb_dft_cospi(0.5), 6.123233995736766e-17, 1e-30);
-  EXPECT_NE(zeb_dft_sinpi(1.0), 0.0);
-  EXPECT_EQ(zeb_dft_sinpi(-0.25), std::sin(-0.25 * pi));
-  EXPECT_EQ(zeb_dft_cospi(0.0), 1.0);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The twiddle forms against the long-double roots: every form at lengths
 // from 3 to 2^24, over indices spread across the whole circle.  A form that
 // rounds its angle once more than it should stays inside the bound; a wrong
-// sign, quadrant or scale of the angle does not.
+// sign, quadrant or scale of the angle does not.  The named cos(pi x) and
+// sin(pi x) keep the double nearest pi.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,6 +60,18 @@ TEST(Twiddles, IndexZeroIsExactlyOne) {
     EXPECT_EQ(w.c, 1.0) << f.name;
     EXPECT_EQ(std::fabs(w.s), 0.0) << f.name;
   }
+}
+
+// cos(pi x) and sin(pi x) take x times the double nearest pi: cos(pi/2)
+// and sin(pi) are the small nonzero values of that double, not 0.
+TEST(Twiddles, CosPiAndSinPiGoThroughTheDoubleNearestPi) {
+  const double pi = 3.141592653589793;
+  EXPECT_EQ(zeb_dft_cospi(0.5), std::cos(0.5 * pi));
+  EXPECT_NE(zeb_dft_cospi(0.5), 0.0);
+  EXPECT_NEAR(zeb_dft_cospi(0.5), 6.123233995736766e-17, 1e-30);
+  EXPECT_NE(zeb_dft_sinpi(1.0), 0.0);
+  EXPECT_EQ(zeb_dft_sinpi(-0.25), std::sin(-0.25 * pi));
+  EXPECT_EQ(zeb_dft_cospi(0.0), 1.0);
 }
 
 }  // namespace

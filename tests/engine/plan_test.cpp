@@ -11,6 +11,7 @@
 
 #include "dft/engine/mr_engine.h"
 #include "dft/engine/mr_nodes.h"
+#include "dft/support/twiddles.h"
 #include "service/service.h"
 #include "tests/engine/test_arena.h"
 #include "tests/support/reference_dft.h"

@@ -8,25 +8,31 @@ Equal magnitudes of different angles (cos(2 pi/5) = sin(2 pi/20)) are one
 entry: every angle is reduced to a key, the cosine or the sine of a turn in
 [0, 1/8], so no value can be stored twice with two spellings.
 """
+import os
 import struct
+import sys
 from decimal import Decimal, localcontext
 from fractions import Fraction
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import trig_constants as tc  # noqa: E402
+
 # (function, m, N, stored magnitude of fn(2 pi m / N))
-ENTRIES = [
-    ("cos", 1, 3, 0.5), ("sin", 1, 3, 0.8660254037844386),
-    ("cos", 1, 5, 0.3090169943749474), ("cos", 2, 5, 0.8090169943749475),
-    ("sin", 1, 5, 0.9510565162951535), ("sin", 2, 5, 0.5877852522924731),
-    ("cos", 1, 7, 0.6234898018587335), ("cos", 2, 7, 0.2225209339563144), ("cos", 3, 7, 0.9009688679024191),
-    ("sin", 1, 7, 0.7818314824680298), ("sin", 2, 7, 0.9749279121818236), ("sin", 3, 7, 0.4338837391175581),
-    ("cos", 1, 11, 0.8412535328311812), ("cos", 2, 11, 0.4154150130018864), ("cos", 3, 11, 0.14231483827328514),
-    ("cos", 4, 11, 0.6548607339452851), ("cos", 5, 11, 0.9594929736144974),
-    ("sin", 1, 11, 0.5406408174555976), ("sin", 2, 11, 0.9096319953545184), ("sin", 3, 11, 0.9898214418809327),
-    ("sin", 4, 11, 0.7557495743542583), ("sin", 5, 11, 0.28173255684142967),
-    ("cos", 1, 8, 0.7071067811865476),
-    ("cos", 1, 16, 0.9238795325112867), ("sin", 1, 16, 0.3826834323650898),
-    ("cos", 1, 32, 0.9807852804032304), ("sin", 1, 32, 0.19509032201612825),
-    ("cos", 3, 32, 0.8314696123025452), ("sin", 3, 32, 0.5555702330196022),
+# The values the shared table holds as the same doubles.
+SHARED = ([("cos", 1, 3, -tc.COS[3][0]), ("sin", 1, 3, tc.SIN[3][0]), ("sin", 1, 5, tc.SIN[5][0])]
+          + [("cos", m, 7, v) for m, v in enumerate(tc.COS7_16, 1)]
+          + [("sin", m, 7, v) for m, v in enumerate(tc.SIN7_16, 1)]
+          + [("cos", 1, 11, tc.COS[11][0]), ("cos", 5, 11, -tc.COS[11][4])]
+          + [("sin", m, 11, tc.SIN[11][m - 1]) for m in (1, 4, 5)]
+          + [("cos", 1, 8, tc.SQRT_HALF), ("cos", 1, 16, tc.C16), ("sin", 1, 16, tc.S16)]
+          + [("cos", n, 32, tc.COS_PI32[2 * n]) for n in (1, 3)]
+          + [("sin", n, 32, tc.COS_PI32[16 - 2 * n]) for n in (1, 3)])
+ENTRIES = SHARED + [
+    # The shared table's 5- and 11-point values are cos and sin at the double
+    # argument; these, a unit or a few off them, are what the codelets store.
+    ("cos", 1, 5, 0.3090169943749474), ("cos", 2, 5, 0.8090169943749475), ("sin", 2, 5, 0.5877852522924731),
+    ("cos", 2, 11, 0.4154150130018864), ("cos", 3, 11, 0.14231483827328514), ("cos", 4, 11, 0.6548607339452851),
+    ("sin", 2, 11, 0.9096319953545184), ("sin", 3, 11, 0.9898214418809327),
     ("cos", 1, 9, 0.7660444431189781), ("sin", 1, 9, 0.6427876096865393),
     ("cos", 2, 9, 0.17364817766693033), ("sin", 2, 9, 0.984807753012208),
     ("cos", 1, 25, 0.9685831611286312), ("sin", 1, 25, 0.24868988716485485),

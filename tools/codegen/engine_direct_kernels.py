@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import c_double, generated_header  # noqa: E402
 from engine_direct_blocks import Graph, cs  # noqa: E402
 from engine_direct_lengths import LENGTHS  # noqa: E402
+from engine_notw_codelets import live_nodes  # noqa: E402
 
 
 def build(n, backward):
@@ -82,21 +83,6 @@ def check(n, g, outs, backward):
     bound = 4 * max(1, n.bit_length()) * n ** 0.5 * 2.0 ** -52
     if worst > bound:
         raise SystemExit("length %d %s: error %g above %g" % (n, "bwd" if backward else "fwd", worst, bound))
-
-
-def live_nodes(g, outs):
-    live, stack = set(), list(outs)
-    while stack:
-        v = stack.pop()
-        if v in live:
-            continue
-        live.add(v)
-        op = g.ops[v]
-        if op[0] in ("add", "sub"):
-            stack += [op[1], op[2]]
-        elif op[0] != "load":
-            stack.append(op[1])
-    return live
 
 
 def emit_body(g, outs, backward):

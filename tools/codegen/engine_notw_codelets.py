@@ -186,6 +186,22 @@ def check(n, g, outs, backward):
         raise SystemExit("size %d %s: error %g above %g" % (n, "bwd" if backward else "fwd", worst, bound))
 
 
+def live_nodes(g, outs):
+    """The nodes the outputs outs depend on."""
+    live, stack = set(), list(outs)
+    while stack:
+        v = stack.pop()
+        if v in live:
+            continue
+        live.add(v)
+        op = g.ops[v]
+        if op[0] in ("add", "sub"):
+            stack += [op[1], op[2]]
+        elif op[0] != "load":
+            stack.append(op[1])
+    return live
+
+
 def emit_body(n, g, outs, backward, load=None):
     """The size's operations as SSE2 statements; load(v, j) gives the
     statement that forms value v from input j (a plain unaligned load by
@@ -198,17 +214,7 @@ def emit_body(n, g, outs, backward, load=None):
             consts[key] = "k%d" % len(consts)
         return consts[key]
 
-    live, stack = set(), list(outs)
-    while stack:
-        v = stack.pop()
-        if v in live:
-            continue
-        live.add(v)
-        op = g.ops[v]
-        if op[0] in ("add", "sub"):
-            stack += [op[1], op[2]]
-        elif op[0] != "load":
-            stack.append(op[1])
+    live = live_nodes(g, outs)
     counts = {"add": 0, "sub": 0, "mul": 0, "swap": 0}
     for v, op in enumerate(g.ops):
         if v not in live:

@@ -24,8 +24,11 @@ exchanged (the template's fwd parameter); every recipe below has that
 symmetry.  Before writing, the generator runs each recipe in Python's
 doubles in the single-value form and in the two register forms (parts
 exchanged inside one register; parts in separate registers) and requires
-bit-identical results, checks that an impulse at x_1 yields exactly the
-stored constants and one at x_0 all-equal outputs, and checks the DFT.
+bit-identical results; requires the operation counts of the table; checks
+that an impulse at x_1 yields exactly the stored constants (power-of-two
+radices: within a unit of the nearest roots) and one at x_0 all-equal
+outputs; and checks the DFT against the one with correctly rounded roots,
+summed exactly, within log2(R) units of the inputs' sum of magnitudes.
 
 Recipes
   r2, r4         y = a +- b; the 2 x 2 factorisation with -i d.
@@ -41,14 +44,15 @@ Recipes
                  butterflies; the AVX build's lone last position.
 """
 
-import cmath
+import math
 import os
 import random
 import struct
 import sys
+from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ComplexGraph, generated_header  # noqa: E402
+from codegen_common import ComplexGraph, exact_cos_sin, generated_header  # noqa: E402
 from small_codelets import COS, SIN, b4, odd  # noqa: E402
 import trig_constants  # noqa: E402
 
@@ -172,20 +176,20 @@ def r16_dit(g, z):
     return y
 
 
-# name: (radix, recipe)
+# name, radix, recipe, (complex additions, real-constant products)
 RECIPES = [
-    ("r2", 2, r2),
-    ("r3", 3, odd_last),
-    ("r4", 4, r4),
-    ("r5_first", 5, r5(False)),
-    ("r5_last", 5, r5(True)),
-    ("r7", 7, odd_last),
-    ("r11", 11, odd_last),
-    ("r13", 13, odd_last),
-    ("r8", 8, r8),
-    ("r8_dit", 8, r8_dit),
-    ("r16", 16, r16),
-    ("r16_dit", 16, r16_dit),
+    ("r2", 2, r2, (2, 0)),
+    ("r3", 3, odd_last, (6, 2)),
+    ("r4", 4, r4, (8, 0)),
+    ("r5_first", 5, r5(False), (16, 8)),
+    ("r5_last", 5, r5(True), (16, 8)),
+    ("r7", 7, odd_last, (30, 18)),
+    ("r11", 11, odd_last, (70, 50)),
+    ("r13", 13, odd_last, (96, 72)),
+    ("r8", 8, r8, (26, 2)),
+    ("r8_dit", 8, r8_dit, (28, 8)),
+    ("r16", 16, r16, (72, 12)),
+    ("r16_dit", 16, r16_dit, (76, 24)),
 ]
 
 
@@ -250,9 +254,44 @@ def register_form(g, x, exchanged):
     return out
 
 
-def check(name, radix, g):
+def rounded_roots(radix):
+    """exp(-2 pi i k / radix), k = 0 .. radix - 1, each part the double
+    nearest its exact value, as exact fractions (the series leaves some
+    1e-50 where a part is zero)."""
+    nearest = lambda v: 0.0 if abs(v) < 1e-40 else float(v)
+    roots = []
+    for k in range(radix):
+        c, s = exact_cos_sin(2 * k, radix)
+        roots.append((Fraction(nearest(c)), Fraction(-nearest(s))))
+    return roots
+
+
+def reference(x, roots):
+    """The DFT of x with the given roots, summed exactly, rounded once."""
+    n = len(x)
+    xs = [(Fraction(z.real), Fraction(z.imag)) for z in x]
+    out = []
+    for k in range(n):
+        re = im = Fraction(0)
+        for j, (a, b) in enumerate(xs):
+            c, s = roots[j * k % n]
+            re += a * c - b * s
+            im += a * s + b * c
+        out.append((float(re), float(im)))
+    return out
+
+
+def ulp(v):
+    return math.ulp(v) if v else 0.0
+
+
+def check(name, radix, g, counts):
+    if g.counts() != counts:
+        raise SystemExit("%s: %d complex additions and %d products, the table says %d and %d"
+                         % ((name,) + g.counts() + counts))
     rnd = random.Random(radix * 7919 + len(name))
-    for _ in range(200):
+    roots = rounded_roots(radix)
+    for trial in range(200):
         x = [complex(rnd.uniform(-1, 1), rnd.uniform(-1, 1)) for _ in range(radix)]
         want = single_form(g, x)
         for exchanged in (True, False):
@@ -260,9 +299,12 @@ def check(name, radix, g):
             for k in range(radix):
                 if bits(got[k][0]) + bits(got[k][1]) != bits(want[k][0]) + bits(want[k][1]):
                     raise SystemExit("%s: register form %d differs at y%d" % (name, exchanged, k))
-        for k in range(radix):
-            exact = sum(x[j] * cmath.exp(-2j * cmath.pi * j * k / radix) for j in range(radix))
-            if abs(complex(*want[k]) - exact) > 1e-14 * radix:
+        if trial >= 12:
+            continue
+        # within log2(radix) units of the inputs' sum of magnitudes
+        bound = max(1.0, math.log2(radix)) * 2.0 ** -52 * sum(abs(z.real) + abs(z.imag) for z in x)
+        for k, exact in enumerate(reference(x, roots)):
+            if max(abs(want[k][0] - exact[0]), abs(want[k][1] - exact[1])) > bound:
                 raise SystemExit("%s: y%d is not the DFT" % (name, k))
     impulse0 = single_form(g, [complex(0.75, -1.5)] + [0j] * (radix - 1))
     if any(v != (0.75, -1.5) for v in impulse0):
@@ -271,11 +313,14 @@ def check(name, radix, g):
         impulse1 = single_form(g, [0j, 1 + 0j] + [0j] * (radix - 2))
         h = radix // 2
         for k in range(1, radix):
-            if radix in (4, 8, 16):
-                want1 = root(radix, k)
-            else:
+            if radix % 2:  # the table's values, which cos and sin give at the double argument
                 j = min(k, radix - k)
                 want1 = (COS[radix][j - 1], -SIN[radix][j - 1] if k <= h else SIN[radix][j - 1])
+            else:  # a unit from the nearest root at most, the stored roots exactly
+                c, s = (float(v) for v in roots[k])
+                if abs(impulse1[k][0] - c) > ulp(c) or abs(impulse1[k][1] - s) > ulp(s):
+                    raise SystemExit("%s: impulse at x1 gives %r at y%d, a unit from the root" % (name, impulse1[k], k))
+                want1 = root(radix, k)
             if impulse1[k] != want1:  # == ignores the sign of zero
                 raise SystemExit("%s: impulse at x1 gives %r at y%d" % (name, impulse1[k], k))
 
@@ -319,9 +364,9 @@ def main():
     out = sys.argv[1]
     parts = []
     summary = ["Butterflies of the mixed-radix passes, one recipe per radix (see the", "generator's docstring)."]
-    for name, radix, recipe in RECIPES:
+    for name, radix, recipe, counts in RECIPES:
         g = graph_of(radix, recipe)
-        check(name, radix, g)
+        check(name, radix, g, counts)
         parts.append(emit(name, radix, g))
     text = generated_header("tools/codegen/mixed_butterflies.py <output.h>", summary)
     text += "// Included inside a build namespace, after the lane types.\n"

@@ -76,6 +76,7 @@ def check():
         assert COS_PI32[j] == math.cos(math.pi * j / 32), j
         assert j == 8 or COS_PI32[16 - j] == math.sin(math.pi * j / 32), j
     assert COS_PI32[4] == C16 and COS_PI32[12] == S16 and COS_PI32[8] == SQRT_HALF
+    assert COS_PI32[14] == math.nextafter(float(exact_cos_sin(1, 16)[1]), 0)  # sin(pi/16), a unit below
     for m in range(1, 4):
         c, s = exact_cos_sin(2 * m, 7)
         assert COS7_16[m - 1] == float("%.16g" % abs(c)) and SIN7_16[m - 1] == float("%.16g" % s), m
@@ -102,6 +103,10 @@ def header():
              "// cos(pi/8), sin(pi/8).",
              "constexpr double kCosPi8 = %s;" % c_double(C16),
              "constexpr double kSinPi8 = %s;" % c_double(S16),
+             "// cos and sin of pi/16 and 3 pi/16 at the double arguments (sin(pi/16) one",
+             "// unit below the nearest double).",
+             "constexpr double kCosPi16 = %s, kSinPi16 = %s;" % (c_double(COS_PI32[2]), c_double(COS_PI32[14])),
+             "constexpr double kCos3Pi16 = %s, kSin3Pi16 = %s;" % (c_double(COS_PI32[6]), c_double(COS_PI32[10])),
              "// |cos| and sin of 2 pi m/7, m = 1..3, to 16 significant digits.",
              "constexpr double kCos7Digits16[3] = {%s};" % ", ".join(c_double(v) for v in COS7_16),
              "constexpr double kSin7Digits16[3] = {%s};" % ", ".join(c_double(v) for v in SIN7_16),
