@@ -6,6 +6,7 @@
 #define ZEB_DFTI_BUILDS_H
 
 #include "dfti/descriptor.h"
+#include "dfti/dispatch_rows.h"
 #include "service/build/build_list.h"
 
 #ifdef __cplusplus
@@ -13,13 +14,7 @@ extern "C" {
 #endif
 
 #define ZEB_DFT_DECLARE_DESCRIPTOR_BUILD(b)                                                        \
-  /* Makes a descriptor with the build's defaults, method table and threading                      \
-   * record; lengths innermost first.  Answers 0, 1 (no memory) or 2 (a zero length). */          \
-  int32_t zeb_dft_descriptor_ctor_##b(dfti_descriptor** handle, int32_t precision, int32_t domain, \
-                                      int32_t rank, const int64_t* lengths);                       \
-  /* Double-precision 1-D descriptors with the build's complex or real candidate list. */         \
-  int32_t zeb_dft_z1d_create_##b(dfti_descriptor** handle, int64_t length);                        \
-  int32_t zeb_dft_d1d_create_##b(dfti_descriptor** handle, int64_t length);                        \
+  /* The constructor and create functions are dispatch rows (dispatch_rows.h). */                 \
   /* Method slots 0 and 11. */                                                                     \
   int32_t zeb_dft_commit_candidates_##b(dfti_descriptor* d);                                       \
   int32_t zeb_dft_copy_descriptor_##b(dfti_descriptor* d, dfti_descriptor** destination);          \
@@ -36,12 +31,6 @@ extern "C" {
   void zeb_dft_destroy_descriptor_##b(dfti_descriptor* d);
 
 ZEB_FOR_EACH_BUILD(ZEB_DFT_DECLARE_DESCRIPTOR_BUILD)
-
-/* Commit-time dispatch points of the generic commit steps. */
-int32_t zeb_dft_descriptor_ctor_dispatch(dfti_descriptor** handle, int32_t precision,
-                                         int32_t domain, int32_t rank, const int64_t* lengths);
-int32_t zeb_dft_z1d_create_dispatch(dfti_descriptor** handle, int64_t length);
-int32_t zeb_dft_d1d_create_dispatch(dfti_descriptor** handle, int64_t length);
 
 #ifdef __cplusplus
 }

@@ -22,6 +22,7 @@
 
 #include <stdint.h>
 
+#include "dfti/dispatch_rows.h"
 #include "service/build/build_list.h"
 
 #ifdef __cplusplus
@@ -33,12 +34,10 @@ extern "C" {
 typedef void (*zeb_trans_square_rows_fn)(double* p, double* q, uint64_t lda, uint64_t count);
 
 /* The kernels take (rows, cols, alpha, a, lda, stridea, b, ldb, strideb) in
- * row-major terms, with element strides inside a row. */
+ * row-major terms, with element strides inside a row.  The matrix copies
+ * and the in-place copy are dispatch rows: dfti/dispatch_rows.h declares
+ * every build's member. */
 #define ZEB_TRANS_DECLARE(b)                                                                              \
-  void zeb_trans_matcopy_d_##b(char ordering, char op, uint64_t rows, uint64_t cols, double alpha,        \
-                               const double* a, uint64_t lda, double* dst, uint64_t ldb);                 \
-  void zeb_trans_matcopy_z_##b(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha, \
-                               const double* a, uint64_t lda, double* dst, uint64_t ldb);                 \
   void zeb_trans_d_copy_##b(uint64_t rows, uint64_t cols, double alpha, const double* a, uint64_t lda,    \
                             uint64_t stridea, double* dst, uint64_t ldb, uint64_t strideb);               \
   void zeb_trans_d_transpose_##b(uint64_t rows, uint64_t cols, double alpha, const double* a,             \
@@ -55,8 +54,6 @@ typedef void (*zeb_trans_square_rows_fn)(double* p, double* q, uint64_t lda, uin
   void zeb_trans_z_conj_transpose_##b(uint64_t rows, uint64_t cols, const double* alpha,                  \
                                       const double* a, uint64_t lda, uint64_t stridea, double* dst,       \
                                       uint64_t ldb, uint64_t strideb);                                    \
-  void zeb_trans_zimatcopy_##b(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha,  \
-                               double* ab, uint64_t lda, uint64_t ldb, int64_t threads);                  \
   void zeb_trans_zimatcopy_square_t_rows_##b(double* p, double* q, uint64_t lda, uint64_t count);       \
   ZEB_TRANS_DECLARE_ZIMATCOPY_BODIES(b)                                                                   \
   void zeb_trans_d_transpose_leaf_##b(uint64_t rows, uint64_t cols, double alpha, const double* a,         \
@@ -118,15 +115,6 @@ void zeb_trans_d_transpose_block_avx(uint64_t h, uint64_t cols, const double* a,
   void zeb_trans_zimatcopy_t_square_##b(uint64_t n, const double* alpha, double* ab, uint64_t lda); \
   void zeb_trans_zimatcopy_c_square_##b(uint64_t n, const double* alpha, double* ab);
 ZEB_FOR_EACH_BUILD(ZEB_TRANS_DECLARE)
-
-/* The dispatch rows of the descriptor core (dfti/dispatch_points.cpp): the
- * member of the processor's build. */
-void zeb_trans_matcopy_d_dispatch(char ordering, char op, uint64_t rows, uint64_t cols, double alpha,
-                                  const double* a, uint64_t lda, double* b, uint64_t ldb);
-void zeb_trans_matcopy_z_dispatch(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha,
-                                  const double* a, uint64_t lda, double* b, uint64_t ldb);
-void zeb_trans_zimatcopy_dispatch(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha,
-                                  double* ab, uint64_t lda, uint64_t ldb, int64_t threads);
 
 /* Transposes the n x n matrix at ab (leading dimension lda) in place in
  * 4 x 4 tiles, moving every value unchanged, on a team of `threads` threads

@@ -3,6 +3,7 @@
 #define ZEB_DFT_COMPLEX1D_CANDIDATES_H
 
 #include "dft/complex1d/z1d.h"
+#include "dft/fixed/fixed_params.h"
 #include "dft/primitive/prim.h"
 
 #ifdef __cplusplus
@@ -67,10 +68,7 @@ typedef struct zeb_dft_z1d_fixed_state {
   extern const zeb_dft_commit_candidate zeb_dft_z1d_generic_candidate_record_##b;                      \
   int32_t zeb_dft_z1d_plan_commit_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);       \
   int32_t zeb_dft_z1d_bluestein_commit_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);  \
-  int32_t zeb_dft_z1d_bluestein_release_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d); \
-  int32_t zeb_dft_z1d_create_##b(dfti_descriptor** handle, int64_t length);                            \
-  int32_t zeb_dft_descriptor_ctor_##b(dfti_descriptor** handle, int32_t precision, int32_t domain,     \
-                                      int32_t rank, const int64_t* lengths);
+  int32_t zeb_dft_z1d_bluestein_release_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
 ZEB_FOR_EACH_BUILD(ZEB_CANDIDATES_DECLARE)
 
 /* The length-96 and length-168 candidates, in the 256-bit builds only: the
@@ -89,8 +87,7 @@ ZEB_FOR_EACH_BUILD(ZEB_CANDIDATES_DECLARE)
   int32_t zeb_dft_z1d_n168_release_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);     \
   ZEB_FIXED_ENTRIES_DECLARE(n96, b)                                                                  \
   ZEB_FIXED_ENTRIES_DECLARE(n168, b)
-ZEB_FIXED_CANDIDATES_DECLARE(avx)
-ZEB_FIXED_CANDIDATES_DECLARE(avx2)
+ZEB_MAP_EACH_SUFFIX(ZEB_FIXED_CANDIDATES_DECLARE, ZEB_FIXED_BUILDS)
 
 /* The Bluestein candidates' row describe (both domains share the state). */
 struct zeb_dft_algorithm;

@@ -5,20 +5,18 @@
 
 #include <stdint.h>
 
-#include "service/build/build_list.h"
+#include "dft/complex1d/complex1d_params.h"
+#include "service/dispatch.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* y[i * incy] = x[i * incx] for i < n, bit for bit. */
-#define ZEB_DECLARE_DCOPY(b) \
-  void zeb_dft_dcopy_strided_##b(const int64_t* n, const double* x, const int64_t* incx, double* y, const int64_t* incy);
-ZEB_FOR_EACH_BUILD(ZEB_DECLARE_DCOPY)
+/* The strided double copy of every build and its dispatch point. */
+ZEB_COMPLEX1D_DISPATCH(ZEB_DISPATCH_ROW_MEMBERS)
+ZEB_COMPLEX1D_DISPATCH(ZEB_DISPATCH_ROW_CALLS)
 /* The SSE2 copy under the packed drivers' name for it. */
 void zeb_dft_zcopy_strided_sse2(const int64_t* n, const double* x, const int64_t* incx, double* y, const int64_t* incy);
-void zeb_dft_dcopy_strided_dispatch(const int64_t* n, const double* x, const int64_t* incx, double* y,
-                                    const int64_t* incy);
 
 /* x[k * inc] *= *a for k < n. */
 #define ZEB_DECLARE_DSCALE(b) \

@@ -9,6 +9,7 @@
 
 #include "dft/fixed/c2c_codelets.h"
 #include "dfti/descriptor.h"
+#include "dfti/dispatch_rows.h"
 #include "service/build/build_list.h"
 
 #ifdef __cplusplus
@@ -31,8 +32,9 @@ typedef struct zeb_dft_split_pair {
   double* im;
 } zeb_dft_split_pair;
 
+/* The plan step and the serial batch drivers are dispatch rows:
+ * dfti/dispatch_rows.h declares every build's member. */
 #define ZEB_Z1D_DECLARE_BUILD(b)                                                                          \
-  int zeb_dft_plan_par_##b(dfti_descriptor* d);                                                           \
   int zeb_dft_z1d_thread_setup_##b(dfti_descriptor* d, int32_t dynamic);                                  \
   int zeb_dft_z1d_thread_estimate_##b(dfti_descriptor* d);                                                \
   extern const zeb_dft_thread_limiter zeb_dft_z1d_thread_limiters_##b[6];                                 \
@@ -46,12 +48,6 @@ typedef struct zeb_dft_split_pair {
   int zeb_dft_z1d_split_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);            \
   int zeb_dft_z1d_generic_plan_##b(dfti_descriptor* node, dfti_descriptor* root);                         \
   int zeb_dft_z1d_split_plan_##b(dfti_descriptor* node, dfti_descriptor* root);                           \
-  int zeb_dft_compute_forward_z_out_##b(dfti_descriptor* d, void* in, void* out, int64_t count,     \
-                                        void* work);                                                      \
-  int zeb_dft_compute_backward_z_out_##b(dfti_descriptor* d, void* in, void* out, int64_t count,    \
-                                         void* work);                                                     \
-  int zeb_dft_compute_forward_z_##b(dfti_descriptor* d, void* data, int64_t count, void* work);           \
-  int zeb_dft_compute_backward_z_##b(dfti_descriptor* d, void* data, int64_t count, void* work);          \
   int zeb_dft_z1d_compute_fwd_out_##b(dfti_descriptor* d, void* a, void* b2, void* c, void* e);           \
   int zeb_dft_z1d_compute_bwd_out_##b(dfti_descriptor* d, void* a, void* b2, void* c, void* e);           \
   int zeb_dft_z1d_compute_fwd_in_##b(dfti_descriptor* d, void* a, void* b2, void* c, void* e);            \

@@ -35,8 +35,7 @@ extern "C" {
   ZEB_FIXED_PASSES_DECLARE(n168, bwd, b) \
   ZEB_FIXED_PAIRS_DECLARE(fwd, b)        \
   ZEB_FIXED_PAIRS_DECLARE(bwd, b)
-ZEB_FIXED_DECLARE(avx)
-ZEB_FIXED_DECLARE(avx2)
+ZEB_MAP_EACH_SUFFIX(ZEB_FIXED_DECLARE, ZEB_FIXED_BUILDS)
 
 /* Declared only where 256-bit registers exist, in the AVX builds. */
 #ifdef __AVX__

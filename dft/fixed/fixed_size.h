@@ -7,8 +7,8 @@
 #ifndef ZEB_DFT_FIXED_FIXED_SIZE_H
 #define ZEB_DFT_FIXED_FIXED_SIZE_H
 
+#include "dft/fixed/fixed_params.h"
 #include "dfti/descriptor.h"
-#include "service/build/build_list.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -53,10 +53,7 @@ typedef struct zeb_dft_z1d_fixed_size_row {
   int32_t zeb_dft_z1d_fixed_packed_commit_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d); \
   int32_t zeb_dft_z1d_fixed_scalar_commit_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d); \
   int32_t zeb_dft_z1d_fixed_size_release_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
-ZEB_FIXED_SIZE_DECLARE(sse2)
-ZEB_FIXED_SIZE_DECLARE(sse3)
-ZEB_FIXED_SIZE_DECLARE(ssse3)
-ZEB_FIXED_SIZE_DECLARE(sse42)
+ZEB_MAP_EACH_SUFFIX(ZEB_FIXED_SIZE_DECLARE, ZEB_FIXED_SIZE_BUILDS)
 
 /* Length 4: the set the SSE2, SSE3 and SSSE3 tables share, and SSE4.2's own. */
 ZEB_FIXED_SIZE_KERNEL(zeb_dft_z1d_fixed_scalar_n4_oop_fwd_ssse3)

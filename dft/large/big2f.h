@@ -7,6 +7,7 @@
 #define ZEB_DFT_LARGE_BIG2F_H
 
 #include "dfti/descriptor.h"
+#include "dfti/dispatch_rows.h"
 #include "service/build/build_list.h"
 
 #ifdef __cplusplus
@@ -32,23 +33,12 @@ void zeb_dft_big2f_plan_free(dfti_descriptor* d);
  * kernels: a block of w column vectors times its twiddles, written
  * transposed (kernel1: w = 2, kernel2: w = 4, kernel3: w = 8, kernel4:
  * w = 16, kernel5: any w); the column members write them as columns dld apart, the streamed
- * one past the caches to a 16-byte aligned destination. */
+ * one past the caches to a 16-byte aligned destination.  The planner, the
+ * column passes and the strided batch are dispatch rows: dfti/dispatch_rows.h
+ * declares every build's member. */
 #define ZEB_BIG2F_DECLARE(b)                                                                       \
-  int32_t zeb_dft_big2f_plan_##b(dfti_descriptor* node, dfti_descriptor* root);                     \
   int32_t zeb_dft_big2f_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);            \
   int32_t zeb_dft_big2f_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);            \
-  int32_t zeb_dft_big2f_column_pass_##b(const dfti_descriptor* d, int64_t n1, int64_t n2,          \
-                                        const double* src, double* work, zeb_dft_kernel kernel,    \
-                                        int64_t count, void* workspace,                            \
-                                        const struct zeb_dft_big2f_plan_record* plan, int64_t c0,  \
-                                        int64_t direction);                                        \
-  int32_t zeb_dft_big2f_columns_out_##b(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src,   \
-                                        double* work, zeb_dft_kernel kernel, int64_t count, void* workspace,   \
-                                        const struct zeb_dft_big2f_plan_record* plan, int64_t c0,              \
-                                        int64_t direction);                                                    \
-  int32_t zeb_dft_big2f_strided_batch_##b(const double* from, double* data, int64_t stride, int64_t length, int64_t ld, \
-                                          zeb_dft_kernel kernel, int64_t count, dfti_descriptor* sub, \
-                                          void* workspace, double scale);                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel1, b)                                                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel2, b)                                                            \
   ZEB_BIG2F_TWIDDLE_DECLARE(kernel3, b)                                                            \

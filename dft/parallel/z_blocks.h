@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "dfti/descriptor.h"
+#include "dfti/dispatch_rows.h"
 #include "service/build/build_list.h"
 
 #ifdef __cplusplus
@@ -46,12 +47,8 @@ ZEB_FOR_EACH_BUILD(ZEB_DECLARE_Z_BLOCKS)
                                      double* dst, int64_t stride, int64_t distance);
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_Z_STRIDED)
 
-/* y[i * incy] = x[i * incx] for n complex doubles (ZEB_ZCOPY_BUILDS; the
- * dispatch point is zeb_dft_zcopy2_strided_dispatch). */
-#define ZEB_DECLARE_Z_VECTOR_COPY(b)                                                              \
-  void zeb_dft_z_vector_copy_##b(const int64_t* n, const double* x, const int64_t* incx, double* y, \
-                                 const int64_t* incy);
-ZEB_FOR_EACH_BUILD(ZEB_DECLARE_Z_VECTOR_COPY)
+/* The strided complex vector copy, zeb_dft_z_vector_copy, is a dispatch row
+ * (dfti/dispatch_rows.h). */
 
 #ifdef __cplusplus
 }

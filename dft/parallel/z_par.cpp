@@ -8,39 +8,8 @@
 
 #include "dft/parallel/par_region.h"
 #include "dft/parallel/par_split.h"
-#include "dfti/compute_dispatch.h"
-#include "service/dispatch.h"
+#include "dfti/dispatch_rows.h"
 #include "service/service.h"
-
-ZEB_DISPATCH_POINT(void, zeb_dft_par_2d_rows_thread,
-                   (void* data, const int64_t* stride, const int64_t* distance, const int64_t* count,
-                    zeb_dft_kernel kernel, dfti_descriptor* top, int32_t* status, void* work),
-                   (data, stride, distance, count, kernel, top, status, work))
-ZEB_DISPATCH_POINT(void, zeb_dft_par_2d_rows_out_thread,
-                   (void* in, void* out, const int64_t* in_stride, const int64_t* in_distance,
-                    const int64_t* out_stride, const int64_t* out_distance, const int64_t* count,
-                    zeb_dft_kernel kernel, dfti_descriptor* top, int32_t* status, void* work),
-                   (in, out, in_stride, in_distance, out_stride, out_distance, count, kernel, top, status, work))
-ZEB_DISPATCH_POINT(void, zeb_dft_par_2d_columns_thread,
-                   (void* data, const int64_t* distance, const int64_t* stride, const int64_t* count,
-                    zeb_dft_kernel kernel, dfti_descriptor* top, int32_t* status, void* work),
-                   (data, distance, stride, count, kernel, top, status, work))
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_par_dd_first_thread,
-                   (void* data, const int64_t* count, zeb_dft_kernel k0, zeb_dft_kernel k1, dfti_descriptor* top,
-                    void* work),
-                   (data, count, k0, k1, top, work))
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_par_dd_first_out_thread,
-                   (void* in, void* out, const int64_t* count, zeb_dft_kernel k0, zeb_dft_kernel k1,
-                    dfti_descriptor* top, void* work),
-                   (in, out, count, k0, k1, top, work))
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_par_dd_inner_thread,
-                   (void* data, const int64_t* count, const int64_t* dim, dfti_descriptor* top,
-                    zeb_dft_kernel kernel, dfti_descriptor* node, void* work),
-                   (data, count, dim, top, kernel, node, work))
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_par_dd_inner_out_thread,
-                   (void* data, const int64_t* count, const int64_t* dim, dfti_descriptor* top,
-                    zeb_dft_kernel kernel, dfti_descriptor* node, void* work),
-                   (data, count, dim, top, kernel, node, work))
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dfti/compute_dispatch.h"
+#include "dfti/dispatch_rows.h"
 #include "dft/parallel/z_blocks.h"
 #include "service/build/build.h"
 

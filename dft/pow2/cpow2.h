@@ -69,6 +69,10 @@ typedef void (*zeb_dft_csplit_scaled_codelet)(const double* in_re, const double*
   void zeb_dft_cpow2_n32_bwd_##b(const double* in, double* out, const void* plan, void* work);      \
   void zeb_dft_cpow2_n32_scaled_fwd_##b(const double* in, double* out, double s, void* work);       \
   void zeb_dft_cpow2_n32_scaled_bwd_##b(const double* in, double* out, double s, void* work);       \
+  void zeb_dft_cpow2_n32_batch_fwd_##b(const double* in, double* out, int64_t count, int64_t in_step, \
+                                       int64_t out_step, int32_t stream);                            \
+  void zeb_dft_cpow2_n32_batch_bwd_##b(const double* in, double* out, int64_t count, int64_t in_step, \
+                                       int64_t out_step, int32_t stream);                            \
   void zeb_dft_csplit_pow2_n32_fwd_##b(const double*, const double*, double*, double*);             \
   void zeb_dft_csplit_pow2_n32_bwd_##b(const double*, const double*, double*, double*);             \
   void zeb_dft_csplit_pow2_n32_scaled_fwd_##b(const double*, const double*, double*, double*, double); \

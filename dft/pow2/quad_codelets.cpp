@@ -204,17 +204,19 @@ using namespace ZEB_BUILD_NS;
   }
 ZEB_QUAD_CODELETS(32, fwd, true)
 ZEB_QUAD_CODELETS(32, bwd, false)
+#define ZEB_QUAD_BATCH(n, dir, fwd)                                                                     \
+  extern "C" void ZEB_SFX(zeb_dft_cpow2_n##n##_batch_##dir)(const double* in, double* out, int64_t count, \
+                                                            int64_t in_step, int64_t out_step,            \
+                                                            int32_t stream) {                             \
+    batch<n, fwd>(in, out, count, in_step, out_step, stream);                                             \
+  }
+ZEB_QUAD_BATCH(32, fwd, true)
+ZEB_QUAD_BATCH(32, bwd, false)
 #if ZEB_BUILD_DEFINES(ZEB_POW2_N64_BUILDS)
 ZEB_QUAD_CODELETS(64, fwd, true)
 ZEB_QUAD_CODELETS(64, bwd, false)
-extern "C" void ZEB_SFX(zeb_dft_cpow2_n64_batch_fwd)(const double* in, double* out, int64_t count, int64_t in_step,
-                                                      int64_t out_step, int32_t stream) {
-  batch<64, true>(in, out, count, in_step, out_step, stream);
-}
-extern "C" void ZEB_SFX(zeb_dft_cpow2_n64_batch_bwd)(const double* in, double* out, int64_t count, int64_t in_step,
-                                                      int64_t out_step, int32_t stream) {
-  batch<64, false>(in, out, count, in_step, out_step, stream);
-}
+ZEB_QUAD_BATCH(64, fwd, true)
+ZEB_QUAD_BATCH(64, bwd, false)
 // The compute entries of a one-transform descriptor, so that the public call
 // reaches the codelet with no step between: a call through the plan's
 // codelet record costs about 4% of the transform.

@@ -253,18 +253,34 @@ extern "C" void ZEB_SFX(zeb_dft_scale_d2048)(double* p, int64_t step, double f, 
   ZEB_BUILD_NS::scale_any<2048>(p, f);
 }
 
-// The 64-point kernel's batch loop for the serial batch drivers, unscaled.
+// The batch loops of the one-pass kernels for the serial batch drivers,
+// unscaled, by order: each transform is its kernel's aligned or twin body.
 #include "dft/support/batch_ahead.h"
-#define ZEB_UNROLLED_BATCH(dir, fwd)                                                                                  \
-  extern "C" void ZEB_SFX(zeb_dft_z1d_pow2_n64_batch_##dir)(const double* in, double* out, int64_t count,            \
-                                                            int64_t in_step, int64_t out_step, int32_t stream) {      \
-    using namespace ZEB_BUILD_NS;                                                                                     \
-    zeb_batch_ahead<64>(in, out, count, in_step, out_step, stream != 0, [](const double* x, double* y) {             \
-      if (aligned(x, y))                                                                                              \
-        Unrolled<64, fwd>::run<U::Aligned, U::Aligned>(x, y, U::Plain{});                                             \
-      else                                                                                                            \
-        Unrolled<64, fwd>::run<U::Twin, U::Twin>(x, y, U::Plain{});                                                   \
-    });                                                                                                               \
-  }
-ZEB_UNROLLED_BATCH(fwd, true)
-ZEB_UNROLLED_BATCH(bwd, false)
+ZEB_BUILD_NS_BEGIN
+namespace {
+template <int N, bool Forward>
+void batch(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, int32_t stream) {
+  zeb_batch_ahead<N>(in, out, count, in_step, out_step, stream != 0, [](const double* x, double* y) {
+    if constexpr (N == 2)
+      Unrolled<2, Forward>::template run<vec::HalfPairs, vec::HalfPairs>(x, y, U::Plain{});
+    else if (aligned(x, y))
+      Unrolled<N, Forward>::template run<U::Aligned, U::Aligned>(x, y, U::Plain{});
+    else
+      Unrolled<N, Forward>::template run<U::Twin, U::Twin>(x, y, U::Plain{});
+  });
+}
+}  // namespace
+ZEB_BUILD_NS_END
+
+#define ZEB_UNROLLED_BATCHES(dir, fwd)                                                                          \
+  extern "C" const zeb_dft_z1d_pow2_batch ZEB_SFX(zeb_dft_z1d_pow2_batch_##dir)[8] = {                         \
+      nullptr,                                                                                                  \
+      ZEB_BUILD_NS::batch<2, fwd>,                                                                              \
+      ZEB_BUILD_NS::batch<4, fwd>,                                                                              \
+      ZEB_BUILD_NS::batch<8, fwd>,                                                                              \
+      ZEB_BUILD_NS::batch<16, fwd>,                                                                             \
+      ZEB_BUILD_NS::batch<32, fwd>,                                                                             \
+      ZEB_BUILD_NS::batch<64, fwd>,                                                                             \
+      ZEB_BUILD_NS::batch<128, fwd>};
+ZEB_UNROLLED_BATCHES(fwd, true)
+ZEB_UNROLLED_BATCHES(bwd, false)

@@ -27,6 +27,8 @@
 #ifndef ZEB_DFT_PRIMITIVE_CODELETS_H
 #define ZEB_DFT_PRIMITIVE_CODELETS_H
 
+#include <stdint.h>
+
 #include "service/build/build_list.h"
 
 #ifdef __cplusplus
@@ -75,9 +77,27 @@ enum {
   extern const zeb_dft_small_codelet_table zeb_dft_small_split_table_##b;
 ZEB_FOR_EACH_BUILD(ZEB_SMALL_DECLARE_TABLES)
 
+/* count unscaled transforms of a codelet from in + t in_step to out + t
+ * out_step (doubles), the output by streaming stores when stream is set. */
+typedef void (*zeb_dft_small_cplx_batch_fn)(const double* in, double* out, int64_t count, int64_t in_step,
+                                            int64_t out_step, int32_t stream);
+
+/* The batch loops of a build's unscaled interleaved members, the same bits
+ * as one member call per transform: entry 16 d + N - 1, d 0 forward and 1
+ * backward, for the powers of two from 2 to 16 whose member the build
+ * compiles itself; null elsewhere. */
+typedef struct zeb_dft_small_cplx_batch_table {
+  zeb_dft_small_cplx_batch_fn entry[32];
+} zeb_dft_small_cplx_batch_table;
+
+#define ZEB_SMALL_DECLARE_BATCH_TABLE(b) \
+  extern const zeb_dft_small_cplx_batch_table zeb_dft_small_cplx_batch_table_##b;
+ZEB_FOR_EACH_BUILD(ZEB_SMALL_DECLARE_BATCH_TABLE)
+
 /* The table serving processor class k (the primitive's build, ZEB_PRIM_BUILDS). */
 extern const zeb_dft_small_codelet_table* const zeb_dft_small_cplx_tables[ZEB_BUILD_COUNT];
 extern const zeb_dft_small_codelet_table* const zeb_dft_small_split_tables[ZEB_BUILD_COUNT];
+extern const zeb_dft_small_cplx_batch_table* const zeb_dft_small_cplx_batch_tables[ZEB_BUILD_COUNT];
 
 /* Members, by the names other tables (power-of-two, real, general plan) put
  * in their slots.  Lengths 3 to 16 of the interleaved layout and lengths 3

@@ -26,11 +26,6 @@
 extern "C" {
 #endif
 
-/* count unscaled transforms of a codelet from in + t in_step to out + t
- * out_step (doubles), the output by streaming stores when stream is set. */
-typedef void (*zeb_dft_small_cplx_batch_fn)(const double* in, double* out, int64_t count, int64_t in_step,
-                                            int64_t out_step, int32_t stream);
-
 /* A whole transform that is one straight-line codelet call: the unscaled
  * member with its plan argument, or (when scaled is set) the scaled member
  * with its factor.  Neither reads the work pointer.  An unscaled codelet

@@ -26,7 +26,7 @@ inline zeb_dft_prim_codelet_call small_codelet(const void* plan, int32_t n, bool
   const zeb_dft_small_codelet_slot& s =
       ZEB_SFX(zeb_dft_small_cplx_table).slot[ZEB_SMALL_SLOT((fwd ? 0 : 2) + (scaled ? 1 : 0), n)];
   if (scaled) return {nullptr, s.cplx_scaled, nullptr, scale, nullptr};
-  return {s.cplx, nullptr, plan, 0.0, nullptr};
+  return {s.cplx, nullptr, plan, 0.0, ZEB_SFX(zeb_dft_small_cplx_batch_table).entry[(fwd ? 0 : 16) + n - 1]};
 }
 }  // namespace prim
 ZEB_BUILD_NS_END

@@ -13,8 +13,8 @@
 /* Allocation, releases and work-size queries: one instance for the SSE2
  * build, one for the SIMD builds (both compiled with the baseline code). */
 #define ZEB_PRIM_SHARED_BUILDS             sse2, avx,   avx,   avx,   avx,  avx
-/* Those two instances. */
-#define ZEB_PRIM_SHARED_INSTANCES(X)       X(sse2) X(avx)
+/* Those two instances, X(suffix) for each. */
+#define ZEB_PRIM_SHARED_INSTANCES(X)       ZEB_MAP_EACH_SUFFIX(X, ZEB_PRIM_SHARED_BUILDS)
 /* The direct-evaluation table (baseline code). */
 #define ZEB_PRIM_DIRECT_TABLE_BUILDS       sse2, sse42, sse42, sse42, avx,  avx
 /* The dimension-record concatenation and unit drop (baseline code). */

@@ -81,7 +81,7 @@ zeb_dft_prim_codelet_call codelet_of(const zeb_dft_cpow2_plan* p, bool fwd) {
   zeb_dft_small_cplx_fn plain = fwd ? ZEB_SFX(zeb_dft_cpow2_n32_fwd) : ZEB_SFX(zeb_dft_cpow2_n32_bwd);
   zeb_dft_small_cplx_scaled_fn with_scale =
       fwd ? ZEB_SFX(zeb_dft_cpow2_n32_scaled_fwd) : ZEB_SFX(zeb_dft_cpow2_n32_scaled_bwd);
-  zeb_dft_small_cplx_batch_fn batch = nullptr;
+  zeb_dft_small_cplx_batch_fn batch = fwd ? ZEB_SFX(zeb_dft_cpow2_n32_batch_fwd) : ZEB_SFX(zeb_dft_cpow2_n32_batch_bwd);
 #if ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS)
   if (k == 6) {
     plain = fwd ? ZEB_SFX(zeb_dft_cpow2_n64_fwd) : ZEB_SFX(zeb_dft_cpow2_n64_bwd);

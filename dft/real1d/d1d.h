@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "dfti/descriptor.h"
+#include "dfti/dispatch_rows.h"
 #include "service/build/build_list.h"
 
 #ifdef __cplusplus
@@ -15,7 +16,6 @@ extern "C" {
 #endif
 
 #define ZEB_D1D_DECLARE(b)                                                                              \
-  int32_t zeb_dft_d1d_commit_##b(dfti_descriptor* d);                                                  \
   int32_t zeb_dft_d1d_inner_plan_##b(dfti_descriptor* node, dfti_descriptor* d);                       \
   int32_t zeb_dft_d1d_generic_plan_##b(dfti_descriptor* node, dfti_descriptor* d, int32_t index);      \
   int32_t zeb_dft_d1d_thread_setup_##b(dfti_descriptor* d, int32_t dynamic);                           \
@@ -28,27 +28,12 @@ extern "C" {
   int32_t zeb_dft_d1d_compute_fwd_out_##b(dfti_descriptor* d, void* in, void* out, void*, void*);      \
   int32_t zeb_dft_d1d_compute_bwd_out_##b(dfti_descriptor* d, void* in, void* out, void*, void*);      \
   int32_t zeb_dft_d1d_compute_fwd_in_##b(dfti_descriptor* d, void* data, void*, void*, void*);         \
-  int32_t zeb_dft_d1d_compute_bwd_in_##b(dfti_descriptor* d, void* data, void*, void*, void*);         \
-  int32_t zeb_dft_compute_forward_dz_out_##b(dfti_descriptor* d, double* in, double* out, int64_t count, \
-                                             void* work);                                              \
-  int32_t zeb_dft_compute_forward_dz_##b(dfti_descriptor* d, double* in, double* out, int64_t count,   \
-                                         void* work);                                                  \
-  int32_t zeb_dft_compute_backward_zd_out_##b(dfti_descriptor* d, double* in, double* out,             \
-                                              int64_t count, void* work);                              \
-  int32_t zeb_dft_compute_backward_zd_##b(dfti_descriptor* d, double* in, double* out, int64_t count,  \
-                                          void* work);
+  int32_t zeb_dft_d1d_compute_bwd_in_##b(dfti_descriptor* d, void* data, void*, void*, void*);
 
 ZEB_FOR_EACH_BUILD(ZEB_D1D_DECLARE)
 
-/* The packed-format drivers (ZEB_REAL_PACKED_*_BUILDS). */
-#define ZEB_D1D_DECLARE_PACKED(b)                                                                      \
-  int32_t zeb_dft_compute_forward_d_out_##b(dfti_descriptor* d, double* in, double* out, int64_t count, \
-                                            void* work);                                               \
-  int32_t zeb_dft_compute_backward_d_out_##b(dfti_descriptor* d, double* in, double* out,              \
-                                             int64_t count, void* work);                               \
-  int32_t zeb_dft_compute_forward_d_##b(dfti_descriptor* d, double* data, int64_t count, void* work);   \
-  int32_t zeb_dft_compute_backward_d_##b(dfti_descriptor* d, double* data, int64_t count, void* work);
-ZEB_FOR_EACH_BUILD(ZEB_D1D_DECLARE_PACKED)
+/* The plan step and the serial batch drivers, conjugate-even and packed,
+ * are dispatch rows: dfti/dispatch_rows.h declares every build's member. */
 
 /* The cache limiter, shared by every build's limiter list. */
 int32_t zeb_dft_d1d_cache_thread_limit(dfti_descriptor* d);

@@ -6,7 +6,7 @@
 #ifndef ZEB_DFT_REAL1D_REAL1D_PARAMS_H
 #define ZEB_DFT_REAL1D_REAL1D_PARAMS_H
 
-#include "dfti/compute_dispatch.h"
+#include "dfti/dispatch_rows.h"
 #include "dft/primitive/prim_params.h"
 #include "service/build/build_map.h"
 
@@ -26,7 +26,7 @@
 /* The generic candidate of the candidate lists (baseline code). */
 #define ZEB_REAL_GENERIC_CANDIDATE_BUILDS  sse42, sse42,   sse42,    sse42,    avx2,     avx2
 /* The serial drivers of the packed formats: ZEB_REAL_PACKED_*_BUILDS
- * (dfti/compute_dispatch.h, where their dispatch points live). */
+ * (dispatch rows of dfti/dispatch_rows.h, where their points live). */
 
 #ifdef __cplusplus
 

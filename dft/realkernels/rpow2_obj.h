@@ -21,7 +21,7 @@
 #include <stdint.h>
 
 #include "dft/pow2/cpow2.h"
-#include "service/build/build_list.h"
+#include "dft/realkernels/rkern_params.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -62,7 +62,7 @@ ZEB_FOR_EACH_BUILD(ZEB_RKERN_POW2_DECLARE)
  * single-level: out of place, out on a 32-byte boundary, work 8 N bytes. */
 #define ZEB_RKERN_LANES_DECLARE(b)                                                                    \
   void zeb_dft_rkern_pow2_lanes_fwd_##b(const double* in, double* out, const void* sub, void* work);
-ZEB_RKERN_LANES_DECLARE(avx)
+ZEB_MAP_EACH_SUFFIX(ZEB_RKERN_LANES_DECLARE, ZEB_RKERN_LANES_BUILDS)
 
 #ifdef __cplusplus
 }

@@ -13,7 +13,7 @@
 #include "dft/realmd/col_moves.h"
 #include "dft/realmd/realmd.h"
 #include "dft/support/block_copy.h"
-#include "dfti/compute_dispatch.h"
+#include "dfti/dispatch_rows.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN

@@ -8,26 +8,30 @@
  * and 1 the conjugate-even backward column worker, which moves its other
  * widths through the block movers.  The members are plain copies built
  * once for every processor; a build's column workers call the members its
- * maps below name (classes 0 to 5). */
+ * maps (realmd_params.h) name. */
 #ifndef ZEB_DFT_REALMD_COL_MOVES_H
 #define ZEB_DFT_REALMD_COL_MOVES_H
 
 #include <stdint.h>
 
 #include "dfti/descriptor.h"
-#include "service/build/build_map.h"
+#include "dft/realmd/realmd_params.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-#define ZEB_RMD_COL_GATHERS(X) \
-  X(8, avx2) X(7, avx2) X(6, avx2) X(5, avx2) X(8, sse42) X(8, ssse3) X(7, ssse3) X(6, ssse3) X(5, sse42)
-#define ZEB_RMD_COL_SCATTERS(X) \
-  X(8, avx) X(7, avx2) X(6, avx2) X(5, avx) X(8, ssse3) X(7, ssse3) X(6, sse3) X(5, sse2)
-
-#define ZEB_RMD_ZD_COL_GATHERS(X) X(2, avx2) X(2, avx) X(2, sse42) X(2, ssse3)
-#define ZEB_RMD_ZD_COL_SCATTERS(X) X(4, avx2) X(4, ssse3) X(2, avx) X(2, sse3) X(1, avx2)
+/* X(width, suffix) for every member the maps name. */
+#define ZEB_RMD_COL_GATHERS(X)                                                                             \
+  ZEB_MAP_EACH_BUILD(X, 8, ZEB_RMD_COL_GATHER8_BUILDS) ZEB_MAP_EACH_BUILD(X, 7, ZEB_RMD_COL_GATHER7_BUILDS) \
+  ZEB_MAP_EACH_BUILD(X, 6, ZEB_RMD_COL_GATHER6_BUILDS) ZEB_MAP_EACH_BUILD(X, 5, ZEB_RMD_COL_GATHER5_BUILDS)
+#define ZEB_RMD_COL_SCATTERS(X)                                                                              \
+  ZEB_MAP_EACH_BUILD(X, 8, ZEB_RMD_COL_SCATTER8_BUILDS) ZEB_MAP_EACH_BUILD(X, 7, ZEB_RMD_COL_SCATTER7_BUILDS) \
+  ZEB_MAP_EACH_BUILD(X, 6, ZEB_RMD_COL_SCATTER6_BUILDS) ZEB_MAP_EACH_BUILD(X, 5, ZEB_RMD_COL_SCATTER5_BUILDS)
+#define ZEB_RMD_ZD_COL_GATHERS(X) ZEB_MAP_EACH_BUILD(X, 2, ZEB_RMD_ZD_COL_GATHER2_BUILDS)
+#define ZEB_RMD_ZD_COL_SCATTERS(X)                                                                                 \
+  ZEB_MAP_EACH_BUILD(X, 4, ZEB_RMD_ZD_COL_SCATTER4_BUILDS) ZEB_MAP_EACH_BUILD(X, 2, ZEB_RMD_ZD_COL_SCATTER2_BUILDS) \
+  ZEB_MAP_EACH_BUILD(X, 1, ZEB_RMD_ZD_COL_SCATTER1_BUILDS)
 
 #define ZEB_RMD_DECLARE_COL_GATHER(k, b) \
   void zeb_dft_rmd_d_cols_gather##k##_##b(const double* rows, const int64_t* dist, const int64_t* m, double* buf);
@@ -47,19 +51,5 @@ ZEB_RMD_ZD_COL_SCATTERS(ZEB_RMD_DECLARE_ZD_COL_SCATTER)
 #ifdef __cplusplus
 }
 #endif
-
-/* Members by class (sse2, sse3, ssse3, sse42, avx, avx2). */
-#define ZEB_RMD_COL_GATHER8_BUILDS  ssse3, ssse3, ssse3, sse42, sse42, avx2
-#define ZEB_RMD_COL_GATHER7_BUILDS  ssse3, ssse3, ssse3, ssse3, ssse3, avx2
-#define ZEB_RMD_COL_GATHER6_BUILDS  ssse3, ssse3, ssse3, ssse3, ssse3, avx2
-#define ZEB_RMD_COL_GATHER5_BUILDS  sse42, sse42, sse42, sse42, sse42, avx2
-#define ZEB_RMD_COL_SCATTER8_BUILDS ssse3, ssse3, ssse3, avx,   avx,   avx
-#define ZEB_RMD_COL_SCATTER7_BUILDS ssse3, ssse3, ssse3, avx2,  avx2,  avx2
-#define ZEB_RMD_COL_SCATTER6_BUILDS sse3,  sse3,  sse3,  avx2,  avx2,  avx2
-#define ZEB_RMD_COL_SCATTER5_BUILDS sse2,  sse2,  sse2,  avx,   avx,   avx
-#define ZEB_RMD_ZD_COL_GATHER2_BUILDS  ssse3, ssse3, ssse3, sse42, avx,   avx2
-#define ZEB_RMD_ZD_COL_SCATTER4_BUILDS ssse3, ssse3, ssse3, avx2,  avx2,  avx2
-#define ZEB_RMD_ZD_COL_SCATTER2_BUILDS sse3,  sse3,  sse3,  avx,   avx,   avx
-#define ZEB_RMD_ZD_COL_SCATTER1_BUILDS avx2,  avx2,  avx2,  avx2,  avx2,  avx2
 
 #endif

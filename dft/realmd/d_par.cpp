@@ -10,7 +10,7 @@
 #include "dft/realmd/d_par_md.h"
 #include "dft/parallel/par_region.h"
 #include "dft/parallel/par_split.h"
-#include "dfti/compute_dispatch.h"
+#include "dfti/dispatch_rows.h"
 
 namespace {
 

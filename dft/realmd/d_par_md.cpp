@@ -10,51 +10,10 @@
 #include "dft/realmd/d_par_md.h"
 
 #include "dft/parallel/par_region.h"
+#include "dft/parallel/z_par.h"
 #include "dft/realmd/md_buffer.h"
 #include "dft/realmd/par_items.h"
 #include "dft/realmd/realmd.h"
-#include "service/dispatch.h"
-
-ZEB_DISPATCH_POINT_NAMED(void, zeb_dft_par_2d_dz_rows_dispatch, zeb_dft_par_2d_dz_rows_thread,
-                         (double* in, double* out, const int64_t* is0, const int64_t* is1, const int64_t* os0,
-                          const int64_t* os1, const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
-                          int32_t* status, void* work),
-                         (in, out, is0, is1, os0, os1, count, kernel, d, status, work),
-                         ZEB_BUILD_SUFFIXES)
-ZEB_DISPATCH_POINT_NAMED(void, zeb_dft_par_2d_zd_phase1_dispatch, zeb_dft_par_2d_zd_phase1_thread,
-                         (double* in, double* out, const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
-                          int32_t* status, void* work),
-                         (in, out, count, kernel, d, status, work),
-                         ZEB_BUILD_SUFFIXES)
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_par_2d_zd_real_columns, (double* in, double* out, dfti_descriptor* d, void* work),
-                   (in, out, d, work))
-ZEB_DISPATCH_POINT_NAMED(void, zeb_dft_par_2d_zd_phase2_dispatch, zeb_dft_par_2d_zd_phase2_thread,
-                         (double* out, const int64_t* os0, const int64_t* os1, const int64_t* count,
-                          zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status, void* work),
-                         (out, os0, os1, count, kernel, d, status, work),
-                         ZEB_BUILD_SUFFIXES)
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_rmd_fwd_dz_planes_part,
-                   (double* in, double* out, const int64_t* count, zeb_dft_kernel real_kernel,
-                    zeb_dft_kernel complex_kernel, dfti_descriptor* d, void* work),
-                   (in, out, count, real_kernel, complex_kernel, d, work))
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_rmd_fwd_dz_dim_part,
-                   (double* out, const int64_t* count, const int64_t* j, dfti_descriptor* d, zeb_dft_kernel kernel,
-                    dfti_descriptor* node, void* work),
-                   (out, count, j, d, kernel, node, work))
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_rmd_bwd_zd_dim_part,
-                   (double* in, double* out, const int64_t* count, const int64_t* j, zeb_dft_kernel kernel,
-                    dfti_descriptor* d, dfti_descriptor* node, void* work),
-                   (in, out, count, j, kernel, d, node, work))
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_rmd_bwd_zd_planes_part,
-                   (double* in, double* out, const int64_t* count, dfti_descriptor* d, dfti_descriptor* node,
-                    void* work),
-                   (in, out, count, d, node, work))
-
-// The complex drivers' column body: columns of the second node's length,
-// in place, with the second node's kernel.
-extern "C" void zeb_dft_par_2d_columns_thread_dispatch(void* data, const int64_t* distance, const int64_t* stride,
-                                                       const int64_t* count, zeb_dft_kernel kernel,
-                                                       dfti_descriptor* top, int32_t* status, void* work);
 
 namespace {
 #include "dft/realmd/md_shape.h"

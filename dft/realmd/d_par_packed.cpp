@@ -9,30 +9,6 @@
 #include "dft/complex1d/strided_copy.h"
 #include "dft/realmd/par_items.h"
 #include "dft/realmd/realmd.h"
-#include "service/dispatch.h"
-
-// The row and pair-column regions share one thread-body signature.
-#define ZEB_PAR_2D_D_POINT(point, body)                                                                     \
-  ZEB_DISPATCH_POINT_NAMED(void, point, body,                                                               \
-                           (double* data, const int64_t* s0, const int64_t* s1, const int64_t* count,       \
-                            zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status, void* work),        \
-                           (data, s0, s1, count, kernel, d, status, work), ZEB_BUILD_SUFFIXES)
-ZEB_PAR_2D_D_POINT(zeb_dft_par_2d_d_phase1_dispatch, zeb_dft_par_2d_d_phase1_thread)
-ZEB_PAR_2D_D_POINT(zeb_dft_par_2d_d_bwd_phase2_dispatch, zeb_dft_par_2d_d_bwd_phase2_thread)
-ZEB_PAR_2D_D_POINT(zeb_dft_par_2d_d_phase2_dispatch, zeb_dft_par_2d_d_phase2_thread)
-// The in-place backward pair columns run the forward ones' body through a
-// point of their own.
-ZEB_PAR_2D_D_POINT(zeb_dft_par_2d_d_bwd_inplace_phase1_dispatch, zeb_dft_par_2d_d_phase2_thread)
-#undef ZEB_PAR_2D_D_POINT
-ZEB_DISPATCH_POINT_NAMED(void, zeb_dft_par_2d_d_bwd_phase1_dispatch, zeb_dft_par_2d_d_bwd_phase1_thread,
-                         (double* in, double* out, const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
-                          int32_t* status, void* work),
-                         (in, out, count, kernel, d, status, work),
-                         ZEB_BUILD_SUFFIXES)
-ZEB_DISPATCH_POINT(int32_t, zeb_dft_par_2d_d_real_columns,
-                   (double* in, double* out, const int64_t* in0, const int64_t* in1, const int64_t* out0,
-                    const int64_t* out1, dfti_descriptor* d, int32_t direction, void* work),
-                   (in, out, in0, in1, out0, out1, d, direction, work))
 
 namespace {
 

@@ -10,8 +10,9 @@
 
 #include <stdint.h>
 
+#include "dft/realmd/realmd_params.h"
 #include "dfti/descriptor.h"
-#include "service/build/build_list.h"
+#include "service/dispatch.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -41,64 +42,6 @@ extern "C" {
                                       const int64_t* s0, const int64_t* s1, dfti_descriptor* d,         \
                                       zeb_dft_kernel kernel, double* buffer, void* workspace,           \
                                       int64_t first, int64_t o, int64_t count);                         \
-  /* Range workers of a forward transform of rank 3 or more: planes        \
-   * of dimensions 0 and 1 for `count` indices of the last dimension (the  \
-   * two kernels are the nodes' own and not consulted), and the lines of   \
-   * dimension j for `count` indices of the last dimension, or of          \
-   * dimension r - 2 when j is the last. */                                                            \
-  int32_t zeb_dft_rmd_fwd_dz_planes_part_##b(double* in, double* out, const int64_t* count,            \
-                                             zeb_dft_kernel real_kernel, zeb_dft_kernel complex_kernel, \
-                                             dfti_descriptor* d, void* workspace);                     \
-  int32_t zeb_dft_rmd_fwd_dz_dim_part_##b(double* out, const int64_t* count, const int64_t* j,          \
-                                          dfti_descriptor* d, zeb_dft_kernel kernel,                   \
-                                          dfti_descriptor* node, void* workspace);                     \
-  /* Range workers of a backward transform of rank 3 or more: the lines   \
-   * of dimension j for `count` indices of the last dimension (of r - 2    \
-   * when j is the last), from the input into the dense work array (in    \
-   * place there when in is out); the planes of dimensions 0 and 1 from   \
-   * the dense work array into the output for `count` indices of the last \
-   * dimension (the node is not consulted). */                                                      \
-  int32_t zeb_dft_rmd_bwd_zd_dim_part_##b(double* in, double* out, const int64_t* count, const int64_t* j, \
-                                          zeb_dft_kernel kernel, dfti_descriptor* d,                   \
-                                          dfti_descriptor* node, void* workspace);                     \
-  int32_t zeb_dft_rmd_bwd_zd_planes_part_##b(double* in, double* out, const int64_t* count,            \
-                                             dfti_descriptor* d, dfti_descriptor* node, void* workspace); \
-  /* Thread bodies of a 2-D transform on a team (strides in the units of \
-   * each side; the backward bodies take the chain's strides): forward   \
-   * rows; backward complex columns from the first of the share into     \
-   * their real and imaginary output columns; the real columns 0 and      \
-   * N/2 on the calling thread; rows in place in the output. */                                      \
-  void zeb_dft_par_2d_dz_rows_thread_##b(double* in, double* out, const int64_t* is0, const int64_t* is1,  \
-                                         const int64_t* os0, const int64_t* os1, const int64_t* count,      \
-                                         zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status,       \
-                                         void* work);                                                       \
-  void zeb_dft_par_2d_zd_phase1_thread_##b(double* in, double* out, const int64_t* count,                  \
-                                           zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status,     \
-                                           void* work);                                                     \
-  int32_t zeb_dft_par_2d_zd_real_columns_##b(double* in, double* out, dfti_descriptor* d, void* work);     \
-  void zeb_dft_par_2d_zd_phase2_thread_##b(double* out, const int64_t* os0, const int64_t* os1,            \
-                                           const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d, \
-                                           int32_t* status, void* work);                                    \
-  /* Thread bodies of a packed 2-D transform on a team (strides and       \
-   * distances in doubles): rows in place forward and backward; the pair  \
-   * columns of the share in place, or from the input into the output    \
-   * with the chain's strides; the two real columns on the calling thread \
-   * (direction 0 forward, in place in the output; 1 backward). */                                   \
-  void zeb_dft_par_2d_d_phase1_thread_##b(double* data, const int64_t* s0, const int64_t* s1,            \
-                                          const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d, \
-                                          int32_t* status, void* work);                                   \
-  void zeb_dft_par_2d_d_bwd_phase2_thread_##b(double* data, const int64_t* s0, const int64_t* s1,        \
-                                              const int64_t* count, zeb_dft_kernel kernel,               \
-                                              dfti_descriptor* d, int32_t* status, void* work);          \
-  void zeb_dft_par_2d_d_phase2_thread_##b(double* data, const int64_t* s0, const int64_t* s1,            \
-                                          const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d, \
-                                          int32_t* status, void* work);                                   \
-  void zeb_dft_par_2d_d_bwd_phase1_thread_##b(double* in, double* out, const int64_t* count,             \
-                                              zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status, \
-                                              void* work);                                                \
-  int32_t zeb_dft_par_2d_d_real_columns_##b(double* in, double* out, const int64_t* in0, const int64_t* in1, \
-                                            const int64_t* out0, const int64_t* out1, dfti_descriptor* d,   \
-                                            int32_t direction, void* work);                                 \
   /* The unscaled complex plan and complex node kernels of a further chain \
    * node; 0, 9 (length too long), 1 or 7, the root released on failure. */                          \
   int32_t zeb_dft_d1d_inner_complex_plan_##b(dfti_descriptor* node, dfti_descriptor* d);               \
@@ -142,9 +85,8 @@ extern "C" {
   int32_t zeb_dft_zd_batch_block_out_##b(dfti_descriptor* d, double* in, double* out,                  \
                                          zeb_dft_kernel kernel, int64_t count, void* workspace);       \
   /* The same workers under the names their callers use: the 2-D        \
-   * workers (= the planes above), the unit-distance batches (= the       \
-   * blocks above), the forward planes and lines of a range (= the range  \
-   * workers), the backward planes of a range from the dense work array. */                          \
+   * workers (= the planes above) and the unit-distance batches (= the    \
+   * blocks above); the range workers' names are rows of realmd_params.h. */                         \
   int32_t zeb_dft_rmd_fwd_dz_##b(double* in, double* out, const int64_t* is0, const int64_t* is1,       \
                                  const int64_t* os0, const int64_t* os1, dfti_descriptor* d, void* workspace); \
   int32_t zeb_dft_rmd_bwd_zd_##b(double* in, double* out, const int64_t* is0, const int64_t* is1,       \
@@ -153,20 +95,6 @@ extern "C" {
                                      int64_t count, void* workspace);                                   \
   int32_t zeb_dft_rmd_bwd_zd_out_##b(dfti_descriptor* d, double* in, double* out, zeb_dft_kernel kernel, \
                                      int64_t count, void* workspace);                                   \
-  int32_t zeb_dft_rmd_fwd_dz_inplace_##b(double* in, double* out, const int64_t* count,                 \
-                                         zeb_dft_kernel real_kernel, zeb_dft_kernel complex_kernel,     \
-                                         dfti_descriptor* d, void* workspace);                          \
-  int32_t zeb_dft_rmd_fwd_dz_inplace2_##b(double* out, const int64_t* count, const int64_t* j,          \
-                                          dfti_descriptor* d, zeb_dft_kernel kernel, dfti_descriptor* node, \
-                                          void* workspace);                                             \
-  int32_t zeb_dft_rmd_bwd_zd_wrap_##b(double* in, double* out, const int64_t* count, dfti_descriptor* d, \
-                                      dfti_descriptor* node, void* workspace);                          \
-  /* The backward lines of dimension j for a range, read through the     \
-   * input strides of `chain` (also when in is out) into the dense work    \
-   * array. */                                                                                          \
-  int32_t zeb_dft_rmd_bwd_zd_alt_##b(double* in, double* out, const int64_t* count, const int64_t* j,   \
-                                     zeb_dft_kernel kernel, dfti_descriptor* chain, dfti_descriptor* node, \
-                                     void* workspace);                                                  \
   /* `lines` lines of node->length complex values, element i of line q at \
    * in[q dist + i is], through the kernel into out[q + i os], 2^b lines  \
    * at a time through a buffer of its own, the rest in blocks of          \
@@ -182,15 +110,12 @@ extern "C" {
                                             void* workspace);                                           \
   /* The block loop of the packed unit-distance batch on the caller's row \
    * buffer (pitch N + 2 doubles, 2^b rows); the distances are one double \
-   * on this path and not read.  Defined by the builds of the map below. */                            \
+   * on this path and not read.  Defined by the builds of its map (realmd_params.h). */                            \
   int32_t zeb_dft_rmd_d_multi_worker_##b(double* in, int64_t s_in, double* out, int64_t s_out,         \
                                          zeb_dft_kernel kernel, dfti_descriptor* d, int64_t count,      \
                                          int64_t in_distance, int64_t out_distance, int32_t direction,  \
                                          double* rows, int32_t block_order, void* workspace);
 ZEB_FOR_EACH_BUILD(ZEB_DECLARE_REALMD)
-
-/* The packed batch's block loop serving each class (sse2 ... avx2). */
-#define ZEB_RMD_D_MULTI_WORKER_BUILDS ssse3, ssse3, ssse3, sse42, avx, avx2
 
 /* The region bodies of the packed 2-D drivers (shared values by address,
  * after the runtime's two thread numbers and the requested team size):
@@ -212,24 +137,9 @@ void zeb_dft_compute_backward_d_par_par_body3(int32_t* gtid, int32_t* btid, cons
                                               dfti_descriptor** d, zeb_dft_kernel* kernel, void** workspace,
                                               const int64_t* work_size, int32_t* status);
 
-/* The second dispatch points of the packed 2-D thread bodies: one-array
- * pair columns and rows (worker_dispatch.cpp). */
-void zeb_dft_par_2d_d_phase2_thread_dispatch(double* data, const int64_t* s0, const int64_t* s1, const int64_t* count,
-                                             zeb_dft_kernel kernel, dfti_descriptor* d, int32_t* status, void* work);
-void zeb_dft_par_2d_d_bwd_phase2_thread_dispatch(double* data, const int64_t* s0, const int64_t* s1,
-                                                 const int64_t* count, zeb_dft_kernel kernel, dfti_descriptor* d,
-                                                 int32_t* status, void* work);
-
-/* The dispatch points of the sweep workers (the processor's own build). */
-int32_t zeb_dft_rmd_fwd_dz_inplace_dispatch(double* in, double* out, const int64_t* count, zeb_dft_kernel real_kernel,
-                                            zeb_dft_kernel complex_kernel, dfti_descriptor* d, void* workspace);
-int32_t zeb_dft_rmd_fwd_dz_inplace2_dispatch(double* out, const int64_t* count, const int64_t* j, dfti_descriptor* d,
-                                             zeb_dft_kernel kernel, dfti_descriptor* node, void* workspace);
-int32_t zeb_dft_rmd_bwd_zd_alt_dispatch(double* in, double* out, const int64_t* count, const int64_t* j,
-                                        zeb_dft_kernel kernel, dfti_descriptor* chain, dfti_descriptor* node,
-                                        void* workspace);
-int32_t zeb_dft_rmd_bwd_zd_wrap_dispatch(double* in, double* out, const int64_t* count, dfti_descriptor* d,
-                                         dfti_descriptor* node, void* workspace);
+/* The members reached through dispatch points, and the points. */
+ZEB_REALMD_DISPATCH(ZEB_DISPATCH_ROW_MEMBERS)
+ZEB_REALMD_DISPATCH(ZEB_DISPATCH_ROW_CALLS)
 
 #ifdef __cplusplus
 }

@@ -5,11 +5,12 @@
 #ifndef ZEB_DFT_SUPPORT_SUPPORT_PARAMS_H
 #define ZEB_DFT_SUPPORT_SUPPORT_PARAMS_H
 
+#include "dfti/dispatch_rows.h"
 #include "service/build/build_map.h"
 
 /* Maps, one entry per processor class, in class order. */
-/* The strided complex scale, and the complex family's strided real scale. */
-#define ZEB_SCALE_BUILDS                   sse2, sse2,  sse2,  sse42, avx,  avx
+/* The strided complex scale's map, ZEB_SCALE_BUILDS, is a dispatch row's
+ * (dfti/dispatch_rows.h). */
 /* The blocked radix-8 and radix-4 passes of the large power-of-two drivers
  * (the AVX build's drivers serve AVX2). */
 #define ZEB_SUP_BLOCK_PASS_BUILDS          none, sse3,  ssse3, sse42, avx,  avx

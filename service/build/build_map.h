@@ -38,6 +38,36 @@
 #define ZEB_IF_1(yes, no) yes
 #define ZEB_IF_NONE(entry, yes, no) ZEB_CAT(ZEB_IF_, ZEB_IS_NONE(entry))(yes, no)
 
+/* Whether two map entries differ (1 or 0), and a logical and. */
+#define ZEB_PROBE_SAME_none_none ~, 1
+#define ZEB_PROBE_SAME_baseline_baseline ~, 1
+#define ZEB_BUILDS_DIFFER(a, b) ZEB_CAT(ZEB_NOT_, ZEB_SECOND(ZEB_CAT(ZEB_PROBE_SAME_, ZEB_CAT(a, ZEB_CAT(_, b))), 0, ~))
+#define ZEB_NOT_0 1
+#define ZEB_NOT_1 0
+#define ZEB_AND(x, y) ZEB_CAT(ZEB_AND_, ZEB_CAT(x, y))
+#define ZEB_AND_00 0
+#define ZEB_AND_01 0
+#define ZEB_AND_10 0
+#define ZEB_AND_11 1
+
+/* X(arg, suffix) once for every build a map names, at the first class it
+ * serves: the members a map's entries name, for the source that defines
+ * them (none and baseline name no suffixed member). */
+#define ZEB_MAP_EACH_BUILD(X, arg, ...) ZEB_FOR_EACH_CLASS(ZEB_MAP_EACH_BUILD_, X, arg, __VA_ARGS__)
+#define ZEB_MAP_EACH_BUILD_(k, X, arg, ...)                                                        \
+  ZEB_MAP_APPLY_(ZEB_CAT(ZEB_IF_, ZEB_MAP_NAMES_MEMBER_(ZEB_MAP_ENTRY(k, __VA_ARGS__),             \
+                                                        ZEB_CAT(ZEB_MAP_FIRST_, k)(__VA_ARGS__))) \
+                 (X, ZEB_MAP_SKIP_),                                                            \
+                 arg, ZEB_MAP_ENTRY(k, __VA_ARGS__))
+#define ZEB_MAP_NAMES_MEMBER_(entry, first) \
+  ZEB_AND(first, ZEB_AND(ZEB_BUILDS_DIFFER(entry, none), ZEB_BUILDS_DIFFER(entry, baseline)))
+#define ZEB_MAP_APPLY_(m, ...) m(__VA_ARGS__)
+#define ZEB_MAP_SKIP_(...)
+/* X(suffix) for the same builds.  X may not itself expand
+ * ZEB_FOR_EACH_CLASS. */
+#define ZEB_MAP_EACH_SUFFIX(X, ...) ZEB_MAP_EACH_BUILD(ZEB_MAP_CALL_, X, __VA_ARGS__)
+#define ZEB_MAP_CALL_(X, suffix) X(suffix)
+
 /* For registration tables, one element per class (use with
  * ZEB_FOR_EACH_CLASS): the address of the member serving class k, or a null
  * pointer where the map has none; and the suffix of its build as a string,

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "dft/support/stream_rows.h"
+#include "dfti/descriptor.h"
 #include "service/service.h"
 #include "tests/complex1d/support.h"
 
@@ -194,4 +196,54 @@ TEST(ComplexBatches, LargeBatchToAnyAlignedOutput) {
     }
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
+}
+
+// Short powers of two, whose unit-stride batches run a loop around the
+// node's kernel: an odd count of transforms with gaps between them, on
+// arrays 16-byte aligned and 8 bytes off, in place and out of place, keeps
+// the bits of the committed node kernel called once per transform, and the
+// reference's accuracy.
+TEST(ComplexBatches, ShortPowersOfTwoKeepTheKernelsBits) {
+  const int64_t count = 7;
+  for (const int64_t n : {2, 4, 8, 16, 32, 128})
+    for (const int64_t shift : {0, 1})
+      for (const bool in_place : {false, true})
+        for (const int sign : {-1, 1}) {
+          SCOPED_TRACE(testing::Message() << "N=" << n << " shift " << shift << (in_place ? " in place" : "")
+                                          << (sign < 0 ? " forward" : " backward"));
+          const int64_t dist = n + 1;
+          dfti_descriptor* d = nullptr;
+          ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
+          ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, count), 0);
+          ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, dist), 0);
+          ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, dist), 0);
+          ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE), 0);
+          ASSERT_EQ(dfti_commit_descriptor(d), 0);
+          const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(count * dist), 31 + n);
+          // Input and output `shift` doubles into their storage.
+          auto fresh = [&](std::vector<double>& in, std::vector<double>& out) {
+            in.assign(static_cast<size_t>(2 * count * dist + 2), 0.0);
+            out.assign(in.size(), kSentinel);
+            std::memcpy(in.data() + shift, x.data(), x.size() * sizeof(cd));
+          };
+          std::vector<double> in, out, in1, out1;
+          fresh(in, out);
+          fresh(in1, out1);
+          double* y = (in_place ? in.data() : out.data()) + shift;
+          double* y1 = (in_place ? in1.data() : out1.data()) + shift;
+          auto compute = sign < 0 ? dfti_compute_forward : dfti_compute_backward;
+          ASSERT_EQ(in_place ? compute(d, in.data() + shift) : compute(d, in.data() + shift, y), 0);
+          const zeb_dft_kernel k = sign < 0 ? d->node_forward : d->node_backward;
+          for (int64_t t = 0; t < count; ++t) ASSERT_EQ(k(in1.data() + shift + 2 * t * dist, y1 + 2 * t * dist, d, nullptr), 0);
+          EXPECT_EQ(dfti_free_descriptor(&d), 0);
+          for (int64_t t = 0; t < count; ++t) {
+            const double* v = y + 2 * t * dist;
+            EXPECT_EQ(std::memcmp(v, y1 + 2 * t * dist, n * sizeof(cd)), 0) << "transform " << t;
+            const auto ref = zeb_test::ref_dft(x.data() + t * dist, static_cast<size_t>(n), sign);
+            EXPECT_LE(rel_rms(ref, 1, [&](size_t k) { return cd(v[2 * k], v[2 * k + 1]); }), bound(n));
+            // The gap after each vector keeps its value.
+            const cd gap = in_place ? x[t * dist + n] : cd(kSentinel, kSentinel);
+            EXPECT_EQ(std::memcmp(v + 2 * n, &gap, sizeof(cd)), 0) << "gap after transform " << t;
+          }
+        }
 }

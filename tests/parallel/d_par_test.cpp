@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dft/realmd/d_par.h"
-#include "dfti/compute_dispatch.h"
 #include "dfti/dfti.h"
+#include "dfti/dispatch_rows.h"
 #include "service/service.h"
 
 namespace {

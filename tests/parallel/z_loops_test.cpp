@@ -13,8 +13,8 @@
 
 #include "dft/parallel/parallel_params.h"
 #include "dft/parallel/z_blocks.h"
-#include "dfti/compute_dispatch.h"
 #include "dfti/descriptor.h"
+#include "dfti/dispatch_rows.h"
 #include "service/build/build_map.h"
 #include "service/service.h"
 #include "tests/dft_support/class_under_test.h"

@@ -9,7 +9,7 @@
 
 #include "dft/parallel/par_split.h"
 #include "dft/parallel/z_par.h"
-#include "dfti/compute_dispatch.h"
+#include "dfti/dispatch_rows.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "tests/primitive/codelets_support.h"
 
@@ -118,6 +120,72 @@ TEST(SmallCodelets, ScaleOneGivesTheUnscaledBits) {
     const auto& t = table_of(c.layout, c.cls);
     EXPECT_TRUE(same_bits(run_slot(t, c.layout, c.n, c.sub, x, 1.0), run_slot(t, c.layout, c.n, c.sub - 1, x, 1.0)));
   });
+}
+
+// The batch loops of the unscaled interleaved powers of two: each of an odd
+// count of transforms gets its member's bits, whatever the alignment the
+// steps give it, in place and out of place, streamed or not, and nothing
+// between the vectors is written.  The AVX build, whose members the complex
+// family's nodes run, has every loop.
+TEST(SmallCodelets, BatchLoopsGiveTheMembersBits) {
+  struct Walk {
+    const char* what;
+    int64_t in_shift, in_gap, out_shift, out_gap;  // doubles
+    bool in_place, stream;
+  };
+  const Walk walks[] = {{"apart, odd gaps", 0, 2, 1, 6, false, false},
+                        {"8 bytes off, in place", 1, 2, 0, 0, true, false},
+                        {"packed, streamed", 0, 0, 0, 0, false, true},
+                        {"8 bytes off in, streamed", 1, 2, 0, 0, false, true}};
+  const int64_t count = 5;
+  const double sentinel = -7.25;
+  for (int cls : classes_under_test())
+    for (int dir = 0; dir < 2; ++dir)
+      for (int n : {2, 4, 8, 16}) {
+        SCOPED_TRACE(std::string("n=") + std::to_string(n) + (dir == 0 ? " fwd" : " bwd") + " build " +
+                     build_name(cls));
+        const zeb_dft_small_cplx_batch_fn loop = zeb_dft_small_cplx_batch_tables[cls]->entry[16 * dir + n - 1];
+        if (cls >= 4) {
+          EXPECT_NE(loop, nullptr);
+        }
+        if (!loop) continue;
+        for (const Walk& w : walks) {
+          SCOPED_TRACE(w.what);
+          const int64_t is = 2 * n + w.in_gap, os = w.in_place ? is : 2 * n + w.out_gap;
+          std::vector<double> in_pool(static_cast<size_t>(count * is + 8), sentinel);
+          std::vector<double> out_pool(static_cast<size_t>(count * os + 8), sentinel);
+          // Both pools from a 16-byte boundary, then the walk's shift.
+          auto start = [](std::vector<double>& pool) {
+            return pool.data() + ((reinterpret_cast<uintptr_t>(pool.data()) & 15) != 0 ? 1 : 0);
+          };
+          double* in = start(in_pool) + w.in_shift;
+          double* out = w.in_place ? in : start(out_pool) + w.out_shift;
+          std::vector<std::vector<cd>> x(count), y(count);
+          for (int64_t t = 0; t < count; ++t) {
+            x[t] = random_complex(n, 5000 + 16 * t + n);
+            std::memcpy(in + t * is, x[t].data(), sizeof(cd) * n);
+            y[t] = run_slot(table_of(Layout::cplx, cls), Layout::cplx, n, 2 * dir, x[t], 1.0);
+          }
+          const std::vector<double> in_before = in_pool;
+          loop(in, out, count, is, os, w.stream ? 1 : 0);
+          const std::vector<double>& out_all = w.in_place ? in_pool : out_pool;
+          const double* base = w.in_place ? in_pool.data() : out_pool.data();
+          std::vector<bool> written(out_all.size(), false);
+          for (int64_t t = 0; t < count; ++t) {
+            std::vector<cd> got(n);
+            std::memcpy(static_cast<void*>(got.data()), out + t * os, sizeof(cd) * n);
+            EXPECT_TRUE(same_bits(got, y[t])) << "transform " << t;
+            for (int64_t i = 0; i < 2 * n; ++i) written[static_cast<size_t>(out + t * os + i - base)] = true;
+          }
+          for (size_t i = 0; i < written.size(); ++i)
+            if (!written[i]) {
+              EXPECT_EQ(out_all[i], sentinel) << "position " << i;
+            }
+          if (!w.in_place) {
+            EXPECT_EQ(in_pool, in_before) << "input written";
+          }
+        }
+      }
 }
 
 TEST(SmallCodelets, LengthOneKeepsSignedZerosAndNanPayloads) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "dft/realmd/d_par.h"
-#include "dfti/compute_dispatch.h"
 #include "dfti/dfti.h"
+#include "dfti/dispatch_rows.h"
 #include "service/service.h"
 #include "tests/realmd/md_descriptor.h"
 #include "tests/support/reference_dft.h"

@@ -229,13 +229,21 @@ TEST(CpuType, ConcurrentFirstCallsAgree) {
 
 }  // namespace
 
-// A dispatch point whose targets, one per build of the list, report which
-// class they serve.
+// Targets, one per build of the list, that report which class they serve;
+// a row with a point over every build's own member, and one with two
+// points over a map that lets the SSE2 and SSSE3 members serve the classes
+// above them.
 #define TARGET(k, ...) \
   extern "C" int ZEB_MAP_MEMBER(k, zeb_test_target, ZEB_BUILD_SUFFIXES)(int x) { return 10 * x + k; }
 ZEB_FOR_EACH_CLASS(TARGET, _)
 #undef TARGET
-ZEB_DISPATCH_POINT(int, zeb_test_target, (int x), (x))
+#define ROWS(X)                                                                              \
+  X(int, zeb_test_target, (int x), (x), (zeb_test_target_dispatch), ZEB_BUILD_SUFFIXES)      \
+  X(int, zeb_test_target, (int x), (x), (zeb_test_row_first, zeb_test_row_second), sse2, sse2, \
+    ssse3, ssse3, avx, avx2)
+ROWS(ZEB_DISPATCH_ROW_CALLS)
+ROWS(ZEB_DISPATCH_ROW_POINTS)
+#undef ROWS
 
 namespace {
 
@@ -249,6 +257,20 @@ TEST(Dispatch, CallsTheBuildOfTheClassAndDecidesOnce) {
       const int calls = fake_cpuid_calls;
       const int second = zeb_test_target_dispatch(8);
       return first == 70 + k && second == 80 + k && calls > 0 && fake_cpuid_calls == calls ? 0 : 1;
+    }).exit_code;
+    EXPECT_EQ(code, 0) << "class " << k;
+  }
+}
+
+TEST(Dispatch, RowPointsCallTheMappedMember) {
+  const int served_by[ZEB_BUILD_COUNT] = {0, 0, 2, 2, 4, 5};
+  for (int k = 0; k < ZEB_BUILD_COUNT; ++k) {
+    const int code = run_in_child([k, &served_by] {
+      static const FakeCpu sse3 = sse3_cpu();
+      setenv("ZEB_DEBUG_CPU_TYPE", std::to_string(k).c_str(), 1);
+      install_fake_cpu(&sse3);
+      const int first = zeb_test_row_first(7), second = zeb_test_row_second(8);
+      return first == 70 + served_by[k] && second == 80 + served_by[k] ? 0 : 1;
     }).exit_code;
     EXPECT_EQ(code, 0) << "class " << k;
   }

@@ -10,7 +10,11 @@ output is one per-build source: compiled for build b it defines b's members
 (the ZEB_SFX names) and its table.  A member that the table of a class below
 its own build names runs on that class's processors, so it goes to the
 shared source instead: baseline code, in the scalar form, under the name the
-tables give it.  What a member
+tables give it.  The interleaved output also holds batch loops (a table of
+32 per build) for the unscaled powers of two that the build compiles
+itself: each transform is the member's own call, or in the AVX build at
+lengths 2 and 4 the member's recipe on two transforms at once, one in each
+half of every four-double register.  What a member
 computes comes from the recipe table below: for each build, layout and length
 the recipe (the order and grouping of every operation), where the scale
 enters, and the form of the code (one complex value per 128-bit register, or
@@ -618,6 +622,33 @@ def generate_shared(layout):
     return "".join(out + definitions)
 
 
+# Lengths whose unscaled interleaved members get a batch loop: the powers of
+# two, which the complex family's nodes run as one codelet call per transform
+# (the other lengths have whole-transform codelets of their own there).
+BATCH_LENGTHS = (2, 4, 8, 16)
+
+
+# Lengths whose batch loop in the AVX build takes two transforms at once.
+TWO_AT_ONCE = (2, 4)
+
+
+def two_transform_text(n, sub, rec, fname):
+    """The member's recipe on two transforms at once: the paired form with
+    every value's register doubled, transform one in the low half."""
+    g = build_graph("cplx", n, sub, rec)
+    code = g.emit_paired(lambda j: "two::ld(in + %d, in2 + %d)" % (2 * j, 2 * j),
+                         lambda k, v: "two::st(out + %d, out2 + %d, %s);" % (2 * k, 2 * k, v))
+    code = code.replace("vec::", "two::")
+    adds, muls = g.lower(lambda j: ("a%d" % j, "b%d" % j), lambda k: ("c%d" % k, "d%d" % k)).counts()
+    return ("// %s: %d additions, %d multiplications (real) per transform, two transforms at once\n"
+            "inline void %s(const double* in, const double* in2, double* out, double* out2) {\n%s}\n"
+            % (fname, adds, muls, fname, code))
+
+
+def batch_name(member):
+    return member.replace("zeb_dft_small_cplx_n", "zeb_dft_small_cplx_batch_n", 1)
+
+
 def generate(layout):
     # Every distinct member, the builds that define it (its name's suffix),
     # and the bodies those builds compile.
@@ -660,14 +691,19 @@ def generate(layout):
             calls[(base, build)] = call
 
     out = []
+    if layout == "cplx":
+        summary = ["The interleaved small-length codelets of lengths 1 to 16, their 64-slot tables",
+                   "and the batch loops of the unscaled powers of two;"]
+    else:
+        summary = ["The split small-length codelets of lengths 1 to 16 and their 64-slot tables;"]
+    summary.append("compiled once per build (%s).  Recipes and forms: see the generator." % ", ".join(BUILDS))
     out.append(generated_header(
-        "tools/codegen/small_codelets.py %s <output.cpp> <shared.cpp> %s" % (layout, " ".join(BUILDS)),
-        ["The %s small-length codelets of lengths 1 to 16 and their 64-slot tables;" % (
-            "interleaved" if layout == "cplx" else "split"),
-         "compiled once per build (%s).  Recipes and forms: see the generator." % ", ".join(BUILDS)]))
-    out.append('#include <stdint.h>\n\n#include "dft/primitive/codelets.h"\n'
+        "tools/codegen/small_codelets.py %s <output.cpp> <shared.cpp> %s" % (layout, " ".join(BUILDS)), summary))
+    out.append('#include <stdint.h>\n\n#include "dft/primitive/codelets.h"\n%s'
                '#include "service/build/build.h"\n#include "service/build/vec128.h"\n'
-               '#include "service/build/vec256.h"\n\n')
+               '#include "service/build/vec256.h"\n\n'
+               % ('#include "dft/primitive/two_transform_batch.h"\n#include "dft/support/batch_ahead.h"\n'
+                  if layout == "cplx" else ""))
     out.append("ZEB_BUILD_NS_BEGIN\nnamespace codelets {\n\n")
     for fname in sorted(bodies, key=lambda f: (int(f.split("_")[1][1:]), f)):
         text, builds = bodies[fname]
@@ -676,24 +712,79 @@ def generate(layout):
     out.append("using namespace ZEB_BUILD_NS;\n\n")
 
     un, sc = table_parameters(layout)
-    for base in sorted(families, key=lambda b: (families[b][0], families[b][1], b)):
-        n, sub, owners = families[base]
-        params = sc if sub % 2 == 1 else un
-        text = 'extern "C" void ZEB_SFX(%s)(%s) {\n' % (base, params)
+
+    def dispatch(base, owners):
+        """The statements of a member's body: its build's call."""
         per_build = {b: calls[(base, b)] for b in owners}
         distinct = sorted(set(per_build.values()))
         if len(distinct) == 1:
-            text += "  " + distinct[0] + "\n"
-        else:
-            first = True
-            for call in distinct:
-                users = [b for b in owners if per_build[b] == call]
-                text += "#%s %s\n  %s\n" % ("if" if first else "elif", class_guard(users) or "1", call)
-                first = False
-            text += "#endif\n"
-        text += "}\n"
+            return "  " + distinct[0] + "\n"
+        text, first = "", True
+        for call in distinct:
+            users = [b for b in owners if per_build[b] == call]
+            text += "#%s %s\n  %s\n" % ("if" if first else "elif", class_guard(users) or "1", call)
+            first = False
+        return text + "#endif\n"
+
+    for base in sorted(families, key=lambda b: (families[b][0], families[b][1], b)):
+        n, sub, owners = families[base]
+        params = sc if sub % 2 == 1 else un
+        text = 'extern "C" void ZEB_SFX(%s)(%s) {\n' % (base, params) + dispatch(base, owners) + "}\n"
         out.append(guarded(class_guard(owners), text))
     out.append("\n")
+
+    if layout == "cplx":
+        # The batch loops: the member's own call statement once per transform,
+        # inline in the loop of dft/support/batch_ahead.h; the AVX build's
+        # lengths 2 and 4 take two transforms at once through the member's
+        # recipe on register halves (dft/primitive/two_transform_batch.h).
+        both = {}  # base -> two-transform body name
+        texts = []
+        for base in sorted(families, key=lambda b: (families[b][0], families[b][1], b)):
+            n, sub, owners = families[base]
+            if n in TWO_AT_ONCE and sub % 2 == 0 and "avx" in owners:
+                both[base] = "%s_%s_two" % (base.replace("zeb_dft_small_", ""), recipe_of(layout, "avx", n)[0])
+                texts.append(two_transform_text(n, sub, recipe_of(layout, "avx", n)[0], both[base]))
+        out.append("ZEB_BUILD_NS_BEGIN\nnamespace codelets {\n\n#if ZEB_BUILD_IS(avx)\n%s#endif\n\n"
+                   "}  // namespace codelets\nZEB_BUILD_NS_END\n\n" % "\n".join(texts))
+        for base in sorted(families, key=lambda b: (families[b][0], families[b][1], b)):
+            n, sub, owners = families[base]
+            if n not in BATCH_LENGTHS or sub % 2 == 1:
+                continue
+            text = ('extern "C" void ZEB_SFX(%s)(const double* src, double* dst, int64_t count, int64_t in_step,\n'
+                    '                                        int64_t out_step, int32_t stream) {\n' % batch_name(base))
+            one_each = owners - {"avx"} if base in both else owners
+            if base in both:
+                text += ("%s  two::batch<%d>(\n      src, dst, count, in_step, out_step, stream != 0,\n"
+                         "      [](const double* in, const double* in2, double* out, double* out2) {\n"
+                         "        codelets::%s(in, in2, out, out2);\n      },\n"
+                         "      [](const double* in, double* out) { %s });\n"
+                         % ("#if ZEB_BUILD_IS(avx)\n" if one_each else "", n, both[base], calls[(base, "avx")]))
+            if one_each:
+                if base in both:
+                    text += "#else\n"
+                text += ('  zeb_batch_ahead<%d>(src, dst, count, in_step, out_step, stream != 0, '
+                         '[](const double* in, double* out) {\n' % n)
+                text += "".join("  " + line + "\n" if not line.startswith("#") else line + "\n"
+                                for line in dispatch(base, one_each).rstrip("\n").split("\n"))
+                text += "  });\n"
+                if base in both:
+                    text += "#endif\n"
+            text += "}\n"
+            out.append(guarded(class_guard(owners), text))
+        out.append("\n")
+        for k, build in enumerate(BUILDS):
+            names = []
+            for sub in (0, 2):
+                for n in range(1, 17):
+                    nm = member_name(layout, build, n, sub)
+                    owned = nm.rsplit("_", 1)[1] == build and nm not in shared and n in BATCH_LENGTHS
+                    names.append(batch_name(nm) if owned else "nullptr")
+            rows = "".join("    %s,\n" % nm for nm in names)
+            out.append("#%s ZEB_BUILD_IS(%s)\n" % ("if" if k == 0 else "elif", build))
+            out.append('extern "C" const zeb_dft_small_cplx_batch_table zeb_dft_small_cplx_batch_table_%s = {{\n%s}};\n'
+                       % (build, rows))
+        out.append("#endif\n\n")
 
     table = "zeb_dft_small_%s_table" % layout
     for k, build in enumerate(BUILDS):
