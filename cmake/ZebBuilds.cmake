@@ -274,6 +274,47 @@ function(zeb_write_object_lists dir)
   file(GENERATE OUTPUT ${dir}/baseline.txt CONTENT "${content}")
 endfunction()
 
+# zeb_generate(OUTPUT <file>... SCRIPT <generator> [ARGS <arg>...] COMMENT <text>):
+# the files a generator of tools/codegen writes into the build tree.  It runs
+# with ARGS, or with the outputs when ARGS is absent, and runs again when the
+# generator or a module it imports, directly or not, changes: the imports are
+# read from the sources, and a changed source configures again.
+function(_zeb_codegen_imports out script)
+  set(dir ${PROJECT_SOURCE_DIR}/tools/codegen)
+  set(found "")
+  set(pending ${script})
+  while(pending)
+    list(POP_FRONT pending module)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dir}/${module}.py)
+    file(STRINGS ${dir}/${module}.py lines REGEX "^[ \t]*(from|import)[ \t]+[A-Za-z0-9_]+")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*(from|import)[ \t]+([A-Za-z0-9_]+).*$" "\\2" name "${line}")
+      if(EXISTS ${dir}/${name}.py AND NOT name IN_LIST found AND NOT name STREQUAL script)
+        list(APPEND found ${name})
+        list(APPEND pending ${name})
+      endif()
+    endforeach()
+  endwhile()
+  list(TRANSFORM found PREPEND ${dir}/)
+  list(TRANSFORM found APPEND .py)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(zeb_generate)
+  cmake_parse_arguments(G "" "SCRIPT;COMMENT" "OUTPUT;ARGS" ${ARGN})
+  set(script ${PROJECT_SOURCE_DIR}/tools/codegen/${G_SCRIPT})
+  if(NOT G_ARGS)
+    set(G_ARGS ${G_OUTPUT})
+  endif()
+  string(REGEX REPLACE "\\.py$" "" name ${G_SCRIPT})
+  _zeb_codegen_imports(modules ${name})
+  add_custom_command(OUTPUT ${G_OUTPUT}
+    COMMAND ${Python3_EXECUTABLE} ${script} ${G_ARGS}
+    DEPENDS ${script} ${modules}
+    COMMENT "${G_COMMENT}"
+    VERBATIM)
+endfunction()
+
 # zeb_family_table(<family> <sources>...): a family's registration table
 # (dfti/algorithms.h), compiled once; the table is zeb_dft_family_<family>.
 set_property(GLOBAL PROPERTY ZEB_FAMILIES "")
