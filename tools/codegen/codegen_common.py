@@ -59,7 +59,15 @@ StreamGraph -- two complex values per 256-bit register in program order, with
     they are made; see its docstring.
 """
 
+import os
 import struct
+
+
+def write_generated(path, text):
+    """Writes a generated file, making its folder in the build tree first."""
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
 
 
 def generated_header(command, summary_lines):

@@ -48,7 +48,7 @@ import sys
 from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import StreamGraph, exact_cos_sin, generated_header  # noqa: E402
+from codegen_common import StreamGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
 import trig_constants as tc  # noqa: E402
 
 
@@ -277,9 +277,7 @@ def main():
     text += '#include "dft/fixed/fixed_arith.h"\n\nZEB_BUILD_NS_BEGIN\nnamespace fixed {\n\n'
     text += "template <int R>\nstruct Butterfly;\n\n" + "\n".join(parts)
     text += "\n}  // namespace fixed\nZEB_BUILD_NS_END\n\n#endif\n"
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    with open(out, "w") as f:
-        f.write(text)
+    write_generated(out, text)
 
 
 if __name__ == "__main__":

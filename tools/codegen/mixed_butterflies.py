@@ -52,7 +52,7 @@ import sys
 from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ComplexGraph, exact_cos_sin, generated_header  # noqa: E402
+from codegen_common import ComplexGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
 from small_codelets import COS, SIN, b4, odd  # noqa: E402
 import trig_constants  # noqa: E402
 
@@ -374,9 +374,7 @@ def main():
     text += "// Included inside a build namespace, after the lane types.\n"
     text += "#define ZEB_BFLY_INLINE static inline __attribute__((always_inline))\n\n"
     text += "\n".join(parts)
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    with open(out, "w") as f:
-        f.write(text)
+    write_generated(out, text)
 
 
 if __name__ == "__main__":

@@ -47,7 +47,7 @@ import sys
 from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ComplexGraph, c_double, exact_cos_sin, generated_header  # noqa: E402
+from codegen_common import ComplexGraph, c_double, exact_cos_sin, generated_header, write_generated  # noqa: E402
 import trig_constants  # noqa: E402
 
 
@@ -331,9 +331,7 @@ def main():
              "template <bool fwd> void rot(bf_no_lane*);\n\n")
     text += "\n".join(parts)
     text += "\n#endif\n"
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    with open(out, "w") as f:
-        f.write(text)
+    write_generated(out, text)
 
 
 if __name__ == "__main__":

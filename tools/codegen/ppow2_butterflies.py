@@ -30,7 +30,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ComplexGraph, c_double, generated_header, schedule  # noqa: E402
+from codegen_common import ComplexGraph, c_double, generated_header, schedule, write_generated  # noqa: E402
 import mixed_butterflies as mb  # noqa: E402
 import trig_constants as tc  # noqa: E402
 
@@ -186,9 +186,7 @@ def main():
     text = generated_header("tools/codegen/ppow2_butterflies.py <output.h>", summary)
     text += "// Included by dft/ppow2/pass_kernels.h after its value types.\n\n"
     text += "\n".join(parts)
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    with open(out, "w") as f:
-        f.write(text)
+    write_generated(out, text)
 
 
 if __name__ == "__main__":

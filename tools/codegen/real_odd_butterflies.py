@@ -40,7 +40,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import _Graph, c_double, generated_header  # noqa: E402
+from codegen_common import _Graph, c_double, generated_header, write_generated  # noqa: E402
 from small_codelets import COS, SIN  # noqa: E402
 
 RADICES = (3, 5, 7, 11, 13)
@@ -377,9 +377,7 @@ def main():
         for name, g in graphs.items():
             body += emit(p, name, g)
         text += "\n".join(body + ["};", ""]) + "\n"
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    with open(out, "w") as f:
-        f.write(text)
+    write_generated(out, text)
 
 
 if __name__ == "__main__":

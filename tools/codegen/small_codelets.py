@@ -49,7 +49,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ComplexGraph, PairGraph, QuadGraph, generated_header  # noqa: E402
+from codegen_common import ComplexGraph, PairGraph, QuadGraph, generated_header, write_generated  # noqa: E402
 import trig_constants  # noqa: E402
 
 BUILDS = []  # the builds compiling the output, in class order (from the command line)
@@ -800,9 +800,7 @@ def main():
     layout = sys.argv[1]
     BUILDS.extend(sys.argv[4:])
     for path, text in ((sys.argv[2], generate(layout)), (sys.argv[3], generate_shared(layout))):
-        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-        with open(path, "w") as f:
-            f.write(text)
+        write_generated(path, text)
 
 
 if __name__ == "__main__":
