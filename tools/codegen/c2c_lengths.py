@@ -71,7 +71,7 @@ products by constants without the scale.  bwd lists what differs backward.
 from c2c_pfa_lengths import (AVX7, AVX7_FWD, AVX11, AVX11_BWD, AVX11_FWD, PFA_CORRECTED, PFA_FUSED_COUNTS,
                               PFA_LENGTHS, PFA_MIRROR_INEXACT, PFA_PLAIN_COUNTS, PFA_SPLIT_COUNTS)
 from c2c_rader_lengths import (RADER, RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_MIRROR_INEXACT,
-                               RADER_MIRROR_INEXACT_FUSED,
+                               RADER_MIRROR_INEXACT_BY_BUILD,
                                RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS, RADER_SPLIT_CORRECTED)
 from c2c_composite_lengths import (COMPOSITE_CORRECTED, COMPOSITE_FUSED_COUNTS, COMPOSITE_KERNELS, COMPOSITE_LENGTHS,
                                    COMPOSITE_MIRROR_INEXACT, COMPOSITE_PLAIN_COUNTS, COMPOSITE_S3K,
@@ -120,13 +120,12 @@ BUILDS = {
 }
 PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 22, 25, 33, 44})
 BUILDS["ssse3"] = dict(PLAIN, recipe_at={45: 4})  # 45's 9-point blocks over the column 4
-for _sfx, _lengths in PFA_MIRROR_INEXACT.items():
-    _b = BUILDS.setdefault(_sfx, dict(PLAIN))
-    _b["mirror_inexact"] = _b["mirror_inexact"] | _lengths
+for _by_build in (PFA_MIRROR_INEXACT, RADER_MIRROR_INEXACT_BY_BUILD):
+    for _sfx, _lengths in _by_build.items():
+        _b = BUILDS.setdefault(_sfx, dict(PLAIN))
+        _b["mirror_inexact"] = _b["mirror_inexact"] | _lengths
 for _b in list(BUILDS.values()) + [PLAIN]:
     _b["mirror_inexact"] = _b["mirror_inexact"] | RADER_MIRROR_INEXACT | COMPOSITE_MIRROR_INEXACT
-    if _b["fused"]:
-        _b["mirror_inexact"] = _b["mirror_inexact"] | RADER_MIRROR_INEXACT_FUSED
 
 # Fused build: (add, sub, mul, fma, swap, flip), bwd: the entries that differ.
 FUSED_COUNTS = {
