@@ -235,6 +235,29 @@ TEST(Unrolled, TwoPassKernelsExactValues) {
     }
 }
 
+// The first pass of 256 and 1024 points transforms x[0], x[n/16], ... as the
+// 16-point kernel does, bit for bit: a caller's workspace holds it after the
+// call in its first 16 entries.
+TEST(Unrolled, TwoPassRowZeroIsTheSixteenPointKernel) {
+  for (int n : {256, 1024})
+    for (int b = 0; b < 4; ++b) {
+      if (!machine_has(b)) continue;
+      for (bool forward : {true, false}) {
+        const auto x = random_data(n, 60 + n);
+        std::vector<double> work(2 * n), x16(32);
+        for (int m = 0; m < 16; ++m) {
+          x16[2 * m] = x[2 * (n / 16) * m];
+          x16[2 * m + 1] = x[2 * (n / 16) * m + 1];
+        }
+        Node node(kBuilds[b], n), node16(kBuilds[b], 16);
+        run((forward ? kBuilds[b].fwd : kBuilds[b].bwd)[order(n)], &node.d, x, 0, false, work.data());
+        const auto want = run((forward ? kBuilds[b].fwd : kBuilds[b].bwd)[order(16)], &node16.d, x16, 0, false);
+        ASSERT_EQ(std::memcmp(work.data(), want.data(), want.size() * sizeof(double)), 0)
+            << kBuilds[b].name << " n " << n << (forward ? " fwd" : " bwd");
+      }
+    }
+}
+
 // At 512 points the directions differ only in the sign of the last turn:
 // the backward output at k is the forward output at 512 - k, bit for bit.
 TEST(Unrolled, BackwardOf512IsTheForwardMirrored) {
