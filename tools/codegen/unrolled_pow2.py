@@ -248,6 +248,13 @@ class Net:
 
 # ---- the recipes of lengths 2 to 128 ----
 
+def net4(t, x):
+    """The 4-point network of the length-4 kernel."""
+    a, b, p, q = t.add(x[0], x[2]), t.sub(x[0], x[2]), t.add(x[1], x[3]), t.sub(x[1], x[3])
+    r = t.R(q)
+    return [t.add(a, p), t.add(b, r), t.sub(a, p), t.sub(b, r)]
+
+
 def net8_parts(t, x):
     """Steps 1 to 3 of the 8-point network on x[0..7]."""
     e0, e1 = t.add(x[0], x[4]), t.sub(x[0], x[4])
@@ -350,9 +357,7 @@ def recipe(n, t):
     if n == 2:
         X = [t.add(x[0], x[1]), t.sub(x[0], x[1])]
     elif n == 4:
-        a, b, p, q = t.add(x[0], x[2]), t.sub(x[0], x[2]), t.add(x[1], x[3]), t.sub(x[1], x[3])
-        r = t.R(q)
-        X = [t.add(a, p), t.add(b, r), t.sub(a, p), t.sub(b, r)]
+        X = net4(t, x)
     elif n == 8:
         X = net8(t, x)
     elif n == 16:
@@ -500,13 +505,6 @@ class Formal:
         if x is None:
             return None
         return F(self.t.neg(x.b), x.a) if self.sign > 0 else F(x.b, self.t.neg(x.a))
-
-
-def net4(t, x):
-    """The 4-point network of the length-4 kernel."""
-    a, b, p, q = t.add(x[0], x[2]), t.sub(x[0], x[2]), t.add(x[1], x[3]), t.sub(x[1], x[3])
-    r = t.R(q)
-    return [t.add(a, p), t.add(b, r), t.sub(a, p), t.sub(b, r)]
 
 
 def rotate_back(t, x, c, s):
