@@ -278,9 +278,10 @@ void print_header(const Threads& threads, bool csv) {
                 " at a commit without DFTI_THREAD_CAP; FFTW's as many as our plan runs on)"
           : "threads " + threads.text();
   std::printf("%s, %s\n", processor_name().c_str(), run_date().c_str());
+  const std::string peer =
+      fftw.empty() ? "built without FFTW: its columns show -" : fftw + " with FFTW_MEASURE in the same run";
   std::printf("processor class %d (%s: %s), %s; %s\n", cls, kClassNames[cls], class_reason(cls).c_str(),
-              count.c_str(),
-              fftw.empty() ? "built without FFTW: no FFTW columns" : (fftw + " with FFTW_MEASURE in the same run").c_str());
+              count.c_str(), peer.c_str());
   std::printf("times in ns per call (one call computes the whole batch), minimum and median of blocks of calls;\n"
               "zeb/fftw is the ratio of the minima (the blocks least disturbed by the machine), below 1 when we are "
               "faster;\ncommit and plan: our create, set and commit, FFTW's FFTW_MEASURE planning, in us; errors "
@@ -420,7 +421,8 @@ int main(int argc, char** argv) {
   // descriptor, without DFTI_THREAD_CAP, also gives the library's own count.
   dfti_descriptor* warm = nullptr;
   int64_t library_default = 1;
-  if (dfti_create_descriptor_1d_double(&warm, DFTI_COMPLEX_DOMAIN, int64_t{2}) == 0 && dfti_commit_descriptor(warm) == 0)
+  if (dfti_create_descriptor_1d_double(&warm, DFTI_COMPLEX_DOMAIN, int64_t{2}) == 0 &&
+      dfti_commit_descriptor(warm) == 0)
     dfti_get_value(warm, DFTI_THREAD_CAP, &library_default);
   dfti_free_descriptor(&warm);
   // Freed memory stays with the process: neither library pays for the other's
