@@ -2,7 +2,7 @@
 """Emits the whole-transform complex codelets of every build.
 
 Usage: c2c_codelets.py <source-out> <members-header-out> <build suffix>...
-       [--plant fn,m,N,value]
+       [--plant fn,m,N,value] [--plant-site N,suffix,key,json-value]
 
 The builds are those of the build list in class order (cmake/ZebBuilds.cmake).
 Each length's description (c2c_lengths.py) builds one network per direction
@@ -15,7 +15,9 @@ stops with a message and writes nothing when a check fails:
     compensated sums, within 8 log2(N) 2^-52 of the inputs' norm;
   - the operation counts are those c2c_lengths.py lists for the build.
 --plant replaces one stored constant after its formula check, to show that
-the output checks catch a wrong constant.
+the output checks catch a wrong constant; --plant-site sets one site choice
+of a length in one build (both directions), to show that the count checks
+refuse another form.
 
 Files written:
   source   per-build source: one section per build with the bodies
@@ -27,6 +29,7 @@ Files written:
            for bit, recipe equal between builds promising the same bits.  The
            generator checks both promises on the issued forms.
 """
+import json
 import math
 import os
 import random
@@ -45,6 +48,7 @@ from c2c_net import Build, Net, counts, emit_body, evaluate_lowered, lower  # no
 from codegen_common import c_double, generated_header  # noqa: E402
 
 TRIALS = 6
+PLANTED_SITES = {}  # (N, suffix) -> {key: value}
 
 
 class CheckFailed(Exception):
@@ -57,6 +61,7 @@ def build_net(n, forward, values, suffix=None):
     site = {}
     for part in ("site", "site_" + d, "site_%s" % suffix, "site_%s_%s" % (suffix, d)):
         site.update(desc.get(part, {}))
+    site.update(PLANTED_SITES.get((n, suffix), {}))
     net = Net(n, forward, values)
     x = [net.load(j) for j in range(n)]
     method = desc["method"]
@@ -164,7 +169,9 @@ def generate(suffixes, values):
                 name = "c2c_body_n%d_%s" % (n, "fwd" if fw else "bwd")
                 tally = ", ".join("%s %d" % kv for kv in counts(ins, b).items())
                 sections[b.suffix].append("// %s: %s (%s)\n" % (name, describe(n), tally))
-                sections[b.suffix].append(emit_body(ins, stores, values, name, c_double))
+                big = len(ins) > params[b.suffix].get("compact_above", len(ins))
+                attribute = '__attribute__((optimize("Os")))' if big else ""
+                sections[b.suffix].append(emit_body(ins, stores, values, name, c_double, attribute))
                 issued.append((tuple(ins), tuple(stores)))
             recipe = params[b.suffix].get("recipe_at", {}).get(n, params[b.suffix]["recipe"])
             first = forms.setdefault(recipe, (b.suffix, tuple(issued)))
@@ -213,6 +220,9 @@ def main(argv):
     for a in it:
         if a == "--plant":
             plant = next(it)
+        elif a == "--plant-site":
+            n, sfx, k, v = next(it).split(",", 3)
+            PLANTED_SITES.setdefault((int(n), sfx), {})[k] = json.loads(v)
         else:
             args.append(a)
     source, header, suffixes = args[0], args[1], args[2:]
