@@ -156,6 +156,7 @@ def generate(suffixes, values):
     builds = [Build(sfx, params[sfx]["fused"]) for sfx in suffixes]
     sections = {b.suffix: [] for b in builds}
     members = {b.suffix: [] for b in builds}
+    compact = {b.suffix: set() for b in builds}  # the lengths with a body compiled for size
     for n in sorted(LENGTHS):
         forms = {}  # recipe number -> (build, issued instructions)
         for b in builds:
@@ -170,7 +171,9 @@ def generate(suffixes, values):
                 tally = ", ".join("%s %d" % kv for kv in counts(ins, b).items())
                 sections[b.suffix].append("// %s: %s (%s)\n" % (name, describe(n), tally))
                 big = len(ins) > params[b.suffix].get("compact_above", len(ins))
-                attribute = '__attribute__((optimize("Os")))' if big else ""
+                if big:
+                    compact[b.suffix].add(n)
+                attribute = "ZEB_C2C_COMPACT" if big else ""
                 sections[b.suffix].append(emit_body(ins, stores, values, name, c_double, attribute))
                 issued.append((tuple(ins), tuple(stores)))
             recipe = params[b.suffix].get("recipe_at", {}).get(n, params[b.suffix]["recipe"])
@@ -183,10 +186,10 @@ def generate(suffixes, values):
                 raise CheckFailed("length %d, build %s: the backward codelet is not the mirrored forward one"
                                   % (n, b.suffix))
             members[b.suffix].append((n, mirror, recipe))
-    return builds, sections, members
+    return builds, sections, members, compact
 
 
-def write_source(path, builds, sections, members, command):
+def write_source(path, builds, sections, members, compact, command):
     out = [generated_header(command, ["whole-transform complex codelets: lengths " +
                                       ", ".join(str(n) for n in sorted(LENGTHS)),
                                       "each body's line: its description and its counts (AVX2 by kind, the",
@@ -198,7 +201,8 @@ def write_source(path, builds, sections, members, command):
         out += sections[b.suffix]
         out.append("ZEB_BUILD_NS_END\n")
         for n, _, _ in members[b.suffix]:
-            out.append("ZEB_C2C_CODELET(%d, fwd)\nZEB_C2C_CODELET(%d, bwd)\n" % (n, n))
+            macro = "ZEB_C2C_CODELET_COMPACT" if n in compact[b.suffix] else "ZEB_C2C_CODELET"
+            out.append("%s(%d, fwd)\n%s(%d, bwd)\n" % (macro, n, macro, n))
         out.append("#endif\n")
     return "".join(out)
 
@@ -235,14 +239,14 @@ def main(argv):
             fn, m, n, v = plant.split(",")
             _, key = c2c_constants.reduce(fn, Fraction(int(m), int(n)))
             values[key] = float(v)
-        builds, sections, members = generate(suffixes, values)
+        builds, sections, members, compact = generate(suffixes, values)
     except (CheckFailed, ValueError) as e:
         sys.stderr.write("c2c_codelets.py: %s; nothing written\n" % e)
         return 1
     except KeyError as e:
         sys.stderr.write("c2c_codelets.py: no stored constant %s; nothing written\n" % (e,))
         return 1
-    texts = {source: write_source(source, builds, sections, members, command),
+    texts = {source: write_source(source, builds, sections, members, compact, command),
              header: write_members(builds, members, suffixes, command)}
     for path, text in texts.items():
         old = open(path).read() if os.path.exists(path) else None

@@ -113,10 +113,8 @@ for _p, _rows in COMPOSITE_S3K.items():
 #   mirror_inexact  the lengths whose backward codelet is not promised to
 #            give the forward one's outputs k and N - k exchanged bit for bit
 #            (at every other length the generator checks that it does)
-#   compact_above  a body of more instructions is compiled for size: the
-#            SSE builds' bodies of 47 and 59 (about 2500 instructions, 29 to
-#            32 KB at full optimisation) ran at either of two speeds, 325 or
-#            600 ns, by where the linker put them
+#   compact_above  a body of more instructions, and its batch loop, are
+#            compiled for size (ZEB_C2C_COMPACT in dft/fixed/c2c_frame.h)
 BUILDS = {
     "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 18, 22, 25, 27, 33, 40, 44}),
     "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3, 22: 3, 28: 3, 33: 3, 35: 3, 45: 3},
