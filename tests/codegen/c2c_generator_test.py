@@ -17,6 +17,8 @@ CASES = [
     (("--plant", "sin,1,9,0.6427876096"), "the DFT gives"),          # sin(2 pi/9) wrong from the 11th digit
     (("--plant", "cos,1,8,0.7071067811"), "the DFT gives"),           # h short by 1e-10: the power-of-two lengths
     (("--plant", "cos,3,32,0.5555702330196022"), "the DFT gives"),    # cos(3 pi/16) given the sine's value
+    # the 11-point kernel of the multiplier 2 (re K_1): only the fused 47's halves of 23 hold it
+    (("--plant-rader", "11,2,re1,0.6262"), "length 47 forward, build avx2: output"),
     # the fused 37's sine half by formed 3-point blocks, not the 9-point codelet's network
     (("--plant-site", "37,avx2,sine9,false"), "length 37 forward, build avx2: operation counts"),
     # the fused 47 with its nested F'' split in two products

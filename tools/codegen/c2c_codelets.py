@@ -2,7 +2,8 @@
 """Emits the whole-transform complex codelets of every build.
 
 Usage: c2c_codelets.py <source-out> <members-header-out> <build suffix>...
-       [--plant fn,m,N,value] [--plant-site N,suffix,key,json-value]
+       [--plant fn,m,N,value] [--plant-rader p,m,name,value]
+       [--plant-site N,suffix,key,json-value]
 
 The builds are those of the build list in class order (cmake/ZebBuilds.cmake).
 Each length's description (c2c_lengths.py) builds one network per direction
@@ -14,8 +15,9 @@ stops with a message and writes nothing when a check fails:
   - the outputs are the DFT of random inputs, against a reference in
     compensated sums, within 8 log2(N) 2^-52 of the inputs' norm;
   - the operation counts are those c2c_lengths.py lists for the build.
---plant replaces one stored constant after its formula check, to show that
-the output checks catch a wrong constant; --plant-site sets one site choice
+--plant (--plant-rader: a Rader kernel constant, c2c_rader.key) replaces
+one stored constant after its formula check, to show that the output checks
+catch a wrong constant; --plant-site sets one site choice
 of a length in one build (both directions), to show that the count checks
 refuse another form.
 
@@ -219,11 +221,14 @@ def write_members(builds, members, all_suffixes, command):
 
 
 def main(argv):
-    args, plant = [], None
+    args, plant, rader_plants = [], None, []
     it = iter(argv[1:])
     for a in it:
         if a == "--plant":
             plant = next(it)
+        elif a == "--plant-rader":
+            p, m, name, v = next(it).split(",")
+            rader_plants.append(((int(p), int(m), name), float(v)))
         elif a == "--plant-site":
             n, sfx, k, v = next(it).split(",", 3)
             PLANTED_SITES.setdefault((int(n), sfx), {})[k] = json.loads(v)
@@ -239,6 +244,8 @@ def main(argv):
             fn, m, n, v = plant.split(",")
             _, key = c2c_constants.reduce(fn, Fraction(int(m), int(n)))
             values[key] = float(v)
+        for (p, m, name), v in rader_plants:
+            values[c2c_rader.key(p, m, name)] = v
         builds, sections, members, compact = generate(suffixes, values)
     except (CheckFailed, ValueError) as e:
         sys.stderr.write("c2c_codelets.py: %s; nothing written\n" % e)
