@@ -128,6 +128,20 @@ typedef struct zeb_dft_node_call {
   void (*batch)(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, int32_t stream);
 } zeb_dft_node_call;
 
+/* Where a committed layout reaches in the caller's arrays, and which
+ * directions it serves.  Bytes count from the pointer the caller passes, the
+ * first and the last one a side touches, per direction (forward, backward)
+ * and side (input, output). */
+typedef struct zeb_dft_layout_reach {
+  int64_t first[2][2];
+  int64_t last[2][2];
+  uint8_t compare; /* out of place: compute refuses arrays whose reaches meet */
+  uint8_t same[2]; /* per direction: both sides name the same bytes, so one
+                    * array for both is an in-place call */
+  uint8_t refused; /* bit 0 forward, bit 1 backward: a layout that direction
+                    * cannot compute */
+} zeb_dft_layout_reach;
+
 /* The descriptor.  Fields marked (node) mean something on every node of the
  * per-dimension chain; the others only on the root. */
 struct dfti_descriptor {
@@ -216,6 +230,7 @@ struct dfti_descriptor {
    * descriptor declared for one user thread (zeb_dft_compute_claim): a
    * second, concurrent call is refused with 8. */
   int32_t compute_busy;
+  zeb_dft_layout_reach layout_reach; /* set by every commit before its candidates */
 };
 
 /* Takes the descriptor's shared scratch for one compute call: 1 taken, 0
@@ -260,8 +275,18 @@ void zeb_dft_dims_sort_by_input_stride(zeb_dft_dims* record);
 int32_t zeb_dft_layout_check(const dfti_descriptor* d);
 /* 3 when the normalised records put two elements of a transform, or two
  * transforms, on one address of either side (a stride or distance of 0 where
- * the length or count is above 1), else 0. */
-int32_t zeb_dft_layout_distinct_check(const dfti_descriptor* d);
+ * the length or count is above 1), or when no direction can compute the
+ * layout: two elements of its output on one address, or a position below
+ * the start of an array.  Else 0, with
+ * layout_reach filled. */
+int32_t zeb_dft_layout_distinct_check(dfti_descriptor* d);
+/* After a successful commit: the compute function of a direction whose
+ * layout was refused answers 3. */
+void zeb_dft_layout_refuse_directions(dfti_descriptor* d);
+/* 1 when an out-of-place call's input and output arrays (p[0] and p[1], or
+ * p[0], p[1] against p[2], p[3] in split storage) reach common bytes
+ * without being one array laid out alike on both sides. */
+int zeb_dft_layout_arrays_meet(const dfti_descriptor* d, int forward, void* const p[4]);
 
 /* Internal plan-object status to public status: 0 -> 0, -9 -> 1, else 7. */
 int32_t zeb_dft_prim_status_to_dfti(int32_t status);
