@@ -165,9 +165,9 @@ CallOutcome compute_call(dfti_descriptor* h, const CallLayout& l, const CallOpti
     for (size_t i = 0; i < all.size(); ++i)
       if (std::memcmp(all[i]->data(), before[i].data(), 8 * before[i].size()) != 0)
         fail("a refused call wrote array " + std::to_string(i));
-    return r;
+  } else if (r.status != 0) {
+    fail("compute answered " + std::to_string(r.status) + " on a committed descriptor");
   }
-  if (r.status != 0) fail("compute answered " + std::to_string(r.status) + " on a committed descriptor");
   // Out of place the input arrays stay as they were.  In place the input is
   // consumed (its positions may serve as scratch); every double that is
   // neither input nor output keeps the gap value.
