@@ -21,14 +21,17 @@ int64_t entry_for(const dfti_descriptor* d, bool forward, zeb_dft_compute_fn* fn
 // every family, storage and placement answers 3 here before any kernel runs.
 // Out of place, an output that shares bytes with the input (other than the
 // same array laid out alike) would be overwritten while it is read.
-int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, bool forward, void* p1, va_list more) {
+// Inlined too: a call of its own cost a small out-of-place transform 1 ns.
+inline __attribute__((always_inline)) int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, bool forward, void* p1, va_list more) {
   const int32_t count = d->data_argument_count;
-  void* const p[4] = {p1, va_arg(more, void*), count >= 3 ? va_arg(more, void*) : nullptr,
-                      count >= 4 ? va_arg(more, void*) : nullptr};
-  if (p[1] == nullptr || (count >= 3 && p[2] == nullptr) || (count >= 4 && p[3] == nullptr))
+  void* p2 = va_arg(more, void*);
+  void* p3 = count >= 3 ? va_arg(more, void*) : nullptr;
+  void* p4 = count >= 4 ? va_arg(more, void*) : nullptr;
+  if (p2 == nullptr || (count >= 3 && p3 == nullptr) || (count >= 4 && p4 == nullptr))
     return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  if (d->layout_reach.compare && zeb_dft_layout_arrays_meet(d, forward, p)) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  return fn(d, p[0], p[1], p[2], p[3]);
+  if (d->layout_reach.arrays != 0 && zeb_dft_layout_arrays_meet(d, forward ? 0 : 1, p1, p2, p3, p4))
+    return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  return fn(d, p1, p2, p3, p4);
 }
 
 // The one-array layouts, the per-call path of small transforms, read no

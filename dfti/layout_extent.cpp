@@ -190,26 +190,28 @@ Sides real_sides(const dfti_descriptor* d, bool forward) {
   return forward ? Sides{in_real, out_spectrum} : Sides{in_spectrum, out_real};
 }
 
-// Whether a direction can compute its layout, with the reach of its sides.
-// The input is only read before its bytes are written, so its rows may
-// overlap; the output must give every element its own address.
+int64_t clamped(wide v) { return v < INT64_MIN ? INT64_MIN : v > INT64_MAX ? INT64_MAX : static_cast<int64_t>(v); }
+
+// Whether a direction can compute its layout, with the placements of the
+// output array that meet the input's bytes.  The input is only read before
+// its bytes are written, so its rows may overlap; the output must give
+// every element its own address.
 bool direction_sound(dfti_descriptor* d, const Sides& s, int direction) {
   zeb_dft_layout_reach& r = d->layout_reach;
   r.same[direction] = same_positions(s.in, s.out);
-  if (!reach(s.in, &r.first[direction][0], &r.last[direction][0]) ||
-      !reach(s.out, &r.first[direction][1], &r.last[direction][1]))
-    return false;
-  if (r.first[direction][0] < 0 || r.first[direction][1] < 0) return false;
+  int64_t in_first, in_last, out_first, out_last;
+  if (!reach(s.in, &in_first, &in_last) || !reach(s.out, &out_first, &out_last)) return false;
+  if (in_first < 0 || out_first < 0) return false;
+  // Output at in + delta meets the input when in_first - out_last <= delta
+  // <= in_last - out_first.
+  const int64_t low = clamped(wide(in_first) - out_last), high = clamped(wide(in_last) - out_first);
+  r.low[direction] = static_cast<uint64_t>(low);
+  r.span[direction] = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
   return !elements_meet(s.out);
 }
 
 int32_t refused_layout(dfti_descriptor*, void*, void*, void*, void*) {
   return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-}
-
-bool meet(const void* a, int64_t a_first, int64_t a_last, const void* b, int64_t b_first, int64_t b_last) {
-  const wide x = static_cast<wide>(reinterpret_cast<uintptr_t>(a)), y = static_cast<wide>(reinterpret_cast<uintptr_t>(b));
-  return x + a_first <= y + b_last && y + b_first <= x + a_last;
 }
 
 }  // namespace
@@ -228,28 +230,13 @@ extern "C" int32_t zeb_dft_layout_distinct_check(dfti_descriptor* d) {
     if (!direction_sound(d, s, direction)) r.refused |= static_cast<uint8_t>(1 << direction);
   }
   if (r.refused == 3 || (complex_domain && r.refused != 0)) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  r.compare = d->placement != DFTI_IN_PLACE_MODE;
+  // Split storage: the real and imaginary arrays of each side.
+  const bool split = complex_domain && d->complex_storage == DFTI_REAL_REAL_SPLIT;
+  r.arrays = d->placement == DFTI_IN_PLACE_MODE ? 0 : split ? 2 : 1;
   return ZEB_DFT_SUCCESS;
 }
 
 extern "C" void zeb_dft_layout_refuse_directions(dfti_descriptor* d) {
   if (d->layout_reach.refused & 1) d->compute_forward = refused_layout;
   if (d->layout_reach.refused & 2) d->compute_backward = refused_layout;
-}
-
-extern "C" int zeb_dft_layout_arrays_meet(const dfti_descriptor* d, int forward, void* const p[4]) {
-  const zeb_dft_layout_reach& r = d->layout_reach;
-  const int direction = forward ? 0 : 1;
-  const int64_t in_first = r.first[direction][0], in_last = r.last[direction][0];
-  const int64_t out_first = r.first[direction][1], out_last = r.last[direction][1];
-  // Split storage: the real and imaginary arrays of each side.
-  const int parts = d->complex_storage == DFTI_REAL_REAL_SPLIT && d->forward_domain == DFTI_COMPLEX_DOMAIN ? 2 : 1;
-  for (int i = 0; i < parts; ++i)
-    for (int o = 0; o < parts; ++o) {
-      const void* in = p[i];
-      const void* out = p[parts + o];
-      if (i == o && in == out && r.same[direction]) continue;
-      if (meet(in, in_first, in_last, out, out_first, out_last)) return 1;
-    }
-  return 0;
 }
