@@ -276,8 +276,7 @@ int32_t zeb_dft_layout_check(const dfti_descriptor* d);
  * transforms, on one address of either side (a stride or distance of 0 where
  * the length or count is above 1), or when no direction can compute the
  * layout: two elements of its output on one address, or a position below
- * the start of an array.  Else 0, with
- * layout_reach filled. */
+ * the start of an array.  Else 0, with layout_reach filled. */
 int32_t zeb_dft_layout_distinct_check(dfti_descriptor* d);
 /* After a successful commit: the compute function of a direction whose
  * layout was refused answers 3. */

@@ -22,7 +22,8 @@ int64_t entry_for(const dfti_descriptor* d, bool forward, zeb_dft_compute_fn* fn
 // Out of place, an output that shares bytes with the input (other than the
 // same array laid out alike) would be overwritten while it is read.
 // Inlined too: a call of its own cost a small out-of-place transform 1 ns.
-inline __attribute__((always_inline)) int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, bool forward, void* p1, va_list more) {
+inline __attribute__((always_inline)) int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, bool forward,
+                                                            void* p1, va_list more) {
   const int32_t count = d->data_argument_count;
   void* p2 = va_arg(more, void*);
   void* p3 = count >= 3 ? va_arg(more, void*) : nullptr;
