@@ -556,17 +556,19 @@ TEST(Big2fFourStep, UnalignedArraysGiveTheAlignedBits) {
   }
 }
 
-// Out of place with arrays that share memory: the direct mode writes the
-// output's columns while input columns are still to be read.  The output
-// starts inside the input, or the input inside the output, on one thread
-// (the serial transform) and on eight (the four-step), in both modes.
-// 119 x 715 has partial groups.
-TEST(Big2fOverlap, SharedArraysGiveTheTransform) {
+// Out of place with arrays that share memory, on one thread (the serial
+// transform) and on eight (the four-step), in both modes.  An output that
+// starts inside the input, or an input inside the output, is refused before
+// anything is written.  One array for both sides gives the transform: the
+// direct mode writes the output's columns while input columns are still to
+// be read, so the four-step stages such an input.  119 x 715 has partial
+// groups.
+TEST(Big2fOverlap, OverlapsAreRefusedAndOneArrayGivesTheTransform) {
   const int64_t n = 5 * 7 * 11 * 13 * 17;
   const size_t un = static_cast<size_t>(n);
   const struct {
     int64_t cap, shift;
-  } table[] = {{1, n / 3}, {1, -n / 3}, {8, n / 3}, {8, -n / 3}, {8, 1}};
+  } table[] = {{1, n / 3}, {1, -n / 3}, {8, n / 3}, {8, -n / 3}, {8, 1}, {1, 0}, {8, 0}};
   for (const auto& c : table)
     for (int mode : {1, 0}) {
       dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, c.cap);
@@ -577,6 +579,14 @@ TEST(Big2fOverlap, SharedArraysGiveTheTransform) {
       cd* const x = memory.data() + (c.shift < 0 ? gap : 0);
       cd* const y = memory.data() + (c.shift > 0 ? gap : 0);
       for (int sign : {-1, +1}) {
+        if (c.shift != 0) {
+          for (size_t i = 0; i < memory.size(); ++i) memory[i] = cd(static_cast<double>(i), -1.0);
+          const std::vector<cd> before = memory;
+          EXPECT_EQ(sign < 0 ? dfti_compute_forward(d, x, y) : dfti_compute_backward(d, x, y), 3)
+              << "cap " << c.cap << " shift " << c.shift << " mode " << mode << " sign " << sign;
+          EXPECT_TRUE(memory == before) << "cap " << c.cap << " shift " << c.shift << ": a refused call wrote";
+          continue;
+        }
         const zeb_test::Problem problem{un, sign, sign < 0 ? 1.0 : 1.0 / static_cast<double>(n),
                                         zeb_test::log2_bound(un, 4)};
         auto r = zeb_test::self_check(problem, [&](cd* in, cd* out) -> int64_t {
@@ -585,8 +595,7 @@ TEST(Big2fOverlap, SharedArraysGiveTheTransform) {
           std::copy(y, y + un, out);
           return st;
         });
-        EXPECT_TRUE(r.ok()) << "cap " << c.cap << " shift " << c.shift << " mode " << mode << " sign " << sign
-                            << ": " << r;
+        EXPECT_TRUE(r.ok()) << "cap " << c.cap << " mode " << mode << " sign " << sign << ": " << r;
       }
       EXPECT_EQ(dfti_free_descriptor(&d), 0);
     }
