@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import c_double, generated_header  # noqa: E402
-from engine_direct_blocks import Graph, cs  # noqa: E402
+from engine_direct_blocks import Graph  # noqa: E402
 from engine_direct_lengths import LENGTHS  # noqa: E402
 from engine_notw_codelets import live_nodes  # noqa: E402
 
@@ -64,9 +64,10 @@ def evaluate(g, outs, x, backward):
 
 
 def check(n, g, outs, backward):
-    """Random inputs against the DFT; the bound grows like log2 n."""
+    """Random inputs against the DFT with roots from the math library, apart
+    from the descriptions' constants; the bound grows like log2 n."""
     rng = random.Random(3 * n + backward)
-    roots = [cs(e, n) for e in range(n)]
+    roots = [(math.cos(2 * math.pi * e / n), math.sin(2 * math.pi * e / n)) for e in range(n)]
     sign = 1 if backward else -1
     worst = 0.0
     for _ in range(3):
