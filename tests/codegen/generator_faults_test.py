@@ -55,6 +55,11 @@ def sizes_with(n, old, new):
     return replaced(ens.SIZES, n, lambda: changed)
 
 
+def chain_plus_zero(g, terms):
+    """The chain's sum plus x - x: the same values, two operations more."""
+    return g.add(chain(g, terms), g.sub(terms[0], terms[0]))
+
+
 def eighth_times_one(self, x, t):
     """The eighth turn of x after a product of its real part by 1: the same
     values, one multiplication more."""
@@ -62,7 +67,7 @@ def eighth_times_one(self, x, t):
 
 
 eighth1, rotate, cs, twiddle = fsp.Signed.eighth1, fsp.rotate, fsp.cs, sc.twiddle
-direct_cs, direct_twiddle, const_s = edb.cs, edb.twiddle, rob.const_s
+direct_cs, direct_twiddle, const_s, chain = edb.cs, edb.twiddle, rob.const_s, rob.chain
 
 # (generator module, name replaced, the replacement, the check run, what the refusal says)
 CASES = [
@@ -71,6 +76,7 @@ CASES = [
     (sc, "twiddle", lambda g, z, c, s, fwd: twiddle(g, z, c, s, not fwd), small("cplx", 9, 2, "P"), "off the DFT"),
     (rob, "COS", replaced(rob.COS, 7, rob.COS[7][::-1]), real_odd(7), "not the DFT"),
     (rob, "const_s", lambda p, v: -const_s(p, v), real_odd(11), "not the DFT"),        # the other direction
+    (rob, "chain", chain_plus_zero, real_odd(5), "counts"),
     (fsp, "cs", lambda k: cs(k + 1 if k == 24 else k), lambda: fsp.check(16), "error"),  # 3 pi/8 off by pi/64
     (fsp, "rotate", lambda A, z, k, n, fwd: rotate(A, z, k, n, not fwd), lambda: fsp.check(32), "error"),
     (fsp.Signed, "eighth1", eighth_times_one, lambda: fsp.body(64, True), "length 64 forward"),
