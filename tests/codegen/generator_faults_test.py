@@ -43,6 +43,16 @@ def notw(n, backward):
     return lambda: en.check(n, *en.build(n, backward), backward)
 
 
+def notw_written(n):
+    """The generator's steps for size n forward: its check, its body and the
+    body's counts."""
+    def run():
+        g, outs = en.build(n, False)
+        en.check(n, g, outs, False)
+        en.check_counts(n, False, en.emit_body(n, g, outs, False)[1])
+    return run
+
+
 def direct(n, backward):
     return lambda: ed.check(n, *ed.build(n, backward), backward)
 
@@ -85,6 +95,7 @@ CASES = [
     (tc, "COS_PI32", replaced(tc.COS_PI32, 3, math.nextafter(tc.COS_PI32[3], 1)), tc.check, ""),
     (ens, "CONSTANTS", replaced(ens.CONSTANTS, "S72", ("sin", Fraction(3, 7))), notw(7, False), "error"),
     (ens, "SIZES", sizes_with(5, "P(", "N("), notw(5, True), "error"),
+    (ens, "SIZES", sizes_with(4, "y0 = Y_5", "y0 = Y_5 + (x0 - x0)"), notw_written(4), "counts"),  # the DFT still
     (ens, "CONSTANTS", replaced(ens.CONSTANTS, "SG", ("sin", Fraction(1, 5))), lambda: et.kernel(3, False), "error"),
     (edb, "cs", lambda e, n: direct_cs(e + 1 if (e, n) == (1, 16) else e, n), direct(16, False), "error"),
     (edb, "twiddle", lambda g, z, e, n: direct_twiddle(g, z, -e, n), direct(9, True), "error"),
