@@ -57,6 +57,23 @@ def direct(n, backward):
     return lambda: ed.check(n, *ed.build(n, backward), backward)
 
 
+def direct_written(n):
+    """The generator's steps for length n forward: its check, its body and
+    the body's counts."""
+    def run():
+        g, outs = ed.build(n, False)
+        ed.check(n, g, outs, False)
+        ed.check_counts(n, False, ed.emit_body(g, outs, False)[1])
+    return run
+
+
+def first_plus_zero(g, x):
+    """The 4-point transform with x0 - x0 added to its first output: the DFT
+    still, two operations more."""
+    y = edb.dft4(g, x)
+    return [g.add(y[0], g.sub(x[0], x[0]))] + y[1:]
+
+
 def sizes_with(n, old, new):
     """The description of size n with its first `old` written `new`."""
     lines = ens.SIZES[n]()
@@ -98,6 +115,7 @@ CASES = [
     (ens, "SIZES", sizes_with(4, "y0 = Y_5", "y0 = Y_5 + (x0 - x0)"), notw_written(4), "counts"),  # the DFT still
     (ens, "CONSTANTS", replaced(ens.CONSTANTS, "SG", ("sin", Fraction(1, 5))), lambda: et.kernel(3, False), "error"),
     (edb, "cs", lambda e, n: direct_cs(e + 1 if (e, n) == (1, 16) else e, n), direct(16, False), "error"),
+    (ed, "LENGTHS", replaced(ed.LENGTHS, 4, first_plus_zero), direct_written(4), "counts"),
     (edb, "twiddle", lambda g, z, e, n: direct_twiddle(g, z, -e, n), direct(9, True), "error"),
 ]
 
