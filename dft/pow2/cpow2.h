@@ -132,6 +132,11 @@ ZEB_CPOW2_DECLARE_QUAD_SUB(avx)
                                              double* area);
 ZEB_CPOW2_DECLARE_QUAD_MIXED(avx)
 
+/* The quad-split builds' twiddles of the interleaved one-call orders 7 to
+ * 10 in the lane order of their area, made by the first call for an order
+ * (a plan's commit); null for any other order. */
+const double* zeb_dft_cpow2_swapped_twiddles_avx(int32_t k);
+
 /* The partners of the pair-blocked one-call transforms (the SSE3 build calls
  * its partner the sub-transform kernel): data already in bit-reversed order,
  * transformed in place, the result interleaved (flag 1) or pair-blocked (0). */

@@ -402,12 +402,14 @@ void fixed_kernel(Source in, Sink out, const double* tw, const int32_t* e, doubl
   fixed_passes<fwd, next, K>(w, out, tw);
 }
 
-// The twiddles of the one-call orders up to 10 for the area with its middle
+// The twiddles of a one-call order up to 10 for the area with its middle
 // lanes swapped, from the built-in quarter-wave table the plans of these
 // orders read: the same values as the plan's table, in that lane order.
 // The plan's own table keeps the plain order, which the split transforms
-// and the real transforms' half-length one read.  Made once, on first use,
-// out of line: inlined, it made its callers save registers on every call.
+// and the real transforms' half-length one read, and its block has room
+// for one table only.  One table per order, made when a plan of that order
+// is committed (zeb_dft_cpow2_swapped_twiddles), so a first call finds it
+// made; out of line: inlined, it made its callers save registers.
 constexpr int kSwappedFrom = kPow2.codelet_orders + 1, kSwappedTo = 10;
 constexpr int64_t table_doubles(int k) {
   const zeb_quad_passes p = zeb_quad_pass_plan(k);
@@ -418,24 +420,16 @@ constexpr int64_t table_doubles(int k) {
   }
   return d;
 }
-constexpr int64_t swapped_doubles() {
-  int64_t d = 0;
-  for (int k = kSwappedFrom; k <= kSwappedTo; ++k) d += table_doubles(k);
-  return d;
-}
-struct swapped_tables {
-  alignas(32) double values[swapped_doubles()];
-  const double* of_order[kSwappedTo + 1] = {};
-  __attribute__((noinline, cold)) swapped_tables() {
-    double* at = values;
-    for (int k = kSwappedFrom; k <= kSwappedTo; ++k) {
-      of_order[k] = at;
-      at = quad_twiddles(k, twiddle::Quarter{zeb_dft_sup_sine_table_1024, 10}, at, true);
-    }
+template <int K>
+struct swapped_table {
+  alignas(32) double values[table_doubles(K)];
+  __attribute__((noinline, cold)) swapped_table() {
+    quad_twiddles(K, twiddle::Quarter{zeb_dft_sup_sine_table_1024, 10}, values, true);
   }
 };
-inline const double* swapped_twiddles(int k) {
-  return made_once<swapped_tables>().of_order[k];
+template <int K>
+inline const double* swapped_twiddles() {
+  return made_once<swapped_table<K>>().values;
 }
 
 // Interleaved data out of place uses an output on a 32-byte boundary as the
@@ -448,10 +442,10 @@ void kernel_pairs_in(int k, const double* in, double* out, int64_t n, const doub
   const from_pairs x{in};
   const to_pairs<true> y{out};
   switch (k) {
-    case 7: return fixed_kernel<fwd, next, 7>(x, y, swapped_twiddles(k), e, w);
-    case 8: return fixed_kernel<fwd, next, 8>(x, y, swapped_twiddles(k), e, w);
-    case 9: return fixed_kernel<fwd, next, 9>(x, y, swapped_twiddles(k), e, w);
-    case 10: return fixed_kernel<fwd, next, 10>(x, y, swapped_twiddles(k), e, w);
+    case 7: return fixed_kernel<fwd, next, 7>(x, y, swapped_twiddles<7>(), e, w);
+    case 8: return fixed_kernel<fwd, next, 8>(x, y, swapped_twiddles<8>(), e, w);
+    case 9: return fixed_kernel<fwd, next, 9>(x, y, swapped_twiddles<9>(), e, w);
+    case 10: return fixed_kernel<fwd, next, 10>(x, y, swapped_twiddles<10>(), e, w);
     default: return kernel<fwd, next>(x, to_pairs<false>{out}, n, tw, e, w);
   }
 }
@@ -523,6 +517,17 @@ void subkernel_to(double* area, double* out, int64_t n, const double* tw, const 
 ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
+
+extern "C" const double* ZEB_SFX(zeb_dft_cpow2_swapped_twiddles)(int32_t k) {
+  static_assert(kSwappedFrom == 7 && kSwappedTo == 10, "one case for each swapped order");
+  switch (k) {
+    case 7: return swapped_twiddles<7>();
+    case 8: return swapped_twiddles<8>();
+    case 9: return swapped_twiddles<9>();
+    case 10: return swapped_twiddles<10>();
+    default: return nullptr;
+  }
+}
 
 extern "C" void ZEB_SFX(zeb_dft_cpow2_subkernel_to_fwd)(double* area, double* out, int64_t n, const void* tw,
                                                         const double* scale) {
