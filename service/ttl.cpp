@@ -74,6 +74,8 @@ extern "C" int64_t ttl_parallel_syncable_dynamic_team(int64_t n, ttl_syncable_te
   return run_syncable(n < fft ? n : fft, fn, arg);
 }
 
+extern "C" int64_t ttl_team_size(int64_t n) { return n < 2 ? 1 : policy_team(n); }
+
 extern "C" int64_t ttl_team_for_points(int64_t requested, int64_t points) {
   const int64_t most = points >> kPointsPerMemberLog2;
   const int64_t team = requested < most ? requested : most;

@@ -2,6 +2,8 @@
 // any strides, distances, offsets, placement and scales on separate real and
 // imaginary arrays.  One split plan serves the batch; a team of threads takes
 // contiguous shares of transforms, staging strided rows through a row buffer.
+// The caller takes every member's work and row buffers in one block before
+// the team starts.
 #include <cstring>
 
 #include "dfti/candidate_slots.h"
@@ -23,6 +25,10 @@ struct Args {
   double *in_re, *in_im, *out_re, *out_im;
   plan_fn kernel;
   double post_scale;
+  // Every member's buffers, taken by the caller before the team starts, so
+  // that a call short of memory answers 1 before any member writes.
+  char* buffers;
+  int64_t member_bytes, members;
 };
 
 // Element loops of the row gather, scatter and scale (distances and pitch in doubles).
@@ -96,16 +102,25 @@ void share_of(const zeb_dft_z1d_split_batch_state* s, Layout lay, int64_t t, int
   *share = sh > 0 ? sh : 0;
 }
 
-int64_t body(int64_t t, int64_t nt, void* arg, bool in_place) {
+// Bytes of one member's buffers: its work buffer, then its row buffer when
+// the layout stages rows, each on a line of its own.
+int64_t round_line(int64_t bytes) { return (bytes + 63) / 64 * 64; }
+int64_t member_bytes(const zeb_dft_z1d_split_batch_state* s, Layout lay) {
+  const bool rows = lay != kDirect && lay != kGatherToOut;
+  return round_line(s->work_bytes) + (rows ? round_line(16 * s->padded_length * s->block_rows) : 0);
+}
+
+int64_t body(int64_t t, int64_t nthr, void* arg, bool in_place) {
   const Args* a = static_cast<const Args*>(arg);
   const zeb_dft_z1d_split_batch_state* s = a->state;
+  // The buffers were taken for `members` threads: a larger team leaves the
+  // rest idle.
+  const int64_t nt = nthr < a->members ? nthr : a->members;
+  if (t >= nt) return 0;
   const int64_t n = s->length;
   const bool scaled = !(a->post_scale == 1.0);
-  void* work = nullptr;
-  if (s->work_bytes != 0) {
-    work = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(s->work_bytes), kAlign);
-    if (!work) return 1;
-  }
+  char* mine = a->buffers ? a->buffers + t * a->member_bytes : nullptr;
+  void* work = s->work_bytes != 0 ? mine : nullptr;
   const Layout lay = layout_of(s, in_place);
   int64_t first, count;
   share_of(s, lay, t, nt, &first, &count);
@@ -125,14 +140,7 @@ int64_t body(int64_t t, int64_t nt, void* arg, bool in_place) {
     }
   } else if (count > 0) {
     const int64_t p = s->padded_length, rows = s->block_rows;
-    double* buf = nullptr;
-    if (lay != kGatherToOut) {
-      buf = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(16 * p * rows), kAlign));
-      if (!buf) {
-        zeb_serv_thread_buffer_free(work);
-        return 1;
-      }
-    }
+    double* buf = lay != kGatherToOut ? reinterpret_cast<double*>(mine + round_line(s->work_bytes)) : nullptr;
     for (int64_t k = first; k < first + count && st == 0;) {
       const int64_t m = first + count - k < rows ? first + count - k : rows;
       const double* xr = a->in_re + k * s->in_distance;
@@ -154,12 +162,9 @@ int64_t body(int64_t t, int64_t nt, void* arg, bool in_place) {
       if (st == 0 && buf) scatter(n, m, rre, rim, pitch, yr, yi, ostride, odist);
       k += m;
     }
-    zeb_serv_thread_buffer_free(buf);
   }
-  zeb_serv_thread_buffer_free(work);
   return st == 0 ? 0 : zeb_dft_prim_status_to_dfti(st);
 }
-
 
 }  // namespace
 ZEB_BUILD_NS_END
@@ -177,16 +182,23 @@ namespace {
 
 int run(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool forward, bool in_place) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
+  const int64_t members = ttl_team_size(s->task_count), per = member_bytes(s, layout_of(s, in_place));
   Args args{d, s, a + d->input_offset, b + d->input_offset, nullptr, nullptr,
             forward ? ZEB_PRIM(zeb_dft_prim_split_fwd) : ZEB_PRIM(zeb_dft_prim_split_bwd),
-            forward ? s->fwd_post_scale : s->bwd_post_scale};
+            forward ? s->fwd_post_scale : s->bwd_post_scale, nullptr, per, members};
   if (!in_place) {
     args.out_re = c + d->output_offset;
     args.out_im = e + d->output_offset;
   }
-  return static_cast<int>(d->threading->parallel_team(
+  if (per != 0) {
+    args.buffers = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(members * per), kAlign));
+    if (!args.buffers) return 1;  // not enough memory
+  }
+  const int st = static_cast<int>(d->threading->parallel_team(
       s->task_count, in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_body_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_body_oop),
       &args));
+  zeb_serv_thread_buffer_free(args.buffers);
+  return st;
 }
 
 }  // namespace
