@@ -18,6 +18,12 @@ namespace {
 constexpr int32_t kAlign = kComplex1d.split_align;
 
 using plan_fn = int (*)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*);
+using team_fn = int (*)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*, int64_t,
+                        int64_t, zeb_serv_wait_count*);
+
+// A single transform goes to a team when its plan has a team form, with a
+// member per 2^13 points: at 2^16 points on 8 threads (class 5) ... 
+constexpr int kTeamPointsLog2 = 13;
 
 struct Args {
   dfti_descriptor* descriptor;
@@ -29,6 +35,10 @@ struct Args {
   // that a call short of memory answers 1 before any member writes.
   char* buffers;
   int64_t member_bytes, members;
+  // A single transform on a team: the plan's team form and the team's
+  // meeting count.
+  team_fn team_kernel;
+  zeb_serv_wait_count* meet;
 };
 
 // Element loops of the row gather, scatter and scale (distances and pitch in doubles).
@@ -166,6 +176,22 @@ int64_t body(int64_t t, int64_t nthr, void* arg, bool in_place) {
   return st == 0 ? 0 : zeb_dft_prim_status_to_dfti(st);
 }
 
+// The single transform on a team: every member runs the plan's team form
+// with the one work buffer, then scales its slice of the output.
+int64_t team_body(int64_t t, int64_t nt, void* arg, bool in_place) {
+  const Args* a = static_cast<const Args*>(arg);
+  const zeb_dft_z1d_split_batch_state* s = a->state;
+  double* ore = in_place ? a->in_re : a->out_re;
+  double* oim = in_place ? a->in_im : a->out_im;
+  const int st = a->team_kernel(a->in_re, a->in_im, ore, oim, s->plan, a->buffers, t, nt, a->meet);
+  if (st != 0) return zeb_dft_prim_status_to_dfti(st);
+  if (!(a->post_scale == 1.0)) {
+    const int64_t lo = s->length * t / nt, hi = s->length * (t + 1) / nt;
+    scale(hi - lo, a->post_scale, ore + lo, oim + lo);
+  }
+  return 0;
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -176,16 +202,26 @@ extern "C" int64_t ZEB_SFX(zeb_dft_z1d_split_batch_body_ip)(int64_t t, int64_t n
 extern "C" int64_t ZEB_SFX(zeb_dft_z1d_split_batch_body_oop)(int64_t t, int64_t nt, void* arg) {
   return ZEB_BUILD_NS::body(t, nt, arg, false);
 }
+extern "C" int64_t ZEB_SFX(zeb_dft_z1d_split_batch_team_body_ip)(int64_t t, int64_t nt, void* arg) {
+  return ZEB_BUILD_NS::team_body(t, nt, arg, true);
+}
+extern "C" int64_t ZEB_SFX(zeb_dft_z1d_split_batch_team_body_oop)(int64_t t, int64_t nt, void* arg) {
+  return ZEB_BUILD_NS::team_body(t, nt, arg, false);
+}
 
 ZEB_BUILD_NS_BEGIN
 namespace {
 
 int run(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool forward, bool in_place) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
-  const int64_t members = ttl_team_size(s->task_count), per = member_bytes(s, layout_of(s, in_place));
+  // A team running one transform shares one work buffer.
+  const int64_t members = s->one_on_team ? 1 : ttl_team_size(s->task_count);
+  const int64_t per = member_bytes(s, layout_of(s, in_place));
+  zeb_serv_wait_count meet{0, 0};
   Args args{d, s, a + d->input_offset, b + d->input_offset, nullptr, nullptr,
             forward ? ZEB_PRIM(zeb_dft_prim_split_fwd) : ZEB_PRIM(zeb_dft_prim_split_bwd),
-            forward ? s->fwd_post_scale : s->bwd_post_scale, nullptr, per, members};
+            forward ? s->fwd_post_scale : s->bwd_post_scale, nullptr, per, members,
+            forward ? ZEB_PRIM(zeb_dft_prim_split_team_fwd) : ZEB_PRIM(zeb_dft_prim_split_team_bwd), &meet};
   if (!in_place) {
     args.out_re = c + d->output_offset;
     args.out_im = e + d->output_offset;
@@ -194,9 +230,11 @@ int run(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool for
     args.buffers = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(members * per), kAlign));
     if (!args.buffers) return 1;  // not enough memory
   }
-  const int st = static_cast<int>(d->threading->parallel_team(
-      s->task_count, in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_body_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_body_oop),
-      &args));
+  const ttl_team_fn body = s->one_on_team ? (in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_team_body_ip)
+                                                       : ZEB_SFX(zeb_dft_z1d_split_batch_team_body_oop))
+                                          : (in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_body_ip)
+                                                      : ZEB_SFX(zeb_dft_z1d_split_batch_body_oop));
+  const int st = static_cast<int>(d->threading->parallel_team(s->task_count, body, &args));
   zeb_serv_thread_buffer_free(args.buffers);
   return st;
 }
@@ -280,6 +318,12 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   }
   const int64_t b = c / s->block_rows;
   s->task_count = (lay == kDirect || lay == kGatherToOut) ? g : (b > 1 ? b : 1);
+  s->one_on_team = 0;
+  if (c == 1 && lay == kDirect && (n >> kTeamPointsLog2) >= 2 && d->threading->fft_max_threads() >= 2 &&
+      ZEB_PRIM(zeb_dft_prim_split_has_team)(s->plan)) {
+    s->one_on_team = 1;
+    s->task_count = n >> kTeamPointsLog2;
+  }
   zeb_dft_candidate_install(
       d, in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_fwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_fwd_oop),
       in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_bwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_bwd_oop), in_place ? 2 : 4);
