@@ -318,11 +318,16 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   }
   const int64_t b = c / s->block_rows;
   s->task_count = (lay == kDirect || lay == kGatherToOut) ? g : (b > 1 ? b : 1);
+  // The team of a single transform: the length's members, no more than
+  // the thread cap, and one thread for each call of several user threads.
+  int64_t team = n >> kTeamPointsLog2;
+  if (d->thread_limit > 0 && d->thread_limit < team) team = d->thread_limit;
+  if (d->user_threads > 1) team = 1;
   s->one_on_team = 0;
-  if (c == 1 && lay == kDirect && (n >> kTeamPointsLog2) >= 2 && d->threading->fft_max_threads() >= 2 &&
+  if (c == 1 && lay == kDirect && team >= 2 && d->threading->fft_max_threads() >= 2 &&
       ZEB_PRIM(zeb_dft_prim_split_has_team)(s->plan)) {
     s->one_on_team = 1;
-    s->task_count = n >> kTeamPointsLog2;
+    s->task_count = team;
   }
   zeb_dft_candidate_install(
       d, in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_fwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_fwd_oop),
