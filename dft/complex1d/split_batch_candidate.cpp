@@ -21,9 +21,6 @@ using plan_fn = int (*)(const double*, const double*, double*, double*, const ze
 using team_fn = int (*)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*, int64_t,
                         int64_t, zeb_serv_wait_count*);
 
-// A single transform goes to a team when its plan has a team form, with a
-// member per 2^13 points: at 2^16 points on 8 threads (class 5) ... 
-constexpr int kTeamPointsLog2 = 13;
 
 struct Args {
   dfti_descriptor* descriptor;
@@ -318,10 +315,10 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   }
   const int64_t b = c / s->block_rows;
   s->task_count = (lay == kDirect || lay == kGatherToOut) ? g : (b > 1 ? b : 1);
-  // The team of a single transform: the length's members, no more than
-  // the thread cap, and one thread for each call of several user threads.
-  int64_t team = n >> kTeamPointsLog2;
-  if (d->thread_limit > 0 && d->thread_limit < team) team = d->thread_limit;
+  // The team of a single transform: the library's member per 2^14 points,
+  // no more than the thread cap, and one thread for each call of several
+  // user threads.
+  int64_t team = ttl_team_for_points(d->thread_limit > 0 ? d->thread_limit : INT64_MAX, n);
   if (d->user_threads > 1) team = 1;
   s->one_on_team = 0;
   if (c == 1 && lay == kDirect && team >= 2 && d->threading->fft_max_threads() >= 2 &&
