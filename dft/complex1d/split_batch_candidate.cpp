@@ -1,9 +1,10 @@
 // The split-complex batch candidate: one length N, any number of transforms,
 // any strides, distances, offsets, placement and scales on separate real and
 // imaginary arrays.  One split plan serves the batch; a team of threads takes
-// contiguous shares of transforms, staging strided rows through a row buffer.
-// The caller takes every member's work and row buffers in one block before
-// the team starts.
+// contiguous shares of transforms, staging strided rows through a row buffer,
+// and a single transform whose plan has a team form runs on a team of its
+// own.  The caller takes every member's work and row buffers in one block
+// before the team starts.
 #include <cstring>
 
 #include "dfti/candidate_slots.h"
