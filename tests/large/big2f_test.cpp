@@ -508,10 +508,10 @@ TEST(Big2fFourStep, FailingThreadDoesNotHangTheBarrier) {
 }
 
 // A split that fails on an allocation leaves the parallel power-of-two pair
-// to serve (a team of 3 tries the split in every build): the commit keeps
+// to serve (a cap of 3, a team of 2, tries the split in every build): the commit keeps
 // no plan, and the entries call that pair with its own arguments.
 TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
-  const int64_t n = 8192;
+  const int64_t n = 32768;
   const size_t un = static_cast<size_t>(n);
   int served = 0;
   for (int64_t k = 1; k <= 24; ++k) {
@@ -600,9 +600,10 @@ TEST(Big2fOverlap, SharedArraysGiveTheTransform) {
 // answers 0 with the transform's bits, or 1 with the caller's arrays as
 // they were (in place the data, out of place both).  The issue's
 // reproducers at the default selection, 16384 in place and 3000 out of
-// place, whatever plan they now take; and the four-step itself in both
-// modes, both placements and with overlapping arrays, on a length that
-// gives every member of the team its points.
+// place, whatever plan they now take; the four-step itself in both modes,
+// both placements and with overlapping arrays, on a length that gives every
+// member of the team its points; and an overlapping power of two, which
+// the SSE builds give to the parallel power-of-two drivers.
 TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
   const struct {
     int64_t n;
@@ -611,7 +612,7 @@ TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
   } table[] = {{16384, DFTI_IN_PLACE_MODE, -1, 0}, {3000, DFTI_NOT_INPLACE, -1, 0},
                {int64_t{3} << 16, DFTI_IN_PLACE_MODE, 0, 0}, {int64_t{3} << 16, DFTI_IN_PLACE_MODE, 1, 0},
                {int64_t{3} << 16, DFTI_NOT_INPLACE, 0, 0},   {int64_t{3} << 16, DFTI_NOT_INPLACE, 1, 0},
-               {int64_t{3} << 16, DFTI_NOT_INPLACE, 1, 1000}};
+               {int64_t{3} << 16, DFTI_NOT_INPLACE, 1, 1000}, {int64_t{1} << 16, DFTI_NOT_INPLACE, -1, 1000}};
   for (const auto& c : table) {
     dfti_descriptor* d = nullptr;
     ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.n), 0);
@@ -670,8 +671,10 @@ TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
 // A single transform too short to give a second member of the team its
 // points commits the plan one thread runs, on the default thread count of
 // 8: its plan text says one thread and no team driver, and its bits are
-// those of a descriptor capped at one thread.  The first length with two
-// members' points takes the four-step.
+// those of a descriptor capped at one thread.  (Out of place, the SSE
+// builds give powers of two to their own parallel drivers, which pay from
+// 8192 points.)  The first length with two members' points takes the
+// four-step.
 std::string plan_of(const dfti_descriptor* d) {
   char text[512];
   zeb_dft_describe_plan(d, text, sizeof text);
@@ -682,9 +685,8 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
   const struct {
     int64_t n;
     int placement;
-  } table[] = {{2048, DFTI_IN_PLACE_MODE}, {2048, DFTI_NOT_INPLACE}, {3000, DFTI_IN_PLACE_MODE},
-               {5040, DFTI_NOT_INPLACE}, {16384, DFTI_IN_PLACE_MODE}, {16384, DFTI_NOT_INPLACE},
-               {30000, DFTI_NOT_INPLACE}};
+  } table[] = {{2048, DFTI_IN_PLACE_MODE}, {3000, DFTI_IN_PLACE_MODE}, {5040, DFTI_NOT_INPLACE},
+               {16384, DFTI_IN_PLACE_MODE}, {30000, DFTI_NOT_INPLACE}};
   const auto commit = [](int64_t n, int placement, int64_t cap) {
     dfti_descriptor* d = nullptr;
     EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
