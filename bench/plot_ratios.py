@@ -15,17 +15,26 @@ CLASS_NAMES = ["SSE2", "SSE3", "SSSE3", "SSE4.2", "AVX", "AVX2"]
 COLOURS = ["#8c564b", "#9467bd", "#2ca02c", "#17becf", "#1f77b4", "#d62728"]
 
 
+NO_FFTW_ADVICE = ("the zeb_bench that wrote it was built without FFTW 3. Install it "
+                  "(apt-get install libfftw3-dev on Debian), configure and build again "
+                  "(cmake -S . -B build && cmake --build build) and rerun zeb_bench --csv")
+
+
 def read_rows(path):
-    """(problems in order of appearance, {(problem, class): ratio})."""
-    problems, ratios = [], {}
+    """(problems in order of appearance, {(problem, class): ratio}, whether
+    the rows say the driver ran without FFTW)."""
+    problems, ratios, without_fftw = [], {}, False
     with open(path, newline="") as f:
         for row in csv.DictReader(line for line in f if not line.startswith("#")):
-            if row["problem"] == "problem" or row["zeb_per_fftw"] in ("", "-"):
+            if row["problem"] == "problem":
+                continue
+            without_fftw = without_fftw or row.get("fftw") == "none" or row["zeb_per_fftw"] == "no FFTW"
+            if row["zeb_per_fftw"] in ("", "-", "no FFTW"):
                 continue
             if row["problem"] not in problems:
                 problems.append(row["problem"])
             ratios[(row["problem"], int(row["class"]))] = float(row["zeb_per_fftw"])
-    return problems, ratios
+    return problems, ratios, without_fftw
 
 
 def svg(problems, ratios, title):
@@ -80,9 +89,9 @@ def svg(problems, ratios, title):
 def main():
     if len(sys.argv) < 3:
         sys.exit("usage: plot_ratios.py <zeb_bench --csv output> <picture.svg> [title]")
-    problems, ratios = read_rows(sys.argv[1])
+    problems, ratios, without_fftw = read_rows(sys.argv[1])
     if not ratios:
-        sys.exit(f"plot_ratios.py: no ratios in {sys.argv[1]}")
+        sys.exit(f"plot_ratios.py: no ratios in {sys.argv[1]}" + (f": {NO_FFTW_ADVICE}" if without_fftw else ""))
     title = sys.argv[3] if len(sys.argv) > 3 else "zeb time over FFTW time per problem and processor class"
     with open(sys.argv[2], "w") as f:
         f.write(svg(problems, ratios, title))

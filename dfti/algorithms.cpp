@@ -58,6 +58,16 @@ extern "C" const zeb_dft_algorithm* zeb_dft_find_kernel(int32_t slot, zeb_dft_ke
   return find(slot, cls, [f](const zeb_dft_algorithm& row, int32_t k) { return holds(row, k, f); });
 }
 
+extern "C" const zeb_dft_algorithm* zeb_dft_find_entry(zeb_dft_compute_fn f, int32_t* cls) {
+  if (f == nullptr) return nullptr;
+  return find(ZEB_DFT_SLOT_CANDIDATE, cls, [f](const zeb_dft_algorithm& row, int32_t k) {
+    const zeb_dft_compute_fn* entries = row.entries[k];
+    for (int32_t i = 0; entries != nullptr && i < row.entry_count; ++i)
+      if (entries[i] == f) return true;
+    return false;
+  });
+}
+
 extern "C" const zeb_dft_algorithm* zeb_dft_generic_row(int32_t domain) {
   return find(ZEB_DFT_SLOT_GENERIC, nullptr, [domain](const zeb_dft_algorithm& row, int32_t) {
     return row.domain == domain;

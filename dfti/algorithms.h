@@ -28,7 +28,8 @@ enum {
   ZEB_DFT_SLOT_NODE_PLANS = 3, /* node->committed_candidate: plans a chain node keeps beside its kernels */
   ZEB_DFT_SLOT_LARGE = 4,      /* node->large_forward: drivers of the whole transform */
   ZEB_DFT_SLOT_NODE = 5,       /* node->node_forward */
-  ZEB_DFT_SLOT_REAL = 6        /* node->real_node_forward */
+  ZEB_DFT_SLOT_REAL = 6,       /* node->real_node_forward */
+  ZEB_DFT_SLOT_ENTRY = 7       /* d->compute_forward, of a candidate that keeps no state */
 };
 
 typedef struct zeb_dft_algorithm zeb_dft_algorithm;
@@ -57,6 +58,10 @@ struct zeb_dft_algorithm {
   int32_t table_length = 0;
   /* The suffix of the build whose member serves each class. */
   const char* build[ZEB_BUILD_COUNT] = {};
+  /* Candidates that keep no state: per class, a table of entry_count
+   * forward compute entries, one of which the candidate installs. */
+  const zeb_dft_compute_fn* entries[ZEB_BUILD_COUNT] = {};
+  int32_t entry_count = 0;
   zeb_dft_describe_fn describe = nullptr;
 };
 
@@ -74,6 +79,9 @@ const zeb_dft_family* const* zeb_dft_families(int32_t* count);
 const zeb_dft_algorithm* zeb_dft_find_candidate(int32_t slot, const zeb_dft_commit_candidate* candidate,
                                                 int32_t* cls);
 const zeb_dft_algorithm* zeb_dft_find_kernel(int32_t slot, zeb_dft_kernel kernel, int32_t* cls);
+/* The candidate row whose entries hold the forward compute entry f, and the
+ * class it was found for, or null. */
+const zeb_dft_algorithm* zeb_dft_find_entry(zeb_dft_compute_fn f, int32_t* cls);
 /* The generic row of a domain, or null. */
 const zeb_dft_algorithm* zeb_dft_generic_row(int32_t domain);
 
@@ -99,6 +107,14 @@ const zeb_dft_algorithm* zeb_dft_generic_row(int32_t domain);
 #define ZEB_DFT_ROW_TABLES(name, length, ...)                                  \
   .table = {ZEB_FOR_EACH_CLASS(ZEB_DFT_TABLE_ENTRY_, name, __VA_ARGS__)}, \
   .table_length = (length), .build = {ZEB_FOR_EACH_CLASS(ZEB_MAP_BUILD_NAME, __VA_ARGS__)}
+
+/* The entries of a candidate row: name##_<suffix> is an array of count
+ * forward compute entries (after ZEB_DFT_ROW_CANDIDATES, which names the
+ * builds). */
+#define ZEB_DFT_ENTRY_TABLE_(k, name, ...) \
+  ZEB_IF_NONE(ZEB_MAP_ENTRY(k, __VA_ARGS__), nullptr, ZEB_MAP_MEMBER(k, name, __VA_ARGS__)),
+#define ZEB_DFT_ROW_ENTRIES(name, count, ...) \
+  .entries = {ZEB_FOR_EACH_CLASS(ZEB_DFT_ENTRY_TABLE_, name, __VA_ARGS__)}, .entry_count = (count)
 
 #ifdef __cplusplus
 /* The family's table, zeb_dft_family_<family>, over its array of rows. */

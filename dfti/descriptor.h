@@ -128,6 +128,19 @@ typedef struct zeb_dft_node_call {
   void (*batch)(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, int32_t stream);
 } zeb_dft_node_call;
 
+/* Which directions a committed layout serves, and out of place which
+ * placements of the output array against the input array make their bytes
+ * meet: those whose output pointer minus input pointer, in bytes, lies from
+ * low[direction] up to low + span[direction] (in two's complement). */
+typedef struct zeb_dft_layout_reach {
+  uint64_t low[2], span[2]; /* forward, backward */
+  uint8_t arrays;  /* arrays per side a compute compares: 0 (in place), 1, or 2 (split) */
+  uint8_t same[2]; /* per direction: both sides name the same bytes, so one
+                    * array for both is an in-place call */
+  uint8_t refused; /* bit 0 forward, bit 1 backward: a layout that direction
+                    * cannot compute */
+} zeb_dft_layout_reach;
+
 /* The descriptor.  Fields marked (node) mean something on every node of the
  * per-dimension chain; the others only on the root. */
 struct dfti_descriptor {
@@ -216,6 +229,7 @@ struct dfti_descriptor {
    * descriptor declared for one user thread (zeb_dft_compute_claim): a
    * second, concurrent call is refused with 8. */
   int32_t compute_busy;
+  zeb_dft_layout_reach layout_reach; /* set by every commit before its candidates */
 };
 
 /* Takes the descriptor's shared scratch for one compute call: 1 taken, 0
@@ -260,8 +274,30 @@ void zeb_dft_dims_sort_by_input_stride(zeb_dft_dims* record);
 int32_t zeb_dft_layout_check(const dfti_descriptor* d);
 /* 3 when the normalised records put two elements of a transform, or two
  * transforms, on one address of either side (a stride or distance of 0 where
- * the length or count is above 1), else 0. */
-int32_t zeb_dft_layout_distinct_check(const dfti_descriptor* d);
+ * the length or count is above 1), or when no direction can compute the
+ * layout: two elements of its output on one address, or a position below
+ * the start of an array.  Else 0, with layout_reach filled. */
+int32_t zeb_dft_layout_distinct_check(dfti_descriptor* d);
+/* After a successful commit: the compute function of a direction whose
+ * layout was refused answers 3. */
+void zeb_dft_layout_refuse_directions(dfti_descriptor* d);
+/* 1 when an out-of-place call's input and output arrays (a against b, or
+ * in split storage a, b against c, e) reach common bytes without being one
+ * array laid out alike on both sides.  A subtraction and a comparison per
+ * pair of arrays: it runs on every out-of-place call. */
+static inline int zeb_dft_layout_pair_meets(const zeb_dft_layout_reach* r, int direction, const void* in,
+                                            const void* out, int counterpart) {
+  const uint64_t delta = (uint64_t)(uintptr_t)out - (uint64_t)(uintptr_t)in;
+  if (delta == 0 && counterpart && r->same[direction]) return 0;
+  return delta - r->low[direction] <= r->span[direction];
+}
+static inline int zeb_dft_layout_arrays_meet(const dfti_descriptor* d, int direction, const void* a, const void* b,
+                                             const void* c, const void* e) {
+  const zeb_dft_layout_reach* r = &d->layout_reach;
+  if (r->arrays == 1) return zeb_dft_layout_pair_meets(r, direction, a, b, 1);
+  return zeb_dft_layout_pair_meets(r, direction, a, c, 1) || zeb_dft_layout_pair_meets(r, direction, b, e, 1) ||
+         zeb_dft_layout_pair_meets(r, direction, a, e, 0) || zeb_dft_layout_pair_meets(r, direction, b, c, 0);
+}
 
 /* Internal plan-object status to public status: 0 -> 0, -9 -> 1, else 7. */
 int32_t zeb_dft_prim_status_to_dfti(int32_t status);

@@ -69,16 +69,20 @@ enum zeb_dft_config_param {
   DFTI_OUTPUT_ORDERING = 18,          /* int32, default DFTI_ORDER_NATURAL; DFTI_ORDER_UNORDERED for
                                          complex transforms only */
   DFTI_RESERVED_19 = 19,              /* get int32, read only */
-  DFTI_DESCRIPTOR_LABEL = 20,         /* set: zero-terminated string, 10 characters kept; get:
-                                         char[10], 9 and a zero; leaves a commit as it is */
+  DFTI_DESCRIPTOR_LABEL = 20,         /* set: zero-terminated string, 10 characters kept (a longer
+                                         one is cut, status 0); get: char[10], 9 and a zero;
+                                         leaves a commit as it is */
   DFTI_PACKING_FORMAT = 21,           /* int32, default DFTI_PACKING_HALF_SPECTRUM; 54 to 56 with
                                          DFTI_COMPLEX_AS_REAL storage (57 answers 6 at commit) */
   DFTI_COMMIT_STATE = 22,             /* get int32, read only: DFTI_STATE_COMMITTED or _UNCOMMITTED */
-  DFTI_LIBRARY_VERSION = 23,          /* get char[198], read only; no descriptor needed */
-  DFTI_NUMBER_OF_USER_THREADS = 26,   /* int64 that fits 32 bits, default 1: how many caller threads
-                                         compute on the descriptor at once */
-  DFTI_THREAD_CAP = 27                /* int64, default 0 (the library decides), to 2^31 - 1: the
-                                         library threads of each compute call */
+  DFTI_LIBRARY_VERSION = 23,          /* get char[198], all 198 bytes written (the text, then
+                                         zeros), read only; no descriptor needed.  The text is a
+                                         version line kept for compatibility: its product line
+                                         and build date are not zeb's */
+  DFTI_NUMBER_OF_USER_THREADS = 26,   /* int64 from 1 to 2^31 - 1 (else 3), default 1: how many
+                                         caller threads compute on the descriptor at once */
+  DFTI_THREAD_CAP = 27                /* int64, default 0 (the library decides), to 2^31 - 1 (else
+                                         3): the library threads of each compute call */
 };
 
 /* Configuration values. */
@@ -115,7 +119,10 @@ enum zeb_dft_status {
                                              an uncommitted descriptor */
   ZEB_DFT_INCONSISTENT_CONFIGURATION = 3, /* a null pointer, a value not allowed, a read-only
                                              parameter; at commit a layout that no transform
-                                             serves (a batch without distances, a zero stride) */
+                                             serves (a batch without distances, a zero stride).
+                                             No status sees too few arguments, a value where a
+                                             pointer belongs, a wrong integer width or a short
+                                             array: those are undefined behaviour */
   ZEB_DFT_THREADING_ERROR = 4,            /* not answered */
   ZEB_DFT_BAD_DESCRIPTOR = 5,             /* null, freed or never created */
   ZEB_DFT_NOT_IMPLEMENTED = 6,            /* parameters 6, 16, 24, 25 and the values said above */
@@ -124,7 +131,8 @@ enum zeb_dft_status {
    * overlaps another on a descriptor not declared for several user threads
    * (DFTI_NUMBER_OF_USER_THREADS): it computes nothing. */
   ZEB_DFT_NO_USER_THREAD_SLOT = 8,
-  ZEB_DFT_DIMENSION_TOO_LARGE = 9,        /* a length beyond the planners */
+  ZEB_DFT_DIMENSION_TOO_LARGE = 9,        /* a length no planner takes (its factors and domain
+                                             decide, whatever its message says of 2^32) */
   ZEB_DFT_INCORRECT_STATUS = 10           /* not answered */
 };
 

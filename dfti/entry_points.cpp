@@ -19,12 +19,18 @@ int64_t entry_for(const dfti_descriptor* d, bool forward, zeb_dft_compute_fn* fn
 // The data pointers after the first: as many as the committed layout takes.
 // None of them may be null: the compute functions trust their arrays, so
 // every family, storage and placement answers 3 here before any kernel runs.
-int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1, va_list more) {
+// Out of place, an output that shares bytes with the input (other than the
+// same array laid out alike) would be overwritten while it is read.
+// Inlined too: a call of its own cost a small out-of-place transform 1 ns.
+inline __attribute__((always_inline)) int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, bool forward,
+                                                            void* p1, va_list more) {
   const int32_t count = d->data_argument_count;
   void* p2 = va_arg(more, void*);
   void* p3 = count >= 3 ? va_arg(more, void*) : nullptr;
   void* p4 = count >= 4 ? va_arg(more, void*) : nullptr;
   if (p2 == nullptr || (count >= 3 && p3 == nullptr) || (count >= 4 && p4 == nullptr))
+    return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  if (d->layout_reach.arrays != 0 && zeb_dft_layout_arrays_meet(d, forward ? 0 : 1, p1, p2, p3, p4))
     return ZEB_DFT_INCONSISTENT_CONFIGURATION;
   return fn(d, p1, p2, p3, p4);
 }
@@ -32,10 +38,10 @@ int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1, va_lis
 // The one-array layouts, the per-call path of small transforms, read no
 // further arguments.  Inlined into the entry points, so that a small
 // transform's kernel is the one call below them.
-inline __attribute__((always_inline)) int64_t call(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1,
-                                                    va_list more) {
+inline __attribute__((always_inline)) int64_t call(dfti_descriptor* d, zeb_dft_compute_fn fn, bool forward,
+                                                    void* p1, va_list more) {
   if (d->data_argument_count <= 1) return fn(d, p1, nullptr, nullptr, nullptr);
-  return compute_more(d, fn, p1, more);
+  return compute_more(d, fn, forward, p1, more);
 }
 
 // A descriptor not declared for several user threads has one workspace: a
@@ -48,9 +54,9 @@ int64_t compute(dfti_descriptor* d, void* p1, va_list more) {
   zeb_dft_compute_fn fn;
   if (const int64_t status = entry_for(d, Forward, &fn)) return status;
   if (p1 == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  if (d->user_threads > 1 || d->workspace == nullptr) return call(d, fn, p1, more);
+  if (d->user_threads > 1 || d->workspace == nullptr) return call(d, fn, Forward, p1, more);
   if (!zeb_dft_compute_claim(d)) return ZEB_DFT_NO_USER_THREAD_SLOT;
-  const int64_t status = call(d, fn, p1, more);
+  const int64_t status = call(d, fn, Forward, p1, more);
   zeb_dft_compute_release(d);
   return status;
 }

@@ -1,5 +1,6 @@
-// Whether a descriptor's layout can be addressed at all, and whether it gives
-// each element its own address.  On each side the
+// Whether a descriptor's layout can be addressed at all, whether it gives
+// each element its own address, and where it reaches in the caller's arrays.
+// On each side the
 // offset, plus (length - 1) x |stride| over the dimensions, plus (count - 1)
 // x |distance| over the batch, counted in bytes of the widest element (a
 // complex double, 16 bytes), must fit a signed 64-bit integer.  Commit
@@ -48,15 +49,194 @@ extern "C" int32_t zeb_dft_layout_check(const dfti_descriptor* d) {
   return fits ? ZEB_DFT_SUCCESS : ZEB_DFT_INCONSISTENT_CONFIGURATION;
 }
 
+namespace {
+
 // A zero step walks one address over and over: the elements (or the
 // transforms) would overwrite each other, and no result is the transform
 // asked for.  The input side alike, so that one rule serves both placements.
-extern "C" int32_t zeb_dft_layout_distinct_check(const dfti_descriptor* d) {
+bool zero_step(const dfti_descriptor* d) {
   const zeb_dft_dims* const records[2] = {&d->normalised_dims, &d->normalised_batch};
   for (const zeb_dft_dims* r : records)
     for (int32_t i = 0; i < r->count; ++i) {
       const zeb_dft_dim_triple& e = r->entries[i];
-      if (e.length > 1 && (e.input_stride == 0 || e.output_stride == 0)) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+      if (e.length > 1 && (e.input_stride == 0 || e.output_stride == 0)) return true;
     }
+  return false;
+}
+
+using wide = __int128;
+
+// One side of a transform in the caller's array: the elements at offset +
+// the sum of index x step over the dimensions and the batch, each element
+// `unit` bytes.  The innermost dimension holds `first_length` elements on
+// this side (a real transform's conjugate-even side has fewer or more).
+struct Side {
+  const dfti_descriptor* d;
+  int64_t zeb_dft_dim_triple::*stride;
+  int64_t first_length, offset, unit;
+
+  template <class Visit>
+  void steps(Visit visit) const {
+    for (int32_t i = 0; i < d->normalised_dims.count; ++i) {
+      const zeb_dft_dim_triple& e = d->normalised_dims.entries[i];
+      visit(i == 0 ? first_length : e.length, e.*stride);
+    }
+    for (int32_t i = 0; i < d->normalised_batch.count; ++i) {
+      const zeb_dft_dim_triple& e = d->normalised_batch.entries[i];
+      visit(e.length, e.*stride);
+    }
+  }
+};
+
+uint64_t magnitude(int64_t v) { return v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
+
+// Euclid's steps by remainder (the library's baseline build takes no
+// bit-scan instructions, which a binary gcd compiles to).
+uint64_t gcd(uint64_t a, uint64_t b) {
+  while (b != 0) {
+    const uint64_t r = a % b;
+    a = b;
+    b = r;
+  }
+  return a;
+}
+
+// Whether i x a = j x b for some |i| < m, |j| < n, not both 0 (steps a and
+// b not 0).  With g = gcd(a, b), a / g and b / g share no factor, so every
+// such pair is i = k x b / g, j = k x a / g for an integer k: the least has
+// |i| = |b| / g and |j| = |a| / g.
+bool steps_meet(int64_t m, int64_t a, int64_t n, int64_t b) {
+  if (m < 2 || n < 2) return false;
+  const uint64_t x = magnitude(a), y = magnitude(b), g = gcd(x, y);
+  return y / g < static_cast<uint64_t>(m) && x / g < static_cast<uint64_t>(n);
+}
+
+// Whether two index tuples of the side give one element.  Exact for one
+// dimension and one batch entry; with more, it finds every pair of
+// dimensions that meets with the others held fixed.
+bool elements_meet(const Side& s) {
+  int64_t length[2 * ZEB_DFT_MAX_ARRAY_RANK + 2], step[2 * ZEB_DFT_MAX_ARRAY_RANK + 2];
+  int count = 0;
+  bool meet = false;
+  s.steps([&](int64_t n, int64_t k) {
+    if (n < 2) return;
+    if (k == 0) meet = true;
+    if (count < 2 * ZEB_DFT_MAX_ARRAY_RANK + 2) {
+      length[count] = n;
+      step[count++] = k;
+    }
+  });
+  for (int i = 0; i < count && !meet; ++i)
+    for (int j = i + 1; j < count && !meet; ++j) meet = steps_meet(length[i], step[i], length[j], step[j]);
+  return meet;
+}
+
+// The first and last byte of the side from the caller's pointer; false when
+// either leaves 64 bits.
+bool reach(const Side& s, int64_t* first, int64_t* last) {
+  wide low = s.offset, high = s.offset;
+  s.steps([&](int64_t n, int64_t k) {
+    if (n < 2) return;
+    const wide span = wide(n - 1) * k;
+    (span < 0 ? low : high) += span;
+  });
+  low *= s.unit;
+  high = high * s.unit + s.unit - 1;
+  if (low < INT64_MIN || high > INT64_MAX) return false;
+  *first = static_cast<int64_t>(low);
+  *last = static_cast<int64_t>(high);
+  return true;
+}
+
+bool same_positions(const Side& a, const Side& b) {
+  bool same = a.offset == b.offset && a.unit == b.unit && a.first_length == b.first_length;
+  for (int32_t i = 0; i < a.d->normalised_dims.count; ++i)
+    same = same && a.d->normalised_dims.entries[i].*a.stride == b.d->normalised_dims.entries[i].*b.stride;
+  for (int32_t i = 0; i < a.d->normalised_batch.count; ++i)
+    same = same && a.d->normalised_batch.entries[i].*a.stride == b.d->normalised_batch.entries[i].*b.stride;
+  return same;
+}
+
+// The input and output sides of one direction.
+struct Sides {
+  Side in, out;
+};
+
+Sides complex_sides(const dfti_descriptor* d) {
+  const int64_t unit = d->complex_storage == DFTI_REAL_REAL_SPLIT ? 8 : 16, n = d->normalised_dims.entries[0].length;
+  // In place the output is the input: its offset plays no part.
+  const int64_t out_offset = d->placement == DFTI_IN_PLACE_MODE ? d->input_offset : d->output_offset;
+  return {{d, &zeb_dft_dim_triple::input_stride, n, d->input_offset, unit},
+          {d, &zeb_dft_dim_triple::output_stride, n, out_offset, unit}};
+}
+
+// A real transform: N real values against the conjugate-even side, N/2 + 1
+// complex values or a packed row of doubles.  In place a packed row lies
+// where the real values do, at the input offset, strides and distance, in
+// both directions.
+Sides real_sides(const dfti_descriptor* d, bool forward) {
+  const int64_t n = d->normalised_dims.entries[0].length, h = n / 2 + 1;
+  const bool complex_values = d->conjugate_even_storage == DFTI_COMPLEX_COMPLEX;
+  const int64_t packed = d->packing_format == DFTI_PACKING_REAL_PAIRS || d->packing_format == DFTI_PACKING_NYQUIST_SECOND
+                             ? n
+                             : 2 * h;
+  const Side in_real{d, &zeb_dft_dim_triple::input_stride, n, d->input_offset, 8};
+  const Side out_real{d, &zeb_dft_dim_triple::output_stride, n, d->output_offset, 8};
+  const Side in_spectrum = complex_values ? Side{d, &zeb_dft_dim_triple::input_stride, h, d->input_offset, 16}
+                                          : Side{d, &zeb_dft_dim_triple::input_stride, packed, d->input_offset, 8};
+  const Side out_spectrum = complex_values ? Side{d, &zeb_dft_dim_triple::output_stride, h, d->output_offset, 16}
+                                           : Side{d, &zeb_dft_dim_triple::output_stride, packed, d->output_offset, 8};
+  if (d->placement == DFTI_IN_PLACE_MODE && !complex_values) return {in_spectrum, in_spectrum};
+  return forward ? Sides{in_real, out_spectrum} : Sides{in_spectrum, out_real};
+}
+
+int64_t clamped(wide v) { return v < INT64_MIN ? INT64_MIN : v > INT64_MAX ? INT64_MAX : static_cast<int64_t>(v); }
+
+// Whether a direction can compute its layout, with the placements of the
+// output array that meet the input's bytes.  The input is only read before
+// its bytes are written, so its rows may overlap; the output must give
+// every element its own address.
+bool direction_sound(dfti_descriptor* d, const Sides& s, int direction) {
+  zeb_dft_layout_reach& r = d->layout_reach;
+  r.same[direction] = same_positions(s.in, s.out);
+  int64_t in_first, in_last, out_first, out_last;
+  if (!reach(s.in, &in_first, &in_last) || !reach(s.out, &out_first, &out_last)) return false;
+  if (in_first < 0 || out_first < 0) return false;
+  // Output at in + delta meets the input when in_first - out_last <= delta
+  // <= in_last - out_first.
+  const int64_t low = clamped(wide(in_first) - out_last), high = clamped(wide(in_last) - out_first);
+  r.low[direction] = static_cast<uint64_t>(low);
+  r.span[direction] = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
+  return !elements_meet(s.out);
+}
+
+int32_t refused_layout(dfti_descriptor*, void*, void*, void*, void*) {
+  return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+}
+
+}  // namespace
+
+extern "C" int32_t zeb_dft_layout_distinct_check(dfti_descriptor* d) {
+  zeb_dft_layout_reach& r = d->layout_reach;
+  r = zeb_dft_layout_reach{};
+  if (zero_step(d)) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  // A real layout of several dimensions keeps to the rule above.
+  if (d->forward_domain == DFTI_REAL && d->normalised_dims.count > 1) return ZEB_DFT_SUCCESS;
+  // A complex layout is one for both directions; a real one may serve one
+  // direction and not the other (the sides swap their kinds of element).
+  const bool complex_domain = d->forward_domain == DFTI_COMPLEX_DOMAIN;
+  for (int direction = 0; direction < 2; ++direction) {
+    const Sides s = complex_domain ? complex_sides(d) : real_sides(d, direction == 0);
+    if (!direction_sound(d, s, direction)) r.refused |= static_cast<uint8_t>(1 << direction);
+  }
+  if (r.refused == 3 || (complex_domain && r.refused != 0)) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  // Split storage: the real and imaginary arrays of each side.
+  const bool split = complex_domain && d->complex_storage == DFTI_REAL_REAL_SPLIT;
+  r.arrays = d->placement == DFTI_IN_PLACE_MODE ? 0 : split ? 2 : 1;
   return ZEB_DFT_SUCCESS;
+}
+
+extern "C" void zeb_dft_layout_refuse_directions(dfti_descriptor* d) {
+  if (d->layout_reach.refused & 1) d->compute_forward = refused_layout;
+  if (d->layout_reach.refused & 2) d->compute_backward = refused_layout;
 }

@@ -28,11 +28,19 @@ void describe_node(const dfti_descriptor* q, zeb_dft_text* t) {
   }
 }
 
-// The recorded candidate, or the generic commit that records none (a node
-// may record the plans it keeps; a record without state stepped aside).
+// The recorded candidate, or the candidate without state whose compute
+// entry is installed, or the generic commit that records none (a node may
+// record the plans it keeps; a record without state stepped aside).
 const zeb_dft_algorithm* describe_candidate(const dfti_descriptor* d, zeb_dft_text* t) {
   const zeb_dft_commit_candidate* c = d->committed_candidate;
   int32_t cls = 0;
+  if (d->candidate_state == nullptr) {
+    if (const zeb_dft_algorithm* row = zeb_dft_find_entry(d->compute_forward, &cls)) {
+      report(t, d, ZEB_DFT_SLOT_ENTRY, row, cls);
+      row->describe(row, cls, d, t);
+      return row;
+    }
+  }
   const zeb_dft_algorithm* row =
       d->candidate_state ? zeb_dft_find_candidate(ZEB_DFT_SLOT_CANDIDATE, c, &cls) : nullptr;
   if (row == nullptr && c != nullptr && d->candidate_state != nullptr &&

@@ -109,7 +109,8 @@ extern "C" int64_t dfti_set_int_param(dfti_descriptor** handle, const int32_t* p
       store_on_chain(d, [&](dfti_descriptor* n) { n->packing_format = static_cast<int32_t>(v); });
       return ZEB_DFT_SUCCESS;
     case DFTI_NUMBER_OF_USER_THREADS:
-      if (v < INT32_MIN || v > INT32_MAX) break;
+      // A count of caller threads: none or fewer would read as one.
+      if (v < 1 || v > INT32_MAX) break;
       store_on_chain(d, [&](dfti_descriptor* n) { n->user_threads = static_cast<int32_t>(v); });
       return ZEB_DFT_SUCCESS;
     default:  // read-only, or not a parameter of this body

@@ -19,7 +19,9 @@ void fftw_use_threads(int threads) {
   static const bool ready = fftw_init_threads() != 0;
   if (ready) fftw_plan_with_nthreads(threads);
 #else
-  if (threads > 1) std::fprintf(stderr, "FFTW's threads are not installed: FFTW runs on one thread\n");
+  static bool told = false;
+  if (threads > 1 && !told) std::fprintf(stderr, "FFTW's threads are not installed: FFTW runs on one thread\n");
+  told = told || threads > 1;
 #endif
 }
 

@@ -41,13 +41,19 @@ bool transposition_valid(const std::string& text) {
   return parse(text, &t) && t.rows <= (uint64_t{1} << 40) / t.cols;
 }
 
+int64_t transposition_doubles(const std::string& text) {
+  Transposition t{};
+  parse(text, &t);
+  return static_cast<int64_t>((t.complex ? 2 : 1) * t.rows * t.cols);
+}
+
 void run_transposition(const std::string& text, int threads) {
   Transposition t;
   if (!parse(text, &t)) {
     std::printf("%-14s not a transposition: t[c|r][i|o]<rows>x<cols>, in place complex only\n", text.c_str());
     return;
   }
-  const uint64_t doubles = (t.complex ? 2 : 1) * t.rows * t.cols;
+  const uint64_t doubles = static_cast<uint64_t>(transposition_doubles(text));
   const size_t bytes = doubles * 8;
   double* a = static_cast<double*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
   double* b = static_cast<double*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));

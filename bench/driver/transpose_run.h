@@ -7,6 +7,7 @@
 #ifndef ZEB_BENCH_DRIVER_TRANSPOSE_RUN_H
 #define ZEB_BENCH_DRIVER_TRANSPOSE_RUN_H
 
+#include <cstdint>
 #include <string>
 
 namespace zeb_bench {
@@ -14,6 +15,8 @@ namespace zeb_bench {
 bool is_transposition(const std::string& text);
 // Whether a transposition problem is well formed.
 bool transposition_valid(const std::string& text);
+// Doubles of one of a valid transposition's matrices.
+int64_t transposition_doubles(const std::string& text);
 // threads: the in-place transposition's thread budget.
 void run_transposition(const std::string& text, int threads);
 

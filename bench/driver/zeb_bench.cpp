@@ -7,17 +7,22 @@
 // errors against the long-double reference, and our plan.  It asserts
 // nothing; the usage text (kUsage) lists its options.  Every problem is
 // checked before the first is timed: a malformed or unaddressable one ends
-// the run with status 2, one whose arrays cannot be allocated with 1.
+// the run with status 2, one whose arrays cannot be allocated with 1; so
+// does a bad option (2), in one line that names it before the usage.
+#include <cpuid.h>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <string>
@@ -40,7 +45,9 @@ using namespace zeb_bench;
 
 const char kUsage[] =
     "usage: zeb_bench [--threads N[,N...]] [--all-classes] [--unordered] [--csv] [problem ...]\n"
-    "  --threads N[,N...]  both libraries' thread counts (default 1); a list gives one table per count\n"
+    "  --threads N[,N...]  both libraries' thread counts (default 1); a list gives one table per count;\n"
+    "                      default in the list leaves ours to the library and gives FFTW as many as our\n"
+    "                      plan runs on: --threads 1,2,4,8,default\n"
     "  --all-classes       the table at every processor class this machine has, each in a process of its\n"
     "                      own with ZEB_DEBUG_CPU_TYPE set (the class is fixed once per process)\n"
     "  --unordered         our complex transforms with DFTI_ORDER_UNORDERED output (our error shows -)\n"
@@ -58,8 +65,11 @@ const char kUsage[] =
     "environment: ZEB_BENCH_FFTW_WISDOM=<file> keeps FFTW's plans between runs,\n"
     "  ZEB_BENCH_FFTW_TIMELIMIT=<seconds> bounds FFTW's planning; ZEB_DEBUG_CPU_TYPE, ZEB_CBWR choose our class\n";
 
+// A --threads entry that leaves our thread count to the library.
+constexpr int kLibraryDefault = 0;
+
 struct Options {
-  std::vector<int> threads{1};
+  std::vector<int> threads{1};  // counts, or kLibraryDefault
   bool all_classes = false;
   bool unordered = false;
   bool csv = false;
@@ -68,7 +78,28 @@ struct Options {
   std::vector<std::string> problems;
 };
 
-bool parse_options(int argc, char** argv, Options* o) {
+// The thread counts of --threads: numbers from 1 up, or "default".
+bool parse_threads(const char* list, std::vector<int>* threads) {
+  threads->clear();
+  for (const char* t = list;;) {
+    const char* comma = std::strchr(t, ',');
+    const std::string item(t, comma ? comma : t + std::strlen(t));
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(item.c_str(), &end, 10);
+    if (item == "default") threads->push_back(kLibraryDefault);
+    else if (!item.empty() && std::isdigit(static_cast<unsigned char>(item[0])) && *end == '\0' && errno == 0 &&
+             n >= 1 && n <= INT_MAX)
+      threads->push_back(static_cast<int>(n));
+    else
+      return false;
+    if (!comma) return true;
+    t = comma + 1;
+  }
+}
+
+// False with a line that names the option at fault.
+bool parse_options(int argc, char** argv, Options* o, std::string* error) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -81,17 +112,18 @@ bool parse_options(int argc, char** argv, Options* o) {
       o->all_classes = true;
     } else if (a == "--unordered") {
       o->unordered = true;
-    } else if (a == "--threads" && i + 1 < argc) {
-      o->threads.clear();
-      for (const char* t = argv[++i]; *t;) {
-        char* end = nullptr;
-        const long n = std::strtol(t, &end, 10);
-        if (end == t || n < 1 || n > INT_MAX || (*end && *end != ',')) return false;
-        o->threads.push_back(static_cast<int>(n));
-        t = *end ? end + 1 : end;
+    } else if (a == "--threads") {
+      if (i + 1 == argc) {
+        *error = "--threads needs a list of thread counts, e.g. --threads 1,2,4,8,default";
+        return false;
       }
-      if (o->threads.empty()) return false;
-    } else if (a.rfind("--", 0) == 0) {
+      if (!parse_threads(argv[++i], &o->threads)) {
+        *error = "--threads " + std::string(argv[i]) + ": each count is a number from 1 to " +
+                 std::to_string(INT_MAX) + " or default, joined by commas";
+        return false;
+      }
+    } else if (a.rfind("-", 0) == 0) {
+      *error = a + ": not an option of zeb_bench";
       return false;
     } else {
       o->problems.push_back(a);
@@ -113,6 +145,42 @@ struct Buffer {
   double* data;
 };
 
+// The arrays of one problem's run: ours (out unused in place) and, for
+// FFTW's out-of-place real backward plans, which may use their input as
+// scratch, an input of FFTW's own, so that our calls, taken in turn with
+// theirs, never read what FFTW left there.
+struct Arrays {
+  explicit Arrays(const Problem& p)
+      : doubles(p.count * (p.in_place ? std::max(p.input_doubles(), p.output_doubles()) : p.input_doubles())),
+        fftw_scribbles(p.real && !p.forward && !p.in_place),
+        in(doubles),
+        out(p.in_place ? 1 : p.count * p.output_doubles()),
+        fftw_in(fftw_scribbles ? doubles : 1) {}
+  int64_t doubles;
+  bool fftw_scribbles;
+  Buffer in, out, fftw_in;
+};
+
+// Whether a problem's arrays can be had, asked before the table starts; the
+// input's copy is a vector of the same size.
+bool allocatable(const std::string& text) {
+  try {
+    if (is_transposition(text)) {
+      const int64_t doubles = transposition_doubles(text);
+      Buffer a(doubles), b(doubles), input(doubles);
+    } else {
+      Problem p;
+      std::string reason;
+      parse_problem(text, &p, &reason);
+      Arrays arrays(p);
+      Buffer input(p.count * p.input_doubles());
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 double microseconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -128,13 +196,37 @@ std::string shown(const char* format, double value) {
 const char* const kClassNames[] = {"SSE2", "SSE3", "SSSE3", "SSE4.2", "AVX", "AVX2"};
 
 std::string processor_vendor() {
-  uint32_t r[4];
-  zeb_serv_platform_cpuid(0, 0, r);
+  unsigned r[4] = {};
+  __get_cpuid(0, &r[0], &r[1], &r[2], &r[3]);
   char v[13] = {};
   std::memcpy(v, &r[1], 4);
   std::memcpy(v + 4, &r[3], 4);
   std::memcpy(v + 8, &r[2], 4);
   return v;
+}
+
+// The processor's brand string (CPUID 0x80000002 to 0x80000004), or its
+// vendor where it has none.
+std::string processor_name() {
+  unsigned r[12] = {};
+  if (__get_cpuid_max(0x80000000u, nullptr) < 0x80000004u) return processor_vendor();
+  for (unsigned i = 0; i < 3; ++i) __get_cpuid(0x80000002u + i, &r[4 * i], &r[4 * i + 1], &r[4 * i + 2], &r[4 * i + 3]);
+  std::string name(reinterpret_cast<const char*>(r), sizeof r);
+  name.resize(std::strlen(name.c_str()));
+  const size_t first = name.find_first_not_of(' '), last = name.find_last_not_of(' ');
+  return first == std::string::npos ? processor_vendor() : name.substr(first, last - first + 1);
+}
+
+// The run's start, in UTC.
+std::string run_date() {
+  static const std::string date = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc;
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", gmtime_r(&now, &utc));
+    return std::string(text);
+  }();
+  return date;
 }
 
 // Why the class in force is the one the library took (service/cpu.cpp).
@@ -155,18 +247,41 @@ std::string class_reason(int cls) {
 }
 
 const char kCsvHeader[] =
-    "class,threads,problem,zeb_min_ns,zeb_median_ns,fftw_min_ns,fftw_median_ns,zeb_per_fftw,mflops,zeb_commit_us,"
-    "fftw_plan_us,fftw_err,zeb_err,plan";
+    "date,processor,fftw,class,threads,fftw_threads,problem,zeb_min_ns,zeb_median_ns,fftw_min_ns,fftw_median_ns,"
+    "zeb_per_fftw,mflops,zeb_commit_us,fftw_plan_us,fftw_err,zeb_err,plan";
 
-void print_header(int threads, bool csv) {
+// FFTW's build as the CSV names it.
+std::string fftw_build() {
+  const std::string fftw = fftw_version_text();
+  return fftw.empty() ? "none" : fftw;
+}
+
+// A table's thread count: what --threads asked, and, for kLibraryDefault,
+// the count a committed descriptor without DFTI_THREAD_CAP takes.
+struct Threads {
+  int asked;
+  int library_default;
+  int count() const { return asked == kLibraryDefault ? library_default : asked; }
+  std::string text() const { return asked == kLibraryDefault ? "default" : std::to_string(asked); }
+};
+
+void print_header(const Threads& threads, bool csv) {
   if (csv) {
     std::printf("%s\n", kCsvHeader);
     return;
   }
   const std::string fftw = fftw_version_text();
   const int cls = zeb_serv_cpu_type();
-  std::printf("processor class %d (%s: %s), threads %d; %s\n", cls, kClassNames[cls], class_reason(cls).c_str(),
-              threads, fftw.empty() ? "built without FFTW" : (fftw + " with FFTW_MEASURE in the same run").c_str());
+  const std::string count =
+      threads.asked == kLibraryDefault
+          ? "threads default (ours the library's own, " + std::to_string(threads.library_default) +
+                " at a commit without DFTI_THREAD_CAP; FFTW's as many as our plan runs on)"
+          : "threads " + threads.text();
+  std::printf("%s, %s\n", processor_name().c_str(), run_date().c_str());
+  const std::string peer =
+      fftw.empty() ? "built without FFTW: its columns show -" : fftw + " with FFTW_MEASURE in the same run";
+  std::printf("processor class %d (%s: %s), %s; %s\n", cls, kClassNames[cls], class_reason(cls).c_str(),
+              count.c_str(), peer.c_str());
   std::printf("times in ns per call (one call computes the whole batch), minimum and median of blocks of calls;\n"
               "zeb/fftw is the ratio of the minima (the blocks least disturbed by the machine), below 1 when we are "
               "faster;\ncommit and plan: our create, set and commit, FFTW's FFTW_MEASURE planning, in us; errors "
@@ -175,41 +290,40 @@ void print_header(int threads, bool csv) {
               "fftw min", "fftw median", "zeb/fftw", "Mflop/s", "commit us", "plan us", "fftw err", "rel err", "plan");
 }
 
-void run_problem(const std::string& text, const Options& o, int threads) {
+void run_problem(const std::string& text, const Options& o, const Threads& threads) {
   Problem p;
   std::string reason;
   parse_problem(text, &p, &reason);  // checked before the run
-  const int64_t in_doubles = p.count * (p.in_place ? std::max(p.input_doubles(), p.output_doubles()) : p.input_doubles());
-  Buffer in(in_doubles), out(p.in_place ? 1 : p.count * p.output_doubles());
+  Arrays arrays(p);
+  double *in = arrays.in.data, *out = arrays.out.data, *fftw_in = arrays.fftw_in.data;
   const std::vector<double> input = random_input(p);
-  auto load = [&] { std::memcpy(in.data, input.data(), input.size() * sizeof(double)); };
+  auto load = [&] { std::memcpy(in, input.data(), input.size() * sizeof(double)); };
 
   const bool unordered = o.unordered && !p.real;
   const auto commit_start = std::chrono::steady_clock::now();
-  ZebRun zeb(p, threads, unordered);
+  ZebRun zeb(p, threads.asked, unordered);
   const double commit_us = microseconds_since(commit_start);
   if (zeb.status() != 0) {
     std::printf(o.csv ? "# %s: our set-up or commit answered %lld\n" : "%-14s our set-up or commit answered %lld\n",
                 text.c_str(), static_cast<long long>(zeb.status()));
     return;
   }
+  // Left to the library, FFTW gets as many threads as our plan runs on.
+  const int fftw_threads = threads.asked == kLibraryDefault ? zeb.plan_threads() : threads.asked;
+  fftw_use_threads(fftw_threads);
   load();
-  const int64_t status = zeb.run(in.data, out.data);
-  const double error = status == 0 && !unordered ? relative_error(p, input, p.in_place ? in.data : out.data) : NAN;
+  const int64_t status = zeb.run(in, out);
+  const double error = status == 0 && !unordered ? relative_error(p, input, p.in_place ? in : out) : NAN;
   // FFTW plans first (planning overwrites the arrays), so both are timed in turn.
-  const auto ours_run = [&] { zeb.run(in.data, out.data); };
+  const auto ours_run = [&] { zeb.run(in, out); };
   CallTimes ours, theirs{NAN, NAN};
   std::unique_ptr<FftwRun> fftw;
-  // FFTW's out-of-place real backward plans may use their input as scratch:
-  // they get an input of their own, so that our calls, taken in turn with
-  // theirs, never read what FFTW left there.
-  const bool fftw_scribbles = p.real && !p.forward && !p.in_place;
-  Buffer fftw_in(fftw_scribbles ? in_doubles : 1);
+  const bool with_fftw = !fftw_version_text().empty();
   const auto plan_start = std::chrono::steady_clock::now();
-  if (!fftw_version_text().empty()) fftw.reset(new FftwRun(p, fftw_scribbles ? fftw_in.data : in.data, out.data));
+  if (with_fftw) fftw.reset(new FftwRun(p, arrays.fftw_scribbles ? fftw_in : in, out));
   const double plan_us = fftw && fftw->planned() ? microseconds_since(plan_start) : NAN;
   const auto load_fftw = [&] {
-    if (fftw_scribbles) std::memcpy(fftw_in.data, input.data(), input.size() * sizeof(double));
+    if (arrays.fftw_scribbles) std::memcpy(fftw_in, input.data(), input.size() * sizeof(double));
     else load();
   };
   // FFTW's error from one call on the same input, before the timing.
@@ -217,21 +331,24 @@ void run_problem(const std::string& text, const Options& o, int threads) {
   if (fftw && fftw->planned()) {
     load_fftw();
     fftw->run();
-    fftw_error = relative_error(p, input, p.in_place ? in.data : out.data);
+    fftw_error = relative_error(p, input, p.in_place ? in : out);
   }
   load();
-  if (fftw_scribbles) std::memcpy(fftw_in.data, input.data(), input.size() * sizeof(double));
+  if (arrays.fftw_scribbles) std::memcpy(fftw_in, input.data(), input.size() * sizeof(double));
   if (fftw && fftw->planned())
     ns_per_call_in_turn(ours_run, [&] { fftw->run(); }, &ours, &theirs);
   else
     ours = ns_per_call(ours_run);
   const std::string err = status != 0 ? "status " + std::to_string(status) : shown("%.1e", error);
+  // Without FFTW the ratio says why it is missing.
+  const std::string ratio = with_fftw ? shown("%.3f", ours.min_ns / theirs.min_ns) : "no FFTW";
   const std::string cells[] = {shown("%.0f", ours.min_ns), shown("%.0f", ours.median_ns), shown("%.0f", theirs.min_ns),
-                               shown("%.0f", theirs.median_ns), shown("%.3f", ours.min_ns / theirs.min_ns),
+                               shown("%.0f", theirs.median_ns), ratio,
                                shown("%.0f", p.flops() / ours.min_ns * 1e3), shown("%.0f", commit_us),
                                shown("%.0f", plan_us), shown("%.1e", fftw_error), err};
   if (o.csv) {
-    std::printf("%d,%d,%s", zeb_serv_cpu_type(), threads, text.c_str());
+    std::printf("%s,\"%s\",%s,%d,%s,%d,%s", run_date().c_str(), processor_name().c_str(), fftw_build().c_str(),
+                zeb_serv_cpu_type(), threads.text().c_str(), fftw_threads, text.c_str());
     for (const std::string& c : cells) std::printf(",%s", c.c_str());
     std::printf(",\"%s\"\n", zeb.plan().c_str());
   } else {
@@ -275,38 +392,53 @@ int run_every_class(int argc, char** argv, bool csv) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (!parse_options(argc, argv, &o) || o.help) {
-    std::fputs(kUsage, o.help ? stdout : stderr);
-    return o.help ? 0 : 2;
+  std::string error;
+  if (!parse_options(argc, argv, &o, &error)) {
+    std::fprintf(stderr, "zeb_bench: %s\n%s", error.c_str(), kUsage);
+    return 2;
   }
-  // A bad problem ends the run before anything is timed, in one line.
+  if (o.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // A bad problem ends the run before anything is timed, in one line; so
+  // does one whose arrays cannot be had.
   for (const std::string& text : o.problems) {
     Problem p;
     std::string reason = "not a transposition: t[c|r][i|o]<rows>x<cols>, in place complex only, at most 2^40 elements";
-    if (is_transposition(text) ? transposition_valid(text) : parse_problem(text, &p, &reason)) continue;
-    std::fprintf(stderr, "zeb_bench: %s: %s\n", text.c_str(), reason.c_str());
-    return 2;
+    if (!(is_transposition(text) ? transposition_valid(text) : parse_problem(text, &p, &reason))) {
+      std::fprintf(stderr, "zeb_bench: %s: %s\n", text.c_str(), reason.c_str());
+      return 2;
+    }
+    if (!allocatable(text)) {
+      std::fprintf(stderr, "zeb_bench: %s: its arrays cannot be allocated\n", text.c_str());
+      return 1;
+    }
   }
   if (o.all_classes) return run_every_class(argc, argv, o.csv);
   // The library's one-time start-up (processor and core probes, thread
-  // environment) is left out of the first problem's commit time.
+  // environment) is left out of the first problem's commit time; its
+  // descriptor, without DFTI_THREAD_CAP, also gives the library's own count.
   dfti_descriptor* warm = nullptr;
-  if (dfti_create_descriptor_1d_double(&warm, DFTI_COMPLEX_DOMAIN, int64_t{2}) == 0) dfti_commit_descriptor(warm);
+  int64_t library_default = 1;
+  if (dfti_create_descriptor_1d_double(&warm, DFTI_COMPLEX_DOMAIN, int64_t{2}) == 0 &&
+      dfti_commit_descriptor(warm) == 0)
+    dfti_get_value(warm, DFTI_THREAD_CAP, &library_default);
   dfti_free_descriptor(&warm);
   // Freed memory stays with the process: neither library pays for the other's
   // (or its own) returns to the system between calls.
   mallopt(M_TRIM_THRESHOLD, INT_MAX);
   mallopt(M_MMAP_MAX, 0);
   for (size_t i = 0; i < o.threads.size(); ++i) {
+    const Threads threads{o.threads[i], static_cast<int>(library_default)};
     if (i > 0 && !o.csv) std::printf("\n");
-    fftw_use_threads(o.threads[i]);
-    if (o.header && (i == 0 || !o.csv)) print_header(o.threads[i], o.csv);
+    if (o.header && (i == 0 || !o.csv)) print_header(threads, o.csv);
     for (const std::string& text : o.problems) {
       try {
         if (is_transposition(text))
-          run_transposition(text, o.threads[i]);
+          run_transposition(text, threads.count());
         else
-          run_problem(text, o, o.threads[i]);
+          run_problem(text, o, threads);
       } catch (const std::bad_alloc&) {
         std::fflush(stdout);
         std::fprintf(stderr, "zeb_bench: %s: its arrays cannot be allocated\n", text.c_str());

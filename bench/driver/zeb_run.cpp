@@ -1,6 +1,7 @@
 // Our side of a benchmark problem.
 #include "bench/driver/zeb_run.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "dfti/plan_describe.h"
@@ -81,6 +82,12 @@ std::string ZebRun::plan() const {
   char text[4096];  // far beyond any plan's line; a longer one is cut
   zeb_dft_describe_plan(d_, text, sizeof text);
   return text;
+}
+
+int ZebRun::plan_threads() const {
+  const std::string text = plan();
+  const size_t at = text.rfind(", threads ");
+  return at == std::string::npos ? 1 : std::atoi(text.c_str() + at + 10);
 }
 
 int64_t ZebRun::run(double* in, double* out, bool forward) const {

@@ -22,6 +22,8 @@ class ZebRun {
 
   int64_t status() const { return status_; }  // of the set-up and commit
   std::string plan() const;
+  // The threads the plan runs on, as its description ends (", threads N").
+  int plan_threads() const;
   // One call of the problem's direction, or of the one given; out is
   // unused in place.
   int64_t run(double* in, double* out) const { return run(in, out, forward_); }

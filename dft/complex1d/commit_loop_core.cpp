@@ -34,7 +34,9 @@ extern "C" int32_t zeb_dft_commit_loop(dfti_descriptor* d) {
   const int32_t status = normalise(d);
   if (status != ZEB_DFT_SUCCESS) return status;
   if (const int32_t refused = zeb_dft_layout_distinct_check(d)) return refused;
-  return zeb_dft_commit_refresh(d);
+  const int32_t committed = zeb_dft_commit_refresh(d);
+  if (committed == ZEB_DFT_SUCCESS) zeb_dft_layout_refuse_directions(d);
+  return committed;
 }
 
 extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {

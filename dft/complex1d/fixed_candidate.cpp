@@ -90,11 +90,11 @@ __attribute__((always_inline)) inline int64_t body(int64_t t, int64_t nt, void* 
   }
   // The next transform's input is fetched into the cache while this one's
   // second pass runs: a batch that streams from memory would otherwise wait
-  // for it.  Asked for before the first pass, the fetches held up that pass's
-  // own loads (168 x 10000 out of place 15% slower).  A share of output
-  // larger than the caches is made in the scratch (pass 2 reads each step's
-  // columns before it writes them) and leaves by streaming stores, so that no
-  // output line is read from memory before it is written.
+  // for it.  Asked for before the first pass, the fetches would hold up that
+  // pass's own loads.  A share of output larger than the caches is made in the
+  // scratch (pass 2 reads each step's columns before it writes them) and
+  // leaves by streaming stores, so that no output line is read from memory
+  // before it is written.
   alignas(64) double scratch[2 * N];
   const bool stream = !in_place && count * s->batch_output_distance * 16 >= zeb_stream_share_bytes() &&
                       reinterpret_cast<uintptr_t>(out) % 16 == 0;
@@ -141,7 +141,7 @@ int32_t compute(dfti_descriptor* d, void* p1, void* p2) {
 
 // A lone transform goes from its entry straight to the two passes: none of
 // the team's choices (shares, pairs, streaming) applies to it, and the way
-// through them cost a 96-point transform 3% of its time.
+// through them is a visible share of so short a transform.
 template <int N, bool Fwd>
 int32_t single(dfti_descriptor* d, void* p1, void* p2) {
   using F = Fixed<N>;

@@ -25,10 +25,6 @@ bool accepts(const dfti_descriptor* d) {
   const zeb_dft_dim_triple& e = d->normalised_dims.entries[0];
   const bool in_place = d->placement == DFTI_IN_PLACE_MODE;
   if (e.length < 1 || e.length > 4096 || e.input_stride != 1 || (!in_place && e.output_stride != 1)) return false;
-#if ZEB_BUILD_HAS(ZEB_POW2_WHOLE_BUILDS)
-  // The plan step's whole-transform kernels serve these lengths.
-  if (e.length >= 2 && e.length <= 1024 && (e.length & (e.length - 1)) == 0) return false;
-#endif
   if ((d->flags & ZEB_DFT_FLAG_TWO_FACTOR_SUB) || d->complex_storage != DFTI_COMPLEX_COMPLEX) return false;
   return d->input_offset == 0 && (in_place || d->output_offset == 0);
 }

@@ -160,10 +160,14 @@ int64_t build_step(Node* node, const Family& f, const Step& s) {
   tw->element_stride = s.element_stride;
   tw->step = s.step;
   tw->rows = s.n / s.r;
-  tw->out_extent = s.out_extent;
-  tw->out_element_stride = s.out_element_stride;
-  tw->out_step = s.out_step;
-  tw->helper = helper;
+  if (s.placement_oop) {
+    tw->out_extent = s.out_extent;
+    tw->out_element_stride = s.out_element_stride;
+    tw->out_step = s.out_step;
+    tw->oop_helper = helper;
+  } else {
+    tw->ip_helper = helper;
+  }
   if (!(tw->chain = zeb_dft_mr_new_chain(arena))) return 7;
   if (!zeb_dft_arena_chain_append(node->chain, tw)) return 7;
   node->twiddle_children->entries[0] = tw;

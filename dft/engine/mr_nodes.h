@@ -28,12 +28,15 @@ typedef struct zeb_dft_mr_class_record {
 } zeb_dft_mr_class_record;
 
 typedef struct zeb_dft_mr_angle_helper zeb_dft_mr_angle_helper;
-/* The angle helper's classes: {32, destroy, method}, the method typed once;
- * the row form's record holds a method that drops the row form's extra
- * argument. */
+/* The angle helper's classes: {32, destroy, method}; the loop form's method
+ * takes the row, the row form's an ignored argument before it, so the
+ * builder of each form calls its own member. */
 typedef struct zeb_dft_mr_angle_class {
   zeb_dft_arena_class base;
-  double (*method)(const zeb_dft_mr_angle_helper* helper, int64_t v);
+  union {
+    double (*loop)(const zeb_dft_mr_angle_helper* helper, int64_t v);
+    double (*row)(const zeb_dft_mr_angle_helper* helper, int64_t ignored, int64_t v);
+  } method;
 } zeb_dft_mr_angle_class;
 
 struct zeb_dft_mr_angle_helper {
@@ -119,8 +122,10 @@ struct zeb_dft_mr_oop_node {
   int64_t out_distance;
 };
 
-/* One layout for both placements: the in-place form leaves the out fields
- * at zero. */
+/* The two placements share their first eleven words.  The in-place node
+ * (96 bytes) ends there with its angle helper, in the word where the
+ * out-of-place node (120 bytes) keeps its out extent; the latter's helper
+ * follows its out fields. */
 struct zeb_dft_mr_tw_node {
   const zeb_dft_mr_class_record* cls;
   zeb_dft_arena* arena;
@@ -138,10 +143,13 @@ struct zeb_dft_mr_tw_node {
   int64_t element_stride;
   int64_t step;
   int64_t rows;
-  int64_t out_extent;
+  union {
+    const zeb_dft_mr_angle_helper* ip_helper;
+    int64_t out_extent;
+  };
   int64_t out_element_stride;
   int64_t out_step;
-  const zeb_dft_mr_angle_helper* helper;
+  const zeb_dft_mr_angle_helper* oop_helper;
 };
 
 /* Arena pieces: one zeroed 256-byte piece, or null when the block is full. */
@@ -249,12 +257,9 @@ double zeb_dft_mr_angle_fraction(const zeb_dft_mr_angle_helper* helper, int64_t 
 double zeb_dft_mr_angle_fraction_row(const zeb_dft_mr_angle_helper* helper, int64_t ignored, int64_t v);
 void zeb_dft_mr_angle_helper_destroy(void* helper);
 void zeb_dft_mr_twiddle_node_destroy(void* node);
-/* The table builders of one direction are one routine: every class of a
- * direction writes the same bytes. */
-int64_t zeb_dft_mr_twiddle_build_fwd(zeb_dft_mr_tw_node* node);
-int64_t zeb_dft_mr_twiddle_build_bwd(zeb_dft_mr_tw_node* node);
 /* The eight twiddle classes, placement, form and instance, each with a
- * builder of its own name per direction. */
+ * builder of its own name per direction; the builders of a direction write
+ * the same bytes, each reading the helper where its placement keeps it. */
 #define ZEB_MR_TW_INSTANCES(X) \
   X(ip, loop, a)               \
   X(ip, row, a)                \

@@ -3,8 +3,8 @@
 // row v and leg k = 1 .. r-1, the pair (cos t, cos t), (0 - sin t, sin t) of
 // t = -+2 pi k v / n, each lane from its own libm call; radices 6, 9, 13, 15,
 // 25, 32 and 64 keep a second, equal copy one rounded copy further on.  All
-// sixteen classes of a direction write the same bytes, so one builder per
-// direction serves them.
+// sixteen classes of a direction write the same bytes: one builder body
+// serves them.
 #include <string.h>
 
 #include "dft/engine/mr_nodes.h"
@@ -15,7 +15,13 @@ namespace {
 constexpr uint64_t kPiece = ZEB_MR_PIECE;
 constexpr int64_t kRadix[20] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20, 25, 32, 64};
 
-double row_fraction(const zeb_dft_mr_tw_node* node, int64_t v) { return node->helper->cls->method(node->helper, v); }
+// The fraction of row v, from the helper where the node's placement keeps
+// it, through the method of the node's form.
+template <bool Oop, bool Row>
+double row_fraction(const zeb_dft_mr_tw_node* node, int64_t v) {
+  const zeb_dft_mr_angle_helper* h = Oop ? node->oop_helper : node->ip_helper;
+  return Row ? h->cls->method.row(h, 0, v) : h->cls->method.loop(h, v);
+}
 
 // The angle, in turns of pi, of leg k of a row with fraction f.
 double angle(int64_t r, int64_t k, double f, bool backward) {
@@ -26,6 +32,7 @@ double angle(int64_t r, int64_t k, double f, bool backward) {
   return (f * static_cast<double>(-2 * k)) / static_cast<double>(r);
 }
 
+template <bool Oop, bool Row>
 int64_t build(zeb_dft_mr_tw_node* node, bool backward) {
   const int64_t index = node->radix_index;
   if (index < 1 || index > 19) return 7;
@@ -37,7 +44,7 @@ int64_t build(zeb_dft_mr_tw_node* node, bool backward) {
   if (rows <= 0) return 0;
   for (int64_t v = 0; v < rows; ++v)
     for (int64_t k = 1; k < r; ++k) {
-      const double x = angle(r, k, row_fraction(node, v), backward);
+      const double x = angle(r, k, row_fraction<Oop, Row>(node, v), backward);
       const double c = zeb_dft_cospi(x), s = zeb_dft_sinpi(x);
       double* pair = table + 4 * ((r - 1) * v + (k - 1));
       pair[0] = c;
@@ -64,15 +71,12 @@ int64_t select_member(zeb_dft_mr_tw_node* node, Codelet* slot, const Codelet (&m
 }
 
 constexpr int kInst_a = 0, kInst_b = 1;
+constexpr bool kOop_ip = false, kOop_oop = true, kRow_loop = false, kRow_row = true;
 constexpr int32_t kBytes_ip = 96, kBytes_oop = 120;
 
 template <int64_t (*F)(zeb_dft_mr_tw_node*)>
 int64_t slot(void* node) {
   return F(static_cast<zeb_dft_mr_tw_node*>(node));
-}
-
-double row_method(const zeb_dft_mr_angle_helper* helper, int64_t v) {
-  return zeb_dft_mr_angle_fraction_row(helper, 0, v);
 }
 
 }  // namespace
@@ -102,9 +106,9 @@ extern "C" const zeb_dft_mr_class_record zeb_dft_mr_tw_classes_bwd[2][2][2] = ZE
 #undef ZEB_MR_TW_RECORD
 
 extern "C" const zeb_dft_mr_angle_class zeb_dft_mr_angle_loop_class = {{32, zeb_dft_mr_angle_helper_destroy},
-                                                                       zeb_dft_mr_angle_fraction};
+                                                                       {.loop = zeb_dft_mr_angle_fraction}};
 extern "C" const zeb_dft_mr_angle_class zeb_dft_mr_angle_row_class = {{32, zeb_dft_mr_angle_helper_destroy},
-                                                                      row_method};
+                                                                      {.row = zeb_dft_mr_angle_fraction_row}};
 
 extern "C" double zeb_dft_mr_angle_fraction(const zeb_dft_mr_angle_helper* helper, int64_t v) {
   const int64_t q = helper->n / helper->radix;
@@ -117,9 +121,6 @@ extern "C" double zeb_dft_mr_angle_fraction_row(const zeb_dft_mr_angle_helper* h
 
 extern "C" void zeb_dft_mr_angle_helper_destroy(void*) {}
 
-extern "C" int64_t zeb_dft_mr_twiddle_build_fwd(zeb_dft_mr_tw_node* node) { return build(node, false); }
-extern "C" int64_t zeb_dft_mr_twiddle_build_bwd(zeb_dft_mr_tw_node* node) { return build(node, true); }
-
 extern "C" void zeb_dft_mr_twiddle_node_destroy(void* p) {
   if (!p) return;
   auto* node = static_cast<zeb_dft_mr_tw_node*>(p);
@@ -127,13 +128,14 @@ extern "C" void zeb_dft_mr_twiddle_node_destroy(void* p) {
   zeb_dft_mr_release_chain(node->arena, node->chain);
 }
 
-// The builders under their classes' names: one routine per direction.
+// The builders under their classes' names: one routine per placement and
+// form, which differ only in where they find the helper and how they call it.
 #define ZEB_MR_BUILDERS(place, form, inst)                                                        \
   extern "C" int64_t zeb_dft_mr_tw_##place##_##form##_##inst##_build_fwd(zeb_dft_mr_tw_node* n) { \
-    return build(n, false);                                                                       \
+    return build<kOop_##place, kRow_##form>(n, false);                                            \
   }                                                                                               \
   extern "C" int64_t zeb_dft_mr_tw_##place##_##form##_##inst##_build_bwd(zeb_dft_mr_tw_node* n) { \
-    return build(n, true);                                                                        \
+    return build<kOop_##place, kRow_##form>(n, true);                                             \
   }
 ZEB_MR_TW_INSTANCES(ZEB_MR_BUILDERS)
 #undef ZEB_MR_BUILDERS

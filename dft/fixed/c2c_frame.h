@@ -44,18 +44,26 @@ ZEB_BUILD_NS_END
 #define ZEB_C2C_FORWARD_fwd true
 #define ZEB_C2C_FORWARD_bwd false
 
+/* The SSE builds' largest bodies (47 and 59, about 2500 instructions) ran
+ * at one of two speeds by where the linker put them: such a body is
+ * compiled for size, and its batch loop inlines it whole, also for size. */
+#define ZEB_C2C_COMPACT __attribute__((optimize("Os")))
+#define ZEB_C2C_COMPACT_LOOP __attribute__((flatten, optimize("Os")))
+
 /* The codelet zeb_dft_c2c_codelet_n<n>_<dir>_<build> and its batch loop
  * zeb_dft_c2c_batch_n<n>_<dir>_<build> around the body
  * ZEB_BUILD_NS::c2c_body_n<n>_<dir>, which must be declared before. */
-#define ZEB_C2C_CODELET(n, dir)                                                                              \
-  extern "C" int ZEB_SFX(zeb_dft_c2c_codelet_n##n##_##dir)(void* in, void* out, dfti_descriptor* node,       \
-                                                           void* work) {                                    \
+#define ZEB_C2C_CODELET(n, dir) ZEB_C2C_CODELET_LOOP(n, dir, )
+#define ZEB_C2C_CODELET_COMPACT(n, dir) ZEB_C2C_CODELET_LOOP(n, dir, ZEB_C2C_COMPACT_LOOP)
+#define ZEB_C2C_CODELET_LOOP(n, dir, loop_attribute)                                                          \
+  extern "C" int ZEB_SFX(zeb_dft_c2c_codelet_n##n##_##dir)(void* in, void* out, dfti_descriptor* node,        \
+                                                           void* work) {                                      \
     return ZEB_BUILD_NS::c2c::frame<ZEB_C2C_FORWARD_##dir, ZEB_BUILD_NS::c2c_body_n##n##_##dir>(in, out, node, \
-                                                                                               work);        \
-  }                                                                                                          \
-  extern "C" void ZEB_SFX(zeb_dft_c2c_batch_n##n##_##dir)(const double* in, double* out, int64_t count,      \
-                                                          int64_t in_step, int64_t out_step, int32_t) {      \
-    ZEB_BUILD_NS::c2c::batch<ZEB_BUILD_NS::c2c_body_n##n##_##dir>(in, out, count, in_step, out_step);        \
+                                                                                               work);         \
+  }                                                                                                           \
+  extern "C" loop_attribute void ZEB_SFX(zeb_dft_c2c_batch_n##n##_##dir)(                                     \
+      const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, int32_t) {             \
+    ZEB_BUILD_NS::c2c::batch<ZEB_BUILD_NS::c2c_body_n##n##_##dir>(in, out, count, in_step, out_step);         \
   }
 
 #endif

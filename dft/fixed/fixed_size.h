@@ -28,6 +28,11 @@ typedef struct zeb_dft_z1d_fixed_size_row {
   zeb_dft_z1d_fixed_kernel ip_bwd;
 } zeb_dft_z1d_fixed_size_row;
 
+/* The forward compute entries of each table, both placements of every
+ * length (the plan description finds the candidate by them). */
+#define ZEB_FIXED_PACKED_ENTRIES 10
+#define ZEB_FIXED_SCALAR_ENTRIES 12
+
 #define ZEB_FIXED_SIZE_KERNEL(name) \
   int32_t name(dfti_descriptor* d, void* p1, void* p2, void* p3, void* p4);
 #define ZEB_FIXED_SIZE_MEMBERS(family, n, b)                    \
@@ -48,6 +53,8 @@ typedef struct zeb_dft_z1d_fixed_size_row {
   ZEB_FIXED_SIZE_UNALIGNED(128, b)                                                                        \
   extern const zeb_dft_z1d_fixed_size_row zeb_dft_z1d_fixed_packed_sizes_##b[];                           \
   extern const zeb_dft_z1d_fixed_size_row zeb_dft_z1d_fixed_scalar_sizes_##b[];                           \
+  extern const zeb_dft_compute_fn zeb_dft_z1d_fixed_packed_forward_##b[ZEB_FIXED_PACKED_ENTRIES];         \
+  extern const zeb_dft_compute_fn zeb_dft_z1d_fixed_scalar_forward_##b[ZEB_FIXED_SCALAR_ENTRIES];         \
   extern const zeb_dft_commit_candidate zeb_dft_z1d_fixed_packed_candidate_##b;                           \
   extern const zeb_dft_commit_candidate zeb_dft_z1d_fixed_scalar_candidate_##b;                           \
   int32_t zeb_dft_z1d_fixed_packed_commit_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d); \

@@ -11,21 +11,32 @@
 #define ZEB_N2(name) ZEB_MEMBER(name, ZEB_FIXED_SIZE_N2_BUILDS)
 #define ZEB_ROW(family, n)                                                                              \
   {n, ZEB_SFX(zeb_dft_z1d_fixed_##family##_n##n##_oop_fwd), ZEB_SFX(zeb_dft_z1d_fixed_##family##_n##n##_oop_bwd), \
-   ZEB_SFX(zeb_dft_z1d_fixed_##family##_n##n##_ip_fwd), ZEB_SFX(zeb_dft_z1d_fixed_##family##_n##n##_ip_bwd)}
+   ZEB_SFX(zeb_dft_z1d_fixed_##family##_n##n##_ip_fwd), ZEB_SFX(zeb_dft_z1d_fixed_##family##_n##n##_ip_bwd)},
+
+#define ZEB_FORWARD(family, n) \
+  ZEB_SFX(zeb_dft_z1d_fixed_##family##_n##n##_oop_fwd), ZEB_SFX(zeb_dft_z1d_fixed_##family##_n##n##_ip_fwd),
+#define ZEB_PACKED_LENGTHS(X) X(packed, 8) X(packed, 16) X(packed, 32) X(packed, 64) X(packed, 128)
+#define ZEB_SCALAR_LENGTHS(X) X(scalar, 8) X(scalar, 16) X(scalar, 32) X(scalar, 64)
+#define ZEB_N4_OOP_FWD ZEB_MEMBER(zeb_dft_z1d_fixed_scalar_n4_oop_fwd, ZEB_FIXED_SIZE_N4_OOP_FWD_BUILDS)
+#define ZEB_N4_IP_FWD ZEB_MEMBER(zeb_dft_z1d_fixed_scalar_n4_ip_fwd, ZEB_FIXED_SIZE_N4_IP_FWD_BUILDS)
 
 extern "C" const zeb_dft_z1d_fixed_size_row ZEB_SFX(zeb_dft_z1d_fixed_packed_sizes)[] = {
-    ZEB_ROW(packed, 8), ZEB_ROW(packed, 16), ZEB_ROW(packed, 32), ZEB_ROW(packed, 64), ZEB_ROW(packed, 128),
-    {0, nullptr, nullptr, nullptr, nullptr}};
+    ZEB_PACKED_LENGTHS(ZEB_ROW){0, nullptr, nullptr, nullptr, nullptr}};
 
 extern "C" const zeb_dft_z1d_fixed_size_row ZEB_SFX(zeb_dft_z1d_fixed_scalar_sizes)[] = {
     {2, ZEB_N2(zeb_dft_z1d_fixed_scalar_n2_oop), ZEB_N2(zeb_dft_z1d_fixed_scalar_n2_oop),
      ZEB_N2(zeb_dft_z1d_fixed_scalar_n2_ip), ZEB_N2(zeb_dft_z1d_fixed_scalar_n2_ip)},
-    {4, ZEB_MEMBER(zeb_dft_z1d_fixed_scalar_n4_oop_fwd, ZEB_FIXED_SIZE_N4_OOP_FWD_BUILDS),
-     ZEB_MEMBER(zeb_dft_z1d_fixed_scalar_n4_oop_bwd, ZEB_FIXED_SIZE_N4_OOP_BWD_BUILDS),
-     ZEB_MEMBER(zeb_dft_z1d_fixed_scalar_n4_ip_fwd, ZEB_FIXED_SIZE_N4_IP_FWD_BUILDS),
-     ZEB_MEMBER(zeb_dft_z1d_fixed_scalar_n4_ip_bwd, ZEB_FIXED_SIZE_N4_IP_BWD_BUILDS)},
-    ZEB_ROW(scalar, 8), ZEB_ROW(scalar, 16), ZEB_ROW(scalar, 32), ZEB_ROW(scalar, 64),
-    {0, nullptr, nullptr, nullptr, nullptr}};
+    {4, ZEB_N4_OOP_FWD, ZEB_MEMBER(zeb_dft_z1d_fixed_scalar_n4_oop_bwd, ZEB_FIXED_SIZE_N4_OOP_BWD_BUILDS),
+     ZEB_N4_IP_FWD, ZEB_MEMBER(zeb_dft_z1d_fixed_scalar_n4_ip_bwd, ZEB_FIXED_SIZE_N4_IP_BWD_BUILDS)},
+    ZEB_SCALAR_LENGTHS(ZEB_ROW){0, nullptr, nullptr, nullptr, nullptr}};
+
+// The forward entries each table installs, both placements, for the plan
+// description to find the candidate by (it keeps no state to be found by).
+extern "C" const zeb_dft_compute_fn ZEB_SFX(zeb_dft_z1d_fixed_packed_forward)[ZEB_FIXED_PACKED_ENTRIES] = {
+    ZEB_PACKED_LENGTHS(ZEB_FORWARD)};
+extern "C" const zeb_dft_compute_fn ZEB_SFX(zeb_dft_z1d_fixed_scalar_forward)[ZEB_FIXED_SCALAR_ENTRIES] = {
+    ZEB_N2(zeb_dft_z1d_fixed_scalar_n2_oop), ZEB_N2(zeb_dft_z1d_fixed_scalar_n2_ip), ZEB_N4_OOP_FWD, ZEB_N4_IP_FWD,
+    ZEB_SCALAR_LENGTHS(ZEB_FORWARD)};
 
 ZEB_BUILD_NS_BEGIN
 namespace {

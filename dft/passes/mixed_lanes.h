@@ -198,7 +198,7 @@ typedef PS<__m256d> P4;
 /* Pair blocks at lo and hi (points e, e + 1 and f, f + 1) as one P4: two
  * whole loads and two lane-crossing permutes, which cores with full 256-bit
  * units run as one micro-op each (loads and inserts, and extracts for the
- * stores below, took 10-15% longer at 1536 points). */
+ * stores below, take longer there). */
 ZEB_LANE_INLINE P4 p4_join_blocks(const double* lo, const double* hi) {
   const __m256d a = _mm256_loadu_pd(lo), b = _mm256_loadu_pd(hi);
   return P4{_mm256_permute2f128_pd(a, b, 0x20), _mm256_permute2f128_pd(a, b, 0x31)};

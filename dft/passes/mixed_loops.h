@@ -390,8 +390,8 @@ void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, cons
   // Columns k, k + 1 as one pair in separate real and imaginary registers:
   // the twiddle products and the butterfly's swaps of parts need no
   // shuffles.  In the build without pair blocks this pays for pairing the
-  // loads and stores at radix 5 only (1000 to 10^5 points 5-9% faster);
-  // at radices 2 to 4 the pairing cost more than it saved (60 points 7%).
+  // loads and stores at radix 5 only; at radices 2 to 4 the pairing costs
+  // more shuffles than it saves.
   if constexpr (pair_rows || (!kPaired && R == 5)) {
     for (; k + 1 < m; k += 2) {
       ahead(k);
@@ -562,21 +562,20 @@ ZEB_LANE_INLINE void quad_rows(double* o0, double* o1, const C2* y) {
 // A twiddle level over quad blocks (m divisible by four): the steps of
 // twiddle_even, columns outside the groups; plain: the last level, which
 // stores plain (re, im) values; stream: a lone group beyond L2, whose steps
-// ask for the lines of the columns kAheadColumns on (one line per row holds
-// a step's four columns, two lines of twiddles a step's); swapped: lanes in
-// swapped order, with twiddles of their own in the quad layout (column
-// block k / 4, power q = 1 .. R - 1 as four real parts then four imaginary
-// parts in lane order), where the others join the planner's pair rows;
-// phases: a column block's twiddle products for all its groups first,
-// written back over src (a work array the caller lets it overwrite), then
-// the butterflies from those products: a radix-5 step's products and sums
-// form one long chain that leaves the add pipes idle while it waits, and
-// two phases of independent work keep them busy (the small plans of 60 and
-// 100 points 2-4% faster; at radix 3 the extra sweep cost more than it
-// saved).  The products are the same values, so the bits stay.  Without
-// products the rows come multiplied already (the pass before took them;
-// small_plan_loops.h).  next_radix: the level after this one (of that
-// radix, twiddles next_tw in the same quad layout) takes its rows
+// ask for the lines of the columns kAheadColumns on (one line per row holds a
+// step's four columns, two lines of twiddles a step's); swapped: lanes in
+// swapped order, with twiddles of their own in the quad layout (column block
+// k / 4, power q = 1 .. R - 1 as four real parts then four imaginary parts in
+// lane order), where the others join the planner's pair rows; phases: a
+// column block's twiddle products for all its groups first, written back over
+// src (a work array the caller lets it overwrite), then the butterflies from
+// those products: a radix-5 step's products and sums form one long chain that
+// leaves the add pipes idle while it waits, and two phases of independent
+// work keep them busy (at radix 3 the chain is short and the extra sweep
+// costs more than it saves).  The products are the same values, so the bits
+// stay.  Without products the rows come multiplied already (the pass before
+// took them; small_plan_loops.h).  next_radix: the level after this one (of
+// that radix, twiddles next_tw in the same quad layout) takes its rows
 // multiplied: group g of this level is row g mod next_radix of a group of
 // that level, whose columns are this level's (p m + k).
 template <int R, bool fwd, bool plain, bool stream = false, bool swapped = false, bool phases = false,
@@ -654,18 +653,17 @@ void twiddle_quads_pass(const double* src, double* dst, int32_t m, int32_t count
 // input offset e < s in increasing e (the driver's input order): entry e,
 // with digits q_0 .. q_(d-1) in the radices radix[] (q_0 the fastest), lands
 // at point q_0 span[0] + .. + q_(d-1) span[d-1], and its positions k < count
-// read points e + k s + j count s.  Neighbouring entries e, e + 1 are the
-// two lanes of a 256-bit step, one whole load per leg with no shuffles (four
-// entries as P4 columns take two shuffles per leg and spill at radix 16:
-// 1000 to 10^5 points 5-20% faster); an entry left over takes one position
-// per step.  Where the entries' positions lie a multiple of 4 KiB apart,
-// every line a pair of entries reads falls in one set of the first-level
-// cache and is gone before the next pair reads its other half: there four
-// entries per step use each line whole (24576 to 98304 points 10-35%
-// faster).  Each position keeps the butterfly first_pass gives it (the lone
-// one for the last of an odd count), so the bits are first_pass's.  ahead:
-// inputs beyond the caches, each four entries ask for the lines of the
-// entries kAheadEntries on; swapped: lanes in swapped order.
+// read points e + k s + j count s.  Neighbouring entries e, e + 1 are the two
+// lanes of a 256-bit step, one whole load per leg with no shuffles (four
+// entries as P4 columns would take two shuffles per leg and spill at radix
+// 16); an entry left over takes one position per step.  Where the entries'
+// positions lie a multiple of 4 KiB apart, every line a pair of entries reads
+// falls in one set of the first-level cache and is gone before the next pair
+// reads its other half: there four entries per step use each line whole.  Each
+// position keeps the butterfly first_pass gives it (the lone one for the last
+// of an odd count), so the bits are first_pass's.  ahead: inputs beyond the
+// caches, each four entries ask for the lines of the entries kAheadEntries
+// on; swapped: lanes in swapped order.
 constexpr long kAheadEntries = 8;
 template <int R, bool fwd, bool ahead, bool swapped = false>
 void first_quads_in_order(cplx_source in, long s, double* out, long count, int digits, const int32_t* radix,

@@ -132,14 +132,12 @@ struct small_positions {
   }
 };
 
-// The radix-5 levels of a plan in one sweep run in two phases
-// (twiddle_quads) over the plan's own work array, and where the first
-// twiddle level (level u) has radix 5 the first pass takes its products,
-// and a radix-5 level takes those of a radix-5 level after it, so the
-// butterflies of a level start from its loads (100 and 200 points 2-5%
-// faster); at radix 3 either cost more than it saved (60 and 120 points
-// 3-6% slower), and past one sweep (the quad plans) the extra pass over the
-// data did too (30000 points 2-4% slower).
+// The radix-5 levels of a plan in one sweep run in two phases (twiddle_quads)
+// over the plan's own work array, and where the first twiddle level (level u)
+// has radix 5 the first pass takes its products, and a radix-5 level takes
+// those of a radix-5 level after it, so the butterflies of a level start from
+// its loads; at radix 3 either costs more than it saves, and so does the
+// extra pass over the data past one sweep (the quad plans).
 template <class S, int R>
 constexpr bool small_phases = R == 5 && S::n <= zeb_passes_block_points;
 template <class S>
@@ -154,16 +152,14 @@ constexpr bool small_products_taken = i == S::last ? small_first_products<S> : s
 // neighbours per 256-bit step with one whole load a leg; each position gets
 // the butterfly of first_pass's narrow form (the lone one for the last
 // position of an odd count at radices 8 and 16, whose positions lie from
-// point (count - 1) s on), so the bits are its.  Four positions as the
-// columns of a step took two shuffles a leg to load and two more a value
-// to store, and the shuffle pipes bound the pass; visiting the list's
-// entries left those outside runs of four one position per step (alone,
-// radix 4 at 60 to 500 points 8-12% faster, radices 8 and 16 at 48 to 240
-// points 16-30%).  Four neighbours as quad-split columns from duplicating
-// loads and blends (no -i rotations), or each pair's halves left crossed
-// for level u to join from half loads and a blend (no lane-crossing
-// permutes), saved shuffles but cost more in blends, which take the
-// multiply pipes the twiddle products use (100 points 4% and 8% slower).
+// point (count - 1) s on), so the bits are its.  Four positions as the columns
+// of a step took two shuffles a leg to load and two more a value to store,
+// and the shuffle pipes bound the pass; visiting the list's entries left
+// those outside runs of four one position per step.  Four neighbours as
+// quad-split columns from duplicating loads and blends (no -i rotations), or
+// each pair's halves left crossed for level u to join from half loads and a
+// blend (no lane-crossing permutes), saved shuffles but cost more in blends,
+// which take the multiply pipes the twiddle products use.
 template <int R, bool fwd, class S>
 ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const double* tw) {
   constexpr int u = S::last;

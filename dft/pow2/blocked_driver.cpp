@@ -127,8 +127,6 @@ struct reversal_blocks {
 // Partners lie a bit reversal apart, an order the hardware prefetcher does
 // not follow, so each step asks for the rows of the blocks it moves two
 // steps on, into the second-level cache (the rows share first-level sets).
-// 2^22 points out of place, class 5: the reversal 13-15 ms before, 8.3-8.9
-// after.
 void bit_reverse(const plane& q, int k, const int32_t* table, double* work) {
   const int64_t n = int64_t(1) << k;
   if (k < kSupPow2.large_bitrev_from) {
@@ -264,14 +262,13 @@ struct split_data {
 };
 
 // The block passes of one level of order k at recursion depth d, its
-// sub-transforms done.  The rows of a column block lie a sub-transform
-// apart, a stride the hardware prefetcher does not follow: each block asks
-// for the rows of the next one while its passes run.  2^22 points out of
-// place, class 5: 1-2 ms of 35-37 faster.  Interleaved data is read by the
+// sub-transforms done.  The rows of a column block lie a sub-transform apart,
+// a stride the hardware prefetcher does not follow: each block asks for the
+// rows of the next one while its passes run.  Interleaved data is read by the
 // first pass straight from its rows and written back by the final pass
 // (interleaved at the outermost level), which spares a copy into the work
-// area and one out of it per block; split data is gathered into the work
-// area first and scattered from it after.
+// area and one out of it per block; split data is gathered into the work area
+// first and scattered from it after.
 template <bool fwd, class Data>
 void combine(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, double* work) {
   const int k1 = kSupPow2.split_order[k], k2 = k - k1;
@@ -345,8 +342,7 @@ int64_t area_bytes(int k) {
 // output, and the sub-transforms run from there, their last pass streaming
 // into the output.  The output is then neither read from memory before the
 // reversal writes it nor written and read back before the sub-transforms:
-// one read and one write sweep less.  2^22 points, class 5: 35-37 ms
-// against 39-40 (same process, calls alternating).
+// one read and one write sweep less.
 template <bool fwd>
 void reverse_into_subs(const zeb_dft_cpow2_plan* p, const double* in, double* out, int k, double* work,
                        double* area) {

@@ -5,10 +5,10 @@
 // and the ready roots of order 6, the first sweep's too.  The first sweep
 // writes a buffer on the stack that the last stage reads, in place or not.
 // Each step is a loop rather than written out: the written-out transform is
-// four times the code and runs about 25% slower, fetching its instructions
-// rather than replaying them.  Its arithmetic is the generated dft4 of
-// pow2_butterflies.h and the root products of one_vec.h; only the loops and
-// their offsets are written here.
+// four times the code and runs slower, fetching its instructions rather than
+// replaying them.  Its arithmetic is the generated dft4 of pow2_butterflies.h
+// and the root products of one_vec.h; only the loops and their offsets are
+// written here.
 #include <emmintrin.h>
 #include <stdint.h>
 
@@ -81,8 +81,8 @@ void radix4_passes_64(bool fwd, const double* in, double* out) {
 ZEB_BUILD_NS_END
 
 // The compute entries of a one-transform descriptor: the public call reaches
-// the passes without the plan's kernel record and its order dispatch (about
-// 4% of the transform).
+// the passes without the plan's kernel record and its order dispatch, a
+// visible share of a transform this short.
 #define ZEB_RADIX4_N64_ENTRIES(dir, fwd)                                                                   \
   extern "C" int32_t ZEB_SFX(zeb_dft_cpow2_n64_entry_##dir##_in)(dfti_descriptor*, void* x, void*, void*,  \
                                                                  void*) {                                  \

@@ -100,14 +100,13 @@ struct split_io {
 // stay in registers, and the second pass puts branches k and k + 1 side by
 // side by exchanging register halves after its twiddles.  At 64 points the
 // thirty-two spill to memory either way, so the first pass stores each
-// register whole and the second loads the halves of branches k and k + 1
-// side by side (where 256-bit operations are split, an exchange of halves
-// in registers costs as much as an addition and shares its units); its
-// twiddles then act on the exchanged registers, each value with its own
-// root, as before.  Whole stores, each half loaded from one of them: a load
-// that spans two half stores is not forwarded from the stores and waits
-// until they reach the cache, and halves stored on their own cost twice
-// the stores (64-point transform 58-61 -> 52-56 ns).
+// register whole and the second loads the halves of branches k and k + 1 side
+// by side (where 256-bit operations are split, an exchange of halves in
+// registers costs as much as an addition and shares its units); its twiddles
+// then act on the exchanged registers, each value with its own root, as
+// before.  Whole stores, each half loaded from one of them: a load that spans
+// two half stores is not forwarded from the stores and waits until they reach
+// the cache, and halves stored on their own cost twice the stores.
 template <int N, bool fwd, bool scaled, class IO>
 __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
   constexpr int R = N / 8;
@@ -120,8 +119,7 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
     Pair a[R], b[R];
     for (int m = 0; m < R; ++m) {
       a[m] = io.load(2 * jp + 8 * m);
-      // Each input feeds a sum and a difference; read twice, the 64-point
-      // first pass made 64 loads for 32 values (about 4% of the transform).
+      // Each input feeds a sum and a difference: loaded once for both.
       if constexpr (through_memory) a[m].v = vec4::in_register(a[m].v);
       if (scaled) a[m] = times(a[m], factor);
     }
@@ -137,8 +135,8 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
       }
     }
   }
-  // The second pass written out (the first kept a loop): about 2% faster
-  // at 64 points, and written out too, the first pass lost that again.
+  // The second pass is written out and the first keeps its loop: written out
+  // too, the first pass fetches more code than the unrolling saves.
 #pragma GCC unroll 4
   for (int kk = 0; kk < R / 2; ++kk) {
     const int k = 2 * kk;
@@ -169,11 +167,10 @@ __attribute__((always_inline)) inline void codelet(const IO& io, double f) {
 }
 
 // A batch of N-point transforms with the codelet inline, through the batch
-// loop of short transforms (dft/support/batch_ahead.h: 64 x 10000 in place
-// on one thread 1.5-1.7 ms against 1.8 ms fetching only the next vector;
-// with a team on the machine, output streamed straight from the codelet's
-// second pass let go of half lines, 2.4 times slower on eight threads than
-// through the loop's buffer).
+// loop of short transforms (dft/support/batch_ahead.h), which fetches further
+// ahead than the next vector and streams the output from its buffer: streamed
+// straight from the codelet's second pass, the output would let go of half
+// lines, which costs most with a team on the machine.
 template <int N, bool fwd>
 void batch(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, int32_t stream) {
   zeb_batch_ahead<N>(in, out, count, in_step, out_step, stream != 0,
@@ -218,8 +215,8 @@ ZEB_QUAD_CODELETS(64, bwd, false)
 ZEB_QUAD_BATCH(64, fwd, true)
 ZEB_QUAD_BATCH(64, bwd, false)
 // The compute entries of a one-transform descriptor, so that the public call
-// reaches the codelet with no step between: a call through the plan's
-// codelet record costs about 4% of the transform.
+// reaches the codelet with no step between: at 64 points a call through the
+// plan's codelet record is a visible share of the transform.
 #define ZEB_N64_ENTRIES(dir, fwd)                                                                     \
   extern "C" int32_t ZEB_SFX(zeb_dft_cpow2_n64_entry_##dir##_in)(dfti_descriptor*, void* x, void*, void*,     \
                                                                  void*) {                             \

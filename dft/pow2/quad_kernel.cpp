@@ -393,10 +393,9 @@ void fixed_passes(double* w, Sink out, const double* tw) {
 }
 
 // kernel for the orders whose area has its middle lanes swapped, every pass
-// with its radix and length as constants of the code: no plan is worked
-// out and no pass is chosen at run time (class 5, kernel alone, old and new
-// alternating: 128 points 13% faster, 256 points 1-4%, 512 points 0-4%,
-// 1024 points the same within the noise).
+// with its radix and length as constants of the code: no plan is worked out
+// and no pass is chosen at run time, which matters most at the shortest of
+// these orders.
 template <bool fwd, bool next, int K, class Source, class Sink>
 void fixed_kernel(Source in, Sink out, const double* tw, const int32_t* e, double* w) {
   fixed_first_radix8<fwd, true, next, Source, int64_t{1} << K>(in, w, e);
@@ -441,8 +440,7 @@ inline const double* swapped_twiddles(int k) {
 
 // Interleaved data out of place uses an output on a 32-byte boundary as the
 // area.  Up to 1024 points the area's middle lanes are swapped, so the last
-// pass makes pairs without exchanges of register halves (7% of the time at
-// 1024 points).
+// pass makes pairs without exchanges of register halves.
 template <bool fwd, bool next>
 void kernel_pairs_in(int k, const double* in, double* out, int64_t n, const double* tw, const int32_t* e,
                      double* w) {

@@ -172,9 +172,9 @@ void twiddle_all(const rec& st, const double* src, double* dst, int32_t groups, 
         src + j * span, dst + j * span, r, m, st.odd_table, tw, scratch);
 }
 
-// Levels u down to top of cache blocks whose first pass is done, each
-// over its stage's groups.  (Two levels as one pass cost more than they
-// save within a block in L1: 192 to 480 points 3-15% slower.)
+// Levels u down to top of cache blocks whose first pass is done, each over
+// its stage's groups.  (Two levels as one pass cost more than they save within
+// a block in L1.)
 template <bool fwd>
 void levels(const zeb_dft_prim_spec* p, double* w, int top, void* scratch) {
   for (int i = p->last_stage; i >= top; --i) twiddle_all<fwd>(p->stages[i], w, w, p->stages[i].groups, scratch);
@@ -266,16 +266,14 @@ void lanes_block(const zeb_dft_prim_spec* p, const double* in, long delta, doubl
 }
 
 // The transform with its top level's sub-transforms in pairs 2j, 2j + 1,
-// lockstep from the first pass on, their lane areas in w0 where the top
-// level reads them (dft/passes/cmix_passes.h), and that level (with the
-// one below it where the build has the pair) into y: each twiddle of the
-// levels below the top is loaded once for two sub-transforms (1536 and
-// 30000 points 3-7% fewer instructions).  Taken above one sweep and up to
-// kPairedPoints points (input and output within the second-level cache):
+// lockstep from the first pass on, their lane areas in w0 where the top level
+// reads them (dft/passes/cmix_passes.h), and that level (with the one below
+// it where the build has the pair) into y: each twiddle of the levels below
+// the top is loaded once for two sub-transforms.  Taken above one sweep and up
+// to kPairedPoints points (input and output within the second-level cache):
 // in one sweep the pairs' extra calls and unpacking cost more than the
-// twiddles save (48 and 500 points 7-16% more instructions), and beyond,
-// their depth-first order took 1.4-1.9 times as long as the first pass in
-// input order at 10^6 points.  False, with nothing done, where a pass has
+// twiddles save, and beyond, their depth-first order fetches far more than
+// the first pass in input order.  False, with nothing done, where a pass has
 // no lanes member.
 constexpr long kPairedPoints = 1L << 15;
 template <bool fwd>
@@ -398,8 +396,7 @@ void twiddles_of(const zeb_dft_prim_spec* p, double* w, int d, int top, void* sc
 
 // From this many points on (inputs over half of L2, which the work array
 // shares) the first pass runs in input order; below, the entries' calls
-// cost more than the fetches they save (10^4 points 5% slower in input
-// order, 2 x 10^4 and 3 x 10^4 points 3-15% faster).
+// cost more than the fetches they save.
 constexpr long kInputOrderPoints = 1L << 14;
 
 // The stage-0 sub-blocks from the first, four at a time, where they run
@@ -522,15 +519,14 @@ zeb_dft_prim_kernel_fn small_kernel(const zeb_dft_prim_spec* p, bool forward) {
 // the whole transform in one call, then the twiddle levels.  Blocks of at
 // most kQuadSweepPoints points (1 MiB, within the second-level cache) run
 // each level over all their groups in turn; larger ones split into their
-// sub-transforms depth first.  (Blocks of 8192 points were 2-5% slower at
-// 3 x 10^4 and 10^5 points: the levels then split into more and shorter
-// calls.)  Blocks whose rows lie a multiple of 4 KiB apart (lengths with a
-// large power of two) split from kQuadAlignedPoints on: their rows share
-// cache sets, and sweeping 3 x 2^14 points level by level took 1.6-1.9
-// times as long as in blocks of 4096.  The plan's own blocks of 500 points
-// and their group counts are those of the pair-block order, which the quad
-// order leaves aside: every value still gets the same butterflies and
-// products.
+// sub-transforms depth first.  (Smaller blocks split the levels into more
+// and shorter calls.)  Blocks whose rows lie a multiple of 4 KiB apart
+// (lengths with a large power of two) split from kQuadAlignedPoints on:
+// their rows share cache sets, so a level swept over the whole block loses
+// its lines before the next level reads them.  The plan's own blocks of 500
+// points and their group counts are those of the pair-block order, which
+// the quad order leaves aside: every value still gets the same butterflies
+// and products.
 constexpr long kQuadSweepPoints = 1L << 16, kQuadAlignedPoints = 1L << 13;
 
 struct quad_passes {

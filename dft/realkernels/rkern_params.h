@@ -25,9 +25,8 @@ struct zeb_rkern_params {
    * transform's split arrays (ZEB_RKERN_LANES_BUILDS) where the half length
    * is one kernel call.  Since the interleaved one-call transform stores its
    * last pass with no exchange of register halves, the split arrays only
-   * keep even with it at 256 and 512 points (within 2% either way) and lose
-   * at 1024, whose extra 8 KB of arrays crowd the first-level cache (kernel
-   * and split step alone, alternating: interleaved 3-5% faster at 1024). */
+   * keep even with it at 256 and 512 points and lose at 1024, whose extra
+   * 8 KB of arrays crowd the first-level cache. */
   int lanes_to;
 };
 

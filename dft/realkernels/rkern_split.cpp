@@ -85,8 +85,8 @@ void walk_interleaved(const double* t, int64_t m, bool two_level, Pair pair, Vis
 
 // The two-level form serves lengths past the caches: the lines of both
 // streams, upward from j and downward from M - j, are fetched kAhead values
-// ahead of the visit (quiet, 2^20 points forward about 1.5% faster with the
-// paired tables; backward no worse).
+// ahead of the visit: the downward stream is one the hardware prefetcher is
+// slow to follow.
 inline void ahead(const double* z, int64_t j, int64_t m) {
   if (j + kAhead + 2 < m - j - kAhead) {
     _mm_prefetch(reinterpret_cast<const char*>(z + 2 * (j + kAhead)), _MM_HINT_T0);

@@ -4,14 +4,14 @@
 //
 // The one-call transform holds its values as groups of four real and four
 // imaginary parts: storing them as split arrays spares its last pass the
-// exchanges into interleaved pairs (at 1024 points 0.13 of its 2.04 us).
+// exchanges into interleaved pairs.
 // The split step then reads four consecutive indices and their four
 // mirrors straight into the lanes of the paired tables and evaluates the
 // lane form of the step, whose results are the interleaved visits' bit for
 // bit; its stores go back to pairs.  Backward gains nothing this way: the
 // first pass reads pairs as fast as split arrays, and making its input in
 // the first pass, columns beside their mirror columns, gathers the factors
-// and the values half by half and spills (1024 points about 5% slower).
+// and the values half by half and spills.
 #include <immintrin.h>
 #include <stdint.h>
 

@@ -10,9 +10,8 @@
  *
  * AVX builds take two indices per 256-bit visit in the interleaved form,
  * one per register half.  Four indices per visit in the lane form only add
- * the inserts and extracts that join and split the halves (the forward
- * step of 1024 points took 0.72 us that way, 0.52 us in the 128-bit lane
- * form, 0.36 us in the 128-bit interleaved one).
+ * the inserts and extracts that join and split the halves, and run slower
+ * than either 128-bit form.
  *
  * Every visit reads the values of an index and of its mirror before it
  * writes them, direct values before mirrors, so the backward visit may run
@@ -109,8 +108,7 @@ inline int64_t walk_lanes(const double* t, int64_t m, Pair pair) {
 // negated product; x - (-y) is x + y), so the bits are the lane form's.
 // AVX builds hold j and j + 1 in the halves of one 256-bit register, and
 // their mirrors M - j and M - j - 1 in another: the same operations half by
-// half, for both indices at once (quiet, 1024 points 0.24 -> 0.16 us both
-// ways).
+// half, for both indices at once.
 #if defined(__SSE3__)
 inline v2 flip(v2 x, v2 sign) { return _mm_xor_pd(x, sign); }
 using vec::addsub;
@@ -163,7 +161,8 @@ inline void bwd_one(V D, V M, V c, V t, V* y, V* ym) {
 
 #if defined(__AVX__)
 // The mirrors come in and leave as one 256-bit access with its halves
-// exchanged: faster than two 128-bit accesses (quiet, 1024 points 4%).
+// exchanged: one access and one exchange cost less than two 128-bit
+// accesses.
 inline v4 swap_halves(v4 x) { return _mm256_permute2f128_pd(x, x, 1); }
 
 // Z_j, Z_(j+1) in one register and Z_(M-j), Z_(M-j-1) in the other, both

@@ -3,13 +3,13 @@
 // transposed into B contiguous rows of an aligned buffer, reading B
 // consecutive elements per element index, each row goes through the real
 // kernel in place, and the rows are transposed back.  The same blocks serve
-// packed spectra (doubles) and conjugate-even ones (complex values).
-// Rows follow each other without padding: N + 2 doubles for packed spectra
-// (rows after the first may start on any 8-byte boundary), N/2 + 1 complex
-// values for conjugate-even ones.  Padding every row to whole 64-byte lines
-// measured no faster (2000 transforms of 30 to 1000 points at classes 3 and
-// 5: within the run-to-run spread either way).  A kernel failure ends the
-// call at once and its block is not written back.
+// packed spectra (doubles) and conjugate-even ones (complex values).  Rows
+// follow each other without padding: N + 2 doubles for packed spectra (rows
+// after the first may start on any 8-byte boundary), N/2 + 1 complex values
+// for conjugate-even ones.  Rows are not padded to whole 64-byte lines: a
+// block stays in the cache while it is transformed, so padding gains
+// nothing.  A kernel failure ends the call at once and its block is not
+// written back.
 #include <cstdint>
 
 #include "dft/realmd/md_buffer.h"

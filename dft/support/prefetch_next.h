@@ -81,16 +81,15 @@ static inline void zeb_next_lines_forget() { zeb_next_lines_of_thread.at = nullp
 // transform with nothing named runs passes without the steps.
 static inline bool zeb_next_lines_named() { return zeb_next_lines_of_thread.at != nullptr; }
 
-// A kernel loop's view of the thread's next vector, read when the loop
-// starts and handed back by the loop when it ends (done; no destructor, so
-// that the kernels' code needs no unwinding support); each step asks for
-// Lines lines.  The SSE2 radix-4 stages take two (a 1024-point transform's
-// stages take about 190 steps for its 256 lines); the AVX passes take one
-// at every step of every pass (224 steps for 1024 points): at two lines in
-// the passes after the first only, their short steps ask faster than the
-// lines arrive, and the waiting requests hold up the passes' own loads
-// (1024 x 1000 in place at AVX2: 6.0 against 4.8-4.9 ms on one thread, 0.85
-// against 0.69 ms on eight).  zeb_next_lines_cursor<false> does nothing.
+// A kernel loop's view of the thread's next vector, read when the loop starts
+// and handed back by the loop when it ends (done; no destructor, so that the
+// kernels' code needs no unwinding support); each step asks for Lines
+// lines.  The SSE2 radix-4 stages take two, so that their fewer steps still
+// cover the next vector's lines; the AVX passes take one at every step of
+// every pass: at two lines in the passes after the first only, their short
+// steps would ask faster than the lines arrive, and the waiting requests
+// would hold up the passes' own loads.  zeb_next_lines_cursor<false> does
+// nothing.
 template <bool Asks, int Lines = 2> class zeb_next_lines_cursor {
  public:
   void step() {}

@@ -42,8 +42,7 @@ inline void stream(double* p, pd v) { _mm256_stream_pd(p, v); }
 /* (low halves of a and b), (high halves of a and b); a half is two doubles.
  * Made of half inserts and extracts: on processors that split 256-bit
  * operations a 128-bit lane permute is eight micro-operations issued once
- * every three cycles, and without it the 64-point codelet runs 10% and the
- * 1024-point one-call transform 4% faster there. */
+ * every three cycles, which the inserts and extracts avoid. */
 inline pd lows(pd a, pd b) { return _mm256_insertf128_pd(a, _mm256_castpd256_pd128(b), 1); }
 inline pd highs(pd a, pd b) { return _mm256_insertf128_pd(b, _mm256_extractf128_pd(a, 1), 0); }
 /* (a0, b0, a2, b2) and (a1, b1, a3, b3). */
@@ -56,8 +55,8 @@ inline pd join(__m128d lo, __m128d hi) { return _mm256_insertf128_pd(_mm256_cast
 /* The low half of b with the high half of a. */
 inline pd blend_low(pd a, pd b) { return _mm256_blend_pd(a, b, 0x3); }
 /* highs(a, b) as one 128-bit lane permute: on processors with whole 256-bit
- * units one exchange of halves, where two stores of high halves take two
- * (the one-call transforms 2% faster at 1024 points); on those that split
+ * units one exchange of halves, where two stores of high halves take two;
+ * on those that split
  * 256-bit operations it is the slow permute highs avoids. */
 inline pd highs_permuted(pd a, pd b) { return _mm256_permute2f128_pd(a, b, 0x31); }
 /* a itself, which the compiler can no longer fold into its users as a

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The codelet generator's checks: a wrong stored constant makes it fail
 with a message naming the check and leave the output unwritten; the true
-table passes; the table itself refuses a stored value off its formula and
+table passes; so does a form whose counts are not the ones stated for its
+build (the fused 37, 47 and backward 59 as they were before they took their
+stated forms); the table itself refuses a stored value off its formula and
 two values for one constant.
 Usage: c2c_generator_test.py <generator> <scratch directory>"""
 import os
@@ -9,12 +11,20 @@ import subprocess
 import sys
 
 generator, scratch = sys.argv[1], sys.argv[2]
-# (planted constant "fn,m,N,value" or None, the message part expected on failure)
+# (planted option and its value, or None; the message part expected on failure)
 CASES = [
     (None, None),
-    ("sin,1,9,0.6427876096", "the DFT gives"),          # sin(2 pi/9) wrong from the 11th digit
-    ("cos,1,8,0.7071067811", "the DFT gives"),           # h short by 1e-10: the power-of-two lengths
-    ("cos,3,32,0.5555702330196022", "the DFT gives"),    # cos(3 pi/16) given the sine's value
+    (("--plant", "sin,1,9,0.6427876096"), "the DFT gives"),          # sin(2 pi/9) wrong from the 11th digit
+    (("--plant", "cos,1,8,0.7071067811"), "the DFT gives"),           # h short by 1e-10: the power-of-two lengths
+    (("--plant", "cos,3,32,0.5555702330196022"), "the DFT gives"),    # cos(3 pi/16) given the sine's value
+    # the 11-point kernel of the multiplier 2 (re K_1): only the fused 47's halves of 23 hold it
+    (("--plant-rader", "11,2,re1,0.6262"), "length 47 forward, build avx2: output"),
+    # the fused 37's sine half by formed 3-point blocks, not the 9-point codelet's network
+    (("--plant-site", "37,avx2,sine9,false"), "length 37 forward, build avx2: operation counts"),
+    # the fused 47 with its nested F'' split in two products
+    (("--plant-site", "47,avx2,split_f,true"), "length 47 forward, build avx2: operation counts"),
+    # the fused backward 59 whose inner 58-point transform carries its values as backward
+    (("--plant-site", "59,avx2,inner_forward,false"), "length 59 backward, build avx2: operation counts"),
 ]
 failures = 0
 for plant, message in CASES:
@@ -22,7 +32,7 @@ for plant, message in CASES:
     for p in (src, hdr):
         if os.path.exists(p):
             os.remove(p)
-    cmd = [sys.executable, generator, src, hdr, "sse2", "avx2"] + (["--plant", plant] if plant else [])
+    cmd = [sys.executable, generator, src, hdr, "sse2", "avx2"] + (list(plant) if plant else [])
     run = subprocess.run(cmd, capture_output=True, text=True)
     written = os.path.exists(src) or os.path.exists(hdr)
     if plant is None:

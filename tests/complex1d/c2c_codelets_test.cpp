@@ -308,6 +308,38 @@ TEST(C2cCodelets, StructuredInputsGiveExactValues) {
   }
 }
 
+// Length 59, every build and direction, scale 1: N ones give y_0 = 59
+// exactly and every other output at most 1.2e-15; x_1 = 1 gives y_0 = 1
+// exactly and y_k within 1.5e-15 of exp(-+2 pi i k/59).
+TEST(C2cCodelets, FiftyNineGivesItsStatedValues) {
+  constexpr int n = 59;
+  dfti_descriptor* d = packed_batch_out(n, 2);
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);  // scales 1.0
+  for (const BuildRow& b : kBuilds) {
+    if (!zeb_test::machine_supports_class(b.cls)) continue;
+    for (int dir = 0; dir < 2; ++dir) {
+      SCOPED_TRACE(testing::Message() << b.name << (dir ? " bwd" : " fwd"));
+      const zeb_dft_kernel f = b.table[dir]->entry[n - 2];
+      for (int input = 0; input < 2; ++input) {
+        std::vector<cd> x(n, cd(input == 0 ? 1 : 0, 0));
+        if (input == 1) x[1] = cd(1, 0);
+        Room in(n), out(n);
+        std::memcpy(in.aligned(), x.data(), n * sizeof(cd));
+        ASSERT_EQ(f(in.aligned(), out.aligned(), d, nullptr), 0);
+        const std::vector<cd> y = values(out.aligned(), n);
+        EXPECT_TRUE(y[0] == cd(input == 0 ? n : 1, 0)) << y[0];
+        for (int k = 1; k < n; ++k) {
+          const double turn = (dir == 0 ? -2 : 2) * M_PI * k / n;
+          const cd want = input == 0 ? cd(0, 0) : cd(std::cos(turn), std::sin(turn));
+          EXPECT_LE(std::abs(y[k] - want), input == 0 ? 1.2e-15 : 1.5e-15) << (input ? "x_1" : "ones") << " k=" << k;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
+}
+
 // The impulse at 0 gives the scale in every output, exactly, in every
 // member of every build.
 TEST(C2cCodelets, ImpulseGivesTheScaleExactly) {

@@ -87,8 +87,8 @@ TEST(ComplexCandidates, CodeletAndKernelSizedSinglesSkipThePlan) {
                        Case{17, false, false, false}})
     for (const int32_t placement : {DFTI_IN_PLACE_MODE, DFTI_NOT_INPLACE}) {
       SCOPED_TRACE(testing::Message() << "n " << c.n << " scaled " << c.scaled << " placement " << placement);
-      // The SSE builds give powers of two up to 1024 to their unrolled kernels.
-      if (zeb_serv_cpu_type() <= 3 && c.n >= 2 && (c.n & (c.n - 1)) == 0) continue;
+      // The SSE builds' fixed-size candidates, tried first, take unscaled 64.
+      if (zeb_serv_cpu_type() <= 3 && c.n == 64 && !c.scaled) continue;
       const size_t n = static_cast<size_t>(c.n);
       dfti_descriptor* d = nullptr;
       ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.n), 0);

@@ -81,7 +81,7 @@ TEST(FixedLengths, WhichDescriptorsTheCandidatesTake) {
       {"96, one transform", 96, 1, 0, 1, 1.0, DFTI_COMPLEX_COMPLEX, true},
       {"168, batch", 168, 3, 168, 1, 1.0, DFTI_COMPLEX_COMPLEX, true},
       {"96, distance 96", 96, 2, 96, 1, 1.0, DFTI_COMPLEX_COMPLEX, true},
-      {"96, distance 95", 96, 2, 95, 1, 1.0, DFTI_COMPLEX_COMPLEX, false},
+      {"96, distance -96", 96, 2, -96, 1, 1.0, DFTI_COMPLEX_COMPLEX, false},
       {"96, stride 2", 96, 1, 0, 2, 1.0, DFTI_COMPLEX_COMPLEX, false},
       {"96, scaled", 96, 1, 0, 1, 0.5, DFTI_COMPLEX_COMPLEX, false},
       {"96, split storage", 96, 1, 0, 1, 1.0, DFTI_REAL_REAL_SPLIT, false},
@@ -96,7 +96,8 @@ TEST(FixedLengths, WhichDescriptorsTheCandidatesTake) {
     dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, c.distance);
     dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, c.scale);
     dfti_set_value(d, DFTI_COMPLEX_LAYOUT, c.layout);
-    const int64_t strides[2] = {0, c.stride};
+    // A negative distance starts the first transform past the others.
+    const int64_t strides[2] = {c.distance < 0 ? -c.distance * (c.count - 1) : 0, c.stride};
     dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, strides);
     ASSERT_EQ(dfti_commit_descriptor(d), 0);
     EXPECT_EQ(taken_by_fixed(d), c.taken && fixed_build() != nullptr) << plan_of(d);

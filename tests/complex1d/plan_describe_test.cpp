@@ -153,6 +153,82 @@ TEST(PlanDescribe, NamesCandidatePlanObjectsAndBuild) {
   }
 }
 
+// Which candidate takes a single unit-stride transform, by class, length,
+// scales and count.  On the SSE classes the fixed-size candidates take
+// unscaled 2 to 128 points ahead of the single-transform candidate, which
+// takes every length up to 4096 whose plan works in 2048 bytes, powers of
+// two among them, whenever the classifier knows the scales: at class 0
+// 256 to 4096 points, whose radix-4 passes fit; at classes 1 to 3 the
+// larger plans do not, and the generic candidate gives them to the
+// whole-transform kernels.  A batch and scales the classifier does not take
+// go to the generic candidate too.  Each plan computes both directions
+// within the bound of the reference.
+TEST(PlanDescribe, SingleTransformsGoToTheCandidateTheirShapeSelects) {
+  struct Single {
+    int64_t n;
+    double forward_scale, backward_scale;
+    int64_t count;
+    const char* start[3];  // the description's start at class 0, classes 1 to 3, classes 4 and 5
+  };
+  const Single cases[] = {
+      {8, 1, 1, 1, {"fixed packed(8) [", "fixed packed(8) [", "single -> prim16(8)"}},
+      {64, 1, 1, 1, {"fixed packed(64) [", "fixed packed(64) [", "single -> prim16(64)"}},
+      {128, 1, 1, 1, {"fixed packed(128) [", "fixed packed(128) [", "generic -> prim16(128)"}},
+      {4, 1, 1, 1, {"fixed scalar(4) [", "fixed scalar(4) [", "single -> prim16(4)"}},
+      {2, 1, 1, 1, {"fixed scalar(2) [", "fixed scalar(2) [", "single -> prim16(2)"}},
+      {256, 1, 1, 1, {"single -> prim16(256)", "generic -> pow2 kernel(256)", "generic -> prim16(256)"}},
+      {1024, 1, 1, 1, {"single -> prim16(1024)", "generic -> pow2 kernel(1024)", "generic -> prim16(1024)"}},
+      {4096, 1, 1, 1, {"single -> prim16(4096)", "generic -> ", "generic -> "}},
+      {2, 0.5, 1, 1, {"single -> prim16(2)", "single -> prim16(2)", "single -> prim16(2)"}},
+      {64, 1, 1.0 / 64, 1, {"single -> prim16(64)", "single -> prim16(64)", "single -> prim16(64)"}},
+      {16, 0.25, 0.25, 1, {"single -> prim16(16)", "single -> prim16(16)", "single -> prim16(16)"}},
+      {1024, 1.0 / 1024, 1, 1, {"single -> prim16(1024)", "generic -> pow2 kernel(1024)", "generic -> prim16(1024)"}},
+      {256, 0.5, 1, 1, {"generic -> pow2 kernel(256)", "generic -> pow2 kernel(256)", "generic -> prim16(256)"}},
+      {256, 1, 1, 2, {"generic -> ", "generic -> ", "generic -> "}},
+  };
+  const int cls = zeb_serv_cpu_type();
+  const int group = cls == 0 ? 0 : cls <= 3 ? 1 : 2;
+  for (const Single& c : cases)
+    for (const int32_t placement : {DFTI_IN_PLACE_MODE, DFTI_NOT_INPLACE}) {
+      SCOPED_TRACE(testing::Message() << "n " << c.n << " scales " << c.forward_scale << ", " << c.backward_scale
+                                      << " count " << c.count << " placement " << placement);
+      dfti_descriptor* d = nullptr;
+      ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.n), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, placement), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, c.forward_scale), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_BACKWARD_SCALE_FACTOR, c.backward_scale), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, c.count), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, c.n), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, c.n), 0);
+      ASSERT_EQ(dfti_commit_descriptor(d), 0);
+      const std::string text = plan_of(d);
+      EXPECT_EQ(text.rfind(c.start[group], 0), 0u) << text;
+      // The fixed-size and single-transform kernels run on the calling thread.
+      if (text.rfind("generic", 0) != 0) {
+        EXPECT_NE(text.find(", threads 1"), std::string::npos) << text;
+      }
+      const size_t total = static_cast<size_t>(c.n * c.count);
+      for (const int sign : {-1, 1}) {
+        const auto x = zeb_test::random_complex(total, 5 + sign);
+        auto data = x;
+        std::vector<std::complex<double>> y(total);
+        ASSERT_EQ(sign < 0 ? dfti_compute_forward(d, data.data(), y.data())
+                           : dfti_compute_backward(d, data.data(), y.data()),
+                  0);
+        const auto* out = placement == DFTI_IN_PLACE_MODE ? data.data() : y.data();
+        const long double scale = sign < 0 ? c.forward_scale : c.backward_scale;
+        for (int64_t t = 0; t < c.count; ++t) {
+          const auto first = x.begin() + t * c.n;
+          const auto ref = zeb_test::ref_dft(std::vector<std::complex<double>>(first, first + c.n), sign);
+          EXPECT_LE(rel_rms(ref, scale, [&](size_t k) { return out[static_cast<size_t>(t * c.n) + k]; }),
+                    bound(static_cast<size_t>(c.n)))
+              << "transform " << t << " sign " << sign;
+        }
+      }
+      EXPECT_EQ(dfti_free_descriptor(&d), 0);
+    }
+}
+
 TEST(PlanDescribe, MultiDimensionalAndSplitChains) {
   const int64_t n[2] = {12, 5};
   for (bool split_storage : {false, true}) {
@@ -243,6 +319,8 @@ TEST(PlanDescribe, EveryRegisteredPointerHasOneOwner) {
         if (row.kernel[k]) mine.insert(reinterpret_cast<const void*>(row.kernel[k]));
         for (int32_t j = 0; row.table[k] && j < row.table_length; ++j)
           if (row.table[k][j]) mine.insert(reinterpret_cast<const void*>(row.table[k][j]));
+        for (int32_t j = 0; row.entries[k] && j < row.entry_count; ++j)
+          if (row.entries[k][j]) mine.insert(reinterpret_cast<const void*>(row.entries[k][j]));
       }
       for (const void* p : mine) {
         const auto [at, fresh] = owner.emplace(p, name);

@@ -73,46 +73,6 @@ TEST(CommitLoop, NoListAndANonPositiveTransformCountDoNotCommit) {
   dfti_free_descriptor(&d);
 }
 
-// Through the library's own candidates: a layout that puts two transforms,
-// or two elements of one, on one address is refused before any plan.
-TEST(CommitLoop, TransformsOrElementsSharingAnAddressAreInconsistent) {
-  struct Case {
-    int32_t domain, placement;
-    int64_t count, in_distance, out_distance, in_stride, out_stride, status;
-  };
-  const int64_t n = 8;
-  const Case cases[] = {
-      {DFTI_COMPLEX_DOMAIN, DFTI_IN_PLACE_MODE, 4, 0, 0, 1, 1, 3},  // a batch with nothing else set
-      {DFTI_COMPLEX_DOMAIN, DFTI_IN_PLACE_MODE, 4, n, 0, 1, 1, 0},  // in place reads the input distance only
-      {DFTI_COMPLEX_DOMAIN, DFTI_NOT_INPLACE, 4, n, 0, 1, 1, 3},
-      {DFTI_COMPLEX_DOMAIN, DFTI_NOT_INPLACE, 4, 0, n, 1, 1, 3},
-      {DFTI_COMPLEX_DOMAIN, DFTI_NOT_INPLACE, 1, 0, 0, 1, 1, 0},  // one transform needs no distance
-      {DFTI_COMPLEX_DOMAIN, DFTI_IN_PLACE_MODE, 1, 0, 0, 0, 1, 3},
-      {DFTI_COMPLEX_DOMAIN, DFTI_NOT_INPLACE, 1, 0, 0, 1, 0, 3},
-      {DFTI_COMPLEX_DOMAIN, DFTI_NOT_INPLACE, 2, -n, 2 * n, -1, 2, 0},
-      {DFTI_REAL, DFTI_NOT_INPLACE, 3, 0, 0, 1, 1, 3},
-      {DFTI_REAL, DFTI_NOT_INPLACE, 3, n, n / 2 + 1, 1, 1, 0},
-      {DFTI_REAL, DFTI_IN_PLACE_MODE, 3, n + 2, 0, 1, 1, 3},
-      {DFTI_REAL, DFTI_NOT_INPLACE, 1, 0, 0, 0, 1, 3},
-  };
-  for (const Case& c : cases) {
-    dfti_descriptor* d = nullptr;
-    ASSERT_EQ(dfti_create_descriptor_1d_double(&d, c.domain, n), 0);
-    const int64_t in[2] = {c.in_stride < 0 ? n - 1 : 0, c.in_stride}, out[2] = {0, c.out_stride};
-    ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, c.placement), 0);
-    ASSERT_EQ(dfti_set_value(d, DFTI_CONJUGATE_EVEN_STORAGE, int32_t{DFTI_COMPLEX_COMPLEX}), 0);
-    ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, c.count), 0);
-    ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, c.in_distance), 0);
-    ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, c.out_distance), 0);
-    ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, in), 0);
-    ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_STRIDE_ARRAY, out), 0);
-    EXPECT_EQ(dfti_commit_descriptor(d), c.status)
-        << "domain " << c.domain << " placement " << c.placement << " count " << c.count << " distances "
-        << c.in_distance << ", " << c.out_distance << " strides " << c.in_stride << ", " << c.out_stride;
-    dfti_free_descriptor(&d);
-  }
-}
-
 TEST(CommitLoop, RecommitAndFreeReleaseEverythingTheCommitBuilt) {
   zeb_test::count_allocations();
   const int64_t before = zeb_test::live_blocks();

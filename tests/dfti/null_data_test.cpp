@@ -29,7 +29,8 @@ const Layout kLayouts[] = {
 
 // Strides and distances in each side's own unit: complex elements or
 // doubles; real in place with complex storage steps the real side in doubles
-// over the same bytes as the complex side.
+// over the same bytes as the complex side.  A real output distance holds a
+// row of either kind: the backward call writes N real values there.
 struct Sides {
   int64_t in_stride, out_stride, in_distance, out_distance;
 };
@@ -41,8 +42,8 @@ Sides sides(const Layout& l, bool in_place, int64_t s) {
     const int64_t row = 2 * h * s;
     return {s, s, in_place ? row : kN * s, row};
   }
-  if (in_place) return {2 * s, s, 2 * h * s, h * s};
-  return {s, s, kN * s, h * s};
+  if (in_place) return {2 * s, s, 2 * h * s, kN * s};
+  return {s, s, kN * s, kN * s};
 }
 
 int64_t configure(dfti_descriptor* d, const Layout& l, bool in_place, int64_t stride, int64_t batch) {

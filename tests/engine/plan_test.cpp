@@ -27,14 +27,16 @@ int64_t steps_below(const zeb_dft_mr_ip_node* node) {
   return 1 + steps_below(sub);
 }
 
-// A twiddle node ready for its builder: radix r, rows rows, angles from helper.
-zeb_dft_mr_tw_node table_node(Arena& a, const zeb_dft_mr_angle_helper* helper, int64_t r, int64_t rows) {
+// A twiddle node of either placement ready for its builder: radix r, rows
+// rows, angles from helper.
+zeb_dft_mr_tw_node table_node(Arena& a, const zeb_dft_mr_angle_helper* helper, int64_t r, int64_t rows,
+                              bool oop = false) {
   zeb_dft_mr_tw_node node{};
   node.arena = &a.arena;
   node.radix = r;
   node.radix_index = zeb_dft_mr_radix_index(r);
   node.rows = rows;
-  node.helper = helper;
+  (oop ? node.oop_helper : node.ip_helper) = helper;
   return node;
 }
 
@@ -72,7 +74,7 @@ TEST(EnginePlan, TwiddleTableOfSixByEleven) {
     zeb_dft_mr_angle_helper helper = {&zeb_dft_mr_angle_loop_class, &a.arena, 6, 66};
     zeb_dft_mr_tw_node node = table_node(a, &helper, 6, 11);
     const uint64_t start = a.cursor();
-    ASSERT_EQ(backward ? zeb_dft_mr_twiddle_build_bwd(&node) : zeb_dft_mr_twiddle_build_fwd(&node), 0);
+    ASSERT_EQ(backward ? zeb_dft_mr_tw_ip_loop_a_build_bwd(&node) : zeb_dft_mr_tw_ip_loop_a_build_fwd(&node), 0);
     EXPECT_EQ(a.cursor() - start, 3584u);
     const unsigned char* t = reinterpret_cast<const unsigned char*>(node.table);
     EXPECT_EQ(std::memcmp(t, t + 1792, 1760), 0) << "second copy at +1792";
@@ -119,7 +121,7 @@ TEST(EnginePlan, BuildersOfADirectionAgree) {
       Arena a(4096);
       zeb_dft_mr_angle_helper helper = {b % 2 ? &zeb_dft_mr_angle_row_class : &zeb_dft_mr_angle_loop_class, &a.arena,
                                         13, 39};
-      zeb_dft_mr_tw_node node = table_node(a, &helper, 13, 3);
+      zeb_dft_mr_tw_node node = table_node(a, &helper, 13, 3, b >= 4);
       const uint64_t start = a.cursor();
       ASSERT_EQ(builders[b](&node), 0);
       ASSERT_EQ(a.cursor() - start, 2560u);
@@ -135,12 +137,68 @@ TEST(EnginePlan, BuildersOfADirectionAgree) {
   EXPECT_EQ(none.table, nullptr);
 }
 
+// Nodes laid out word by word as each placement has them: the in-place node
+// is twelve words ending with its angle helper, in the word where the
+// out-of-place node keeps its out extent; the out-of-place node is fifteen
+// words ending with its helper.  A helper's class is three words, the row
+// form's method the one that takes an ignored argument before the row.
+// Every class's select and commit slots, run on such a node, build the
+// table of its own helper (n = 15, r = 5): past the in-place node's end
+// lies a decoy helper of another length, which a builder reading the wrong
+// word would take.
+TEST(EnginePlan, BuildersReadTheHelperOfTheirPlacementsLayout) {
+  constexpr int64_t r = 5, rows = 3, n = r * rows;
+  const long double pi = 3.141592653589793238462643383279502884L;
+  auto word = [](auto p) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); };
+  const uint64_t loop_class[3] = {32, word(zeb_dft_mr_angle_helper_destroy), word(zeb_dft_mr_angle_fraction)};
+  const uint64_t row_class[3] = {32, word(zeb_dft_mr_angle_helper_destroy), word(zeb_dft_mr_angle_fraction_row)};
+  for (int backward = 0; backward < 2; ++backward)
+    for (int oop = 0; oop < 2; ++oop)
+      for (int row = 0; row < 2; ++row)
+        for (int instance = 0; instance < 2; ++instance) {
+          SCOPED_TRACE(testing::Message() << "backward " << backward << " oop " << oop << " row " << row
+                                          << " instance " << instance);
+          Arena a(4096);
+          const uint64_t record = word(row ? row_class : loop_class);
+          const uint64_t helper[4] = {record, word(&a.arena), r, n};
+          const uint64_t decoy[4] = {record, word(&a.arena), r, 2 * n};
+          const zeb_dft_mr_class_record* cls =
+              &(backward ? zeb_dft_mr_tw_classes_bwd : zeb_dft_mr_tw_classes_fwd)[oop][row][instance];
+          uint64_t node[15] = {word(cls), word(&a.arena), 0, 0, 0, 0, r, n, rows, 1, rows};
+          if (oop) {
+            const uint64_t tail[4] = {n, rows, 1, word(helper)};
+            std::memcpy(node + 11, tail, sizeof tail);
+          } else {
+            node[11] = word(helper);
+            node[12] = node[13] = node[14] = word(decoy);
+          }
+          EXPECT_EQ(cls->base.size, oop ? 120 : 96);
+          ASSERT_EQ(cls->select(node), 0);
+          EXPECT_EQ(node[5], 4u) << "radix index of 5";
+          ASSERT_EQ(cls->commit(node), 0);
+          const double* table = reinterpret_cast<const double*>(static_cast<uintptr_t>(node[3]));
+          ASSERT_NE(table, nullptr);
+          for (int v = 0; v < rows; ++v)
+            for (int k = 1; k < r; ++k) {
+              const double* pair = table + 4 * ((r - 1) * v + k - 1);
+              const long double t = (backward ? 2.0L : -2.0L) * pi * k * v / n;
+              EXPECT_EQ(pair[0], pair[1]);
+              EXPECT_NEAR(pair[0], static_cast<double>(cosl(t)), 4.5e-16) << "row " << v << ", leg " << k;
+              EXPECT_NEAR(pair[3], static_cast<double>(sinl(t)), 4.5e-16) << "row " << v << ", leg " << k;
+              EXPECT_EQ(pair[2], 0.0 - pair[3]);
+            }
+          const uint64_t before = a.cursor();
+          zeb_dft_mr_twiddle_node_destroy(node);
+          EXPECT_EQ(before - a.cursor(), 512u) << "the table's bytes go back";
+        }
+}
+
 // Quarter turns are libm's: n = 100, r = 10, row 5, leg 5 has x = -0.5.
 TEST(EnginePlan, QuarterTurnsAreNotExact) {
   Arena a(8192);
   zeb_dft_mr_angle_helper helper = {&zeb_dft_mr_angle_row_class, &a.arena, 10, 100};
   zeb_dft_mr_tw_node node = table_node(a, &helper, 10, 10);
-  ASSERT_EQ(zeb_dft_mr_twiddle_build_fwd(&node), 0);
+  ASSERT_EQ(zeb_dft_mr_tw_ip_row_a_build_fwd(&node), 0);
   const double* pair = node.table + 4 * (9 * 5 + 4);
   EXPECT_EQ(pair[0], zeb_dft_cospi(-0.5));
   EXPECT_EQ(pair[2], 1.0);

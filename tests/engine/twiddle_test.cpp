@@ -30,8 +30,8 @@ struct Node {
     tw.radix = r;
     tw.radix_index = zeb_dft_mr_radix_index(r);
     tw.rows = rows;
-    tw.helper = &helper;
-    EXPECT_EQ(backward ? zeb_dft_mr_twiddle_build_bwd(&tw) : zeb_dft_mr_twiddle_build_fwd(&tw), 0);
+    tw.ip_helper = &helper;
+    EXPECT_EQ(backward ? zeb_dft_mr_tw_ip_loop_a_build_bwd(&tw) : zeb_dft_mr_tw_ip_loop_a_build_fwd(&tw), 0);
   }
   std::vector<uint64_t> block;
   zeb_dft_arena arena;

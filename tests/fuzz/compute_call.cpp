@@ -128,6 +128,14 @@ CallOutcome compute_call(dfti_descriptor* h, const CallLayout& l, const CallOpti
   trace.push_back(decl + (o.misalign ? ", 8 bytes off 16-byte alignment */" : " */"));
   note(trace, std::string(l.forward ? "dfti_compute_forward" : "dfti_compute_backward") + "(h" + args + ");");
 
+  // A direction whose outputs share a position, or whose positions leave
+  // the arrays, is refused by compute (a real layout may serve the other
+  // direction and commit), and nothing is written.
+  r.refused = !r.outputs_distinct || beyond_arrays(l);
+  std::vector<std::vector<double>> before;
+  if (r.refused)
+    for (GuardedArray* a : all) before.emplace_back(a->data(), a->data() + a->size());
+
   for (GuardedArray* a : all) a->poison();
   const bool fwd = l.forward;
   if (np == 1) r.status = fwd ? dfti_compute_forward(h, p[0]) : dfti_compute_backward(h, p[0]);
@@ -152,7 +160,14 @@ CallOutcome compute_call(dfti_descriptor* h, const CallLayout& l, const CallOpti
     return r;
   }
   if (r.status == 8 && o.slot_may_lack) return r;
-  if (r.status != 0) fail("compute answered " + std::to_string(r.status) + " on a committed descriptor");
+  if (r.refused) {
+    if (r.status != 3) fail("compute answered " + std::to_string(r.status) + ", not 3, on a layout it cannot compute");
+    for (size_t i = 0; i < all.size(); ++i)
+      if (std::memcmp(all[i]->data(), before[i].data(), 8 * before[i].size()) != 0)
+        fail("a refused call wrote array " + std::to_string(i));
+  } else if (r.status != 0) {
+    fail("compute answered " + std::to_string(r.status) + " on a committed descriptor");
+  }
   // Out of place the input arrays stay as they were.  In place the input is
   // consumed (its positions may serve as scratch); every double that is
   // neither input nor output keeps the gap value.

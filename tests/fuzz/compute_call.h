@@ -33,6 +33,7 @@ struct CallOutcome {
   std::string failure;  // empty when every check passed
   bool outputs_distinct = false;  // no two output doubles share a position
   bool inputs_placed = true;      // the given input rows could be laid out (distinct positions)
+  bool refused = false;           // a layout compute refuses: status 3, nothing written
   std::vector<double> in_rows, out_rows;  // row doubles of every transform, in row order
 };
 

@@ -120,7 +120,7 @@ int64_t expected_set_status(const Config& c, const SetValue& v) {
     case DFTI_DESCRIPTOR_LABEL: return v.null_pointer ? 3 : 0;
     case 6: case 16: case 24: case 25: return 6;
     case DFTI_THREAD_CAP: return x >= 0 && x <= INT32_MAX ? 0 : 3;
-    case DFTI_NUMBER_OF_USER_THREADS: return x >= INT32_MIN && x <= INT32_MAX ? 0 : 3;
+    case DFTI_NUMBER_OF_USER_THREADS: return x >= 1 && x <= INT32_MAX ? 0 : 3;
     case DFTI_TWO_FACTOR_SELECT: return one_of(x, {51, 52}) ? 0 : 3;
     case DFTI_COMPLEX_LAYOUT: return one_of(x, {40, 41}) ? 6 : one_of(x, {39, 42}) ? 0 : 3;
     case DFTI_REAL_LAYOUT: return x == 41 ? 6 : x == 42 ? 0 : 3;

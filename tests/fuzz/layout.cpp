@@ -119,6 +119,17 @@ bool fits_int64(const CallLayout& l) {
   return true;
 }
 
+bool beyond_arrays(const CallLayout& l) {
+  for (const Side* s : {&l.in, &l.out}) {
+    __int128 lo, hi;
+    element_range(*s, lo, hi);
+    // A complex value of split data is one double in each array.
+    const int bytes = 8 * s->unit;
+    if (lo < 0 || (hi + 1) * bytes - 1 > INT64_MAX) return true;
+  }
+  return false;
+}
+
 std::string side_text(const Side& s) {
   static const char* const kFormats[] = {"complex", "real", "half spectrum", "real pairs", "nyquist second"};
   char b[200];

@@ -58,6 +58,11 @@ CallLayout call_layout(const Config& c, bool forward);
 // Whether every position of both sides, in elements, is a signed 64-bit value.
 bool fits_int64(const CallLayout& l);
 
+// Whether a position of either side lies below its pointer, or a side's last
+// byte from its pointer is beyond a signed 64-bit value: no layout a call
+// may compute.
+bool beyond_arrays(const CallLayout& l);
+
 // Doubles of one row: N/2 + 1 complex values, or a packed row.
 int64_t half_length(int64_t n);
 int64_t packed_length(int32_t format, int64_t n);

@@ -192,12 +192,13 @@ TEST(FuzzRegressions, InPlaceRealBatchesReadEveryInputBeforeItIsOverwritten) {
 // can cover another transform's input, which the serial driver reads first;
 // a team splitting the batch raced on it (wrong values, status 0).  Here
 // each output row covers the previous transform's input, in both
-// directions.  With the default team.
+// directions.  With the default team.  (The forward case's offsets keep its
+// backward-running output rows above the array's start.)
 TEST(FuzzRegressions, InPlaceRealRowsReachingOtherRowsStayRightOnATeam) {
   const struct {
     bool forward;
     Config c;
-  } cases[] = {{true, real_cce_in_place(2187, 7, 2, 1, 1, -1, 2188, 1094)},
+  } cases[] = {{true, real_cce_in_place(2187, 7, 2188, 1, 1094, -1, 2188, 1094)},
                {false, real_cce_in_place(2187, 7, 2, 1, 1, 1, 1100, 2188)}};
   for (const auto& k : cases)
     for (int pass = 0; pass < 20; ++pass)

@@ -236,7 +236,7 @@ bool Session::compute(Slot& s, bool forward) {
 
   const double scale = forward ? c.forward_scale : c.backward_scale;
   if (!round_trip) {
-    if (!first.outputs_distinct || !sane(scale)) {
+    if (first.refused || !first.outputs_distinct || !sane(scale)) {
       ++counts_.unchecked_values;
       return true;
     }
@@ -270,7 +270,7 @@ bool Session::compute(Slot& s, bool forward) {
   const CallOutcome second = compute_call(s.h, back, ob, counts_, s.trace);
   if (!second.failure.empty()) return fail(&s, second.failure);
   const double product = c.forward_scale * c.backward_scale * (double)n;
-  if (!first.outputs_distinct || !second.outputs_distinct || !second.inputs_placed ||
+  if (first.refused || second.refused || !first.outputs_distinct || !second.outputs_distinct || !second.inputs_placed ||
       !sane(c.forward_scale) || !sane(c.backward_scale) || !sane(product)) {
     ++counts_.unchecked_values;
     return true;

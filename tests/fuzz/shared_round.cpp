@@ -76,7 +76,7 @@ bool shared_round(Rng& rng, int callers, Counts& counts) {
         dfti_free_descriptor(&h);
         return false;
       }
-      dir.usable = dir.alone.outputs_distinct;
+      dir.usable = dir.alone.outputs_distinct && !dir.alone.refused;
       dir.options.slot_may_lack = c.user_threads < callers;
     }
     std::vector<const Direction*> usable;

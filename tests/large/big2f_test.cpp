@@ -560,17 +560,19 @@ TEST(Big2fFourStep, UnalignedArraysGiveTheAlignedBits) {
   }
 }
 
-// Out of place with arrays that share memory: the direct mode writes the
-// output's columns while input columns are still to be read.  The output
-// starts inside the input, or the input inside the output, on one thread
-// (the serial transform) and on eight (the four-step), in both modes.
-// 119 x 715 has partial groups.
-TEST(Big2fOverlap, SharedArraysGiveTheTransform) {
+// Out of place with arrays that share memory, on one thread (the serial
+// transform) and on eight (the four-step), in both modes.  An output that
+// starts inside the input, or an input inside the output, is refused before
+// anything is written.  One array for both sides gives the transform: the
+// direct mode writes the output's columns while input columns are still to
+// be read, so the four-step stages such an input.  119 x 715 has partial
+// groups.
+TEST(Big2fOverlap, OverlapsAreRefusedAndOneArrayGivesTheTransform) {
   const int64_t n = 5 * 7 * 11 * 13 * 17;
   const size_t un = static_cast<size_t>(n);
   const struct {
     int64_t cap, shift;
-  } table[] = {{1, n / 3}, {1, -n / 3}, {8, n / 3}, {8, -n / 3}, {8, 1}};
+  } table[] = {{1, n / 3}, {1, -n / 3}, {8, n / 3}, {8, -n / 3}, {8, 1}, {1, 0}, {8, 0}};
   for (const auto& c : table)
     for (int mode : {1, 0}) {
       dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, c.cap);
@@ -581,6 +583,14 @@ TEST(Big2fOverlap, SharedArraysGiveTheTransform) {
       cd* const x = memory.data() + (c.shift < 0 ? gap : 0);
       cd* const y = memory.data() + (c.shift > 0 ? gap : 0);
       for (int sign : {-1, +1}) {
+        if (c.shift != 0) {
+          for (size_t i = 0; i < memory.size(); ++i) memory[i] = cd(static_cast<double>(i), -1.0);
+          const std::vector<cd> before = memory;
+          EXPECT_EQ(sign < 0 ? dfti_compute_forward(d, x, y) : dfti_compute_backward(d, x, y), 3)
+              << "cap " << c.cap << " shift " << c.shift << " mode " << mode << " sign " << sign;
+          EXPECT_TRUE(memory == before) << "cap " << c.cap << " shift " << c.shift << ": a refused call wrote";
+          continue;
+        }
         const zeb_test::Problem problem{un, sign, sign < 0 ? 1.0 : 1.0 / static_cast<double>(n),
                                         zeb_test::log2_bound(un, 4)};
         auto r = zeb_test::self_check(problem, [&](cd* in, cd* out) -> int64_t {
@@ -589,8 +599,7 @@ TEST(Big2fOverlap, SharedArraysGiveTheTransform) {
           std::copy(y, y + un, out);
           return st;
         });
-        EXPECT_TRUE(r.ok()) << "cap " << c.cap << " shift " << c.shift << " mode " << mode << " sign " << sign
-                            << ": " << r;
+        EXPECT_TRUE(r.ok()) << "cap " << c.cap << " mode " << mode << " sign " << sign << ": " << r;
       }
       EXPECT_EQ(dfti_free_descriptor(&d), 0);
     }
@@ -600,19 +609,18 @@ TEST(Big2fOverlap, SharedArraysGiveTheTransform) {
 // answers 0 with the transform's bits, or 1 with the caller's arrays as
 // they were (in place the data, out of place both).  The issue's
 // reproducers at the default selection, 16384 in place and 3000 out of
-// place, whatever plan they now take; the four-step itself in both modes,
-// both placements and with overlapping arrays, on a length that gives every
-// member of the team its points; and an overlapping power of two, which
-// the SSE builds give to the parallel power-of-two drivers.
+// place, whatever plan they now take; the four-step itself in both modes
+// and both placements, on a length that gives every member of the team its
+// points; and a power of two out of place, which the SSE builds give to
+// the parallel power-of-two drivers.
 TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
   const struct {
     int64_t n;
     int placement, mode;  // mode -1: the default selection's plan
-    int64_t shift;        // out of place: the output this far into the input
-  } table[] = {{16384, DFTI_IN_PLACE_MODE, -1, 0}, {3000, DFTI_NOT_INPLACE, -1, 0},
-               {int64_t{3} << 16, DFTI_IN_PLACE_MODE, 0, 0}, {int64_t{3} << 16, DFTI_IN_PLACE_MODE, 1, 0},
-               {int64_t{3} << 16, DFTI_NOT_INPLACE, 0, 0},   {int64_t{3} << 16, DFTI_NOT_INPLACE, 1, 0},
-               {int64_t{3} << 16, DFTI_NOT_INPLACE, 1, 1000}, {int64_t{1} << 16, DFTI_NOT_INPLACE, -1, 1000}};
+  } table[] = {{16384, DFTI_IN_PLACE_MODE, -1},         {3000, DFTI_NOT_INPLACE, -1},
+               {int64_t{3} << 16, DFTI_IN_PLACE_MODE, 0}, {int64_t{3} << 16, DFTI_IN_PLACE_MODE, 1},
+               {int64_t{3} << 16, DFTI_NOT_INPLACE, 0},   {int64_t{3} << 16, DFTI_NOT_INPLACE, 1},
+               {int64_t{1} << 16, DFTI_NOT_INPLACE, -1}};
   for (const auto& c : table) {
     dfti_descriptor* d = nullptr;
     ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.n), 0);
@@ -628,10 +636,10 @@ TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
     }
     const size_t un = static_cast<size_t>(c.n);
     const std::vector<cd> x = zeb_test::random_complex(un, 5);
-    // Input at memory[0], output `shift` values on (or after the input).
+    // Input and output in one block, so that one comparison covers both.
     std::vector<cd> memory(2 * un + 1);
     cd* const in = memory.data();
-    cd* const out = c.shift > 0 ? in + c.shift : in + un + 1;
+    cd* const out = in + un + 1;
     const bool in_place = c.placement == DFTI_IN_PLACE_MODE;
     const auto compute = [&] { return in_place ? dfti_compute_forward(d, in) : dfti_compute_forward(d, in, out); };
     std::fill(memory.begin(), memory.end(), cd(-7, 3));

@@ -180,6 +180,98 @@ TEST(Unrolled, SameBitsAcrossBuildsAlignmentsAndPlacement) {
       }
 }
 
+// The two-pass kernels called directly, every build the machine runs: within
+// the log2(N) bound of the long-double DFT in both directions, and exact
+// where the input makes every partial sum exact.
+std::vector<cd> direct(const Build& b, int n, bool forward, const std::vector<cd>& x) {
+  Node node(b, n);
+  std::vector<double> flat(2 * n);
+  std::memcpy(flat.data(), x.data(), flat.size() * sizeof(double));
+  const auto y = run((forward ? b.fwd : b.bwd)[order(n)], &node.d, flat, 0, false);
+  std::vector<cd> out(n);
+  for (int k = 0; k < n; ++k) out[k] = cd(y[2 * k], y[2 * k + 1]);
+  return out;
+}
+
+TEST(Unrolled, TwoPassKernelsMatchTheReference) {
+  for (int n : {256, 512, 1024})
+    for (int b = 0; b < 4; ++b) {
+      if (!machine_has(b)) continue;
+      for (bool forward : {true, false}) {
+        const auto x = zeb_test::random_complex(n, 40 + n);
+        const auto ref = zeb_test::ref_dft(x, forward ? -1 : +1);
+        EXPECT_LE(zeb_test::max_abs_error(direct(kBuilds[b], n, forward, x).data(), ref),
+                  zeb_test::log2_bound(n, 2.0) * zeb_test::sum_abs(x.data(), n) / std::sqrt(double(n)))
+            << kBuilds[b].name << " n " << n << (forward ? " forward" : " backward");
+      }
+    }
+}
+
+TEST(Unrolled, TwoPassKernelsExactValues) {
+  // An impulse at 0 gives exactly (1, +0) everywhere; all ones give n at 0
+  // and exact zeros elsewhere; (-1)^j gives n at n/2 and exact zeros.
+  enum Input { kImpulse, kOnes, kAlternating };
+  const std::pair<int, Input> cases[] = {{256, kImpulse},     {256, kOnes},     {512, kImpulse}, {512, kOnes},
+                                         {512, kAlternating}, {1024, kImpulse}, {1024, kOnes}};
+  for (const auto& [n, input] : cases)
+    for (int b = 0; b < 4; ++b) {
+      if (!machine_has(b)) continue;
+      std::vector<cd> x(n);
+      for (int j = 0; j < n; ++j)
+        x[j] = input == kImpulse ? (j == 0 ? 1.0 : 0.0) : (input == kOnes || j % 2 == 0 ? 1 : -1);
+      const int peak = input == kAlternating ? n / 2 : 0;
+      for (bool forward : {true, false}) {
+        const auto y = direct(kBuilds[b], n, forward, x);
+        for (int k = 0; k < n; ++k) {
+          if (input == kImpulse) {
+            ASSERT_TRUE(same_bits(y[k].real(), 1.0) && same_bits(y[k].imag(), 0.0))
+                << kBuilds[b].name << " " << n << " k " << k;
+          } else {
+            ASSERT_EQ(y[k], cd(k == peak ? n : 0, 0))
+                << kBuilds[b].name << " " << n << " input " << input << " k " << k;
+          }
+        }
+      }
+    }
+}
+
+// The first pass of 256 and 1024 points transforms x[0], x[n/16], ... as the
+// 16-point kernel does, bit for bit: a caller's workspace holds it after the
+// call in its first 16 entries.
+TEST(Unrolled, TwoPassRowZeroIsTheSixteenPointKernel) {
+  for (int n : {256, 1024})
+    for (int b = 0; b < 4; ++b) {
+      if (!machine_has(b)) continue;
+      for (bool forward : {true, false}) {
+        const auto x = random_data(n, 60 + n);
+        std::vector<double> work(2 * n), x16(32);
+        for (int m = 0; m < 16; ++m) {
+          x16[2 * m] = x[2 * (n / 16) * m];
+          x16[2 * m + 1] = x[2 * (n / 16) * m + 1];
+        }
+        Node node(kBuilds[b], n), node16(kBuilds[b], 16);
+        run((forward ? kBuilds[b].fwd : kBuilds[b].bwd)[order(n)], &node.d, x, 0, false, work.data());
+        const auto want = run((forward ? kBuilds[b].fwd : kBuilds[b].bwd)[order(16)], &node16.d, x16, 0, false);
+        ASSERT_EQ(std::memcmp(work.data(), want.data(), want.size() * sizeof(double)), 0)
+            << kBuilds[b].name << " n " << n << (forward ? " fwd" : " bwd");
+      }
+    }
+}
+
+// At 512 points the directions differ only in the sign of the last turn:
+// the backward output at k is the forward output at 512 - k, bit for bit.
+TEST(Unrolled, BackwardOf512IsTheForwardMirrored) {
+  const auto x = zeb_test::random_complex(512, 9);
+  for (int b = 0; b < 4; ++b) {
+    if (!machine_has(b)) continue;
+    const auto f = direct(kBuilds[b], 512, true, x), g = direct(kBuilds[b], 512, false, x);
+    for (int k = 0; k < 512; ++k)
+      ASSERT_TRUE(same_bits(g[k].real(), f[(512 - k) % 512].real()) &&
+                  same_bits(g[k].imag(), f[(512 - k) % 512].imag()))
+          << kBuilds[b].name << " k " << k;
+  }
+}
+
 TEST(Unrolled, BackwardIsTheConjugateOfForwardOnConjugatedInput) {
   for (int n : kLengths) {
     const auto x = random_data(n, 300 + n);

@@ -75,8 +75,9 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
 }
 
 // Through the compute entries: a misaligned input, a misaligned output and
-// an output overlapping the input all give the aligned result.
-TEST_F(DynamicOff, ComputeEntriesStageMisalignedAndOverlappingArrays) {
+// one array for both sides give the aligned result; an output that overlaps
+// the input otherwise is refused and nothing is written.
+TEST_F(DynamicOff, ComputeEntriesStageMisalignedArraysAndRefuseOverlaps) {
   const int64_t n = 32768;
   Computed c(n);
   ASSERT_TRUE(c.ready());
@@ -88,16 +89,23 @@ TEST_F(DynamicOff, ComputeEntriesStageMisalignedAndOverlappingArrays) {
   struct Case {
     const char* what;
     ptrdiff_t in, out;  // offsets in doubles from base
+    int64_t status;
   };
-  const Case cases[] = {{"misaligned input", 1, 2 * n + 2},
-                        {"misaligned output", 0, 2 * n + 3},
-                        {"output over the input", 0, 6},
-                        {"input over the output", 6, 0}};
+  const Case cases[] = {{"misaligned input", 1, 2 * n + 2, 0},
+                        {"misaligned output", 0, 2 * n + 3, 0},
+                        {"one array for both", 0, 0, 0},
+                        {"output over the input", 0, 6, 3},
+                        {"input over the output", 6, 0, 3}};
   for (const Case& k : cases) {
     double* in = base + k.in;
     double* out = base + k.out;
     std::memcpy(in, x.data(), n * sizeof(cd));
-    ASSERT_EQ(dfti_compute_forward(c.d, in, out), 0) << k.what;
+    const std::vector<double> before = arena;
+    ASSERT_EQ(dfti_compute_forward(c.d, in, out), k.status) << k.what;
+    if (k.status != 0) {
+      EXPECT_TRUE(arena == before) << k.what << ": a refused call wrote";
+      continue;
+    }
     std::vector<cd> got(n);
     std::memcpy(static_cast<void*>(got.data()), out, n * sizeof(cd));
     EXPECT_TRUE(same_bits(got, c.want)) << k.what;

@@ -2,7 +2,8 @@
 """Emits the whole-transform complex codelets of every build.
 
 Usage: c2c_codelets.py <source-out> <members-header-out> <build suffix>...
-       [--plant fn,m,N,value]
+       [--plant fn,m,N,value] [--plant-rader p,m,name,value]
+       [--plant-site N,suffix,key,json-value]
 
 The builds are those of the build list in class order (cmake/ZebBuilds.cmake).
 Each length's description (c2c_lengths.py) builds one network per direction
@@ -14,8 +15,11 @@ stops with a message and writes nothing when a check fails:
   - the outputs are the DFT of random inputs, against a reference in
     compensated sums, within 8 log2(N) 2^-52 of the inputs' norm;
   - the operation counts are those c2c_lengths.py lists for the build.
---plant replaces one stored constant after its formula check, to show that
-the output checks catch a wrong constant.
+--plant (--plant-rader: a Rader kernel constant, c2c_rader.key) replaces
+one stored constant after its formula check, to show that the output checks
+catch a wrong constant; --plant-site sets one site choice
+of a length in one build (both directions), to show that the count checks
+refuse another form.
 
 Files written:
   source   per-build source: one section per build with the bodies
@@ -27,6 +31,7 @@ Files written:
            for bit, recipe equal between builds promising the same bits.  The
            generator checks both promises on the issued forms.
 """
+import json
 import math
 import os
 import random
@@ -45,6 +50,7 @@ from c2c_net import Build, Net, counts, emit_body, evaluate_lowered, lower  # no
 from codegen_common import c_double, generated_header  # noqa: E402
 
 TRIALS = 6
+PLANTED_SITES = {}  # (N, suffix) -> {key: value}
 
 
 class CheckFailed(Exception):
@@ -57,6 +63,7 @@ def build_net(n, forward, values, suffix=None):
     site = {}
     for part in ("site", "site_" + d, "site_%s" % suffix, "site_%s_%s" % (suffix, d)):
         site.update(desc.get(part, {}))
+    site.update(PLANTED_SITES.get((n, suffix), {}))
     net = Net(n, forward, values)
     x = [net.load(j) for j in range(n)]
     method = desc["method"]
@@ -151,6 +158,7 @@ def generate(suffixes, values):
     builds = [Build(sfx, params[sfx]["fused"]) for sfx in suffixes]
     sections = {b.suffix: [] for b in builds}
     members = {b.suffix: [] for b in builds}
+    compact = {b.suffix: set() for b in builds}  # the lengths with a body compiled for size
     for n in sorted(LENGTHS):
         forms = {}  # recipe number -> (build, issued instructions)
         for b in builds:
@@ -164,7 +172,11 @@ def generate(suffixes, values):
                 name = "c2c_body_n%d_%s" % (n, "fwd" if fw else "bwd")
                 tally = ", ".join("%s %d" % kv for kv in counts(ins, b).items())
                 sections[b.suffix].append("// %s: %s (%s)\n" % (name, describe(n), tally))
-                sections[b.suffix].append(emit_body(ins, stores, values, name, c_double))
+                big = len(ins) > params[b.suffix].get("compact_above", len(ins))
+                if big:
+                    compact[b.suffix].add(n)
+                attribute = "ZEB_C2C_COMPACT" if big else ""
+                sections[b.suffix].append(emit_body(ins, stores, values, name, c_double, attribute))
                 issued.append((tuple(ins), tuple(stores)))
             recipe = params[b.suffix].get("recipe_at", {}).get(n, params[b.suffix]["recipe"])
             first = forms.setdefault(recipe, (b.suffix, tuple(issued)))
@@ -176,10 +188,10 @@ def generate(suffixes, values):
                 raise CheckFailed("length %d, build %s: the backward codelet is not the mirrored forward one"
                                   % (n, b.suffix))
             members[b.suffix].append((n, mirror, recipe))
-    return builds, sections, members
+    return builds, sections, members, compact
 
 
-def write_source(path, builds, sections, members, command):
+def write_source(path, builds, sections, members, compact, command):
     out = [generated_header(command, ["whole-transform complex codelets: lengths " +
                                       ", ".join(str(n) for n in sorted(LENGTHS)),
                                       "each body's line: its description and its counts (AVX2 by kind, the",
@@ -191,7 +203,8 @@ def write_source(path, builds, sections, members, command):
         out += sections[b.suffix]
         out.append("ZEB_BUILD_NS_END\n")
         for n, _, _ in members[b.suffix]:
-            out.append("ZEB_C2C_CODELET(%d, fwd)\nZEB_C2C_CODELET(%d, bwd)\n" % (n, n))
+            macro = "ZEB_C2C_CODELET_COMPACT" if n in compact[b.suffix] else "ZEB_C2C_CODELET"
+            out.append("%s(%d, fwd)\n%s(%d, bwd)\n" % (macro, n, macro, n))
         out.append("#endif\n")
     return "".join(out)
 
@@ -208,11 +221,17 @@ def write_members(builds, members, all_suffixes, command):
 
 
 def main(argv):
-    args, plant = [], None
+    args, plant, rader_plants = [], None, []
     it = iter(argv[1:])
     for a in it:
         if a == "--plant":
             plant = next(it)
+        elif a == "--plant-rader":
+            p, m, name, v = next(it).split(",")
+            rader_plants.append(((int(p), int(m), name), float(v)))
+        elif a == "--plant-site":
+            n, sfx, k, v = next(it).split(",", 3)
+            PLANTED_SITES.setdefault((int(n), sfx), {})[k] = json.loads(v)
         else:
             args.append(a)
     source, header, suffixes = args[0], args[1], args[2:]
@@ -225,14 +244,16 @@ def main(argv):
             fn, m, n, v = plant.split(",")
             _, key = c2c_constants.reduce(fn, Fraction(int(m), int(n)))
             values[key] = float(v)
-        builds, sections, members = generate(suffixes, values)
+        for (p, m, name), v in rader_plants:
+            values[c2c_rader.key(p, m, name)] = v
+        builds, sections, members, compact = generate(suffixes, values)
     except (CheckFailed, ValueError) as e:
         sys.stderr.write("c2c_codelets.py: %s; nothing written\n" % e)
         return 1
     except KeyError as e:
         sys.stderr.write("c2c_codelets.py: no stored constant %s; nothing written\n" % (e,))
         return 1
-    texts = {source: write_source(source, builds, sections, members, command),
+    texts = {source: write_source(source, builds, sections, members, compact, command),
              header: write_members(builds, members, suffixes, command)}
     for path, text in texts.items():
         old = open(path).read() if os.path.exists(path) else None

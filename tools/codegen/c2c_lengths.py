@@ -113,12 +113,14 @@ for _p, _rows in COMPOSITE_S3K.items():
 #   mirror_inexact  the lengths whose backward codelet is not promised to
 #            give the forward one's outputs k and N - k exchanged bit for bit
 #            (at every other length the generator checks that it does)
+#   compact_above  a body of more instructions, and its batch loop, are
+#            compiled for size (ZEB_C2C_COMPACT in dft/fixed/c2c_frame.h)
 BUILDS = {
     "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 18, 22, 25, 27, 33, 40, 44}),
     "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3, 22: 3, 28: 3, 33: 3, 35: 3, 45: 3},
                 mirror_inexact={11, 22, 33, 44}),
 }
-PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 22, 25, 33, 44})
+PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 22, 25, 33, 44}, compact_above=2000)
 BUILDS["ssse3"] = dict(PLAIN, recipe_at={45: 4})  # 45's 9-point blocks over the column 4
 for _by_build in (PFA_MIRROR_INEXACT, RADER_MIRROR_INEXACT_BY_BUILD):
     for _sfx, _lengths in _by_build.items():

@@ -325,8 +325,9 @@ def counts(ins, build):
 _FMA = {"madd": "_mm_fmadd_pd", "msub": "_mm_fmsub_pd", "nmadd": "_mm_fnmadd_pd", "nmsub": "_mm_fnmsub_pd"}
 
 
-def emit_body(ins, stores, values, name, c_double):
-    """The C++ body: inline void name(const double* in, double* out, double scale)."""
+def emit_body(ins, stores, values, name, c_double, attribute=""):
+    """The C++ body: inline void name(const double* in, double* out, double
+    scale), with the attribute before it where one is given."""
     consts, lines = {}, []
 
     def const(k):
@@ -367,4 +368,5 @@ def emit_body(ins, stores, values, name, c_double):
         head.append("const __m128d vs = _mm_set1_pd(scale);")
     tail = ["_mm_store_pd(out + %d, v%d);" % (2 * k, i) for k, i in sorted(stores)]
     body = "".join("  " + l + "\n" for l in head + loads + lines + tail)
-    return "inline void %s(const double* in, double* out, double scale) {\n%s}\n" % (name, body)
+    return "%sinline void %s(const double* in, double* out, double scale) {\n%s}\n" % (
+        attribute + " " if attribute else "", name, body)

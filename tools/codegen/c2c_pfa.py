@@ -80,9 +80,12 @@ def block_parts(net, y, site, tag, plain=False):
         return direct_block(net, y, site, tag)
     if n in RADER:
         # the root of a factor n of N is its multiplier N/n mod n; a block
-        # whose parts are outputs as they stand may form i Q itself
+        # whose parts are outputs as they stand may form i Q itself; with
+        # inner_forward a block carries its values as forward in both
+        # directions
         from c2c_rader import rader_block  # noqa: E402 (c2c_rader builds its inner transforms on this module)
-        return rader_block(net, y, RADER[n], (net.n // n) % n, site, i_form=plain)
+        return rader_block(net, y, RADER[n], (net.n // n) % n, site, i_form=plain,
+                           forward=True if site.get("inner_forward") else None)
     return transform_parts(net, y, site, tag)
 
 

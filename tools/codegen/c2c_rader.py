@@ -85,14 +85,16 @@ def stored(rows):
     return out
 
 
-def products(net, p, m, rt, it, row, sine_sign):
+def products(net, p, m, rt, it, row, sine_sign, odd_negated=False):
     """The pairs G_t = U_t + i V_t = (K_t/(M/2)) (R_t + i I_t), 0 < t < M/2,
     each U_t and V_t one product formed and one fused; the sine-half
     products (odd t) enter with sine_sign.  For the t of row["s3v"] the pair
-    is (U_t, (sqrt(3)/2) V_t)."""
+    is (U_t, (sqrt(3)/2) V_t).  With odd_negated the odd t are built carried
+    negated, so that a difference starts from its other product."""
     g = {}
     for t, (re, im) in row["kernel"][m].items():
         sg = sine_sign if t % 2 and row.get("signed_constants") else 1
+        sg *= -1 if t % 2 and odd_negated else 1
         cr = (sg if re > 0 else -sg, key(p, m, "re%d" % t))
         ci = (sg if im > 0 else -sg, key(p, m, "im%d" % t))
         u = net.chain(None, [(rt[t], cr), (it[t], (-ci[0], ci[1]))])
@@ -100,7 +102,9 @@ def products(net, p, m, rt, it, row, sine_sign):
             # (sqrt(3)/2) V_t straight from the constants so multiplied
             cr, ci = (cr[0], key(p, m, "s3re%d" % t)), (ci[0], key(p, m, "s3im%d" % t))
         v = net.chain(None, [(rt[t], ci), (it[t], cr)])
-        g[t] = (-u, -v) if t % 2 and sine_sign < 0 and sg > 0 else (u, v)
+        if t % 2 and odd_negated:
+            u, v = -u, -v
+        g[t] = (-u, -v) if t % 2 and sine_sign < 0 and (sg > 0) != odd_negated else (u, v)
     return g
 
 
@@ -276,11 +280,15 @@ NETWORKS[53] = (pfa_inner(13, 4), halves53)
 PLAIN_Q_HALVES = {17: functools.partial(halves17, i_form=False)}
 
 
-def rader_parts(net, y, row, m=1, site=None, i_form=True):
+def rader_parts(net, y, row, m=1, site=None, i_form=True, forward=None, odd_negated=False):
     """The Rader block on y (length p, multiplier m) as parts of the
     outputs k_r = m g^r mod p, their pairs (k, p - k) kept by k < p/2, and
     apart the pairs {k_r: (P, i Q)} whose i Q the block has formed (none
-    where i_form is unset)."""
+    where i_form is unset).  The parts are those of either direction; the
+    block carries its values as the codelet's direction does, or as forward
+    says (a block whose parts a larger transform takes).  odd_negated: see
+    products."""
+    forward = net.forward if forward is None else forward
     p = len(y)
     M = p - 1
     inner, halves = NETWORKS[p]
@@ -291,8 +299,8 @@ def rader_parts(net, y, row, m=1, site=None, i_form=True):
     e0 = net.madd(y0, R[0], (-1, key(p, 0, "inv")))
     # the sine half forward: every sine-kernel product with the other sign,
     # the half then yields -Q
-    sine_sign = -1 if net.forward else 1
-    g = products(net, p, m, R, I, row, sine_sign)
+    sine_sign = -1 if forward else 1
+    g = products(net, p, m, R, I, row, sine_sign, odd_negated)
     k = kernel(p, row["g"], m)
     fsign = 1 if k[M // 2].real > 0 else -1
     if (M // 2) % 2:  # F takes the sine half
@@ -305,16 +313,16 @@ def rader_parts(net, y, row, m=1, site=None, i_form=True):
         k, q = m * pow(row["g"], r, p) % p, Q[r]
         if isinstance(q, tuple):
             q = q[1]
-            with_i[k] = (P[r], -q if net.forward else q)
+            with_i[k] = (P[r], -q if forward else q)
         else:
-            _put(parts, p, k, P[r], -q if net.forward else q)
+            _put(parts, p, k, P[r], -q if forward else q)
     return parts, with_i
 
 
-def rader_block(net, y, row, m=1, site=None, i_form=True):
+def rader_block(net, y, row, m=1, site=None, i_form=True, forward=None, odd_negated=False):
     """The block's parts, a pair whose i Q the block formed as a WithI."""
     p = len(y)
-    parts, with_i = rader_parts(net, y, row, m, site, i_form)
+    parts, with_i = rader_parts(net, y, row, m, site, i_form, forward, odd_negated)
     for k, (pk, iq) in with_i.items():
         w = WithI(pk, iq)
         parts[k if 2 * k < p else p - k] = w if 2 * k < p else w.mirrored()
@@ -324,4 +332,4 @@ def rader_block(net, y, row, m=1, site=None, i_form=True):
 def rader_codelet(net, y, row, site=None):
     """The stand-alone prime codelet (m = 1): the block, then every output
     pair; i Q already formed by the block goes to its pair as it is."""
-    assemble(net, rader_block(net, y, row, 1, site))
+    assemble(net, rader_block(net, y, row, 1, site, odd_negated=(site or {}).get("odd_negated", False)))

@@ -13,7 +13,7 @@ values (c2c_net.Val), so they cost no operation.
 """
 from fractions import Fraction
 
-from c2c_blocks import Prod, coef, direct_block, direct_sums, plus, rotate, value, winograd5
+from c2c_blocks import Prod, coef, direct_block, direct_sums, plus, rotate, transform_parts, value, winograd5
 from c2c_pfa import _crt, pfa_parts
 from c2c_rader_lengths import RADER, RADER_INNER
 
@@ -228,16 +228,17 @@ def halves31(net, e0, r15, g, p, m, fsign, site):
     return P, Q
 
 
-def nested11(net, first, pairs, row, split_f=False):
+def nested11(net, first, pairs, row, split_f=False, m=1):
     """The inverse 11-point transform of h_0 = first and the pairs
     (alpha_u, beta_u), u = 1 .. 5, by Rader's method (generator 2, the
-    constants of row): the inner transform of length 10 as 2 x 5 on the
+    constants of row for the multiplier m, whose r-th result is h(m 2^r)):
+    the inner transform of length 10 as 2 x 5 on the
     sums alpha and the differences i beta its butterflies would form, the
     products (those of odd kappa i times real values, carried as the
     values), then the halves and the output pairs at once as the inverse
     transform of length 10 in prime-factor form: the 2-point step over kappa
     and kappa + 5, then a direct 5-point block on either vector; {r: h(r)}."""
-    p, m = 11, 1
+    p = 11
     us = [1, 4, 5, 2, 3]  # the columns z(4^q), z(11 - 4^q); the fourth is (z_9, z_2)
     sums = direct_block(net, [pairs[u][0] for u in us])
     dv = [_sign(pairs[u][1], -1 if q == 3 else 1) for q, u in enumerate(us)]
@@ -249,21 +250,23 @@ def nested11(net, first, pairs, row, split_f=False):
     out, e0, g = _fold_products(net, first, R, I, row, p, m)
     # the odd kappa: i u, i v, whose product with the half's i is -u, -v
     g = {t: (-u, -v) if t % 2 else (u, v) for t, (u, v) in g.items()}
-    mid = (1, key(p, 0, "mid"))
+    from c2c_rader import kernel  # noqa: E402 (c2c_rader imports this module)
+    mid = (1 if kernel(p, 2, m)[5].real > 0 else -1, key(p, 0, "mid"))
+    neg = (-mid[0], mid[1])
     if split_f:
         # F' = (sqrt(11)/10) R'_5 not even formed: its two terms fused in turn
         # (the pair sums of the block, formed again, are its own nodes)
         t = net.add(net.add(dv[1], dv[4]), net.add(dv[2], dv[3]))
-        s0 = net.madd(net.madd(e0, dv[0], (-1, mid[1])), t, (-1, mid[1]))
+        s0 = net.madd(net.madd(e0, dv[0], neg), t, neg)
         d0 = net.madd(net.madd(e0, dv[0], mid), t, mid)
     else:
-        s0, d0 = net.madd(e0, R[5], (-1, mid[1])), net.madd(e0, R[5], mid)
+        s0, d0 = net.madd(e0, R[5], neg), net.madd(e0, R[5], mid)
     (x1, y1), (x2, y2), (x3, y3), (x4, y4) = g[1], g[2], g[3], g[4]
     ev = inverse_block(net, s0, {1: net.add(x2, x3), 2: net.add(x4, x1)}, {1: net.sub(y2, y3), 2: net.sub(y4, y1)}, 5)
     od = inverse_block(net, d0, {1: net.sub(x2, x3), 2: net.sub(x4, x1)}, {1: net.add(y2, y3), 2: net.add(y4, y1)}, 5)
     for s2 in range(5):
-        out[pow(2, 6 * s2 % 10, p)] = ev[s2]
-        out[pow(2, (5 + 6 * s2) % 10, p)] = od[s2]
+        out[m * pow(2, 6 * s2 % 10, p) % p] = ev[s2]
+        out[m * pow(2, (5 + 6 * s2) % 10, p) % p] = od[s2]
     return out
 
 
@@ -438,8 +441,9 @@ def halves37(net, e0, r18, g, p, m, fsign, site):
     2 mod 3 turned by 80 and 160 degrees, then the butterflies between the
     two.  Sine half: the one member G_(1+4u) of each odd conjugate pair
     through the complex inverse 9-point transform 3 x 3 (turns of 40, 80 and
-    160 degrees) to D_rho; i Q of r = rho and rho + 9 formed straight from
-    the lane-swapped Re D and Im D by the (-c, c) pairs of 10 r degrees."""
+    160 degrees) to D_rho, or with the site's sine9 by _nine_formed; i Q of
+    r = rho and rho + 9 formed straight from the lane-swapped Re D and Im D
+    by the (-c, c) pairs of 10 r degrees."""
     half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
     folded = {(t, fn): key(p, 0, "s3%s%d_%d" % (fn, t[0], t[1])) for t in ((2, 9), (4, 9)) for fn in ("c", "s")}
     turns = {1: (2, 9), 2: (4, 9)}
@@ -467,26 +471,48 @@ def halves37(net, e0, r18, g, p, m, fsign, site):
         t %= 36
         return g[t] if t < 18 else (g[36 - t][0], -g[36 - t][1])
 
+    Q = {}
+
+    def turned(rho, re, im):
+        if rho == 0:
+            Q[0], Q[9] = ("i", net.imul(re)), ("i", -net.imul(im))
+            return
+        c, s = coef("cos", rho, 36), coef("sin", rho, 36)
+        Q[rho] = ("i", net.cmadd(net.cmul(re, c), im, (-s[0], s[1])))
+        Q[rho + 9] = ("i", net.cmadd(net.cmul(re, (-s[0], s[1])), im, (-c[0], c[1])))
+
+    if site.get("sine9"):
+        for rho, (re, im) in sorted(_nine_formed(net, [w(1 + 4 * u) for u in range(9)]).items()):
+            turned(rho, re, im)
+        return P, Q
     cls = {u0: _formed_block(net, [w(1 + 4 * (u0 + 3 * u2)) for u2 in range(3)]) for u0 in range(3)}
     for u0 in (1, 2):
         for r1 in (1, 2):
             cls[u0][r1] = rotate(net, cls[u0][r1][0], cls[u0][r1][1], Fraction(u0 * r1, 9))
-    Q = {}
     for r1 in range(3):
         d = _formed_block(net, [cls[u0][r1] for u0 in range(3)])
         for r2 in range(3):
-            rho = r1 + 3 * r2
-            re, im = d[r2]
-            if rho == 0:
-                Q[0], Q[9] = ("i", net.imul(re)), ("i", -net.imul(im))
-                continue
-            c, s = coef("cos", rho, 36), coef("sin", rho, 36)
-            Q[rho] = ("i", net.cmadd(net.cmul(re, c), im, (-s[0], s[1])))
-            Q[rho + 9] = ("i", net.cmadd(net.cmul(re, (-s[0], s[1])), im, (-c[0], c[1])))
+            turned(r1 + 3 * r2, *d[r2])
     return P, Q
 
 
-def nested23(net, first, pairs, split_f=False):
+def _nine_formed(net, e):
+    """The inverse 9-point transform of formal complex values e_u = (A_u,
+    B_u) by the 9-point codelet's network as written out (its first-stage
+    sine parts formed apart, every block sum a plain sum) on the A values
+    and on the B values, then joined: {rho: (Re, Im)} of sum over u of
+    e_u exp(2 pi i rho u/9)."""
+    pa = transform_parts(net, [v[0] for v in e], {}, "")
+    pb = transform_parts(net, [v[1] for v in e], {}, "")
+    d = {0: (value(net, pa[0]), value(net, pb[0]))}
+    for k in range(1, 5):
+        (ca, sa), (cb, sb) = pa[k], pb[k]
+        d[k] = (plus(net, ca, sb, -1), plus(net, cb, sa))
+        d[9 - k] = (plus(net, ca, sb), plus(net, cb, sa, -1))
+    return d
+
+
+def nested23(net, first, pairs, split_f=False, m11=1):
     """The inverse 23-point transform of h_0 = first and the pairs
     (alpha_u, beta_u), u = 1 .. 11, by Rader's method (generator 5, the
     23-point codelet's constants): the pair sums and differences of
@@ -494,7 +520,7 @@ def nested23(net, first, pairs, split_f=False):
     are the first stage; the inner transform of length 22 as 11 x 2, a
     direct 11-point block on the sums and one on the alternating
     differences; the products; the two halves by the nested 11-point
-    transform, as in the 23-point block; {r: h(r)}.  The odd-t values carry
+    transform with the multiplier m11; {r: h(r)}.  The odd-t values carry
     a common factor i, left out: the sine half is computed as a plain one
     and its i Q is minus its value."""
     p, M, m = 23, 22, 1
@@ -516,9 +542,9 @@ def nested23(net, first, pairs, split_f=False):
     out, e0, g = _fold_products(net, first, R, I, row, p, m)
     from c2c_rader import kernel  # noqa: E402 (c2c_rader imports this module)
     fs = 1 if kernel(p, 5, m)[M // 2].real > 0 else -1
-    P = nested11(net, e0, {u: g[2 * u] for u in range(1, 6)}, inner, split_f)
+    P = nested11(net, e0, {u: g[2 * u] for u in range(1, 6)}, inner, split_f, m11)
     f = net.mul(R[11], (fs, key(p, 0, "mid")))
-    h = nested11(net, f, {u: (g[11 - 2 * u][0], -g[11 - 2 * u][1]) for u in range(1, 6)}, inner, split_f)
+    h = nested11(net, f, {u: (g[11 - 2 * u][0], -g[11 - 2 * u][1]) for u in range(1, 6)}, inner, split_f, m11)
     for r in range(11):
         k = m * pow(5, r, p) % p
         q = _sign(h[r], (-1) ** r)
@@ -530,11 +556,12 @@ def halves47(net, e0, r23, g, p, m, fsign, site):
     """The two 23-point halves of the 47-point block, each by the nested
     23-point transform: the cosine half on E_0 and the pairs (U_(2u),
     V_(2u)), the sine half on F and (U_(23-2u), -V_(23-2u)) with
-    Q = (-1)^r h(r)."""
-    split = site.get("split_f", False)
-    P = nested23(net, e0, {u: g[2 * u] for u in range(1, 12)}, split)
+    Q = (-1)^r h(r); their 11-point transforms have the multiplier of the
+    site's half11 (1 by default, as in the 23-point codelet)."""
+    split, m11 = site.get("split_f", False), site.get("half11", 1)
+    P = nested23(net, e0, {u: g[2 * u] for u in range(1, 12)}, split, m11)
     f = net.mul(r23, (fsign, key(p, 0, "mid")))
-    h = nested23(net, f, {u: (g[23 - 2 * u][0], -g[23 - 2 * u][1]) for u in range(1, 12)}, split)
+    h = nested23(net, f, {u: (g[23 - 2 * u][0], -g[23 - 2 * u][1]) for u in range(1, 12)}, split, m11)
     return P, {r: _sign(v, (-1) ** r) for r, v in h.items()}
 
 

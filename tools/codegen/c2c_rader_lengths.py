@@ -307,7 +307,12 @@ RADER_INNER = {
              kernel={1: {1: (0.6352132971504781, -0.19106037559687392),
                          2: (0.5272211128649671, -0.4025393125514895),
                          3: (-0.4262349587304204, -0.5082556049431005),
-                         4: (0.4140324199662142, -0.5182443007085755)}}),
+                         4: (0.4140324199662142, -0.5182443007085755)},
+                     # the multiplier 2, nested in the halves of the 47-point codelet
+                     2: {1: (0.6262008235209834, 0.2187979173155959),
+                         2: (0.5457579199356125, 0.37702558643619083),
+                         3: (0.6150936508690752, -0.24831391555962468),
+                         4: (-0.03034290693372619, 0.6626305969383025)}}),
 }
 
 # 23: the inner transform's 11-point cosine sum C_5 from y_0 and the pairs 1,
@@ -332,12 +337,24 @@ RADER_LENGTHS[29].update(
                          sin_tree={2: "2+(0+1)", 3: "(1+2)+0"})},
     site_avx2={k: {"pair_order": v["pair_order"]} for k, v in _S29.items()},
     site_avx2_bwd={k: {"pair_order": _S29[k]["pair_order"]} for k in ("s+", "s-")})
-RADER_LENGTHS[37].update(site={"fuse_y0ab": True, "fuse_y0bb": True})
+# 37: the fused build's inner transform rotates the 9-point blocks' column
+# 4, as the 36-point codelet does, and its sine half runs the 9-point
+# codelet's network on the formal parts.
+RADER_LENGTHS[37].update(site={"fuse_y0ab": True, "fuse_y0bb": True},
+                         site_avx2={"columnsa": [4], "columnsb": [4], "sine9": True})
 RADER_LENGTHS[41].update(site={"winograd1": True})
-RADER_LENGTHS[47].update(site_avx2={"split_f": True})
+# 47: the fused build's 11-point transforms in the halves of 23 take the
+# multiplier 2, each F'' fused whole into E''_0 +- F''.
+RADER_LENGTHS[47].update(site_avx2={"half11": 2})
 # 59: its 29-point blocks of the inner transform keep the 29-point codelet's
 # groupings, as in 58.
 RADER_LENGTHS[59].update({k: v for k, v in RADER_LENGTHS[29].items() if k.startswith("site")})
+# The fused build's inner transform is the same in both directions; its
+# backward carries the odd path (the odd products and the sine half) with
+# the opposite sign, so that the differences there start from the other
+# product than forward's.
+RADER_LENGTHS[59]["site_avx2"] = dict(RADER_LENGTHS[59]["site_avx2"], inner_forward=True)
+RADER_LENGTHS[59]["site_avx2_bwd"] = dict(RADER_LENGTHS[59]["site_avx2_bwd"], odd_negated=True)
 RADER_LENGTHS[61].update(site={"inner": {12: (3, 4)}}, site_avx2={"inner": {12: (3, 4)}, "split_f": True})
 RADER_LENGTHS[43].update(site={"inner": {14: (2, 7)}})
 RADER_LENGTHS[31].update(site={"inner": {15: (3, 5)}, "fused_inputs1b": {1, 2, 3, 4}, "fuse_y01b": True})
@@ -394,17 +411,20 @@ RADER_SPLIT_COUNTS = {
 # positive where it can be), the stated splits follow sign choices of their
 # own, value by value, which change no result bit.
 #
-# 37 fused: the stated counts have 9 fused operations fewer and 6
-# multiplications and 13 additive operations more than the network, the
-# other builds' network fused (forming its sine half's first-stage 3-point
-# sine parts apart still leaves 150, 119, 140, 179 of the stated 150, 120,
-# 140, 182); the network runs 10 operations fewer.
+# 37 fused: the multiplications are met (140).  Stage by stage the network
+# is the 36-point body (73 additions and 61 subtractions, 64 fused, 30
+# multiplications), 1 + 1 + 34 fused and 35 multiplications of products,
+# the cosine half (50, 32, 9), the sine half's 9-point codelet network on
+# both formal parts (48, 32, 14) and the turned output pairs (36, 16, 16):
+# 269 additive and 179 fused operations, where the stated counts have 270
+# forward (one subtraction more, as the stated 36-point body has) and 269
+# backward, and 182 fused.
 #
-# 47 fused: the network, whose 23-point halves run the 11-point transforms
-# of the stand-alone 23-point block, has 13 additive operations and 12
-# multiplications fewer and 11 fused operations more than the stated
-# counts, and trades additions and subtractions backward; the builds without
-# fused operations meet their stated counts.
+# 47 fused: the multiplications are the network's 344 where 356 (backward
+# 354) are stated, the additive operations 569 where 574 (570), the fused
+# 769 where 774 (776): counted stage by stage, the Rader blocks of 47, 23
+# and 11 with every F'' fused whole into E''_0 +- F'' give 569, 344, 769;
+# the builds without fused operations meet their stated counts.
 #
 # 59 fused: every total is met (720 additive operations, 352
 # multiplications, 690 fused operations); additions and subtractions trade
@@ -420,16 +440,16 @@ RADER_CORRECTED = {
     (23, True): {"add": 84, "sub": 57},
     (29, True): {"add": 97, "sub": 82},
     (31, False): {"add": 113, "sub": 85},
-    (37, True): {"add": 144, "sub": 113, "mul": 134, "fma": 191},
-    (37, False): {"add": 144, "sub": 113, "mul": 134, "fma": 191},
-    (47, True): {"add": 312, "sub": 249, "mul": 344, "fma": 785},
-    (47, False): {"add": 316, "sub": 245, "mul": 344, "fma": 785},
+    (37, True): {"add": 144, "sub": 125, "fma": 179},
+    (37, False): {"add": 145, "sub": 124, "fma": 179},
+    (47, True): {"add": 318, "sub": 251, "mul": 344, "fma": 769},
+    (47, False): {"add": 321, "sub": 248, "mul": 344, "fma": 769},
     (41, True): {"add": 177, "sub": 158},
     (41, False): {"add": 177, "sub": 158},
     (43, True): {"add": 158, "sub": 116},
     (43, False): {"add": 160, "sub": 114},
     (59, True): {"add": 382, "sub": 338},
-    (59, False): {"add": 381, "sub": 339},
+    (59, False): {"add": 379, "sub": 341},
     (61, True): {"add": 273, "sub": 231},
     (61, False): {"add": 278, "sub": 226},
 }
@@ -461,4 +481,6 @@ RADER_PLAIN_COUNTS[53] = (908, 488, 26, 2)
 RADER_SPLIT_COUNTS[53] = ((454, 454), (454, 454))
 RADER_CORRECTED[(53, True)] = {"add": 296, "sub": 263}
 RADER_CORRECTED[(53, False)] = {"add": 298, "sub": 261}
-RADER_MIRROR_INEXACT_BY_BUILD = {"avx2": {53}}
+# The fused 37 is not promised either: the turns of its sine half's 9-point
+# network start from the product its carried signs give per direction.
+RADER_MIRROR_INEXACT_BY_BUILD = {"avx2": {37, 53}}

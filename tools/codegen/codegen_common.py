@@ -5,7 +5,7 @@ lets the graph write the C++.  The graphs never regroup, reorder operands of a
 chain or fold constants: every operation a recipe asks for is one rounded IEEE
 double operation in the output, so the recipe alone decides the result bits.
 Identical operations on identical operands are formed once (a shared inner
-sum is computed once, as the kernels' specifications want).
+sum is computed once).
 
 API
 ---

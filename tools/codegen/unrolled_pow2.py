@@ -14,10 +14,12 @@ results, over what it does to each of them (Out: nothing, or the scale), so
 the aligned kernels and their unaligned twins, and the four builds, share
 one arithmetic and give the same bits.
 
-Before writing anything the generator runs every kernel in Python's doubles
-(the same rounded operations the C++ performs) on random data in both
-directions and compares the result with an extended-precision DFT (decimal
-arithmetic, 34 digits); it refuses to write on a mismatch.
+Before writing anything the generator requires of every kernel the
+operation counts its design states (per block for the two-pass kernels:
+they are what the stated factorisation costs), runs every kernel in
+Python's doubles (the same rounded operations the C++ performs) on random
+data in both directions and compares the result with an extended-precision
+DFT (decimal arithmetic, 34 digits); it refuses to write on a mismatch.
 """
 
 import decimal
@@ -234,11 +236,24 @@ class Net:
         """A node holding a, negated when it must be."""
         return self.g.neg(a.n) if a.neg else a.n
 
-    def store(self, key, a):
-        self.g.store(key, self.value(a))
+    def store(self, key, a, positive=False):
+        """positive: a negated difference is stored as the difference taken
+        the other way, which differs at most in the sign of a zero."""
+        op = self.g.ops[a.n]
+        if positive and a.neg and op[0] == "sub":
+            self.g.store(key, self.g.sub(op[2], op[1]))
+        else:
+            self.g.store(key, self.value(a))
 
 
 # ---- the recipes of lengths 2 to 128 ----
+
+def net4(t, x):
+    """The 4-point network of the length-4 kernel."""
+    a, b, p, q = t.add(x[0], x[2]), t.sub(x[0], x[2]), t.add(x[1], x[3]), t.sub(x[1], x[3])
+    r = t.R(q)
+    return [t.add(a, p), t.add(b, r), t.sub(a, p), t.sub(b, r)]
+
 
 def net8_parts(t, x):
     """Steps 1 to 3 of the 8-point network on x[0..7]."""
@@ -342,9 +357,7 @@ def recipe(n, t):
     if n == 2:
         X = [t.add(x[0], x[1]), t.sub(x[0], x[1])]
     elif n == 4:
-        a, b, p, q = t.add(x[0], x[2]), t.sub(x[0], x[2]), t.add(x[1], x[3]), t.sub(x[1], x[3])
-        r = t.R(q)
-        X = [t.add(a, p), t.add(b, r), t.sub(a, p), t.sub(b, r)]
+        X = net4(t, x)
     elif n == 8:
         X = net8(t, x)
     elif n == 16:
@@ -453,8 +466,9 @@ def recipe128(t, x):
 
 
 # ---- formal complex values for the two-pass blocks: a + j b with a, b
-# vectors and j a formal unit that no instruction sees; a product by a
-# constant e^(j phi) costs real multiplications only ----
+# vectors and j a formal unit that no instruction sees, so the complex
+# networks above run on pairs of cosine and sine sums with real
+# coefficients only ----
 
 class F:
     __slots__ = ("a", "b")
@@ -463,79 +477,60 @@ class F:
         self.a, self.b = a, b
 
 
-def fadd(t, x, y):
-    return F(t.add(x.a, y.a), t.add(x.b, y.b))
+class Formal:
+    """The Net vocabulary on formal values, the turn being j^sign: a network
+    of this file run on it computes sum z_m e^(sign j 2 pi m k / M), each
+    formal operation two vector operations."""
+
+    def __init__(self, t, sign):
+        self.t, self.sign = t, sign
+
+    def add(self, x, y):
+        if x is None:
+            return y
+        if y is None:
+            return x
+        return F(self.t.add(x.a, y.a), self.t.add(x.b, y.b))
+
+    def neg(self, x):
+        return None if x is None else F(self.t.neg(x.a), self.t.neg(x.b))
+
+    def sub(self, x, y):
+        return self.add(x, self.neg(y))
+
+    def mul(self, x, c):
+        return None if x is None else F(self.t.mul(x.a, c), self.t.mul(x.b, c))
+
+    def R(self, x):
+        if x is None:
+            return None
+        return F(self.t.neg(x.b), x.a) if self.sign > 0 else F(x.b, self.t.neg(x.a))
 
 
-def fsub(t, x, y):
-    return F(t.sub(x.a, y.a), t.sub(x.b, y.b))
-
-
-def frot(t, x, c, s):
-    """x (c + j s)."""
-    if s == 0.0:
-        return F(t.mul(x.a, c), t.mul(x.b, c))
-    if c == 0.0:
-        return F(t.neg(t.mul(x.b, s)), t.mul(x.a, s))
-    if abs(c) == abs(s) and x.a is not None and x.b is not None:
-        # c (a - b s/c) and c (a s/c + b): two products
+def rotate_back(t, x, c, s):
+    """(c a + s b, c b - s a) of x = a + j b: x e^(-j phi).  At an odd
+    multiple of pi/4 the two products of c (a +- b)."""
+    a, b = x.a, x.b
+    if abs(c) == abs(s):
         q = s / c
-        return F(t.mul(t.sub(x.a, t.mul(x.b, q)), c), t.mul(t.add(t.mul(x.a, q), x.b), c))
-    return F(t.sub(t.mul(x.a, c), t.mul(x.b, s)), t.add(t.mul(x.a, s), t.mul(x.b, c)))
+        return F(t.mul(t.add(a, t.mul(b, q)), c), t.mul(t.sub(b, t.mul(a, q)), c))
+    return F(t.add(t.mul(a, c), t.mul(b, s)), t.sub(t.mul(b, c), t.mul(a, s)))
 
 
-def conj(t, x):
-    return None if x is None else F(x.a, t.neg(x.b))
+def pair_step(t, z, Q):
+    """The Q-point (4 or 8) transform of the formal z_m = u_m + j v_m with
+    e^(-j 2 pi m k / Q): A[k] + j B[k] with A = sum (u cos + v sin) and
+    B = sum (v cos - u sin), through the network of the length-Q kernel."""
+    return (net4 if Q == 4 else net8)(Formal(t, -1), z)
 
 
-def fdft(t, z, sign):
-    """The formal DFT sum_m z_m e^(sign j 2 pi m k / M), radix 2 in time;
-    entries of z may be None (zero)."""
-    M = len(z)
-    if all(v is None for v in z):
-        return [None] * M
-    if M == 1:
-        return list(z)
-    E, O = fdft(t, z[0::2], sign), fdft(t, z[1::2], sign)
-    if M >= 4 and all(v is None or v.b is None for v in z):
-        # j-free input: out[M - k] is out[k] with j negated, and
-        # out[M/2 - k] = conj(E[k] - w^k O[k]), so k <= M/4 suffice
-        out = [None] * M
-        for k in range(M // 4 + 1):
-            e, o = E[k], O[k]
-            if o is not None and k:
-                c, s = cs_turns(k, M)
-                o = frot(t, o, c, sign * s)
-            lo = e if o is None else (o if e is None else fadd(t, e, o))
-            hi = e if o is None else (F(t.neg(o.a), t.neg(o.b)) if e is None else fsub(t, e, o))
-            out[k] = lo
-            out[M // 2 - k] = conj(t, hi)
-        for k in range(M // 2 + 1, M):
-            out[k] = conj(t, out[M - k])
-        return out
-    out = [None] * M
-    for k in range(M // 2):
-        o = O[k]
-        if o is not None and k:
-            c, s = cs_turns(k, M)
-            o = frot(t, o, c, sign * s)
-        e = E[k]
-        if e is None:
-            out[k], out[k + M // 2] = o, (None if o is None else F(t.neg(o.a), t.neg(o.b)))
-        elif o is None:
-            out[k], out[k + M // 2] = e, e
-        else:
-            out[k], out[k + M // 2] = fadd(t, e, o), fsub(t, e, o)
-    return out
-
-
-def pair_row(t, xa, xb, cols, stride, tw):
+def pair_row(t, xa, xb, tw):
     """First-pass row of the 256- and 1024-point kernels: the column pair
-    (c, cols - c) from xa = x + c and xb = x + N - c, m = 0..7 at the given
-    stride; returns the 16 workspace values (sums, then differences)."""
+    (c, cols - c) from xa = x + c and xb = x + N - c, m = 0..7; returns the
+    16 workspace values (sums, then differences)."""
     s = [t.add(xa[m], xb[m]) for m in range(8)]
     d = [t.R(t.sub(xa[m], xb[m])) for m in range(8)]
-    PQ = fdft(t, [F(s[m], d[m]) for m in range(8)], -1)
+    PQ = pair_step(t, [F(s[m], d[m]) for m in range(8)], 8)
     out = [None] * 16
     out[0], out[8] = PQ[0].a, PQ[0].b
     for k in range(1, 8):
@@ -546,76 +541,95 @@ def pair_row(t, xa, xb, cols, stride, tw):
     return out
 
 
+def residue0(t, A, B, z):
+    """A or B (by the parity of j) + sum over q = 1..3 of S_q cos(2 pi q j / 8)
+    + D_q sin(2 pi q j / 8), j = 0..7, from z[q - 1] = S_q + j D_q: 18
+    additions, the two products of sqrt(1/2)."""
+    (S1, D1), (S2, D2), (S3, D3) = [(v.a, v.b) for v in z]
+    a0, a2, b1, b3 = t.add(A, S2), t.sub(A, S2), t.add(B, D2), t.sub(B, D2)
+    p, q, m, n = t.add(S1, S3), t.sub(D1, D3), t.sub(S1, S3), t.add(D1, D3)
+    m1, m3 = t.mul(t.add(m, n), C4), t.mul(t.sub(n, m), C4)
+    return [t.add(a0, p), t.add(b1, m1), t.add(a2, q), t.add(b3, m3), t.sub(a0, p), t.sub(b1, m1), t.sub(a2, q),
+            t.sub(b3, m3)]
+
+
+def odd_half(t, L, W):
+    """sum over the odd r < L/2 of cos(2 pi r j / L) W[r].a + sin(2 pi r j / L)
+    W[r].b for j = 0 .. L/2 - 1 (the other half is its negative), the
+    residues r and L/2 - r taken together."""
+    if L == 4:
+        return [W[1].a, W[1].b]
+    if L == 8:
+        (G1, H1), (G3, H3) = (W[1].a, W[1].b), (W[3].a, W[3].b)
+        m, n = t.sub(G1, G3), t.add(H1, H3)
+        return [t.add(G1, G3), t.mul(t.add(m, n), C4), t.sub(H1, H3), t.mul(t.sub(n, m), C4)]
+    G, H = {r: W[r].a for r in W}, {r: W[r].b for r in W}
+    ap, am, bp, bm = t.add(G[1], G[7]), t.sub(G[1], G[7]), t.add(G[3], G[5]), t.sub(G[3], G[5])
+    dp, dm, ep, em = t.add(H[1], H[7]), t.sub(H[1], H[7]), t.add(H[3], H[5]), t.sub(H[3], H[5])
+    c, s = COS64[8], SIN64[8]
+    x, y = t.mul(t.sub(ap, bp), C4), t.mul(t.add(dm, em), C4)
+    p, q, p_, q_ = t.add(am, ep), t.add(dp, bm), t.sub(am, ep), t.sub(dp, bm)
+    return [t.add(ap, bp), t.add(t.mul(p, c), t.mul(q, s)), t.add(x, y), t.add(t.mul(p_, s), t.mul(q_, c)),
+            t.sub(dm, em), t.sub(t.mul(q, c), t.mul(p, s)), t.sub(y, x), t.sub(t.mul(q_, s), t.mul(p_, c))]
+
+
+def across(t, R, E2, W):
+    """The R outputs j of one k: the split-radix sum over the residues, from
+    E2 (the parts of residues 0 and R/2 for even and odd j) and the rotated
+    pairs W[r], r = 1 .. R/2 - 1: level L joins the sums of the even
+    residues with the odd half of its own residues."""
+    E, L = list(E2), 2
+    while L < R:
+        L *= 2
+        O = odd_half(t, L, {r: W[r * R // L] for r in range(1, L // 2, 2)})
+        E = [t.add(E[j], O[j]) for j in range(L // 2)] + [t.sub(E[j], O[j]) for j in range(L // 2)]
+    return E
+
+
 def column_sweep(t, A, B, Sg, Dg, M):
     """Second pass of the 256- and 1024-point kernels for one first-pass
     frequency: y[k2] = (A or B by the parity of k2) + sum over g = 1 .. M/2-1
-    of S_g cos(2 pi g k2 / M) + D_g sin(2 pi g k2 / M), real coefficients
-    only, factored R x Q (g = r + R q, k2 = k + Q s): residue 0, residue
-    R/2, and the residues r and R - r together through the mirrors
-    S_(M-g) = S_g, D_(M-g) = -D_g, each a Q-point formal transform rotated
-    by 2 pi r k / M, then an R-point formal transform across the residues."""
+    of S_g cos(2 pi g k2 / M) + D_g sin(2 pi g k2 / M), factored R x Q
+    (g = r + R q, k2 = k + Q j) through the mirrors S_(M-g) = S_g,
+    D_(M-g) = -D_g: residue 0 (with residue R/2 at 32 points), the residues
+    r and R - r together as a Q-point pair step rotated by 2 pi r k / M, and
+    at 128 points residue R/2 as the 4-point one of residue 2 at 32 points;
+    then the split-radix sum across the residues."""
     R = 8 if M == 32 else 16
     Q = M // R
 
-    def u(g):  # S_g + j D_g, mirrored above M/2
+    def u(g):
         return F(Sg[g], Dg[g]) if g < M // 2 else F(Sg[M - g], t.neg(Dg[M - g]))
 
-    def re_of(z):  # sum z_n e^(+j 2 pi n k / len) -> its j-free part, per k
-        return [v.a if v is not None else None for v in fdft(t, z, +1)]
+    def rotated(r, z):
+        GH = pair_step(t, z, len(z))
+        return [GH[k] if k == 0 else rotate_back(t, GH[k], *cs_turns(r * k, M)) for k in range(len(z))]
 
-    # residue 0: (A | B) + sum_q (S cos + D sin)(2 pi q k / Q), q = 1 .. Q/2-1
-    f0 = re_of([None] + [F(Sg[R * q], t.neg(Dg[R * q])) for q in range(1, Q // 2)] + [None] * (Q // 2))
-    F0 = [t.add(A if k % 2 == 0 else B, f0[k]) for k in range(Q)]
-    # residue R/2: g = R/2 + R q
-    zh = [None] * M
-    for q in range(Q // 2):
-        g = R // 2 + R * q
-        zh[g] = F(Sg[g], t.neg(Dg[g]))
-    Fh = re_of(zh)[:Q]
-    # residues r and R - r
-    W = {}
-    for r in range(1, R // 2):
-        GH = fdft(t, [u(r + R * q) for q in range(Q)], -1)
-        for k in range(Q):
-            c, sn = cs_turns(r * k, M)
-            g = GH[k] if k == 0 else frot(t, GH[k], c, -sn)
-            W[r, k] = g
-    # across the residues: the cosine sums of the G' and the sine sums of
-    # the H', which outputs s and R - s share
+    if M == 32:
+        S1 = residue0(t, A, B, [u(4), u(8), u(12)])
+        E2 = [(S1[k], S1[k + 4]) for k in range(Q)]
+    else:
+        U0 = residue0(t, A, B, [u(16), u(32), u(48)])
+        GH = rotated(8, [u(8 + 32 * q) for q in range(4)])
+        V8 = [GH[k].a for k in range(4)] + [GH[k].b for k in range(4)]
+        E2 = [(t.add(U0[k], V8[k]), t.sub(U0[k], V8[k])) for k in range(Q)]
+    W = {r: rotated(r, [u(r + R * q) for q in range(Q)]) for r in range(1, R // 2)}
     out = [None] * M
     for k in range(Q):
-        Pc = fdft(t, [None] + [F(W[r, k].a) for r in range(1, R // 2)] + [None] * (R // 2), +1)
-        Ps = fdft(t, [None] + [F(W[r, k].b) for r in range(1, R // 2)] + [None] * (R // 2), +1)
-        even, odd = t.add(F0[k], Fh[k]), t.sub(F0[k], Fh[k])
-        for s_ in range(R // 2 + 1):
-            base = even if s_ % 2 == 0 else odd
-            if s_ == 0 or s_ == R // 2:
-                out[k + Q * s_] = t.add(base, Pc[s_].a)
-                continue
-            out[k + Q * s_] = t.add(base, t.add(Pc[s_].a, Ps[s_].b))
-            out[k + Q * (R - s_)] = t.add(base, t.sub(Pc[s_].a, Ps[s_].b))
+        for j, v in enumerate(across(t, R, E2[k], {r: W[r][k] for r in W})):
+            out[k + Q * j] = v
     return out
 
 
-def real_form(t, y, M):
-    """(A_j, B_j) = (sum y_n cos, sum y_n sin) (2 pi j n / M) for j = 0..M/2."""
-    Z = fdft(t, [F(v, None) for v in y], +1)
-    return [(Z[j].a, Z[j].b) for j in range(M // 2 + 1)]
-
-
-def entry(t, expr):
-    return t.load(expr)
-
-
 def blocks(n, forward):
-    """The straight-line blocks of a two-pass kernel: name -> (Net, kind)
-    with loads named by C++ expressions."""
+    """The straight-line blocks of a two-pass kernel: name -> Net with loads
+    named by C++ expressions."""
     out = {}
     R = lambda: Net(forward)
     if n in (256, 1024):
         cols, stride = n // 8, n // 8
         t = R()
-        x = [t.load("x + %d" % (2 * stride // 2 * j)) for j in range(16)]
+        x = [t.load("x + %d" % (stride * j)) for j in range(16)]
         W = net16(t, x)
         for k in range(16):
             t.store("w + %d" % (2 * k), W[k])
@@ -624,7 +638,7 @@ def blocks(n, forward):
         xa = [t.load("xa + %d" % (2 * stride * m)) for m in range(8)]
         xb = [t.load("xb - %d" % (2 * stride * m)) for m in range(8)]
         tw = {k: (t.load("tw + %d" % (4 * (k - 1))), t.load("tw + %d" % (4 * (k - 1) + 2))) for k in range(1, 8)}
-        W = pair_row(t, xa, xb, cols, stride, tw)
+        W = pair_row(t, xa, xb, tw)
         for k in range(16):
             t.store("w + %d" % (2 * k), W[k])
         out["row"] = t
@@ -638,30 +652,29 @@ def blocks(n, forward):
             t.store("y + %d" % (16 * k2), Y[k2])
         out["sweep"] = t
     else:
+        # pass 1: the 32-point cosine and sine sums of a column, E and O in
+        # place of the cosine sums at 0 and 16
         t = R()
-        y = [t.load("x + %d" % (32 * m)) for m in range(32)]
-        Z = fdft(t, [F(v, None) for v in y], +1)
-        # E and O: the sums of the even and the odd y, the operands of
-        # frequencies 0 and 16
-        E = fdft(t, [F(v, None) for v in y[0::2]], +1)[0].a
-        O = fdft(t, [F(v, None) for v in y[1::2]], +1)[0].a
-        t.store("w + 0", E)
-        t.store("w + 32", O)
-        for p in range(1, 16):
-            t.store("w + %d" % (64 * p), Z[p].a)
-            t.store("w + %d" % (64 * p + 32), Z[p].b)
+        pairs = net32_kept(t, [t.load("x + %d" % (32 * m)) for m in range(32)])
+        for key, (C_, S_) in pairs.items():
+            p = 0 if key == "0" else key
+            t.store("w + %d" % (64 * p), C_)
+            t.store("w + %d" % (64 * p + 32), S_, positive=True)
         out["column"] = t
+        # step 0: the same network on the input folded modulo 32
         t = R()
-        z = [t.load("w + %d" % (2 * m)) for m in range(32)]
-        AB = real_form(t, z, 32)
-        t.store("y + 0", AB[0][0])
-        t.store("y + %d" % (2 * 256), AB[16][0])
+        pairs = net32_kept(t, [t.load("w + %d" % (2 * m)) for m in range(32)])
+        g, p = pairs["0"]
+        t.store("y + 0", t.add(g, p))
+        t.store("y + %d" % (2 * 256), t.sub(g, p))
         for j in range(1, 16):
-            A_, B_ = AB[j]
+            A_, B_ = pairs[j]
             r = t.R(B_)
             t.store("y + %d" % (32 * j), t.add(A_, r))
             t.store("y + %d" % (2 * (512 - 16 * j)), t.sub(A_, r))
         out["step0"] = t
+        # steps 1 to 15: rotate the column sums by the row's twiddles, then a
+        # 16-point transform in real form across the columns
         t = R()
         G = []
         for c in range(16):
@@ -671,7 +684,7 @@ def blocks(n, forward):
             else:
                 co, si = t.load("tw + %d" % (4 * (c - 1))), t.load("tw + %d" % (4 * (c - 1) + 2))
                 G.append(F(t.sub(t.mulv(C_, co), t.mulv(S_, si)), t.add(t.mulv(C_, si), t.mulv(S_, co))))
-        AB = fdft(t, G, +1)
+        AB = net16(Formal(t, +1), G)
         for k2 in range(16):
             r = t.R(AB[k2].b)
             t.store("ya + %d" % (64 * k2), t.add(AB[k2].a, r))
@@ -724,15 +737,22 @@ def run_block(net, mem, base, s=1.0):
         mem.store(base, key, (s * v[0], s * v[1]) if s != 1.0 else v)
 
 
-def run_kernel(n, forward, x):
-    """x: list of (re, im); returns the unscaled output list."""
+def kernel_nets(n, forward):
+    """The kernel of length n as its straight-line blocks: name -> Net."""
+    if n > 128:
+        return blocks(n, forward)
+    t = Net(forward)
+    recipe(n, t)
+    return {"run": t}
+
+
+def run_kernel(n, b, x):
+    """b: the kernel's blocks; x: list of (re, im); returns the unscaled
+    output list."""
     flat = [v for z in x for v in z]
     if n <= 128:
-        t = Net(forward)
-        recipe(n, t)
-        res = t.g.run(lambda j: x[j])
+        res = b["run"].g.run(lambda j: x[j])
         return [res[k] for k in range(n)]
-    b = blocks(n, forward)
     mem = Mem({"x": flat, "w": [0.0] * (2 * n), "y": [0.0] * (2 * n), "t": table(n)})
     if n in (256, 1024):
         cols = n // 8
@@ -784,11 +804,27 @@ def reference(n, forward, x):
     return out
 
 
+# (complex additions and subtractions, multiplications by a constant or a
+# table entry) of each kernel's transform proper, per block for the
+# two-pass kernels: the counts the kernels' design states.  The stages fix
+# them; a network that misses one is not the stated factorisation.
+COUNTS = {2: {"run": (2, 0)}, 4: {"run": (8, 0)}, 8: {"run": (26, 2)}, 16: {"run": (72, 12)},
+          32: {"run": (188, 44)}, 64: {"run": (460, 132)}, 128: {"run": (1100, 356)},
+          256: {"row0": (72, 12), "row": (82, 32), "sweep": (156, 44)},
+          512: {"column": (156, 44), "step0": (188, 44), "step": (206, 84)},
+          1024: {"row0": (72, 12), "row": (82, 32), "sweep": (966, 330)}}
+
+
 def check(n):
     rnd = random.Random(n)
     for forward in (True, False):
+        b = kernel_nets(n, forward)
+        counts = {kind: net.g.counts() for kind, net in b.items()}
+        if counts != COUNTS[n]:
+            raise SystemExit("unrolled_pow2: length %d %s: counts %r, the stated counts are %r" %
+                             (n, "forward" if forward else "backward", counts, COUNTS[n]))
         x = [(rnd.uniform(-1, 1), rnd.uniform(-1, 1)) for _ in range(n)]
-        got, ref = run_kernel(n, forward, x), reference(n, forward, x)
+        got, ref = run_kernel(n, b, x), reference(n, forward, x)
         norm = sum(abs(a) + abs(b) for a, b in x)
         bound = 2.0 * max(1, n.bit_length() - 1) * 2.0 ** -52 * norm
         err = max(max(abs(g[0] - r[0]), abs(g[1] - r[1])) for g, r in zip(got, ref))
@@ -796,7 +832,7 @@ def check(n):
             raise SystemExit("unrolled_pow2: length %d %s: error %g above %g" %
                              (n, "forward" if forward else "backward", err, bound))
         # an impulse at 0 gives exactly (1, +0) everywhere
-        imp = run_kernel(n, forward, [(1.0, 0.0)] + [(0.0, 0.0)] * (n - 1))
+        imp = run_kernel(n, b, [(1.0, 0.0)] + [(0.0, 0.0)] * (n - 1))
         if any(struct.pack("<dd", *v) != struct.pack("<dd", 1.0, 0.0) for v in imp):
             raise SystemExit("unrolled_pow2: length %d: impulse at 0 is not exactly 1" % n)
 
@@ -844,14 +880,12 @@ def write(path):
     for n in lengths:
         for forward in (True, False):
             members = []
+            nets = kernel_nets(n, forward)
             if n <= 128:
-                t = Net(forward)
-                recipe(n, t)
+                t = nets["run"]
                 t.g.stores = [("out + %d" % (2 * k), v) for k, v in t.g.stores]
                 members.append(member("run", t, "const double* in, double* out", True))
-                nets = {"run": t}
             else:
-                nets = blocks(n, forward)
                 for kind, net in nets.items():
                     members.append(member(kind, net, SIGNATURES[kind], kind in ("sweep", "step0", "step"), True))
             if forward:
@@ -862,7 +896,7 @@ def write(path):
                          (n, "true" if forward else "false", "".join(members)))
     head = generated_header("tools/codegen/unrolled_pow2.py <out.h>",
                             ["unrolled power-of-two kernels, 2 to 1024 points, per block (forward; backward alike)"] +
-                            summary + ["every kernel checked against a 34-digit DFT before writing"])
+                            summary + ["every kernel checked against its stated counts and a 34-digit DFT before writing"])
     text = (head + "// Included inside the build namespace by dft/pow2/unrolled_kernels.cpp, after\n"
             "// the per-build vocabulary U (dft/pow2/unrolled_vec.h).\n" + "\n".join(parts))
     with open(path, "w") as f:
