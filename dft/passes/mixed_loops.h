@@ -977,8 +977,8 @@ ZEB_LANE_INLINE void untabled(int r, F run) {
   }
 }
 
-// The odd radices the generic passes meet most, those without passes of
-// their own in this build, run as constants; the others as the int.
+// The odd radices from 7 to 23 that this build has no passes of its own
+// for run as constants; larger ones as the int.
 #define ZEB_GENERIC_IS_OWN(r, a) || r == a
 constexpr bool own_radix(int r) { return false ZEB_CMIX_TWIDDLE_RADICES(ZEB_GENERIC_IS_OWN, r); }
 #undef ZEB_GENERIC_IS_OWN
@@ -990,6 +990,9 @@ ZEB_LANE_INLINE void with_radix(int r, F run) {
     if (r == 11) return run(std::integral_constant<int, 11>());
   if constexpr (!own_radix(13))
     if (r == 13) return run(std::integral_constant<int, 13>());
+  if (r == 17) return run(std::integral_constant<int, 17>());
+  if (r == 19) return run(std::integral_constant<int, 19>());
+  if (r == 23) return run(std::integral_constant<int, 23>());
   run(r);
 }
 
