@@ -15,7 +15,7 @@ stops with a message and writes nothing when a check fails:
   - the outputs are the DFT of random inputs, against a reference in
     compensated sums, within 8 log2(N) 2^-52 of the inputs' norm;
   - the operation counts are those c2c_lengths.py lists for the build.
---plant (--plant-rader: a Rader kernel constant, c2c_rader.key) replaces
+--plant (--plant-rader: a Rader kernel constant, c2c_rader_kernel.key) replaces
 one stored constant after its formula check, to show that the output checks
 catch a wrong constant; --plant-site sets one site choice
 of a length in one build (both directions), to show that the count checks
@@ -44,6 +44,7 @@ import c2c_blocks as blocks  # noqa: E402
 import c2c_constants  # noqa: E402
 import c2c_pfa  # noqa: E402
 import c2c_rader  # noqa: E402
+import c2c_rader_kernel  # noqa: E402
 from c2c_rader_lengths import RADER, RADER_INNER  # noqa: E402
 from c2c_lengths import BUILDS, LENGTHS, PLAIN, SPLIT_CORRECTED, SPLIT_COUNTS, expected_counts  # noqa: E402
 from c2c_net import Build, Net, counts, emit_body, evaluate_lowered, lower  # noqa: E402
@@ -238,14 +239,14 @@ def main(argv):
     command = "tools/codegen/c2c_codelets.py <source> <header> " + " ".join(suffixes)
     try:
         values = c2c_constants.table()
-        values.update(c2c_rader.stored(RADER))
-        values.update(c2c_rader.stored(RADER_INNER))
+        values.update(c2c_rader_kernel.stored(RADER))
+        values.update(c2c_rader_kernel.stored(RADER_INNER))
         if plant:
             fn, m, n, v = plant.split(",")
             _, key = c2c_constants.reduce(fn, Fraction(int(m), int(n)))
             values[key] = float(v)
         for (p, m, name), v in rader_plants:
-            values[c2c_rader.key(p, m, name)] = v
+            values[c2c_rader_kernel.key(p, m, name)] = v
         builds, sections, members, compact = generate(suffixes, values)
     except (CheckFailed, ValueError) as e:
         sys.stderr.write("c2c_codelets.py: %s; nothing written\n" % e)
