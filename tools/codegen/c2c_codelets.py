@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Emits the whole-transform complex codelets of every build.
 
-Usage: c2c_codelets.py <source-out> <members-header-out> <build suffix>...
+Usage: c2c_codelets.py <source-stem> <members-header-out> <build suffix>...
        [--plant fn,m,N,value] [--plant-rader p,m,name,value]
        [--plant-site N,suffix,key,json-value]
 
@@ -22,7 +22,8 @@ of a length in one build (both directions), to show that the count checks
 refuse another form.
 
 Files written:
-  source   per-build source: one section per build with the bodies
+  sources  <source-stem>_<suffix>.cpp per build, compiled by that build alone
+           (so no compile reads another build's bodies): the bodies
            c2c_body_n<N>_<fwd|bwd>(in, out, scale) in the build's namespace
            and one ZEB_C2C_CODELET(N, dir) line each (dft/fixed/c2c_frame.h)
   header   ZEB_C2C_MEMBERS_<suffix>(X): X(suffix, N, mirror_exact, recipe) per
@@ -192,21 +193,21 @@ def generate(suffixes, values):
     return builds, sections, members, compact
 
 
-def write_source(path, builds, sections, members, compact, command):
-    out = [generated_header(command, ["whole-transform complex codelets: lengths " +
+def write_source(b, sections, members, compact, command):
+    out = [generated_header(command, ["whole-transform complex codelets of the %s build: lengths " % b.suffix +
                                       ", ".join(str(n) for n in sorted(LENGTHS)),
                                       "each body's line: its description and its counts (AVX2 by kind, the",
                                       "N products by the scale among mul; the other builds additions and",
                                       "subtractions together, mul the products by constants alone)"]),
-           '#include <immintrin.h>\n\n#include "dft/fixed/c2c_frame.h"\n#include "service/build/build.h"\n']
-    for b in builds:
-        out.append("\n#if ZEB_BUILD_IS(%s)\nZEB_BUILD_NS_BEGIN\n" % b.suffix)
-        out += sections[b.suffix]
-        out.append("ZEB_BUILD_NS_END\n")
-        for n, _, _ in members[b.suffix]:
-            macro = "ZEB_C2C_CODELET_COMPACT" if n in compact[b.suffix] else "ZEB_C2C_CODELET"
-            out.append("%s(%d, fwd)\n%s(%d, bwd)\n" % (macro, n, macro, n))
-        out.append("#endif\n")
+           '#include <immintrin.h>\n\n#include "dft/fixed/c2c_frame.h"\n#include "service/build/build.h"\n',
+           '\n#if !ZEB_BUILD_IS(%s)\n#error "this file holds the codelets of the %s build alone"\n#endif\n'
+           % (b.suffix, b.suffix),
+           "ZEB_BUILD_NS_BEGIN\n"]
+    out += sections[b.suffix]
+    out.append("ZEB_BUILD_NS_END\n")
+    for n, _, _ in members[b.suffix]:
+        macro = "ZEB_C2C_CODELET_COMPACT" if n in compact[b.suffix] else "ZEB_C2C_CODELET"
+        out.append("%s(%d, fwd)\n%s(%d, bwd)\n" % (macro, n, macro, n))
     return "".join(out)
 
 
@@ -235,8 +236,8 @@ def main(argv):
             PLANTED_SITES.setdefault((int(n), sfx), {})[k] = json.loads(v)
         else:
             args.append(a)
-    source, header, suffixes = args[0], args[1], args[2:]
-    command = "tools/codegen/c2c_codelets.py <source> <header> " + " ".join(suffixes)
+    stem, header, suffixes = args[0], args[1], args[2:]
+    command = "tools/codegen/c2c_codelets.py <source-stem> <header> " + " ".join(suffixes)
     try:
         values = c2c_constants.table()
         values.update(c2c_rader_kernel.stored(RADER))
@@ -254,8 +255,8 @@ def main(argv):
     except KeyError as e:
         sys.stderr.write("c2c_codelets.py: no stored constant %s; nothing written\n" % (e,))
         return 1
-    texts = {source: write_source(source, builds, sections, members, compact, command),
-             header: write_members(builds, members, suffixes, command)}
+    texts = {"%s_%s.cpp" % (stem, b.suffix): write_source(b, sections, members, compact, command) for b in builds}
+    texts[header] = write_members(builds, members, suffixes, command)
     for path, text in texts.items():
         old = open(path).read() if os.path.exists(path) else None
         if old != text:
