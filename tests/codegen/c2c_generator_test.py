@@ -28,15 +28,16 @@ CASES = [
 ]
 failures = 0
 for plant, message in CASES:
-    src, hdr = os.path.join(scratch, "gen.cpp"), os.path.join(scratch, "gen.h")
-    for p in (src, hdr):
+    stem, hdr = os.path.join(scratch, "gen"), os.path.join(scratch, "gen.h")
+    outputs = [hdr] + ["%s_%s.cpp" % (stem, b) for b in ("sse2", "avx2")]
+    for p in outputs:
         if os.path.exists(p):
             os.remove(p)
-    cmd = [sys.executable, generator, src, hdr, "sse2", "avx2"] + (list(plant) if plant else [])
+    cmd = [sys.executable, generator, stem, hdr, "sse2", "avx2"] + (list(plant) if plant else [])
     run = subprocess.run(cmd, capture_output=True, text=True)
-    written = os.path.exists(src) or os.path.exists(hdr)
+    written = any(os.path.exists(p) for p in outputs)
     if plant is None:
-        ok = run.returncode == 0 and written
+        ok = run.returncode == 0 and all(os.path.exists(p) for p in outputs)
     else:
         ok = run.returncode != 0 and not written and message in run.stderr
     if not ok:

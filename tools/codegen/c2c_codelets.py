@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Emits the whole-transform complex codelets of every build.
 
-Usage: c2c_codelets.py <source-out> <members-header-out> <build suffix>...
+Usage: c2c_codelets.py <source-stem> <members-header-out> <build suffix>...
        [--plant fn,m,N,value] [--plant-rader p,m,name,value]
        [--plant-site N,suffix,key,json-value]
 
@@ -15,14 +15,15 @@ stops with a message and writes nothing when a check fails:
   - the outputs are the DFT of random inputs, against a reference in
     compensated sums, within 8 log2(N) 2^-52 of the inputs' norm;
   - the operation counts are those c2c_lengths.py lists for the build.
---plant (--plant-rader: a Rader kernel constant, c2c_rader.key) replaces
+--plant (--plant-rader: a Rader kernel constant, c2c_rader_kernel.key) replaces
 one stored constant after its formula check, to show that the output checks
 catch a wrong constant; --plant-site sets one site choice
 of a length in one build (both directions), to show that the count checks
 refuse another form.
 
 Files written:
-  source   per-build source: one section per build with the bodies
+  sources  <source-stem>_<suffix>.cpp per build, compiled by that build alone
+           (so no compile reads another build's bodies): the bodies
            c2c_body_n<N>_<fwd|bwd>(in, out, scale) in the build's namespace
            and one ZEB_C2C_CODELET(N, dir) line each (dft/fixed/c2c_frame.h)
   header   ZEB_C2C_MEMBERS_<suffix>(X): X(suffix, N, mirror_exact, recipe) per
@@ -44,6 +45,7 @@ import c2c_blocks as blocks  # noqa: E402
 import c2c_constants  # noqa: E402
 import c2c_pfa  # noqa: E402
 import c2c_rader  # noqa: E402
+import c2c_rader_kernel  # noqa: E402
 from c2c_rader_lengths import RADER, RADER_INNER  # noqa: E402
 from c2c_lengths import BUILDS, LENGTHS, PLAIN, SPLIT_CORRECTED, SPLIT_COUNTS, expected_counts  # noqa: E402
 from c2c_net import Build, Net, counts, emit_body, evaluate_lowered, lower  # noqa: E402
@@ -191,21 +193,21 @@ def generate(suffixes, values):
     return builds, sections, members, compact
 
 
-def write_source(path, builds, sections, members, compact, command):
-    out = [generated_header(command, ["whole-transform complex codelets: lengths " +
+def write_source(b, sections, members, compact, command):
+    out = [generated_header(command, ["whole-transform complex codelets of the %s build: lengths " % b.suffix +
                                       ", ".join(str(n) for n in sorted(LENGTHS)),
                                       "each body's line: its description and its counts (AVX2 by kind, the",
                                       "N products by the scale among mul; the other builds additions and",
                                       "subtractions together, mul the products by constants alone)"]),
-           '#include <immintrin.h>\n\n#include "dft/fixed/c2c_frame.h"\n#include "service/build/build.h"\n']
-    for b in builds:
-        out.append("\n#if ZEB_BUILD_IS(%s)\nZEB_BUILD_NS_BEGIN\n" % b.suffix)
-        out += sections[b.suffix]
-        out.append("ZEB_BUILD_NS_END\n")
-        for n, _, _ in members[b.suffix]:
-            macro = "ZEB_C2C_CODELET_COMPACT" if n in compact[b.suffix] else "ZEB_C2C_CODELET"
-            out.append("%s(%d, fwd)\n%s(%d, bwd)\n" % (macro, n, macro, n))
-        out.append("#endif\n")
+           '#include <immintrin.h>\n\n#include "dft/fixed/c2c_frame.h"\n#include "service/build/build.h"\n',
+           '\n#if !ZEB_BUILD_IS(%s)\n#error "this file holds the codelets of the %s build alone"\n#endif\n'
+           % (b.suffix, b.suffix),
+           "ZEB_BUILD_NS_BEGIN\n"]
+    out += sections[b.suffix]
+    out.append("ZEB_BUILD_NS_END\n")
+    for n, _, _ in members[b.suffix]:
+        macro = "ZEB_C2C_CODELET_COMPACT" if n in compact[b.suffix] else "ZEB_C2C_CODELET"
+        out.append("%s(%d, fwd)\n%s(%d, bwd)\n" % (macro, n, macro, n))
     return "".join(out)
 
 
@@ -234,18 +236,18 @@ def main(argv):
             PLANTED_SITES.setdefault((int(n), sfx), {})[k] = json.loads(v)
         else:
             args.append(a)
-    source, header, suffixes = args[0], args[1], args[2:]
-    command = "tools/codegen/c2c_codelets.py <source> <header> " + " ".join(suffixes)
+    stem, header, suffixes = args[0], args[1], args[2:]
+    command = "tools/codegen/c2c_codelets.py <source-stem> <header> " + " ".join(suffixes)
     try:
         values = c2c_constants.table()
-        values.update(c2c_rader.stored(RADER))
-        values.update(c2c_rader.stored(RADER_INNER))
+        values.update(c2c_rader_kernel.stored(RADER))
+        values.update(c2c_rader_kernel.stored(RADER_INNER))
         if plant:
             fn, m, n, v = plant.split(",")
             _, key = c2c_constants.reduce(fn, Fraction(int(m), int(n)))
             values[key] = float(v)
         for (p, m, name), v in rader_plants:
-            values[c2c_rader.key(p, m, name)] = v
+            values[c2c_rader_kernel.key(p, m, name)] = v
         builds, sections, members, compact = generate(suffixes, values)
     except (CheckFailed, ValueError) as e:
         sys.stderr.write("c2c_codelets.py: %s; nothing written\n" % e)
@@ -253,8 +255,8 @@ def main(argv):
     except KeyError as e:
         sys.stderr.write("c2c_codelets.py: no stored constant %s; nothing written\n" % (e,))
         return 1
-    texts = {source: write_source(source, builds, sections, members, compact, command),
-             header: write_members(builds, members, suffixes, command)}
+    texts = {"%s_%s.cpp" % (stem, b.suffix): write_source(b, sections, members, compact, command) for b in builds}
+    texts[header] = write_members(builds, members, suffixes, command)
     for path, text in texts.items():
         old = open(path).read() if os.path.exists(path) else None
         if old != text:

@@ -16,6 +16,7 @@ from one lane swap and the (-c, c) pair (the 3-point codelet's form).
 """
 from fractions import Fraction
 
+import c2c_block_forms
 from c2c_blocks import (Prod, WithI, block3_codelet, block5_codelet, coef, ct_stage, direct_block, direct_sums,
                         plus, pow2_parts, transform_parts, value, winograd5, _pair_rule, _put)
 from c2c_rader_lengths import RADER
@@ -83,9 +84,8 @@ def block_parts(net, y, site, tag, plain=False):
         # whose parts are outputs as they stand may form i Q itself; with
         # inner_forward a block carries its values as forward in both
         # directions
-        from c2c_rader import rader_block  # noqa: E402 (c2c_rader builds its inner transforms on this module)
-        return rader_block(net, y, RADER[n], (net.n // n) % n, site, i_form=plain,
-                           forward=True if site.get("inner_forward") else None)
+        return c2c_block_forms.form("rader_block")(net, y, RADER[n], (net.n // n) % n, site, i_form=plain,
+                                                   forward=True if site.get("inner_forward") else None)
     return transform_parts(net, y, site, tag)
 
 

@@ -14,75 +14,23 @@ multiplication by i of its output pair.
 
 The kernel constants K_t/(M/2) are stored as data (c2c_rader_lengths.py),
 since the codelets' bits rest on the doubles as stored; each is checked
-against its formula here before it is used.
+against its formula before it is used (c2c_rader_kernel.py).
 """
 import functools
-from decimal import Decimal
 from fractions import Fraction
 
-from c2c_constants import exact, reduce
-
+import c2c_block_forms
 from c2c_blocks import ZERO, Prod, WithI, _put, assemble, coef, plus, rotate, value
 from c2c_rader_halves import (_nine_half, _psum, halves23, halves29, halves31, halves37, halves41, halves43, halves47, halves61,
-                              key, pfa_inner)
+                              pfa_inner)
 from c2c_rader_halves import halves59
 from c2c_rader_nested13 import halves53
-
-TOLERANCE = 5e-16  # how far a stored kernel constant may lie from its formula
-S3 = 0.8660254037844386
+from c2c_rader_kernel import kernel, key
 
 
 def order(p, g):
     """The Rader index order: g^q mod p for q = 0 .. p - 2."""
     return [pow(g, q, p) for q in range(p - 1)]
-
-
-def _trig(fn, turn):
-    """cos or sin (2 pi turn) in 40 digits."""
-    sign, k = reduce(fn, turn)
-    return Decimal(0) if k is None else Decimal(sign) * (1 if k == "one" else exact(k))
-
-
-def kernel(p, g, m):
-    """K_t / (M/2), t = 0 .. M/2, of the kernels cos and sin (2 pi m g^q/p):
-    K_t the cosine kernel's transform for even t, the sine kernel's for odd t."""
-    M = p - 1
-    out = []
-    for t in range(M // 2 + 1):
-        fn = "cos" if t % 2 == 0 else "sin"
-        ker = [_trig(fn, Fraction(m * pow(g, q, p), p)) for q in range(M)]
-        re = sum(ker[q] * _trig("cos", Fraction(q * t, M)) for q in range(M))
-        im = -sum(ker[q] * _trig("sin", Fraction(q * t, M)) for q in range(M))
-        out.append(complex(float(re / (M // 2)), float(im / (M // 2))))
-    return out
-
-
-def stored(rows):
-    """key -> magnitude of every Rader constant of the rows, each checked
-    against its formula: the kernel pairs |Re|, |Im| of K_t/(M/2), 1/M,
-    sqrt(p)/M, and a length's own folded constants."""
-    out = {}
-    for p, row in rows.items():
-        M = p - 1
-        for m, pairs in row["kernel"].items():
-            k = kernel(p, row["g"], m)
-            for t, (re, im) in pairs.items():
-                for part, v, want in (("re", re, k[t].real), ("im", im, k[t].imag)):
-                    if abs(abs(v) - abs(want)) > TOLERANCE:
-                        raise ValueError("Rader %d, m %d: K_%d %s stored as %r, the formula gives %r"
-                                         % (p, m, t, part, v, want))
-                    out[key(p, m, "%s%d" % (part, t))] = abs(v)
-                    if t in row.get("s3v", ()):
-                        s3 = row["s3k"][m][t][part == "im"]
-                        if abs(s3 - abs(v) * S3) > TOLERANCE:
-                            raise ValueError("Rader %d, m %d: sqrt(3)/2 K_%d %s stored as %r" % (p, m, t, part, s3))
-                        out[key(p, m, "s3%s%d" % (part, t))] = s3
-        for name, (v, want) in dict(row.get("folded", {}), inv=(row["inv"], 1 / M),
-                                    mid=(row["mid"], float(Decimal(p).sqrt() / M))).items():
-            if abs(v - want) > TOLERANCE:
-                raise ValueError("Rader %d: constant %s stored as %r, the formula gives %r" % (p, name, v, want))
-            out[key(p, 0, name)] = v
-    return out
 
 
 def products(net, p, m, rt, it, row, sine_sign, odd_negated=False):
@@ -280,6 +228,7 @@ NETWORKS[53] = (pfa_inner(13, 4), halves53)
 PLAIN_Q_HALVES = {17: functools.partial(halves17, i_form=False)}
 
 
+@c2c_block_forms.provide
 def rader_parts(net, y, row, m=1, site=None, i_form=True, forward=None, odd_negated=False):
     """The Rader block on y (length p, multiplier m) as parts of the
     outputs k_r = m g^r mod p, their pairs (k, p - k) kept by k < p/2, and
@@ -319,6 +268,7 @@ def rader_parts(net, y, row, m=1, site=None, i_form=True, forward=None, odd_nega
     return parts, with_i
 
 
+@c2c_block_forms.provide
 def rader_block(net, y, row, m=1, site=None, i_form=True, forward=None, odd_negated=False):
     """The block's parts, a pair whose i Q the block formed as a WithI."""
     p = len(y)

@@ -15,12 +15,8 @@ from fractions import Fraction
 
 from c2c_blocks import Prod, coef, direct_block, direct_sums, plus, rotate, transform_parts, value, winograd5
 from c2c_pfa import _crt, pfa_parts
+from c2c_rader_kernel import kernel, key
 from c2c_rader_lengths import RADER, RADER_INNER
-
-
-def key(p, m, name):
-    """The constant table's key of a Rader constant."""
-    return ("rader", p, m, name)
 
 
 def _psum(net, first, second):
@@ -250,7 +246,6 @@ def nested11(net, first, pairs, row, split_f=False, m=1):
     out, e0, g = _fold_products(net, first, R, I, row, p, m)
     # the odd kappa: i u, i v, whose product with the half's i is -u, -v
     g = {t: (-u, -v) if t % 2 else (u, v) for t, (u, v) in g.items()}
-    from c2c_rader import kernel  # noqa: E402 (c2c_rader imports this module)
     mid = (1 if kernel(p, 2, m)[5].real > 0 else -1, key(p, 0, "mid"))
     neg = (-mid[0], mid[1])
     if split_f:
@@ -540,7 +535,6 @@ def nested23(net, first, pairs, split_f=False, m11=1):
         c, s = alt[j]
         R[11 - 2 * j], I[11 - 2 * j] = value(net, c), -value(net, s)
     out, e0, g = _fold_products(net, first, R, I, row, p, m)
-    from c2c_rader import kernel  # noqa: E402 (c2c_rader imports this module)
     fs = 1 if kernel(p, 5, m)[M // 2].real > 0 else -1
     P = nested11(net, e0, {u: g[2 * u] for u in range(1, 6)}, inner, split_f, m11)
     f = net.mul(R[11], (fs, key(p, 0, "mid")))
@@ -609,7 +603,6 @@ def nested29(net, first, pairs):
     R, I = _half_form_inner28(net, u, v)
     out, e0, g = _fold_products(net, first, R, I, row, p, m)
     g = {t: (-a, -b) if t % 2 else (a, b) for t, (a, b) in g.items()}
-    from c2c_rader import kernel  # noqa: E402 (c2c_rader imports this module)
     f = Prod(R[14], (1 if kernel(p, 2, m)[14].real > 0 else -1, key(p, 0, "mid")))
     ep, em = plus(net, e0, f), plus(net, e0, f, -1)
     u7, v7 = g[7]

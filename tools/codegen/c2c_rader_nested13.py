@@ -12,8 +12,10 @@ computed as two real-input 13-point blocks (the 13-point codelet's) on its
 real and imaginary parts; i Q of r = rho and rho + 13 from the lane-swapped
 real and imaginary parts and the pairs (-c, c) of the turns r/52.
 """
+import c2c_block_forms
 from c2c_blocks import Prod, coef, plus, value
-from c2c_rader_halves import cosine_2x, key
+from c2c_rader_halves import cosine_2x
+from c2c_rader_kernel import key
 from c2c_rader_lengths import RADER
 
 
@@ -85,7 +87,7 @@ def nested13(net, first, alpha, beta):
 def halves53(net, e0, r26, g, p, m, fsign, site):
     """The two 26-point halves of the 53-point block: the cosine half 2 x 13
     on E_0 +- F with nested13, the sine half as the module docstring says."""
-    from c2c_rader import rader_parts  # noqa: E402 (c2c_rader imports this module)
+    rader_parts = c2c_block_forms.form("rader_parts")
     mid = (fsign, key(p, 0, "mid"))
     ep, em = net.madd(e0, r26, mid), net.madd(e0, r26, (-mid[0], mid[1]))
     P = cosine_2x(net, ep, em, g, 13, lambda name, first, al, be: nested13(net, first, al, be))
