@@ -15,6 +15,9 @@ namespace {
 constexpr uint64_t kShortest = 16384;
 // Both factors reach the primitives as 32-bit lengths; below this they fit.
 constexpr uint64_t kLongest = uint64_t{1} << 32;
+// The real primitive plans lengths below 2^26 that are not powers of two: a
+// split whose real factor is longer has no plan for its rows.
+constexpr uint64_t kLongestRealRow = (uint64_t{1} << 26) - 1;
 constexpr double kTwoPi = 6.283185307179586;
 
 // The layout of the half spectrum: in complex storage N/2 + 1 complex
@@ -46,6 +49,9 @@ bool accepts(const dfti_descriptor* d) {
   const uint64_t n = static_cast<uint64_t>(e.length);
   if (n % 2 != 0 || n < kShortest || n >= kLongest) return false;
   if (d->thread_count < 1 || (!only_here && team_size(d, n) < 2)) return false;
+  uint64_t count = 0, row = 0;
+  zeb_dft_d1d_parallel_split(n, &count, &row);
+  if (row > kLongestRealRow && (row & (row - 1)) != 0) return false;
   // The team bodies work on the arrays as passed, in double precision.
   return d->precision == DFTI_DOUBLE && d->input_offset == 0 &&
          (d->placement == DFTI_IN_PLACE_MODE || d->output_offset == 0);

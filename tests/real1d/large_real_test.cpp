@@ -176,6 +176,13 @@ TEST(LargeReal, TakesLongEvenTransformsOnTeamsAndLeavesTheRest) {
     Handle h;
     EXPECT_EQ(make(h, 32768, {"conjugate-even format, real storage", 40, 57, 57}, false, cap), 6) << cap;
   }
+  // 2^31 - 2 splits into 21 rows of 102261126 points, more than the real
+  // primitive plans: no candidate takes it, which is status 9, not an
+  // internal error after the plan was half built.
+  for (int64_t cap : {1, 8}) {
+    Handle h;
+    EXPECT_EQ(make(h, (int64_t{1} << 31) - 2, kConjugateEven, false, cap), 9) << cap;
+  }
   for (const Case& c : cases) {
     for (bool in_place : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.n << " " << c.layout.name << " cap " << c.cap << (in_place ? " in" : ""));
