@@ -36,8 +36,8 @@ enum {
 
 typedef struct zeb_dft_algorithm zeb_dft_algorithm;
 
-/* Appends the sub-plan that row owns in descriptor d, the row found for
- * class cls (the first class whose entry holds d's pointer). */
+/* Appends the sub-plan that row owns in descriptor d, the row recorded for
+ * d's pointer, which holds it first at class cls. */
 typedef void (*zeb_dft_describe_fn)(const zeb_dft_algorithm* row, int32_t cls, const dfti_descriptor* d,
                                     zeb_dft_text* text);
 

@@ -42,33 +42,29 @@ void describe_node(const dfti_descriptor* q, zeb_dft_text* t) {
 // record the plans it keeps; a record without state stepped aside).
 const zeb_dft_algorithm* describe_candidate(const dfti_descriptor* d, zeb_dft_text* t) {
   const zeb_dft_algorithm* accepted = d->candidate_row;
-  int32_t cls = 0;
-  if (d->candidate_state == nullptr && accepted != nullptr && accepted->slot == ZEB_DFT_SLOT_CANDIDATE) {
+  const zeb_dft_commit_candidate* c = d->committed_candidate;
+  const zeb_dft_algorithm* row = nullptr;
+  int32_t cls = 0, slot = ZEB_DFT_SLOT_GENERIC;
+  if (d->candidate_state == nullptr) {
     cls = zeb_dft_row_class_of_entry(accepted, d->compute_forward);
     if (cls >= 0) {
-      report(t, d, ZEB_DFT_SLOT_ENTRY, accepted, cls);
-      accepted->describe(accepted, cls, d, t);
-      return accepted;
+      row = accepted;
+      slot = ZEB_DFT_SLOT_ENTRY;
     }
-  }
-  const zeb_dft_commit_candidate* c = d->committed_candidate;
-  const zeb_dft_algorithm* row = d->candidate_state ? candidate_row(c, ZEB_DFT_SLOT_CANDIDATE, &cls) : nullptr;
-  int32_t plans_cls = 0;
-  if (row == nullptr && c != nullptr && d->candidate_state != nullptr &&
-      candidate_row(c, ZEB_DFT_SLOT_NODE_PLANS, &plans_cls) == nullptr) {
+  } else if ((row = candidate_row(c, ZEB_DFT_SLOT_CANDIDATE, &cls)) != nullptr) {
+    slot = ZEB_DFT_SLOT_CANDIDATE;
+  } else if (c != nullptr && candidate_row(c, ZEB_DFT_SLOT_NODE_PLANS, &cls) == nullptr) {
     report(t, d, ZEB_DFT_SLOT_CANDIDATE, nullptr, 0);
     zeb_dft_text_add(t, "unregistered candidate");
     return nullptr;
   }
-  const int32_t slot = row ? ZEB_DFT_SLOT_CANDIDATE : ZEB_DFT_SLOT_GENERIC;
   if (row == nullptr) {
     cls = 0;
-    if (accepted != nullptr && accepted->slot == ZEB_DFT_SLOT_GENERIC && accepted->domain == d->forward_domain)
-      row = accepted;
-  }
-  if (row == nullptr) {
-    zeb_dft_text_add(t, "no generic commit for the domain");
-    return nullptr;
+    if (accepted == nullptr || accepted->slot != ZEB_DFT_SLOT_GENERIC || accepted->domain != d->forward_domain) {
+      zeb_dft_text_add(t, "no generic commit for the domain");
+      return nullptr;
+    }
+    row = accepted;
   }
   report(t, d, slot, row, cls);
   row->describe(row, cls, d, t);

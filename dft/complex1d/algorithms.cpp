@@ -90,17 +90,20 @@ ZEB_DFT_ROW(zeb_dft_z1d_row_split_subdesc) = {.name = "split-subdesc", .slot = Z
     ZEB_DFT_ROW_CANDIDATES(zeb_dft_z_split_batch_subdesc_candidate, ZEB_OWN), .describe = split_subdesc};
 ZEB_DFT_ROW(zeb_dft_z1d_row_split_batch) = {.name = "split-batch", .slot = ZEB_DFT_SLOT_CANDIDATE, .listed = 1,
     ZEB_DFT_ROW_CANDIDATES(zeb_dft_z1d_split_batch_candidate, ZEB_OWN), .describe = split_batch};
-ZEB_DFT_ROW(zeb_dft_z1d_row_fixed_packed) = {.name = "fixed packed", .slot = ZEB_DFT_SLOT_CANDIDATE, .serial = 1, .listed = 1,
+ZEB_DFT_ROW(zeb_dft_z1d_row_fixed_packed) = {.name = "fixed packed", .slot = ZEB_DFT_SLOT_CANDIDATE, .serial = 1,
+    .listed = 1,
     ZEB_DFT_ROW_CANDIDATES(zeb_dft_z1d_fixed_packed_candidate, ZEB_FIXED_SIZE_BUILDS),
     ZEB_DFT_ROW_ENTRIES(zeb_dft_z1d_fixed_packed_forward, ZEB_FIXED_PACKED_ENTRIES, ZEB_FIXED_SIZE_BUILDS),
     .describe = zeb_dft_describe_by_name};
-ZEB_DFT_ROW(zeb_dft_z1d_row_fixed_scalar) = {.name = "fixed scalar", .slot = ZEB_DFT_SLOT_CANDIDATE, .serial = 1, .listed = 1,
+ZEB_DFT_ROW(zeb_dft_z1d_row_fixed_scalar) = {.name = "fixed scalar", .slot = ZEB_DFT_SLOT_CANDIDATE, .serial = 1,
+    .listed = 1,
     ZEB_DFT_ROW_CANDIDATES(zeb_dft_z1d_fixed_scalar_candidate, ZEB_FIXED_SIZE_BUILDS),
     ZEB_DFT_ROW_ENTRIES(zeb_dft_z1d_fixed_scalar_forward, ZEB_FIXED_SCALAR_ENTRIES, ZEB_FIXED_SIZE_BUILDS),
     .describe = zeb_dft_describe_by_name};
 ZEB_DFT_ROW(zeb_dft_z1d_row_single) = {.name = "single", .slot = ZEB_DFT_SLOT_CANDIDATE, .serial = 1, .listed = 1,
     ZEB_DFT_ROW_CANDIDATES(zeb_dft_z1d_plan_candidate, ZEB_OWN), .describe = single};
-ZEB_DFT_ROW(zeb_dft_z1d_row_generic) = {.name = "generic", .slot = ZEB_DFT_SLOT_GENERIC, .domain = DFTI_COMPLEX_DOMAIN, .listed = 1,
+ZEB_DFT_ROW(zeb_dft_z1d_row_generic) = {.name = "generic", .slot = ZEB_DFT_SLOT_GENERIC,
+    .domain = DFTI_COMPLEX_DOMAIN, .listed = 1,
     ZEB_DFT_ROW_CANDIDATES(zeb_dft_z1d_generic_candidate_record, ZEB_OWN), .describe = generic};
 ZEB_DFT_ROW(zeb_dft_z1d_row_bluestein) = {.name = "bluestein", .slot = ZEB_DFT_SLOT_CANDIDATE, .listed = 1,
     ZEB_DFT_ROW_CANDIDATES(zeb_dft_z1d_bluestein_candidate, ZEB_OWN), .describe = zeb_dft_describe_bluestein};

@@ -108,4 +108,5 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z_split_multidim_release)(const zeb_dft_commi
 }
 
 extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z_split_multidim_candidate) = {
-    ZEB_SFX(zeb_dft_z_split_multidim_commit), ZEB_SFX(zeb_dft_z_split_multidim_release), &zeb_dft_z1d_row_split_multidim};
+    ZEB_SFX(zeb_dft_z_split_multidim_commit), ZEB_SFX(zeb_dft_z_split_multidim_release),
+    &zeb_dft_z1d_row_split_multidim};

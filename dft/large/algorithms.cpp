@@ -21,9 +21,11 @@ void four_step(const zeb_dft_algorithm*, int32_t, const dfti_descriptor* q, zeb_
 
 }  // namespace
 
-ZEB_DFT_ROW(zeb_dft_big2f_row_two_factor) = {.name = "two-factor", .slot = ZEB_DFT_SLOT_NODE, ZEB_DFT_ROW_KERNELS(zeb_dft_big2f_fwd, ZEB_BUILD_SUFFIXES),
+ZEB_DFT_ROW(zeb_dft_big2f_row_two_factor) = {.name = "two-factor", .slot = ZEB_DFT_SLOT_NODE,
+    ZEB_DFT_ROW_KERNELS(zeb_dft_big2f_fwd, ZEB_BUILD_SUFFIXES),
     .describe = zeb_dft_describe_by_name};
-ZEB_DFT_ROW(zeb_dft_big2f_row_four_step) = {.name = "four-step", .slot = ZEB_DFT_SLOT_LARGE, ZEB_DFT_ROW_KERNELS(zeb_dft_step1234_fwd, ZEB_BASELINE_EVERYWHERE),
+ZEB_DFT_ROW(zeb_dft_big2f_row_four_step) = {.name = "four-step", .slot = ZEB_DFT_SLOT_LARGE,
+    ZEB_DFT_ROW_KERNELS(zeb_dft_step1234_fwd, ZEB_BASELINE_EVERYWHERE),
     .describe = four_step};
 
 namespace {
