@@ -55,6 +55,9 @@ void mark_footprint(dfti_descriptor* d, int64_t bytes_per_point) {
 // parallel four-step drivers when the two-factor planner splits it.  A power
 // of two stays with the power-of-two drivers where those do best: on the SSE
 // builds, out of place, up to 2^26, on at most 8 threads in a power of two.
+// Any other transform too short to give the four-step's team a second
+// member keeps the plan one thread runs: the split on a team of one is
+// slower than that plan.
 void choose_large_driver(dfti_descriptor* d) {
   if (d->thread_count <= 1 || d->user_threads != 1 || d->normalised_rank != 1) return;
   const bool eligible = d->complex_storage == DFTI_COMPLEX_COMPLEX && d->transform_count == 1 &&
@@ -66,6 +69,10 @@ void choose_large_driver(dfti_descriptor* d) {
     const bool pow2_drivers_best = zeb_serv_cpu_type() < 4 && t <= 8 && (t & (t - 1)) == 0 &&
                                    d->placement == DFTI_NOT_INPLACE && d->length <= (int64_t{1} << 26);
     if (pow2_drivers_best) return;
+  }
+  if (ttl_team_for_points(d->thread_count, d->length) < 2) {
+    d->thread_count = 1;
+    return;
   }
   // Any refusal (102 cannot split, 1 out of memory) leaves the slots empty
   // and the ordinary plan step goes on.

@@ -30,11 +30,18 @@
  * strided real scale. */
 #define ZEB_SCALE_BUILDS                   sse2, sse2,     sse2,     sse42,    avx,      avx
 
-/* The two-factor split's passes share one signature. */
+/* The two-factor split's passes share one signature.  `block` is the
+ * caller's gather block, taken with every other buffer of the call before
+ * anything is written: min(count, ZEB_BIG2F_GATHER_COLUMNS) vectors of
+ * `column_ld` values for a column pass, min(count, ZEB_BIG2F_GATHER_ROWS)
+ * of `ld` values for the strided batch, 64 bytes aligned. */
+#define ZEB_BIG2F_GATHER_COLUMNS 8
+#define ZEB_BIG2F_GATHER_ROWS 16
 #define ZEB_BIG2F_COLUMNS_PARAMS                                                                                \
   (const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src, double* work, zeb_dft_kernel kernel, \
-   int64_t count, void* workspace, const struct zeb_dft_big2f_plan_record* plan, int64_t c0, int64_t direction)
-#define ZEB_BIG2F_COLUMNS_ARGS (d, n1, n2, src, work, kernel, count, workspace, plan, c0, direction)
+   int64_t count, void* workspace, double* block, const struct zeb_dft_big2f_plan_record* plan, int64_t c0,  \
+   int64_t direction)
+#define ZEB_BIG2F_COLUMNS_ARGS (d, n1, n2, src, work, kernel, count, workspace, block, plan, c0, direction)
 /* So do the conjugate-even serial drivers, and the packed ones out of place. */
 #define ZEB_REAL_BATCH_PARAMS (dfti_descriptor* d, double* in, double* out, int64_t count, void* work)
 #define ZEB_REAL_BATCH_ARGS (d, in, out, count, work)
@@ -67,8 +74,8 @@
     (zeb_dft_big2f_columns_out_dispatch), ZEB_BUILD_SUFFIXES)                                                   \
   X(int32_t, zeb_dft_big2f_strided_batch,                                                                       \
     (const double* from, double* data, int64_t stride, int64_t length, int64_t ld, zeb_dft_kernel kernel,       \
-     int64_t count, dfti_descriptor* sub, void* workspace, double scale),                                       \
-    (from, data, stride, length, ld, kernel, count, sub, workspace, scale),                                     \
+     int64_t count, dfti_descriptor* sub, void* workspace, double* block, double scale),                        \
+    (from, data, stride, length, ld, kernel, count, sub, workspace, block, scale),                              \
     (zeb_dft_big2f_strided_batch_dispatch, zeb_dft_z_batch_strided_dispatch), ZEB_BUILD_SUFFIXES)               \
   X(void, zeb_dft_scale_z_strided, (const int64_t* n, const double* factor, void* x, const int64_t* inc),        \
     (n, factor, x, inc), (zeb_dft_scale_z_strided_dispatch), ZEB_SCALE_BUILDS)                                  \

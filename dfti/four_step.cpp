@@ -28,6 +28,25 @@
 
 namespace {
 
+// Every buffer of a call is one area taken before the team starts, so a
+// call short of memory answers 1 with nothing written: the buffered mode's
+// columns or the staged input (`temp_bytes`), then a slice per member of
+// the team as requested, the larger of the two sub-descriptors' workspaces
+// and the larger of the two phases' gather blocks.
+struct Area {
+  int64_t temp_bytes, ws_bytes, member_bytes;
+};
+
+int64_t round64(int64_t bytes) { return (bytes + 63) / 64 * 64; }
+
+Area area_for(const zeb_dft_big2f_plan_record* p, bool temp, int64_t n) {
+  const int64_t col = p->column_desc->work_size, row = p->row_desc->work_size;
+  const int64_t columns = ZEB_BIG2F_GATHER_COLUMNS * p->column_ld, rows = ZEB_BIG2F_GATHER_ROWS * p->row_ld;
+  Area a{temp ? round64(n * 16) : 0, round64(col > row ? col : row), 0};
+  a.member_bytes = a.ws_bytes + (columns > rows ? columns : rows) * 16;
+  return a;
+}
+
 struct Shared {
   dfti_descriptor* d;
   const zeb_dft_big2f_plan_record* p;
@@ -38,9 +57,23 @@ struct Shared {
   double* work;
   // The caller's input when `src` is a temporary the team copies it into.
   const double* staged_from;
+  // The direct mode in place: the team's first member transposes the data.
+  bool transpose;
+  // The members' slices of the call's area.
+  char* members;
+  Area area;
   // The first line of each phase not yet taken by a thread.
   std::atomic<int64_t> next_column{0}, next_row{0};
 };
+
+// Member t's workspace (null when neither sub-descriptor needs one) and
+// gather block.
+void* workspace(const Shared& s, int64_t t) {
+  return s.area.ws_bytes > 0 ? s.members + t * s.area.member_bytes : nullptr;
+}
+double* block(const Shared& s, int64_t t) {
+  return reinterpret_cast<double*>(s.members + t * s.area.member_bytes + s.area.ws_bytes);
+}
 
 // Lines (columns in the first phase, rows in the second) go out in runs of
 // whole blocks of 8, a multiple of every build's column group, so only the
@@ -68,31 +101,17 @@ bool take(std::atomic<int64_t>& next, int64_t lines, int64_t team, Run& run) {
   return true;
 }
 
-// Every thread of a team takes the largest block a pass of its phase asks
-// for (a gather of at most 16 lines) and gives it back at once, whether or
-// not it then gets lines: the buffers a call leaves in the per-thread
-// caches then do not depend on how the runs fell, and the pass finds its
-// block there.
-bool reserve(int64_t ld) {
-  void* block = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(16 * ld) * 16, 64);
-  zeb_serv_thread_buffer_free(block);
-  return block != nullptr;
-}
-
 // Stops at the first failing block and answers its status.
-int64_t columns(Shared& s, int64_t team) {
+int64_t columns(Shared& s, int64_t t, int64_t team) {
   const zeb_dft_big2f_plan_record* p = s.p;
   dfti_descriptor* sub = p->column_desc;
-  void* ws = sub->work_size > 0 ? zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(sub->work_size), 64) : nullptr;
-  if ((sub->work_size > 0 && !ws) || !reserve(p->column_ld)) {
-    zeb_serv_thread_buffer_free(ws);
-    return 1;
-  }
   const bool direct = p->transpose_mode == 1;
   const bool in_place = s.d->placement == DFTI_IN_PLACE_MODE;
   const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
   // The buffered mode's twiddles into the columns layout, or the direct mode's.
   const auto pass = direct ? zeb_dft_big2f_column_pass_dispatch : zeb_dft_big2f_columns_out_dispatch;
+  void* ws = workspace(s, t);
+  double* gathered = block(s, t);
   int64_t st = 0;
   for (Run run; st == 0 && take(s.next_column, p->n2, team, run);) {
     const int64_t c0 = run.first;
@@ -100,29 +119,24 @@ int64_t columns(Shared& s, int64_t team) {
     const bool transposed = direct && in_place;
     const double* src = s.src + 2 * (transposed ? c0 * p->n1 : c0);
     double* work = transposed ? nullptr : s.work + 2 * c0 * p->n1;
-    st = pass(s.d, p->n1, p->n2, src, work, kernel, run.count, ws, p, c0, s.direction);
+    st = pass(s.d, p->n1, p->n2, src, work, kernel, run.count, ws, gathered, p, c0, s.direction);
   }
-  zeb_serv_thread_buffer_free(ws);
   return st;
 }
 
 // Stops at the first failing run and answers its status.
-int64_t rows(Shared& s, int64_t team) {
+int64_t rows(Shared& s, int64_t t, int64_t team) {
   const zeb_dft_big2f_plan_record* p = s.p;
   dfti_descriptor* sub = p->row_desc;
   const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
   const double scale = s.direction == 1 ? s.d->node_forward_scale : s.d->node_backward_scale;
-  void* ws = sub->work_size > 0 ? zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(sub->work_size), 64) : nullptr;
-  if ((sub->work_size > 0 && !ws) || !reserve(p->row_ld)) {
-    zeb_serv_thread_buffer_free(ws);
-    return 1;
-  }
+  void* ws = workspace(s, t);
+  double* gathered = block(s, t);
   const int64_t n1 = p->n1, n2 = p->n2, ld = p->row_ld;
   int64_t status = 0;
   for (Run run; status == 0 && take(s.next_row, n1, team, run);)
     status = zeb_dft_big2f_strided_batch_dispatch(s.work + 2 * run.first, s.dst + 2 * run.first, n1, n2, ld, kernel,
-                                                  run.count, sub, ws, scale);
-  zeb_serv_thread_buffer_free(ws);
+                                                  run.count, sub, ws, gathered, scale);
   return status;
 }
 
@@ -136,14 +150,20 @@ void stage(const Shared& s, int64_t t, int64_t team) {
 // or whose columns failed, so that no thread waits for ever.
 int64_t step1234(void*, int64_t t, int64_t team, void* arg) {
   Shared& s = *static_cast<Shared*>(arg);
-  if (s.staged_from) {
-    stage(s, t, team);
+  if (s.staged_from || s.transpose) {
+    if (s.staged_from) {
+      stage(s, t, team);
+    } else if (t == 0) {
+      const double one[2] = {1.0, 0.0};
+      const auto n1 = static_cast<uint64_t>(s.p->n1), n2 = static_cast<uint64_t>(s.p->n2);
+      zeb_trans_zimatcopy_dispatch('C', 'T', n2, n1, one, s.src, n2, n1, 1);
+    }
     ttl_barrier(0);
   }
-  const int64_t st = columns(s, team);
+  const int64_t st = columns(s, t, team);
   ttl_barrier(0);
   if (st != 0) return st;
-  return rows(s, team);
+  return rows(s, t, team);
 }
 
 int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
@@ -152,28 +172,25 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
   const bool direct = p->transpose_mode == 1;
   double* dst = in_place ? in : out;
   const bool overlapping = !in_place && zeb_serv_overlap(in, out, static_cast<uint64_t>(d->length) * 16);
-  Shared s{d, p, direction, in, dst, dst, nullptr};
-  // The buffered mode's columns, or the staged input of an overlapping direct call.
-  double* temp = nullptr;
-  if (in_place ? !direct : overlapping) {
-    temp = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(d->length) * 16, 64));
-    if (!temp) return 1;
-  }
-  if (direct && in_place) {
-    const double one[2] = {1.0, 0.0};
-    zeb_trans_zimatcopy_dispatch('C', 'T', static_cast<uint64_t>(p->n2), static_cast<uint64_t>(p->n1), one, in,
-                                 static_cast<uint64_t>(p->n2), static_cast<uint64_t>(p->n1), 1);
-  } else if (direct && overlapping) {
-    s.src = temp;
-    s.staged_from = in;
-  } else if (temp) {
-    s.work = temp;
-  }
   // The committed thread count, which the thread cap bounds, sizes the
   // team, lowered so that every member has enough points; the runtime may
   // give fewer threads, never more.
-  const int64_t st = ttl_parallel_syncable_dynamic_team(ttl_team_for_points(d->thread_count, d->length), step1234, &s);
-  zeb_serv_thread_buffer_free(temp);
+  const int64_t team = ttl_team_for_points(d->thread_count, d->length);
+  // The buffered mode's columns, or the staged input of an overlapping direct call.
+  const bool temp = in_place ? !direct : overlapping;
+  Shared s{d, p, direction, in, dst, dst, nullptr, direct && in_place, nullptr, area_for(p, temp, d->length)};
+  char* area = static_cast<char*>(
+      zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(s.area.temp_bytes + team * s.area.member_bytes), 64));
+  if (!area) return 1;
+  s.members = area + s.area.temp_bytes;
+  if (temp && direct) {
+    s.src = reinterpret_cast<double*>(area);
+    s.staged_from = in;
+  } else if (temp) {
+    s.work = reinterpret_cast<double*>(area);
+  }
+  const int64_t st = ttl_parallel_syncable_dynamic_team(team, step1234, &s);
+  zeb_serv_thread_buffer_free(area);
   return static_cast<int32_t>(st);
 }
 

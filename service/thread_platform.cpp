@@ -48,6 +48,10 @@ extern "C" void zeb_serv_plat_wake_all(const int32_t* p) {
   syscall(SYS_futex, p, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
+extern "C" {
+zeb_serv_wait_ops_t zeb_serv_wait_ops = {zeb_serv_plat_wait_while, zeb_serv_plat_wake_all, nullptr};
+}
+
 namespace {
 
 thread_local cpu_set_t saved_affinity;

@@ -27,6 +27,17 @@ void zeb_serv_plat_tls_set(int32_t slot, intptr_t value);
 void zeb_serv_plat_wait_while(const int32_t* p, int32_t expected);
 void zeb_serv_plat_wake_all(const int32_t* p);
 
+/* How the library's waits sleep and wake, through which every sleeping
+ * wait goes; tests substitute their own to force an order of events that
+ * chance would seldom give.  `stored` runs after a thread stored a word
+ * others may sleep on and before it looks for sleepers (null: nothing). */
+typedef struct zeb_serv_wait_ops_t {
+  void (*wait_while)(const int32_t* p, int32_t expected);
+  void (*wake_all)(const int32_t* p);
+  void (*stored)(const int32_t* p);
+} zeb_serv_wait_ops_t;
+extern zeb_serv_wait_ops_t zeb_serv_wait_ops;
+
 /* What the topology probe asks of the system; tests substitute a machine
  * of their own. */
 typedef struct zeb_serv_affinity_ops_t {

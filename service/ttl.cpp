@@ -3,6 +3,7 @@
  * result of any thread.  The runtime is reached only through run_team and
  * ttl_barrier. */
 #include "service/service.h"
+#include "service/thread_wait.h"
 
 #include <omp.h>
 #include <string.h>
@@ -25,12 +26,24 @@ constexpr int kPointsPerMemberLog2 = 14;
 // Runs body(ithr, nthr) on a team of `team` threads and returns the last
 // non-zero result stored.  A runtime that cannot fork (a nested region
 // without nested parallelism) runs the team serialized, with nthr = 1.
+// The members that finish first wait for the others in the library's own
+// wait, which sleeps after a short spin, and so reach the region's end
+// together: the runtime's join, which may spin for milliseconds, then
+// waits for no one.  Without it, a member preempted by another process
+// kept the others spinning on the processors it needed (three processes of
+// 4 threads on 4 cores: calls of 8 ms instead of 0.2-0.6).
 template <class Body> int64_t run_team(int64_t team, const Body& body) {
   std::atomic<int64_t> result{0};
+  zeb_serv_wait_count done{0, 0};
 #pragma omp parallel num_threads((int)team)
   {
-    const int64_t r = body((int64_t)omp_get_thread_num(), (int64_t)omp_get_num_threads());
+    const int64_t nthr = (int64_t)omp_get_num_threads();
+    const int64_t r = body((int64_t)omp_get_thread_num(), nthr);
     if (r != 0) result.store(r, std::memory_order_relaxed);
+    if (nthr > 1) {
+      zeb_serv_wait_count_add(&done);
+      zeb_serv_wait_count_reach(&done, (int32_t)nthr);
+    }
   }
   return result.load(std::memory_order_relaxed);
 }
@@ -73,6 +86,8 @@ extern "C" int64_t ttl_parallel_syncable_dynamic_team(int64_t n, ttl_syncable_te
   const int64_t fft = zeb_serv_domain_max_threads(kFftDomain);
   return run_syncable(n < fft ? n : fft, fn, arg);
 }
+
+extern "C" int64_t ttl_team_size(int64_t n) { return n < 2 ? 1 : policy_team(n); }
 
 extern "C" int64_t ttl_team_for_points(int64_t requested, int64_t points) {
   const int64_t most = points >> kPointsPerMemberLog2;

@@ -109,4 +109,22 @@ std::vector<std::string> default_problems() {
           "osf1024", "osf65536", "osf1000"};
 }
 
+// Every complex length to 25 and a choice of composite and prime ones up to
+// 64; real powers of two and 100.
+std::vector<std::string> short_problems() {
+  std::vector<std::string> set;
+  for (int n : {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                21, 22, 23, 24, 25, 27, 28, 30, 32, 36, 40, 45, 47, 48, 50, 56, 60, 64})
+    set.push_back("ocf" + std::to_string(n) + "*10000");
+  for (int n : {8, 16, 32, 64, 100}) set.push_back("orf" + std::to_string(n) + "*10000");
+  return set;
+}
+
+bool named_set(const std::string& name, std::vector<std::string>* problems) {
+  if (name == "default") *problems = default_problems();
+  else if (name == "short") *problems = short_problems();
+  else return false;
+  return true;
+}
+
 }  // namespace zeb_bench

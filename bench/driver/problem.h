@@ -42,6 +42,12 @@ bool parse_problem(const std::string& text, Problem* problem, std::string* reaso
 // The default set: the README's table.
 std::vector<std::string> default_problems();
 
+// The short set: batches of 10000 short transforms, complex and real.
+std::vector<std::string> short_problems();
+
+// A set by its --set name (default or short); false for another name.
+bool named_set(const std::string& name, std::vector<std::string>* problems);
+
 }  // namespace zeb_bench
 
 #endif

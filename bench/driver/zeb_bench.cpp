@@ -44,10 +44,13 @@ namespace {
 using namespace zeb_bench;
 
 const char kUsage[] =
-    "usage: zeb_bench [--threads N[,N...]] [--all-classes] [--unordered] [--csv] [problem ...]\n"
+    "usage: zeb_bench [--threads N[,N...]] [--set NAME] [--all-classes] [--unordered] [--csv] [problem ...]\n"
     "  --threads N[,N...]  both libraries' thread counts (default 1); a list gives one table per count;\n"
     "                      default in the list leaves ours to the library and gives FFTW as many as our\n"
     "                      plan runs on: --threads 1,2,4,8,default\n"
+    "  --set NAME          a set of problems, run before any named: default (the README's 20 problems,\n"
+    "                      what runs without problems) or short (42 batches of 10000 short transforms:\n"
+    "                      ocf2*10000 to ocf64*10000, orf8*10000 to orf100*10000)\n"
     "  --all-classes       the table at every processor class this machine has, each in a process of its\n"
     "                      own with ZEB_DEBUG_CPU_TYPE set (the class is fixed once per process)\n"
     "  --unordered         our complex transforms with DFTI_ORDER_UNORDERED output (our error shows -)\n"
@@ -55,7 +58,7 @@ const char kUsage[] =
     "                      (bench/plot_ratios.py draws it)\n"
     "  --no-header         no header line (how --all-classes runs its children after the first)\n"
     "  --help              this text\n"
-    "problems (without any, the README's set):\n"
+    "problems (without any and without --set, the README's set):\n"
     "  [i|o][c|r|s][f|b]<length>[x<length>...][*<count>]\n"
     "      in place or out of place; complex, real or complex on split storage; forward or backward;\n"
     "      lengths outermost first; a batch count after *: icf1024 ocb64*10000 orf65536 ocf64x64 osf1000\n"
@@ -75,6 +78,7 @@ struct Options {
   bool csv = false;
   bool header = true;
   bool help = false;
+  std::vector<std::string> set;  // --set's problems
   std::vector<std::string> problems;
 };
 
@@ -122,6 +126,15 @@ bool parse_options(int argc, char** argv, Options* o, std::string* error) {
                  std::to_string(INT_MAX) + " or default, joined by commas";
         return false;
       }
+    } else if (a == "--set") {
+      if (i + 1 == argc) {
+        *error = "--set needs a set's name: default or short";
+        return false;
+      }
+      if (!named_set(argv[++i], &o->set)) {
+        *error = "--set " + std::string(argv[i]) + ": not a set of zeb_bench (default or short)";
+        return false;
+      }
     } else if (a.rfind("-", 0) == 0) {
       *error = a + ": not an option of zeb_bench";
       return false;
@@ -129,6 +142,7 @@ bool parse_options(int argc, char** argv, Options* o, std::string* error) {
       o->problems.push_back(a);
     }
   }
+  o->problems.insert(o->problems.begin(), o->set.begin(), o->set.end());
   if (o->problems.empty()) o->problems = default_problems();
   return true;
 }

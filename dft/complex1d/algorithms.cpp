@@ -29,8 +29,10 @@ void single(const zeb_dft_algorithm*, int32_t cls, const dfti_descriptor* d, zeb
 }
 
 void split_batch(const zeb_dft_algorithm*, int32_t cls, const dfti_descriptor* d, zeb_dft_text* t) {
+  const auto* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
   zeb_dft_text_add(t, "split-batch -> ");
-  zeb_dft_prim_describe_for_class(static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state)->plan, cls, t);
+  zeb_dft_prim_describe_for_class(s->plan, cls, t);
+  if (s->one_on_team) zeb_dft_text_add(t, ", team %lld", static_cast<long long>(s->task_count));
 }
 
 void split_subdesc(const zeb_dft_algorithm*, int32_t, const dfti_descriptor* d, zeb_dft_text* t) {

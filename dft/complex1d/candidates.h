@@ -47,6 +47,8 @@ typedef struct zeb_dft_z1d_split_batch_state {
   int64_t block_rows;
   int64_t padded_length;
   int64_t task_count;
+  /* A single transform that a team runs (the plan's team form), else 0. */
+  int32_t one_on_team;
 } zeb_dft_z1d_split_batch_state;
 
 /* Private record of the length-96 and length-168 candidates; distances in

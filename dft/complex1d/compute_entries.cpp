@@ -60,10 +60,10 @@ int pow2_parallel(dfti_descriptor* d, zeb_dft_kernel large, void* x, void* y) {
   }
   const int r = large(in, out, d, d->twiddle_buffer);
   zeb_serv_thread_buffer_free(tin);
-  if (tout) {
+  // A failed call leaves the caller's output as it was.
+  if (tout && r == 0)
     ZEB_ZSTRIDED(zeb_dft_dcopy_strided)(&doubles, static_cast<double*>(tout), &one, static_cast<double*>(y), &one);
-    zeb_serv_thread_buffer_free(tout);
-  }
+  zeb_serv_thread_buffer_free(tout);
   return r;
 }
 

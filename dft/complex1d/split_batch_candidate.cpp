@@ -1,7 +1,10 @@
 // The split-complex batch candidate: one length N, any number of transforms,
 // any strides, distances, offsets, placement and scales on separate real and
 // imaginary arrays.  One split plan serves the batch; a team of threads takes
-// contiguous shares of transforms, staging strided rows through a row buffer.
+// contiguous shares of transforms, staging strided rows through a row buffer,
+// and a single transform whose plan has a team form runs on a team of its
+// own.  The caller takes every member's work and row buffers in one block
+// before the team starts.
 #include <cstring>
 
 #include "dft/complex1d/rows.h"
@@ -17,6 +20,9 @@ namespace {
 constexpr int32_t kAlign = kComplex1d.split_align;
 
 using plan_fn = int (*)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*);
+using team_fn = int (*)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*, int64_t,
+                        int64_t, zeb_serv_wait_count*);
+
 
 struct Args {
   dfti_descriptor* descriptor;
@@ -24,6 +30,14 @@ struct Args {
   double *in_re, *in_im, *out_re, *out_im;
   plan_fn kernel;
   double post_scale;
+  // Every member's buffers, taken by the caller before the team starts, so
+  // that a call short of memory answers 1 before any member writes.
+  char* buffers;
+  int64_t member_bytes, members;
+  // A single transform on a team: the plan's team form and the team's
+  // meeting count.
+  team_fn team_kernel;
+  zeb_serv_wait_count* meet;
 };
 
 // Element loops of the row gather, scatter and scale (distances and pitch in doubles).
@@ -97,16 +111,25 @@ void share_of(const zeb_dft_z1d_split_batch_state* s, Layout lay, int64_t t, int
   *share = sh > 0 ? sh : 0;
 }
 
-int64_t body(int64_t t, int64_t nt, void* arg, bool in_place) {
+// Bytes of one member's buffers: its work buffer, then its row buffer when
+// the layout stages rows, each on a line of its own.
+int64_t round_line(int64_t bytes) { return (bytes + 63) / 64 * 64; }
+int64_t member_bytes(const zeb_dft_z1d_split_batch_state* s, Layout lay) {
+  const bool rows = lay != kDirect && lay != kGatherToOut;
+  return round_line(s->work_bytes) + (rows ? round_line(16 * s->padded_length * s->block_rows) : 0);
+}
+
+int64_t body(int64_t t, int64_t nthr, void* arg, bool in_place) {
   const Args* a = static_cast<const Args*>(arg);
   const zeb_dft_z1d_split_batch_state* s = a->state;
+  // The buffers were taken for `members` threads: a larger team leaves the
+  // rest idle.
+  const int64_t nt = nthr < a->members ? nthr : a->members;
+  if (t >= nt) return 0;
   const int64_t n = s->length;
   const bool scaled = !(a->post_scale == 1.0);
-  void* work = nullptr;
-  if (s->work_bytes != 0) {
-    work = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(s->work_bytes), kAlign);
-    if (!work) return 1;
-  }
+  char* mine = a->buffers ? a->buffers + t * a->member_bytes : nullptr;
+  void* work = s->work_bytes != 0 ? mine : nullptr;
   const Layout lay = layout_of(s, in_place);
   int64_t first, count;
   share_of(s, lay, t, nt, &first, &count);
@@ -126,14 +149,7 @@ int64_t body(int64_t t, int64_t nt, void* arg, bool in_place) {
     }
   } else if (count > 0) {
     const int64_t p = s->padded_length, rows = s->block_rows;
-    double* buf = nullptr;
-    if (lay != kGatherToOut) {
-      buf = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(16 * p * rows), kAlign));
-      if (!buf) {
-        zeb_serv_thread_buffer_free(work);
-        return 1;
-      }
-    }
+    double* buf = lay != kGatherToOut ? reinterpret_cast<double*>(mine + round_line(s->work_bytes)) : nullptr;
     for (int64_t k = first; k < first + count && st == 0;) {
       const int64_t m = first + count - k < rows ? first + count - k : rows;
       const double* xr = a->in_re + k * s->in_distance;
@@ -155,12 +171,25 @@ int64_t body(int64_t t, int64_t nt, void* arg, bool in_place) {
       if (st == 0 && buf) scatter(n, m, rre, rim, pitch, yr, yi, ostride, odist);
       k += m;
     }
-    zeb_serv_thread_buffer_free(buf);
   }
-  zeb_serv_thread_buffer_free(work);
   return st == 0 ? 0 : zeb_dft_prim_status_to_dfti(st);
 }
 
+// The single transform on a team: every member runs the plan's team form
+// with the one work buffer, then scales its slice of the output.
+int64_t team_body(int64_t t, int64_t nt, void* arg, bool in_place) {
+  const Args* a = static_cast<const Args*>(arg);
+  const zeb_dft_z1d_split_batch_state* s = a->state;
+  double* ore = in_place ? a->in_re : a->out_re;
+  double* oim = in_place ? a->in_im : a->out_im;
+  const int st = a->team_kernel(a->in_re, a->in_im, ore, oim, s->plan, a->buffers, t, nt, a->meet);
+  if (st != 0) return zeb_dft_prim_status_to_dfti(st);
+  if (!(a->post_scale == 1.0)) {
+    const int64_t lo = s->length * t / nt, hi = s->length * (t + 1) / nt;
+    scale(hi - lo, a->post_scale, ore + lo, oim + lo);
+  }
+  return 0;
+}
 
 }  // namespace
 ZEB_BUILD_NS_END
@@ -172,22 +201,41 @@ extern "C" int64_t ZEB_SFX(zeb_dft_z1d_split_batch_body_ip)(int64_t t, int64_t n
 extern "C" int64_t ZEB_SFX(zeb_dft_z1d_split_batch_body_oop)(int64_t t, int64_t nt, void* arg) {
   return ZEB_BUILD_NS::body(t, nt, arg, false);
 }
+extern "C" int64_t ZEB_SFX(zeb_dft_z1d_split_batch_team_body_ip)(int64_t t, int64_t nt, void* arg) {
+  return ZEB_BUILD_NS::team_body(t, nt, arg, true);
+}
+extern "C" int64_t ZEB_SFX(zeb_dft_z1d_split_batch_team_body_oop)(int64_t t, int64_t nt, void* arg) {
+  return ZEB_BUILD_NS::team_body(t, nt, arg, false);
+}
 
 ZEB_BUILD_NS_BEGIN
 namespace {
 
 int run(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool forward, bool in_place) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
+  // A team running one transform shares one work buffer.
+  const int64_t members = s->one_on_team ? 1 : ttl_team_size(s->task_count);
+  const int64_t per = member_bytes(s, layout_of(s, in_place));
+  zeb_serv_wait_count meet{0, 0};
   Args args{d, s, a + d->input_offset, b + d->input_offset, nullptr, nullptr,
             forward ? ZEB_PRIM(zeb_dft_prim_split_fwd) : ZEB_PRIM(zeb_dft_prim_split_bwd),
-            forward ? s->fwd_post_scale : s->bwd_post_scale};
+            forward ? s->fwd_post_scale : s->bwd_post_scale, nullptr, per, members,
+            forward ? ZEB_PRIM(zeb_dft_prim_split_team_fwd) : ZEB_PRIM(zeb_dft_prim_split_team_bwd), &meet};
   if (!in_place) {
     args.out_re = c + d->output_offset;
     args.out_im = e + d->output_offset;
   }
-  return static_cast<int>(d->threading->parallel_team(
-      s->task_count, in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_body_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_body_oop),
-      &args));
+  if (per != 0) {
+    args.buffers = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(members * per), kAlign));
+    if (!args.buffers) return 1;  // not enough memory
+  }
+  const ttl_team_fn body = s->one_on_team ? (in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_team_body_ip)
+                                                       : ZEB_SFX(zeb_dft_z1d_split_batch_team_body_oop))
+                                          : (in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_body_ip)
+                                                      : ZEB_SFX(zeb_dft_z1d_split_batch_body_oop));
+  const int st = static_cast<int>(d->threading->parallel_team(s->task_count, body, &args));
+  zeb_serv_thread_buffer_free(args.buffers);
+  return st;
 }
 
 }  // namespace
@@ -269,6 +317,17 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   }
   const int64_t b = c / s->block_rows;
   s->task_count = (lay == kDirect || lay == kGatherToOut) ? g : (b > 1 ? b : 1);
+  // The team of a single transform: the library's member per 2^14 points,
+  // no more than the thread cap, and one thread for each call of several
+  // user threads.
+  int64_t team = ttl_team_for_points(d->thread_limit > 0 ? d->thread_limit : INT64_MAX, n);
+  if (d->user_threads > 1) team = 1;
+  s->one_on_team = 0;
+  if (c == 1 && lay == kDirect && team >= 2 && d->threading->fft_max_threads() >= 2 &&
+      ZEB_PRIM(zeb_dft_prim_split_has_team)(s->plan)) {
+    s->one_on_team = 1;
+    s->task_count = team;
+  }
   zeb_dft_candidate_install(
       d, in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_fwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_fwd_oop),
       in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_bwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_bwd_oop), in_place ? 2 : 4);

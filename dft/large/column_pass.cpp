@@ -12,7 +12,7 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 using big2f::kGroupWidth;
-constexpr int64_t kGather = 8;
+constexpr int64_t kGather = ZEB_BIG2F_GATHER_COLUMNS;
 static_assert(kGather % kGroupWidth == 0, "whole groups per gather");
 
 using Twiddle = void (*)(int64_t, int64_t, const double*, int64_t, double*, int64_t,
@@ -49,8 +49,8 @@ void twiddle_column(const double* c, int64_t n1, int64_t col, bool forward, cons
 enum class Out { kModeLayout, kColumns };
 
 int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src, double* work,
-             zeb_dft_kernel kernel, int64_t count, void* workspace, const zeb_dft_big2f_plan_record* plan,
-             int64_t c0, int64_t direction, Out out) {
+             zeb_dft_kernel kernel, int64_t count, void* workspace, double* gathered,
+             const zeb_dft_big2f_plan_record* plan, int64_t c0, int64_t direction, Out out) {
   const bool forward = direction == 1;
   const double* c = zeb_dft_big2f_chirp(plan);
   dfti_descriptor* sub = plan->column_desc;
@@ -69,10 +69,8 @@ int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src
   }
   // The source's columns are gathered kGather at a time, a multiple of the
   // group width, so that each of its pages is visited for whole cache lines
-  // (span_move.h); the groups are then transformed and twiddled one by one.
-  const int64_t width = count < kGather ? count : kGather;
-  auto* gathered = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(width * cld) * 16, 64));
-  if (!gathered) return 1;
+  // (span_move.h) into the caller's block; the groups are then transformed
+  // and twiddled one by one.
   const bool buffered = out == Out::kColumns || plan->transpose_mode == 0;
   // The columns go to an array of N values that the row phase reads back
   // only after every column is done: out of place the output itself.
@@ -100,7 +98,6 @@ int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src
       for (int64_t j = 0; j < w; ++j) twiddle_column(c, n1, c0 + g + j, forward, block + 2 * j * cld, work + 2 * (g + j) * n1);
     }
   }
-  zeb_serv_thread_buffer_free(gathered);
   return status;
 }
 
@@ -110,8 +107,9 @@ ZEB_BUILD_NS_END
 #define ZEB_BIG2F_COLUMN_ENTRY(name, out)                                                                        \
   extern "C" int32_t ZEB_SFX(name)(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src,          \
                                    double* work, zeb_dft_kernel kernel, int64_t count, void* workspace,          \
-                                   const zeb_dft_big2f_plan_record* plan, int64_t c0, int64_t direction) {       \
-    return ZEB_BUILD_NS::pass(d, n1, n2, src, work, kernel, count, workspace, plan, c0, direction,              \
+                                   double* block, const zeb_dft_big2f_plan_record* plan, int64_t c0,             \
+                                   int64_t direction) {                                                          \
+    return ZEB_BUILD_NS::pass(d, n1, n2, src, work, kernel, count, workspace, block, plan, c0, direction,       \
                               ZEB_BUILD_NS::Out::out);                                                           \
   }
 ZEB_BIG2F_COLUMN_ENTRY(zeb_dft_big2f_column_pass, kModeLayout)

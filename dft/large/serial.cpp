@@ -37,33 +37,39 @@ int rows_pass(double* rows, int64_t count, int64_t ld, const zeb_dft_big2f_plan_
   return 0;
 }
 
+int64_t round64(int64_t bytes) { return (bytes + 63) / 64 * 64; }
+
 int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
   const zeb_dft_big2f_plan_record* p = node->hook_data;
-  const int64_t n1 = p->n1, n2 = p->n2, rld = p->row_ld;
+  const int64_t n1 = p->n1, n2 = p->n2, rld = p->row_ld, cld = p->column_ld;
   const bool in_place = node->placement == DFTI_IN_PLACE_MODE;
   const bool direct = p->transpose_mode == 1;
   double* result = in_place ? in : out;
   const double scale = forward ? node->node_forward_scale : node->node_backward_scale;
   const auto gather = ZEB_MEMBER(zeb_dft_block_gather, ZEB_BLOCK_MOVER_BUILDS);
   const auto scatter = ZEB_MEMBER(zeb_dft_block_scatter, ZEB_BLOCK_MOVER_BUILDS);
-
-  // The buffered mode's work matrix.  The direct mode writes output columns
-  // while later input columns are still to be read: there, an input that the
-  // output overlaps is read from a copy.
-  const bool staged = direct && !in_place && zeb_serv_overlap(in, out, static_cast<uint64_t>(n1 * n2) * 16);
-  double* temp = nullptr;
-  if (!direct || staged) {
-    temp = static_cast<double*>(take((direct ? n1 * n2 : n1 * rld) * 16));
-    if (!temp) return 1;
-    if (staged) std::memcpy(temp, in, static_cast<size_t>(n1 * n2) * 16);
-  }
-  double* matrix = direct ? nullptr : temp;
   dfti_descriptor* col = p->column_desc;
-  void* ws = take(col->work_size);
-  if (col->work_size > 0 && !ws) {
-    zeb_serv_thread_buffer_free(temp);
-    return 1;
-  }
+  const int64_t row_bytes = p->row_desc->work_size;
+
+  // One area for every buffer of the call, taken before anything is
+  // written: the buffered mode's work matrix (the direct mode writes output
+  // columns while later input columns are still to be read, so there an
+  // input that the output overlaps is read from a copy), the larger of the
+  // two sub-descriptors' workspaces, and the larger of the two phases'
+  // gather blocks.
+  const bool staged = direct && !in_place && zeb_serv_overlap(in, out, static_cast<uint64_t>(n1 * n2) * 16);
+  const int64_t temp_bytes = !direct || staged ? round64((direct ? n1 * n2 : n1 * rld) * 16) : 0;
+  const int64_t ws_bytes = round64(col->work_size > row_bytes ? col->work_size : row_bytes);
+  const int64_t columns = n2 < ZEB_BIG2F_GATHER_COLUMNS ? n2 : ZEB_BIG2F_GATHER_COLUMNS;
+  const int64_t rows_wide = n1 < kGroupWidth ? n1 : kGroupWidth;
+  const int64_t block_values = columns * cld > rows_wide * rld ? columns * cld : rows_wide * rld;
+  auto* area = static_cast<char*>(take(temp_bytes + ws_bytes + block_values * 16));
+  if (!area) return 1;
+  double* temp = temp_bytes > 0 ? reinterpret_cast<double*>(area) : nullptr;
+  void* ws = ws_bytes > 0 ? area + temp_bytes : nullptr;
+  auto* block = reinterpret_cast<double*>(area + temp_bytes + ws_bytes);
+  if (staged) std::memcpy(temp, in, static_cast<size_t>(n1 * n2) * 16);
+  double* matrix = direct ? nullptr : temp;
   if (direct && in_place) {
     // Column c becomes the n1 contiguous values from c * n1.
     const double one[2] = {1.0, 0.0};
@@ -73,15 +79,8 @@ int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
   const double* source = staged ? temp : in;
   double* work = direct ? (in_place ? nullptr : out) : matrix;
   int status = ZEB_SFX(zeb_dft_big2f_column_pass)(node, n1, n2, source, work,
-                                                  forward ? col->node_forward : col->node_backward, n2, ws, p, 0,
-                                                  forward ? 1 : -1);
-  zeb_serv_thread_buffer_free(ws);
-  ws = nullptr;
-  if (status == 0) {
-    const int64_t row_bytes = p->row_desc->work_size;
-    ws = take(row_bytes);
-    if (row_bytes > 0 && !ws) status = 1;
-  }
+                                                  forward ? col->node_forward : col->node_backward, n2, ws, block, p,
+                                                  0, forward ? 1 : -1);
   if (status == 0 && !direct) {
     for (int64_t k0 = 0; k0 < n1 && status == 0; k0 += kGroupWidth) {
       const int64_t w = n1 - k0 < kGroupWidth ? n1 - k0 : kGroupWidth;
@@ -89,19 +88,14 @@ int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
       if (status == 0) scatter(n2, w, matrix + 2 * k0 * rld, rld, result + 2 * k0, n1, 1);
     }
   } else if (status == 0) {
-    const int64_t w0 = n1 < kGroupWidth ? n1 : kGroupWidth;
-    auto* rows = static_cast<double*>(take(w0 * rld * 16));
-    if (!rows) status = 1;
     for (int64_t k0 = 0; k0 < n1 && status == 0; k0 += kGroupWidth) {
       const int64_t w = n1 - k0 < kGroupWidth ? n1 - k0 : kGroupWidth;
-      gather(n2, w, rows, rld, result + 2 * k0, n1, 1);
-      status = rows_pass(rows, w, rld, p, forward, scale, ws);
-      if (status == 0) scatter(n2, w, rows, rld, result + 2 * k0, n1, 1);
+      gather(n2, w, block, rld, result + 2 * k0, n1, 1);
+      status = rows_pass(block, w, rld, p, forward, scale, ws);
+      if (status == 0) scatter(n2, w, block, rld, result + 2 * k0, n1, 1);
     }
-    zeb_serv_thread_buffer_free(rows);
   }
-  zeb_serv_thread_buffer_free(ws);
-  zeb_serv_thread_buffer_free(temp);
+  zeb_serv_thread_buffer_free(area);
   return status;
 }
 

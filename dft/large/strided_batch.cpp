@@ -12,12 +12,9 @@
 extern "C" int32_t ZEB_SFX(zeb_dft_big2f_strided_batch)(const double* from, double* data, int64_t stride,
                                                         int64_t length, int64_t ld, zeb_dft_kernel kernel,
                                                         int64_t count, dfti_descriptor* sub, void* workspace,
-                                                        double scale) {
+                                                        double* block, double scale) {
   using ZEB_BUILD_NS::big2f::span_move;
-  constexpr int64_t kGroup = 16;
-  const int64_t width = count < kGroup ? count : kGroup;
-  auto* block = static_cast<double*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(width * ld) * 16, 64));
-  if (!block) return 1;
+  constexpr int64_t kGroup = ZEB_BIG2F_GATHER_ROWS;
   const int64_t unit = 1;
   // Out of place the gather has just brought the destination's lines in;
   // from a temporary it has not.
@@ -36,6 +33,5 @@ extern "C" int32_t ZEB_SFX(zeb_dft_big2f_strided_batch)(const double* from, doub
     else if (status == 0)
       span_move<false>(length, w, block, ld, data + 2 * j0, stride);
   }
-  zeb_serv_thread_buffer_free(block);
   return status;
 }

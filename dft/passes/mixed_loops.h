@@ -930,8 +930,11 @@ void lanes_top(const double* w, double* y, long m1, const double* tw1, const dou
 // D_j Im W^(jp) in increasing j, y_p = A + iB and y_(r-p) = A - iB forward
 // (exchanged backward).  x0_first: A starts from x_0, else x_0 is added
 // after the last term; B starts from zero.
-template <bool fwd, bool x0_first, class L, class Load, class Store>
-ZEB_LANE_INLINE void generic_dft(int r, const double* table, L* work, Load x, Store put) {
+// The radix is an int or, for the radices of with_radix, an integral
+// constant, so that the compiler unrolls the sums into registers.
+template <bool fwd, bool x0_first, class L, class Load, class Store, class Radix>
+ZEB_LANE_INLINE void generic_dft(Radix radix, const double* table, L* work, Load x, Store put) {
+  const int r = radix;
   const int h = (r - 1) / 2;
   const L x0 = x(0);
   L y0 = x0;
@@ -974,6 +977,25 @@ ZEB_LANE_INLINE void untabled(int r, F run) {
   }
 }
 
+// The odd radices from 7 to 23 that this build has no passes of its own
+// for run as constants; larger ones as the int.
+#define ZEB_GENERIC_IS_OWN(r, a) || r == a
+constexpr bool own_radix(int r) { return false ZEB_CMIX_TWIDDLE_RADICES(ZEB_GENERIC_IS_OWN, r); }
+#undef ZEB_GENERIC_IS_OWN
+template <class F>
+ZEB_LANE_INLINE void with_radix(int r, F run) {
+  if constexpr (!own_radix(7))
+    if (r == 7) return run(std::integral_constant<int, 7>());
+  if constexpr (!own_radix(11))
+    if (r == 11) return run(std::integral_constant<int, 11>());
+  if constexpr (!own_radix(13))
+    if (r == 13) return run(std::integral_constant<int, 13>());
+  if (r == 17) return run(std::integral_constant<int, 17>());
+  if (r == 19) return run(std::integral_constant<int, 19>());
+  if (r == 23) return run(std::integral_constant<int, 23>());
+  run(r);
+}
+
 // One group: position k < count reads points k s + j count s of the source.
 template <bool fwd, class Source>
 void generic_first(Source in, long s, double* out, int r, long count, const double* table, void* work) {
@@ -982,12 +1004,14 @@ void generic_first(Source in, long s, double* out, int r, long count, const doub
     return untabled(r, [&](auto R) { first_pass<R, fwd>(in, s, out, count, 1, &zero); });
   }
   const long cs = count * s;
-  for (long k = 0; k < count; ++k) {
-    double* o = out + 2 * k * r;
-    generic_dft<fwd, true>(
-        r, table, (C1*)work, [&](int j) { return in.c1(k * s + j * cs); },
-        [&](int p, C1 y) { c1_store(o + 2 * p, y); });
-  }
+  with_radix(r, [&](auto radix) {
+    for (long k = 0; k < count; ++k) {
+      double* o = out + 2 * k * r;
+      generic_dft<fwd, true>(
+          radix, table, (C1*)work, [&](int j) { return in.c1(k * s + j * cs); },
+          [&](int p, C1 y) { c1_store(o + 2 * p, y); });
+    }
+  });
 }
 
 // One group of r sub-transforms of m points.
@@ -995,32 +1019,34 @@ template <bool fwd, class Sink>
 void generic_twiddle(const double* src, Sink dst, int r, long m, const double* table, const double* tw,
                      void* work) {
   if (table == nullptr) return untabled(r, [&](auto R) { twiddle_pass<R, fwd>(src, dst, m, 1, tw); });
-  if (kPaired && m % 2 == 0) {
-    for (long k = 0; k < m; k += 2) {
-      const double* t = tw + 2 * r * k;
-      generic_dft<fwd, false>(
-          r, table, (P2*)work,
-          [&](int q) {
-            P2 v = p2_load(src + 2 * (q * m + k));
-            if (q == 0) return v;
-            P2 w = p2_load(t + 4 * q);
-            return ps_twiddle<fwd>(v, w.re, w.im);
-          },
-          [&](int p, P2 y) { dst.p2(p * m + k, y); });
+  with_radix(r, [&](auto radix) {
+    if (kPaired && m % 2 == 0) {
+      for (long k = 0; k < m; k += 2) {
+        const double* t = tw + 2 * r * k;
+        generic_dft<fwd, false>(
+            radix, table, (P2*)work,
+            [&](int q) {
+              P2 v = p2_load(src + 2 * (q * m + k));
+              if (q == 0) return v;
+              P2 w = p2_load(t + 4 * q);
+              return ps_twiddle<fwd>(v, w.re, w.im);
+            },
+            [&](int p, P2 y) { dst.p2(p * m + k, y); });
+      }
+      return;
     }
-    return;
-  }
-  for (long k = 0; k < m; ++k) {
-    const double* t = tw + 2 * r * k;
-    generic_dft<fwd, true>(
-        r, table, (C1*)work,
-        [&](int q) {
-          C1 v = c1_load(src + 2 * (q * m + k));
-          if (q == 0 || k == 0) return v;
-          return c1_twiddle(v, w1_load<fwd>(t + 2 * q));
-        },
-        [&](int p, C1 y) { dst.c1(p * m + k, y); });
-  }
+    for (long k = 0; k < m; ++k) {
+      const double* t = tw + 2 * r * k;
+      generic_dft<fwd, true>(
+          radix, table, (C1*)work,
+          [&](int q) {
+            C1 v = c1_load(src + 2 * (q * m + k));
+            if (q == 0 || k == 0) return v;
+            return c1_twiddle(v, w1_load<fwd>(t + 2 * q));
+          },
+          [&](int p, C1 y) { dst.c1(p * m + k, y); });
+    }
+  });
 }
 
 // The last pass of split data: the twiddle pass of one group into the two

@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "dft/pow2/stage_plan.h"
+#include "service/thread_wait.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -131,6 +132,26 @@ ZEB_CPOW2_DECLARE_QUAD_SUB(avx)
                                              int64_t n, const void* twiddles, const int32_t* bitrev, \
                                              double* area);
 ZEB_CPOW2_DECLARE_QUAD_MIXED(avx)
+
+/* The quad-split builds' twiddles of the interleaved one-call orders 7 to
+ * 10 in the lane order of their area, made by the first call for an order
+ * (a plan's commit); null for any other order. */
+const double* zeb_dft_cpow2_swapped_twiddles_avx(int32_t k);
+
+/* The one-call split transform of the quad-split builds run by a team:
+ * every member calls it with the same arguments but its number, one area
+ * (the work) and one meeting count (zeroed) for all; each returns once the
+ * whole output is written. */
+#define ZEB_CPOW2_DECLARE_QUAD_TEAM(b)                                                                \
+  void zeb_dft_cpow2_split_kernel_team_fwd_##b(const double* in_re, const double* in_im, double* out_re, \
+                                               double* out_im, int64_t n, const void* twiddles,       \
+                                               const int32_t* bitrev, void* work, int64_t member,     \
+                                               int64_t members, zeb_serv_wait_count* meet);    \
+  void zeb_dft_cpow2_split_kernel_team_bwd_##b(const double* in_re, const double* in_im, double* out_re, \
+                                               double* out_im, int64_t n, const void* twiddles,       \
+                                               const int32_t* bitrev, void* work, int64_t member,     \
+                                               int64_t members, zeb_serv_wait_count* meet);
+ZEB_CPOW2_DECLARE_QUAD_TEAM(avx)
 
 /* The partners of the pair-blocked one-call transforms (the SSE3 build calls
  * its partner the sub-transform kernel): data already in bit-reversed order,

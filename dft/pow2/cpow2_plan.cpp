@@ -130,6 +130,9 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
       }
       p->twiddle_table = zeb_dft_sup_bitrev_index_table(order, p->bitrev_table);
       one_call_twiddles(order, w, (double*)p->twiddle_table);
+#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+      ZEB_SFX(zeb_dft_cpow2_swapped_twiddles)(order);  // made at commit, not by the first call
+#endif
       p->work_bytes = 16 * n;
       break;
     case method::blocked: {

@@ -13,7 +13,6 @@
 #include <immintrin.h>
 #include <stdint.h>
 
-#include "dft/pow2/cos_pi32.h"
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/n64_entries.h"
 #include "dft/pow2/pow2_params.h"
@@ -33,7 +32,7 @@ struct root {
 // The root of a / 64 turns from the first octant by symmetry.
 constexpr root root64(int a) {
   const int quadrant = (a / 16) % 4, r = a % 16;
-  const root f = {zeb_cos_pi32[r], zeb_cos_pi32[16 - r]};
+  const root f = {kCosPi32[r], kCosPi32[16 - r]};
   switch (quadrant) {
     case 1: return {0.0 - f.s, f.c};
     case 2: return {0.0 - f.c, 0.0 - f.s};

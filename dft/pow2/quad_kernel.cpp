@@ -18,6 +18,7 @@
 #include "dft/support/prefetch_next.h"
 #include "service/build/build.h"
 #include "service/build/vec256.h"
+#include "service/thread_wait.h"
 
 ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/quad_butterflies.h"
@@ -197,9 +198,25 @@ struct from_split {
 // bitrev(p); output t goes to leg t.  Returns the twiddles after the pass's
 // block.  A length kLen other than 0 is the pass's length as a constant of
 // the code (fixed_pass).
+template <int R, bool fwd, class Sink>
+__attribute__((always_inline)) inline void pass_step(double* w, Sink out, int64_t m, int64_t q, const double* t) {
+  constexpr int bits = R == 4 ? 2 : 3;
+  Quad a[R], y[R];
+  // A radix-4 step keeps its legs in registers; a radix-8 one has more
+  // values live than there are registers, and reading its legs again
+  // costs less than spilling them.
+  a[0] = R == 4 ? in_registers(load_quad(w, m)) : load_quad(w, m);
+  for (int p = 1; p < R; ++p) {
+    const int j = (int)reversed_bits(p, bits);
+    const Quad x = load_quad(w, m + p * q);
+    a[j] = twiddle<fwd>(R == 4 ? in_registers(x) : x, t + 8 * (j - 1));
+  }
+  butterfly<R, fwd>(a, y);
+  for (int o = 0; o < R; ++o) out.put(m + o * q, y[o]);
+}
+
 template <int R, bool fwd, bool next, class Sink, int64_t kLen = 0>
 const double* pass(double* w, Sink out, int64_t n, int64_t len_, const double* tw) {
-  constexpr int bits = R == 4 ? 2 : 3;
   const int64_t len = kLen ? kLen : len_;
   const int64_t q = len / R;
   zeb_next_lines_cursor<next, 1> lines;  // a line of a batch's next vector at each step
@@ -207,18 +224,7 @@ const double* pass(double* w, Sink out, int64_t n, int64_t len_, const double* t
     const double* t = tw;
     for (int64_t m = base; m < base + q; m += 4, t += 8 * (R - 1)) {
       lines.step();
-      Quad a[R], y[R];
-      // A radix-4 step keeps its legs in registers; a radix-8 one has more
-      // values live than there are registers, and reading its legs again
-      // costs less than spilling them.
-      a[0] = R == 4 ? in_registers(load_quad(w, m)) : load_quad(w, m);
-      for (int p = 1; p < R; ++p) {
-        const int j = (int)reversed_bits(p, bits);
-        const Quad x = load_quad(w, m + p * q);
-        a[j] = twiddle<fwd>(R == 4 ? in_registers(x) : x, t + 8 * (j - 1));
-      }
-      butterfly<R, fwd>(a, y);
-      for (int o = 0; o < R; ++o) out.put(m + o * q, y[o]);
+      pass_step<R, fwd>(w, out, m, q, t);
     }
   }
   lines.done();
@@ -249,7 +255,7 @@ const double* run_pass(int r, double* w, Sink out, int64_t n, int64_t len, const
 // j + n/32 read neighbouring groups b and b + 4, so the two are taken one
 // after the other: a 64-byte line comes in once for both.
 template <bool fwd, class Source>
-void first_radix4(Source in, double* w, int64_t n, const int32_t* e) {
+void first_radix4(Source in, double* w, int64_t n, const int32_t* e, int64_t j0 = 0, int64_t j1 = -1) {
   const int64_t h = n / 2, qt = n / 4;
   const auto column = [&](int64_t j, int64_t b) {
     const int64_t at[4] = {4 * j, 4 * j + h, 4 * j + qt, 4 * j + h + qt};
@@ -266,11 +272,16 @@ void first_radix4(Source in, double* w, int64_t n, const int32_t* e) {
     }
   };
   // Groups j and j + n/32 in one loop step, with no division or remainder
-  // to find them; group 0 reads from 0 without the table.
-  const int64_t half = n / 32;
-  column(0, 0);
-  if (half > 0) column(half, 2 * (int64_t)e[4 * half]);
-  for (int64_t j = 1; j < half; ++j) {
+  // to find them; group 0 reads from 0 without the table.  The steps j0 ..
+  // j1 - 1 of the n/32 (j1 of -1: all).
+  const int64_t half = n / 32, last = j1 < 0 ? half : j1;
+  int64_t j = j0;
+  if (j == 0) {
+    column(0, 0);
+    if (half > 0) column(half, 2 * (int64_t)e[4 * half]);
+    j = 1;
+  }
+  for (; j < last; ++j) {
     column(j, 2 * (int64_t)e[4 * j]);
     column(j + half, 2 * (int64_t)e[4 * (j + half)]);
   }
@@ -283,14 +294,16 @@ void first_radix4(Source in, double* w, int64_t n, const int32_t* e) {
 // column's outputs into groups.  The butterfly's sums are the same lane by
 // lane in both forms.  A length kN other than 0 is n as a constant of the
 // code (the eight inputs of a step at constant offsets, as in fixed_pass).
+// A source of quads may take the steps j0 .. j1 - 1 of the n/32 alone (j1
+// of -1: all).
 template <bool fwd, bool swapped, bool next, class Source, int64_t kN = 0>
-void first_radix8(Source in, double* w, int64_t n_, const int32_t* e) {
+void first_radix8(Source in, double* w, int64_t n_, const int32_t* e, int64_t j0 = 0, int64_t j1 = -1) {
   const int64_t n = kN ? kN : n_;
   const int64_t e8 = n / 8;
   const v4d c = vec4::dup(kEighth);
   zeb_next_lines_cursor<next, 1> lines;
   if constexpr (Source::quads) {
-    for (int64_t j = 0; j < n / 32; ++j) {
+    for (int64_t j = j0; j < (j1 < 0 ? n / 32 : j1); ++j) {
       const int64_t b = j == 0 ? 0 : (int64_t)e[4 * j];
       const int64_t at[4] = {8 * j, n / 2 + 8 * j, n / 4 + 8 * j, 3 * n / 4 + 8 * j};
       Quad a[8], y[8];
@@ -371,6 +384,69 @@ void kernel(Source in, Sink out, int64_t n, const double* tw, const int32_t* e, 
   whole_passes<fwd, next>(plan, w, out, n, after);
 }
 
+// Steps lo .. hi - 1 of a radix-R pass of length len over the whole area:
+// step u is step u mod (len / 4R) of sub-transform u / (len / 4R).
+template <int R, bool fwd, class Sink>
+void pass_steps(double* w, Sink out, int64_t len, const double* tw, int64_t lo, int64_t hi) {
+  const int64_t q = len / R, per = q / 4;
+  for (int64_t u = lo; u < hi; ++u) {
+    const int64_t base = (u / per) * len, m = u % per;
+    pass_step<R, fwd>(w, out, base + 4 * m, q, tw + m * 8 * (R - 1));
+  }
+}
+template <bool fwd, class Sink>
+void run_pass_steps(int r, double* w, Sink out, int64_t len, const double* tw, int64_t lo, int64_t hi) {
+  if (r == 4)
+    pass_steps<4, fwd>(w, out, len, tw, lo, hi);
+  else
+    pass_steps<8, fwd>(w, out, len, tw, lo, hi);
+}
+
+// kernel on split data shared by a team: member t of nt takes a run of each
+// pass's steps (first-pass columns, 1024-point blocks, butterfly steps), and
+// the team meets between passes, since a pass reads what the one before
+// wrote all over the area, and after the last.  Each step is one that
+// kernel runs, so the values are those of kernel.
+template <bool fwd>
+void team_kernel(from_split in, to_split out, int64_t n, const double* tw, const int32_t* e, double* w, int64_t t,
+                 int64_t nt, zeb_serv_wait_count* meet) {
+  const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
+  int32_t rounds = 0;
+  const auto sync = [&] {
+    zeb_serv_wait_count_add(meet);
+    zeb_serv_wait_count_reach(meet, static_cast<int32_t>(++rounds * nt));
+  };
+  const auto lo = [&](int64_t units) { return units * t / nt; };
+  const auto hi = [&](int64_t units) { return units * (t + 1) / nt; };
+  if (plan.first == 8)
+    first_radix8<fwd, false, false>(in, w, n, e, lo(n / 32), hi(n / 32));
+  else
+    first_radix4<fwd>(in, w, n, e, lo(n / 32), hi(n / 32));
+  sync();
+  int64_t len = plan.first;
+  const double* at = tw;
+  int i = 0;
+  if (plan.in_block > 0) {
+    for (int64_t b = lo(n / 1024); b < hi(n / 1024); ++b) block_passes<fwd>(plan, w + 2 * 1024 * b, tw);
+    for (; i < plan.in_block; ++i) {
+      len *= plan.radix[i];
+      at += (len / plan.radix[i] / 4) * 8 * (plan.radix[i] - 1);
+    }
+    sync();
+  }
+  for (; i < plan.count; ++i) {
+    const int r = plan.radix[i];
+    len *= r;
+    const int64_t steps = n / (4 * r);
+    if (i + 1 < plan.count)
+      run_pass_steps<fwd>(r, w, to_area{w}, len, at, lo(steps), hi(steps));
+    else
+      run_pass_steps<fwd>(r, w, out, len, at, lo(steps), hi(steps));
+    at += (len / r / 4) * 8 * (r - 1);
+    sync();
+  }
+}
+
 // The length of the sub-transforms pass i of a plan produces.
 constexpr int64_t length_after(const zeb_quad_passes& p, int i) {
   int64_t len = p.first;
@@ -402,12 +478,14 @@ void fixed_kernel(Source in, Sink out, const double* tw, const int32_t* e, doubl
   fixed_passes<fwd, next, K>(w, out, tw);
 }
 
-// The twiddles of the one-call orders up to 10 for the area with its middle
+// The twiddles of a one-call order up to 10 for the area with its middle
 // lanes swapped, from the built-in quarter-wave table the plans of these
 // orders read: the same values as the plan's table, in that lane order.
 // The plan's own table keeps the plain order, which the split transforms
-// and the real transforms' half-length one read.  Made once, on first use,
-// out of line: inlined, it made its callers save registers on every call.
+// and the real transforms' half-length one read, and its block has room
+// for one table only.  One table per order, made when a plan of that order
+// is committed (zeb_dft_cpow2_swapped_twiddles), so a first call finds it
+// made; out of line: inlined, it made its callers save registers.
 constexpr int kSwappedFrom = kPow2.codelet_orders + 1, kSwappedTo = 10;
 constexpr int64_t table_doubles(int k) {
   const zeb_quad_passes p = zeb_quad_pass_plan(k);
@@ -418,24 +496,16 @@ constexpr int64_t table_doubles(int k) {
   }
   return d;
 }
-constexpr int64_t swapped_doubles() {
-  int64_t d = 0;
-  for (int k = kSwappedFrom; k <= kSwappedTo; ++k) d += table_doubles(k);
-  return d;
-}
-struct swapped_tables {
-  alignas(32) double values[swapped_doubles()];
-  const double* of_order[kSwappedTo + 1] = {};
-  __attribute__((noinline, cold)) swapped_tables() {
-    double* at = values;
-    for (int k = kSwappedFrom; k <= kSwappedTo; ++k) {
-      of_order[k] = at;
-      at = quad_twiddles(k, twiddle::Quarter{zeb_dft_sup_sine_table_1024, 10}, at, true);
-    }
+template <int K>
+struct swapped_table {
+  alignas(32) double values[table_doubles(K)];
+  __attribute__((noinline, cold)) swapped_table() {
+    quad_twiddles(K, twiddle::Quarter{zeb_dft_sup_sine_table_1024, 10}, values, true);
   }
 };
-inline const double* swapped_twiddles(int k) {
-  return made_once<swapped_tables>().of_order[k];
+template <int K>
+inline const double* swapped_twiddles() {
+  return made_once<swapped_table<K>>().values;
 }
 
 // Interleaved data out of place uses an output on a 32-byte boundary as the
@@ -448,10 +518,10 @@ void kernel_pairs_in(int k, const double* in, double* out, int64_t n, const doub
   const from_pairs x{in};
   const to_pairs<true> y{out};
   switch (k) {
-    case 7: return fixed_kernel<fwd, next, 7>(x, y, swapped_twiddles(k), e, w);
-    case 8: return fixed_kernel<fwd, next, 8>(x, y, swapped_twiddles(k), e, w);
-    case 9: return fixed_kernel<fwd, next, 9>(x, y, swapped_twiddles(k), e, w);
-    case 10: return fixed_kernel<fwd, next, 10>(x, y, swapped_twiddles(k), e, w);
+    case 7: return fixed_kernel<fwd, next, 7>(x, y, swapped_twiddles<7>(), e, w);
+    case 8: return fixed_kernel<fwd, next, 8>(x, y, swapped_twiddles<8>(), e, w);
+    case 9: return fixed_kernel<fwd, next, 9>(x, y, swapped_twiddles<9>(), e, w);
+    case 10: return fixed_kernel<fwd, next, 10>(x, y, swapped_twiddles<10>(), e, w);
     default: return kernel<fwd, next>(x, to_pairs<false>{out}, n, tw, e, w);
   }
 }
@@ -524,6 +594,17 @@ ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
 
+extern "C" const double* ZEB_SFX(zeb_dft_cpow2_swapped_twiddles)(int32_t k) {
+  static_assert(kSwappedFrom == 7 && kSwappedTo == 10, "one case for each swapped order");
+  switch (k) {
+    case 7: return swapped_twiddles<7>();
+    case 8: return swapped_twiddles<8>();
+    case 9: return swapped_twiddles<9>();
+    case 10: return swapped_twiddles<10>();
+    default: return nullptr;
+  }
+}
+
 extern "C" void ZEB_SFX(zeb_dft_cpow2_subkernel_to_fwd)(double* area, double* out, int64_t n, const void* tw,
                                                         const double* scale) {
   subkernel_to<true>(area, out, n, (const double*)tw, scale);
@@ -550,6 +631,20 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd)(const double* ir, const 
                                                         int64_t n, const void* tw, const int32_t* bitrev,
                                                         void* work) {
   kernel<false>(from_split{ir, ii}, to_split{or_, oi}, n, (const double*)tw, bitrev, (double*)work);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_team_fwd)(const double* ir, const double* ii, double* or_,
+                                                             double* oi, int64_t n, const void* tw,
+                                                             const int32_t* bitrev, void* work, int64_t member,
+                                                             int64_t members, zeb_serv_wait_count* meet) {
+  team_kernel<true>(from_split{ir, ii}, to_split{or_, oi}, n, (const double*)tw, bitrev, (double*)work, member, members,
+                    meet);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_team_bwd)(const double* ir, const double* ii, double* or_,
+                                                             double* oi, int64_t n, const void* tw,
+                                                             const int32_t* bitrev, void* work, int64_t member,
+                                                             int64_t members, zeb_serv_wait_count* meet) {
+  team_kernel<false>(from_split{ir, ii}, to_split{or_, oi}, n, (const double*)tw, bitrev, (double*)work, member,
+                     members, meet);
 }
 extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_to_split_fwd)(const double* in, double* re, double* im, int64_t n,
                                                            const void* tw, const int32_t* bitrev, double* area) {

@@ -14,6 +14,7 @@
 #include "dft/support/prefetch_next.h"
 #include "dft/support/stream_out.h"
 #include "service/service.h"
+#include "service/thread_wait.h"
 
 namespace zeb_ppow2 {
 namespace {
@@ -147,8 +148,10 @@ struct Call {
   int parts;
   int region;
   int64_t next[3];  // the next unit to hand out, per phase of the region
-  int64_t blocks_done;  // finished leaf blocks of a tiled plan
-  int64_t lanes_done;   // and lanes
+  // Finished leaf blocks of a tiled plan, and lanes; a waiter counts itself
+  // in and out of their sleepers, whatever else of the call it only reads.
+  mutable zeb_serv_wait_count blocks_done;
+  mutable zeb_serv_wait_count lanes_done;
   bool stream;  // tiles stream their output lines
   // Plans run in tiles: the first phase leaves the sub-transform of class
   // b, top-level digit g at rows + (b rt + g) row_stride (ppow2 frame).
@@ -346,7 +349,7 @@ void leaf_block(Call& c, int64_t v) {
       }
   }
   if (c.stream) _mm_sfence();
-  __atomic_add_fetch(&c.blocks_done, 1, __ATOMIC_RELEASE);
+  zeb_serv_wait_count_add(&c.blocks_done);
 }
 
 // The levels above the leaves of one lane.  The leaves' streaming stores
@@ -367,7 +370,7 @@ void lane_levels(Call& c, int64_t lane, int slot) {
       twiddled_pass(c, j, pl.radix[j], o + 2 * at, ly.sub_length[j - 1], 0, ly.sub_length[j - 1],
                     c.tw + 2 * ly.level_offset[j], slot);
     }
-  __atomic_add_fetch(&c.lanes_done, 1, __ATOMIC_RELEASE);
+  zeb_serv_wait_count_add(&c.lanes_done);
 }
 
 // The second phase runs the top level and region 2 together, in tiles of
@@ -479,7 +482,7 @@ void tile_unit(const Call& c, int64_t u) {
   const int rt = pl.radix[pl.levels - 1];
   // Threads reach the second phase once every lane is claimed, so the
   // lanes waited for are running and the wait ends.
-  while (__atomic_load_n(&c.lanes_done, __ATOMIC_ACQUIRE) < lane_count(c)) _mm_pause();
+  zeb_serv_wait_count_reach(&c.lanes_done, static_cast<int32_t>(lane_count(c)));
   kTiles[c.fwd][pl.outer == 16][rt == 32](c, u);
 }
 
@@ -522,7 +525,7 @@ int64_t region_body(void*, int64_t ithr, int64_t nthr, void* arg) {
     run_units(c, 0, blocks, ithr, nthr, [&](int64_t v) { leaf_block(c, v); });
     // Every block is claimed, so the blocks waited for are running and the
     // wait ends.
-    while (__atomic_load_n(&c.blocks_done, __ATOMIC_ACQUIRE) < blocks) _mm_pause();
+    zeb_serv_wait_count_reach(&c.blocks_done, static_cast<int32_t>(blocks));
     run_units(c, 1, lane_count(c), ithr, nthr, [&](int64_t lane) { lane_levels(c, lane, slot); });
     run_units(c, 2, tile_units(c), ithr, nthr, [&](int64_t u) { tile_unit(c, u); });
     return 0;
@@ -541,7 +544,7 @@ bool region_uses_slots(const Plan& p, int region) {
 void run_region(Call& c, int region, int64_t team) {
   c.region = region;
   c.next[0] = c.next[1] = c.next[2] = 0;
-  c.blocks_done = c.lanes_done = 0;
+  c.blocks_done = c.lanes_done = zeb_serv_wait_count{0, 0};
   // Thread t uses slot t, and there are K slots: a wider team would write
   // past its scratch area.
   if (region_uses_slots(*c.plan, region) && team > c.parts) team = c.parts;
@@ -566,7 +569,7 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
 
   const Layout layout = layout_of(K, log2n);
   Call c{&plan_of(K, log2n), layout, fwd, static_cast<const double*>(input), static_cast<double*>(output),
-         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, log2n, K, 0, {}, 0, 0,
+         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, log2n, K, 0, {}, {}, {},
          (int64_t{32} << log2n) >= zeb_stream_footprint_bytes(), static_cast<double*>(output), 0};
   // The buffer's scratch serves one call at a time; a call that finds it
   // taken runs on scratch of its own from the calling thread's cache.

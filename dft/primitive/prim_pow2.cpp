@@ -7,6 +7,7 @@
 #include "dft/pow2/pow2_params.h"
 #include "dft/primitive/codelets.h"
 #include "dft/primitive/prim_build.h"
+#include "service/thread_wait.h"
 
 
 using namespace ZEB_BUILD_NS::prim;
@@ -171,6 +172,36 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
   return b.release();
 }
 
+// Whether the split sub-object is a one-call order of a quad-split build,
+// which a team can run (zeb_dft_cpow2_split_kernel_team_*).
+bool has_team(const zeb_dft_cpow2_plan* p) {
+  return ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS) && p && p->magic == ZEB_KIND_POW2_SPLIT &&
+         p->order > kPow2.codelet_orders && p->order <= kPow2.one_call_to && p->work_bytes >= 1;
+}
+
+template <bool fwd>
+int split_team(const double* ir, const double* ii, double* or_, double* oi, const void* sub, void* work,
+               int64_t member, int64_t members, zeb_serv_wait_count* meet) {
+  const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
+  if (!has_team(p)) return -17;
+  if (!ir || !ii || !or_ || !oi || !work) return -8;
+  const int64_t n = int64_t{1} << p->order;
+#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+  (fwd ? ZEB_SFX(zeb_dft_cpow2_split_kernel_team_fwd) : ZEB_SFX(zeb_dft_cpow2_split_kernel_team_bwd))(
+      ir, ii, or_, oi, n, p->twiddle_table, p->bitrev_table, align32(work), member, members, meet);
+#endif
+  // The kernel has met its team after its last pass: each member scales a
+  // slice.
+  if (fwd ? p->forward_scaled : p->backward_scaled) {
+    const int64_t lo = n * member / members, count = n * (member + 1) / members - lo;
+    if (count > 0) {
+      ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, or_ + lo, (int32_t)count);
+      ZEB_SFX(zeb_dft_prim_scale_vector)(p->scale, oi + lo, (int32_t)count);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -205,4 +236,17 @@ extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_fwd)(const double* ir, const doub
 extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_bwd)(const double* ir, const double* ii, double* or_,
                                                     double* oi, const void* sub, void* work) {
   return ZEB_BUILD_NS::split<false>(ir, ii, or_, oi, sub, work);
+}
+extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_has_team)(const void* sub) {
+  return ZEB_BUILD_NS::has_team((const zeb_dft_cpow2_plan*)sub) ? 1 : 0;
+}
+extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_team_fwd)(const double* ir, const double* ii, double* or_, double* oi,
+                                                         const void* sub, void* work, int64_t member, int64_t members,
+                                                         zeb_serv_wait_count* meet) {
+  return ZEB_BUILD_NS::split_team<true>(ir, ii, or_, oi, sub, work, member, members, meet);
+}
+extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_team_bwd)(const double* ir, const double* ii, double* or_, double* oi,
+                                                         const void* sub, void* work, int64_t member, int64_t members,
+                                                         zeb_serv_wait_count* meet) {
+  return ZEB_BUILD_NS::split_team<false>(ir, ii, or_, oi, sub, work, member, members, meet);
 }

@@ -62,6 +62,8 @@ typedef struct zeb_dft_d1d_parallel_args {
                                               void* work, const double* src, double* dst);                   \
   int32_t zeb_dft_d1d_parallel_kernel_bwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,   \
                                               void* work, double* dst, const double* src);                   \
+  void zeb_dft_d1d_parallel_scale_rows_fwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,  \
+                                               double* h, double scale);                                     \
   void zeb_dft_d1d_parallel_twiddle_row_##b(double* dst, const double* a, const double* b_, const double* c, \
                                             int64_t len);                                                    \
   void zeb_dft_d1d_parallel_interleave_row_##b(double* dst, const double* p, const double* q, int64_t len);  \

@@ -251,6 +251,24 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(const zeb_dft_d1d_pa
   return give_back(r, 0);
 }
 
+// A scaled forward transform is the unscaled one times the scale, each
+// member multiplying the rows of H its forward kernel wrote, while they are
+// still in its caches.
+extern "C" void ZEB_SFX(zeb_dft_d1d_parallel_scale_rows_fwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
+                                                              int32_t t, double* h, double scale) {
+  const uint64_t d = p->count, f = p->n / 2;
+  const auto row = [&](uint64_t u) {
+    double* x = h + 2 * u * d;
+    for (uint64_t i = 0; i < 2 * d; ++i) x[i] *= scale;
+  };
+  if (t == 0) {
+    row(0);
+    if (f % 2 == 0) row(f / 2);
+  }
+  const Pairs pairs = forward_pairs((f - 1) / 2, team, t);
+  for (uint64_t u = pairs.first; u < pairs.first + pairs.count; ++u) row(u), row(f - u);
+}
+
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_bwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
                                                              int32_t t, void* work, double* dst, const double* src) {
   const Stage s(p, work);

@@ -27,19 +27,26 @@ int32_t spectrum_layout(const dfti_descriptor* d) {
   return f == DFTI_PACKING_NYQUIST_SECOND || f == DFTI_PACKING_HALF_SPECTRUM ? f : 0;
 }
 
-// Lengths beyond the generic plan step's have no other candidate: those
-// are taken also scaled and on one thread, and scaled after the team.
+// The members of one call's team: one per 2^14 points at most, the
+// threading layer's rule for one transform.
+int64_t team_size(const dfti_descriptor* d, uint64_t length) {
+  return ttl_team_for_points(d->thread_count, static_cast<int64_t>(length));
+}
+
+// Where the team would have one member the generic candidate's one-thread
+// plan serves the transform, with that thread's bits.  Lengths beyond the
+// generic plan step's have no other candidate: those are taken on any
+// team, one member included.
 bool accepts(const dfti_descriptor* d) {
   if (d->forward_domain != DFTI_REAL || spectrum_layout(d) == 0) return false;
   if (d->transform_count != 1 || d->user_threads != 1) return false;
   if (d->normalised_dims.count != 1) return false;
   const zeb_dft_dim_triple& e = d->normalised_dims.entries[0];
   const bool only_here = e.length > zeb_dft_d1d_generic_longest(e.length);
-  if (!only_here && (!(d->forward_scale == 1.0) || !(d->backward_scale == 1.0))) return false;
   if (e.input_stride != 1 || e.output_stride != 1) return false;
   const uint64_t n = static_cast<uint64_t>(e.length);
   if (n % 2 != 0 || n < kShortest || n >= kLongest) return false;
-  if (d->thread_count < (only_here ? 1 : 2)) return false;
+  if (d->thread_count < 1 || (!only_here && team_size(d, n) < 2)) return false;
   // The team bodies work on the arrays as passed, in double precision.
   return d->precision == DFTI_DOUBLE && d->input_offset == 0 &&
          (d->placement == DFTI_IN_PLACE_MODE || d->output_offset == 0);
@@ -114,24 +121,15 @@ int32_t build(zeb_dft_d1d_parallel_plan* p, uint64_t length) {
   return zeb_dft_prim_status_to_dfti(st);
 }
 
-// The team's result times the direction's scale, where that is not 1: the
-// spectrum's doubles forward (N + 2, or N in the Nyquist-second format), the
-// N reals backward.
 // The work matrix is shared by the team of one call: an overlapping call
 // is refused.
-int32_t compute(dfti_descriptor* d, void* in, void* out, ttl_syncable_team_fn body, bool forward) {
+int32_t compute(dfti_descriptor* d, void* in, void* out, ttl_syncable_team_fn body) {
   zeb_dft_d1d_parallel_args args{d, static_cast<double*>(in), static_cast<double*>(out)};
   if (!zeb_dft_compute_claim(d)) return ZEB_DFT_NO_USER_THREAD_SLOT;
-  const int32_t status = static_cast<int32_t>(d->threading->parallel_syncable_team(ttl_team_for_points(d->thread_count, static_cast<int64_t>(d->length)), body, &args));
+  const int32_t status = static_cast<int32_t>(
+      d->threading->parallel_syncable_team(team_size(d, static_cast<uint64_t>(d->length)), body, &args));
   zeb_dft_compute_release(d);
-  const double scale = forward ? d->forward_scale : d->backward_scale;
-  if (status != 0 || scale == 1.0) return status;
-  const zeb_dft_d1d_parallel_plan* p = static_cast<const zeb_dft_d1d_parallel_plan*>(d->candidate_state);
-  const uint64_t length = p->count * p->n;
-  const uint64_t values = forward && p->format != DFTI_PACKING_NYQUIST_SECOND ? length + 2 : length;
-  double* y = static_cast<double*>(p->placement == DFTI_IN_PLACE_MODE ? in : out);
-  for (uint64_t i = 0; i < values; ++i) y[i] *= scale;
-  return 0;
+  return status;
 }
 
 }  // namespace
@@ -140,11 +138,11 @@ ZEB_BUILD_NS_END
 using namespace ZEB_BUILD_NS;
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_compute_fwd)(dfti_descriptor* d, void* in, void* out, void*, void*) {
-  return compute(d, in, out, ZEB_SFX(zeb_dft_d1d_parallel_body_fwd), true);
+  return compute(d, in, out, ZEB_SFX(zeb_dft_d1d_parallel_body_fwd));
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_compute_bwd)(dfti_descriptor* d, void* in, void* out, void*, void*) {
-  return compute(d, in, out, ZEB_SFX(zeb_dft_d1d_parallel_body_bwd), false);
+  return compute(d, in, out, ZEB_SFX(zeb_dft_d1d_parallel_body_bwd));
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {

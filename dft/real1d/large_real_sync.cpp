@@ -28,8 +28,8 @@ extern "C" void zeb_dft_d1d_parallel_split(uint64_t length, uint64_t* count, uin
 namespace {
 
 constexpr int64_t kCellWords = 8;  // 64 bytes per member
-// Word 0 of a member's cell is its arrival count; word 1 is set while some
-// member sleeps on the count.
+// Word 0 of a member's cell is its arrival count; word 1 the number of
+// members asleep on it, or about to be.
 constexpr int64_t kSleepersWord = 1;
 // Pause hints before a waiting member sleeps: some tens of microseconds,
 // more than a phase's slowest member trails the others by on an idle
@@ -46,29 +46,31 @@ const int32_t* low_word(const int64_t* p) { return reinterpret_cast<const int32_
 
 // Waits until the count at p exceeds c: spinning first, then asleep, so
 // that a member waited for that needs a core (on a loaded machine, or a
-// team larger than the free cores) can have one.  A sleeper marks the cell
-// before its last look at the count, and the member that stores the count
-// looks for the mark after its store, so no wake-up is lost.
+// team larger than the free cores) can have one.  A sleeper counts itself
+// in before its last look at the count and out when it leaves, and only
+// sleepers change that number: the owner, storing its count and then
+// looking for sleepers, either finds this one counted in and wakes it, or
+// stored before the sleeper looked.  A late owner can thus never take away
+// the mark of a sleeper of a later round.
 void wait_above(int64_t* p, int64_t c) {
   for (uint32_t spins = 0; spins < kSpins; ++spins) {
     if (__atomic_load_n(p, __ATOMIC_ACQUIRE) > c) return;
     _mm_pause();
   }
+  __atomic_fetch_add(p + kSleepersWord, int64_t{1}, __ATOMIC_SEQ_CST);
   for (;;) {
-    __atomic_store_n(p + kSleepersWord, int64_t{1}, __ATOMIC_SEQ_CST);
     const int64_t now = __atomic_load_n(p, __ATOMIC_SEQ_CST);
-    if (now > c) return;
-    zeb_serv_plat_wait_while(low_word(p), static_cast<int32_t>(now));
+    if (now > c) break;
+    zeb_serv_wait_ops.wait_while(low_word(p), static_cast<int32_t>(now));
   }
+  __atomic_fetch_sub(p + kSleepersWord, int64_t{1}, __ATOMIC_RELAXED);
 }
 
 // Stores a member's new count and wakes those asleep on it.
 void arrive(int64_t* own, int64_t count) {
   __atomic_store_n(own, count, __ATOMIC_SEQ_CST);
-  if (__atomic_load_n(own + kSleepersWord, __ATOMIC_SEQ_CST) != 0) {
-    __atomic_store_n(own + kSleepersWord, int64_t{0}, __ATOMIC_SEQ_CST);
-    zeb_serv_plat_wake_all(low_word(own));
-  }
+  if (zeb_serv_wait_ops.stored) zeb_serv_wait_ops.stored(low_word(own));
+  if (__atomic_load_n(own + kSleepersWord, __ATOMIC_SEQ_CST) != 0) zeb_serv_wait_ops.wake_all(low_word(own));
 }
 
 // ceil(log2(x)) for x >= 1.

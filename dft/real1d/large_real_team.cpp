@@ -39,9 +39,11 @@ struct Member {
   uint64_t d, n, f, s, c;
   void* work;
   bool cached;  // work came from the thread's buffer cache
+  double scale; // the direction's: the result is the unscaled one times it
 
-  Member(const zeb_dft_d1d_parallel_args* a, void* cells_, int64_t t_, int64_t team_, void* stack)
-      : p(static_cast<const zeb_dft_d1d_parallel_plan*>(a->d->candidate_state)), cells(cells_), t(t_), team(team_) {
+  Member(const zeb_dft_d1d_parallel_args* a, void* cells_, int64_t t_, int64_t team_, void* stack, bool forward)
+      : p(static_cast<const zeb_dft_d1d_parallel_plan*>(a->d->candidate_state)), cells(cells_), t(t_), team(team_),
+        scale(forward ? a->d->forward_scale : a->d->backward_scale) {
     d = p->count;
     n = p->n;
     f = n / 2;
@@ -72,6 +74,11 @@ struct Member {
   void transpose(double* a) const {
     ZEB_SFX(zeb_dft_d1d_parallel_transpose)(d, a, static_cast<int32_t>(team), static_cast<int32_t>(t));
   }
+  // The forward kernel's rows of H in h, times the scale.
+  void scale_rows(double* h) const {
+    if (scale != 1.0)
+      ZEB_SFX(zeb_dft_d1d_parallel_scale_rows_fwd)(p, static_cast<int32_t>(team), static_cast<int32_t>(t), h, scale);
+  }
 };
 
 }  // namespace
@@ -99,7 +106,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_transpose)(uint64_t m, double* d
 extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_fwd)(void* cells, int64_t t, int64_t team, void* arg) {
   const zeb_dft_d1d_parallel_args* a = static_cast<const zeb_dft_d1d_parallel_args*>(arg);
   alignas(128) unsigned char stack[kStackWork];
-  const Member m(a, cells, t, team, stack);
+  const Member m(a, cells, t, team, stack, true);
   const zeb_dft_d1d_parallel_plan* p = m.p;
   const uint64_t d = m.d, n = m.n, f = m.f, s = m.s, c = m.c;
   const double* x = a->in;
@@ -123,12 +130,14 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_fwd)(void* cells, int64_t t
     m.transpose(v);
     m.barrier();
     st = ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(p, static_cast<int32_t>(team), static_cast<int32_t>(t), m.work, v, dst);
+    m.scale_rows(dst);
     m.barrier();
     m.transpose(dst);
   } else {
     if (!early_c) ZEB_SFX(zeb_trans_matcopy_z)('R', 'T', c, f, kOne, v + 2 * s * f, f, dst + 2 * s, d);
     m.barrier();
     st = ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(p, static_cast<int32_t>(team), static_cast<int32_t>(t), m.work, dst, v);
+    m.scale_rows(v);
     m.barrier();
     ZEB_SFX(zeb_trans_matcopy_z)('R', 'T', f, c, kOne, v + 2 * s, d, dst + 2 * s * f, f);
   }
@@ -146,7 +155,7 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_fwd)(void* cells, int64_t t
 extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_bwd)(void* cells, int64_t t, int64_t team, void* arg) {
   const zeb_dft_d1d_parallel_args* a = static_cast<const zeb_dft_d1d_parallel_args*>(arg);
   alignas(128) unsigned char stack[kStackWork];
-  const Member m(a, cells, t, team, stack);
+  const Member m(a, cells, t, team, stack, false);
   const zeb_dft_d1d_parallel_plan* p = m.p;
   const uint64_t d = m.d, n = m.n, f = m.f, s = m.s, c = m.c;
   double* src = a->in;
@@ -176,10 +185,11 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_bwd)(void* cells, int64_t t
   }
   m.barrier();
   // Row j of V is d times the spectrum of column j: its real backward
-  // transform is N times the column, which goes back to its place.
+  // transform is N times the column, which goes back to its place, times
+  // the scale.
   m.columns(kColumnGroup, [&](uint64_t j, uint64_t b) {
     for (uint64_t k = j; k < j + b; ++k) ZEB_REAL_PRIM(zeb_dft_prim_real_bwd)(v + k * n, v + k * n, p->real_plan_bwd, m.work);
-    ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', b, n, 1.0, v + j * n, n, dst + j, d);
+    ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', b, n, m.scale, v + j * n, n, dst + j, d);
   });
   return m.done(st);
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "dft/large/big2f.h"
 #include "dfti/commit_steps.h"
 #include "dfti/dfti.h"
+#include "dfti/plan_describe.h"
 #include "service/service.h"
 #include "tests/support/reference_dft.h"
 #include "tests/support/self_check.h"
@@ -280,13 +282,15 @@ TEST(Big2fColumnPass, FailingColumnsAnswerTheFirstStatus) {
   std::vector<cd> x(3000, cd(1, 0)), y(3000);
   auto* in = reinterpret_cast<double*>(x.data());
   auto* out = reinterpret_cast<double*>(y.data());
+  std::vector<cd> gathered(static_cast<size_t>(ZEB_BIG2F_GATHER_COLUMNS * p->column_ld));
+  auto* block = reinterpret_cast<double*>(gathered.data());
   g_calls = 0;
   p->transpose_mode = 0;
-  EXPECT_EQ(build().column_pass(d, 50, 60, in, out, failing_kernel, 60, nullptr, p, 0, 1), 2);
+  EXPECT_EQ(build().column_pass(d, 50, 60, in, out, failing_kernel, 60, nullptr, block, p, 0, 1), 2);
   EXPECT_EQ(g_calls.load(), 60);
   g_calls = 0;
   p->transpose_mode = 1;
-  EXPECT_EQ(build().column_pass(d, 50, 60, in, out, failing_kernel, 60, nullptr, p, 0, 1), 2);
+  EXPECT_EQ(build().column_pass(d, 50, 60, in, out, failing_kernel, 60, nullptr, block, p, 0, 1), 2);
   EXPECT_EQ(g_calls.load(), 2);
   d->destroy(d);
 }
@@ -504,10 +508,10 @@ TEST(Big2fFourStep, FailingThreadDoesNotHangTheBarrier) {
 }
 
 // A split that fails on an allocation leaves the parallel power-of-two pair
-// to serve (a team of 3 tries the split in every build): the commit keeps
+// to serve (a cap of 3, a team of 2, tries the split in every build): the commit keeps
 // no plan, and the entries call that pair with its own arguments.
 TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
-  const int64_t n = 8192;
+  const int64_t n = 32768;
   const size_t un = static_cast<size_t>(n);
   int served = 0;
   for (int64_t k = 1; k <= 24; ++k) {
@@ -599,6 +603,128 @@ TEST(Big2fOverlap, OverlapsAreRefusedAndOneArrayGivesTheTransform) {
       }
       EXPECT_EQ(dfti_free_descriptor(&d), 0);
     }
+}
+
+// Out of memory at any allocation of a compute on a team of 4: the call
+// answers 0 with the transform's bits, or 1 with the caller's arrays as
+// they were (in place the data, out of place both).  The issue's
+// reproducers at the default selection, 16384 in place and 3000 out of
+// place, whatever plan they now take; the four-step itself in both modes
+// and both placements, on a length that gives every member of the team its
+// points; and a power of two out of place, which the SSE builds give to
+// the parallel power-of-two drivers.
+TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
+  const struct {
+    int64_t n;
+    int placement, mode;  // mode -1: the default selection's plan
+  } table[] = {{16384, DFTI_IN_PLACE_MODE, -1},         {3000, DFTI_NOT_INPLACE, -1},
+               {int64_t{3} << 16, DFTI_IN_PLACE_MODE, 0}, {int64_t{3} << 16, DFTI_IN_PLACE_MODE, 1},
+               {int64_t{3} << 16, DFTI_NOT_INPLACE, 0},   {int64_t{3} << 16, DFTI_NOT_INPLACE, 1},
+               {int64_t{1} << 16, DFTI_NOT_INPLACE, -1}};
+  for (const auto& c : table) {
+    dfti_descriptor* d = nullptr;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.n), 0);
+    ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, int32_t{c.placement}), 0);
+    if (c.mode >= 0) {
+      ASSERT_EQ(dfti_set_value(d, DFTI_TWO_FACTOR_SELECT, int32_t{DFTI_TWO_FACTOR_PREFERRED}), 0);
+    }
+    ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{4}), 0);
+    ASSERT_EQ(dfti_commit_descriptor(d), 0);
+    if (c.mode >= 0) {
+      ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
+      d->hook_data->transpose_mode = c.mode;
+    }
+    const size_t un = static_cast<size_t>(c.n);
+    const std::vector<cd> x = zeb_test::random_complex(un, 5);
+    // Input and output in one block, so that one comparison covers both.
+    std::vector<cd> memory(2 * un + 1);
+    cd* const in = memory.data();
+    cd* const out = in + un + 1;
+    const bool in_place = c.placement == DFTI_IN_PLACE_MODE;
+    const auto compute = [&] { return in_place ? dfti_compute_forward(d, in) : dfti_compute_forward(d, in, out); };
+    std::fill(memory.begin(), memory.end(), cd(-7, 3));
+    std::copy(x.begin(), x.end(), in);
+    const std::vector<cd> before = memory;
+    int64_t asked = 0;
+    {
+      CountAllocations count;
+      ASSERT_EQ(compute(), 0);
+      asked = g_allocs.load();
+    }
+    const std::vector<cd> want(in_place ? in : out, (in_place ? in : out) + un);
+    int failed = 0;
+    for (int64_t k = 1; k <= asked; ++k) {
+      memory = before;
+      int64_t st;
+      {
+        CountAllocations count(k);
+        st = compute();
+      }
+      const std::string where = "n " + std::to_string(c.n) + " placement " + std::to_string(c.placement) +
+                                " mode " + std::to_string(c.mode) + " allocation " + std::to_string(k);
+      if (st == 0) {
+        EXPECT_EQ(std::memcmp(in_place ? in : out, want.data(), un * sizeof(cd)), 0) << where;
+      } else {
+        EXPECT_EQ(st, 1) << where;
+        EXPECT_EQ(std::memcmp(memory.data(), before.data(), memory.size() * sizeof(cd)), 0)
+            << where << ": answered 1 after writing";
+        ++failed;
+      }
+    }
+    EXPECT_TRUE(asked == 0 || failed > 0) << "no failing allocation reached the compute, n " << c.n;
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
+}
+
+// A single transform too short to give a second member of the team its
+// points commits the plan one thread runs, on the default thread count of
+// 8: its plan text says one thread and no team driver, and its bits are
+// those of a descriptor capped at one thread.  (Out of place, the SSE
+// builds give powers of two to their own parallel drivers, which pay from
+// 8192 points.)  The first length with two members' points takes the
+// four-step.
+std::string plan_of(const dfti_descriptor* d) {
+  char text[512];
+  zeb_dft_describe_plan(d, text, sizeof text);
+  return text;
+}
+
+TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
+  const struct {
+    int64_t n;
+    int placement;
+  } table[] = {{2048, DFTI_IN_PLACE_MODE}, {3000, DFTI_IN_PLACE_MODE}, {5040, DFTI_NOT_INPLACE},
+               {16384, DFTI_IN_PLACE_MODE}, {30000, DFTI_NOT_INPLACE}};
+  const auto commit = [](int64_t n, int placement, int64_t cap) {
+    dfti_descriptor* d = nullptr;
+    EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
+    EXPECT_EQ(dfti_set_value(d, DFTI_PLACEMENT, int32_t{placement}), 0);
+    if (cap > 0) {
+      EXPECT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, cap), 0);
+    }
+    EXPECT_EQ(dfti_commit_descriptor(d), 0);
+    return d;
+  };
+  for (const auto& c : table) {
+    dfti_descriptor* one = commit(c.n, c.placement, 1);
+    dfti_descriptor* d = commit(c.n, c.placement, 0);
+    const std::string plan = plan_of(d);
+    EXPECT_EQ(plan, plan_of(one)) << "n " << c.n;
+    EXPECT_NE(plan.find(", threads 1"), std::string::npos) << plan;
+    EXPECT_EQ(d->large_forward, nullptr) << plan;
+    const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(c.n), 9);
+    for (bool forward : {true, false}) {
+      const std::vector<cd> want = run(one, x, forward), got = run(d, x, forward);
+      EXPECT_EQ(std::memcmp(got.data(), want.data(), want.size() * sizeof(cd)), 0)
+          << "n " << c.n << " placement " << c.placement << " forward " << forward;
+    }
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+    EXPECT_EQ(dfti_free_descriptor(&one), 0);
+  }
+  dfti_descriptor* two = commit(int64_t{3} << 15, DFTI_IN_PLACE_MODE, 0);
+  EXPECT_EQ(two->large_forward, zeb_dft_step1234_fwd) << plan_of(two);
+  EXPECT_NE(plan_of(two).find("four-step"), std::string::npos) << plan_of(two);
+  EXPECT_EQ(dfti_free_descriptor(&two), 0);
 }
 
 }  // namespace

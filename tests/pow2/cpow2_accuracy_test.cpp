@@ -26,6 +26,7 @@ struct Plan : Pow2Plan {
 TEST(Cpow2Accuracy, EveryOrderBothDirectionsInAndOutOfPlace) {
   int lo, hi;
   order_range(&lo, &hi);
+  hi = self_check_top(hi);
   for (int k = lo; k <= hi && k <= cpow2_this_build().max_order; ++k) {
     const size_t n = size_t(1) << k;
     Plan pl(k, 8);

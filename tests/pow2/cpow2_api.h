@@ -58,6 +58,19 @@ inline void order_range(int* lo, int* hi) {
 
 inline cpow2_api cpow2_this_build() { return cpow2_build(forced_class() < 0 ? 0 : forced_class()); }
 
+// The largest order of a run's self-checks: a class whose entries are the
+// class below's (the AVX build serves AVX2) runs the same code at every
+// order, which that class's run checks over the whole range, so its own
+// run stops at 2^18.
+inline int self_check_top(int hi) {
+  const int k = forced_class();
+  if (k <= 0) return hi;
+  const cpow2_api a = cpow2_build(k), b = cpow2_build(k - 1);
+  const bool same = a.init == b.init && a.fwd == b.fwd && a.bwd == b.bwd && a.split_fwd == b.split_fwd &&
+                    a.split_bwd == b.split_bwd;
+  return same && hi > 18 ? 18 : hi;
+}
+
 }  // namespace zeb_test
 
 #endif

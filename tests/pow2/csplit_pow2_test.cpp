@@ -66,6 +66,7 @@ struct SplitCall {
 TEST(CsplitPow2, EveryOrderBothDirectionsEveryPlacement) {
   int lo, hi;
   order_range(&lo, &hi);
+  hi = self_check_top(hi);
   for (int k = lo; k <= hi && k <= cpow2_this_build().max_order; ++k) {
     const size_t n = size_t(1) << k;
     SplitPlan pl(k, 8);

@@ -7,17 +7,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "dft/real1d/large_real.h"
 #include "dfti/dfti.h"
+#include "dfti/plan_describe.h"
 #include "service/service.h"
+#include "service/thread_platform.h"
 #include "tests/support/reference_dft.h"
 #include "tests/support/self_check.h"
 
@@ -145,8 +151,9 @@ TEST(LargeReal, SplitsLengthIntoTwoFactors) {
   }
 }
 
-// Through the real list: taken at 16384 and 16386 on two or more threads;
-// what it refuses commits all the same through the generic candidate.
+// Through the real list: taken where the team has two members or more (a
+// member per 2^14 points); what it refuses commits all the same through the
+// generic candidate.
 TEST(LargeReal, TakesLongEvenTransformsOnTeamsAndLeavesTheRest) {
   struct Case {
     int64_t n;
@@ -156,17 +163,18 @@ TEST(LargeReal, TakesLongEvenTransformsOnTeamsAndLeavesTheRest) {
     uint64_t count, len;
   };
   const Case cases[] = {
-      {16384, kConjugateEven, 2, true, 128, 128}, {16384, kNyquist, 8, true, 128, 128},
-      {16386, kHalf, 3, true, 3, 5462},           {16382, kConjugateEven, 4, false, 0, 0},
-      {16385, kConjugateEven, 4, false, 0, 0},    {16384, {"pairs", 40, 55, 55}, 4, false, 0, 0},
-      {16384, kComplexOverPairs, 4, true, 128, 128},
-      {16384, kConjugateEven, 1, false, 0, 0},    {6, kConjugateEven, 4, false, 0, 0},
+      {32768, kConjugateEven, 2, true, 128, 256}, {32768, kNyquist, 8, true, 128, 256},
+      {32826, kHalf, 3, true, 3, 10942},          {32766, kConjugateEven, 8, false, 0, 0},
+      {16384, kConjugateEven, 8, false, 0, 0},    {32769, kConjugateEven, 4, false, 0, 0},
+      {32768, {"pairs", 40, 55, 55}, 4, false, 0, 0},
+      {32768, kComplexOverPairs, 4, true, 128, 256},
+      {32768, kConjugateEven, 1, false, 0, 0},    {6, kConjugateEven, 4, false, 0, 0},
   };
   // The conjugate-even format without complex storage is no layout: refused
   // on a team as on one thread, with the generic candidate's 6.
   for (int64_t cap : {1, 4}) {
     Handle h;
-    EXPECT_EQ(make(h, 16384, {"conjugate-even format, real storage", 40, 57, 57}, false, cap), 6) << cap;
+    EXPECT_EQ(make(h, 32768, {"conjugate-even format, real storage", 40, 57, 57}, false, cap), 6) << cap;
   }
   for (const Case& c : cases) {
     for (bool in_place : {false, true}) {
@@ -235,7 +243,7 @@ TEST(LargeReal, RowRoutinesOfEveryBuild) {
 TEST(LargeReal, MatchesTheReference) {
   const bool by_reference = zeb_test::reference_class();
   // d odd and f odd; d and f even (a middle row); d a prime above 512.
-  for (int64_t n : {16386, 20000, 2 * 8209}) {
+  for (int64_t n : {33750, 40000, 2 * 16411}) {
     const double bound = zeb_test::log2_bound(n, 8);
     const auto x = zeb_test::random_real(n, 5);
     const auto ref = by_reference ? zeb_test::ref_dft_real(x.data(), n, -1) : std::vector<cld>();
@@ -349,18 +357,13 @@ TEST(LargeReal, BeyondTheGenericLengthsScaledOnAnyTeam) {
     for (int64_t i = 0; i < n; ++i) differ += back[i] != back_unscaled[i] * bs;
     EXPECT_EQ(differ, 0);
   }
-  // Within the generic lengths scaled transforms stay with the generic
-  // candidate.
-  Handle h;
-  ASSERT_EQ(make(h, 16384, kConjugateEven, false, 4, fs, bs), 0);
-  EXPECT_NE(h.d->committed_candidate, members().candidate);
 }
 
 // One result for every team size, and for the square path (d = n/2,
 // aligned arrays, tile rows shared evenly) and the general path (arrays off
 // alignment, or a team that does not share the tile rows evenly).
 TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
-  for (int64_t n : {16384, 16386, 32768}) {
+  for (int64_t n : {36864, 32826, 32768}) {
     const auto x = zeb_test::random_real(n, 11);
     // The Nyquist placement is thread 0's alone: one layout per placement.
     for (const Layout& l : {kConjugateEven, kNyquist}) {
@@ -377,6 +380,89 @@ TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
           }
         }
       }
+    }
+  }
+}
+
+// Where the team would have one member (fewer than 2 x 2^14 points) eight
+// threads commit the one-thread plan: the same plan and the same bits as
+// one thread.
+TEST(LargeReal, OneMemberTeamsKeepTheOneThreadPlan) {
+  for (int64_t n : {16384, 32766}) {
+    const auto x = zeb_test::random_real(n, 8);
+    for (const Layout& l : {kConjugateEven, kNyquist}) {
+      SCOPED_TRACE(testing::Message() << "N " << n << " " << l.name);
+      const int64_t m = layout_doubles(l, n);
+      std::vector<double> spectrum[2], back[2];
+      std::string plan[2];
+      for (int i = 0; i < 2; ++i) {
+        Handle h;
+        ASSERT_EQ(make(h, n, l, false, i == 0 ? 1 : 8), 0);
+        EXPECT_NE(h.d->committed_candidate, members().candidate);
+        char text[512];
+        zeb_dft_describe_plan(h.d, text, sizeof text);
+        plan[i] = text;
+        spectrum[i].assign(m, 0.0);
+        back[i].assign(n, 0.0);
+        ASSERT_EQ(dfti_compute_forward(h.d, const_cast<double*>(x.data()), spectrum[i].data()), 0);
+        ASSERT_EQ(dfti_compute_backward(h.d, spectrum[0].data(), back[i].data()), 0);
+      }
+      EXPECT_EQ(plan[0], plan[1]);
+      EXPECT_TRUE(spectrum[0] == spectrum[1]);
+      EXPECT_TRUE(back[0] == back[1]);
+    }
+  }
+}
+
+// Scaled transforms run on the team: forward on both paths and backward,
+// each result is the unscaled one times the scale, bit for bit; a round trip
+// scaled by 1/N gives x back.
+TEST(LargeReal, ScaledTransformsRunOnTheTeam) {
+  for (int64_t n : {32768, 40000}) {
+    const auto x = zeb_test::random_real(n, 9);
+    const double fs = 0.3, bs = 1.0 / static_cast<double>(n);
+    for (const Layout& l : {kConjugateEven, kNyquist}) {
+      const int64_t m = layout_doubles(l, n);
+      Handle unscaled, scaled;
+      ASSERT_EQ(make(unscaled, n, l, false, 4), 0);
+      ASSERT_EQ(make(scaled, n, l, false, 4, fs, bs), 0);
+      ASSERT_EQ(scaled.d->committed_candidate, members().candidate);
+      for (size_t shift : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "N " << n << " " << l.name << " shift " << shift);
+        // Forward from x into fwd, and backward from `spectrum` into bwd.
+        struct Result {
+          std::vector<double> fwd, bwd;
+        };
+        const auto call = [&](const Handle& h, int64_t team, const std::vector<double>* spectrum) {
+          Array a(m, shift), b(m, shift), c(n, shift);
+          std::memcpy(a.p, x.data(), n * 8);
+          zeb_dft_d1d_parallel_args args{h.d, a.p, b.p};
+          run_team(members().fwd, team, &args);
+          Result r{std::vector<double>(b.p, b.p + m), {}};
+          std::memcpy(a.p, spectrum ? spectrum->data() : b.p, m * 8);
+          args = {h.d, a.p, c.p};
+          run_team(members().bwd, team, &args);
+          r.bwd.assign(c.p, c.p + n);
+          return r;
+        };
+        const Result want = call(unscaled, 4, nullptr);
+        for (int64_t team : {1, 4}) {
+          const Result got = call(scaled, team, &want.fwd);
+          int64_t differ = 0;
+          for (int64_t i = 0; i < m; ++i) differ += got.fwd[i] != want.fwd[i] * fs;
+          for (int64_t i = 0; i < n; ++i) differ += got.bwd[i] != want.bwd[i] * bs;
+          EXPECT_EQ(differ, 0) << "team " << team;
+        }
+      }
+      // The round trip through the public calls.
+      Handle trip;
+      ASSERT_EQ(make(trip, n, l, false, 4, 1.0, bs), 0);
+      std::vector<double> y(m), back(n);
+      ASSERT_EQ(dfti_compute_forward(trip.d, const_cast<double*>(x.data()), y.data()), 0);
+      ASSERT_EQ(dfti_compute_backward(trip.d, y.data(), back.data()), 0);
+      double err = 0, norm = 0;
+      for (int64_t i = 0; i < n; ++i) err += (back[i] - x[i]) * (back[i] - x[i]), norm += x[i] * x[i];
+      EXPECT_LE(std::sqrt(err / norm), 2 * zeb_test::log2_bound(n, 8)) << l.name;
     }
   }
 }
@@ -461,11 +547,89 @@ TEST(LargeReal, BarrierSeparatesRounds) {
   }
 }
 
+// The schedule that lost a wake-up, forced through the barrier's sleeps
+// and wake-ups on a futex of the test's own (a sleeper checks its word and
+// sleeps under one lock, which a wake takes too, as the system's futex
+// does).  Member 1 stores its first arrival and is held there; member 0
+// leaves that round, sleeps on member 1's word for the next one, and its
+// sleep is held until member 1 has woken whoever slept.  Member 1's next
+// arrival must then wake member 0: a sleep that no wake ends within a
+// second is a lost wake-up (the sleep then ends, so the test fails instead
+// of hanging).
+struct ForcedSchedule {
+  std::mutex lock;
+  std::condition_variable woken;
+  uint64_t wakes = 0;            // under lock
+  const int32_t* child = nullptr;  // member 1's count, which member 0 sleeps on
+  // 1: member 0 is about to sleep on member 1's second count; 2: member 1
+  // has woken the sleepers after its first; 3: member 0 sleeps.
+  std::atomic<int> stage{0};
+  std::atomic<bool> held{false}, delayed{false}, lost{false};
+
+  static void await(const std::atomic<int>& s, int at_least) {
+    for (int i = 0; i < 2000 && s.load() < at_least; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+};
+ForcedSchedule* forced;
+
+void forced_wait(const int32_t* p, int32_t expected) {
+  ForcedSchedule& f = *forced;
+  const bool delay = p == f.child && expected == 1 && !f.delayed.exchange(true);
+  if (delay) {
+    f.stage = 1;
+    ForcedSchedule::await(f.stage, 2);
+  }
+  std::unique_lock<std::mutex> l(f.lock);
+  if (__atomic_load_n(p, __ATOMIC_SEQ_CST) != expected) return;
+  if (delay) f.stage = 3;
+  const uint64_t seen = f.wakes;
+  const bool woken = f.woken.wait_for(l, std::chrono::milliseconds(delay ? 1000 : 10), [&] { return f.wakes != seen; });
+  if (delay && !woken) f.lost = true;
+}
+
+void forced_wake(const int32_t* p) {
+  ForcedSchedule& f = *forced;
+  {
+    std::lock_guard<std::mutex> l(f.lock);
+    ++f.wakes;
+  }
+  f.woken.notify_all();
+  if (p == f.child && f.stage == 1) {
+    f.stage = 2;
+    ForcedSchedule::await(f.stage, 3);
+  }
+}
+
+void forced_stored(const int32_t* p) {
+  ForcedSchedule& f = *forced;
+  if (p == f.child && __atomic_load_n(p, __ATOMIC_SEQ_CST) == 1 && !f.held.exchange(true)) ForcedSchedule::await(f.stage, 1);
+}
+
+TEST(LargeReal, BarrierLosesNoWakeUpOnAForcedSchedule) {
+  ForcedSchedule f;
+  alignas(64) int64_t cells[16] = {};
+  f.child = reinterpret_cast<const int32_t*>(cells + 8);
+  forced = &f;
+  const zeb_serv_wait_ops_t saved = zeb_serv_wait_ops;
+  zeb_serv_wait_ops = {forced_wait, forced_wake, forced_stored};
+  std::vector<std::thread> members;
+  for (int64_t t = 0; t < 2; ++t)
+    members.emplace_back([&, t] {
+      for (int r = 0; r < 3; ++r) zeb_dft_d1d_parallel_barrier(cells, t, 2);
+    });
+  for (auto& m : members) m.join();
+  zeb_serv_wait_ops = saved;
+  EXPECT_EQ(f.stage.load(), 3);  // the schedule was the one forced
+  EXPECT_FALSE(f.lost.load());
+  EXPECT_EQ(cells[0], 3);
+  EXPECT_EQ(cells[8], 3);
+}
+
 // Release while another candidate is recorded: 7, the plan kept; a
 // recommit frees the old plan once and builds an equal one.
 TEST(LargeReal, ReleaseWhileAnotherCandidateIsRecorded) {
   Handle h;
-  ASSERT_EQ(make(h, 16384, kConjugateEven, false, 2), 0);
+  ASSERT_EQ(make(h, 32768, kConjugateEven, false, 2), 0);
   const Members& own = members();
   ASSERT_EQ(h.d->committed_candidate, own.candidate);
   const void* plan = h.d->candidate_state;
@@ -482,8 +646,8 @@ TEST(LargeReal, ReleaseWhileAnotherCandidateIsRecorded) {
   ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
   EXPECT_NE(h.d->committed_candidate, own.candidate);
   EXPECT_EQ(own.candidate->release(own.candidate, h.d), 7);
-  const auto x = zeb_test::random_real(16384, 1);
-  std::vector<double> out(16386);
+  const auto x = zeb_test::random_real(32768, 1);
+  std::vector<double> out(32770);
   EXPECT_EQ(dfti_compute_forward(h.d, const_cast<double*>(x.data()), out.data()), 0);
 }
 

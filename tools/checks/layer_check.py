@@ -13,7 +13,9 @@ Fails (exit 1) when
     other than through the references that SYMBOL_EXCEPTIONS admits.  The
     symbol check sees the calls that an include scan cannot, for instance a
     declaration written locally in a source file; <object-list-dir> holds the
-    object lists of the cross-build check (baseline.txt, class_<k>.txt).
+    object lists of the cross-build check (baseline.txt, class_<k>.txt);
+  * those lists name no object of the tree (the symbol check would read
+    nothing), or name an object the tree does not hold.
 """
 import os
 import re
@@ -211,10 +213,16 @@ def symbol_problems(defined, referenced):
 def object_symbols(binary, list_dir):
     """Defined and referenced global symbols of the library's objects, by layer."""
     objects = set()
-    for name in sorted(os.listdir(list_dir)):
+    for name in sorted(os.listdir(list_dir)) if os.path.isdir(list_dir) else []:
         with open(os.path.join(list_dir, name)) as f:
             objects.update(line.strip() for line in f if line.strip())
-    layers, problems = {}, []
+    # A check that reads no object passes whatever the objects refer to: say so.
+    present = {obj for obj in objects if os.path.isfile(obj)}
+    if not present:
+        return {}, [], ["%s: the object lists name no object of the tree, so no object's symbols were checked "
+                        "(build the library first)" % list_dir]
+    layers, problems = {}, ["%s: listed, but not in the tree" % obj for obj in sorted(objects - present)]
+    objects = present
     for obj in sorted(objects):
         layers[obj] = layer_of(os.path.relpath(obj, binary).split("/CMakeFiles/")[0])
         if layers[obj] is None:
@@ -277,6 +285,12 @@ def self_test():
     for ref, fails in cases:
         if bool(symbol_problems(defined, [ref])) != fails:
             failures.append("symbol reference %s: expected %s" % (ref, "a problem" if fails else "none"))
+    with tempfile.TemporaryDirectory() as lists:
+        with open(os.path.join(lists, "baseline.txt"), "w") as f:
+            f.write(os.path.join(lists, "gone.o") + "\n")
+        for list_dir in (lists, os.path.join(lists, "none")):
+            if not any("name no object of the tree" in p for p in object_symbols(lists, list_dir)[2]):
+                failures.append("object lists naming no object not reported (%s)" % list_dir)
     for f in failures:
         print(f)
     print("layer check self-test: %d failure(s)" % len(failures))

@@ -19,8 +19,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import c_double, generated_header  # noqa: E402
-from engine_direct_blocks import Graph, cs  # noqa: E402
-from engine_direct_lengths import LENGTHS  # noqa: E402
+from engine_direct_blocks import Graph  # noqa: E402
+from engine_direct_lengths import COUNTS, LENGTHS  # noqa: E402
 from engine_notw_codelets import live_nodes  # noqa: E402
 
 
@@ -64,9 +64,10 @@ def evaluate(g, outs, x, backward):
 
 
 def check(n, g, outs, backward):
-    """Random inputs against the DFT; the bound grows like log2 n."""
+    """Random inputs against the DFT with roots from the math library, apart
+    from the descriptions' constants; the bound grows like log2 n."""
     rng = random.Random(3 * n + backward)
-    roots = [cs(e, n) for e in range(n)]
+    roots = [(math.cos(2 * math.pi * e / n), math.sin(2 * math.pi * e / n)) for e in range(n)]
     sign = 1 if backward else -1
     worst = 0.0
     for _ in range(3):
@@ -83,6 +84,18 @@ def check(n, g, outs, backward):
     bound = 4 * max(1, n.bit_length()) * n ** 0.5 * 2.0 ** -52
     if worst > bound:
         raise SystemExit("length %d %s: error %g above %g" % (n, "bwd" if backward else "fwd", worst, bound))
+
+
+def check_counts(n, backward, counts):
+    """The operations of a length's body against its description's stated
+    counts (engine_direct_lengths.COUNTS)."""
+    want = COUNTS[n]
+    if isinstance(want[0], tuple):
+        want = want[1 if backward else 0]
+    got = tuple(counts[w] for w in ("add/sub", "mul", "swap", "flip"))
+    if got != want:
+        raise SystemExit("length %d %s: counts %s, not the stated %s (add/sub, mul, swap, flip)"
+                         % (n, "bwd" if backward else "fwd", got, want))
 
 
 def emit_body(g, outs, backward):
@@ -160,6 +173,7 @@ def main():
             g, outs = build(n, backward)
             check(n, g, outs, backward)
             body, counts = emit_body(g, outs, backward)
+            check_counts(n, backward, counts)
             sfx = "" if n == 2 else ("_bwd" if backward else "_fwd")
             name = "body_n%d%s" % (n, sfx)
             summary.append("length %d%s: %s" % (n, sfx, ", ".join("%d %s" % (c, w) for w, c in counts.items())))

@@ -186,6 +186,18 @@ def check(n, g, outs, backward):
         raise SystemExit("size %d %s: error %g above %g" % (n, "bwd" if backward else "fwd", worst, bound))
 
 
+def check_counts(n, backward, counts):
+    """The operations of a size's body against its description's stated
+    counts (engine_notw_sizes.COUNTS)."""
+    want = sizes.COUNTS[n]
+    if isinstance(want[0], tuple):
+        want = want[1 if backward else 0]
+    got = (counts["add"], counts["sub"], counts["mul"], counts["swap"])
+    if got != want:
+        raise SystemExit("size %d %s: counts %s, not the stated %s (additions, subtractions, multiplications, "
+                         "swaps)" % (n, "bwd" if backward else "fwd", got, want))
+
+
 def live_nodes(g, outs):
     """The nodes the outputs outs depend on."""
     live, stack = set(), list(outs)
@@ -266,6 +278,7 @@ def main():
             g, outs = build(n, backward)
             check(n, g, outs, backward)
             body, counts = emit_body(n, g, outs, backward)
+            check_counts(n, backward, counts)
             sfx = "" if n == 2 else ("_bwd" if backward else "_fwd")
             kernel = "kernel_n%d%s" % (n, sfx)
             summary.append("size %d%s: %d additions, %d subtractions, %d multiplications, %d swaps" %

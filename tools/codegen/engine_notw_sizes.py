@@ -638,3 +638,13 @@ SIZES = {
     32: size32,
     64: size64,
 }
+
+# The stated cost of each description, checked by the generator before it
+# writes: (additions, subtractions, multiplications, swaps), or a (forward,
+# backward) pair where the directions differ.
+COUNTS = {
+    2: (1, 1, 0, 0), 3: (4, 2, 2, 1), 4: (4, 4, 1, 1), 5: (9, 7, 8, 2), 6: (11, 7, 4, 2), 7: (16, 14, 18, 3),
+    8: (14, 12, 7, 5), 9: (28, 12, 20, 10), 10: (22, 20, 14, 4), 11: ((39, 31, 50, 5), (41, 29, 50, 5)),
+    12: (28, 20, 11, 7), 13: (45, 45, 45, 6), 14: (39, 35, 36, 6), 15: (44, 34, 28, 11), 16: (36, 36, 19, 7),
+    20: (56, 48, 37, 13), 25: (83, 93, 102, 12), 32: (95, 93, 63, 17), 64: (231, 231, 153, 31),
+}

@@ -302,8 +302,23 @@ def spectrum(x):
     return [sum(x[t] * cmath.exp(-2j * cmath.pi * k * t / n) for t in range(n)) for k in range(n)]
 
 
+def stated_counts(p, name):
+    """(additions, multiplications) of each butterfly, h = (p - 1)/2: the
+    first columns 2h(h + 1) additions forward and 2h(h + 2) backward with
+    2h^2 products; a twiddled column 4h(h + 3) and 4h(h + 2), its twiddle
+    products included."""
+    h = (p - 1) // 2
+    if name.startswith("col_"):
+        return 4 * h * (h + 3), 4 * h * (h + 2)
+    return (2 * h * (h + 1) if name.endswith("fwd") else 2 * h * (h + 2)), 2 * h * h
+
+
 def check(p, graphs):
     h = (p - 1) // 2
+    for name, g in graphs.items():
+        if g.counts() != stated_counts(p, name):
+            raise SystemExit("r%d %s: counts %d additions, %d multiplications, not the stated %d and %d"
+                             % ((p, name) + tuple(g.counts()) + stated_counts(p, name)))
     rnd = random.Random(p)
     for _ in range(100):
         x = [rnd.uniform(-1, 1) for _ in range(2 * p)]

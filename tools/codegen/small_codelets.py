@@ -43,13 +43,14 @@ exchanged, except length 9 and the AVX recipe, whose backward members run
 their own conjugate operations.
 """
 
+import math
 import os
 import random
 import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ComplexGraph, PairGraph, QuadGraph, generated_header, write_generated  # noqa: E402
+from codegen_common import ComplexGraph, PairGraph, QuadGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
 import trig_constants  # noqa: E402
 
 BUILDS = []  # the builds compiling the output, in class order (from the command line)
@@ -514,6 +515,56 @@ def check_against_single(layout, n, sub, rec, other):
                                      % (rec, n, sub, part, k))
 
 
+def exact_roots(n):
+    """exp(-2 pi i m/n), m = 0 .. n - 1, as (cos, sin) decimals to 48 digits."""
+    out = []
+    for m in range(n):
+        c, s = exact_cos_sin(2 * m, n)
+        out.append((c, -s))
+    return out
+
+
+DFT_CHECKED = set()
+
+
+def check_dft(layout, n, sub, rec):
+    """The single-value recipe is its direction's DFT, times s when scaled:
+    every output within (log2 n + 2) 2^-52 of the inputs' 1-norm from the
+    sums taken with correctly rounded roots (a wrong constant, a turn the
+    wrong way or a lost term is far outside it)."""
+    if (layout, n, sub, rec) in DFT_CHECKED:
+        return
+    DFT_CHECKED.add((layout, n, sub, rec))
+    from decimal import Decimal, localcontext
+    fwd, scaled = sub < 2, sub % 2 == 1
+    g = build_graph(layout, n, sub, rec).lower(lambda j: ("r%d" % j, "i%d" % j), lambda k: ("R%d" % k, "I%d" % k))
+    w = exact_roots(n)
+    bound = (math.log2(n) + 2) * 2.0 ** -52
+    rng = random.Random(1000 + 4 * n + sub)
+    with localcontext() as ctx:
+        ctx.prec = 40
+        for _ in range(10):
+            x = [complex(rng.uniform(-1, 1), rng.uniform(-1, 1)) for _ in range(n)]
+            s = rng.uniform(0.1, 2) if scaled else 1.0
+            loads = {}
+            for j, v in enumerate(x):
+                loads["r%d" % j], loads["i%d" % j] = v.real, v.imag
+            got = g.evaluate(loads, s)
+            norm = sum(abs(v) for v in x) * s
+            for k in range(n):
+                re = im = Decimal(0)
+                for j, v in enumerate(x):
+                    c, t = w[j * k % n]
+                    t = t if fwd else -t
+                    re += Decimal(v.real) * c - Decimal(v.imag) * t
+                    im += Decimal(v.real) * t + Decimal(v.imag) * c
+                err = max(abs(float(Decimal(got["R%d" % k]) - re * Decimal(s))),
+                          abs(float(Decimal(got["I%d" % k]) - im * Decimal(s))))
+                if err > bound * norm:
+                    raise SystemExit("%s recipe of length %d, sub-table %d: output %d is off the DFT by %g, "
+                                     "above %g" % (rec, n, sub, k, err, bound * norm))
+
+
 def build_pair_graph(n, sub):
     fwd, scaled = sub < 2, sub % 2 == 1
     g = PairGraph()
@@ -527,6 +578,7 @@ def build_pair_graph(n, sub):
 
 
 def body_text(layout, n, sub, rec, form, fname):
+    check_dft(layout, n, sub, rec)
     if rec == "AVXS" and n == 16:
         check_against_single(layout, n, sub, rec, lambda x, s: build_quad_graph(sub).evaluate(x, s))
         g = build_graph(layout, n, sub, rec)

@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Faults planted in the small-codelet, real odd-butterfly, scalar
+power-of-two, trigonometric-constant and engine generators: each must be
+refused by the generator's own checks (a wrong constant, a turn the wrong
+way, an operation more than the stated count).
+Usage: generator_faults_test.py <tools/codegen directory>"""
+import math
+import os
+import sys
+from fractions import Fraction
+
+sys.path.insert(0, os.path.abspath(sys.argv[1]))
+import engine_direct_blocks as edb  # noqa: E402
+import engine_direct_kernels as ed  # noqa: E402
+import engine_notw_codelets as en  # noqa: E402
+import engine_notw_sizes as ens  # noqa: E402
+import engine_tw_codelets as et  # noqa: E402
+import fixed_scalar_pow2 as fsp  # noqa: E402
+import real_odd_butterflies as rob  # noqa: E402
+import small_codelets as sc  # noqa: E402
+import trig_constants as tc  # noqa: E402
+
+
+def replaced(table, key, value):
+    """A copy of a dict or list with one entry replaced."""
+    out = dict(table) if isinstance(table, dict) else list(table)
+    out[key] = value
+    return out
+
+
+def small(layout, n, sub, rec):
+    def run():
+        sc.DFT_CHECKED.clear()
+        sc.check_dft(layout, n, sub, rec)
+    return run
+
+
+def real_odd(p):
+    return lambda: rob.check(p, {name: rob.graph_of(p, recipe) for name, recipe in rob.RECIPES})
+
+
+def notw(n, backward):
+    return lambda: en.check(n, *en.build(n, backward), backward)
+
+
+def notw_written(n):
+    """The generator's steps for size n forward: its check, its body and the
+    body's counts."""
+    def run():
+        g, outs = en.build(n, False)
+        en.check(n, g, outs, False)
+        en.check_counts(n, False, en.emit_body(n, g, outs, False)[1])
+    return run
+
+
+def direct(n, backward):
+    return lambda: ed.check(n, *ed.build(n, backward), backward)
+
+
+def direct_written(n):
+    """The generator's steps for length n forward: its check, its body and
+    the body's counts."""
+    def run():
+        g, outs = ed.build(n, False)
+        ed.check(n, g, outs, False)
+        ed.check_counts(n, False, ed.emit_body(g, outs, False)[1])
+    return run
+
+
+def first_plus_zero(g, x):
+    """The 4-point transform with x0 - x0 added to its first output: the DFT
+    still, two operations more."""
+    y = edb.dft4(g, x)
+    return [g.add(y[0], g.sub(x[0], x[0]))] + y[1:]
+
+
+def sizes_with(n, old, new):
+    """The description of size n with its first `old` written `new`."""
+    lines = ens.SIZES[n]()
+    i = next(i for i, line in enumerate(lines) if old in line)
+    changed = lines[:i] + [lines[i].replace(old, new, 1)] + lines[i + 1:]
+    return replaced(ens.SIZES, n, lambda: changed)
+
+
+def chain_plus_zero(g, terms):
+    """The chain's sum plus x - x: the same values, two operations more."""
+    return g.add(chain(g, terms), g.sub(terms[0], terms[0]))
+
+
+def eighth_times_one(self, x, t):
+    """The eighth turn of x after a product of its real part by 1: the same
+    values, one multiplication more."""
+    return eighth1(self, (self.mul(1.0, x[0]), x[1]), t)
+
+
+eighth1, rotate, cs, twiddle = fsp.Signed.eighth1, fsp.rotate, fsp.cs, sc.twiddle
+direct_cs, direct_twiddle, const_s, chain = edb.cs, edb.twiddle, rob.const_s, rob.chain
+
+# (generator module, name replaced, the replacement, the check run, what the refusal says)
+CASES = [
+    (sc, "C16", sc.S16, small("cplx", 16, 0, "P"), "off the DFT"),                 # cos(pi/8) as sin(pi/8)
+    (sc, "NINE", replaced(sc.NINE, 2, sc.NINE[2][::-1]), small("split", 9, 3, "S"), "off the DFT"),
+    (sc, "twiddle", lambda g, z, c, s, fwd: twiddle(g, z, c, s, not fwd), small("cplx", 9, 2, "P"), "off the DFT"),
+    (rob, "COS", replaced(rob.COS, 7, rob.COS[7][::-1]), real_odd(7), "not the DFT"),
+    (rob, "const_s", lambda p, v: -const_s(p, v), real_odd(11), "not the DFT"),        # the other direction
+    (rob, "chain", chain_plus_zero, real_odd(5), "counts"),
+    (fsp, "cs", lambda k: cs(k + 1 if k == 24 else k), lambda: fsp.check(16), "error"),  # 3 pi/8 off by pi/64
+    (fsp, "rotate", lambda A, z, k, n, fwd: rotate(A, z, k, n, not fwd), lambda: fsp.check(32), "error"),
+    (fsp.Signed, "eighth1", eighth_times_one, lambda: fsp.body(64, True), "length 64 forward"),
+    (tc, "COS", replaced(tc.COS, 7, replaced(tc.COS[7], 1, math.nextafter(tc.COS[7][1], 0))), tc.check, ""),
+    (tc, "SIN", replaced(tc.SIN, 5, [-v for v in tc.SIN[5]]), tc.check, ""),
+    (tc, "COS_PI32", replaced(tc.COS_PI32, 3, math.nextafter(tc.COS_PI32[3], 1)), tc.check, ""),
+    (ens, "CONSTANTS", replaced(ens.CONSTANTS, "S72", ("sin", Fraction(3, 7))), notw(7, False), "error"),
+    (ens, "SIZES", sizes_with(5, "P(", "N("), notw(5, True), "error"),
+    (ens, "SIZES", sizes_with(4, "y0 = Y_5", "y0 = Y_5 + (x0 - x0)"), notw_written(4), "counts"),  # the DFT still
+    (ens, "CONSTANTS", replaced(ens.CONSTANTS, "SG", ("sin", Fraction(1, 5))), lambda: et.kernel(3, False), "error"),
+    (edb, "cs", lambda e, n: direct_cs(e + 1 if (e, n) == (1, 16) else e, n), direct(16, False), "error"),
+    (ed, "LENGTHS", replaced(ed.LENGTHS, 4, first_plus_zero), direct_written(4), "counts"),
+    (edb, "twiddle", lambda g, z, e, n: direct_twiddle(g, z, -e, n), direct(9, True), "error"),
+]
+
+failures = 0
+for module, name, replacement, run, message in CASES:
+    kept = getattr(module, name)
+    setattr(module, name, replacement)
+    try:
+        run()
+        ok, text = False, "accepted"
+    except (SystemExit, AssertionError) as e:
+        ok, text = message in str(e), str(e) or type(e).__name__
+    finally:
+        setattr(module, name, kept)
+    failures += not ok
+    print("%s %s with %s replaced: %s" % ("ok  " if ok else "FAIL", getattr(module, '__name__', ''), name, text))
+sys.exit(1 if failures else 0)

@@ -1,0 +1,112 @@
+// A single split-storage transform on a team: the plan says when a team
+// runs it (a member per 2^14 points, where the build's plan has a team
+// form), a length whose rule gives one member keeps the one-thread plan,
+// and the team's results are those of one thread, bit for bit, and pass the
+// self-check.  The suite runs this program with OMP_NUM_THREADS=8, which the
+// test lowers to 1 for the one-thread results.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <string>
+#include <vector>
+
+#include "service/service.h"
+#include "tests/complex1d/support.h"
+#include "tests/support/self_check.h"
+
+using namespace z1d_test;
+
+namespace {
+
+struct Split {
+  std::vector<double> re, im;
+};
+
+dfti_descriptor* commit(int64_t n, bool in_place, double forward_scale) {
+  dfti_descriptor* d = nullptr;
+  if (dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n) != 0) return nullptr;
+  if (dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT) == 0 &&
+      dfti_set_value(d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE) == 0 &&
+      dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, forward_scale) == 0 && dfti_commit_descriptor(d) == 0)
+    return d;
+  dfti_free_descriptor(&d);
+  return nullptr;
+}
+
+int64_t compute(dfti_descriptor* d, bool in_place, int sign, Split& x, Split& y) {
+  auto f = sign < 0 ? dfti_compute_forward : dfti_compute_backward;
+  if (in_place) {
+    y = x;
+    return f(d, y.re.data(), y.im.data());
+  }
+  return f(d, x.re.data(), x.im.data(), y.re.data(), y.im.data());
+}
+
+// The plan and both directions' results on `threads` threads.
+struct Results {
+  std::string plan;
+  Split forward, backward;
+};
+Results run(int64_t n, bool in_place, double scale, int threads, const Split& x0) {
+  omp_set_num_threads(threads);
+  Results r;
+  dfti_descriptor* d = commit(n, in_place, scale);
+  if (!d) return r;
+  r.plan = plan_of(d);
+  Split x = x0;
+  r.forward = r.backward = Split{std::vector<double>(n), std::vector<double>(n)};
+  if (compute(d, in_place, -1, x, r.forward) != 0 || compute(d, in_place, +1, x, r.backward) != 0) r.plan = "failed";
+  dfti_free_descriptor(&d);
+  return r;
+}
+
+class SplitTeam : public testing::TestWithParam<int64_t> {};
+
+TEST_P(SplitTeam, TeamResultsAreTheOneThreadResults) {
+  const int64_t n = GetParam();
+  ASSERT_EQ(zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT), 8) << "run with OMP_NUM_THREADS=8";
+  // A team runs the transform where the AVX builds have the plan's team form.
+  const bool team = n >= (int64_t{2} << 14) && zeb_serv_cpu_type() >= 4;
+  const auto v = zeb_test::random_complex(static_cast<size_t>(n), 3);
+  Split x0;
+  for (const cd& z : v) {
+    x0.re.push_back(z.real());
+    x0.im.push_back(z.imag());
+  }
+  for (bool in_place : {false, true})
+    for (double scale : {1.0, 1.0 / static_cast<double>(n), 3.0}) {
+      SCOPED_TRACE(testing::Message() << (in_place ? "in place" : "out of place") << ", forward scale " << scale);
+      const Results one = run(n, in_place, scale, 1, x0), eight = run(n, in_place, scale, 8, x0);
+      ASSERT_EQ(one.plan.find("team"), std::string::npos) << one.plan;
+      const std::string expected = "team " + std::to_string(n >> 14);
+      EXPECT_EQ(eight.plan.find(expected) != std::string::npos, team) << eight.plan;
+      EXPECT_TRUE(eight.forward.re == one.forward.re && eight.forward.im == one.forward.im);
+      EXPECT_TRUE(eight.backward.re == one.backward.re && eight.backward.im == one.backward.im);
+    }
+  // The team's transform itself, both directions.
+  omp_set_num_threads(8);
+  for (bool in_place : {false, true})
+    for (int sign : {-1, +1}) {
+      dfti_descriptor* d = commit(n, in_place, 1.0);
+      ASSERT_NE(d, nullptr);
+      const auto r = zeb_test::self_check({static_cast<size_t>(n), sign, 1.0, bound(static_cast<size_t>(n))},
+                                          [&](cd* in, cd* out) -> int64_t {
+                                            Split x, y{std::vector<double>(n), std::vector<double>(n)};
+                                            for (int64_t k = 0; k < n; ++k) {
+                                              x.re.push_back(in[k].real());
+                                              x.im.push_back(in[k].imag());
+                                            }
+                                            const int64_t st = compute(d, in_place, sign, x, y);
+                                            for (int64_t k = 0; k < n; ++k) out[k] = cd(y.re[k], y.im[k]);
+                                            return st;
+                                          });
+      EXPECT_TRUE(r.ok()) << r << (in_place ? " in place" : " out of place") << " sign " << sign;
+      dfti_free_descriptor(&d);
+    }
+}
+
+// 2^14 points: the rule gives one member, so the one-thread plan; 2^15 and
+// 2^16: two and four members.
+INSTANTIATE_TEST_SUITE_P(Lengths, SplitTeam, testing::Values(int64_t{16384}, int64_t{32768}, int64_t{65536}));
+
+}  // namespace

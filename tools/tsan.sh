@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the thread tests with ThreadSanitizer and runs them on 8 threads:
+# the large parallel real transform (its team bodies on the library's
+# OpenMP teams and on teams of plain threads, and its barrier) at the
+# lowest and the highest processor class, and the complex four-step (its
+# teams under dynamic adjustment, and a failing member) at the highest.
+# Races across an OpenMP team's fork and join are suppressed
+# (tools/tsan.supp says why); the longest history keeps the stacks of
+# earlier accesses, which the suppression needs.  The comparisons with the long-double reference and
+# the four-step's comparisons over every thread count and past the caches
+# are left to the plain suite: instrumented, each takes many minutes.
+# Usage: tools/tsan.sh [build-dir]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-tsan}
+jobs=${ZEB_JOBS:-$(nproc)}
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DZEB_SANITIZE=thread -DZEB_BUILD_BENCH=OFF
+cmake --build "$dir" -j "$jobs" --target large_real_test big2f_test
+export TSAN_OPTIONS="suppressions=$PWD/tools/tsan.supp history_size=7 ${TSAN_OPTIONS:-}" ZEB_NUM_THREADS=8
+for class in 0 5; do
+  ZEB_DEBUG_CPU_TYPE=$class "$dir/tests/real1d/large_real_test" --gtest_filter='-*Beyond*:*MatchesTheReference*'
+done
+ZEB_DEBUG_CPU_TYPE=5 ZEB_DISABLE_FAST_MM=1 ZEB_DYNAMIC=false "$dir/tests/large/big2f_test" \
+  --gtest_filter='Big2fFourStep.ThreadCapHoldsWithDynamicAdjustment:Big2fFourStep.FailingThreadDoesNotHangTheBarrier'
