@@ -7,9 +7,11 @@
  * A row holds, per processor class, the pointer it installs (a commit
  * candidate's record, or the forward kernels it puts in a descriptor slot)
  * and the suffix of the build whose member that is, and a describe that
- * prints the sub-plan the row owns.  A plan description is a walk from the
- * descriptor's recorded candidate and slots through these rows, so it names
- * what runs: a pointer no row holds is printed as unregistered. */
+ * prints the sub-plan the row owns.  The commit records in the descriptor
+ * the row of what it installs (a candidate's record names its row, and the
+ * code that fills a kernel slot writes the row beside it), so a plan
+ * description walks from those rows and names what runs: a pointer its
+ * recorded row does not hold is printed as unregistered. */
 #ifndef ZEB_DFTI_ALGORITHMS_H
 #define ZEB_DFTI_ALGORITHMS_H
 
@@ -34,8 +36,8 @@ enum {
 
 typedef struct zeb_dft_algorithm zeb_dft_algorithm;
 
-/* Appends the sub-plan that row owns in descriptor d, the row found for
- * class cls (the first class whose entry holds d's pointer). */
+/* Appends the sub-plan that row owns in descriptor d, the row recorded for
+ * d's pointer, which holds it first at class cls. */
 typedef void (*zeb_dft_describe_fn)(const zeb_dft_algorithm* row, int32_t cls, const dfti_descriptor* d,
                                     zeb_dft_text* text);
 
@@ -65,25 +67,22 @@ struct zeb_dft_algorithm {
   zeb_dft_describe_fn describe = nullptr;
 };
 
+/* A family's rows, each a named object that the family's code can record. */
 typedef struct zeb_dft_family {
   const char* name;
-  const zeb_dft_algorithm* rows;
+  const zeb_dft_algorithm* const* rows;
   int32_t row_count;
 } zeb_dft_family;
 
 /* The families' tables in layer order, and their number. */
 const zeb_dft_family* const* zeb_dft_families(int32_t* count);
 
-/* The row holding p in the given slot and the class it was found for, or
- * null.  candidate for the candidate slots, kernel for the others. */
-const zeb_dft_algorithm* zeb_dft_find_candidate(int32_t slot, const zeb_dft_commit_candidate* candidate,
-                                                int32_t* cls);
-const zeb_dft_algorithm* zeb_dft_find_kernel(int32_t slot, zeb_dft_kernel kernel, int32_t* cls);
-/* The candidate row whose entries hold the forward compute entry f, and the
- * class it was found for, or null. */
-const zeb_dft_algorithm* zeb_dft_find_entry(zeb_dft_compute_fn f, int32_t* cls);
-/* The generic row of a domain, or null. */
-const zeb_dft_algorithm* zeb_dft_generic_row(int32_t domain);
+/* The first class at which row holds p (-1 for none): candidate for the
+ * candidate slots, kernel for the others, a forward compute entry for the
+ * entries of a candidate that keeps no state.  Null rows hold nothing. */
+int32_t zeb_dft_row_class_of_candidate(const zeb_dft_algorithm* row, const zeb_dft_commit_candidate* candidate);
+int32_t zeb_dft_row_class_of_kernel(const zeb_dft_algorithm* row, zeb_dft_kernel kernel);
+int32_t zeb_dft_row_class_of_entry(const zeb_dft_algorithm* row, zeb_dft_compute_fn f);
 
 #ifdef __cplusplus
 }
@@ -117,6 +116,10 @@ const zeb_dft_algorithm* zeb_dft_generic_row(int32_t domain);
   .entries = {ZEB_FOR_EACH_CLASS(ZEB_DFT_ENTRY_TABLE_, name, __VA_ARGS__)}, .entry_count = (count)
 
 #ifdef __cplusplus
+/* A row the family's code records: declared where that code sees it, defined
+ * (constant, so that the candidate lists can be read from it) in the table. */
+#define ZEB_DFT_ROW(id) extern "C" constexpr zeb_dft_algorithm id
+
 /* The family's table, zeb_dft_family_<family>, over its array of rows. */
 #define ZEB_DFT_FAMILY(family, rows)                                 \
   extern "C" const zeb_dft_family zeb_dft_family_##family = {#family, rows, \
@@ -134,11 +137,11 @@ struct zeb_dft_candidate_order {
   const zeb_dft_commit_candidate* entry[ZEB_DFT_LIST_CAPACITY];
 };
 template <int RowCount>
-constexpr zeb_dft_candidate_order zeb_dft_candidate_list_of(const zeb_dft_algorithm (&rows)[RowCount], int k) {
+constexpr zeb_dft_candidate_order zeb_dft_candidate_list_of(const zeb_dft_algorithm* const (&rows)[RowCount], int k) {
   zeb_dft_candidate_order list{};
   int n = 0;
   for (int i = 0; i < RowCount; ++i)
-    if (rows[i].listed && rows[i].build[k] != nullptr) list.entry[n++] = rows[i].candidate[k];
+    if (rows[i]->listed && rows[i]->build[k] != nullptr) list.entry[n++] = rows[i]->candidate[k];
   /* the last entry stays null: the list is terminated */
   return n < ZEB_DFT_LIST_CAPACITY ? list : throw "more listed candidates than a list holds";
 }

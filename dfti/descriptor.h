@@ -73,13 +73,17 @@ typedef int32_t (*zeb_dft_compute_fn)(dfti_descriptor* d, void* p1, void* p2, vo
 typedef int32_t (*zeb_dft_real_wrapper)(void* input, void* output, struct zeb_dft_prim_spec* plan,
                                         void* work);
 
+struct zeb_dft_algorithm;
+
 /* A commit candidate.  try_commit answers 0 when it has taken the
  * descriptor, 100 or 101 when it does not apply, another status when it
  * applies but fails.  release (may be null) frees what it built; its answer
- * is ignored. */
+ * is ignored.  row is the registration row that lists it (dfti/algorithms.h),
+ * null for one no family registered. */
 typedef struct zeb_dft_commit_candidate {
   int32_t (*try_commit)(const struct zeb_dft_commit_candidate* self, dfti_descriptor* d);
   int32_t (*release)(const struct zeb_dft_commit_candidate* self, dfti_descriptor* d);
+  const struct zeb_dft_algorithm* row;
 } zeb_dft_commit_candidate;
 
 /* A domain's ordered, null-terminated list of candidates. */
@@ -230,6 +234,14 @@ struct dfti_descriptor {
    * second, concurrent call is refused with 8. */
   int32_t compute_busy;
   zeb_dft_layout_reach layout_reach; /* set by every commit before its candidates */
+  /* The registration rows (dfti/algorithms.h) of what the commit installed,
+   * which the plan description reads: the row of the candidate the commit
+   * loop saw accept, and those of the kernels in the node, whole-transform
+   * and real node slots, each written where its kernel is installed. */
+  const struct zeb_dft_algorithm* candidate_row;
+  const struct zeb_dft_algorithm* node_row;  /* (node) */
+  const struct zeb_dft_algorithm* large_row;
+  const struct zeb_dft_algorithm* real_row;  /* (node) */
 };
 
 /* Takes the descriptor's shared scratch for one compute call: 1 taken, 0

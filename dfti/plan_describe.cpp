@@ -1,6 +1,6 @@
-// The plan describer: the descriptor's recorded candidate, or the generic
-// commit of its domain, and every kernel slot below it are looked up in the
-// families' registration tables, and each row found prints what it owns.
+// The plan describer: from the rows the commit recorded in the descriptor
+// (the accepting candidate's, and each kernel slot's below it), each row
+// prints what it owns.
 #include "dfti/plan_describe.h"
 
 #include "dfti/builds.h"
@@ -9,6 +9,15 @@ namespace {
 
 void report(zeb_dft_text* t, const dfti_descriptor* d, int32_t slot, const zeb_dft_algorithm* row, int32_t cls) {
   if (t->on_row) t->on_row(t->context, d, slot, row, cls);
+}
+
+// The row a candidate's record names when it is of that slot and holds the
+// record, and the class it holds it for; else null.
+const zeb_dft_algorithm* candidate_row(const zeb_dft_commit_candidate* c, int32_t slot, int32_t* cls) {
+  const zeb_dft_algorithm* row = c ? c->row : nullptr;
+  if (row == nullptr || row->slot != slot) return nullptr;
+  *cls = zeb_dft_row_class_of_candidate(row, c);
+  return *cls < 0 ? nullptr : row;
 }
 
 // The complex node: a driver of the whole transform when it has one, else
@@ -22,38 +31,40 @@ void describe_node(const dfti_descriptor* q, zeb_dft_text* t) {
     zeb_dft_describe_slot(q, ZEB_DFT_SLOT_NODE, q->node_forward, t);
   }
   int32_t cls = 0;
-  if (const zeb_dft_algorithm* row = zeb_dft_find_candidate(ZEB_DFT_SLOT_NODE_PLANS, q->committed_candidate, &cls)) {
+  if (const zeb_dft_algorithm* row = candidate_row(q->committed_candidate, ZEB_DFT_SLOT_NODE_PLANS, &cls)) {
     report(t, q, ZEB_DFT_SLOT_NODE_PLANS, row, cls);
     row->describe(row, cls, q, t);
   }
 }
 
-// The recorded candidate, or the candidate without state whose compute
-// entry is installed, or the generic commit that records none (a node may
+// The candidate without state whose compute entry is installed, or the
+// recorded candidate, or the generic commit that records none (a node may
 // record the plans it keeps; a record without state stepped aside).
 const zeb_dft_algorithm* describe_candidate(const dfti_descriptor* d, zeb_dft_text* t) {
+  const zeb_dft_algorithm* accepted = d->candidate_row;
   const zeb_dft_commit_candidate* c = d->committed_candidate;
-  int32_t cls = 0;
+  const zeb_dft_algorithm* row = nullptr;
+  int32_t cls = 0, slot = ZEB_DFT_SLOT_GENERIC;
   if (d->candidate_state == nullptr) {
-    if (const zeb_dft_algorithm* row = zeb_dft_find_entry(d->compute_forward, &cls)) {
-      report(t, d, ZEB_DFT_SLOT_ENTRY, row, cls);
-      row->describe(row, cls, d, t);
-      return row;
+    cls = zeb_dft_row_class_of_entry(accepted, d->compute_forward);
+    if (cls >= 0) {
+      row = accepted;
+      slot = ZEB_DFT_SLOT_ENTRY;
     }
-  }
-  const zeb_dft_algorithm* row =
-      d->candidate_state ? zeb_dft_find_candidate(ZEB_DFT_SLOT_CANDIDATE, c, &cls) : nullptr;
-  if (row == nullptr && c != nullptr && d->candidate_state != nullptr &&
-      zeb_dft_find_candidate(ZEB_DFT_SLOT_NODE_PLANS, c, nullptr) == nullptr) {
+  } else if ((row = candidate_row(c, ZEB_DFT_SLOT_CANDIDATE, &cls)) != nullptr) {
+    slot = ZEB_DFT_SLOT_CANDIDATE;
+  } else if (c != nullptr && candidate_row(c, ZEB_DFT_SLOT_NODE_PLANS, &cls) == nullptr) {
     report(t, d, ZEB_DFT_SLOT_CANDIDATE, nullptr, 0);
     zeb_dft_text_add(t, "unregistered candidate");
     return nullptr;
   }
-  const int32_t slot = row ? ZEB_DFT_SLOT_CANDIDATE : ZEB_DFT_SLOT_GENERIC;
-  if (row == nullptr) row = zeb_dft_generic_row(d->forward_domain);
   if (row == nullptr) {
-    zeb_dft_text_add(t, "no generic commit for the domain");
-    return nullptr;
+    cls = 0;
+    if (accepted == nullptr || accepted->slot != ZEB_DFT_SLOT_GENERIC || accepted->domain != d->forward_domain) {
+      zeb_dft_text_add(t, "no generic commit for the domain");
+      return nullptr;
+    }
+    row = accepted;
   }
   report(t, d, slot, row, cls);
   row->describe(row, cls, d, t);
@@ -77,9 +88,12 @@ extern "C" const char* zeb_dft_descriptor_build(const dfti_descriptor* d) {
 
 extern "C" void zeb_dft_describe_slot(const dfti_descriptor* d, int32_t slot, zeb_dft_kernel kernel,
                                       zeb_dft_text* t) {
-  int32_t cls = 0;
-  const zeb_dft_algorithm* row = zeb_dft_find_kernel(slot, kernel, &cls);
-  report(t, d, slot, row, cls);
+  const zeb_dft_algorithm* row = slot == ZEB_DFT_SLOT_LARGE  ? d->large_row
+                                 : slot == ZEB_DFT_SLOT_REAL ? d->real_row
+                                                             : d->node_row;
+  const int32_t cls = row && row->slot == slot ? zeb_dft_row_class_of_kernel(row, kernel) : -1;
+  if (cls < 0) row = nullptr;
+  report(t, d, slot, row, cls < 0 ? 0 : cls);
   if (row)
     row->describe(row, cls, d, t);
   else

@@ -4,8 +4,8 @@
  *   generic -> prim16(1024) -> pow2 k=10 -> passes 16*8*8 [avx], threads 1
  * A descriptor of several dimensions lists its chain nodes innermost first
  * as "(...) x (...)"; a candidate over sub-descriptors shows each of them in
- * braces.  Every part comes from the row of a registration table
- * (dfti/algorithms.h) that holds the descriptor's candidate or kernel.
+ * braces.  Every part comes from the registration row (dfti/algorithms.h)
+ * the commit recorded in the descriptor for its candidate or kernel slot.
  * Internal: for test failures and the benchmark, not a public entry point. */
 #ifndef ZEB_DFTI_PLAN_DESCRIBE_H
 #define ZEB_DFTI_PLAN_DESCRIBE_H
@@ -27,8 +27,8 @@ void zeb_dft_describe_descriptor(const dfti_descriptor* d, zeb_dft_text* text);
 /* The chain of complex nodes from d ("(...) x (...)" for several). */
 void zeb_dft_describe_chain(const dfti_descriptor* d, zeb_dft_text* text);
 
-/* The row holding kernel in the given slot of node d, described; an
- * unregistered kernel is named as such. */
+/* The row recorded for the given slot of node d, described when it holds
+ * kernel; otherwise the kernel is named unregistered. */
 void zeb_dft_describe_slot(const dfti_descriptor* d, int32_t slot, zeb_dft_kernel kernel, zeb_dft_text* text);
 
 /* For a row whose text is its name, the node's length and the row's build,

@@ -3,6 +3,7 @@
 // power of two not below 2N) computed by a complex sub-descriptor of length n
 // with two transforms.  The elementwise steps run on a thread team.
 #include "dft/complex1d/bluestein_shared.h"
+#include "dft/complex1d/rows.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -79,4 +80,4 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_bluestein_release)(const zeb_dft_commit_c
 }
 
 extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_bluestein_candidate) = {
-    ZEB_SFX(zeb_dft_z1d_bluestein_commit), ZEB_SFX(zeb_dft_z1d_bluestein_release)};
+    ZEB_SFX(zeb_dft_z1d_bluestein_commit), ZEB_SFX(zeb_dft_z1d_bluestein_release), &zeb_dft_z1d_row_bluestein};

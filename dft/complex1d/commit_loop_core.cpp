@@ -73,7 +73,10 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
   for (; *list != nullptr; ++list) {
     const zeb_dft_commit_candidate* c = *list;
     answer = c->try_commit(c, d);
-    if (answer == ZEB_DFT_SUCCESS) return ZEB_DFT_SUCCESS;
+    if (answer == ZEB_DFT_SUCCESS) {
+      d->candidate_row = c->row;
+      return ZEB_DFT_SUCCESS;
+    }
     const bool refused = answer == ZEB_DFT_NOT_APPLICABLE || answer == ZEB_DFT_NOT_APPLICABLE_FIXED;
     if (!refused && failure == ZEB_DFT_SUCCESS) failure = answer;
     // A candidate that refused or failed after recording itself (some plan

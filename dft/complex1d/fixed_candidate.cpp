@@ -4,6 +4,7 @@
 // kernels.  A team of threads takes contiguous shares of the batch.
 #include <immintrin.h>
 
+#include "dft/complex1d/rows.h"
 #include "dfti/candidate_slots.h"
 #include "dft/complex1d/candidates.h"
 #include "dft/fixed/fixed_kernels.h"
@@ -265,7 +266,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_n96_release)(const zeb_dft_commit_candida
 extern "C" int32_t ZEB_SFX(zeb_dft_z1d_n168_release)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
   return release(self, d);
 }
-extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_n96_candidate) = {ZEB_SFX(zeb_dft_z1d_n96_commit),
-                                                                                ZEB_SFX(zeb_dft_z1d_n96_release)};
-extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_n168_candidate) = {ZEB_SFX(zeb_dft_z1d_n168_commit),
-                                                                                 ZEB_SFX(zeb_dft_z1d_n168_release)};
+extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_n96_candidate) = {
+    ZEB_SFX(zeb_dft_z1d_n96_commit), ZEB_SFX(zeb_dft_z1d_n96_release), &zeb_dft_z1d_row_fixed96};
+extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_n168_candidate) = {
+    ZEB_SFX(zeb_dft_z1d_n168_commit), ZEB_SFX(zeb_dft_z1d_n168_release), &zeb_dft_z1d_row_fixed168};

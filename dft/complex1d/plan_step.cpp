@@ -4,6 +4,7 @@
 // very long lengths, or kernels over a plan object), then the workspace and
 // the compute entries are installed and the descriptor is committed.
 #include "dft/complex1d/complex1d_params.h"
+#include "dft/complex1d/rows.h"
 #include "dft/engine/engine_plans.h"
 #include "dft/complex1d/pow2_select.h"
 #include "dft/complex1d/z1d.h"
@@ -39,16 +40,19 @@ void copy_configuration(dfti_descriptor* q, const dfti_descriptor* r, int64_t in
   q->large_backward = nullptr;
 }
 
-void install(dfti_descriptor* q, zeb_dft_kernel fwd, zeb_dft_kernel bwd) {
+// The kernels and the registration row that holds them.
+void install(dfti_descriptor* q, const zeb_dft_algorithm& row, zeb_dft_kernel fwd, zeb_dft_kernel bwd) {
+  q->node_row = &row;
   q->node_forward = fwd;
   q->node_backward = bwd;
 }
 
 void install_default(dfti_descriptor* q) {
   if (q->output_ordering == DFTI_ORDER_NATURAL)
-    install(q, ZEB_SFX(zeb_dft_z1d_generic_fwd), ZEB_SFX(zeb_dft_z1d_generic_bwd));
+    install(q, zeb_dft_z1d_row_plan_object, ZEB_SFX(zeb_dft_z1d_generic_fwd), ZEB_SFX(zeb_dft_z1d_generic_bwd));
   else
-    install(q, ZEB_SFX(zeb_dft_z1d_generic_fwd_unordered), ZEB_SFX(zeb_dft_z1d_generic_bwd_unordered));
+    install(q, zeb_dft_z1d_row_general_plan_object, ZEB_SFX(zeb_dft_z1d_generic_fwd_unordered),
+            ZEB_SFX(zeb_dft_z1d_generic_bwd_unordered));
 }
 
 // A plan object whose whole transform is one unscaled codelet or kernel
@@ -61,11 +65,11 @@ void install_direct_call(dfti_descriptor* q) {
   if (ZEB_PRIM(zeb_dft_prim_cplx_codelet)(q->cplx_plan, 1, &c[0]) &&
       ZEB_PRIM(zeb_dft_prim_cplx_codelet)(q->cplx_plan, 0, &c[1]) && !c[0].scaled && !c[1].scaled) {
     for (int i = 0; i < 2; ++i) q->node_call[i] = {c[i].plain, nullptr, c[i].plan, nullptr, 0, c[i].batch};
-    install(q, ZEB_SFX(zeb_dft_z1d_codelet_fwd), ZEB_SFX(zeb_dft_z1d_codelet_bwd));
+    install(q, zeb_dft_z1d_row_codelet, ZEB_SFX(zeb_dft_z1d_codelet_fwd), ZEB_SFX(zeb_dft_z1d_codelet_bwd));
   } else if (ZEB_PRIM(zeb_dft_prim_cplx_kernel)(q->cplx_plan, 1, &k[0]) &&
              ZEB_PRIM(zeb_dft_prim_cplx_kernel)(q->cplx_plan, 0, &k[1])) {
     for (int i = 0; i < 2; ++i) q->node_call[i] = {nullptr, k[i].kernel, k[i].tables, k[i].bitrev, k[i].n, nullptr};
-    install(q, ZEB_SFX(zeb_dft_z1d_kernel_fwd), ZEB_SFX(zeb_dft_z1d_kernel_bwd));
+    install(q, zeb_dft_z1d_row_plan_kernel_call, ZEB_SFX(zeb_dft_z1d_kernel_fwd), ZEB_SFX(zeb_dft_z1d_kernel_bwd));
   }
 }
 
@@ -95,7 +99,7 @@ int plan_node(dfti_descriptor* q, dfti_descriptor* r, int64_t index) {
     // Split kernels compute in natural order whatever ordering was asked:
     // there is no split kernel for unordered output.
     q->not_power_of_two = 1;
-    install(q, ZEB_SFX(zeb_dft_z1d_split_fwd), ZEB_SFX(zeb_dft_z1d_split_bwd));
+    install(q, zeb_dft_z1d_row_split_plan_object, ZEB_SFX(zeb_dft_z1d_split_fwd), ZEB_SFX(zeb_dft_z1d_split_bwd));
     return ZEB_SFX(zeb_dft_z1d_split_plan)(q, r);
   }
   const bool unit = r->input_stride == 1 && r->output_stride == 1;
@@ -103,7 +107,7 @@ int plan_node(dfti_descriptor* q, dfti_descriptor* r, int64_t index) {
       (n > (is_pow2(n) ? (int64_t{1} << 26) : (int64_t{1} << 24)) || r->two_factor_select == DFTI_TWO_FACTOR_PREFERRED)) {
     const int st = ZEB_SFX(zeb_dft_big2f_plan)(q, r);
     if (st == 0) {
-      install(q, ZEB_SFX(zeb_dft_big2f_fwd), ZEB_SFX(zeb_dft_big2f_bwd));
+      install(q, zeb_dft_big2f_row_two_factor, ZEB_SFX(zeb_dft_big2f_fwd), ZEB_SFX(zeb_dft_big2f_bwd));
       if (r->transform_count == 1) q->flags |= ZEB_DFT_FLAG_DIRECT_KERNEL;
       return 0;
     }
@@ -116,7 +120,8 @@ int plan_node(dfti_descriptor* q, dfti_descriptor* r, int64_t index) {
     }
     q->not_power_of_two = 1;
     if (n >= 2 && n <= 64 && r->output_ordering == DFTI_ORDER_NATURAL) {
-      install(q, ZEB_SFX(zeb_dft_c2c_codelet_table_fwd).entry[n - 2], ZEB_SFX(zeb_dft_c2c_codelet_table_bwd).entry[n - 2]);
+      install(q, zeb_dft_c2c_row_codelet, ZEB_SFX(zeb_dft_c2c_codelet_table_fwd).entry[n - 2],
+              ZEB_SFX(zeb_dft_c2c_codelet_table_bwd).entry[n - 2]);
       return ZEB_SFX(zeb_dft_z1d_generic_plan)(q, r);
     }
     return generic(q, r);

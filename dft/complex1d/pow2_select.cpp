@@ -1,6 +1,7 @@
 // Power-of-two selectors of the SSE builds.
 #include "dft/complex1d/pow2_select.h"
 
+#include "dft/complex1d/rows.h"
 #include "dft/pow2/unrolled.h"
 #include "service/build/build.h"
 #include "service/service.h"
@@ -44,6 +45,7 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_pow2_fwd_select)(dfti_descriptor* node) {
   // drivers' buffer of a root whose large drivers were dropped).
   if (r.table) status = r.table(node);
   node->node_forward = r.fwd;
+  node->node_row = &zeb_dft_z1d_row_pow2_kernel;
   return status;
 }
 

@@ -3,6 +3,7 @@
 // 2048-byte work area on the caller's stack and no per-call allocation.
 #include "dft/complex1d/candidates.h"
 #include "dft/complex1d/complex1d_params.h"
+#include "dft/complex1d/rows.h"
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/n64_entries.h"
 #include "dft/pow2/pow2_params.h"
@@ -190,5 +191,5 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candida
   return 0;
 }
 
-extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_plan_candidate) = {ZEB_SFX(zeb_dft_z1d_plan_commit),
-                                                                                 ZEB_PLAN_RELEASE};
+extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_plan_candidate) = {
+    ZEB_SFX(zeb_dft_z1d_plan_commit), ZEB_PLAN_RELEASE, &zeb_dft_z1d_row_single};

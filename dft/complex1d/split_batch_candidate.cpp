@@ -7,6 +7,7 @@
 // before the team starts.
 #include <cstring>
 
+#include "dft/complex1d/rows.h"
 #include "dfti/candidate_slots.h"
 #include "dft/complex1d/candidates.h"
 #include "dft/complex1d/complex1d_params.h"
@@ -345,4 +346,4 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_release)(const zeb_dft_commit
 }
 
 extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_split_batch_candidate) = {
-    ZEB_SFX(zeb_dft_z1d_split_batch_commit), ZEB_SFX(zeb_dft_z1d_split_batch_release)};
+    ZEB_SFX(zeb_dft_z1d_split_batch_commit), ZEB_SFX(zeb_dft_z1d_split_batch_release), &zeb_dft_z1d_row_split_batch};

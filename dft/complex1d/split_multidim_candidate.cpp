@@ -4,6 +4,7 @@
 // order (the first from input to output, the others in place on the output).
 #include <cstring>
 
+#include "dft/complex1d/rows.h"
 #include "dfti/candidate_slots.h"
 #include "dft/complex1d/candidates.h"
 #include "service/build/build.h"
@@ -107,4 +108,5 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z_split_multidim_release)(const zeb_dft_commi
 }
 
 extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z_split_multidim_candidate) = {
-    ZEB_SFX(zeb_dft_z_split_multidim_commit), ZEB_SFX(zeb_dft_z_split_multidim_release)};
+    ZEB_SFX(zeb_dft_z_split_multidim_commit), ZEB_SFX(zeb_dft_z_split_multidim_release),
+    &zeb_dft_z1d_row_split_multidim};

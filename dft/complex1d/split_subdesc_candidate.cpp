@@ -2,6 +2,7 @@
 // descriptor whose normalised batch has two or more entries peels off the
 // outermost entry and loops over it, handing the rest to a sub-descriptor
 // committed through the same candidate list.
+#include "dft/complex1d/rows.h"
 #include "dfti/candidate_slots.h"
 #include "dft/complex1d/candidates.h"
 #include "service/build/build.h"
@@ -67,4 +68,5 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z_split_batch_subdesc_release)(const zeb_dft_
 }
 
 extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z_split_batch_subdesc_candidate) = {
-    ZEB_SFX(zeb_dft_z_split_batch_subdesc_commit), ZEB_SFX(zeb_dft_z_split_batch_subdesc_release)};
+    ZEB_SFX(zeb_dft_z_split_batch_subdesc_commit), ZEB_SFX(zeb_dft_z_split_batch_subdesc_release),
+    &zeb_dft_z1d_row_split_subdesc};

@@ -16,11 +16,13 @@ void batch_plans(const zeb_dft_algorithm*, int32_t, const dfti_descriptor* q, ze
   zeb_dft_mr_plan_describe(set->forward[j], t);
 }
 
-const zeb_dft_algorithm kRows[] = {
-    {.name = "engine batch plans", .slot = ZEB_DFT_SLOT_NODE_PLANS,
-     ZEB_DFT_ROW_CANDIDATES(zeb_dft_mr_batch_plan_candidate, ZEB_BASELINE_EVERYWHERE), .describe = batch_plans},
-};
+}  // namespace
 
+ZEB_DFT_ROW(zeb_dft_mr_row_batch_plans) = {.name = "engine batch plans", .slot = ZEB_DFT_SLOT_NODE_PLANS,
+    ZEB_DFT_ROW_CANDIDATES(zeb_dft_mr_batch_plan_candidate, ZEB_BASELINE_EVERYWHERE), .describe = batch_plans};
+
+namespace {
+constexpr const zeb_dft_algorithm* kRows[] = {&zeb_dft_mr_row_batch_plans};
 }  // namespace
 
 ZEB_DFT_FAMILY(engine, kRows)

@@ -21,7 +21,8 @@ extern "C" int32_t zeb_dft_mr_free_batch_plans_sse42(const zeb_dft_commit_candid
   return 0;
 }
 
-extern "C" const zeb_dft_commit_candidate zeb_dft_mr_batch_plan_candidate = {nullptr, zeb_dft_mr_free_batch_plans_sse42};
+extern "C" const zeb_dft_commit_candidate zeb_dft_mr_batch_plan_candidate = {nullptr, zeb_dft_mr_free_batch_plans_sse42,
+                                                                       &zeb_dft_mr_row_batch_plans};
 
 extern "C" int zeb_dft_mr_engine_step(dfti_descriptor* q, dfti_descriptor* r) {
   const bool out_of_place = r->placement == DFTI_NOT_INPLACE;

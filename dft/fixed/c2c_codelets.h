@@ -35,6 +35,10 @@ typedef struct zeb_dft_c2c_batch_table {
  * (dft/complex1d), which installs the codelets; their declarations live
  * here, in the lower layer, so that the codelets include nothing of the
  * family above them. */
+/* The registration row of the codelet tables (algorithms.cpp here), which a
+ * node that installs one of their codelets records. */
+extern const struct zeb_dft_algorithm zeb_dft_c2c_row_codelet;
+
 #define ZEB_C2C_DECLARE(b)                                                                      \
   extern const zeb_dft_c2c_codelet_table zeb_dft_c2c_codelet_table_fwd_##b;                      \
   extern const zeb_dft_c2c_codelet_table zeb_dft_c2c_codelet_table_bwd_##b;                      \

@@ -62,6 +62,10 @@ typedef struct zeb_dft_z1d_fixed_size_row {
   int32_t zeb_dft_z1d_fixed_size_release_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
 ZEB_MAP_EACH_SUFFIX(ZEB_FIXED_SIZE_DECLARE, ZEB_FIXED_SIZE_BUILDS)
 
+/* The candidates' registration rows, which their records name: the complex
+ * family's table holds them, to order them in its candidate list. */
+extern const struct zeb_dft_algorithm zeb_dft_z1d_row_fixed_packed, zeb_dft_z1d_row_fixed_scalar;
+
 /* Length 4: the set the SSE2, SSE3 and SSSE3 tables share, and SSE4.2's own. */
 ZEB_FIXED_SIZE_KERNEL(zeb_dft_z1d_fixed_scalar_n4_oop_fwd_ssse3)
 ZEB_FIXED_SIZE_KERNEL(zeb_dft_z1d_fixed_scalar_n4_oop_bwd_sse2)

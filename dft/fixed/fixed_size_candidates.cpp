@@ -88,6 +88,6 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_fixed_size_release)(const zeb_dft_commit_
   return 0;
 }
 extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_fixed_packed_candidate) = {
-    ZEB_SFX(zeb_dft_z1d_fixed_packed_commit), ZEB_SFX(zeb_dft_z1d_fixed_size_release)};
+    ZEB_SFX(zeb_dft_z1d_fixed_packed_commit), ZEB_SFX(zeb_dft_z1d_fixed_size_release), &zeb_dft_z1d_row_fixed_packed};
 extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_z1d_fixed_scalar_candidate) = {
-    ZEB_SFX(zeb_dft_z1d_fixed_scalar_commit), ZEB_SFX(zeb_dft_z1d_fixed_size_release)};
+    ZEB_SFX(zeb_dft_z1d_fixed_scalar_commit), ZEB_SFX(zeb_dft_z1d_fixed_size_release), &zeb_dft_z1d_row_fixed_scalar};

@@ -19,13 +19,17 @@ void four_step(const zeb_dft_algorithm*, int32_t, const dfti_descriptor* q, zeb_
                    static_cast<long long>(q->hook_data->n2), zeb_dft_descriptor_build(q));
 }
 
-const zeb_dft_algorithm kRows[] = {
-    {.name = "two-factor", .slot = ZEB_DFT_SLOT_NODE, ZEB_DFT_ROW_KERNELS(zeb_dft_big2f_fwd, ZEB_BUILD_SUFFIXES),
-     .describe = zeb_dft_describe_by_name},
-    {.name = "four-step", .slot = ZEB_DFT_SLOT_LARGE, ZEB_DFT_ROW_KERNELS(zeb_dft_step1234_fwd, ZEB_BASELINE_EVERYWHERE),
-     .describe = four_step},
-};
+}  // namespace
 
+ZEB_DFT_ROW(zeb_dft_big2f_row_two_factor) = {.name = "two-factor", .slot = ZEB_DFT_SLOT_NODE,
+    ZEB_DFT_ROW_KERNELS(zeb_dft_big2f_fwd, ZEB_BUILD_SUFFIXES),
+    .describe = zeb_dft_describe_by_name};
+ZEB_DFT_ROW(zeb_dft_big2f_row_four_step) = {.name = "four-step", .slot = ZEB_DFT_SLOT_LARGE,
+    ZEB_DFT_ROW_KERNELS(zeb_dft_step1234_fwd, ZEB_BASELINE_EVERYWHERE),
+    .describe = four_step};
+
+namespace {
+constexpr const zeb_dft_algorithm* kRows[] = {&zeb_dft_big2f_row_two_factor, &zeb_dft_big2f_row_four_step};
 }  // namespace
 
 ZEB_DFT_FAMILY(large, kRows)

@@ -15,11 +15,13 @@ void drivers(const zeb_dft_algorithm*, int32_t, const dfti_descriptor* q, zeb_df
   zeb_dft_pow2par_describe(q, t);
 }
 
-const zeb_dft_algorithm kRows[] = {
-    {.name = "parallel pow2", .slot = ZEB_DFT_SLOT_LARGE,
-     ZEB_DFT_ROW_TABLES(kForward, kForwardCount, ZEB_BASELINE_EVERYWHERE), .describe = drivers},
-};
+}  // namespace
 
+ZEB_DFT_ROW(zeb_dft_pow2par_row_drivers) = {.name = "parallel pow2", .slot = ZEB_DFT_SLOT_LARGE,
+    ZEB_DFT_ROW_TABLES(kForward, kForwardCount, ZEB_BASELINE_EVERYWHERE), .describe = drivers};
+
+namespace {
+constexpr const zeb_dft_algorithm* kRows[] = {&zeb_dft_pow2par_row_drivers};
 }  // namespace
 
 ZEB_DFT_FAMILY(ppow2, kRows)

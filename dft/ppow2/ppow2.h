@@ -47,6 +47,9 @@ int32_t zeb_dft_select_pow2_par(dfti_descriptor* d);
  * a pair; a failed set-up leaves both slots and the buffer empty. */
 void zeb_dft_pow2par_commit(dfti_descriptor* d);
 
+/* The drivers' registration row (algorithms.cpp here). */
+extern const struct zeb_dft_algorithm zeb_dft_pow2par_row_drivers;
+
 /* When d's large-transform slots hold one of these driver pairs, appends
  * "parallel pow2(N) K parts: B x f0*f1*..." (region 2's radix, then region
  * 1's passes from the leaf up) and answers 1; else 0, nothing appended. */

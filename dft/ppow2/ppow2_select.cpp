@@ -46,6 +46,7 @@ extern "C" int32_t zeb_dft_select_pow2_par(dfti_descriptor* d) {
   const Row& row = kRows[parts == 8 ? 0 : parts == 4 ? 1 : 2][k - zeb_ppow2::kMinLog2];
   const int32_t status = row.setup(d);
   d->large_forward = row.fwd;
+  d->large_row = &zeb_dft_pow2par_row_drivers;
   d->large_backward = row.inv;
   return status;
 }

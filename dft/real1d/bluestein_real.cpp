@@ -9,6 +9,7 @@
 #include "dft/real1d/bluestein_real.h"
 
 #include "dft/complex1d/bluestein_shared.h"
+#include "dft/real1d/rows.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -145,4 +146,4 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_bluestein_release)(const zeb_dft_commit_c
 }
 
 extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_d1d_bluestein_candidate) = {
-    ZEB_SFX(zeb_dft_d1d_bluestein_commit), ZEB_SFX(zeb_dft_d1d_bluestein_release)};
+    ZEB_SFX(zeb_dft_d1d_bluestein_commit), ZEB_SFX(zeb_dft_d1d_bluestein_release), &zeb_dft_d1d_row_bluestein};

@@ -11,6 +11,7 @@
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/real1d.h"
+#include "dft/real1d/rows.h"
 #include "dft/realmd/realmd.h"
 #include "service/service.h"
 
@@ -93,6 +94,7 @@ void install_direct_call(dfti_descriptor* node, const dfti_descriptor* d) {
   for (int i = 0; i < 2; ++i) node->node_call[i] = {nullptr, k[i].kernel, k[i].tables, k[i].bitrev, k[i].n, nullptr};
   node->node_call[0].codelet = ZEB_REAL_PRIM(zeb_dft_rdft_pow2_lanes_fwd)(sub);
   node->real_node_forward = ZEB_SFX(zeb_dft_d1d_rpow2_fwd);
+  node->real_row = &zeb_dft_d1d_row_plan_kernel_call;
   node->real_node_backward = ZEB_SFX(zeb_dft_d1d_rpow2_bwd);
 }
 
@@ -123,6 +125,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
   for (int32_t i = 0; i < (d->normalised_rank > 1 ? d->normalised_rank : 1) && node; ++i, node = node->next) {
     copy_settings(node, d, i);
     node->real_node_forward = ZEB_SFX(zeb_dft_d1d_generic_fwd);
+    node->real_row = &zeb_dft_d1d_row_plan_object;
     node->real_node_backward = ZEB_SFX(zeb_dft_d1d_generic_bwd);
     if (!install_wrappers(node, d)) {
       d->release(d);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dft/real1d/d1d.h"
+#include "dft/real1d/rows.h"
 #include "service/build/build.h"
 #include "service/build/vec128.h"
 
@@ -116,6 +117,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_pow2_fwd_select)(dfti_descriptor* node) {
   if (const DirectPair* p = find(node->length)) {
     node->not_power_of_two = 0;
     node->real_node_forward = p->fwd;
+    node->real_row = &zeb_dft_d1d_row_kernel;
   }
   return 0;
 }

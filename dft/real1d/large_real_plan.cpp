@@ -1,6 +1,7 @@
 // The large parallel real candidate: acceptance, the plan (split, twiddle
 // and chirp tables, shared work matrix, sub-plans), release and the compute
 // functions that hand the transform to a syncable team.
+#include "dft/real1d/rows.h"
 #include "dfti/candidate_slots.h"
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/large_real.h"
@@ -183,4 +184,4 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_release)(const zeb_dft_commit_ca
 }
 
 extern "C" const zeb_dft_commit_candidate ZEB_SFX(zeb_dft_d1d_parallel_candidate) = {
-    ZEB_SFX(zeb_dft_d1d_parallel_commit), ZEB_SFX(zeb_dft_d1d_parallel_release)};
+    ZEB_SFX(zeb_dft_d1d_parallel_commit), ZEB_SFX(zeb_dft_d1d_parallel_release), &zeb_dft_d1d_row_parallel};

@@ -5,6 +5,7 @@
 // backward column 0 and Nyquist column use.
 #include <cstdint>
 
+#include "dft/complex1d/rows.h"
 #include "dft/complex1d/z1d.h"
 #include "dft/realmd/realmd.h"
 #include "service/build/build.h"
@@ -12,6 +13,7 @@
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_inner_complex_plan)(dfti_descriptor* node, dfti_descriptor* d) {
   const int64_t real_bytes = node->work_size;
   node->node_forward = ZEB_SFX(zeb_dft_z1d_generic_fwd);
+  node->node_row = &zeb_dft_z1d_row_plan_object;
   node->node_backward = ZEB_SFX(zeb_dft_z1d_generic_bwd);
   if (int32_t s = ZEB_SFX(zeb_dft_z1d_generic_plan)(node, d)) return s;
   if (real_bytes > node->work_size) node->work_size = real_bytes;

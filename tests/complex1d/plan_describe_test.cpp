@@ -272,10 +272,21 @@ TEST(PlanDescribe, RecommitFollowsTheAcceptingCandidate) {
   EXPECT_TRUE(zeb_test::live_plans().empty());
 }
 
-// The description is read from the registration tables: a candidate or a
-// kernel that no family registered is named as such, not taken for another.
+// A family's row of the given name.
+const zeb_dft_algorithm* row_named(const char* family, const char* name) {
+  int32_t count = 0;
+  const zeb_dft_family* const* families = zeb_dft_families(&count);
+  for (int32_t f = 0; f < count; ++f)
+    for (int32_t i = 0; std::strcmp(families[f]->name, family) == 0 && i < families[f]->row_count; ++i)
+      if (std::strcmp(families[f]->rows[i]->name, name) == 0) return families[f]->rows[i];
+  return nullptr;
+}
+
+// The description is read from the rows the commit recorded: a candidate or
+// a kernel that no family registered is named as such, and so is a kernel
+// that another row holds, since the slot's recorded row does not.
 TEST(PlanDescribe, UnregisteredPointersAreNamed) {
-  static const zeb_dft_commit_candidate stranger = {nullptr, nullptr};
+  static const zeb_dft_commit_candidate stranger = {nullptr, nullptr, nullptr};
   struct Restore {
     dfti_descriptor* d;
     zeb_dft_kernel kernel;
@@ -288,6 +299,11 @@ TEST(PlanDescribe, UnregisteredPointersAreNamed) {
   {
     Restore keep{d, d->node_forward};
     d->node_forward = [](void*, void*, dfti_descriptor*, void*) { return int32_t{0}; };
+    EXPECT_EQ(plan_of(d).rfind("generic -> unregistered kernel(1000), threads ", 0), 0u) << plan_of(d);
+    const zeb_dft_algorithm* codelet = row_named("complex1d", "codelet");
+    ASSERT_NE(codelet, nullptr);
+    d->node_forward = codelet->kernel[zeb_serv_cpu_type()];
+    ASSERT_NE(d->node_forward, nullptr);
     EXPECT_EQ(plan_of(d).rfind("generic -> unregistered kernel(1000), threads ", 0), 0u) << plan_of(d);
   }
   const zeb_dft_commit_candidate* recorded = d->committed_candidate;
@@ -310,7 +326,7 @@ TEST(PlanDescribe, EveryRegisteredPointerHasOneOwner) {
   std::map<const void*, std::string> owner;
   for (int32_t f = 0; f < count; ++f)
     for (int32_t i = 0; i < families[f]->row_count; ++i) {
-      const zeb_dft_algorithm& row = families[f]->rows[i];
+      const zeb_dft_algorithm& row = *families[f]->rows[i];
       const std::string name = std::string(families[f]->name) + "/" + row.name;
       ASSERT_NE(row.describe, nullptr) << name;
       std::set<const void*> mine;

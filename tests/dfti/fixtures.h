@@ -27,7 +27,7 @@ int32_t candidate_try(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
 int32_t candidate_release(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
 
 inline Candidate make_candidate(char tag, int32_t answer) {
-  return Candidate{{candidate_try, candidate_release}, answer, tag};
+  return Candidate{{candidate_try, candidate_release, nullptr}, answer, tag};
 }
 
 // What the accepting candidate's compute functions saw.

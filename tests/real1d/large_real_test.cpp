@@ -640,7 +640,7 @@ TEST(LargeReal, ReleaseWhileAnotherCandidateIsRecorded) {
   const Members& own = members();
   ASSERT_EQ(h.d->committed_candidate, own.candidate);
   const void* plan = h.d->candidate_state;
-  const zeb_dft_commit_candidate other = {nullptr, nullptr};
+  const zeb_dft_commit_candidate other = {nullptr, nullptr, nullptr};
   h.d->committed_candidate = &other;
   EXPECT_EQ(own.candidate->release(own.candidate, h.d), 7);
   EXPECT_EQ(h.d->candidate_state, plan);

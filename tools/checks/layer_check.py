@@ -79,6 +79,9 @@ SYMBOL_EXCEPTIONS = [
     ("dft/fixed", "dft/complex1d", r"zeb_dft_z1d_generic_(fwd|bwd)_\w+",
      "the codelets fall back to the complex family's generic node kernels, declared in the lower "
      "layer (dft/fixed/c2c_codelets.h)"),
+    ("dft/fixed", "dft/complex1d", r"zeb_dft_z1d_row_fixed_(packed|scalar)$",
+     "the fixed-size candidate records name their registration rows, which the complex family's table "
+     "holds to order them in its candidate list; declared in the lower layer (dft/fixed/fixed_size.h)"),
     ("dft/complex1d", "dft/real1d", r"zeb_dft_d1d_candidate_list_\w+",
      "the real create of the complex family attaches the real layer's per-build candidate list, "
      "a record declared in dfti/builds.h"),
