@@ -38,12 +38,19 @@ struct Area {
 };
 
 int64_t round64(int64_t bytes) { return (bytes + 63) / 64 * 64; }
+int64_t round_page(int64_t bytes) { return (bytes + 4095) / 4096 * 4096; }
+
+// The members' slices start half a page into a page-aligned area and
+// follow each other a quarter page off the page grid: a workspace on the
+// page offset of the columns it transforms stalls the kernels' loads behind
+// their stores to the same offsets.
+constexpr int64_t kSliceStart = 2048, kSliceStagger = 1024;
 
 Area area_for(const zeb_dft_big2f_plan_record* p, bool temp, int64_t n) {
   const int64_t col = p->column_desc->work_size, row = p->row_desc->work_size;
   const int64_t columns = ZEB_BIG2F_GATHER_COLUMNS * p->column_ld, rows = ZEB_BIG2F_GATHER_ROWS * p->row_ld;
-  Area a{temp ? round64(n * 16) : 0, round64(col > row ? col : row), 0};
-  a.member_bytes = a.ws_bytes + (columns > rows ? columns : rows) * 16;
+  Area a{temp ? round_page(n * 16) : 0, round64(col > row ? col : row), 0};
+  a.member_bytes = round_page(a.ws_bytes + (columns > rows ? columns : rows) * 16) + kSliceStagger;
   return a;
 }
 
@@ -180,9 +187,9 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
   const bool temp = in_place ? !direct : overlapping;
   Shared s{d, p, direction, in, dst, dst, nullptr, direct && in_place, nullptr, area_for(p, temp, d->length)};
   char* area = static_cast<char*>(
-      zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(s.area.temp_bytes + team * s.area.member_bytes), 64));
+      zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(s.area.temp_bytes + kSliceStart + team * s.area.member_bytes), 4096));
   if (!area) return 1;
-  s.members = area + s.area.temp_bytes;
+  s.members = area + s.area.temp_bytes + kSliceStart;
   if (temp && direct) {
     s.src = reinterpret_cast<double*>(area);
     s.staged_from = in;
