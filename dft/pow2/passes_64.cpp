@@ -5,10 +5,9 @@
 // and the ready roots of order 6, the first sweep's too.  The first sweep
 // writes a buffer on the stack that the last stage reads, in place or not.
 // Each step is a loop rather than written out: the written-out transform is
-// four times the code and runs slower, fetching its instructions rather than
-// replaying them.  Its arithmetic is the generated dft4 of pow2_butterflies.h
-// and the root products of one_vec.h; only the loops and their offsets are
-// written here.
+// four times the code, which the processor fetches rather than replays.
+// Its arithmetic is the generated dft4 of pow2_butterflies.h and the root
+// products of one_vec.h; only the loops and their offsets are written here.
 #include <emmintrin.h>
 #include <stdint.h>
 

@@ -355,8 +355,7 @@ void leaf_block(Call& c, int64_t v) {
 // The levels above the leaves of one lane.  The leaves' streaming stores
 // left the lane in memory: level 1 asks for its block two blocks ahead
 // into the second-level cache, where the hardware would fetch each block's
-// lines only once the pass misses on them (2^20 and 2^22 on 8 threads,
-// class 0: 3-4% less per call).
+// lines only once the pass misses on them.
 void lane_levels(Call& c, int64_t lane, int slot) {
   constexpr int kAhead = 2;
   const Plan& pl = *c.plan;

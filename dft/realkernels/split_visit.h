@@ -9,9 +9,8 @@
  * (cos, -sin) on halved inputs; backward with (cos, -sin).
  *
  * AVX builds take two indices per 256-bit visit in the interleaved form,
- * one per register half.  Four indices per visit in the lane form only add
- * the inserts and extracts that join and split the halves, and run slower
- * than either 128-bit form.
+ * one per register half.  Four indices per visit in the lane form would
+ * only add the inserts and extracts that join and split the halves.
  *
  * Every visit reads the values of an index and of its mirror before it
  * writes them, direct values before mirrors, so the backward visit may run
