@@ -14,6 +14,7 @@
 #include "dft/support/block_copy.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -77,7 +78,7 @@ inline bool streams(const double* dst, int64_t values, bool read_back) {
 // destination one after the other.  Ends with a store fence.
 inline void span_stream(int64_t m, int64_t w, const double* block, int64_t ld, double* data, int64_t stride) {
   for (int64_t i = 0; i < m; ++i)
-    for (int64_t j = 0; j < w; ++j) _mm_stream_pd(data + 2 * (i * stride + j), _mm_load_pd(block + 2 * (j * ld + i)));
+    for (int64_t j = 0; j < w; ++j) vec::stream(data + 2 * (i * stride + j), vec::ld(block + 2 * (j * ld + i)));
   _mm_sfence();
 }
 

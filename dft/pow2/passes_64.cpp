@@ -21,8 +21,8 @@ ZEB_BUILD_NS_BEGIN
 
 namespace {
 
-inline One lda(const double* p) { return {_mm_load_pd(p)}; }
-inline void sta(double* p, One a) { _mm_store_pd(p, a.v); }
+inline One lda(const double* p) { return {vec::ld(p)}; }
+inline void sta(double* p, One a) { vec::st(p, a.v); }
 
 // One group of the first sweep: points 16g .. 16g + 15 of the bit-reversed
 // order, point 16g + t at 4 rev4(t) + rev2(g), from col = in + 2 rev2(g).

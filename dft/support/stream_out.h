@@ -3,7 +3,8 @@
 // batch that writes its output where nothing of it is cached moves a third
 // more than it needs to; streaming stores write whole lines without reading
 // them.  Only for output that would not stay in the caches for the caller
-// anyway.
+// anyway.  Written in raw intrinsics: baseline and per-build sources alike
+// include it outside any build namespace, where no build's vocabulary is.
 #pragma once
 #include <emmintrin.h>
 #include <xmmintrin.h>
