@@ -93,27 +93,16 @@ inline double fmadd(double a, double b, double c) {
 }
 #endif
 
-/* Complex values as registers, for kernels written with + and -: cx is
- * one value (re, im) in a register, parts two values as their real parts
- * in one register and their imaginary parts in another. */
-struct cx {
-  pd v;
-};
-struct parts {
-  pd re, im;
-};
-inline cx operator+(cx a, cx b) { return {add(a.v, b.v)}; }
-inline cx operator-(cx a, cx b) { return {sub(a.v, b.v)}; }
-inline parts operator+(parts a, parts b) { return {add(a.re, b.re), add(a.im, b.im)}; }
-inline parts operator-(parts a, parts b) { return {sub(a.re, b.re), sub(a.im, b.im)}; }
+/* Complex values as registers (cx, parts), for kernels written with + and
+ * -, and their products by a scalar. */
+#include "service/build/vec_forms.h"
 inline cx times(cx a, double c) { return {mul(a.v, dup(c))}; }
 inline parts times(parts a, double c) {
   const pd k = dup(c);
   return {mul(a.re, k), mul(a.im, k)};
 }
-/* rot(b) = -i b forward, +i b backward, and a + rot(b), a - rot(b).  In
- * the parts form the rotation folds into the sums: x + (-y) and x - y have
- * the same bits. */
+/* rot(b) = -i b forward, +i b backward, and a + rot(b), a - rot(b) in the
+ * cx form. */
 template <bool fwd>
 inline cx rot(cx b) {
   return {fwd ? mul_mi(b.v) : mul_pi(b.v)};
@@ -125,16 +114,6 @@ inline cx add_rot(cx a, cx b) {
 template <bool fwd>
 inline cx sub_rot(cx a, cx b) {
   return a - rot<fwd>(b);
-}
-template <bool fwd>
-inline parts add_rot(parts a, parts b) {
-  if (fwd) return {add(a.re, b.im), sub(a.im, b.re)};
-  return {sub(a.re, b.im), add(a.im, b.re)};
-}
-template <bool fwd>
-inline parts sub_rot(parts a, parts b) {
-  if (fwd) return {sub(a.re, b.im), add(a.im, b.re)};
-  return {add(a.re, b.im), sub(a.im, b.re)};
 }
 
 /* a itself, which the compiler can no longer fold into its users as a

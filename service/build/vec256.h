@@ -172,24 +172,13 @@ inline pd in_register(pd a) {
 inline pd mul_mi(pd a) { return flip(swap(a), set(0.0, -0.0, 0.0, -0.0)); }
 inline pd mul_pi(pd a) { return flip(swap(a), set(-0.0, 0.0, -0.0, 0.0)); }
 
-/* Complex values as registers, for kernels written with + and -: cx is
- * two interleaved values in one register, parts four values as their four
- * real parts and their four imaginary parts. */
-struct cx {
-  pd v;
-};
-struct parts {
-  pd re, im;
-};
-inline cx operator+(cx a, cx b) { return {add(a.v, b.v)}; }
-inline cx operator-(cx a, cx b) { return {sub(a.v, b.v)}; }
-inline parts operator+(parts a, parts b) { return {add(a.re, b.re), add(a.im, b.im)}; }
-inline parts operator-(parts a, parts b) { return {sub(a.re, b.re), sub(a.im, b.im)}; }
+/* Complex values as registers (cx, parts), for kernels written with + and
+ * -, and their products by a factor. */
+#include "service/build/vec_forms.h"
 inline cx times(cx a, pd c) { return {mul(a.v, c)}; }
 inline parts times(parts a, pd c) { return {mul(a.re, c), mul(a.im, c)}; }
-/* rot(b) = -i b forward, +i b backward, and a + rot(b), a - rot(b).  In
- * the parts form the rotation costs no instruction of its own; in the cx
- * form it is an exchange of real and imaginary parts and a sign flip, -i b
+/* rot(b) = -i b forward, +i b backward, and a + rot(b), a - rot(b) in the
+ * cx form: an exchange of real and imaginary parts and a sign flip, -i b
  * in the sums of both directions.  +i b flips the real lanes of swap(b) in
  * one step (mul_pi): made as -(-i b), the two flips stayed two dependent
  * operations in the compiled code. */
@@ -204,22 +193,6 @@ inline cx add_rot(cx a, cx b) {
 template <bool fwd>
 inline cx sub_rot(cx a, cx b) {
   return fwd ? cx{sub(a.v, mul_mi(b.v))} : cx{add(a.v, mul_mi(b.v))};
-}
-template <bool fwd>
-inline parts rot(parts b) {
-  const pd m = dup(-0.0);
-  if (fwd) return {b.im, flip(b.re, m)};
-  return {flip(b.im, m), b.re};
-}
-template <bool fwd>
-inline parts add_rot(parts a, parts b) {
-  if (fwd) return {add(a.re, b.im), sub(a.im, b.re)};
-  return {sub(a.re, b.im), add(a.im, b.re)};
-}
-template <bool fwd>
-inline parts sub_rot(parts a, parts b) {
-  if (fwd) return {sub(a.re, b.im), add(a.im, b.re)};
-  return {add(a.re, b.im), sub(a.im, b.re)};
 }
 
 /* lows(a, b) and highs(a, b) of the 8 doubles at p (a the first four, b the

@@ -5,7 +5,8 @@ Usage: vocab_check.py <source-dir>
        vocab_check.py --self-test
 
 The vocabulary of each register width is service/build/vec128.h (vec) and
-service/build/vec256.h (vec4).  Outside them, in dfti/, dft/, trans/ and
+service/build/vec256.h (vec4), with the complex register forms both include
+(vec_forms.h).  Outside them, in dfti/, dft/, trans/ and
 service/, the check fails (exit 1) on
   * an operator of its own: a definition of operator+, operator- or
     operator* (scalar complex values are not registers, but one spelling of
@@ -25,7 +26,7 @@ import re
 import sys
 import tempfile
 
-VOCABULARY = {os.path.join("service", "build", "vec128.h"), os.path.join("service", "build", "vec256.h")}
+VOCABULARY = {os.path.join("service", "build", name) for name in ("vec128.h", "vec256.h", "vec_forms.h")}
 ROOTS = ["dfti", "dft", "trans", "service"]
 
 INTRINSIC = re.compile(r"\b_mm(?:256)?_(\w+)\s*\(")
