@@ -91,25 +91,33 @@ ${lookups}
 endfunction()
 _zeb_write_build_list_header()
 
-# The families' maps: "#define ZEB_<...>_BUILDS e0, e1, ..." in the parameter
-# headers dft/*/*_params.h, and in the descriptor core's dispatch rows for
-# the members it reaches, name per class the build whose member serves it
-# (service/build/build_map.h).  zeb_map_builds(<out-classes> <out-suffixes>
-# <map>) gives the builds a map names, which are the builds that compile the
-# family's per-build sources.
+# The families' algorithm lists, dft/<family>/algorithms.txt: per class map,
+# per-build source group and registration row, the builds that serve each
+# class.  tools/algorithm_list.py writes from them, into the build tree, each
+# family's maps, declarations, rows and source groups, and every map of the
+# library for zeb_map_builds() (those of the lists and those still defined as
+# "#define ZEB_<...>_BUILDS e0, e1, ..." in the parameter headers
+# dft/*/*_params.h and dfti/dispatch_rows.h); a list at fault stops the
+# configuration with the line named.
+file(GLOB ZEB_ALGORITHM_LISTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/dft/*/algorithms.txt)
 file(GLOB ZEB_PARAM_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/dft/*/*_params.h
      ${PROJECT_SOURCE_DIR}/dfti/dispatch_rows.h)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZEB_PARAM_HEADERS})
-foreach(header IN LISTS ZEB_PARAM_HEADERS)
-  file(STRINGS ${header} rows REGEX "^#define ZEB_[A-Z0-9_]+_BUILDS[ \t]")
-  foreach(row IN LISTS rows)
-    string(REGEX REPLACE "^#define (ZEB_[A-Z0-9_]+_BUILDS)[ \t]+(.*)$" "\\1" name "${row}")
-    string(REGEX REPLACE "^#define (ZEB_[A-Z0-9_]+_BUILDS)[ \t]+(.*)$" "\\2" value "${row}")
-    string(REGEX REPLACE "[ \t]" "" value "${value}")
-    string(REPLACE "," ";" value "${value}")
-    set(_ZEB_MAP_${name} "${value}")
-  endforeach()
-endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZEB_ALGORITHM_LISTS} ${ZEB_PARAM_HEADERS}
+             ${PROJECT_SOURCE_DIR}/tools/algorithm_list.py ${PROJECT_SOURCE_DIR}/tools/build_list.py)
+execute_process(
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/algorithm_list.py ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
+  RESULT_VARIABLE _zeb_list_status ERROR_VARIABLE _zeb_list_error)
+if(NOT _zeb_list_status EQUAL 0)
+  message(FATAL_ERROR "${_zeb_list_error}")
+endif()
+include(${PROJECT_BINARY_DIR}/algorithm_maps.cmake)
+
+# zeb_algorithm_sources(): the per-build source groups of the calling
+# family's algorithm list, each compiled in the builds its map names.
+function(zeb_algorithm_sources)
+  get_filename_component(family ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  include(${PROJECT_BINARY_DIR}/dft/${family}/algorithm_list.cmake)
+endfunction()
 
 function(zeb_map_builds out_classes out_suffixes map)
   set(entries "${_ZEB_MAP_${map}}")

@@ -4,7 +4,7 @@
 // very long lengths, or kernels over a plan object), then the workspace and
 // the compute entries are installed and the descriptor is committed.
 #include "dft/complex1d/complex1d_params.h"
-#include "dft/complex1d/rows.h"
+#include "dft/complex1d/algorithm_list.h"
 #include "dft/engine/engine_plans.h"
 #include "dft/complex1d/pow2_select.h"
 #include "dft/complex1d/z1d.h"

@@ -3,7 +3,7 @@
 // 2048-byte work area on the caller's stack and no per-call allocation.
 #include "dft/complex1d/candidates.h"
 #include "dft/complex1d/complex1d_params.h"
-#include "dft/complex1d/rows.h"
+#include "dft/complex1d/algorithm_list.h"
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/n64_entries.h"
 #include "dft/pow2/pow2_params.h"
