@@ -18,14 +18,9 @@
 #include "service/dispatch.h"
 #endif
 
-/* Maps, one entry per processor class, in class order: those of the
- * families' algorithm lists (the real family's serial packed-format
- * drivers), and those still written here. */
-/* The strided complex vector copy of the parallel family. */
-#define ZEB_ZCOPY_BUILDS                   sse3, sse3,     sse3,     sse42,    avx,      avx
-/* The support layer's strided complex scale, also the complex family's
- * strided real scale. */
-#define ZEB_SCALE_BUILDS                   sse2, sse2,     sse2,     sse42,    avx,      avx
+/* The maps of these rows are their families', marked dispatch in the
+ * families' algorithm lists (dft/<family>/algorithms.txt), which the build
+ * writes into dispatch_maps.h. */
 
 /* The two-factor split's passes share one signature.  `block` is the
  * caller's gather block, taken with every other buffer of the call before

@@ -36,8 +36,8 @@ FAULTS = {
 
 
 def copy_tree(root):
-    """The lists, the headers that still define maps, and the build list."""
-    for pattern in ("dft/*/algorithms.txt", "dft/*/*_params.h", "dfti/dispatch_rows.h", "service/build/builds.txt"):
+    """The lists."""
+    for pattern in ("dft/*/algorithms.txt", "trans/algorithms.txt"):
         for path in glob.glob(os.path.join(SOURCE, pattern)):
             rel = os.path.relpath(path, SOURCE)
             os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)

@@ -11,7 +11,8 @@ and in the headers the families' algorithm lists generate into <binary-dir>
     anywhere but as the whole value of a macro, the map's one definition: a
     list written into a dispatch point, a registration row or a call is a
     second spelling, which the next change of the map misses;
-  * a map is defined twice;
+  * a map is defined in a source rather than in a family's algorithm list
+    (dft/<family>/algorithms.txt), or is defined twice;
   * dispatch points are defined outside a family's dispatch_points.cpp, which
     expands its dispatch rows (service/dispatch.h), or a point is written out
     by hand, outside service/dispatch.h.
@@ -28,11 +29,12 @@ AREAS = ("service", "dfti", "trans", "dft")
 ENTRY = r"(?:%s|none|baseline)" % "|".join(b.suffix for b in read_builds())
 COUNT = len(read_builds())
 CLASS_LIST = re.compile(r"\b%s(?:\s*,\s*%s){%d}\b" % (ENTRY, ENTRY, COUNT - 1))
-MAP_DEFINITION = re.compile(r"^\s*#\s*define\s+(\w+)\s+%s(?:\s*,\s*%s){%d}\s*$" % (ENTRY, ENTRY, COUNT - 1))
+MAP_DEFINITION = re.compile(r"^\s*#\s*define\s+(\w+)\s+(?:%s(?:\s*,\s*%s){%d}|ZEB_\w+_BUILDS)\s*$"
+                            % (ENTRY, ENTRY, COUNT - 1))
 COMMENT = re.compile(r"^\s*(/\*|\*|//)")
 
 
-GENERATED = ("algorithm_list.h", "algorithm_rows.h")
+GENERATED = ("algorithm_list.h", "algorithm_rows.h", "dispatch_maps.h")
 
 
 def sources(root, generated_only=False):
@@ -58,7 +60,10 @@ def faults(root, binary=None):
             if COMMENT.match(line):
                 continue
             definition = MAP_DEFINITION.match(line)
-            if definition:
+            if definition and base == root:
+                found.append("%s: map %s defined by hand; write it in the family's algorithms.txt"
+                             % (where, definition.group(1)))
+            elif definition:
                 name = definition.group(1)
                 if name in defined:
                     found.append("%s: map %s is already defined at %s" % (where, name, defined[name]))
@@ -74,17 +79,17 @@ def faults(root, binary=None):
 
 def self_test():
     cases = {
-        "clean": ({"dft/a/a_params.h": "#define ZEB_A_BUILDS sse2, sse3, ssse3, sse42, avx, avx\n"
-                                       "/* like sse2, sse2, sse2, sse2, sse2, sse2 */\n",
+        "clean": ({"build/dft/a/algorithm_list.h": "#define ZEB_A_BUILDS sse2, sse3, ssse3, sse42, avx, avx\n"
+                                                  "#define ZEB_B_BUILDS ZEB_A_BUILDS\n",
+                   "dft/a/a_params.h": "/* like sse2, sse2, sse2, sse2, sse2, sse2 */\n",
                    "dft/a/dispatch_points.cpp": "ZEB_A_DISPATCH(ZEB_DISPATCH_ROW_POINTS)\n"}, 0),
+        "map by hand": ({"dft/a/a_params.h": "#define ZEB_A_BUILDS sse2, sse3, ssse3, sse42, avx, avx\n"}, 1),
         "literal map": ({"dfti/p.cpp": "X(void, f, (), (), (g), sse2, sse2, sse2, sse42, avx, avx)\n"}, 1),
-        "map twice": ({"dft/a/a.h": "#define ZEB_A_BUILDS none, none, none, none, avx, avx\n",
-                       "dft/b/b.h": "#define ZEB_A_BUILDS none, none, none, none, avx, avx\n"}, 1),
+        "map twice": ({"build/dft/a/algorithm_list.h": "#define ZEB_A_BUILDS none, none, none, none, avx, avx\n",
+                       "build/dft/b/algorithm_list.h": "#define ZEB_A_BUILDS none, none, none, none, avx, avx\n"},
+                      1),
         "points elsewhere": ({"dft/a/rows.cpp": "ZEB_A_DISPATCH(ZEB_DISPATCH_ROW_POINTS)\n"}, 1),
         "hand-written point": ({"dft/a/p.cpp": "ZEB_DISPATCH_DEFINE_(int, f_dispatch, (), (), f_sse2)\n"}, 1),
-        "generated map twice": ({"dft/a/a_params.h": "#define ZEB_A_BUILDS none, none, none, none, avx, avx\n",
-                                 "build/dft/a/algorithm_list.h":
-                                     "#define ZEB_A_BUILDS none, none, none, none, avx, avx2\n"}, 1),
     }
     failed = 0
     for name, (files, expected) in cases.items():
