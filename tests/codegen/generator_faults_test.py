@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Faults planted in the small-codelet, real odd-butterfly, scalar
-power-of-two, trigonometric-constant and engine generators: each must be
-refused by the generator's own checks (a wrong constant, a turn the wrong
-way, an operation more than the stated count).
+power-of-two, trigonometric-constant and engine generators and in the shared
+radix-4 forms: each must be refused by the generator's own checks (a wrong
+constant, a turn the wrong way, an operation more than the stated count, a
+form that is not the 4-point transform).
 Usage: generator_faults_test.py <tools/codegen directory>"""
 import math
 import os
@@ -16,6 +17,7 @@ import engine_notw_codelets as en  # noqa: E402
 import engine_notw_sizes as ens  # noqa: E402
 import engine_tw_codelets as et  # noqa: E402
 import fixed_scalar_pow2 as fsp  # noqa: E402
+import radix4_recipe as r4  # noqa: E402
 import real_odd_butterflies as rob  # noqa: E402
 import small_codelets as sc  # noqa: E402
 import trig_constants as tc  # noqa: E402
@@ -82,6 +84,12 @@ def sizes_with(n, old, new):
     return replaced(ens.SIZES, n, lambda: changed)
 
 
+def form_with(form, old, new):
+    """The radix-4 forms with one step of `form` written `new`."""
+    assert old in r4.FORMS[form]
+    return replaced(r4.FORMS, form, r4.FORMS[form].replace(old, new))
+
+
 def chain_plus_zero(g, terms):
     """The chain's sum plus x - x: the same values, two operations more."""
     return g.add(chain(g, terms), g.sub(terms[0], terms[0]))
@@ -117,6 +125,10 @@ CASES = [
     (edb, "cs", lambda e, n: direct_cs(e + 1 if (e, n) == (1, 16) else e, n), direct(16, False), "error"),
     (ed, "LENGTHS", replaced(ed.LENGTHS, 4, first_plus_zero), direct_written(4), "counts"),
     (edb, "twiddle", lambda g, z, e, n: direct_twiddle(g, z, -e, n), direct(9, True), "error"),
+    # a form whose output 2 takes a difference for a sum, and the backward
+    # codelet form given the forward signs (a valid form, the wrong direction)
+    (r4, "FORMS", form_with("direct", "y2 = sub s02 s13", "y2 = sub s02 d13"), direct(4, False), "not the 4-point"),
+    (r4, "FORMS", replaced(r4.FORMS, "codelet_bwd", r4.FORMS["codelet_fwd"]), small("cplx", 4, 2, "AVX"), "off the DFT"),
 ]
 
 failures = 0

@@ -24,6 +24,7 @@ from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from engine_notw_codelets import PI, _trig  # noqa: E402
+from radix4_recipe import radix4  # noqa: E402
 
 
 def cs(e, n):
@@ -101,10 +102,8 @@ def dft3(g, x):
     return [g.add(x[0], u), g.add(a, b), g.sub(a, b)]
 
 
-def dft4(g, x):
-    a, b = g.add(x[0], x[2]), g.sub(x[0], x[2])
-    c, d = g.add(x[1], x[3]), g.rot(g.sub(x[1], x[3]), -1)
-    return [g.add(a, c), g.add(b, d), g.sub(a, c), g.sub(b, d)]
+def dft4(g, x, form="direct"):
+    return radix4(form, x, {"add": g.add, "sub": g.sub, "turn": lambda a: g.rot(a, -1)})
 
 
 # Pair leaders of the symmetric forms: powers of a generator of the nonzero
@@ -248,10 +247,7 @@ def dft16(g, z):
     p = [g.add(u[m], u[m + 4]) for m in range(4)]
     q = [g.sub(u[m], u[m + 4]) for m in range(4)]
     X = [None] * 16
-    a, b = g.add(p[0], p[2]), g.add(p[1], p[3])
-    X[0], X[8] = g.add(a, b), g.sub(a, b)
-    a, b = g.sub(p[0], p[2]), g.rot(g.sub(p[1], p[3]), -1)
-    X[4], X[12] = g.add(a, b), g.sub(a, b)
+    X[0], X[4], X[8], X[12] = dft4(g, p, "direct_even_first")
     g1, g3 = g.mul(q[1], c), g.mul(q[3], -c)
     t1, t2 = g.add(g1, g3), g.sub(g3, g1)
     a, b = g.add(q[0], t1), g.rot(g.sub(t2, q[2]), 1)

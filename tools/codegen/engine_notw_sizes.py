@@ -29,6 +29,8 @@ size-16 descriptions as steps.
 import re
 from fractions import Fraction as F
 
+from radix4_recipe import radix4
+
 # name -> ("cos" | "sin", turns) or a plain value
 CONSTANTS = {
     "H": 0.5, "Q": 0.25, "ONE": 1.0,
@@ -70,12 +72,10 @@ def step3(L, a, b, c):
 
 
 def step4(L, a0, a1, a2, a3):
-    e = L.put(L.fresh("e"), "%s + %s" % (a0, a2))
-    g = L.put(L.fresh("g"), "%s + %s" % (a1, a3))
-    h = L.put(L.fresh("h"), "%s - %s" % (a0, a2))
-    r = L.put(L.fresh("r"), "swap(%s - %s) * P(ONE)" % (a1, a3))
-    return [L.put(L.fresh("Y"), "%s + %s" % (e, g)), L.put(L.fresh("Y"), "%s + %s" % (h, r)),
-            L.put(L.fresh("Y"), "%s - %s" % (e, g)), L.put(L.fresh("Y"), "%s - %s" % (h, r))]
+    stems = {"s02": "e", "s13": "g", "d02": "h", "r": "r"}
+    ops = {"add": lambda a, b: "%s + %s" % (a, b), "sub": lambda a, b: "%s - %s" % (a, b),
+           "turnsub": lambda a, b: "swap(%s - %s) * P(ONE)" % (a, b)}
+    return radix4("description", (a0, a1, a2, a3), ops, lambda name, text: L.put(L.fresh(stems.get(name, "Y")), text))
 
 
 def step5(L, x):

@@ -49,6 +49,7 @@ from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import StreamGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
+from radix4_recipe import radix4  # noqa: E402
 import trig_constants as tc  # noqa: E402
 
 
@@ -60,11 +61,13 @@ def pm_to(g, a, b, kp, km):
 
 def four(g, z, k0, k1, k2, k3):
     """X_q = sum over j of z_j exp(-sigma 2 pi i j q / 4) to output k_q."""
-    s02, s13 = g.add(z[0], z[2]), g.add(z[1], z[3])
-    d02, d13 = g.sub(z[0], z[2]), g.sub(z[1], z[3])
-    g.output(k0, g.add(s02, s13))
-    g.output(k2, g.sub(s02, s13))
-    pm_to(g, d02, d13, k3, k1)
+    keys = {"y0": k0, "y1": k1, "y2": k2, "y3": k3}
+
+    def bind(name, v):
+        if name in keys:
+            g.output(keys[name], v)
+        return v
+    radix4("stream", z, {"add": g.add, "sub": g.sub, "pm": g.pm}, bind)
 
 
 def b3(g):

@@ -48,6 +48,7 @@ from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import ComplexGraph, c_double, exact_cos_sin, generated_header, write_generated  # noqa: E402
+from radix4_recipe import radix4  # noqa: E402
 import trig_constants  # noqa: E402
 
 
@@ -88,9 +89,7 @@ class Graph(ComplexGraph):
 
 
 def dft4(g, a0, a1, a2, a3):
-    s02, d02, s13, d13 = g.add(a0, a2), g.sub(a0, a2), g.add(a1, a3), g.sub(a1, a3)
-    y0, y2 = g.add(s02, s13), g.sub(s02, s13)
-    return [y0, g.addr(d02, d13), y2, g.subr(d02, d13)]
+    return radix4("template", (a0, a1, a2, a3), {"add": g.add, "sub": g.sub, "addt": g.addr, "subt": g.subr})
 
 
 def dft8(g, a):

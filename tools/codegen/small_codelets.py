@@ -51,6 +51,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import ComplexGraph, PairGraph, QuadGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
+from radix4_recipe import radix4  # noqa: E402
 import trig_constants  # noqa: E402
 
 BUILDS = []  # the builds compiling the output, in class order (from the command line)
@@ -113,13 +114,13 @@ def b3(g, base, p, q, fwd, first_scaled):
     return odd(g, [base, p, q], fwd, True, first_scaled)
 
 
-def b4(g, x0, x1, x2, x3, fwd, first_scaled):
-    e, f, d, h = g.add(x0, x2), g.add(x1, x3), g.sub(x0, x2), g.sub(x1, x3)
+def b4(g, x0, x1, x2, x3, fwd, first_scaled, turn=None, form=None):
+    """The radix-4 butterfly, R = -i (g.J unless turn is given) with the
+    signs of outputs 1 and 3 swapped backward."""
+    ops = {"add": g.add, "sub": g.sub, "turn": turn or g.J}
     if first_scaled:
-        e, f, d, h = g.muls(e), g.muls(f), g.muls(d), g.muls(h)
-    jh = g.J(h)
-    z1, z3 = (g.add(d, jh), g.sub(d, jh)) if fwd else (g.sub(d, jh), g.add(d, jh))
-    return [g.add(e, f), z1, g.sub(e, f), z3]
+        ops["scale"] = g.muls
+    return radix4(form or ("codelet_fwd" if fwd else "codelet_bwd"), (x0, x1, x2, x3), ops)
 
 
 def twiddle(g, z, c, s, fwd):
@@ -344,10 +345,7 @@ def pair_rot(g, a, f_lo, f_hi):
 
 
 def pair_b4(g, x0, x1, x2, x3, fwd):
-    e, f, d, h = g.add(x0, x2), g.add(x1, x3), g.sub(x0, x2), g.sub(x1, x3)
-    jh = g.flip(g.swap(h), (0, 1, 0, 1))  # J
-    z1, z3 = (g.add(d, jh), g.sub(d, jh)) if fwd else (g.sub(d, jh), g.add(d, jh))
-    return [g.add(e, f), z1, g.sub(e, f), z3]
+    return b4(g, x0, x1, x2, x3, fwd, False, lambda h: g.flip(g.swap(h), (0, 1, 0, 1)))  # J
 
 
 def pair_transpose(g, a, b):
@@ -463,23 +461,15 @@ def build_graph(layout, n, sub, rec):
     return g
 
 
-def quad_b4(g, x0, x1, x2, x3, first_scaled):
-    e, f, d, h = g.add(x0, x2), g.add(x1, x3), g.sub(x0, x2), g.sub(x1, x3)
-    if first_scaled:
-        e, f, d, h = g.muls(e), g.muls(f), g.muls(d), g.muls(h)
-    jh = g.J(h)
-    return [g.add(e, f), g.add(d, jh), g.sub(e, f), g.sub(d, jh)]
-
-
 def avxs_16_quads(g, x, first_scaled):
     """The AVXS length-16 recipe (forward) with lane j holding radix-4
     butterfly j; x: the quads x_4m .. x_4m+3.  Returns the output quads."""
-    p, q, r, t = quad_b4(g, *x, first_scaled)
+    p, q, r, t = b4(g, *x, True, first_scaled, form="codelet_quads")
     q = g.rot(q, (1.0, C16, R8, S16), (-0.0, S16, R8, C16), (1.0, C16, R8, S16), (0.0, -S16, -R8, -C16))
     r = g.rot(r, (1.0, R8, 0.0, -R8), (-0.0, R8, 1.0, R8), (1.0, R8, 0.0, -R8), (0.0, -R8, -1.0, -R8))
     t = g.rot(t, (1.0, S16, -R8, -C16), (-0.0, C16, R8, -S16), (1.0, S16, -R8, -C16), (0.0, -C16, -R8, S16))
     rows = [g.tr(p, q, r, t, i) for i in range(4)]
-    return quad_b4(g, *rows, False)
+    return b4(g, *rows, True, False, form="codelet_quads")
 
 
 def build_quad_graph(sub):

@@ -29,6 +29,7 @@ import sys
 
 sys.path.insert(0, __import__("os").path.dirname(__file__))
 from codegen_common import ComplexGraph, c_double, generated_header  # noqa: E402
+from radix4_recipe import radix4  # noqa: E402
 
 # cos(k pi / 64) and sin(k pi / 64), k = 0 .. 16, as the kernels store them
 # (some one unit in the last place from the nearest double: these digits are
@@ -250,9 +251,7 @@ class Net:
 
 def net4(t, x):
     """The 4-point network of the length-4 kernel."""
-    a, b, p, q = t.add(x[0], x[2]), t.sub(x[0], x[2]), t.add(x[1], x[3]), t.sub(x[1], x[3])
-    r = t.R(q)
-    return [t.add(a, p), t.add(b, r), t.sub(a, p), t.sub(b, r)]
+    return radix4("direct", x, {"add": t.add, "sub": t.sub, "turn": t.R})
 
 
 def net8_parts(t, x):
