@@ -17,7 +17,7 @@ import engine_notw_codelets as en  # noqa: E402
 import engine_notw_sizes as ens  # noqa: E402
 import engine_tw_codelets as et  # noqa: E402
 import fixed_scalar_pow2 as fsp  # noqa: E402
-import radix4_recipe as r4  # noqa: E402
+import radix_forms as rf  # noqa: E402
 import real_odd_butterflies as rob  # noqa: E402
 import small_codelets as sc  # noqa: E402
 import trig_constants as tc  # noqa: E402
@@ -84,10 +84,10 @@ def sizes_with(n, old, new):
     return replaced(ens.SIZES, n, lambda: changed)
 
 
-def form_with(form, old, new):
-    """The radix-4 forms with one step of `form` written `new`."""
-    assert old in r4.FORMS[form]
-    return replaced(r4.FORMS, form, r4.FORMS[form].replace(old, new))
+def form_with(table, form, old, new):
+    """The butterfly forms `table` with one step of `form` written `new`."""
+    assert old in table[form]
+    return replaced(table, form, table[form].replace(old, new))
 
 
 def chain_plus_zero(g, terms):
@@ -125,10 +125,14 @@ CASES = [
     (edb, "cs", lambda e, n: direct_cs(e + 1 if (e, n) == (1, 16) else e, n), direct(16, False), "error"),
     (ed, "LENGTHS", replaced(ed.LENGTHS, 4, first_plus_zero), direct_written(4), "counts"),
     (edb, "twiddle", lambda g, z, e, n: direct_twiddle(g, z, -e, n), direct(9, True), "error"),
-    # a form whose output 2 takes a difference for a sum, and the backward
-    # codelet form given the forward signs (a valid form, the wrong direction)
-    (r4, "FORMS", form_with("direct", "y2 = sub s02 s13", "y2 = sub s02 d13"), direct(4, False), "not the 4-point"),
-    (r4, "FORMS", replaced(r4.FORMS, "codelet_bwd", r4.FORMS["codelet_fwd"]), small("cplx", 4, 2, "AVX"), "off the DFT"),
+    # forms whose output 2 takes a difference for a sum and whose three
+    # eighths turn by one, and the backward codelet form given the forward
+    # signs (a valid form, the wrong direction)
+    (rf, "FORMS4", form_with(rf.FORMS4, "direct", "y2 = sub s02 s13", "y2 = sub s02 d13"), direct(4, False),
+     "not the 4-point"),
+    (rf, "FORMS8", form_with(rf.FORMS8, "direct", "w3 = eighth3 t3", "w3 = eighth t3"), direct(8, False),
+     "not the 8-point"),
+    (rf, "FORMS4", replaced(rf.FORMS4, "codelet_bwd", rf.FORMS4["codelet_fwd"]), small("cplx", 4, 2, "AVX"), "off the DFT"),
 ]
 
 failures = 0

@@ -24,7 +24,7 @@ from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from engine_notw_codelets import PI, _trig  # noqa: E402
-from radix4_recipe import radix4  # noqa: E402
+from radix_forms import radix4, radix8  # noqa: E402
 
 
 def cs(e, n):
@@ -231,12 +231,10 @@ def dft25(reps):
 def dft8(g, x):
     """2 x 4, first stage DFT-2, twiddles by two products each."""
     c = cs(1, 8)[0]
-    p = [g.add(x[j], x[j + 4]) for j in range(4)]
-    q = [g.sub(x[j], x[j + 4]) for j in range(4)]
-    w1 = g.add(g.mul(q[1], c), g.imul(q[1], -c))
-    w3 = g.sub(g.imul(q[3], -c), g.mul(q[3], c))
-    E, O = dft4(g, p), dft4(g, [q[0], w1, g.rot(q[2], -1), w3])
-    return [E[k // 2] if k % 2 == 0 else O[k // 2] for k in range(8)]
+    ops = {"add": g.add, "sub": g.sub, "turn": lambda q: g.rot(q, -1),
+           "eighth": lambda q: g.add(g.mul(q, c), g.imul(q, -c)), "eighth3": lambda q: g.sub(g.imul(q, -c), g.mul(q, c)),
+           "even": lambda *p: dft4(g, p), "odd": lambda *q: dft4(g, q)}
+    return radix8("direct", x, ops)
 
 
 def dft16(g, z):

@@ -49,7 +49,7 @@ from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import StreamGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
-from radix4_recipe import radix4  # noqa: E402
+from radix_forms import radix4  # noqa: E402
 import trig_constants as tc  # noqa: E402
 
 

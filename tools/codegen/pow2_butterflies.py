@@ -48,7 +48,7 @@ from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import ComplexGraph, c_double, exact_cos_sin, generated_header, write_generated  # noqa: E402
-from radix4_recipe import radix4  # noqa: E402
+from radix_forms import radix4, radix8  # noqa: E402
 import trig_constants  # noqa: E402
 
 
@@ -93,15 +93,10 @@ def dft4(g, a0, a1, a2, a3):
 
 
 def dft8(g, a):
-    u = [g.add(a[j], a[j + 4]) for j in range(4)]
-    t = [g.sub(a[j], a[j + 4]) for j in range(4)]
-    e1 = g.times(g.addr(t[1], t[1]), "c")
-    e3 = g.times(g.sub(g.rot(t[3]), t[3]), "c")
-    e2 = g.rot(t[2])
-    y = [None] * 8
-    y[0::2] = g.call("dft4", dft4, u, "y", 0, 2)
-    y[1::2] = g.call("dft4", dft4, [t[0], e1, e2, e3], "y", 1, 2)
-    return y
+    ops = {"add": g.add, "sub": g.sub, "turn": g.rot,
+           "eighth": lambda t: g.times(g.addr(t, t), "c"), "eighth3": lambda t: g.times(g.sub(g.rot(t), t), "c"),
+           "even": lambda *u: g.call("dft4", dft4, u, "y", 0, 2), "odd": lambda *t: g.call("dft4", dft4, t, "y", 1, 2)}
+    return radix8("template", a, ops)
 
 
 def dit8(sum_first, c=trig_constants.SIN_PI4):

@@ -29,7 +29,7 @@ import sys
 
 sys.path.insert(0, __import__("os").path.dirname(__file__))
 from codegen_common import ComplexGraph, c_double, generated_header  # noqa: E402
-from radix4_recipe import radix4  # noqa: E402
+from radix_forms import radix4  # noqa: E402
 
 # cos(k pi / 64) and sin(k pi / 64), k = 0 .. 16, as the kernels store them
 # (some one unit in the last place from the nearest double: these digits are

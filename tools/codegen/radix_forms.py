@@ -1,0 +1,172 @@
+"""The radix-4 and radix-8 butterflies of the generators, each written once;
+a family's operation order is a form, a row of FORMS4 or FORMS8.
+
+    radix 4:  y0 = (x0 + x2) + (x1 + x3)      y1 = (x0 - x2) + R (x1 - x3)
+              y2 = (x0 + x2) - (x1 + x3)      y3 = (x0 - x2) - R (x1 - x3)
+    radix 8:  u_j = x_j + x_j+4, t_j = x_j - x_j+4 (j = 0 .. 3), t_1, t_2
+              and t_3 turned by one, two and three eighths, then y_2k the
+              radix-4 butterfly of u and y_2k+1 that of the turned t.
+
+R is the quarter turn of the family's direction.  The families agree on
+these operations and differ in their order (which pair is summed first,
+whether the even or the odd outputs are formed first), in how R and the
+eighth turns are taken (their own step, or folded into the sum that uses
+them) and in the sign of R (a backward member may keep R = -i and swap the
+signs of y1 and y3).  The order is what a family's output and bits rest on:
+a graph names and emits its values in the order they are formed and a
+stream emits in program order, so a form is exactly the order the family's
+files were written in.
+
+A form is a sequence of steps "names = kind operands", where names are one
+value or several (for a kind that forms more than one), operands are x0 ..
+x(n-1) or earlier names, and a name may be formed again (the scaled first
+stage).  The kinds are the family's operations, handed in as callables:
+
+    add a b, sub a b    a + b, a - b
+    scale a             the scale argument times a (identity where absent)
+    turn a              R a
+    addt a b, subt a b  a + R b, a - R b, one operation
+    turnsub a b         R (a - b), one operation
+    pm a b              (a - R b, a + R b), one operation
+    eighth a, eighth3 a a turned by one and by three eighths in R's sense
+    even a b c d, odd a b c d
+                        the family's radix-4 butterfly of the sums and of
+                        the turned differences
+
+Before first use a form is run on the unit vectors with R = -i (the family's
+own radix-4 taken exact) and refused unless it gives the transform, so a
+mistyped row fails before a family uses it.
+"""
+
+import cmath
+import functools
+
+_FIRST = "s02 = add x0 x2; s13 = add x1 x3; d02 = sub x0 x2; d13 = sub x1 x3"
+_SCALED = "s02 = scale s02; s13 = scale s13; d02 = scale d02; d13 = scale d13"
+
+FORMS4 = {
+    # the small codelets and the mixed-radix passes: sums first, the odd
+    # outputs before the even ones, R = -i in both directions with the signs
+    # of y1 and y3 swapped backward
+    "codelet_fwd": _FIRST + "; " + _SCALED + "; r = turn d13; y1 = add d02 r; y3 = sub d02 r;"
+                   " y0 = add s02 s13; y2 = sub s02 s13",
+    "codelet_bwd": _FIRST + "; " + _SCALED + "; r = turn d13; y1 = sub d02 r; y3 = add d02 r;"
+                   " y0 = add s02 s13; y2 = sub s02 s13",
+    # the split codelets' quads: as the codelets forward, outputs in order
+    "codelet_quads": _FIRST + "; " + _SCALED + "; r = turn d13; y0 = add s02 s13; y1 = add d02 r;"
+                     " y2 = sub s02 s13; y3 = sub d02 r",
+    # the fixed-length stream: sums first, even outputs, then the odd pair in
+    # one step (y3 before y1)
+    "stream": _FIRST + "; y0 = add s02 s13; y2 = sub s02 s13; y3, y1 = pm d02 d13",
+    # the power-of-two templates: each pair's sum and difference together,
+    # even outputs, then R folded into the odd ones
+    "template": "s02 = add x0 x2; d02 = sub x0 x2; s13 = add x1 x3; d13 = sub x1 x3;"
+                " y0 = add s02 s13; y2 = sub s02 s13; y1 = addt d02 d13; y3 = subt d02 d13",
+    # the direct and unrolled kernels: each pair's sum and difference
+    # together, R as its own step, outputs in order
+    "direct": "s02 = add x0 x2; d02 = sub x0 x2; s13 = add x1 x3; d13 = sub x1 x3; r = turn d13;"
+              " y0 = add s02 s13; y1 = add d02 r; y2 = sub s02 s13; y3 = sub d02 r",
+    # the direct 16-point kernel's inner butterfly: the even half complete
+    # before the odd half starts
+    "direct_even_first": "s02 = add x0 x2; s13 = add x1 x3; y0 = add s02 s13; y2 = sub s02 s13;"
+                         " d02 = sub x0 x2; d13 = sub x1 x3; r = turn d13; y1 = add d02 r; y3 = sub d02 r",
+    # the engine's written descriptions: sums first, R taken with the
+    # difference it turns, outputs in order
+    "description": "s02 = add x0 x2; s13 = add x1 x3; d02 = sub x0 x2; r = turnsub x1 x3;"
+                   " y0 = add s02 s13; y1 = add d02 r; y2 = sub s02 s13; y3 = sub d02 r",
+}
+
+
+_HALVES = "; ".join("u%d = add x%d x%d" % (j, j, j + 4) for j in range(4)) + "; " + \
+    "; ".join("t%d = sub x%d x%d" % (j, j, j + 4) for j in range(4))
+
+FORMS8 = {
+    # the power-of-two templates: the eighths, then the quarter turn
+    "template": _HALVES + "; w1 = eighth t1; w3 = eighth3 t3; w2 = turn t2; E = even u0 u1 u2 u3;"
+                " O = odd t0 w1 w2 w3",
+    # the direct kernels: the quarter turn formed with the odd butterfly's operands
+    "direct": _HALVES + "; w1 = eighth t1; w3 = eighth3 t3; E = even u0 u1 u2 u3; w2 = turn t2;"
+              " O = odd t0 w1 w2 w3",
+    # the engine's written descriptions: the turns in order
+    "description": _HALVES + "; w1 = eighth t1; w2 = turn t2; w3 = eighth3 t3; E = even u0 u1 u2 u3;"
+                   " O = odd t0 w1 w2 w3",
+}
+
+_R = -1j
+_KINDS = {"add": lambda a, b: a + b, "sub": lambda a, b: a - b, "scale": lambda a: a, "turn": lambda a: _R * a,
+          "addt": lambda a, b: a + _R * b, "subt": lambda a, b: a - _R * b, "turnsub": lambda a, b: _R * (a - b),
+          "pm": lambda a, b: (a - _R * b, a + _R * b), "eighth": lambda a: cmath.exp(-0.25j * cmath.pi) * a,
+          "eighth3": lambda a: cmath.exp(-0.75j * cmath.pi) * a}
+_KINDS["even"] = _KINDS["odd"] = lambda *x: tuple(sum(x[j] * _R ** (j * k) for j in range(4)) for k in range(4))
+
+
+def _run(steps, x, ops, bind, outputs):
+    v = {"x%d" % j: a for j, a in enumerate(x)}
+    for names, kind, args in steps:
+        r = ops[kind](*(v[a] for a in args))
+        for n, val in zip(names, (r,) if len(names) == 1 else r):
+            v[n] = bind(n, val) if bind else val
+    return outputs(v)
+
+
+def _outputs4(v):
+    return [v["y%d" % k] for k in range(4)]
+
+
+def _outputs8(v):
+    return [v["EO"[k % 2]][k // 2] for k in range(8)]
+
+
+def _is_dft(steps, n, outputs):
+    """The form on each unit vector as complex numbers: column j of the
+    transform, y1 and y3 exchanged allowed at radix 4 (R = -i kept backward)."""
+    class Value:  # one column per input, added lane by lane
+        def __init__(self, c):
+            self.c = c
+
+        def __add__(self, o):
+            return Value([p + q for p, q in zip(self.c, o.c)])
+
+        def __sub__(self, o):
+            return Value([p - q for p, q in zip(self.c, o.c)])
+
+        def __rmul__(self, k):
+            return Value([k * p for p in self.c])
+
+    def even(*x):  # the exact radix-4 butterfly on columns
+        return tuple(functools.reduce(lambda a, b: a + b, [(_R ** (j * k)) * x[j] for j in range(4)]) for k in range(4))
+
+    kinds = dict(_KINDS, even=even, odd=even)
+    x = [Value([float(i == j) for i in range(n)]) for j in range(n)]
+    y = _run(steps, x, kinds, None, outputs)
+    want = [[cmath.exp(-2j * cmath.pi * j * k / n) for j in range(n)] for k in range(n)]
+    close = lambda got, k: all(abs(p - q) < 1e-12 for p, q in zip(got.c, want[k]))
+    if n == 4 and close(y[1], 3):
+        y = [y[0], y[3], y[2], y[1]]
+    return all(close(y[k], k) for k in range(n))
+
+
+@functools.lru_cache(maxsize=None)
+def _parsed(form, text, n):
+    steps = []
+    for step in text.split(";"):
+        names, call = step.split("=")
+        kind, *args = call.split()
+        steps.append(([m.strip() for m in names.split(",")], kind, args))
+    if not _is_dft(steps, n, _outputs4 if n == 4 else _outputs8):
+        raise SystemExit("radix-%d form %s is not the %d-point transform" % (n, form, n))
+    return steps
+
+
+def radix4(form, x, ops, bind=None):
+    """y0 .. y3 of x by the steps of FORMS4[form]; ops maps each kind the
+    form uses to the family's operation.  bind(name, value), when given,
+    sees each value as it is formed and returns the value the later steps
+    use (a stream hands outputs on there, a text form names its lines)."""
+    return _run(_parsed(form, FORMS4[form], 4), x, dict({"scale": lambda a: a}, **ops), bind, _outputs4)
+
+
+def radix8(form, x, ops, bind=None):
+    """y0 .. y7 of x by the steps of FORMS8[form], as radix4(); E and O, the
+    results of even and odd, are bound as they are formed."""
+    return _run(_parsed(form, FORMS8[form], 8), x, ops, bind, _outputs8)
