@@ -54,6 +54,7 @@ from fractions import Fraction
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import ComplexGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
 from small_codelets import COS, SIN, b4, odd  # noqa: E402
+from radix_forms import radix8  # noqa: E402
 import trig_constants  # noqa: E402
 
 
@@ -103,19 +104,7 @@ def root(radix, k):
 
 
 def r8(g, z):
-    a = [g.add(z[j], z[j + 4]) for j in range(4)]
-    b = [g.sub(z[j], z[j + 4]) for j in range(4)]
-    e, f, gg, h = g.add(a[0], a[2]), g.sub(a[0], a[2]), g.add(a[1], a[3]), g.sub(a[1], a[3])
-    big_a, big_b = g.mulc(b[1], C8), g.mulc(b[3], C8)
-    p, q = g.sub(big_a, big_b), g.add(big_a, big_b)
-    y = [None] * 8
-    y[0], y[4] = g.add(e, gg), g.sub(e, gg)
-    y[2], y[6] = g.add(f, g.J(h)), g.sub(f, g.J(h))  # F -+ i H
-    u, v = g.add(b[0], p), g.J(g.add(b[2], q))
-    y[1], y[7] = g.add(u, v), g.sub(u, v)
-    u, v = g.sub(b[0], p), g.J(g.sub(b[2], q))
-    y[3], y[5] = g.sub(u, v), g.add(u, v)  # (b0 - P) +- i (b2 - Q)
-    return y
+    return radix8("passes", z, {"add": g.add, "sub": g.sub, "turn": g.J, "half": lambda a: g.mulc(a, C8)})
 
 
 def r16(g, z):

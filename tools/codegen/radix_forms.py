@@ -29,9 +29,16 @@ stage).  The kinds are the family's operations, handed in as callables:
     turnsub a b         R (a - b), one operation
     pm a b              (a - R b, a + R b), one operation
     eighth a, eighth3 a a turned by one and by three eighths in R's sense
+    half a              sqrt(1/2) a
+    hmadd a b, hnmadd a b, hmsub a b
+                        sqrt(1/2) a + b, b - sqrt(1/2) a, sqrt(1/2) a - b
+                        (fused where the family fuses)
     even a b c d, odd a b c d
                         the family's radix-4 butterfly of the sums and of
                         the turned differences
+
+A radix-8 form names its outputs y0 .. y7 or leaves the even ones, the odd
+ones or both as the results E and O of even and odd.
 
 Before first use a form is run on the unit vectors with R = -i (the family's
 own radix-4 taken exact) and refused unless it gives the transform, so a
@@ -90,20 +97,49 @@ FORMS8 = {
     # the engine's written descriptions: the turns in order
     "description": _HALVES + "; w1 = eighth t1; w2 = turn t2; w3 = eighth3 t3; E = even u0 u1 u2 u3;"
                    " O = odd t0 w1 w2 w3",
+    # The split forms: the odd outputs from sqrt(1/2) times the sum and the
+    # difference of t1 and t3, paired as (t0 +- P) +- R (t2 +- Q).
+    # The mixed-radix passes: products first, the even half written out
+    "passes": _HALVES + "; e = add u0 u2; f = sub u0 u2; g = add u1 u3; h = sub u1 u3; a = half t1; b = half t3;"
+              " p = sub a b; q = add a b; y0 = add e g; y4 = sub e g; rh = turn h; y2 = add f rh; y6 = sub f rh;"
+              " m = add t0 p; n = add t2 q; rn = turn n; y1 = add m rn; y7 = sub m rn;"
+              " m = sub t0 p; n = sub t2 q; rn = turn n; y3 = sub m rn; y5 = add m rn",
+    # the small codelets (forward): x2 and x3 taken from x6 and x7, so the
+    # differences t2 and t3 enter negated
+    "codelet": "; ".join("u%d = add x%d x%d" % (j, j, j + 4) for j in range(4)) +
+               "; t0 = sub x0 x4; t1 = sub x1 x5; n2 = sub x6 x2; n3 = sub x7 x3; E = even u0 u1 u2 u3;"
+               " a = half t1; b = half n3; p = add b a; q = sub b a; r = add n2 q; t = sub q n2;"
+               " m = add t0 p; n = sub t0 p; rr = turn r; rt = turn t;"
+               " y1 = sub m rr; y7 = add m rr; y3 = sub n rt; y5 = add n rt",
+    # the fixed-length stream: each input pair read where it is needed, the
+    # sums on the multiplier, the odd half by fused products of the
+    # difference and the sum first
+    "stream": "; ".join("u%d = addm x%d x%d; t%d = sub x%d x%d" % ((j, j, j + 4) * 2) for j in range(4)) +
+              "; E = even u0 u1 u2 u3; d = sub t1 t3; s = add t1 t3; p = hmadd d t0; q = hmadd s t2;"
+              " m = hnmadd d t0; n = hmsub s t2; y7, y1 = pm p q; y5, y3 = pm m n",
 }
 
 _R = -1j
 _KINDS = {"add": lambda a, b: a + b, "sub": lambda a, b: a - b, "scale": lambda a: a, "turn": lambda a: _R * a,
           "addt": lambda a, b: a + _R * b, "subt": lambda a, b: a - _R * b, "turnsub": lambda a, b: _R * (a - b),
           "pm": lambda a, b: (a - _R * b, a + _R * b), "eighth": lambda a: cmath.exp(-0.25j * cmath.pi) * a,
-          "eighth3": lambda a: cmath.exp(-0.75j * cmath.pi) * a}
+          "eighth3": lambda a: cmath.exp(-0.75j * cmath.pi) * a, "addm": lambda a, b: a + b,
+          "half": lambda a: 0.5 ** 0.5 * a, "hmadd": lambda a, b: 0.5 ** 0.5 * a + b,
+          "hnmadd": lambda a, b: b - 0.5 ** 0.5 * a, "hmsub": lambda a, b: 0.5 ** 0.5 * a - b}
 _KINDS["even"] = _KINDS["odd"] = lambda *x: tuple(sum(x[j] * _R ** (j * k) for j in range(4)) for k in range(4))
 
 
 def _run(steps, x, ops, bind, outputs):
-    v = {"x%d" % j: a for j, a in enumerate(x)}
+    """x: the inputs, or a function of j that reads input j (where the form
+    first uses it)."""
+    v = {} if callable(x) else {"x%d" % j: a for j, a in enumerate(x)}
+
+    def get(a):
+        if a not in v:
+            v[a] = x(int(a[1:]))
+        return v[a]
     for names, kind, args in steps:
-        r = ops[kind](*(v[a] for a in args))
+        r = ops[kind](*(get(a) for a in args))
         for n, val in zip(names, (r,) if len(names) == 1 else r):
             v[n] = bind(n, val) if bind else val
     return outputs(v)
@@ -114,7 +150,7 @@ def _outputs4(v):
 
 
 def _outputs8(v):
-    return [v["EO"[k % 2]][k // 2] for k in range(8)]
+    return [v["y%d" % k] if "y%d" % k in v else v["EO"[k % 2]][k // 2] for k in range(8)]
 
 
 def _is_dft(steps, n, outputs):
@@ -168,5 +204,6 @@ def radix4(form, x, ops, bind=None):
 
 def radix8(form, x, ops, bind=None):
     """y0 .. y7 of x by the steps of FORMS8[form], as radix4(); E and O, the
-    results of even and odd, are bound as they are formed."""
+    results of even and odd, are bound as they are formed.  x may be a
+    function that reads input j."""
     return _run(_parsed(form, FORMS8[form], 8), x, ops, bind, _outputs8)

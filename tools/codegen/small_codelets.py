@@ -51,7 +51,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import ComplexGraph, PairGraph, QuadGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
-from radix_forms import radix4  # noqa: E402
+from radix_forms import radix4, radix8  # noqa: E402
 import trig_constants  # noqa: E402
 
 BUILDS = []  # the builds compiling the output, in class order (from the command line)
@@ -194,19 +194,9 @@ def r_9(g, x, fwd, rec, fs):
 
 def radix2_8(g, x):
     """Length 8 by one radix-2 step, twiddles as real scalings (forward)."""
-    a = [g.add(x[j], x[j + 4]) for j in range(4)]
-    b0, b1 = g.sub(x[0], x[4]), g.sub(x[1], x[5])
-    u2, u3 = g.sub(x[6], x[2]), g.sub(x[7], x[3])
-    y = [None] * 8
-    y[0], y[2], y[4], y[6] = b4(g, *a, True, False)
-    m1, m3 = g.mulc(b1, R8), g.mulc(u3, R8)
-    p, q = g.add(m3, m1), g.sub(m3, m1)
-    r, t = g.add(u2, q), g.sub(q, u2)
-    bp, bm = g.add(b0, p), g.sub(b0, p)
-    jr, jt = g.J(r), g.J(t)  # i v is subtracting J(v)
-    y[1], y[7] = g.sub(bp, jr), g.add(bp, jr)
-    y[3], y[5] = g.sub(bm, jt), g.add(bm, jt)
-    return y
+    ops = {"add": g.add, "sub": g.sub, "turn": g.J, "half": lambda a: g.mulc(a, R8),
+           "even": lambda *a: b4(g, *a, True, False)}
+    return radix8("codelet", x, ops)
 
 
 def r_8(g, x, fwd, rec, fs):
