@@ -148,10 +148,10 @@ def rotate(g, x, c, s):
 
 
 def r8_dit(g, z):
-    e = r4(g, [z[0], z[2], z[4], z[6]])
-    o = r4(g, [z[1], z[3], z[5], z[7]])
-    t = [rotate(g, o[k], *root(8, k)) for k in range(4)]
-    return [g.add(e[k], t[k]) for k in range(4)] + [g.sub(e[k], t[k]) for k in range(4)]
+    ops = {"add": g.add, "sub": g.sub, "even": lambda *x: r4(g, x), "odd": lambda *x: r4(g, x)}
+    for kind, k in (("times1", 0), ("eighth", 1), ("turn", 2), ("eighth3", 3)):
+        ops[kind] = lambda a, k=k: rotate(g, a, *root(8, k))
+    return radix8("passes_dit", z, ops)
 
 
 def r16_dit(g, z):

@@ -109,21 +109,9 @@ def dit8(sum_first, c=trig_constants.SIN_PI4):
         return f(p, p)
 
     def build(g, z):
-        # dft4 on legs 0 2 1 3 and 4 6 5 7, level by level
-        a = [None] * 8
-        for i in range(0, 8, 2):
-            a[i], a[i + 1] = g.add(z[i], z[i + 1]), g.sub(z[i], z[i + 1])
-        b = [None] * 8
-        for i in range(0, 8, 4):
-            b[i], b[i + 2] = g.add(a[i], a[i + 2]), g.sub(a[i], a[i + 2])
-            b[i + 1], b[i + 3] = g.addr(a[i + 1], a[i + 3]), g.subr(a[i + 1], a[i + 3])
-        t5, t7 = eighth(g, b[5], c, False), eighth(g, b[7], -c, True)
-        y = [None] * 8
-        y[0], y[4] = g.add(b[0], b[4]), g.sub(b[0], b[4])
-        y[1], y[5] = g.add(b[1], t5), g.sub(b[1], t5)
-        y[2], y[6] = g.addr(b[2], b[6]), g.subr(b[2], b[6])
-        y[3], y[7] = g.add(b[3], t7), g.sub(b[3], t7)
-        return y
+        ops = {"add": g.add, "sub": g.sub, "addt": g.addr, "subt": g.subr,
+               "eighth": lambda b: eighth(g, b, c, False), "eighth3": lambda b: eighth(g, b, -c, True)}
+        return radix8("template_dit", [z[j] for j in stored_order(8)], ops)
 
     return build
 

@@ -25,6 +25,8 @@ stage).  The kinds are the family's operations, handed in as callables:
     add a b, sub a b    a + b, a - b
     scale a             the scale argument times a (identity where absent)
     turn a              R a
+    quarter a           R a as a product (turn where the family has no other)
+    times1 a            a, as a product by one where the family asks for it
     addt a b, subt a b  a + R b, a - R b, one operation
     turnsub a b         R (a - b), one operation
     pm a b              (a - R b, a + R b), one operation
@@ -117,6 +119,35 @@ FORMS8 = {
     "stream": "; ".join("u%d = addm x%d x%d; t%d = sub x%d x%d" % ((j, j, j + 4) * 2) for j in range(4)) +
               "; E = even u0 u1 u2 u3; d = sub t1 t3; s = add t1 t3; p = hmadd d t0; q = hmadd s t2;"
               " m = hnmadd d t0; n = hmsub s t2; y7, y1 = pm p q; y5, y3 = pm m n",
+    # Decimation in time: the radix-4 butterflies of the even and the odd
+    # inputs, the odd outputs turned by k eighths, then y_k, y_k+4 = e_k +- w_k.
+    # The mixed-radix passes: every turn a product (times1 the trivial one),
+    # the sums before the differences
+    "passes_dit": "e0, e1, e2, e3 = even x0 x2 x4 x6; o0, o1, o2, o3 = odd x1 x3 x5 x7; w0 = times1 o0;"
+                  " w1 = eighth o1; w2 = turn o2; w3 = eighth3 o3; " +
+                  "; ".join("y%d = add e%d w%d" % (k, k, k) for k in range(4)) + "; " +
+                  "; ".join("y%d = sub e%d w%d" % (k + 4, k, k) for k in range(4)),
+    # the small codelets: times1 on the even output 1 (a stored product of
+    # one where the build asks for it), the quarter turn first, each sum
+    # beside its difference
+    "codelet_dit": "e0, e1, e2, e3 = even x0 x2 x4 x6; o0, o1, o2, o3 = odd x1 x3 x5 x7; e1 = times1 e1;"
+                   " w2 = turn o2; w1 = eighth o1; w3 = eighth3 o3; y0 = add e0 o0; y4 = sub e0 o0;"
+                   " y1 = add e1 w1; y5 = sub e1 w1; y2 = add e2 w2; y6 = sub e2 w2; y3 = add e3 w3; y7 = sub e3 w3",
+    # the small codelets' AVX recipe: the half sums and differences first,
+    # both radix-4 butterflies written out, every twiddle a product
+    "codelet_avx": _HALVES + "; e0 = add u0 u2; r2 = turn t2; e1 = add t0 r2; e2 = sub u0 u2; e3 = sub t0 r2;"
+                   " o0 = add u1 u3; r3 = turn t3; o1 = add t1 r3; o2 = sub u1 u3; o3 = sub t1 r3;"
+                   " w0 = times1 o0; w1 = eighth o1; w2 = quarter o2; w3 = eighth3 o3; " +
+                   "; ".join("y%d = add e%d w%d" % (k, k, k) for k in range(4)) + "; " +
+                   "; ".join("y%d = sub e%d w%d" % (k + 4, k, k) for k in range(4)),
+    # the power-of-two templates over stored (bit-reversed) order: both first
+    # levels of the radix-4 legs (x0 x2 x4 x6 and x1 x3 x5 x7) before the
+    # second, the eighths, R folded into the sums
+    "template_dit": "a0 = add x0 x4; a1 = sub x0 x4; a2 = add x2 x6; a3 = sub x2 x6; a4 = add x1 x5; a5 = sub x1 x5;"
+                    " a6 = add x3 x7; a7 = sub x3 x7; b0 = add a0 a2; b2 = sub a0 a2; b1 = addt a1 a3;"
+                    " b3 = subt a1 a3; b4 = add a4 a6; b6 = sub a4 a6; b5 = addt a5 a7; b7 = subt a5 a7;"
+                    " t5 = eighth b5; t7 = eighth3 b7; y0 = add b0 b4; y4 = sub b0 b4; y1 = add b1 t5; y5 = sub b1 t5;"
+                    " y2 = addt b2 b6; y6 = subt b2 b6; y3 = add b3 t7; y7 = sub b3 t7",
 }
 
 _R = -1j
@@ -124,7 +155,7 @@ _KINDS = {"add": lambda a, b: a + b, "sub": lambda a, b: a - b, "scale": lambda 
           "addt": lambda a, b: a + _R * b, "subt": lambda a, b: a - _R * b, "turnsub": lambda a, b: _R * (a - b),
           "pm": lambda a, b: (a - _R * b, a + _R * b), "eighth": lambda a: cmath.exp(-0.25j * cmath.pi) * a,
           "eighth3": lambda a: cmath.exp(-0.75j * cmath.pi) * a, "addm": lambda a, b: a + b,
-          "half": lambda a: 0.5 ** 0.5 * a, "hmadd": lambda a, b: 0.5 ** 0.5 * a + b,
+          "half": lambda a: 0.5 ** 0.5 * a, "times1": lambda a: a, "quarter": lambda a: _R * a, "hmadd": lambda a, b: 0.5 ** 0.5 * a + b,
           "hnmadd": lambda a, b: b - 0.5 ** 0.5 * a, "hmsub": lambda a, b: 0.5 ** 0.5 * a - b}
 _KINDS["even"] = _KINDS["odd"] = lambda *x: tuple(sum(x[j] * _R ** (j * k) for j in range(4)) for k in range(4))
 

@@ -204,22 +204,13 @@ def r_8(g, x, fwd, rec, fs):
         return radix2_8(g, x)
     if rec == "AVX":
         return avx_8(g, x, fwd)
-    # radix 4 (S, AVXS)
-    p0, q0, r0, t0 = b4(g, x[0], x[2], x[4], x[6], True, fs)
-    p1, q1, r1, t1 = b4(g, x[1], x[3], x[5], x[7], True, fs)
-    if rec == "AVXS":  # the trivial factors 1 and -i as stored products
-        q0 = g.rot(q0, 1.0, 0.0, 1.0, 0.0)
-        jr1 = g.rot(r1, 0.0, 1.0, 0.0, -1.0)
-    else:
-        jr1 = g.J(r1)
-    q1 = four_multiply(g, q1, R8, -R8)
-    t1 = four_multiply(g, t1, -R8, -R8)
-    y = [None] * 8
-    y[0], y[4] = g.add(p0, p1), g.sub(p0, p1)
-    y[1], y[5] = g.add(q0, q1), g.sub(q0, q1)
-    y[2], y[6] = g.add(r0, jr1), g.sub(r0, jr1)
-    y[3], y[7] = g.add(t0, t1), g.sub(t0, t1)
-    return y
+    # radix 4 (S, AVXS); AVXS takes the trivial factors 1 and -i as stored products
+    stored = rec == "AVXS"
+    ops = {"add": g.add, "sub": g.sub, "even": lambda *a: b4(g, *a, True, fs), "odd": lambda *a: b4(g, *a, True, fs),
+           "times1": (lambda a: g.rot(a, 1.0, 0.0, 1.0, 0.0)) if stored else (lambda a: a),
+           "turn": (lambda a: g.rot(a, 0.0, 1.0, 0.0, -1.0)) if stored else g.J,
+           "eighth": lambda a: four_multiply(g, a, R8, -R8), "eighth3": lambda a: four_multiply(g, a, -R8, -R8)}
+    return radix8("codelet_dit", x, ops)
 
 
 def avx8_factor(n, fwd):
@@ -229,13 +220,10 @@ def avx8_factor(n, fwd):
 
 
 def avx_8(g, x, fwd):
-    a = [g.add(x[n], x[n + 4]) for n in range(4)]
-    b = [g.sub(x[n], x[n + 4]) for n in range(4)]
-    rot = g.J if fwd else g.nJ
-    e = [g.add(a[0], a[2]), g.add(b[0], rot(b[2])), g.sub(a[0], a[2]), g.sub(b[0], rot(b[2]))]
-    o = [g.add(a[1], a[3]), g.add(b[1], rot(b[3])), g.sub(a[1], a[3]), g.sub(b[1], rot(b[3]))]
-    t = [g.rot(o[n], *avx8_factor(n, fwd)) for n in range(4)]
-    return [g.add(e[n], t[n]) for n in range(4)] + [g.sub(e[n], t[n]) for n in range(4)]
+    ops = {"add": g.add, "sub": g.sub, "turn": g.J if fwd else g.nJ}
+    for kind, n in (("times1", 0), ("eighth", 1), ("quarter", 2), ("eighth3", 3)):
+        ops[kind] = lambda a, n=n: g.rot(a, *avx8_factor(n, fwd))
+    return radix8("codelet_avx", x, ops)
 
 
 def radix2_16_odd(g, x):
