@@ -17,6 +17,14 @@ c_double(x) -> str
     A C++ literal that converts to exactly the double x (shortest round trip;
     signed zeros kept).
 
+Nodes -- the core every graph builds on (these below, the engine's and the
+    c2c network's): nodes (kind, operands...) formed once, stores, and
+    g.live(roots) -> the nodes the stores (or roots) depend on; a subclass
+    whose kinds place their operands otherwise says where by _inputs(op).
+
+The butterflies of radix 4 and 8 are written once, in radix_forms.py, with
+each family's operation order as a row of data.
+
 ScalarGraph -- real values, one double per value.
     g.load(expr)          -> value; expr is C++ text, e.g. "in[3]"
     g.add(a, b), g.sub(a, b), g.neg(a)   (neg is exact: a sign flip)
@@ -121,8 +129,14 @@ def c_double(x):
     return text
 
 
-class _Graph:
-    """Operations in SSA form: each node is (kind, operands...), formed once."""
+# Where a node's operands sit, for the kinds with other than one at 1
+_OPERANDS = {"load": (), "add": (1, 2), "sub": (1, 2), "mulv": (1, 2), "mirror": (1, 2), "join": (1, 3),
+             "psum": (1, 3), "cpsum": (1, 3), "tr": (1, 2, 3, 4)}
+
+
+class Nodes:
+    """The generators' graph core: operations in SSA form, each node a tuple
+    (kind, operands...) formed once, and the stores (where, node)."""
 
     def __init__(self):
         self.ops = []
@@ -134,6 +148,25 @@ class _Graph:
             self.memo[key] = len(self.ops)
             self.ops.append(key)
         return self.memo[key]
+
+    def _inputs(self, op):
+        """The nodes op reads."""
+        return [op[i] for i in _OPERANDS.get(op[0], (1,))]
+
+    def live(self, roots=None):
+        """The nodes the stores (or the nodes roots) depend on."""
+        live = set()
+        stack = list(roots) if roots is not None else [a for _, a in self.stores]
+        while stack:
+            n = stack.pop()
+            if n not in live:
+                live.add(n)
+                stack += self._inputs(self.ops[n])
+        return live
+
+
+class _Graph(Nodes):
+    """Nodes with the sum, difference and negation every graph shares."""
 
     def add(self, a, b):
         return self._node("add", a, b)
@@ -147,33 +180,12 @@ class _Graph:
     def store(self, where, a):
         self.stores.append((where, a))
 
-    def _live(self):
-        live = set()
-        stack = [a for _, a in self.stores]
-        while stack:
-            n = stack.pop()
-            if n in live:
-                continue
-            live.add(n)
-            op = self.ops[n]
-            if op[0] in ("add", "sub", "mulv"):  # mulv: a product of two values
-                stack += [op[1], op[2]]
-            elif op[0] == "join":
-                stack += [op[1], op[3]]
-            elif op[0] == "tr":
-                stack += list(op[1:5])
-            elif op[0] == "mirror":
-                stack += [op[1], op[2]]
-            elif op[0] != "load":
-                stack.append(op[1])
-        return live
-
     def _declare(self, vtype, name, load, expr):
         """One constant declaration per live node, in graph order: the loads
         (load gives the expression of a load's operand) apart from the
         operations (expr gives the expression of an operation node), so a
         routine reads all its input before it writes any output."""
-        live = self._live()
+        live = self.live()
         loads, body = [], []
         for n, op in enumerate(self.ops):
             if n not in live:
@@ -281,7 +293,7 @@ class ScalarGraph(_Graph):
         return self._node("mul", a, c if c == "s" else float(c))
 
     def counts(self):
-        live = self._live()
+        live = self.live()
         adds = sum(1 for n in live if self.ops[n][0] in ("add", "sub"))
         muls = sum(1 for n in live if self.ops[n][0] == "mul")
         return adds, muls
@@ -332,7 +344,7 @@ class ScalarGraph(_Graph):
         name = lambda n: "t%d" % n
         operands = lambda op: [op[1], op[2]] if op[0] in ("add", "sub") else [] if op[0] == "load" else [op[1]]
         lines = []
-        for kind, n in schedule(self, self._live(), operands, lambda op: op[0] == "load"):
+        for kind, n in schedule(self, self.live(), operands, lambda op: op[0] == "load"):
             if kind == "node":
                 lines.append("const double %s = %s;" % (name(n), self._expr(self.ops[n], name)))
             else:
@@ -364,7 +376,7 @@ class ComplexGraph(_Graph):
         return self._node("rot", a, float(k0), float(k1), float(k2), float(k3))
 
     def counts(self):
-        live = self._live()
+        live = self.live()
         adds = sum(1 for n in live if self.ops[n][0] in ("add", "sub"))
         muls = sum({"mulc": 1, "muls": 1, "xmul": 1, "rot": 2}.get(self.ops[n][0], 0) for n in live)
         adds += sum(1 for n in live if self.ops[n][0] == "rot")
@@ -597,7 +609,7 @@ class QuadGraph(ComplexGraph):
         return out
 
     def emit(self, indent="  "):
-        live = self._live()
+        live = self.live()
         k = _Constants("vec4::pd", "vec4")
 
         part = {}  # node -> (real expression name, imaginary expression name)

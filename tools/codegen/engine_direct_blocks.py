@@ -23,6 +23,7 @@ import sys
 from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from codegen_common import Nodes  # noqa: E402
 from engine_notw_codelets import PI, _trig  # noqa: E402
 from radix_forms import radix4, radix8  # noqa: E402
 
@@ -33,16 +34,13 @@ def cs(e, n):
     return float(c), float(s)
 
 
-class Graph:
+class Graph(Nodes):
     def __init__(self, n):
-        self.ops, self.index = [], {}
+        super().__init__()
         self.x = [self.node(("load", j)) for j in range(n)]
 
     def node(self, op):
-        if op not in self.index:
-            self.index[op] = len(self.ops)
-            self.ops.append(op)
-        return self.index[op]
+        return self._node(*op)
 
     def add(self, a, b):
         return self.node(("add", a, b))

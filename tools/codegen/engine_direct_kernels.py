@@ -21,7 +21,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import c_double, generated_header  # noqa: E402
 from engine_direct_blocks import Graph  # noqa: E402
 from engine_direct_lengths import COUNTS, LENGTHS  # noqa: E402
-from engine_notw_codelets import live_nodes  # noqa: E402
 
 
 def build(n, backward):
@@ -112,7 +111,7 @@ def emit_body(g, outs, backward):
             consts[key] = "k%d" % len(consts)
         return consts[key]
 
-    live = live_nodes(g, outs)
+    live = g.live(outs)
     for v, op in enumerate(g.ops):
         if v not in live:
             continue

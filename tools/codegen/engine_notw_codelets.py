@@ -17,7 +17,7 @@ import sys
 from decimal import Decimal, getcontext
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import c_double, cos_sin_series, generated_header  # noqa: E402
+from codegen_common import Nodes, c_double, cos_sin_series, generated_header  # noqa: E402
 import engine_notw_sizes as sizes  # noqa: E402
 
 getcontext().prec = 50
@@ -38,19 +38,15 @@ def constant_value(name):
     return float({"cos": c, "sin": s, "abscos": abs(c)}[kind])
 
 
-class Graph:
+class Graph(Nodes):
     """Vector operations in order, each identical operation formed once."""
 
     def __init__(self, n):
-        self.ops, self.index, self.names = [], {}, {}
-        for j in range(n):
-            self.names["x%d" % j] = self.node(("load", j))
+        super().__init__()
+        self.names = {"x%d" % j: self.node(("load", j)) for j in range(n)}
 
     def node(self, op):
-        if op not in self.index:
-            self.index[op] = len(self.ops)
-            self.ops.append(op)
-        return self.index[op]
+        return self._node(*op)
 
 
 TOKEN = re.compile(r"\s*(swap\(|[PNZWK]\(|[A-Za-z_]\w*|\d+\.?\d*|[-+*()])")
@@ -198,22 +194,6 @@ def check_counts(n, backward, counts):
                          "swaps)" % (n, "bwd" if backward else "fwd", got, want))
 
 
-def live_nodes(g, outs):
-    """The nodes the outputs outs depend on."""
-    live, stack = set(), list(outs)
-    while stack:
-        v = stack.pop()
-        if v in live:
-            continue
-        live.add(v)
-        op = g.ops[v]
-        if op[0] in ("add", "sub"):
-            stack += [op[1], op[2]]
-        elif op[0] != "load":
-            stack.append(op[1])
-    return live
-
-
 def emit_body(n, g, outs, backward, load=None):
     """The size's operations as SSE2 statements; load(v, j) gives the
     statement that forms value v from input j (a plain unaligned load by
@@ -226,7 +206,7 @@ def emit_body(n, g, outs, backward, load=None):
             consts[key] = "k%d" % len(consts)
         return consts[key]
 
-    live = live_nodes(g, outs)
+    live = g.live(outs)
     counts = {"add": 0, "sub": 0, "mul": 0, "swap": 0}
     for v, op in enumerate(g.ops):
         if v not in live:

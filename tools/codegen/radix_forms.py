@@ -3,9 +3,16 @@ a family's operation order is a form, a row of FORMS4 or FORMS8.
 
     radix 4:  y0 = (x0 + x2) + (x1 + x3)      y1 = (x0 - x2) + R (x1 - x3)
               y2 = (x0 + x2) - (x1 + x3)      y3 = (x0 - x2) - R (x1 - x3)
-    radix 8:  u_j = x_j + x_j+4, t_j = x_j - x_j+4 (j = 0 .. 3), t_1, t_2
-              and t_3 turned by one, two and three eighths, then y_2k the
-              radix-4 butterfly of u and y_2k+1 that of the turned t.
+    radix 8:  y_k = sum of x_j W^jk, W the eighth turn (R = W^2), by one
+              of three plans (each form says which):
+              2 x 4     u_j, t_j = x_j +- x_j+4 (j = 0 .. 3); t_1, t_2, t_3
+                        turned by W, W^2, W^3; y_2k the radix-4 butterfly
+                        of u, y_2k+1 that of the turned t
+              split     the even outputs as in 2 x 4; the odd ones
+                        (t0 +- P) +- R (t2 +- Q) with P, Q sqrt(1/2) times
+                        the difference and the sum of t1 and t3
+              in time   e, o the radix-4 butterflies of x0 x2 x4 x6 and
+                        x1 x3 x5 x7; y_k, y_k+4 = e_k +- W^k o_k
 
 R is the quarter turn of the family's direction.  The families agree on
 these operations and differ in their order (which pair is summed first,

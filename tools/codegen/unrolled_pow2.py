@@ -77,7 +77,7 @@ class Graph(ComplexGraph):
         return self._node("mulv", a, b)
 
     def counts(self):
-        live = self._live()
+        live = self.live()
         adds = sum(1 for n in live if self.ops[n][0] in ("add", "sub"))
         muls = sum(1 for n in live if self.ops[n][0] in ("mulc", "mulv", "muls"))
         return adds, muls
@@ -141,7 +141,7 @@ class Graph(ComplexGraph):
         # Each load just before its first use and each store as soon as its
         # value exists, so few values live at once; no store before the last
         # load unless the block's output cannot alias its input.
-        live = self._live()
+        live = self.live()
         stores_of = {}
         for key, a in self.stores:
             stores_of.setdefault(a, []).append(key)
