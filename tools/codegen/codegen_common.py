@@ -260,14 +260,14 @@ def schedule(graph, live, operands, is_load, eager=False):
     return order
 
 
-class _Constants:
+class Constants:
     """Constant registers of a routine: one named register per distinct tuple
-    of lane values, declared at the top; "vs" holds the scale when used."""
+    of lane values (told apart by spelling, so -0.0 and 0.0 differ), in the
+    order of first use; declare(name, spellings) writes one's declaration."""
 
-    def __init__(self, vtype, ns):
-        self.vtype, self.ns = vtype, ns
+    def __init__(self, declare):
+        self.declare = declare
         self.names = {}
-        self.scale = False
 
     def __call__(self, *lanes):
         key = tuple(c_double(v) for v in lanes)
@@ -276,10 +276,41 @@ class _Constants:
         return self.names[key]
 
     def declarations(self):
-        lines = ["const %s %s = %s::set(%s);" % (self.vtype, kn, self.ns, ", ".join(v)) for v, kn in self.names.items()]
+        return [self.declare(kn, v) for v, kn in self.names.items()]
+
+
+class _Constants(Constants):
+    """The vocabulary's constant registers; "vs" holds the scale when used."""
+
+    def __init__(self, vtype, ns):
+        super().__init__(lambda kn, v: "const %s %s = %s::set(%s);" % (vtype, kn, ns, ", ".join(v)))
+        self.vtype, self.ns = vtype, ns
+        self.scale = False
+
+    def declarations(self):
+        lines = super().declarations()
         if self.scale:
             lines.append("const %s vs = %s::dup(s);" % (self.vtype, self.ns))
         return lines
+
+
+def sse2_body(g, outs, expr, load=None):
+    """The live nodes of g towards outs as SSE2 statements on __m128d, every
+    load before every store (so out may be in): load(v, j) the statement that
+    forms v from input j (an unaligned load by default), expr(v, op, k) the
+    expression of an operation, k(lo, hi) naming a constant register."""
+    k = Constants(lambda kn, v: "const __m128d %s = _mm_set_pd(%s, %s);" % (kn, v[1], v[0]))
+    lines = []
+    live = g.live(outs)
+    for v, op in enumerate(g.ops):
+        if v not in live:
+            continue
+        if op[0] == "load":
+            lines.append(load(v, op[1]) if load else "const __m128d v%d = _mm_loadu_pd(in + %d * is);" % (v, op[1]))
+        else:
+            lines.append("const __m128d v%d = %s;" % (v, expr(v, op, k)))
+    stores = ["_mm_storeu_pd(out + %d * os, v%d);" % (kk, o) for kk, o in enumerate(outs)]
+    return k.declarations() + lines + stores
 
 
 class ScalarGraph(_Graph):

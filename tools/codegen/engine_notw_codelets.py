@@ -17,7 +17,7 @@ import sys
 from decimal import Decimal, getcontext
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import Nodes, c_double, cos_sin_series, generated_header  # noqa: E402
+from codegen_common import Nodes, cos_sin_series, generated_header, sse2_body  # noqa: E402
 import engine_notw_sizes as sizes  # noqa: E402
 
 getcontext().prec = 50
@@ -198,34 +198,16 @@ def emit_body(n, g, outs, backward, load=None):
     """The size's operations as SSE2 statements; load(v, j) gives the
     statement that forms value v from input j (a plain unaligned load by
     default)."""
-    consts, lines = {}, []
-
-    def k(mode, name):
-        key = lanes(mode, name, backward)
-        if key not in consts:
-            consts[key] = "k%d" % len(consts)
-        return consts[key]
-
-    live = g.live(outs)
     counts = {"add": 0, "sub": 0, "mul": 0, "swap": 0}
-    for v, op in enumerate(g.ops):
-        if v not in live:
-            continue
-        if op[0] == "load":
-            lines.append(load(v, op[1]) if load else "const __m128d v%d = _mm_loadu_pd(in + %d * is);" % (v, op[1]))
-            continue
+
+    def expr(v, op, k):
         counts[op[0]] += 1
         if op[0] in ("add", "sub"):
-            lines.append("const __m128d v%d = _mm_%s_pd(v%d, v%d);" % (v, op[0], op[1], op[2]))
-        elif op[0] == "swap":
-            lines.append("const __m128d v%d = _mm_shuffle_pd(v%d, v%d, 1);" % (v, op[1], op[1]))
-        else:
-            lines.append("const __m128d v%d = _mm_mul_pd(v%d, %s);" % (v, op[1], k(op[2], op[3])))
-    # Every load comes before every store, so out may be in.
-    stores = ["_mm_storeu_pd(out + %d * os, v%d);" % (kk, o) for kk, o in enumerate(outs)]
-    head = ["const __m128d %s = _mm_set_pd(%s, %s);" % (name, c_double(hi), c_double(lo))
-            for (lo, hi), name in consts.items()]
-    return head + lines + stores, counts
+            return "_mm_%s_pd(v%d, v%d)" % (op[0], op[1], op[2])
+        if op[0] == "swap":
+            return "_mm_shuffle_pd(v%d, v%d, 1)" % (op[1], op[1])
+        return "_mm_mul_pd(v%d, %s)" % (op[1], k(*lanes(op[2], op[3], backward)))
+    return sse2_body(g, outs, expr, load), counts
 
 
 MEMBERS = """\
