@@ -229,9 +229,9 @@ def dft25(reps):
 def dft8(g, x):
     """2 x 4, first stage DFT-2, twiddles by two products each."""
     c = cs(1, 8)[0]
-    ops = {"add": g.add, "sub": g.sub, "turn": lambda q: g.rot(q, -1),
-           "eighth": lambda q: g.add(g.mul(q, c), g.imul(q, -c)), "eighth3": lambda q: g.sub(g.imul(q, -c), g.mul(q, c)),
-           "even": lambda *p: dft4(g, p), "odd": lambda *q: dft4(g, q)}
+    ops = {"add": g.add, "sub": g.sub, "turn": lambda q: g.rot(q, -1), "even": lambda *p: dft4(g, p),
+           "odd": lambda *q: dft4(g, q), "eighth": lambda q: g.add(g.mul(q, c), g.imul(q, -c)),
+           "eighth3": lambda q: g.sub(g.imul(q, -c), g.mul(q, c))}
     return radix8("direct", x, ops)
 
 

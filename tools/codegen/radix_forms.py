@@ -113,8 +113,8 @@ FORMS8 = {
               " p = sub a b; q = add a b; y0 = add e g; y4 = sub e g; rh = turn h; y2 = add f rh; y6 = sub f rh;"
               " m = add t0 p; n = add t2 q; rn = turn n; y1 = add m rn; y7 = sub m rn;"
               " m = sub t0 p; n = sub t2 q; rn = turn n; y3 = sub m rn; y5 = add m rn",
-    # the small codelets (forward): x2 and x3 taken from x6 and x7, so the
-    # differences t2 and t3 enter negated
+    # the small codelets (forward): the differences of x2, x6 and of x3, x7
+    # taken the other way (n2 = -t2, n3 = -t3)
     "codelet": "; ".join("u%d = add x%d x%d" % (j, j, j + 4) for j in range(4)) +
                "; t0 = sub x0 x4; t1 = sub x1 x5; n2 = sub x6 x2; n3 = sub x7 x3; E = even u0 u1 u2 u3;"
                " a = half t1; b = half n3; p = add b a; q = sub b a; r = add n2 q; t = sub q n2;"
@@ -157,14 +157,37 @@ FORMS8 = {
                     " y2 = addt b2 b6; y6 = subt b2 b6; y3 = add b3 t7; y7 = sub b3 t7",
 }
 
+# The kinds as exact operations on complex values, R = -i
 _R = -1j
-_KINDS = {"add": lambda a, b: a + b, "sub": lambda a, b: a - b, "scale": lambda a: a, "turn": lambda a: _R * a,
+_H = 0.5 ** 0.5
+_KINDS = {"add": lambda a, b: a + b, "sub": lambda a, b: a - b, "addm": lambda a, b: a + b,
+          "scale": lambda a: a, "times1": lambda a: a, "turn": lambda a: _R * a, "quarter": lambda a: _R * a,
           "addt": lambda a, b: a + _R * b, "subt": lambda a, b: a - _R * b, "turnsub": lambda a, b: _R * (a - b),
-          "pm": lambda a, b: (a - _R * b, a + _R * b), "eighth": lambda a: cmath.exp(-0.25j * cmath.pi) * a,
-          "eighth3": lambda a: cmath.exp(-0.75j * cmath.pi) * a, "addm": lambda a, b: a + b,
-          "half": lambda a: 0.5 ** 0.5 * a, "times1": lambda a: a, "quarter": lambda a: _R * a, "hmadd": lambda a, b: 0.5 ** 0.5 * a + b,
-          "hnmadd": lambda a, b: b - 0.5 ** 0.5 * a, "hmsub": lambda a, b: 0.5 ** 0.5 * a - b}
-_KINDS["even"] = _KINDS["odd"] = lambda *x: tuple(sum(x[j] * _R ** (j * k) for j in range(4)) for k in range(4))
+          "pm": lambda a, b: (a - _R * b, a + _R * b),
+          "eighth": lambda a: cmath.exp(-0.25j * cmath.pi) * a, "eighth3": lambda a: cmath.exp(-0.75j * cmath.pi) * a,
+          "half": lambda a: _H * a, "hmadd": lambda a, b: _H * a + b, "hnmadd": lambda a, b: b - _H * a,
+          "hmsub": lambda a, b: _H * a - b}
+
+
+class _Column:
+    """A value as its coefficients over the inputs, for checking a form."""
+
+    def __init__(self, c):
+        self.c = c
+
+    def __add__(self, o):
+        return _Column([p + q for p, q in zip(self.c, o.c)])
+
+    def __sub__(self, o):
+        return _Column([p - q for p, q in zip(self.c, o.c)])
+
+    def __rmul__(self, k):
+        return _Column([k * p for p in self.c])
+
+
+def _dft4(*x):
+    """The exact radix-4 butterfly: even and odd in a form's check."""
+    return tuple(functools.reduce(lambda a, b: a + b, [_R ** (j * k) * x[j] for j in range(4)]) for k in range(4))
 
 
 def _run(steps, x, ops, bind, outputs):
@@ -192,27 +215,10 @@ def _outputs8(v):
 
 
 def _is_dft(steps, n, outputs):
-    """The form on each unit vector as complex numbers: column j of the
-    transform, y1 and y3 exchanged allowed at radix 4 (R = -i kept backward)."""
-    class Value:  # one column per input, added lane by lane
-        def __init__(self, c):
-            self.c = c
-
-        def __add__(self, o):
-            return Value([p + q for p, q in zip(self.c, o.c)])
-
-        def __sub__(self, o):
-            return Value([p - q for p, q in zip(self.c, o.c)])
-
-        def __rmul__(self, k):
-            return Value([k * p for p in self.c])
-
-    def even(*x):  # the exact radix-4 butterfly on columns
-        return tuple(functools.reduce(lambda a, b: a + b, [(_R ** (j * k)) * x[j] for j in range(4)]) for k in range(4))
-
-    kinds = dict(_KINDS, even=even, odd=even)
-    x = [Value([float(i == j) for i in range(n)]) for j in range(n)]
-    y = _run(steps, x, kinds, None, outputs)
+    """The form on the unit vectors: column j of the transform, y1 and y3
+    exchanged allowed at radix 4 (R = -i kept backward)."""
+    x = [_Column([float(i == j) for i in range(n)]) for j in range(n)]
+    y = _run(steps, x, dict(_KINDS, even=_dft4, odd=_dft4), None, outputs)
     want = [[cmath.exp(-2j * cmath.pi * j * k / n) for j in range(n)] for k in range(n)]
     close = lambda got, k: all(abs(p - q) < 1e-12 for p, q in zip(got.c, want[k]))
     if n == 4 and close(y[1], 3):
