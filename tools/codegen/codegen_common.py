@@ -165,6 +165,31 @@ class Nodes:
         return live
 
 
+def run_pairs(g, load, kinds):
+    """g's nodes run on (re, im) pairs in Python's doubles, as the checks run
+    them: load(j) gives the pair of load j; add and sub act part by part and
+    neg negates both parts unless kinds says otherwise; any other kind is
+    kinds[kind](a, op, val), a the pair of the node's first operand and val
+    the pairs so far.  Returns every node's pair."""
+    val = []
+    for op in g.ops:
+        kind = op[0]
+        if kind == "load":
+            val.append(load(op[1]))
+            continue
+        a = val[op[1]]
+        if kind in kinds:
+            val.append(kinds[kind](a, op, val))
+        elif kind in ("add", "sub"):
+            b = val[op[2]]
+            val.append((a[0] + b[0], a[1] + b[1]) if kind == "add" else (a[0] - b[0], a[1] - b[1]))
+        elif kind == "neg":
+            val.append((-a[0], -a[1]))
+        else:
+            raise SystemExit("operation %s has no Python form" % kind)
+    return val
+
+
 class _Graph(Nodes):
     """Nodes with the sum, difference and negation every graph shares."""
 

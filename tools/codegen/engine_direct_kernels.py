@@ -18,7 +18,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import generated_header, sse2_body  # noqa: E402
+from codegen_common import generated_header, run_pairs, sse2_body  # noqa: E402
 from engine_direct_blocks import Graph  # noqa: E402
 from engine_direct_lengths import COUNTS, LENGTHS  # noqa: E402
 
@@ -36,29 +36,10 @@ def build(n, backward):
 
 def evaluate(g, outs, x, backward):
     sign = -1.0 if backward else 1.0
-    val = []
-    for op in g.ops:
-        kind = op[0]
-        if kind == "load":
-            val.append(x[op[1]])
-            continue
-        a = val[op[1]]
-        if kind == "add":
-            b = val[op[2]]
-            val.append((a[0] + b[0], a[1] + b[1]))
-        elif kind == "sub":
-            b = val[op[2]]
-            val.append((a[0] - b[0], a[1] - b[1]))
-        elif kind == "mul":
-            val.append((a[0] * op[2], a[1] * op[2]))
-        elif kind == "imul":
-            s = sign * op[2]
-            val.append((a[1] * -s, a[0] * s))
-        elif kind == "neg":
-            val.append((-a[0], -a[1]))
-        else:
-            k = sign * op[2]
-            val.append((-a[1], a[0]) if k > 0 else (a[1], -a[0]))
+    kinds = {"mul": lambda a, op, val: (a[0] * op[2], a[1] * op[2]),
+             "imul": lambda a, op, val: (a[1] * -(sign * op[2]), a[0] * (sign * op[2])),
+             "rot": lambda a, op, val: (-a[1], a[0]) if sign * op[2] > 0 else (a[1], -a[0])}
+    val = run_pairs(g, lambda j: x[j], kinds)
     return [val[o] for o in outs]
 
 

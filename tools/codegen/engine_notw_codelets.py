@@ -17,7 +17,7 @@ import sys
 from decimal import Decimal, getcontext
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import Nodes, cos_sin_series, generated_header, sse2_body  # noqa: E402
+from codegen_common import Nodes, cos_sin_series, generated_header, run_pairs, sse2_body  # noqa: E402
 import engine_notw_sizes as sizes  # noqa: E402
 
 getcontext().prec = 50
@@ -142,22 +142,10 @@ def lanes(mode, name, backward):
 
 
 def evaluate(g, outs, x, backward):
-    val = []
-    for op in g.ops:
-        if op[0] == "load":
-            val.append(x[op[1]])
-        elif op[0] == "add":
-            a, b = val[op[1]], val[op[2]]
-            val.append((a[0] + b[0], a[1] + b[1]))
-        elif op[0] == "sub":
-            a, b = val[op[1]], val[op[2]]
-            val.append((a[0] - b[0], a[1] - b[1]))
-        elif op[0] == "swap":
-            a = val[op[1]]
-            val.append((a[1], a[0]))
-        else:
-            a, k = val[op[1]], lanes(op[2], op[3], backward)
-            val.append((a[0] * k[0], a[1] * k[1]))
+    def mul(a, op, val):
+        k = lanes(op[2], op[3], backward)
+        return (a[0] * k[0], a[1] * k[1])
+    val = run_pairs(g, lambda j: x[j], {"swap": lambda a, op, val: (a[1], a[0]), "mul": mul})
     return [val[o] for o in outs]
 
 

@@ -52,7 +52,7 @@ import sys
 from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ComplexGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
+from codegen_common import ComplexGraph, exact_cos_sin, generated_header, run_pairs, write_generated  # noqa: E402
 from small_codelets import COS, SIN, b4, odd  # noqa: E402
 from radix_forms import radix8  # noqa: E402
 import trig_constants  # noqa: E402
@@ -209,34 +209,15 @@ def register_form(g, x, exchanged):
     """The lane types' own operations: exchanged holds (re, im) in one
     register and exchanges its halves for bf_mi and bf_xmul; otherwise the
     parts sit in separate registers and trade roles."""
-    val = []
-    for op in g.ops:
-        kind = op[0]
-        if kind == "load":
-            val.append((x[op[1]].real, x[op[1]].imag))
-            continue
-        a = val[op[1]]
-        if kind == "add":
-            b = val[op[2]]
-            val.append((a[0] + b[0], a[1] + b[1]))
-        elif kind == "sub":
-            b = val[op[2]]
-            val.append((a[0] - b[0], a[1] - b[1]))
-        elif kind == "mulc":
-            val.append((a[0] * op[2], a[1] * op[2]))
-        elif kind == "J":
-            val.append((a[1], -a[0]))
-        elif kind == "xmul":
-            val.append((a[1] * op[2], a[0] * op[3]))
-        elif kind == "rot" and exchanged:  # (re, im) k_lo + (im, re) k_hi
-            k0, k1, k2, k3 = op[2:]
+    def rot(a, op, val):
+        k0, k1, k2, k3 = op[2:]
+        if exchanged:  # (re, im) k_lo + (im, re) k_hi
             lo, hi = (a[0] * k0, a[1] * k2), (a[1] * k1, a[0] * k3)
-            val.append((lo[0] + hi[0], lo[1] + hi[1]))
-        elif kind == "rot":
-            k0, k1, k2, k3 = op[2:]
-            val.append((k0 * a[0] + k1 * a[1], k2 * a[1] + k3 * a[0]))
-        else:
-            raise SystemExit("operation %s has no lane form" % kind)
+            return (lo[0] + hi[0], lo[1] + hi[1])
+        return (k0 * a[0] + k1 * a[1], k2 * a[1] + k3 * a[0])
+    kinds = {"mulc": lambda a, op, val: (a[0] * op[2], a[1] * op[2]), "J": lambda a, op, val: (a[1], -a[0]),
+             "xmul": lambda a, op, val: (a[1] * op[2], a[0] * op[3]), "rot": rot}
+    val = run_pairs(g, lambda j: (x[j].real, x[j].imag), kinds)
     out = [None] * len(x)
     for k, a in g.stores:
         out[k] = val[a]

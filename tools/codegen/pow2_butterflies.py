@@ -47,7 +47,7 @@ import sys
 from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ComplexGraph, c_double, exact_cos_sin, generated_header, write_generated  # noqa: E402
+from codegen_common import ComplexGraph, c_double, exact_cos_sin, generated_header, run_pairs, write_generated  # noqa: E402
 from radix_forms import radix4, radix8  # noqa: E402
 import trig_constants  # noqa: E402
 
@@ -149,28 +149,23 @@ def run(g, x, fwd, exchanged, c):
     (im, -re) or (-im, re) and then added or subtracted, as a lane type that
     exchanges the halves of one register does; otherwise folded into the
     part-by-part additions."""
-    val = []
-    for op in g.ops:
-        kind = op[0]
-        if kind == "load":
-            val.append((x[op[1]].real, x[op[1]].imag))
-            continue
-        a = val[op[1]]
-        if kind == "rot":
-            val.append((a[1], -a[0]) if fwd else (-a[1], a[0]))
-        elif kind == "times":
-            k = c if op[2] == "c" else op[2]
-            val.append((a[0] * k, a[1] * k))
-        else:
+    turn = (lambda b: (b[1], -b[0])) if fwd else (lambda b: (-b[1], b[0]))
+
+    def rotated(kind):
+        def step(a, op, val):
             b = val[op[2]]
-            if kind in ("addr", "subr") and exchanged:
-                rb = (b[1], -b[0]) if fwd else (-b[1], b[0])
-                kind, b = kind[:3], rb
-            elif kind in ("addr", "subr"):
-                plus = (kind == "addr") == fwd  # a + (-i) b forward: (re + b im, im - b re)
-                val.append((a[0] + b[1], a[1] - b[0]) if plus else (a[0] - b[1], a[1] + b[0]))
-                continue
-            val.append((a[0] + b[0], a[1] + b[1]) if kind == "add" else (a[0] - b[0], a[1] - b[1]))
+            if exchanged:
+                rb = turn(b)
+                return (a[0] + rb[0], a[1] + rb[1]) if kind == "addr" else (a[0] - rb[0], a[1] - rb[1])
+            plus = (kind == "addr") == fwd  # a + (-i) b forward: (re + b im, im - b re)
+            return (a[0] + b[1], a[1] - b[0]) if plus else (a[0] - b[1], a[1] + b[0])
+        return step
+
+    def times(a, op, val):
+        k = c if op[2] == "c" else op[2]
+        return (a[0] * k, a[1] * k)
+    kinds = {"rot": lambda a, op, val: turn(a), "addr": rotated("addr"), "subr": rotated("subr"), "times": times}
+    val = run_pairs(g, lambda j: (x[j].real, x[j].imag), kinds)
     out = [None] * len(g.stores)
     for k, a in g.stores:
         out[k] = val[a]

@@ -28,7 +28,7 @@ import struct
 import sys
 
 sys.path.insert(0, __import__("os").path.dirname(__file__))
-from codegen_common import ComplexGraph, c_double, generated_header  # noqa: E402
+from codegen_common import ComplexGraph, c_double, generated_header, run_pairs  # noqa: E402
 from radix_forms import radix4  # noqa: E402
 
 # cos(k pi / 64) and sin(k pi / 64), k = 0 .. 16, as the kernels store them
@@ -84,32 +84,10 @@ class Graph(ComplexGraph):
 
     def run(self, loads, s=1.0):
         """loads: expression -> (re, im); returns store key -> (re, im)."""
-        val = []
-        for op in self.ops:
-            k = op[0]
-            if k == "load":
-                val.append(loads(op[1]))
-                continue
-            a = val[op[1]]
-            if k == "add":
-                b = val[op[2]]
-                val.append((a[0] + b[0], a[1] + b[1]))
-            elif k == "sub":
-                b = val[op[2]]
-                val.append((a[0] - b[0], a[1] - b[1]))
-            elif k == "neg":
-                val.append((-a[0], -a[1]))
-            elif k == "mulc":
-                val.append((op[2] * a[0], op[2] * a[1]))
-            elif k == "mulv":
-                b = val[op[2]]
-                val.append((a[0] * b[0], a[1] * b[1]))
-            elif k == "J":
-                val.append((a[1], -a[0]))
-            elif k == "nJ":
-                val.append((-a[1], a[0]))
-            else:
-                raise ValueError(k)
+        kinds = {"mulc": lambda a, op, val: (op[2] * a[0], op[2] * a[1]),
+                 "mulv": lambda a, op, val: (a[0] * val[op[2]][0], a[1] * val[op[2]][1]),
+                 "J": lambda a, op, val: (a[1], -a[0]), "nJ": lambda a, op, val: (-a[1], a[0])}
+        val = run_pairs(self, loads, kinds)
         return {key: val[a] for key, a in self.stores}
 
     def emit_body(self, load, store, indent="    ", separate=False):
