@@ -50,13 +50,16 @@ ZEB_DFT_ROW(zeb_dft_d1d_row_plan_object) = {.name = "real plan object", .slot = 
 ZEB_DFT_ROW(zeb_dft_d1d_row_plan_kernel_call) = {.name = "real plan kernel call", .slot = ZEB_DFT_SLOT_REAL,
     ZEB_DFT_ROW_KERNELS(zeb_dft_d1d_rpow2_fwd, ZEB_OWN),
     .describe = real_plan};
+ZEB_DFT_ROW(zeb_dft_d1d_row_codelet_call) = {.name = "real codelet call", .slot = ZEB_DFT_SLOT_REAL,
+    ZEB_DFT_ROW_KERNELS(zeb_dft_d1d_rcodelet_fwd, ZEB_OWN),
+    .describe = real_plan};
 ZEB_DFT_ROW(zeb_dft_d1d_row_kernel) = {.name = "real kernel", .slot = ZEB_DFT_SLOT_REAL,
     ZEB_DFT_ROW_TABLES(zeb_dft_d1d_direct_fwd, 6, ZEB_REAL_DIRECT_POW2_BUILDS), .describe = zeb_dft_describe_by_name};
 
 namespace {
 constexpr const zeb_dft_algorithm* kRows[] = {&zeb_dft_d1d_row_parallel, &zeb_dft_d1d_row_generic,
     &zeb_dft_d1d_row_bluestein, &zeb_dft_d1d_row_plan_object, &zeb_dft_d1d_row_plan_kernel_call,
-    &zeb_dft_d1d_row_kernel};
+    &zeb_dft_d1d_row_codelet_call, &zeb_dft_d1d_row_kernel};
 }  // namespace
 
 // Each build's ordered real commit candidates, null-terminated.

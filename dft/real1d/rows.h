@@ -11,7 +11,8 @@ extern "C" {
 struct zeb_dft_algorithm;
 
 extern const struct zeb_dft_algorithm zeb_dft_d1d_row_parallel, zeb_dft_d1d_row_generic, zeb_dft_d1d_row_bluestein,
-    zeb_dft_d1d_row_plan_object, zeb_dft_d1d_row_plan_kernel_call, zeb_dft_d1d_row_kernel;
+    zeb_dft_d1d_row_plan_object, zeb_dft_d1d_row_plan_kernel_call, zeb_dft_d1d_row_codelet_call,
+    zeb_dft_d1d_row_kernel;
 
 #ifdef __cplusplus
 }
