@@ -33,7 +33,7 @@ static int mul_z(const double* x, const double* y, double* z, int32_t n) {
     ZEB_MEMBER(zeb_dft_util_mul_z_inplace_body, ZEB_SUP_MUL_Z_BODY_BUILDS)(x, z, n);
   else
     ZEB_MEMBER(zeb_dft_util_mul_z_body, ZEB_SUP_MUL_Z_BODY_BUILDS)(x, y, z, n);
-#else
+#elif ZEB_BUILD_IS(sse2)
   // (xr yr, xr yi) + (-(xi yi), xi yr): a difference is the sum with the
   // subtrahend's sign flipped, bit for bit, so one vector add makes both parts.
   const __m128d flip_re = _mm_set_pd(0.0, -0.0);
@@ -42,6 +42,12 @@ static int mul_z(const double* x, const double* y, double* z, int32_t n) {
     const __m128d by_xr = _mm_mul_pd(_mm_unpacklo_pd(a, a), b);
     const __m128d by_xi = _mm_mul_pd(_mm_unpackhi_pd(a, a), _mm_shuffle_pd(b, b, 1));
     _mm_storeu_pd(z + i, _mm_add_pd(by_xr, _mm_xor_pd(by_xi, flip_re)));
+  }
+#else  // the compiler makes this loop 256-bit
+  for (long i = 0; i < n; ++i) {
+    double xr = x[2 * i], xi = x[2 * i + 1], yr = y[2 * i], yi = y[2 * i + 1];
+    z[2 * i] = xr * yr - xi * yi;
+    z[2 * i + 1] = xr * yi + xi * yr;
   }
 #endif
   return 0;
