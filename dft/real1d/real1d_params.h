@@ -1,6 +1,6 @@
 /* The per-build parameters of the real family: which build's member serves
- * each processor class (maps, see service/build/build_map.h) and one record
- * per build of the real plan object.  The real plan object factors and
+ * each processor class (the maps of its algorithm list, algorithms.txt) and
+ * one record per build of the real plan object.  The real plan object factors and
  * evaluates half lengths by the primitive's limits (dft/primitive/
  * prim_params.h). */
 #ifndef ZEB_DFT_REAL1D_REAL1D_PARAMS_H
@@ -8,25 +8,8 @@
 
 #include "dfti/dispatch_rows.h"
 #include "dft/primitive/prim_params.h"
+#include "dft/real1d/algorithm_list.h"
 #include "service/build/build_map.h"
-
-/* Maps, one entry per processor class, in class order. */
-/* The real plan object (the primitive's kind 18) and its drivers. */
-#define ZEB_REAL_PRIM_BUILDS               ZEB_PRIM_BUILDS
-/* The real codelet tables (generated), one per build of the plan object. */
-#define ZEB_RCODELET_BUILDS                ZEB_REAL_PRIM_BUILDS
-/* Work-size queries and the compact split-step table: an SSE2 instance and
- * the one without suffix. */
-#define ZEB_REAL_SHARED_BUILDS             sse2, baseline, baseline, baseline, baseline, baseline
-/* Direct evaluation of odd lengths by the real family's own routine (the
- * others use the primitive's, ZEB_PRIM_DIRECT_REAL_BUILDS). */
-#define ZEB_REAL_DIRECT_BUILDS             sse2, none,     none,     none,     none,     none
-/* Direct power-of-two node kernels for N = 2 to 64 at unit strides. */
-#define ZEB_REAL_DIRECT_POW2_BUILDS        sse2, sse3,     ssse3,    sse42,    none,     none
-/* The generic candidate of the candidate lists (baseline code). */
-#define ZEB_REAL_GENERIC_CANDIDATE_BUILDS  sse42, sse42,   sse42,    sse42,    avx2,     avx2
-/* The serial drivers of the packed formats: ZEB_REAL_PACKED_*_BUILDS
- * (dispatch rows of dfti/dispatch_rows.h, where their points live). */
 
 #ifdef __cplusplus
 
@@ -36,13 +19,21 @@ struct zeb_real1d_params {
   /* The split-step tables hold the values of k = 2t+1 and 2t+2 in block t
    * (first values of both, then second values); otherwise one entry per k. */
   bool paired_split_tables;
+  /* The large real transform's team below 2^19 points: the fewest members
+   * that beat the one-thread plan.  The SSE plans are slower, so a team of
+   * four already gains there (65536 to 131072 points, 0.66 to 0.86 of one
+   * thread at classes 0 and 3); the AVX plans need eight. */
+  int large_team_members;
 };
 
-constexpr zeb_real1d_params zeb_real1d_params_sse2 = {.direct_odd = 100, .paired_split_tables = false};
-constexpr zeb_real1d_params zeb_real1d_params_sse3 = {.direct_odd = 90, .paired_split_tables = true};
+constexpr zeb_real1d_params zeb_real1d_params_sse2 = {
+    .direct_odd = 100, .paired_split_tables = false, .large_team_members = 4};
+constexpr zeb_real1d_params zeb_real1d_params_sse3 = {
+    .direct_odd = 90, .paired_split_tables = true, .large_team_members = 4};
 constexpr zeb_real1d_params zeb_real1d_params_ssse3 = zeb_real1d_params_sse3;
 constexpr zeb_real1d_params zeb_real1d_params_sse42 = zeb_real1d_params_sse3;
-constexpr zeb_real1d_params zeb_real1d_params_avx = zeb_real1d_params_sse3;
+constexpr zeb_real1d_params zeb_real1d_params_avx = {
+    .direct_odd = 90, .paired_split_tables = true, .large_team_members = 8};
 
 #ifdef ZEB_BUILD_CLASS
 #include "service/build/build.h"
@@ -54,7 +45,7 @@ ZEB_BUILD_NS_END
 #define ZEB_REAL_PRIM(name) ZEB_MEMBER(name, ZEB_REAL_PRIM_BUILDS)
 #define ZEB_REAL_SHARED(name) ZEB_MEMBER(name, ZEB_REAL_SHARED_BUILDS)
 /* Direct evaluation of odd lengths, dir fwd or bwd. */
-#if ZEB_BUILD_HAS(ZEB_REAL_DIRECT_BUILDS)
+#if ZEB_HAS_REAL_DIRECT
 #define ZEB_REAL_DIRECT(dir) ZEB_MEMBER(zeb_dft_rdft_direct_##dir, ZEB_REAL_DIRECT_BUILDS)
 #else
 #define ZEB_REAL_DIRECT(dir) ZEB_MEMBER(zeb_dft_prim_direct_real_##dir, ZEB_PRIM_DIRECT_REAL_BUILDS)
