@@ -1,5 +1,4 @@
 // Zero fills, scaling and complex products on plain arrays, per build.
-#include <emmintrin.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -8,6 +7,7 @@
 #include "dft/support/complex_loops.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 
 extern "C" int ZEB_SFX(zeb_dft_util_zero_d)(double* data, int32_t count) {
   if (!data) return -8;
@@ -36,12 +36,11 @@ static int mul_z(const double* x, const double* y, double* z, int32_t n) {
 #elif ZEB_BUILD_IS(sse2)
   // (xr yr, xr yi) + (-(xi yi), xi yr): a difference is the sum with the
   // subtrahend's sign flipped, bit for bit, so one vector add makes both parts.
-  const __m128d flip_re = _mm_set_pd(0.0, -0.0);
+  using namespace ZEB_BUILD_NS::vec;
+  const pd flip_re = set(-0.0, 0.0);
   for (long i = 0; i < 2L * n; i += 2) {
-    const __m128d a = _mm_loadu_pd(x + i), b = _mm_loadu_pd(y + i);
-    const __m128d by_xr = _mm_mul_pd(_mm_unpacklo_pd(a, a), b);
-    const __m128d by_xi = _mm_mul_pd(_mm_unpackhi_pd(a, a), _mm_shuffle_pd(b, b, 1));
-    _mm_storeu_pd(z + i, _mm_add_pd(by_xr, _mm_xor_pd(by_xi, flip_re)));
+    const pd a = ldu(x + i), b = ldu(y + i);
+    stu(z + i, add(mul(dup_lo(a), b), flip(mul(dup_hi(a), swap(b)), flip_re)));
   }
 #else  // the compiler makes this loop 256-bit
   for (long i = 0; i < n; ++i) {
