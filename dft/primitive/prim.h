@@ -183,6 +183,13 @@ ZEB_FOR_EACH_BUILD(ZEB_PRIM_DECLARE_REAL_DIRECT)
 #define ZEB_PRIM_DECLARE_BLUESTEIN_SIZES(b) extern const int32_t zeb_dft_prim_bluestein_sizes_##b[32];
 ZEB_FOR_EACH_BUILD(ZEB_PRIM_DECLARE_BLUESTEIN_SIZES)
 
+/* Bytes between the convolution area of a Bluestein work area (16 M bytes
+ * at its start) and the inner transforms' work, which the work size counts:
+ * right after it, the two lie a power of two apart, and a pass reading one
+ * and writing the other at the same index meets itself in the same cache
+ * sets. */
+#define ZEB_PRIM_BLUESTEIN_WORK_GAP 2112
+
 #ifdef __cplusplus
 }
 #endif

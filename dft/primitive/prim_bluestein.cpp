@@ -36,7 +36,7 @@ int32_t padded_length(int32_t l) {
 // w holds the values that the chirp turns into the output.
 int convolve(const zeb_dft_prim_spec* p, double* w) {
   int32_t m = p->chirp_length;
-  void* inner_work = w + 2L * m;
+  void* inner_work = reinterpret_cast<char*>(w + 2L * m) + ZEB_PRIM_BLUESTEIN_WORK_GAP;
   int s = ZEB_SFX(zeb_dft_prim_cplx_fwd)(w, w, p->inner_spec, inner_work);
   if (s != 0) return s;
   ZEB_MUL_Z_INPLACE((const double*)p->chirp_filter, w, m);
@@ -88,7 +88,7 @@ extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_init)(zeb_dft_prim_spec* p, int32_
   // The work size is a 32-bit count: at the longest padded lengths the
   // convolution area and the inner plan's own work can exceed it, and a
   // wrapped size would let the plan commit and then fail every call.
-  const int64_t bytes = 16 * (int64_t)m + inner + 32;
+  const int64_t bytes = 16 * (int64_t)m + ZEB_PRIM_BLUESTEIN_WORK_GAP + inner + 32;
   if (bytes > INT32_MAX) return ZEB_PRIM_BAD_LENGTH;
   p->work_bytes = (int32_t)bytes;
   return 0;

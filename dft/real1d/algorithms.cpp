@@ -22,8 +22,8 @@ void generic(const zeb_dft_algorithm*, int32_t, const dfti_descriptor* d, zeb_df
 }
 
 // The real plan object, through the node kernels over it (also when the node
-// makes the plan's one kernel call itself); the direct kernels of short
-// powers of two hold none.
+// makes the plan's one kernel call, or calls its codelet, itself); the direct
+// kernels of short powers of two hold none.
 void real_plan(const zeb_dft_algorithm*, int32_t cls, const dfti_descriptor* d, zeb_dft_text* t) {
   zeb_dft_prim_describe_for_class(d->real_plan, cls, t);
 }

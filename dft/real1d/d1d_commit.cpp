@@ -12,6 +12,7 @@
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/real1d.h"
 #include "dft/real1d/algorithm_list.h"
+#include "dft/real1d/rcodelets.h"
 #include "dft/realmd/realmd.h"
 #include "service/service.h"
 
@@ -98,6 +99,21 @@ void install_direct_call(dfti_descriptor* node, const dfti_descriptor* d) {
   node->real_node_backward = ZEB_SFX(zeb_dft_d1d_rpow2_bwd);
 }
 
+// A one-dimensional node of at most 16 points in the half-spectrum layout:
+// its node kernels call the real codelet of its length themselves.  The
+// plan object's checks and dispatch would find the same codelet every call.
+void install_codelet_call(dfti_descriptor* node, const dfti_descriptor* d) {
+  const zeb_dft_prim_spec* p = node->real_plan;
+  if (d->normalised_rank != 1 || node->real_pack != ZEB_REAL_PRIM(zeb_dft_d1d_halfspec_fwd)) return;
+  if (!p || p->length > 16 || p->fwd_scaled || p->bwd_scaled) return;
+  const zeb_dft_rdft_codelet_table& t = ZEB_REAL_PRIM(zeb_dft_rdft_codelet_table);
+  node->node_call[0] = {t.fwd[p->length - 1], nullptr, nullptr, nullptr, 0, nullptr};
+  node->node_call[1] = {t.bwd[p->length - 1], nullptr, nullptr, nullptr, 0, nullptr};
+  node->real_node_forward = ZEB_SFX(zeb_dft_d1d_rcodelet_fwd);
+  node->real_row = &zeb_dft_d1d_row_codelet_call;
+  node->real_node_backward = ZEB_SFX(zeb_dft_d1d_rcodelet_bwd);
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -143,6 +159,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
       node->not_power_of_two = 1;
       if (int32_t s = ZEB_SFX(zeb_dft_d1d_generic_plan)(node, d, i)) return s;
       install_direct_call(node, d);
+      install_codelet_call(node, d);
     }
     if (i > 0)
       if (int32_t s = ZEB_SFX(zeb_dft_d1d_inner_plan)(node, d)) return s;

@@ -37,8 +37,10 @@ struct Road {
   par_in_fn par_in;
 };
 
-int32_t run(dfti_descriptor* d, const Road& r, double* in, double* out, bool team = true) {
-  if (d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) return r.kernel(in, out, d, d->workspace);
+// Every road but the direct kernel's, which the entries take first: out of
+// line, so that a small transform's call reaches its kernel as a tail call.
+__attribute__((noinline)) int32_t run_driver(dfti_descriptor* d, const Road& r, double* in, double* out,
+                                             bool team) {
   if (d->user_threads > 1) {
     int32_t slot = zeb_dft_thread_slot_acquire(d);
     if (slot < 0) return ZEB_DFT_NO_USER_THREAD_SLOT;
@@ -56,6 +58,19 @@ int32_t run(dfti_descriptor* d, const Road& r, double* in, double* out, bool tea
   if (d->thread_count != 1 && team) return r.par_in ? r.par_in(&d, in) : r.par(&d, in, out);
   if (r.serial_in) return r.serial_in(d, in, d->transform_count, d->workspace);
   return r.serial(d, in, out, d->transform_count, d->workspace);
+}
+
+// The road, and whether a team may take it, are worked out only past the
+// direct kernel's test: road() builds it, team() answers.
+template <class MakeRoad, class Team>
+inline int32_t run(dfti_descriptor* d, zeb_dft_kernel kernel, double* in, double* out, MakeRoad road, Team team) {
+  if (d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) return kernel(in, out, d, d->workspace);
+  const Road r = road();
+  return run_driver(d, r, in, out, team());
+}
+template <class MakeRoad>
+inline int32_t run(dfti_descriptor* d, zeb_dft_kernel kernel, double* in, double* out, MakeRoad road) {
+  return run(d, kernel, in, out, road, [] { return true; });
 }
 
 bool complex_values(const dfti_descriptor* d) { return d->conjugate_even_storage == DFTI_COMPLEX_COMPLEX; }
@@ -84,45 +99,45 @@ using namespace ZEB_BUILD_NS;
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_out)(dfti_descriptor* d, void* in, void* out, void*, void*) {
   const bool cc = complex_values(d);
-  Road r = {d->real_node_forward,
-            cc ? ZEB_SFX(zeb_dft_compute_forward_dz_out) : ZEB_PACKED_FWD_OUT,
-            nullptr,
-            cc ? zeb_dft_compute_forward_dz_out_par : zeb_dft_compute_forward_d_out_par,
-            nullptr};
-  return run(d, r, at(in, d->input_offset, false), at(out, d->output_offset, cc));
+  return run(d, d->real_node_forward, at(in, d->input_offset, false), at(out, d->output_offset, cc), [&] {
+    return Road{d->real_node_forward, cc ? ZEB_SFX(zeb_dft_compute_forward_dz_out) : ZEB_PACKED_FWD_OUT, nullptr,
+                cc ? zeb_dft_compute_forward_dz_out_par : zeb_dft_compute_forward_d_out_par, nullptr};
+  });
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_out)(dfti_descriptor* d, void* in, void* out, void*, void*) {
   const bool cc = complex_values(d);
-  Road r = {d->real_node_backward,
-            cc ? ZEB_SFX(zeb_dft_compute_backward_zd_out) : ZEB_PACKED_BWD_OUT,
-            nullptr,
-            cc ? zeb_dft_compute_backward_zd_out_par : zeb_dft_compute_backward_d_out_par,
-            nullptr};
-  return run(d, r, at(in, d->input_offset, cc), at(out, d->output_offset, false));
+  return run(d, d->real_node_backward, at(in, d->input_offset, cc), at(out, d->output_offset, false), [&] {
+    return Road{d->real_node_backward, cc ? ZEB_SFX(zeb_dft_compute_backward_zd_out) : ZEB_PACKED_BWD_OUT, nullptr,
+                cc ? zeb_dft_compute_backward_zd_out_par : zeb_dft_compute_backward_d_out_par, nullptr};
+  });
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_in)(dfti_descriptor* d, void* data, void*, void*, void*) {
   double* in = at(data, d->input_offset, false);
   if (complex_values(d)) {
-    Road r = {d->real_node_forward, ZEB_SFX(zeb_dft_compute_forward_dz), nullptr, zeb_dft_compute_forward_dz_par,
-              nullptr};
     double* out = at(data, d->output_offset, true);
-    return run(d, r, in, out, !rows_cross(d, in, out, true));
+    return run(d, d->real_node_forward, in, out, [&] {
+      return Road{d->real_node_forward, ZEB_SFX(zeb_dft_compute_forward_dz), nullptr, zeb_dft_compute_forward_dz_par,
+                  nullptr};
+    }, [&] { return !rows_cross(d, in, out, true); });
   }
-  Road r = {d->real_node_forward, nullptr, ZEB_PACKED_FWD_IN, nullptr, zeb_dft_compute_forward_d_par};
-  return run(d, r, in, in);
+  return run(d, d->real_node_forward, in, in, [&] {
+    return Road{d->real_node_forward, nullptr, ZEB_PACKED_FWD_IN, nullptr, zeb_dft_compute_forward_d_par};
+  });
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_in)(dfti_descriptor* d, void* data, void*, void*, void*) {
   if (complex_values(d)) {
-    Road r = {d->real_node_backward, ZEB_SFX(zeb_dft_compute_backward_zd), nullptr,
-              zeb_dft_compute_backward_zd_par, nullptr};
     double* in = at(data, d->input_offset, true);
     double* out = at(data, d->output_offset, false);
-    return run(d, r, in, out, !rows_cross(d, in, out, false));
+    return run(d, d->real_node_backward, in, out, [&] {
+      return Road{d->real_node_backward, ZEB_SFX(zeb_dft_compute_backward_zd), nullptr,
+                  zeb_dft_compute_backward_zd_par, nullptr};
+    }, [&] { return !rows_cross(d, in, out, false); });
   }
   double* in = at(data, d->input_offset, false);
-  Road r = {d->real_node_backward, nullptr, ZEB_PACKED_BWD_IN, nullptr, zeb_dft_compute_backward_d_par};
-  return run(d, r, in, in);
+  return run(d, d->real_node_backward, in, in, [&] {
+    return Road{d->real_node_backward, nullptr, ZEB_PACKED_BWD_IN, nullptr, zeb_dft_compute_backward_d_par};
+  });
 }

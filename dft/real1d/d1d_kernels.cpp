@@ -2,11 +2,13 @@
 // contiguous data, through the node's pack or unpack wrapper and real plan
 // object, then the node's scale.  A power-of-two node in the half-spectrum
 // layout whose half-length transform is one kernel call makes that call and
-// the split step straight from here.
+// the split step straight from here; one of at most 16 points calls its
+// real codelet.
 #include <cstdint>
 
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/d1d.h"
+#include "dft/real1d/halfspec_order.h"
 #include "dft/real1d/real1d.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -88,6 +90,26 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_rpow2_bwd)(void* in, void* out, dfti_desc
   double* y = static_cast<double*>(out);
   ZEB_REAL_PRIM(zeb_dft_rdft_pow2_halfspec_pre)(static_cast<const double*>(in), y, node->real_plan->pow2_sub);
   c.kernel(y, y, c.n, c.plan, c.bitrev, align32(work));
+  if (node->packing_format == DFTI_PACKING_HALF_SPECTRUM && node->placement == DFTI_IN_PLACE_MODE)
+    y[node->length] = 0.0;
+  return finish_bwd(0, out, node);
+}
+
+// The node's codelet (node_call[0] forward, node_call[1] backward) in
+// place of the wrapper and the plan object's checks and dispatch, which
+// commit has already settled: a one-dimensional node of at most 16 points
+// in the half-spectrum layout, unscaled.
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_rcodelet_fwd)(void* in, void* out, dfti_descriptor* node, void* work) {
+  double* y = static_cast<double*>(out);
+  node->node_call[0].codelet(static_cast<const double*>(in), y, node->real_plan, work);
+  zeb_halfspec_from_nyquist_second(y, node->length);
+  return finish_fwd(0, out, node);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_rcodelet_bwd)(void* in, void* out, dfti_descriptor* node, void* work) {
+  double* y = static_cast<double*>(out);
+  zeb_halfspec_to_nyquist_second(static_cast<const double*>(in), y, node->length);
+  node->node_call[1].codelet(y, y, nullptr, work);
   if (node->packing_format == DFTI_PACKING_HALF_SPECTRUM && node->placement == DFTI_IN_PLACE_MODE)
     y[node->length] = 0.0;
   return finish_bwd(0, out, node);

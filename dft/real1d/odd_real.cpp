@@ -46,7 +46,7 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_chirp_fwd)(const spec_t* p, const double* in
     u[2 * j] = in[j] * c[2 * j];
     u[2 * j + 1] = in[j] * c[2 * j + 1];
   }
-  if (int s = convolve(p, u, reinterpret_cast<char*>(u + 2 * m))) return s;
+  if (int s = convolve(p, u, reinterpret_cast<char*>(u + 2 * m) + ZEB_PRIM_BLUESTEIN_WORK_GAP)) return s;
   mul(u, c, n);
   out[0] = u[0];
   for (int32_t k = 1; 2 * k < n; ++k) {
@@ -70,7 +70,7 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_chirp_bwd)(const spec_t* p, const double* in
     u[2 * (n - k) + 1] = im;
   }
   mul(u, c, n);
-  if (int s = convolve(p, u, reinterpret_cast<char*>(u + 2 * m))) return s;
+  if (int s = convolve(p, u, reinterpret_cast<char*>(u + 2 * m) + ZEB_PRIM_BLUESTEIN_WORK_GAP)) return s;
   for (int32_t j = 0; j < n; ++j) out[j] = u[2 * j] * c[2 * j] - u[2 * j + 1] * c[2 * j + 1];
   return 0;
 }

@@ -5,6 +5,7 @@
 // the same array.
 #include <cstdint>
 
+#include "dft/real1d/halfspec_order.h"
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/rcodelet_slots.h"
 #include "dft/real1d/real1d.h"
@@ -147,14 +148,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_halfspec_fwd)(void* in, void* out, spec_t
   if (int s = check(in, out, p)) return s;
   double* y = static_cast<double*>(out);
   int s = forward(static_cast<const double*>(in), y, p, work);
-  int32_t n = p->length;
-  if (n % 2 == 0) {
-    y[n] = y[1];
-    y[n + 1] = 0.0;
-  } else {
-    for (int32_t j = n - 1; j >= 1; --j) y[j + 1] = y[j];
-  }
-  y[1] = 0.0;
+  zeb_halfspec_from_nyquist_second(y, p->length);
   return s;
 }
 
@@ -170,13 +164,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_halfspec_bwd)(void* in, void* out, spec_t
     return with_work(p, work, [&](char* w) {
       return p->is_pow2 ? rdft_pow2_bwd_split(x[0], x[n], x, y, p->pow2_sub, w) : backward_even(x[0], x[n], x, y, p, w);
     });
-  y[0] = x[0];
-  if (n % 2 == 0) {
-    if (n > 1) y[1] = x[n];
-    for (int32_t j = 2; j < n; ++j) y[j] = x[j];
-  } else {
-    for (int32_t j = 1; j < n; ++j) y[j] = x[j + 1];
-  }
+  zeb_halfspec_to_nyquist_second(x, y, n);
   return backward_in_place(y, p, work);
 }
 

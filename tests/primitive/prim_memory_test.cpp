@@ -1,7 +1,8 @@
 // Allocation behaviour of plan objects: a failed allocation at any point of a
 // create answers -9 and leaves nothing behind; a caller buffer of the work
-// size makes a transform allocate nothing; a transform that cannot get its
-// own buffer answers -9 before touching the output.
+// size makes a transform allocate nothing and is not written past its end;
+// a transform that cannot get its own buffer answers -9 before touching the
+// output.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -47,13 +48,16 @@ TEST(PrimMemory, WorkBufferOfTheWorkSizeAvoidsEveryAllocation) {
     zeb_dft_prim_spec* p = nullptr;
     ASSERT_EQ(api.create(&p, n, ZEB_SCALE_SQRT, 0), 0);
     std::vector<cd> x = random_complex(n, 1), y(n);
-    // a buffer of exactly work_bytes that starts 8 bytes past a 32-byte boundary
-    std::vector<char> raw(p->work_bytes + 64);
+    // a buffer of exactly work_bytes that starts 8 bytes past a 32-byte
+    // boundary, followed by guard bytes that the transforms leave alone
+    std::vector<char> raw(p->work_bytes + 64, 0x5a);
     char* w = raw.data() + ((32 - (uintptr_t)raw.data() % 32) % 32) + 8;
     AllocSpy spy;
     EXPECT_EQ(api.fwd(x.data(), y.data(), p, p->work_bytes ? w : nullptr), 0);
     EXPECT_EQ(api.bwd(y.data(), y.data(), p, p->work_bytes ? w : nullptr), 0);
     EXPECT_EQ(spy.mallocs(), 0) << "N=" << n;
+    for (const char* g = w + p->work_bytes; g < raw.data() + raw.size(); ++g)
+      ASSERT_EQ(*g, 0x5a) << "N=" << n << ": byte " << g - w - p->work_bytes << " past the work area written";
     api.free(p);
   }
 }

@@ -1,0 +1,34 @@
+/* The moves between the Nyquist-second order of the real codelets and the
+ * half-spectrum layout (dft/real1d/real1d.h draws both), shared by the
+ * half-spectrum wrappers and the node kernels that call a codelet
+ * themselves. */
+#ifndef ZEB_DFT_REAL1D_HALFSPEC_ORDER_H
+#define ZEB_DFT_REAL1D_HALFSPEC_ORDER_H
+
+#include <stdint.h>
+
+/* y holds the Nyquist-second order of n values; afterwards the half
+ * spectrum (n + 2 doubles for even n, n + 1 for odd n). */
+static inline void zeb_halfspec_from_nyquist_second(double* y, int64_t n) {
+  if (n % 2 == 0) {
+    y[n] = y[1];
+    y[n + 1] = 0.0;
+  } else {
+    for (int64_t j = n - 1; j >= 1; --j) y[j + 1] = y[j];
+  }
+  y[1] = 0.0;
+}
+
+/* The Nyquist-second order of n values into y from the half spectrum x;
+ * x may be y. */
+static inline void zeb_halfspec_to_nyquist_second(const double* x, double* y, int64_t n) {
+  y[0] = x[0];
+  if (n % 2 == 0) {
+    if (n > 1) y[1] = x[n];
+    for (int64_t j = 2; j < n; ++j) y[j] = x[j];
+  } else {
+    for (int64_t j = 1; j < n; ++j) y[j] = x[j + 1];
+  }
+}
+
+#endif
