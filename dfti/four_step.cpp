@@ -69,8 +69,6 @@ struct Shared {
   // The members' slices of the call's area.
   char* members;
   Area area;
-  // The first line of each phase not yet taken by a thread.
-  std::atomic<int64_t> next_column{0}, next_row{0};
 };
 
 // Member t's workspace (null when neither sub-descriptor needs one) and
@@ -82,34 +80,67 @@ double* block(const Shared& s, int64_t t) {
   return reinterpret_cast<double*>(s.members + t * s.area.member_bytes + s.area.ws_bytes);
 }
 
-// Lines (columns in the first phase, rows in the second) go out in runs of
-// whole blocks of 8, a multiple of every build's column group, so only the
-// run holding the last block meets a partial group.  A thread takes the
-// next run when it is done with its last: the threads of a team do not run
-// at one speed (memory traffic and other processes hold some back), and a
-// fixed share per thread left the team waiting for the slowest in each
-// phase.  Runs shrink as the lines run out, from 1/(2T) of the remaining
-// lines to one block: long runs keep each thread's accesses together, short
-// ones at the end even out the finish.
-struct Run {
-  int64_t first = -1, count = 0;
+// Lines (columns in the first phase, rows in the second) go out in units of
+// 16, a multiple of every build's column group and the row pass's gather
+// width.  Each member starts with an equal run of units, the same run in
+// both phases and at every call: when n1 = n2 the rows a member writes are
+// then the columns it reads at the next call, and the array's lines stay in
+// its cache (on 2 threads at 65536 points the gathers and scatters took half
+// as long as with runs handed out in turn).  A member done with its own run
+// takes units one at a time from the back of the others' runs: members do
+// not run at one speed (memory traffic and other processes hold some back),
+// and a fixed share left the team waiting for the slowest in each phase.
+constexpr int64_t kUnit = 16;
+
+// A member's run of units, first << 32 | end, one per phase in the cache
+// line the team gives the member.
+struct alignas(64) Runs {
+  std::atomic<uint64_t> phase[2];
 };
-bool take(std::atomic<int64_t>& next, int64_t lines, int64_t team, Run& run) {
-  constexpr int64_t kBlock = 8;
-  int64_t first = next.load(std::memory_order_relaxed), count;
-  do {
-    if (first >= lines) return false;
-    const int64_t left = lines - first;
-    count = left / (2 * team) / kBlock * kBlock;
-    if (count < kBlock) count = kBlock;
-    if (count > left) count = left;
-  } while (!next.compare_exchange_weak(first, first + count, std::memory_order_relaxed));
-  run = {first, count};
-  return true;
+static_assert(sizeof(Runs) == 64, "one cell per member");
+
+struct Run {
+  int64_t first = 0, count = 0;
+};
+
+uint64_t first_of(uint64_t r) { return r >> 32; }
+uint64_t end_of(uint64_t r) { return r & 0xffffffffu; }
+
+// Member t's own equal run of each phase's units; set before the member's
+// first barrier, so that every run of the second phase is in place before
+// anyone takes from it.  A member that looks at a run of the first phase
+// before its owner sets it finds it empty and goes on.
+void deal(Runs* runs, int64_t t, int64_t team, const int64_t (&lines)[2]) {
+  for (int k = 0; k < 2; ++k) {
+    const auto units = static_cast<uint64_t>((lines[k] + kUnit - 1) / kUnit);
+    const uint64_t first = units * static_cast<uint64_t>(t) / static_cast<uint64_t>(team);
+    const uint64_t end = units * static_cast<uint64_t>(t + 1) / static_cast<uint64_t>(team);
+    runs[t].phase[k].store(first << 32 | end, std::memory_order_relaxed);
+  }
+}
+
+// The next unit of member t's own run, else the last of another member's.
+bool take(Runs* runs, int64_t t, int64_t team, int k, int64_t lines, Run& run) {
+  uint64_t unit = 0;
+  for (int64_t i = 0; i < team; ++i) {
+    std::atomic<uint64_t>& r = runs[(t + i) % team].phase[k];
+    uint64_t v = r.load(std::memory_order_relaxed);
+    bool got = false;
+    while (first_of(v) < end_of(v) && !got) {
+      unit = i == 0 ? first_of(v) : end_of(v) - 1;
+      got = r.compare_exchange_weak(v, i == 0 ? v + (uint64_t{1} << 32) : v - 1, std::memory_order_relaxed);
+    }
+    if (got) {
+      const int64_t first = static_cast<int64_t>(unit) * kUnit;
+      run = {first, lines - first < kUnit ? lines - first : kUnit};
+      return true;
+    }
+  }
+  return false;
 }
 
 // Stops at the first failing block and answers its status.
-int64_t columns(Shared& s, int64_t t, int64_t team) {
+int64_t columns(Shared& s, Runs* runs, int64_t t, int64_t team) {
   const zeb_dft_big2f_plan_record* p = s.p;
   dfti_descriptor* sub = p->column_desc;
   const bool direct = p->transpose_mode == 1;
@@ -120,7 +151,7 @@ int64_t columns(Shared& s, int64_t t, int64_t team) {
   void* ws = workspace(s, t);
   double* gathered = block(s, t);
   int64_t st = 0;
-  for (Run run; st == 0 && take(s.next_column, p->n2, team, run);) {
+  for (Run run; st == 0 && take(runs, t, team, 0, p->n2, run);) {
     const int64_t c0 = run.first;
     // In place, the direct mode's columns are already contiguous in the array.
     const bool transposed = direct && in_place;
@@ -132,7 +163,7 @@ int64_t columns(Shared& s, int64_t t, int64_t team) {
 }
 
 // Stops at the first failing run and answers its status.
-int64_t rows(Shared& s, int64_t t, int64_t team) {
+int64_t rows(Shared& s, Runs* runs, int64_t t, int64_t team) {
   const zeb_dft_big2f_plan_record* p = s.p;
   dfti_descriptor* sub = p->row_desc;
   const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
@@ -141,7 +172,7 @@ int64_t rows(Shared& s, int64_t t, int64_t team) {
   double* gathered = block(s, t);
   const int64_t n1 = p->n1, n2 = p->n2, ld = p->row_ld;
   int64_t status = 0;
-  for (Run run; status == 0 && take(s.next_row, n1, team, run);)
+  for (Run run; status == 0 && take(runs, t, team, 1, n1, run);)
     status = zeb_dft_big2f_strided_batch_dispatch(s.work + 2 * run.first, s.dst + 2 * run.first, n1, n2, ld, kernel,
                                                   run.count, sub, ws, gathered, scale);
   return status;
@@ -155,8 +186,11 @@ void stage(const Shared& s, int64_t t, int64_t team) {
 
 // Every thread reaches each barrier exactly once, also one without columns
 // or whose columns failed, so that no thread waits for ever.
-int64_t step1234(void*, int64_t t, int64_t team, void* arg) {
+int64_t step1234(void* cells, int64_t t, int64_t team, void* arg) {
   Shared& s = *static_cast<Shared*>(arg);
+  Runs alone;
+  Runs* runs = cells ? static_cast<Runs*>(cells) : &alone;
+  deal(runs, t, team, {s.p->n2, s.p->n1});
   if (s.staged_from || s.transpose) {
     if (s.staged_from) {
       stage(s, t, team);
@@ -167,10 +201,10 @@ int64_t step1234(void*, int64_t t, int64_t team, void* arg) {
     }
     ttl_barrier(0);
   }
-  const int64_t st = columns(s, t, team);
+  const int64_t st = columns(s, runs, t, team);
   ttl_barrier(0);
   if (st != 0) return st;
-  return rows(s, t, team);
+  return rows(s, runs, t, team);
 }
 
 int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <string>
@@ -504,6 +505,59 @@ TEST(Big2fFourStep, FailingThreadDoesNotHangTheBarrier) {
     EXPECT_EQ(dfti_compute_forward(d, x.data(), y.data()), 5) << mode;
     col->node_forward = g_inner;
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
+}
+
+// A member held back (the first thread to transform a line sleeps at each
+// of its lines) has its lines taken by the others: every column and every
+// row is transformed exactly once, the held-back thread transforms fewer
+// than its equal share, and the bits stay the serial ones.
+std::thread::id g_slow;
+std::atomic<int> g_lines{0}, g_slow_lines{0};
+zeb_dft_kernel g_inner_row = nullptr;
+dfti_descriptor* g_column_sub = nullptr;
+int32_t slow_first_thread(void* a, void* b, dfti_descriptor* s, void* w) {
+  bool slow;
+  {
+    std::lock_guard<std::mutex> hold(g_seen_lock);
+    if (g_slow == std::thread::id()) g_slow = std::this_thread::get_id();
+    slow = g_slow == std::this_thread::get_id();
+  }
+  ++g_lines;
+  if (slow) {
+    ++g_slow_lines;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return (s == g_column_sub ? g_inner : g_inner_row)(a, b, s, w);
+}
+
+TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
+  const int64_t n = int64_t{3} << 16, team = 4;  // 384 columns of 512, 512 rows of 384
+  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
+  for (int mode : {0, 1}) {
+    dfti_descriptor* serial = committed(n, DFTI_IN_PLACE_MODE, 1);
+    serial->hook_data->transpose_mode = mode;
+    const std::vector<cd> want = run(serial, x, true);
+    dfti_descriptor* d = committed(n, DFTI_IN_PLACE_MODE, team);
+    d->hook_data->transpose_mode = mode;
+    dfti_descriptor* col = d->hook_data->column_desc;
+    dfti_descriptor* row = d->hook_data->row_desc;
+    ASSERT_NE(col, row);
+    g_column_sub = col;
+    g_inner = col->node_forward;
+    g_inner_row = row->node_forward;
+    col->node_forward = row->node_forward = slow_first_thread;
+    g_slow = std::thread::id();
+    g_lines = g_slow_lines = 0;
+    const std::vector<cd> got = run(d, x, true);
+    col->node_forward = g_inner;
+    row->node_forward = g_inner_row;
+    const int64_t lines = d->hook_data->n1 + d->hook_data->n2;
+    EXPECT_EQ(g_lines.load(), lines) << "mode " << mode;
+    EXPECT_LT(g_slow_lines.load(), lines / team) << "mode " << mode;
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), want.size() * sizeof(cd)), 0) << "mode " << mode;
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+    EXPECT_EQ(dfti_free_descriptor(&serial), 0);
   }
 }
 
