@@ -213,10 +213,9 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
   const bool direct = p->transpose_mode == 1;
   double* dst = in_place ? in : out;
   const bool overlapping = !in_place && zeb_serv_overlap(in, out, static_cast<uint64_t>(d->length) * 16);
-  // The committed thread count, which the thread cap bounds, sizes the
-  // team, lowered so that every member has enough points; the runtime may
-  // give fewer threads, never more.
-  const int64_t team = ttl_team_for_points(d->thread_count, d->length);
+  // The committed thread count, the team's size unless the plan step's
+  // limits lowered it since; the runtime may give fewer threads, never more.
+  const int64_t team = zeb_dft_four_step_team(d->thread_count, d->length);
   // The buffered mode's columns, or the staged input of an overlapping direct call.
   const bool temp = in_place ? !direct : overlapping;
   Shared s{d, p, direction, in, dst, dst, nullptr, direct && in_place, nullptr, area_for(p, temp, d->length)};
@@ -236,6 +235,23 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
 }
 
 }  // namespace
+
+// One member per 2^13 points, a team only from 3 members, and on the AVX
+// classes only from 2^16 points.  In place, on a loaded machine: at 65536
+// points on class 5, 8 members took 117-122 us against 168-175 for 4 and
+// 205-215 for the one-thread plan; a team of 2 was slower than that plan
+// at 2^16 (278 against 210 us), 2^17, 2^18 and 2^20 (8298 against 7226 us)
+// on class 5, and at 2^15 and 2^17 on class 0 (1236 against 975 us); 3
+// members at 2^15 on class 5 took 153 against 99 us, where class 0 gained
+// (161 against 212 us).
+extern "C" int64_t zeb_dft_four_step_team(int64_t threads, int64_t n) {
+  constexpr int kPointsPerMemberLog2 = 13;
+  constexpr int64_t kLeastTeam = 3;
+  const int64_t shortest = zeb_serv_cpu_type() >= 4 ? int64_t{1} << 16 : 0;
+  const int64_t most = n >> kPointsPerMemberLog2;
+  const int64_t team = threads < most ? threads : most;
+  return n >= shortest && team >= kLeastTeam ? team : 1;
+}
 
 extern "C" int32_t zeb_dft_step1234_fwd(void* in, void* out, dfti_descriptor* d, void*) {
   return drive(static_cast<double*>(in), static_cast<double*>(out), d, 1);

@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, Big2fSerial,
                                            Case{2 * 65537, DFTI_NOT_INPLACE, 0}, Case{2 * 65537, DFTI_IN_PLACE_MODE, 0},
                                            Case{100000, DFTI_IN_PLACE_MODE, 1}, Case{100000, DFTI_NOT_INPLACE, 0}));
 
-// The parallel four-step drivers: a single transform on a thread cap of 2 to
+// The parallel four-step drivers: a single transform on a thread cap of 3 to
 // 8 equals the serial two-factor transform (cap 1) bit for bit, in both
 // modes and placements, and runs on no more threads than the cap allows.
 dfti_descriptor* committed(int64_t n, int placement, int64_t cap) {
@@ -432,7 +432,7 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
       serial->hook_data->transpose_mode = mode;
       ASSERT_EQ(serial->large_forward, nullptr);
       const std::vector<cd> want_f = run(serial, x, true), want_b = run(serial, x, false);
-      for (int64_t cap = 2; cap <= 8; ++cap) {
+      for (int64_t cap = 3; cap <= 8; ++cap) {
         dfti_descriptor* d = committed(n, placement, cap);
         ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
         d->hook_data->transpose_mode = mode;
@@ -465,7 +465,7 @@ TEST(Big2fFourStep, ThreadCapHoldsWithDynamicAdjustment) {
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 3);
   dfti_descriptor* serial = committed(n, DFTI_NOT_INPLACE, 1);
   const std::vector<cd> want = run(serial, x, true);
-  for (int64_t cap : {2, 3, 5}) {
+  for (int64_t cap : {3, 5, 7}) {
     dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, cap);
     ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
     dfti_descriptor* col = d->hook_data->column_desc;
@@ -562,10 +562,10 @@ TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
 }
 
 // A split that fails on an allocation leaves the parallel power-of-two pair
-// to serve (a cap of 3, a team of 2, tries the split in every build): the commit keeps
-// no plan, and the entries call that pair with its own arguments.
+// to serve (a cap of 3, a team of 3, tries the split in every build): the
+// commit keeps no plan, and the entries call that pair with its own arguments.
 TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
-  const int64_t n = 32768;
+  const int64_t n = 65536;
   const size_t un = static_cast<size_t>(n);
   int served = 0;
   for (int64_t k = 1; k <= 24; ++k) {
@@ -730,13 +730,14 @@ TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
   }
 }
 
-// A single transform too short to give a second member of the team its
-// points commits the plan one thread runs, on the default thread count of
-// 8: its plan text says one thread and no team driver, and its bits are
-// those of a descriptor capped at one thread.  (Out of place, the SSE
-// builds give powers of two to their own parallel drivers, which pay from
-// 8192 points.)  The first length with two members' points takes the
-// four-step.
+// A single transform whose four-step team would not pay commits the plan
+// one thread runs: too few points for 3 members of 2^13 points each on the
+// default thread count of 8, a team of 2 on a cap of 2 at any length, and
+// on the AVX classes any length below 2^16.  Its plan text says one thread
+// and no team driver, and its bits are those of a descriptor capped at one
+// thread.  (Out of place, the SSE builds give powers of two to their own
+// parallel drivers.)  Where the team pays, the commit takes its size as the
+// thread count.
 std::string plan_of(const dfti_descriptor* d) {
   char text[512];
   zeb_dft_describe_plan(d, text, sizeof text);
@@ -744,11 +745,15 @@ std::string plan_of(const dfti_descriptor* d) {
 }
 
 TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
+  const bool avx = zeb_serv_cpu_type() >= 4;
   const struct {
     int64_t n;
     int placement;
-  } table[] = {{2048, DFTI_IN_PLACE_MODE}, {3000, DFTI_IN_PLACE_MODE}, {5040, DFTI_NOT_INPLACE},
-               {16384, DFTI_IN_PLACE_MODE}, {30000, DFTI_NOT_INPLACE}};
+    int64_t cap;  // 0: the default count
+  } table[] = {{2048, DFTI_IN_PLACE_MODE, 0},       {3000, DFTI_IN_PLACE_MODE, 0},
+               {5040, DFTI_NOT_INPLACE, 0},         {16384, DFTI_IN_PLACE_MODE, 0},
+               {24000, DFTI_NOT_INPLACE, 0},        {int64_t{3} << 15, DFTI_IN_PLACE_MODE, 2},
+               {int64_t{3} << 18, DFTI_NOT_INPLACE, 2}, {avx ? 40000 : 16000, DFTI_IN_PLACE_MODE, 0}};
   const auto commit = [](int64_t n, int placement, int64_t cap) {
     dfti_descriptor* d = nullptr;
     EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
@@ -761,7 +766,7 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
   };
   for (const auto& c : table) {
     dfti_descriptor* one = commit(c.n, c.placement, 1);
-    dfti_descriptor* d = commit(c.n, c.placement, 0);
+    dfti_descriptor* d = commit(c.n, c.placement, c.cap);
     const std::string plan = plan_of(d);
     EXPECT_EQ(plan, plan_of(one)) << "n " << c.n;
     EXPECT_NE(plan.find(", threads 1"), std::string::npos) << plan;
@@ -775,10 +780,18 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
     EXPECT_EQ(dfti_free_descriptor(&one), 0);
   }
-  dfti_descriptor* two = commit(int64_t{3} << 15, DFTI_IN_PLACE_MODE, 0);
-  EXPECT_EQ(two->large_forward, zeb_dft_step1234_fwd) << plan_of(two);
-  EXPECT_NE(plan_of(two).find("four-step"), std::string::npos) << plan_of(two);
-  EXPECT_EQ(dfti_free_descriptor(&two), 0);
+  // 3 members (2^13 points each) on a cap of 3; 9 members on a cap of 16.
+  const struct {
+    int64_t n, cap, team;
+  } teams[] = {{int64_t{3} << 15, 3, 3}, {int64_t{9} << 13, 16, 9}};
+  for (const auto& c : teams) {
+    dfti_descriptor* d = commit(c.n, DFTI_IN_PLACE_MODE, c.cap);
+    const std::string plan = plan_of(d);
+    EXPECT_EQ(d->large_forward, zeb_dft_step1234_fwd) << plan;
+    EXPECT_NE(plan.find("four-step"), std::string::npos) << plan;
+    EXPECT_NE(plan.find(", threads " + std::to_string(c.team)), std::string::npos) << plan;
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
 }
 
 }  // namespace
