@@ -511,7 +511,8 @@ TEST(Big2fFourStep, FailingThreadDoesNotHangTheBarrier) {
 // A member held back (the first thread to transform a line sleeps at each
 // of its lines) has its lines taken by the others: every column and every
 // row is transformed exactly once, the held-back thread transforms fewer
-// than its equal share, and the bits stay the serial ones.
+// than its equal share, and the bits stay the serial ones.  2^17 = 256 x
+// 512: the columns go out two stripes to a row unit.
 std::thread::id g_slow;
 std::atomic<int> g_lines{0}, g_slow_lines{0};
 zeb_dft_kernel g_inner_row = nullptr;
@@ -532,7 +533,7 @@ int32_t slow_first_thread(void* a, void* b, dfti_descriptor* s, void* w) {
 }
 
 TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
-  const int64_t n = int64_t{3} << 16, team = 4;  // 384 columns of 512, 512 rows of 384
+  const int64_t n = int64_t{1} << 17, team = 4;  // 512 columns of 256, 256 rows of 512
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
   for (int mode : {0, 1}) {
     dfti_descriptor* serial = committed(n, DFTI_IN_PLACE_MODE, 1);
@@ -732,8 +733,9 @@ TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
 
 // A single transform whose four-step team would not pay commits the plan
 // one thread runs: too few points for 3 members of 2^13 points each on the
-// default thread count of 8, a team of 2 on a cap of 2 at any length, and
-// on the AVX classes any length below 2^16.  Its plan text says one thread
+// default thread count of 8, a team of 2 on a cap of 2 (below 2^20 points
+// on the SSE classes, at any length on the AVX classes), and on the AVX
+// classes any length below 2^16.  Its plan text says one thread
 // and no team driver, and its bits are those of a descriptor capped at one
 // thread.  (Out of place, the SSE builds give powers of two to their own
 // parallel drivers.)  Where the team pays, the commit takes its size as the
