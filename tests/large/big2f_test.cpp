@@ -508,13 +508,16 @@ TEST(Big2fFourStep, FailingThreadDoesNotHangTheBarrier) {
   }
 }
 
-// A member held back (the first thread to transform a line sleeps at each
-// of its lines) has its lines taken by the others: every column and every
-// row is transformed exactly once, the held-back thread transforms fewer
-// than its equal share, and the bits stay the serial ones.  2^17 = 256 x
-// 512: the columns go out two stripes to a row unit.
+// A member held back (the first thread to transform a line stops at its
+// first line of each phase until the others have done every other line of
+// the phase) has its lines taken by the others: every column and every row
+// is transformed exactly once, the held-back thread transforms at most the
+// unit of 16 lines it holds in each phase, and the bits stay the serial
+// ones.  2^17 = 256 x 512: the columns go out two stripes to a row unit.
 std::thread::id g_slow;
-std::atomic<int> g_lines{0}, g_slow_lines{0};
+std::atomic<int> g_lines{0}, g_slow_lines{0}, g_others_lines[2];
+bool g_slow_started[2];
+int64_t g_phase_lines[2];
 zeb_dft_kernel g_inner_row = nullptr;
 dfti_descriptor* g_column_sub = nullptr;
 int32_t slow_first_thread(void* a, void* b, dfti_descriptor* s, void* w) {
@@ -523,13 +526,20 @@ int32_t slow_first_thread(void* a, void* b, dfti_descriptor* s, void* w) {
     std::lock_guard<std::mutex> hold(g_seen_lock);
     if (g_slow == std::thread::id()) g_slow = std::this_thread::get_id();
     slow = g_slow == std::this_thread::get_id();
+    g_seen.insert(std::this_thread::get_id());
   }
+  const int phase = s == g_column_sub ? 0 : 1;
   ++g_lines;
-  if (slow) {
+  if (!slow) {
+    ++g_others_lines[phase];
+  } else {
     ++g_slow_lines;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Bounded, for a runtime that gives the team fewer threads.
+    for (int ms = 0; !g_slow_started[phase] && ms < 10000 && g_others_lines[phase] < g_phase_lines[phase] - 16; ++ms)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g_slow_started[phase] = true;
   }
-  return (s == g_column_sub ? g_inner : g_inner_row)(a, b, s, w);
+  return (phase == 0 ? g_inner : g_inner_row)(a, b, s, w);
 }
 
 TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
@@ -549,13 +559,25 @@ TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
     g_inner_row = row->node_forward;
     col->node_forward = row->node_forward = slow_first_thread;
     g_slow = std::thread::id();
+    g_seen.clear();
     g_lines = g_slow_lines = 0;
+    g_phase_lines[0] = d->hook_data->n2;
+    g_phase_lines[1] = d->hook_data->n1;
+    for (int k : {0, 1}) {
+      g_others_lines[k] = 0;
+      g_slow_started[k] = false;
+    }
     const std::vector<cd> got = run(d, x, true);
     col->node_forward = g_inner;
     row->node_forward = g_inner_row;
     const int64_t lines = d->hook_data->n1 + d->hook_data->n2;
     EXPECT_EQ(g_lines.load(), lines) << "mode " << mode;
-    EXPECT_LT(g_slow_lines.load(), lines / team) << "mode " << mode;
+    // The runtime may give fewer threads than the team asks for.
+    const auto members = static_cast<int64_t>(g_seen.size());
+    EXPECT_LE(members, team);
+    if (members > 1) {
+      EXPECT_LE(g_slow_lines.load(), 2 * 16) << "mode " << mode << ", " << members << " threads";
+    }
     EXPECT_EQ(std::memcmp(got.data(), want.data(), want.size() * sizeof(cd)), 0) << "mode " << mode;
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
     EXPECT_EQ(dfti_free_descriptor(&serial), 0);
@@ -794,6 +816,10 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     EXPECT_NE(plan.find(", threads " + std::to_string(c.team)), std::string::npos) << plan;
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
+  // A team of 2 from 2^20 points on the SSE classes; none on the AVX classes.
+  dfti_descriptor* two = commit(int64_t{1} << 20, DFTI_IN_PLACE_MODE, 2);
+  EXPECT_EQ(two->large_forward, avx ? nullptr : zeb_dft_step1234_fwd) << plan_of(two);
+  EXPECT_EQ(dfti_free_descriptor(&two), 0);
 }
 
 }  // namespace
