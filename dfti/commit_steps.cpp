@@ -55,9 +55,10 @@ void mark_footprint(dfti_descriptor* d, int64_t bytes_per_point) {
 // parallel four-step drivers when the two-factor planner splits it.  A power
 // of two stays with the power-of-two drivers where those do best: on the SSE
 // builds, out of place, up to 2^26, on at most 8 threads in a power of two.
-// Any other transform too short to give the four-step's team a second
-// member keeps the plan one thread runs: the split on a team of one is
-// slower than that plan.
+// Any other transform keeps the plan one thread runs where the four-step's
+// team would not be faster than that plan (too few points per member, or
+// too few members), and otherwise commits the team's size as its thread
+// count, which the plan text then names.
 void choose_large_driver(dfti_descriptor* d) {
   if (d->thread_count <= 1 || d->user_threads != 1 || d->normalised_rank != 1) return;
   const bool eligible = d->complex_storage == DFTI_COMPLEX_COMPLEX && d->transform_count == 1 &&
@@ -70,13 +71,15 @@ void choose_large_driver(dfti_descriptor* d) {
                                    d->placement == DFTI_NOT_INPLACE && d->length <= (int64_t{1} << 26);
     if (pow2_drivers_best) return;
   }
-  if (ttl_team_for_points(d->thread_count, d->length) < 2) {
+  const int64_t team = zeb_dft_four_step_team(d->thread_count, d->length);
+  if (team < 2) {
     d->thread_count = 1;
     return;
   }
   // Any refusal (102 cannot split, 1 out of memory) leaves the slots empty
   // and the ordinary plan step goes on.
   if (zeb_dft_big2f_plan_dispatch(d, d) != 0) return;
+  d->thread_count = static_cast<int32_t>(team);
   d->large_forward = zeb_dft_step1234_fwd;
   d->large_backward = zeb_dft_step1234_bwd;
 }

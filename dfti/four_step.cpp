@@ -69,8 +69,6 @@ struct Shared {
   // The members' slices of the call's area.
   char* members;
   Area area;
-  // The first line of each phase not yet taken by a thread.
-  std::atomic<int64_t> next_column{0}, next_row{0};
 };
 
 // Member t's workspace (null when neither sub-descriptor needs one) and
@@ -82,34 +80,96 @@ double* block(const Shared& s, int64_t t) {
   return reinterpret_cast<double*>(s.members + t * s.area.member_bytes + s.area.ws_bytes);
 }
 
-// Lines (columns in the first phase, rows in the second) go out in runs of
-// whole blocks of 8, a multiple of every build's column group, so only the
-// run holding the last block meets a partial group.  A thread takes the
-// next run when it is done with its last: the threads of a team do not run
-// at one speed (memory traffic and other processes hold some back), and a
-// fixed share per thread left the team waiting for the slowest in each
-// phase.  Runs shrink as the lines run out, from 1/(2T) of the remaining
-// lines to one block: long runs keep each thread's accesses together, short
-// ones at the end even out the finish.
-struct Run {
-  int64_t first = -1, count = 0;
+// Lines (columns in the first phase, rows in the second) go out in units of
+// 16, a multiple of every build's column group and the row pass's gather
+// width.  Each member starts with an equal run of units, the same run at
+// every call, and a run of columns that holds the elements of its run of
+// rows: the rows a member scatters at the end of a call are then the
+// columns it gathers at the next, and the array's lines stay in its cache
+// (on 2 threads at 65536 points the gathers and scatters took half as long
+// as with runs handed out in turn).  A member done with its own run takes
+// units one at a time from the back of the others' runs: members do not
+// run at one speed (memory traffic and other processes hold some back),
+// and a fixed share left the team waiting for the slowest in each phase.
+constexpr int64_t kUnit = 16;
+
+// A member's run of units, first << 32 | end, one per phase in the cache
+// line the team gives the member.
+struct alignas(64) Runs {
+  std::atomic<uint64_t> phase[2];
 };
-bool take(std::atomic<int64_t>& next, int64_t lines, int64_t team, Run& run) {
-  constexpr int64_t kBlock = 8;
-  int64_t first = next.load(std::memory_order_relaxed), count;
-  do {
-    if (first >= lines) return false;
-    const int64_t left = lines - first;
-    count = left / (2 * team) / kBlock * kBlock;
-    if (count < kBlock) count = kBlock;
-    if (count > left) count = left;
-  } while (!next.compare_exchange_weak(first, first + count, std::memory_order_relaxed));
-  run = {first, count};
-  return true;
+static_assert(sizeof(Runs) == 64, "one cell per member");
+
+struct Run {
+  int64_t first = 0, count = 0;
+};
+
+uint64_t first_of(uint64_t r) { return r >> 32; }
+uint64_t end_of(uint64_t r) { return r & 0xffffffffu; }
+
+// Column c holds the elements whose rows are c mod n1.  When n2 is m whole
+// times n1 and n1 whole units, the m columns of a row's elements, c, c + n1,
+// ..., are taken together: the column units are dealt in the order of
+// their rows' units (unit v of that order is unit v mod m of stripe v / m),
+// m to a row unit, and a member's run of columns holds exactly the
+// elements of its run of rows.  Otherwise m is 1 and the columns go in
+// order.
+struct Order {
+  uint64_t stripes = 1, row_units;
+};
+Order order_of(const zeb_dft_big2f_plan_record* p) {
+  Order o{1, static_cast<uint64_t>((p->n1 + kUnit - 1) / kUnit)};
+  if (p->n1 % kUnit == 0 && p->n2 % p->n1 == 0) o.stripes = static_cast<uint64_t>(p->n2 / p->n1);
+  return o;
+}
+int64_t column_unit(const Order& o, uint64_t v) {
+  return static_cast<int64_t>(v % o.stripes * o.row_units + v / o.stripes);
+}
+
+// Member t's own equal runs of rows and columns; set before the member's
+// first barrier, so that every run of the second phase is in place before
+// anyone takes from it.  A member that looks at a run of the first phase
+// before its owner sets it finds it empty and goes on.
+void deal(Runs* runs, int64_t t, int64_t team, const zeb_dft_big2f_plan_record* p, const Order& o) {
+  const auto share = [&](uint64_t units, int64_t k) {
+    return units * static_cast<uint64_t>(k) / static_cast<uint64_t>(team);
+  };
+  const uint64_t row_first = share(o.row_units, t), row_end = share(o.row_units, t + 1);
+  uint64_t col_first = row_first * o.stripes, col_end = row_end * o.stripes;
+  if (o.stripes == 1) {
+    const auto units = static_cast<uint64_t>((p->n2 + kUnit - 1) / kUnit);
+    col_first = share(units, t);
+    col_end = share(units, t + 1);
+  }
+  runs[t].phase[0].store(col_first << 32 | col_end, std::memory_order_relaxed);
+  runs[t].phase[1].store(row_first << 32 | row_end, std::memory_order_relaxed);
+}
+
+// The next unit of member t's own run, else the last of another member's,
+// as its place v in the phase's order.
+bool take(Runs* runs, int64_t t, int64_t team, int k, uint64_t& v) {
+  for (int64_t i = 0; i < team; ++i) {
+    std::atomic<uint64_t>& r = runs[(t + i) % team].phase[k];
+    uint64_t now = r.load(std::memory_order_relaxed);
+    while (first_of(now) < end_of(now)) {
+      const uint64_t unit = i == 0 ? first_of(now) : end_of(now) - 1;
+      if (r.compare_exchange_weak(now, i == 0 ? now + (uint64_t{1} << 32) : now - 1, std::memory_order_relaxed)) {
+        v = unit;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The lines of unit u of a phase of `lines`.
+Run lines_of(int64_t u, int64_t lines) {
+  const int64_t first = u * kUnit;
+  return {first, lines - first < kUnit ? lines - first : kUnit};
 }
 
 // Stops at the first failing block and answers its status.
-int64_t columns(Shared& s, int64_t t, int64_t team) {
+int64_t columns(Shared& s, Runs* runs, int64_t t, int64_t team) {
   const zeb_dft_big2f_plan_record* p = s.p;
   dfti_descriptor* sub = p->column_desc;
   const bool direct = p->transpose_mode == 1;
@@ -120,7 +180,9 @@ int64_t columns(Shared& s, int64_t t, int64_t team) {
   void* ws = workspace(s, t);
   double* gathered = block(s, t);
   int64_t st = 0;
-  for (Run run; st == 0 && take(s.next_column, p->n2, team, run);) {
+  const Order o = order_of(p);
+  for (uint64_t v = 0; st == 0 && take(runs, t, team, 0, v);) {
+    const Run run = lines_of(column_unit(o, v), p->n2);
     const int64_t c0 = run.first;
     // In place, the direct mode's columns are already contiguous in the array.
     const bool transposed = direct && in_place;
@@ -132,7 +194,7 @@ int64_t columns(Shared& s, int64_t t, int64_t team) {
 }
 
 // Stops at the first failing run and answers its status.
-int64_t rows(Shared& s, int64_t t, int64_t team) {
+int64_t rows(Shared& s, Runs* runs, int64_t t, int64_t team) {
   const zeb_dft_big2f_plan_record* p = s.p;
   dfti_descriptor* sub = p->row_desc;
   const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
@@ -141,9 +203,11 @@ int64_t rows(Shared& s, int64_t t, int64_t team) {
   double* gathered = block(s, t);
   const int64_t n1 = p->n1, n2 = p->n2, ld = p->row_ld;
   int64_t status = 0;
-  for (Run run; status == 0 && take(s.next_row, n1, team, run);)
+  for (uint64_t v = 0; status == 0 && take(runs, t, team, 1, v);) {
+    const Run run = lines_of(static_cast<int64_t>(v), n1);
     status = zeb_dft_big2f_strided_batch_dispatch(s.work + 2 * run.first, s.dst + 2 * run.first, n1, n2, ld, kernel,
                                                   run.count, sub, ws, gathered, scale);
+  }
   return status;
 }
 
@@ -155,8 +219,11 @@ void stage(const Shared& s, int64_t t, int64_t team) {
 
 // Every thread reaches each barrier exactly once, also one without columns
 // or whose columns failed, so that no thread waits for ever.
-int64_t step1234(void*, int64_t t, int64_t team, void* arg) {
+int64_t step1234(void* cells, int64_t t, int64_t team, void* arg) {
   Shared& s = *static_cast<Shared*>(arg);
+  Runs alone;
+  Runs* runs = cells ? static_cast<Runs*>(cells) : &alone;
+  deal(runs, t, team, s.p, order_of(s.p));
   if (s.staged_from || s.transpose) {
     if (s.staged_from) {
       stage(s, t, team);
@@ -167,10 +234,10 @@ int64_t step1234(void*, int64_t t, int64_t team, void* arg) {
     }
     ttl_barrier(0);
   }
-  const int64_t st = columns(s, t, team);
+  const int64_t st = columns(s, runs, t, team);
   ttl_barrier(0);
   if (st != 0) return st;
-  return rows(s, t, team);
+  return rows(s, runs, t, team);
 }
 
 int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
@@ -179,10 +246,9 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
   const bool direct = p->transpose_mode == 1;
   double* dst = in_place ? in : out;
   const bool overlapping = !in_place && zeb_serv_overlap(in, out, static_cast<uint64_t>(d->length) * 16);
-  // The committed thread count, which the thread cap bounds, sizes the
-  // team, lowered so that every member has enough points; the runtime may
-  // give fewer threads, never more.
-  const int64_t team = ttl_team_for_points(d->thread_count, d->length);
+  // The committed thread count, the team's size unless the plan step's
+  // limits lowered it since; the runtime may give fewer threads, never more.
+  const int64_t team = zeb_dft_four_step_team(d->thread_count, d->length);
   // The buffered mode's columns, or the staged input of an overlapping direct call.
   const bool temp = in_place ? !direct : overlapping;
   Shared s{d, p, direction, in, dst, dst, nullptr, direct && in_place, nullptr, area_for(p, temp, d->length)};
@@ -202,6 +268,26 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
 }
 
 }  // namespace
+
+// One member per 2^13 points, a team only from 3 members (on the SSE
+// classes from 2 at 2^20 points and more), and on the AVX classes only from
+// 2^16 points.  In place, on a loaded machine: at 65536 points on class 5,
+// 8 members took 117-122 us against 168-175 for 4 and 205-215 for the
+// one-thread plan; a team of 2 was slower than that plan at 2^16 (278
+// against 210 us), 2^17, 2^18 and 2^20 (8298 against 7226 us) on class 5,
+// and at 2^15 (234-240 against 214-219 us) and 2^17 (1270-1467 against
+// 965-1015 us) on class 0, where it gained at 2^20 (13.1 against 15.4 ms)
+// and 2^22 (48 against 74 ms); 3 members at 2^15 on class 5 took 153
+// against 99 us, where class 0 gained (161 against 212 us).
+extern "C" int64_t zeb_dft_four_step_team(int64_t threads, int64_t n) {
+  constexpr int kPointsPerMemberLog2 = 13;
+  const bool avx = zeb_serv_cpu_type() >= 4;
+  const int64_t least = !avx && n >= (int64_t{1} << 20) ? 2 : 3;
+  const int64_t shortest = avx ? int64_t{1} << 16 : 0;
+  const int64_t most = n >> kPointsPerMemberLog2;
+  const int64_t team = threads < most ? threads : most;
+  return n >= shortest && team >= least ? team : 1;
+}
 
 extern "C" int32_t zeb_dft_step1234_fwd(void* in, void* out, dfti_descriptor* d, void*) {
   return drive(static_cast<double*>(in), static_cast<double*>(out), d, 1);

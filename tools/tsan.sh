@@ -3,7 +3,8 @@
 # the large parallel real transform (its team bodies on the library's
 # OpenMP teams and on teams of plain threads, and its barrier) at the
 # lowest and the highest processor class, and the complex four-step (its
-# teams under dynamic adjustment, and a failing member) at the highest.
+# teams under dynamic adjustment, a failing member, and a held-back member
+# whose lines the others take) at the highest.
 # Races across an OpenMP team's fork and join are suppressed
 # (tools/tsan.supp says why); the longest history keeps the stacks of
 # earlier accesses, which the suppression needs.  The comparisons with the long-double reference and
@@ -23,4 +24,4 @@ for class in 0 5; do
   ZEB_DEBUG_CPU_TYPE=$class "$dir/tests/real1d/large_real_test" --gtest_filter='-*Beyond*:*MatchesTheReference*'
 done
 ZEB_DEBUG_CPU_TYPE=5 ZEB_DISABLE_FAST_MM=1 ZEB_DYNAMIC=false "$dir/tests/large/big2f_test" \
-  --gtest_filter='Big2fFourStep.ThreadCapHoldsWithDynamicAdjustment:Big2fFourStep.FailingThreadDoesNotHangTheBarrier'
+  --gtest_filter='Big2fFourStep.ThreadCapHoldsWithDynamicAdjustment:Big2fFourStep.FailingThreadDoesNotHangTheBarrier:Big2fFourStep.AHeldBackMemberHasItsLinesTakenByTheOthers'

@@ -31,10 +31,10 @@ void out_of_place_serial(dfti_descriptor* d) {
   out_of_place(d);
   ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{1}), 0);
 }
-void two_threads(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{2}), 0); }
-void out_of_place_two_threads(dfti_descriptor* d) {
+void four_threads(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{4}), 0); }
+void out_of_place_four_threads(dfti_descriptor* d) {
   out_of_place(d);
-  two_threads(d);
+  four_threads(d);
 }
 void split(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0); }
 void unordered(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_ORDERING, DFTI_ORDER_UNORDERED), 0); }
@@ -72,14 +72,14 @@ const Case kCases[] = {
     {DFTI_COMPLEX_DOMAIN, 1024, unit_offset, "generic -> ", "pow2 kernel(1024)", "prim16(1024) -> pow2 k=10 -> one-call 8*8*4*4"},
     {DFTI_COMPLEX_DOMAIN, 1000, nullptr, "generic -> prim16(1000) -> mixed ", nullptr, nullptr, 1000},
     {DFTI_COMPLEX_DOMAIN, 5040, out_of_place_serial, "generic -> prim16(5040) -> mixed ", nullptr, nullptr, 5040},
-    // On two threads: the four-step once both members have their points,
-    // the one-thread plan before.
-    {DFTI_COMPLEX_DOMAIN, 40000, two_threads, "generic -> four-step(40000 = 200 x 200)", nullptr, nullptr},
-    {DFTI_COMPLEX_DOMAIN, 3000, two_threads, "generic -> prim16(3000) -> mixed ", nullptr, nullptr, 3000},
-    // A power of two out of place on two threads: the two-factor split is
+    // On four threads: the four-step once the team has its points, the
+    // one-thread plan before.
+    {DFTI_COMPLEX_DOMAIN, 90000, four_threads, "generic -> four-step(90000 = 300 x 300)", nullptr, nullptr},
+    {DFTI_COMPLEX_DOMAIN, 3000, four_threads, "generic -> prim16(3000) -> mixed ", nullptr, nullptr, 3000},
+    // A power of two out of place on four threads: the two-factor split is
     // not tried on the SSE builds, and where it succeeds it is kept.
-    {DFTI_COMPLEX_DOMAIN, 32768, out_of_place_two_threads, "generic -> ", "parallel pow2(32768) 2 parts",
-     "four-step(32768 = 128 x 256)"},
+    {DFTI_COMPLEX_DOMAIN, 65536, out_of_place_four_threads, "generic -> ", "parallel pow2(65536) 4 parts",
+     "four-step(65536 = 256 x 256)"},
     {DFTI_COMPLEX_DOMAIN, 1009, nullptr, "prim16(1009) -> bluestein m=2048 -> prim16(2048) -> pow2 k=11", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 61, nullptr, "single -> prim16(61) -> direct", nullptr, nullptr},
     // (Whether the length-12 node names its codelet or its plan object is checked below.)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <string>
@@ -369,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, Big2fSerial,
                                            Case{2 * 65537, DFTI_NOT_INPLACE, 0}, Case{2 * 65537, DFTI_IN_PLACE_MODE, 0},
                                            Case{100000, DFTI_IN_PLACE_MODE, 1}, Case{100000, DFTI_NOT_INPLACE, 0}));
 
-// The parallel four-step drivers: a single transform on a thread cap of 2 to
+// The parallel four-step drivers: a single transform on a thread cap of 3 to
 // 8 equals the serial two-factor transform (cap 1) bit for bit, in both
 // modes and placements, and runs on no more threads than the cap allows.
 dfti_descriptor* committed(int64_t n, int placement, int64_t cap) {
@@ -431,7 +432,7 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
       serial->hook_data->transpose_mode = mode;
       ASSERT_EQ(serial->large_forward, nullptr);
       const std::vector<cd> want_f = run(serial, x, true), want_b = run(serial, x, false);
-      for (int64_t cap = 2; cap <= 8; ++cap) {
+      for (int64_t cap = 3; cap <= 8; ++cap) {
         dfti_descriptor* d = committed(n, placement, cap);
         ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
         d->hook_data->transpose_mode = mode;
@@ -464,7 +465,7 @@ TEST(Big2fFourStep, ThreadCapHoldsWithDynamicAdjustment) {
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 3);
   dfti_descriptor* serial = committed(n, DFTI_NOT_INPLACE, 1);
   const std::vector<cd> want = run(serial, x, true);
-  for (int64_t cap : {2, 3, 5}) {
+  for (int64_t cap : {3, 5, 7}) {
     dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, cap);
     ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
     dfti_descriptor* col = d->hook_data->column_desc;
@@ -507,11 +508,87 @@ TEST(Big2fFourStep, FailingThreadDoesNotHangTheBarrier) {
   }
 }
 
+// A member held back (the first thread to transform a line stops at its
+// first line of each phase until the others have done every other line of
+// the phase) has its lines taken by the others: every column and every row
+// is transformed exactly once, the held-back thread transforms at most the
+// unit of 16 lines it holds in each phase, and the bits stay the serial
+// ones.  2^17 = 256 x 512: the columns go out two stripes to a row unit.
+std::thread::id g_slow;
+std::atomic<int> g_lines{0}, g_slow_lines{0}, g_others_lines[2];
+bool g_slow_started[2];
+int64_t g_phase_lines[2];
+zeb_dft_kernel g_inner_row = nullptr;
+dfti_descriptor* g_column_sub = nullptr;
+int32_t slow_first_thread(void* a, void* b, dfti_descriptor* s, void* w) {
+  bool slow;
+  {
+    std::lock_guard<std::mutex> hold(g_seen_lock);
+    if (g_slow == std::thread::id()) g_slow = std::this_thread::get_id();
+    slow = g_slow == std::this_thread::get_id();
+    g_seen.insert(std::this_thread::get_id());
+  }
+  const int phase = s == g_column_sub ? 0 : 1;
+  ++g_lines;
+  if (!slow) {
+    ++g_others_lines[phase];
+  } else {
+    ++g_slow_lines;
+    // Bounded, for a runtime that gives the team fewer threads.
+    for (int ms = 0; !g_slow_started[phase] && ms < 10000 && g_others_lines[phase] < g_phase_lines[phase] - 16; ++ms)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g_slow_started[phase] = true;
+  }
+  return (phase == 0 ? g_inner : g_inner_row)(a, b, s, w);
+}
+
+TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
+  const int64_t n = int64_t{1} << 17, team = 4;  // 512 columns of 256, 256 rows of 512
+  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
+  for (int mode : {0, 1}) {
+    dfti_descriptor* serial = committed(n, DFTI_IN_PLACE_MODE, 1);
+    serial->hook_data->transpose_mode = mode;
+    const std::vector<cd> want = run(serial, x, true);
+    dfti_descriptor* d = committed(n, DFTI_IN_PLACE_MODE, team);
+    d->hook_data->transpose_mode = mode;
+    dfti_descriptor* col = d->hook_data->column_desc;
+    dfti_descriptor* row = d->hook_data->row_desc;
+    ASSERT_NE(col, row);
+    g_column_sub = col;
+    g_inner = col->node_forward;
+    g_inner_row = row->node_forward;
+    col->node_forward = row->node_forward = slow_first_thread;
+    g_slow = std::thread::id();
+    g_seen.clear();
+    g_lines = g_slow_lines = 0;
+    g_phase_lines[0] = d->hook_data->n2;
+    g_phase_lines[1] = d->hook_data->n1;
+    for (int k : {0, 1}) {
+      g_others_lines[k] = 0;
+      g_slow_started[k] = false;
+    }
+    const std::vector<cd> got = run(d, x, true);
+    col->node_forward = g_inner;
+    row->node_forward = g_inner_row;
+    const int64_t lines = d->hook_data->n1 + d->hook_data->n2;
+    EXPECT_EQ(g_lines.load(), lines) << "mode " << mode;
+    // The runtime may give fewer threads than the team asks for.
+    const auto members = static_cast<int64_t>(g_seen.size());
+    EXPECT_LE(members, team);
+    if (members > 1) {
+      EXPECT_LE(g_slow_lines.load(), 2 * 16) << "mode " << mode << ", " << members << " threads";
+    }
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), want.size() * sizeof(cd)), 0) << "mode " << mode;
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+    EXPECT_EQ(dfti_free_descriptor(&serial), 0);
+  }
+}
+
 // A split that fails on an allocation leaves the parallel power-of-two pair
-// to serve (a cap of 3, a team of 2, tries the split in every build): the commit keeps
-// no plan, and the entries call that pair with its own arguments.
+// to serve (a cap of 3, a team of 3, tries the split in every build): the
+// commit keeps no plan, and the entries call that pair with its own arguments.
 TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
-  const int64_t n = 32768;
+  const int64_t n = 65536;
   const size_t un = static_cast<size_t>(n);
   int served = 0;
   for (int64_t k = 1; k <= 24; ++k) {
@@ -676,13 +753,15 @@ TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
   }
 }
 
-// A single transform too short to give a second member of the team its
-// points commits the plan one thread runs, on the default thread count of
-// 8: its plan text says one thread and no team driver, and its bits are
-// those of a descriptor capped at one thread.  (Out of place, the SSE
-// builds give powers of two to their own parallel drivers, which pay from
-// 8192 points.)  The first length with two members' points takes the
-// four-step.
+// A single transform whose four-step team would not pay commits the plan
+// one thread runs: too few points for 3 members of 2^13 points each on the
+// default thread count of 8, a team of 2 on a cap of 2 (below 2^20 points
+// on the SSE classes, at any length on the AVX classes), and on the AVX
+// classes any length below 2^16.  Its plan text says one thread
+// and no team driver, and its bits are those of a descriptor capped at one
+// thread.  (Out of place, the SSE builds give powers of two to their own
+// parallel drivers.)  Where the team pays, the commit takes its size as the
+// thread count.
 std::string plan_of(const dfti_descriptor* d) {
   char text[512];
   zeb_dft_describe_plan(d, text, sizeof text);
@@ -690,11 +769,15 @@ std::string plan_of(const dfti_descriptor* d) {
 }
 
 TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
+  const bool avx = zeb_serv_cpu_type() >= 4;
   const struct {
     int64_t n;
     int placement;
-  } table[] = {{2048, DFTI_IN_PLACE_MODE}, {3000, DFTI_IN_PLACE_MODE}, {5040, DFTI_NOT_INPLACE},
-               {16384, DFTI_IN_PLACE_MODE}, {30000, DFTI_NOT_INPLACE}};
+    int64_t cap;  // 0: the default count
+  } table[] = {{2048, DFTI_IN_PLACE_MODE, 0},       {3000, DFTI_IN_PLACE_MODE, 0},
+               {5040, DFTI_NOT_INPLACE, 0},         {16384, DFTI_IN_PLACE_MODE, 0},
+               {24000, DFTI_NOT_INPLACE, 0},        {int64_t{3} << 15, DFTI_IN_PLACE_MODE, 2},
+               {int64_t{3} << 18, DFTI_NOT_INPLACE, 2}, {avx ? 40000 : 16000, DFTI_IN_PLACE_MODE, 0}};
   const auto commit = [](int64_t n, int placement, int64_t cap) {
     dfti_descriptor* d = nullptr;
     EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
@@ -707,7 +790,7 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
   };
   for (const auto& c : table) {
     dfti_descriptor* one = commit(c.n, c.placement, 1);
-    dfti_descriptor* d = commit(c.n, c.placement, 0);
+    dfti_descriptor* d = commit(c.n, c.placement, c.cap);
     const std::string plan = plan_of(d);
     EXPECT_EQ(plan, plan_of(one)) << "n " << c.n;
     EXPECT_NE(plan.find(", threads 1"), std::string::npos) << plan;
@@ -721,9 +804,21 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
     EXPECT_EQ(dfti_free_descriptor(&one), 0);
   }
-  dfti_descriptor* two = commit(int64_t{3} << 15, DFTI_IN_PLACE_MODE, 0);
-  EXPECT_EQ(two->large_forward, zeb_dft_step1234_fwd) << plan_of(two);
-  EXPECT_NE(plan_of(two).find("four-step"), std::string::npos) << plan_of(two);
+  // 3 members (2^13 points each) on a cap of 3; 9 members on a cap of 16.
+  const struct {
+    int64_t n, cap, team;
+  } teams[] = {{int64_t{3} << 15, 3, 3}, {int64_t{9} << 13, 16, 9}};
+  for (const auto& c : teams) {
+    dfti_descriptor* d = commit(c.n, DFTI_IN_PLACE_MODE, c.cap);
+    const std::string plan = plan_of(d);
+    EXPECT_EQ(d->large_forward, zeb_dft_step1234_fwd) << plan;
+    EXPECT_NE(plan.find("four-step"), std::string::npos) << plan;
+    EXPECT_NE(plan.find(", threads " + std::to_string(c.team)), std::string::npos) << plan;
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
+  // A team of 2 from 2^20 points on the SSE classes; none on the AVX classes.
+  dfti_descriptor* two = commit(int64_t{1} << 20, DFTI_IN_PLACE_MODE, 2);
+  EXPECT_EQ(two->large_forward, avx ? nullptr : zeb_dft_step1234_fwd) << plan_of(two);
   EXPECT_EQ(dfti_free_descriptor(&two), 0);
 }
 
