@@ -15,7 +15,7 @@
 #include "dft/parallel/z_blocks.h"
 #include "service/build/build.h"
 
-#if ZEB_BUILD_DEFINES(ZEB_ZCOPY_BUILDS)
+#if ZEB_DEFINES_ZCOPY
 ZEB_BUILD_NS_BEGIN
 namespace {
 
