@@ -21,7 +21,7 @@ int64_t entry_for(const dfti_descriptor* d, bool forward, zeb_dft_compute_fn* fn
 // every family, storage and placement answers 3 here before any kernel runs.
 // Out of place, an output that shares bytes with the input (other than the
 // same array laid out alike) would be overwritten while it is read.
-// Inlined too: a call of its own cost a small out-of-place transform 1 ns.
+// Inlined too: a call of its own weighs on the shortest transforms.
 inline __attribute__((always_inline)) int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, bool forward,
                                                             void* p1, va_list more) {
   const int32_t count = d->data_argument_count;

@@ -1,6 +1,9 @@
 // Zero fill, pattern fills and copy of the AVX build: straight-line stores for
 // small sizes, aligned 32-byte blocks for medium ones, and for large ones a
 // backward sweep (or non-temporal stores when the data cannot stay in cache).
+// Written in raw integer intrinsics: the fills and the copy move bytes and
+// byte patterns, not doubles, and the service layer sits below the
+// transforms' vocabulary.
 #include <immintrin.h>
 #include <stdint.h>
 #include <string.h>

@@ -5,9 +5,9 @@
 #include "service/thread_platform.h"
 
 namespace {
-// About 40 us at 3 GHz of time-stamp counter: members of one call on an
-// idle machine wait less than that for one another, and a preempted member
-// is away for milliseconds.
+// Some tens of microseconds of time-stamp counter: members of one call on
+// an idle machine wait less than that for one another, and a preempted
+// member is away far longer.
 constexpr uint64_t kSpinTicks = uint64_t{1} << 17;
 
 bool reached(const zeb_serv_wait_count* c, int32_t target) {

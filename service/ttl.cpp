@@ -18,9 +18,8 @@ constexpr int64_t kCellBytes = 64;
 // take theirs from the heap, so that a large thread count set in the
 // environment cannot overflow a thread's stack.
 constexpr int64_t kStackCells = 64;
-// On 8 threads 2^14 complex points (2 K a member) took 16 ms of a loaded
-// machine against 60 us on one, and 2^16 real points ran no faster than on
-// 4 (16 K a member).
+// A member gets at least 2^14 points: with fewer, the team's start and join
+// cost more than the member's share of the work saves.
 constexpr int kPointsPerMemberLog2 = 14;
 
 // Runs body(ithr, nthr) on a team of `team` threads and returns the last
@@ -30,8 +29,7 @@ constexpr int kPointsPerMemberLog2 = 14;
 // wait, which sleeps after a short spin, and so reach the region's end
 // together: the runtime's join, which may spin for milliseconds, then
 // waits for no one.  Without it, a member preempted by another process
-// kept the others spinning on the processors it needed (three processes of
-// 4 threads on 4 cores: calls of 8 ms instead of 0.2-0.6).
+// kept the others spinning on the processors it needed.
 template <class Body> int64_t run_team(int64_t team, const Body& body) {
   std::atomic<int64_t> result{0};
   zeb_serv_wait_count done{0, 0};

@@ -51,11 +51,11 @@ struct UnalignedStores {
   static void finish() {}
 };
 struct AlignedStores {
-  static void st(double* p, vec4::pd v) { _mm256_store_pd(p, v); }
+  static void st(double* p, vec4::pd v) { vec4::st(p, v); }
   static void finish() {}
 };
 struct StreamingStores {
-  static void st(double* p, vec4::pd v) { _mm256_stream_pd(p, v); }
+  static void st(double* p, vec4::pd v) { vec4::stream(p, v); }
   static void finish() { _mm_sfence(); }
 };
 

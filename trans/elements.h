@@ -40,8 +40,8 @@ struct ConjMove {
   static constexpr int width = 2;
   static constexpr bool is_move = false;
   void operator()(double* d, const double* s) const {
-    const vec::pd x = _mm_loadu_pd(s);
-    _mm_storeu_pd(d, _mm_move_sd(_mm_sub_pd(_mm_setzero_pd(), x), x));
+    const vec::pd x = vec::ldu(s);
+    vec::stu(d, vec::conj_sub(x));
   }
 };
 
@@ -62,20 +62,20 @@ struct ComplexScale {
   static constexpr bool is_move = false;
   vec::pd alpha;  // (ar, ai)
   void operator()(double* d, const double* s) const {
-    vec::pd x = _mm_loadu_pd(s);
-    if (Conj) x = _mm_move_sd(_mm_sub_pd(_mm_setzero_pd(), x), x);
-    const vec::pd xr = _mm_unpacklo_pd(x, x), xi = _mm_unpackhi_pd(x, x);
+    vec::pd x = vec::ldu(s);
+    if (Conj) x = vec::conj_sub(x);
+    const vec::pd xr = vec::lows(x, x), xi = vec::highs(x, x);
 #if defined(__FMA__)
     if constexpr (kTrans.fused_complex) {
-      _mm_storeu_pd(d, _mm_fmaddsub_pd(xr, alpha, vec::mul(xi, vec::swap(alpha))));
+      vec::stu(d, vec::fmaddsub(xr, alpha, vec::mul(xi, vec::swap(alpha))));
       return;
     }
 #endif
 #if defined(__SSE3__)
-    _mm_storeu_pd(d, _mm_addsub_pd(vec::mul(xr, alpha), vec::mul(xi, vec::swap(alpha))));
+    vec::stu(d, vec::addsub(vec::mul(xr, alpha), vec::mul(xi, vec::swap(alpha))));
 #else
-    const vec::pd prepared = _mm_xor_pd(vec::swap(alpha), vec::set(-0.0, 0.0));
-    _mm_storeu_pd(d, vec::add(vec::mul(xr, alpha), vec::mul(xi, prepared)));
+    const vec::pd prepared = vec::flip(vec::swap(alpha), vec::set(-0.0, 0.0));
+    vec::stu(d, vec::add(vec::mul(xr, alpha), vec::mul(xi, prepared)));
 #endif
   }
 };
@@ -96,7 +96,7 @@ void with_complex_op(const double* alpha, F f) {
     if constexpr (Conj) return f(ConjMove{});
     else return f(Move<2>{});
   }
-  f(ComplexScale<Conj>{_mm_loadu_pd(alpha)});
+  f(ComplexScale<Conj>{vec::ldu(alpha)});
 }
 
 }  // namespace trans

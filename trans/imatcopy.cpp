@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 #include "trans/in_place.h"
 #include "trans/letters.h"
 #include "trans/trans.h"
@@ -17,9 +18,9 @@ namespace {
 // Tile rows move an element as one 16-byte vector or as two 8-byte words.
 struct VectorElements {
   static void swap(double* x, double* y) {
-    const vec::pd a = _mm_loadu_pd(x), b = _mm_loadu_pd(y);
-    _mm_storeu_pd(x, b);
-    _mm_storeu_pd(y, a);
+    const vec::pd a = vec::ldu(x), b = vec::ldu(y);
+    vec::stu(x, b);
+    vec::stu(y, a);
   }
 };
 struct WordElements {

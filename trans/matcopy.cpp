@@ -2,6 +2,7 @@
 // of this build and the two dispatchers that decode the letters, remove the
 // storage order and refuse what would address outside the matrices.
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 #include "trans/bands.h"
 #include "trans/letters.h"
 #include "trans/recursion.h"
@@ -69,7 +70,7 @@ extern "C" void ZEB_SFX(zeb_trans_d_transpose_unscaled)(uint64_t rows, uint64_t 
 #define ZEB_Z_SCALED_LEAF(name, conj)                                                                         \
   extern "C" void ZEB_SFX(name)(uint64_t rows, uint64_t cols, const double* alpha, const double* a, uint64_t lda, \
                                 uint64_t stridea, double* b, uint64_t ldb, uint64_t strideb) {                  \
-    transpose(rows, cols, a, lda, stridea, b, ldb, strideb, ComplexScale<conj>{_mm_loadu_pd(alpha)});            \
+    transpose(rows, cols, a, lda, stridea, b, ldb, strideb, ComplexScale<conj>{vec::ldu(alpha)});                \
   }
 #define ZEB_Z_UNSCALED_LEAF(name, op)                                                                          \
   extern "C" void ZEB_SFX(name)(uint64_t rows, uint64_t cols, const double* a, uint64_t lda, uint64_t stridea, \

@@ -31,21 +31,18 @@ inline bool streams_batch(const dfti_descriptor* d, int64_t count, const char* o
 }
 
 // In place, each vector transformed where it is, its lines fetched before
-// the kernel reads them.  Measured against transforming into the buffer and
-// streaming it back (1024 x 1000 on eight threads: 1.55 against 1.74 ms at
-// AVX2, 1.62 against 1.95 ms at SSE2): the vectors' lines were read just
-// before, so streaming saves no reads, while the stores of a burst of
-// streamed lines hold the thread up and dirty lines leave the caches
-// without it.
+// the kernel reads them, rather than transformed into the buffer and
+// streamed back: the vectors' lines were read just before, so streaming
+// saves no reads, while the stores of a burst of streamed lines hold the
+// thread up and dirty lines leave the caches without it.
 //
 // Vectors over 4 KiB: the first one touched, each next one named to the
 // kernel's passes while the current one is transformed, and touched after
-// it for whatever lines the kernel did not ask for (prefetch_next.h).
-// 1024 x 1000 in place at SSE2, against touching each vector just before
-// its transform: 4.9-5.5 against 6.2-6.8 ms on one thread, 0.66 against
-// 0.69 ms on eight.  Asking for the whole next vector at once instead
-// pushes the current one out of the first-level cache: 7.7 against 6.5 ms
-// on one thread, 2.0 against 1.4 ms on eight (AVX2).
+// it for whatever lines the kernel did not ask for (prefetch_next.h): the
+// lines arrive while the current vector is transformed, where touching
+// each vector just before its transform waits for them.  Asking for the
+// whole next vector at once would push the current one out of the
+// first-level cache.
 inline int named_next_batch(dfti_descriptor* d, char* data, int64_t dist, int64_t count, zeb_dft_kernel k,
                             void* work) {
   const int64_t bytes = d->length * 16;
@@ -65,7 +62,7 @@ inline int named_next_batch(dfti_descriptor* d, char* data, int64_t dist, int64_
 // Vectors of up to 4 KiB are asked for 4 KiB ahead, and only the first ones
 // touched: a short transform ends before its touched lines would arrive,
 // while prefetches retire at once and the transforms in between hide their
-// wait (64 x 10000 on one thread at AVX2: 1.72 against 1.99 ms).
+// wait.
 inline int touched_batch(dfti_descriptor* d, char* data, int64_t dist, int64_t count, zeb_dft_kernel k,
                          void* work) {
   const int64_t bytes = d->length * 16;

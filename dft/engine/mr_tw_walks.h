@@ -8,16 +8,17 @@
 #ifndef ZEB_DFT_ENGINE_MR_TW_WALKS_H
 #define ZEB_DFT_ENGINE_MR_TW_WALKS_H
 
-#include <emmintrin.h>
 #include <stdint.h>
 
 #include "dft/engine/mr_nodes.h"
+#include "service/build/vec128.h"
 
 namespace {
 
 /* a (c, c) + swap(a) (-s, s): a e^(it) in two products and a sum. */
 inline __m128d zeb_mr_twiddled(__m128d a, const double* slot) {
-  return _mm_add_pd(_mm_mul_pd(a, _mm_load_pd(slot)), _mm_mul_pd(_mm_shuffle_pd(a, a, 1), _mm_load_pd(slot + 2)));
+  namespace vec = zeb_baseline::vec;
+  return vec::add(vec::mul(a, vec::ld(slot)), vec::mul(vec::swap(a), vec::ld(slot + 2)));
 }
 
 /* Doubles from the table's start to its second copy: one copy rounded up to

@@ -6,8 +6,6 @@
 #ifndef ZEB_DFT_FIXED_FIXED_ARITH_H
 #define ZEB_DFT_FIXED_FIXED_ARITH_H
 
-#include <immintrin.h>
-
 #include "dft/fixed/fixed_params.h"
 #include "service/build/build.h"
 #include "service/build/vec256.h"
@@ -34,29 +32,27 @@ struct MulAdd<false> {
   static pd nmadd(pd a, pd b, pd c) { return sub(c, mul(a, b)); }  // c - a b
   // a b - c in the real parts and a b + c in the imaginary ones, and the
   // other way round; negating c is exact.
-  static pd maddsub(pd a, pd b, pd c) { return _mm256_addsub_pd(mul(a, b), c); }
-  static pd msubadd(pd a, pd b, pd c) { return _mm256_addsub_pd(mul(a, b), vec4::flip(c, dup(-0.0))); }
+  static pd maddsub(pd a, pd b, pd c) { return vec4::addsub(mul(a, b), c); }
+  static pd msubadd(pd a, pd b, pd c) { return vec4::addsub(mul(a, b), vec4::flip(c, dup(-0.0))); }
 };
 
 // The fused instructions exist only in the build with FMA.
 #ifdef __FMA__
 template <>
 struct MulAdd<true> {
-  static pd madd(pd a, pd b, pd c) { return _mm256_fmadd_pd(a, b, c); }
-  static pd msub(pd a, pd b, pd c) { return _mm256_fmsub_pd(a, b, c); }
-  static pd nmadd(pd a, pd b, pd c) { return _mm256_fnmadd_pd(a, b, c); }
-  static pd maddsub(pd a, pd b, pd c) { return _mm256_fmaddsub_pd(a, b, c); }
-  static pd msubadd(pd a, pd b, pd c) { return _mm256_fmsubadd_pd(a, b, c); }
+  static pd madd(pd a, pd b, pd c) { return vec4::fmadd(a, b, c); }
+  static pd msub(pd a, pd b, pd c) { return vec4::fmsub(a, b, c); }
+  static pd nmadd(pd a, pd b, pd c) { return vec4::fnmadd(a, b, c); }
+  static pd maddsub(pd a, pd b, pd c) { return vec4::fmaddsub(a, b, c); }
+  static pd msubadd(pd a, pd b, pd c) { return vec4::fmsubadd(a, b, c); }
 };
 #endif
 
 using MA = MulAdd<kFixed.fused>;
 
-// i z for both complex values: parts exchanged, then the new real part negated.
-inline pd times_i(pd z) { return vec4::flip(vec4::swap(z), vec4::set(-0.0, 0.0, -0.0, 0.0)); }
-
-// -i z, exact.
-inline pd times_minus_i(pd z) { return vec4::flip(vec4::swap(z), vec4::set(0.0, -0.0, 0.0, -0.0)); }
+// i z and -i z for both complex values, exact.
+inline pd times_i(pd z) { return vec4::mul_pi(z); }
+inline pd times_minus_i(pd z) { return vec4::mul_mi(z); }
 
 // a + i b and a - i b from b with its parts exchanged (sb): (a.re - b.im,
 // a.im + b.re) is addsub's own pattern, and the opposite one is the fused
@@ -64,7 +60,7 @@ inline pd times_minus_i(pd z) { return vec4::flip(vec4::swap(z), vec4::set(0.0, 
 // multiplier rather than the adder.  Either way each result is the one
 // rounded sum or difference of a and i b, so every build's bits stay those
 // of the plain a + i b.
-inline pd add_i(pd a, pd sb) { return _mm256_addsub_pd(a, sb); }
+inline pd add_i(pd a, pd sb) { return vec4::addsub(a, sb); }
 inline pd sub_i(pd a, pd sb) {
   if constexpr (kFixed.fused) return MA::msubadd(a, dup(1.0), sb);
   return sub(a, vec4::flip(sb, vec4::set(-0.0, 0.0, -0.0, 0.0)));
@@ -82,14 +78,10 @@ inline pd sub_m(pd a, pd b) {
   return sub(a, b);
 }
 
-// z itself, made opaque to the compiler so that it is loaded once into a
-// register: a value that feeds both its exchange and a product would
-// otherwise be read from memory twice, once by each, and the kernels run
-// short of load slots long before they run short of arithmetic.
-inline pd in_register(pd z) {
-  __asm__("" : "+x"(z));
-  return z;
-}
+// vec4::in_register(z) keeps a value that feeds both its exchange and a
+// product in one register: read from memory by each, it would cost the
+// kernels load slots, which they run short of long before arithmetic.
+using vec4::in_register;
 
 // a + sigma i b and a - sigma i b, sigma = +1 forward and -1 backward.  The
 // fused build's a - i b overwrites a, so it is made after a + i b in either

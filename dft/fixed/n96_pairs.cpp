@@ -9,6 +9,8 @@
 #include "dft/fixed/fixed_butterflies.h"
 #include "dft/fixed/fixed_kernels.h"
 #include "dft/support/stream_out.h"
+#include "service/build/vec128.h"
+#include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace fixed {
@@ -16,7 +18,7 @@ namespace {
 
 // The same element of two transforms `distance` doubles apart.
 inline pd pair_load(const double* p, int64_t distance) {
-  return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(p + distance), 1);
+  return vec4::join(vec::ldu(p), vec::ldu(p + distance));
 }
 
 // Where a transform's inputs come from: input I is a[I].
@@ -92,8 +94,8 @@ struct ToOutput {
     constexpr int i = 32 * R + L;
     if constexpr (i % 2 == 0) fetch_line<_MM_HINT_T0>(ahead, in_distance, i / 2);
     constexpr int k = (64 * R + 33 * L) % 96;
-    _mm_storeu_pd(out + 2 * k, _mm256_castpd256_pd128(v));
-    _mm_storeu_pd(out + out_distance + 2 * k, _mm256_extractf128_pd(v, 1));
+    vec::stu(out + 2 * k, vec4::lo_half(v));
+    vec::stu(out + out_distance + 2 * k, vec4::hi_half(v));
   }
 };
 
@@ -141,8 +143,8 @@ inline void stream_out(const pd* stage, double* out, int64_t out_distance, int k
   const double* st = reinterpret_cast<const double*>(stage);
   for (int k = k0; k < k1; ++k) {
     if (ahead && k % 2 == 0) fetch_line<_MM_HINT_NTA>(ahead, in_distance, k / 2);
-    _mm_stream_pd(out + 2 * k, _mm_load_pd(st + 4 * k));
-    _mm_stream_pd(out + out_distance + 2 * k, _mm_load_pd(st + 4 * k + 2));
+    vec::stream(out + 2 * k, vec::ld(st + 4 * k));
+    vec::stream(out + out_distance + 2 * k, vec::ld(st + 4 * k + 2));
   }
 }
 

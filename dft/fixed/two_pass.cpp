@@ -6,8 +6,10 @@
 // whole input before pass 2 writes, so the output may be the input.
 #include <type_traits>
 
-#include "dft/fixed/fixed_kernels.h"
 #include "dft/fixed/fixed_butterflies.h"
+#include "dft/fixed/fixed_kernels.h"
+#include "service/build/vec128.h"
+#include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace fixed {
@@ -56,8 +58,8 @@ struct TwoPass {
       double* hi = lo + scratch_stride;
       Butterfly<N1>::template run<Fwd>([&](int s) { return vec4::ldu(in + 2 * c + s * in_stride); },
                                        [&](int k, pd v) {
-                                         _mm_storeu_pd(lo + 2 * k, _mm256_castpd256_pd128(v));
-                                         _mm_storeu_pd(hi + 2 * k, _mm256_extractf128_pd(v, 1));
+                                         vec::stu(lo + 2 * k, vec4::lo_half(v));
+                                         vec::stu(hi + 2 * k, vec4::hi_half(v));
                                        });
     }
   }

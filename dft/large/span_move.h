@@ -14,6 +14,7 @@
 #include "dft/support/block_copy.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -46,15 +47,13 @@ void span_move(int64_t m, int64_t w, double* block, int64_t ld, double* data, in
 // lies when the processor reports no cache (its cache walk finds no levels).
 // The column phase writes these lines and the row phase reads them back
 // soon after: up to 16 MiB of them (2^20 points) stay in a shared cache of
-// 32 MiB beside the input, where the row phase finds them (out of place,
-// 2^20 points on 8 threads: the row phase 20-25% shorter; at 2^21 points
-// on 4 threads keeping them gained nothing).
+// 32 MiB beside the input, where the row phase finds them; twice as many
+// would not.
 constexpr int64_t kUnreportedCacheBytes = 16 << 20;
 // The same for a temporary the next phase reads once, and for the in-place
 // output: a private cache of 1 MiB holds them.  Streamed, in-place calls of
-// 3000 to 65536 points on a team of one wrote their columns and their
-// output to memory, read the columns back from there, and took about twice
-// as long as kept cached.
+// a team of one would write their columns and their output to memory and
+// read the columns back from there.
 constexpr int64_t kUnreportedTemporaryBytes = 1 << 20;
 
 // Whether writes of `values` values to `dst` go past the caches: when they
@@ -79,7 +78,7 @@ inline bool streams(const double* dst, int64_t values, bool read_back) {
 // destination one after the other.  Ends with a store fence.
 inline void span_stream(int64_t m, int64_t w, const double* block, int64_t ld, double* data, int64_t stride) {
   for (int64_t i = 0; i < m; ++i)
-    for (int64_t j = 0; j < w; ++j) _mm_stream_pd(data + 2 * (i * stride + j), _mm_load_pd(block + 2 * (j * ld + i)));
+    for (int64_t j = 0; j < w; ++j) vec::stream(data + 2 * (i * stride + j), vec::ld(block + 2 * (j * ld + i)));
   _mm_sfence();
 }
 

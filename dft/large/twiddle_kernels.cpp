@@ -35,7 +35,7 @@ struct Factor {
 template <bool Conj>
 ZEB_BIG2F_INLINE Factor entry(const double* e) {
   const pd re = vec::load_dup(e), im = vec::load_dup(e + 1);
-  return {re, Conj ? vec::sub(_mm_setzero_pd(), im) : im};
+  return {re, Conj ? vec::sub(vec::zero(), im) : im};
 }
 
 // p q: real part p.re q.re - p.im q.im, imaginary part p.re q.im + p.im q.re.
@@ -43,7 +43,7 @@ ZEB_BIG2F_INLINE pd cmul(const Factor& p, pd q) {
   const pd cross = vec::mul(p.im, vec::swap(q));
   // The fused form's instruction exists only in the build with FMA.
 #if defined(__FMA__)
-  return _mm_fmaddsub_pd(p.re, q, cross);
+  return vec::fmaddsub(p.re, q, cross);
 #else
   return vec::addsub(vec::mul(p.re, q), cross);
 #endif
@@ -62,7 +62,7 @@ struct Columns {
   static void st(double* y, pd v) { Move::st(y, v); }
 };
 struct StreamedColumns : Columns {
-  static void st(double* y, pd v) { _mm_stream_pd(y, v); }
+  static void st(double* y, pd v) { vec::stream(y, v); }
 };
 
 // Forward x c[r + k] conj(c[|k - r|]), backward x conj(c[r + k]) c[|k - r|]:

@@ -12,6 +12,7 @@
 
 #include "dft/parallel/z_blocks.h"
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 #include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -48,16 +49,15 @@ void row(int64_t count, double* c, double* s, int64_t e) {
 #if defined(__AVX2__)
       if constexpr (Gather)
         for (; j + 4 <= count; j += 4)
-          _mm256_storeu_pd(c + j, _mm256_set_pd(s[(j + 3) * e], s[(j + 2) * e], s[(j + 1) * e], s[j * e]));
+          vec4::stu(c + j, vec4::set(s[j * e], s[(j + 1) * e], s[(j + 2) * e], s[(j + 3) * e]));
 #endif
       for (; j + 2 <= count; j += 2) {
         if constexpr (Gather) {
-          const __m128d v = _mm_loadh_pd(_mm_load_sd(s + j * e), s + (j + 1) * e);
-          kAlignedPairs ? _mm_store_pd(c + j, v) : _mm_storeu_pd(c + j, v);
+          const __m128d v = vec::gather(s + j * e, s + (j + 1) * e);
+          kAlignedPairs ? vec::st(c + j, v) : vec::stu(c + j, v);
         } else {
-          const __m128d v = kAlignedPairs ? _mm_load_pd(c + j) : _mm_loadu_pd(c + j);
-          _mm_storel_pd(s + j * e, v);
-          _mm_storeh_pd(s + (j + 1) * e, v);
+          const __m128d v = kAlignedPairs ? vec::ld(c + j) : vec::ldu(c + j);
+          vec::scatter(s + j * e, s + (j + 1) * e, v);
         }
       }
     }
@@ -75,13 +75,13 @@ void transposed(int64_t count, double* block, int64_t ld, double* s, int64_t e) 
       for (int r = 0; r < R; r += 4) {  // rows r .. r + 3
         __m256d v[4];
         if constexpr (Gather) {
-          for (int i = 0; i < 4; ++i) v[i] = _mm256_loadu_pd(s + (j + q + i) * e + r);
+          for (int i = 0; i < 4; ++i) v[i] = vec4::ldu(s + (j + q + i) * e + r);
           vec4::transpose(v[0], v[1], v[2], v[3], v[0], v[1], v[2], v[3]);
-          for (int i = 0; i < 4; ++i) _mm256_storeu_pd(block + (r + i) * ld + j + q, v[i]);
+          for (int i = 0; i < 4; ++i) vec4::stu(block + (r + i) * ld + j + q, v[i]);
         } else {
-          for (int i = 0; i < 4; ++i) v[i] = _mm256_loadu_pd(block + (r + i) * ld + j + q);
+          for (int i = 0; i < 4; ++i) v[i] = vec4::ldu(block + (r + i) * ld + j + q);
           vec4::transpose(v[0], v[1], v[2], v[3], v[0], v[1], v[2], v[3]);
-          for (int i = 0; i < 4; ++i) _mm256_storeu_pd(s + (j + q + i) * e + r, v[i]);
+          for (int i = 0; i < 4; ++i) vec4::stu(s + (j + q + i) * e + r, v[i]);
         }
       }
 }

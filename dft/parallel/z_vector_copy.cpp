@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dfti/dispatch_rows.h"
 #include "dft/parallel/z_blocks.h"
+#include "dfti/dispatch_rows.h"
 #include "service/build/build.h"
+#include "service/build/vec128.h"
+#include "service/build/vec256.h"
 
 #if ZEB_DEFINES_ZCOPY
 ZEB_BUILD_NS_BEGIN
@@ -21,7 +23,7 @@ namespace {
 
 inline void one(double* y, const double* x) {
 #if defined(__SSE4_2__)
-  _mm_storeu_pd(y, _mm_loadu_pd(x));
+  vec::stu(y, vec::ldu(x));
 #else
   std::memcpy(y, x, 8);
   std::memcpy(y + 1, x + 1, 8);
@@ -34,11 +36,11 @@ inline void two(double* u, double* s0, double* s1) {
 #if defined(__AVX__)
   if (reinterpret_cast<uintptr_t>(u) % 32 == 0) {
     if constexpr (FromUnit) {
-      const __m256d v = _mm256_load_pd(u);
-      _mm_storeu_pd(s0, _mm256_castpd256_pd128(v));
-      _mm_storeu_pd(s1, _mm256_extractf128_pd(v, 1));
+      const __m256d v = vec4::ld(u);
+      vec::stu(s0, vec4::lo_half(v));
+      vec::stu(s1, vec4::hi_half(v));
     } else {
-      _mm256_store_pd(u, _mm256_set_m128d(_mm_loadu_pd(s1), _mm_loadu_pd(s0)));
+      vec4::st(u, vec4::join(vec::ldu(s0), vec::ldu(s1)));
     }
     return;
   }

@@ -29,7 +29,7 @@ ZEB_LANE_INLINE C1 bf_rot(C1 a, double k0, double k1, double k2, double k3) {
   return C1{vec::add(vec::mul(a.v, vec::set(k0, k2)), vec::mul(vec::swap(a.v), vec::set(k1, k3)))};
 }
 ZEB_LANE_INLINE C1 bf_pi(C1 a) { return C1{vec::mul_pi(a.v)}; }
-ZEB_LANE_INLINE void bf_zero(C1& a) { a.v = _mm_setzero_pd(); }
+ZEB_LANE_INLINE void bf_zero(C1& a) { a.v = vec::zero(); }
 ZEB_LANE_INLINE C1 c1_load(const double* p) { return C1{vec::UnalignedPairs::ld(p)}; }
 ZEB_LANE_INLINE void c1_store(double* p, C1 a) { vec::UnalignedPairs::st(p, a.v); }
 /* The twiddle w = (wr, wi) of one column as a multiplier: wr in both
@@ -42,15 +42,13 @@ struct W1 {
 };
 template <bool fwd>
 ZEB_LANE_INLINE W1 w1_load(const double* w) {
-  const __m128d sign = fwd ? _mm_set_pd(0.0, -0.0) : _mm_set_pd(-0.0, 0.0);
+  const __m128d sign = fwd ? vec::set(-0.0, 0.0) : vec::set(0.0, -0.0);
 #ifdef __SSE3__
-  return W1{_mm_set1_pd(w[0]), _mm_xor_pd(_mm_set1_pd(w[1]), sign)};
+  return W1{vec::dup(w[0]), vec::flip(vec::dup(w[1]), sign)};
 #else
-  // Without a duplicating load, one load and two copying shuffles take
-  // three instructions where two loads and two in-place shuffles take four.
-  const __m128i t = _mm_castpd_si128(_mm_loadu_pd(w));
-  return W1{_mm_castsi128_pd(_mm_shuffle_epi32(t, 0x44)),
-            _mm_xor_pd(_mm_castsi128_pd(_mm_shuffle_epi32(t, 0xEE)), sign)};
+  // Without a duplicating load, one load and the copying shuffles.
+  const __m128d t = vec::ldu(w);
+  return W1{vec::copy_lo(t), vec::flip(vec::copy_hi(t), sign)};
 #endif
 }
 /* a w (fwd) or a conj(w): (wr re - wi im, wr im + wi re) or
@@ -69,14 +67,14 @@ ZEB_LANE_INLINE __m128d v_mulc(__m128d a, double c) { return vec::mul(a, vec::du
  * b + (-a) into b - a, which IEEE arithmetic defines as the same value,
  * and drops the mask operation from the butterflies' products by -i. */
 ZEB_LANE_INLINE __m128d v_neg(__m128d a) { return -a; }
-ZEB_LANE_INLINE void v_zero(__m128d& a) { a = _mm_setzero_pd(); }
+ZEB_LANE_INLINE void v_zero(__m128d& a) { a = vec::zero(); }
 #ifdef __AVX__
 ZEB_LANE_INLINE __m256d v_add(__m256d a, __m256d b) { return vec4::add(a, b); }
 ZEB_LANE_INLINE __m256d v_sub(__m256d a, __m256d b) { return vec4::sub(a, b); }
 ZEB_LANE_INLINE __m256d v_mul(__m256d a, __m256d b) { return vec4::mul(a, b); }
 ZEB_LANE_INLINE __m256d v_mulc(__m256d a, double c) { return vec4::mul(a, vec4::dup(c)); }
 ZEB_LANE_INLINE __m256d v_neg(__m256d a) { return -a; }
-ZEB_LANE_INLINE void v_zero(__m256d& a) { a = _mm256_setzero_pd(); }
+ZEB_LANE_INLINE void v_zero(__m256d& a) { a = vec4::zero(); }
 #endif
 
 template <class V>
@@ -118,24 +116,24 @@ ZEB_LANE_INLINE PS<V> ps_twiddle(PS<V> a, V wr, V wi) {
 typedef PS<__m128d> P2;
 #pragma GCC diagnostic pop
 /* One pair block (re e, re e+1, im e, im e+1). */
-ZEB_LANE_INLINE P2 p2_load(const double* p) { return P2{_mm_loadu_pd(p), _mm_loadu_pd(p + 2)}; }
+ZEB_LANE_INLINE P2 p2_load(const double* p) { return P2{vec::ldu(p), vec::ldu(p + 2)}; }
 ZEB_LANE_INLINE void p2_store(double* p, P2 a) {
-  _mm_storeu_pd(p, a.re);
-  _mm_storeu_pd(p + 2, a.im);
+  vec::stu(p, a.re);
+  vec::stu(p + 2, a.im);
 }
 /* Two plain values at p and q as one pair (odd-length columns k, k + 1). */
 ZEB_LANE_INLINE P2 p2_gather(const double* p, const double* q) {
-  __m128d a = _mm_loadu_pd(p), b = _mm_loadu_pd(q);
-  return P2{_mm_unpacklo_pd(a, b), _mm_unpackhi_pd(a, b)};
+  __m128d a = vec::ldu(p), b = vec::ldu(q);
+  return P2{vec::lows(a, b), vec::highs(a, b)};
 }
 ZEB_LANE_INLINE void p2_scatter(double* p, double* q, P2 a) {
-  _mm_storeu_pd(p, _mm_unpacklo_pd(a.re, a.im));
-  _mm_storeu_pd(q, _mm_unpackhi_pd(a.re, a.im));
+  vec::stu(p, vec::lows(a.re, a.im));
+  vec::stu(q, vec::highs(a.re, a.im));
 }
 /* Two single values y0, y1 as one pair block. */
 ZEB_LANE_INLINE void c1_store_block(double* p, C1 y0, C1 y1) {
-  _mm_storeu_pd(p, _mm_unpacklo_pd(y0.v, y1.v));
-  _mm_storeu_pd(p + 2, _mm_unpackhi_pd(y0.v, y1.v));
+  vec::stu(p, vec::lows(y0.v, y1.v));
+  vec::stu(p + 2, vec::highs(y0.v, y1.v));
 }
 
 #ifdef __AVX__
@@ -147,12 +145,12 @@ ZEB_LANE_INLINE void c1_store_block(double* p, C1 y0, C1 y1) {
  * load and store. */
 /* (lo[0], lo[1], hi[0], hi[1]). */
 ZEB_LANE_INLINE __m256d v4_join(const double* lo, const double* hi) {
-  return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(lo)), _mm_loadu_pd(hi), 1);
+  return vec4::join(vec::ldu(lo), vec::ldu(hi));
 }
 /* The low half of a to lo, the high half to hi. */
 ZEB_LANE_INLINE void v4_part(double* lo, double* hi, __m256d a) {
-  _mm_storeu_pd(lo, _mm256_castpd256_pd128(a));
-  _mm_storeu_pd(hi, _mm256_extractf128_pd(a, 1));
+  vec::stu(lo, vec4::lo_half(a));
+  vec::stu(hi, vec4::hi_half(a));
 }
 struct C2 {
   __m256d v;
@@ -160,7 +158,7 @@ struct C2 {
 ZEB_LANE_INLINE C2 bf_add(C2 a, C2 b) { return C2{vec4::add(a.v, b.v)}; }
 ZEB_LANE_INLINE C2 bf_sub(C2 a, C2 b) { return C2{vec4::sub(a.v, b.v)}; }
 ZEB_LANE_INLINE C2 bf_mulc(C2 a, double c) { return C2{vec4::mul(a.v, vec4::dup(c))}; }
-ZEB_LANE_INLINE C2 bf_mi(C2 a) { return C2{vec4::flip(vec4::swap(a.v), vec4::set(0.0, -0.0, 0.0, -0.0))}; }
+ZEB_LANE_INLINE C2 bf_mi(C2 a) { return C2{vec4::mul_mi(a.v)}; }
 ZEB_LANE_INLINE C2 bf_xmul(C2 a, double p, double q) {
   return C2{vec4::mul(vec4::swap(a.v), vec4::set(p, q, p, q))};
 }
@@ -177,9 +175,9 @@ struct W2 {
 };
 template <bool fwd>
 ZEB_LANE_INLINE W2 w2_load(const double* p, const double* q) {
-  const __m256d sign = fwd ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
+  const __m256d sign = fwd ? vec4::set(-0.0, 0.0, -0.0, 0.0) : vec4::set(0.0, -0.0, 0.0, -0.0);
   const __m256d w = v4_join(p, q);
-  return W2{_mm256_movedup_pd(w), _mm256_xor_pd(_mm256_permute_pd(w, 15), sign)};
+  return W2{vec4::dup_lo(w), vec4::flip(vec4::dup_hi(w), sign)};
 }
 ZEB_LANE_INLINE C2 c2_twiddle(C2 a, W2 w) {
   return C2{vec4::add(vec4::mul(a.v, w.re), vec4::mul(vec4::swap(a.v), w.im))};
@@ -188,8 +186,8 @@ ZEB_LANE_INLINE C2 c2_twiddle(C2 a, W2 w) {
  * position as the pair blocks (re y0, re y1, im y0, im y1) of the low and the
  * high position. */
 ZEB_LANE_INLINE void c2_store_blocks(double* lo, double* hi, C2 y0, C2 y1) {
-  v4_part(lo, hi, _mm256_unpacklo_pd(y0.v, y1.v));
-  v4_part(lo + 2, hi + 2, _mm256_unpackhi_pd(y0.v, y1.v));
+  v4_part(lo, hi, vec4::evens(y0.v, y1.v));
+  v4_part(lo + 2, hi + 2, vec4::odds(y0.v, y1.v));
 }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wignored-attributes"
@@ -200,29 +198,29 @@ typedef PS<__m256d> P4;
  * units run as one micro-op each (loads and inserts, and extracts for the
  * stores below, take longer there). */
 ZEB_LANE_INLINE P4 p4_join_blocks(const double* lo, const double* hi) {
-  const __m256d a = _mm256_loadu_pd(lo), b = _mm256_loadu_pd(hi);
-  return P4{_mm256_permute2f128_pd(a, b, 0x20), _mm256_permute2f128_pd(a, b, 0x31)};
+  const __m256d a = vec4::ldu(lo), b = vec4::ldu(hi);
+  return P4{vec4::lows_permuted(a, b), vec4::highs_permuted(a, b)};
 }
 /* Two pair blocks at p and p + 4 (points e .. e + 3) as one P4. */
 ZEB_LANE_INLINE P4 p4_load_blocks(const double* p) { return p4_join_blocks(p, p + 4); }
 ZEB_LANE_INLINE void p4_store_blocks(double* p, P4 a) {
-  _mm256_storeu_pd(p, _mm256_permute2f128_pd(a.re, a.im, 0x20));
-  _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(a.re, a.im, 0x31));
+  vec4::stu(p, vec4::lows_permuted(a.re, a.im));
+  vec4::stu(p + 4, vec4::highs_permuted(a.re, a.im));
 }
 /* Points e .. e + 3 of a P4 as plain (re, im) values from p on. */
 ZEB_LANE_INLINE void p4_store_plain(double* p, P4 a) {
-  const __m256d lo = _mm256_unpacklo_pd(a.re, a.im), hi = _mm256_unpackhi_pd(a.re, a.im);
-  _mm256_storeu_pd(p, _mm256_permute2f128_pd(lo, hi, 0x20));
-  _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+  const __m256d lo = vec4::evens(a.re, a.im), hi = vec4::odds(a.re, a.im);
+  vec4::stu(p, vec4::lows_permuted(lo, hi));
+  vec4::stu(p + 4, vec4::highs_permuted(lo, hi));
 }
 /* Rows r0 .. r3 of four columns as the columns' four doubles at o0 .. o3:
  * column c gets (r0[c], r1[c], r2[c], r3[c]). */
 ZEB_LANE_INLINE void v4_store_columns(double* o0, double* o1, double* o2, double* o3, __m256d r0, __m256d r1,
                                       __m256d r2, __m256d r3) {
-  v4_part(o0, o2, _mm256_unpacklo_pd(r0, r1));
-  v4_part(o1, o3, _mm256_unpackhi_pd(r0, r1));
-  v4_part(o0 + 2, o2 + 2, _mm256_unpacklo_pd(r2, r3));
-  v4_part(o1 + 2, o3 + 2, _mm256_unpackhi_pd(r2, r3));
+  v4_part(o0, o2, vec4::evens(r0, r1));
+  v4_part(o1, o3, vec4::odds(r0, r1));
+  v4_part(o0 + 2, o2 + 2, vec4::evens(r2, r3));
+  v4_part(o1 + 2, o3 + 2, vec4::odds(r2, r3));
 }
 #endif
 

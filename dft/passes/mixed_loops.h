@@ -86,11 +86,11 @@ ZEB_LANE_INLINE void first_four(const Source& in, long x, long cs, double* const
                        y[p + 1].im);
   }
   if constexpr (R % 2 != 0) {  // the last value of an odd radix, (re, im) per column
-    const __m256d lo = _mm256_unpacklo_pd(y[p].re, y[p].im), hi = _mm256_unpackhi_pd(y[p].re, y[p].im);
-    _mm_storeu_pd(o[0] + 2 * p, _mm256_castpd256_pd128(lo));
-    _mm_storeu_pd(o[1] + 2 * p, _mm256_castpd256_pd128(hi));
-    _mm_storeu_pd(o[2] + 2 * p, _mm256_extractf128_pd(lo, 1));
-    _mm_storeu_pd(o[3] + 2 * p, _mm256_extractf128_pd(hi, 1));
+    const __m256d lo = vec4::evens(y[p].re, y[p].im), hi = vec4::odds(y[p].re, y[p].im);
+    vec::stu(o[0] + 2 * p, vec4::lo_half(lo));
+    vec::stu(o[1] + 2 * p, vec4::lo_half(hi));
+    vec::stu(o[2] + 2 * p, vec4::hi_half(lo));
+    vec::stu(o[3] + 2 * p, vec4::hi_half(hi));
   }
 }
 #endif
@@ -427,8 +427,8 @@ void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, cons
       const double* s = src + g * span + 2 * k;
       const long d = g * R * m + k;
       C2 a[R], y[R];
-      a[0] = C2{_mm256_loadu_pd(s)};
-      for (int q = 1; q < R; ++q) a[q] = c2_twiddle(C2{_mm256_loadu_pd(s + 2 * q * m)}, w[q]);
+      a[0] = C2{vec4::ldu(s)};
+      for (int q = 1; q < R; ++q) a[q] = c2_twiddle(C2{vec4::ldu(s + 2 * q * m)}, w[q]);
       butterfly<R, fwd, !kPaired>(a, y);
       for (int p = 0; p < R; ++p) dst.c2_next(d + p * m, y[p]);
     }
@@ -504,12 +504,12 @@ template <bool swapped = false>
 ZEB_LANE_INLINE void quad_columns(double* const* o, const P4* y) {
   for (int h = 0; h < 2; ++h) {
     auto row = [&](int c) { return h ? y[swapped ? quad_lane(c) : c].im : y[swapped ? quad_lane(c) : c].re; };
-    const __m256d t0 = _mm256_unpacklo_pd(row(0), row(1)), t1 = _mm256_unpackhi_pd(row(0), row(1));
-    const __m256d t2 = _mm256_unpacklo_pd(row(2), row(3)), t3 = _mm256_unpackhi_pd(row(2), row(3));
-    _mm256_storeu_pd(o[0] + 4 * h, _mm256_permute2f128_pd(t0, t2, 0x20));
-    _mm256_storeu_pd(o[1] + 4 * h, _mm256_permute2f128_pd(t1, t3, 0x20));
-    _mm256_storeu_pd(o[2] + 4 * h, _mm256_permute2f128_pd(t0, t2, 0x31));
-    _mm256_storeu_pd(o[3] + 4 * h, _mm256_permute2f128_pd(t1, t3, 0x31));
+    const __m256d t0 = vec4::evens(row(0), row(1)), t1 = vec4::odds(row(0), row(1));
+    const __m256d t2 = vec4::evens(row(2), row(3)), t3 = vec4::odds(row(2), row(3));
+    vec4::stu(o[0] + 4 * h, vec4::lows_permuted(t0, t2));
+    vec4::stu(o[1] + 4 * h, vec4::lows_permuted(t1, t3));
+    vec4::stu(o[2] + 4 * h, vec4::highs_permuted(t0, t2));
+    vec4::stu(o[3] + 4 * h, vec4::highs_permuted(t1, t3));
   }
 }
 
@@ -522,17 +522,16 @@ ZEB_LANE_INLINE void quad_row_each(const C1* y, Put put) {
   constexpr auto lane = [](int c) { return swapped ? quad_lane(c) : c; };
   for (int p = 0; p < R; p += 4) {
     const C1 *y0 = y + p + lane(0), *y1 = y + p + lane(1), *y2 = y + p + lane(2), *y3 = y + p + lane(3);
-    const __m128d r01 = _mm_unpacklo_pd(y0->v, y1->v), r23 = _mm_unpacklo_pd(y2->v, y3->v);
-    const __m128d i01 = _mm_unpackhi_pd(y0->v, y1->v), i23 = _mm_unpackhi_pd(y2->v, y3->v);
-    put(p, P4{_mm256_insertf128_pd(_mm256_castpd128_pd256(r01), r23, 1),
-              _mm256_insertf128_pd(_mm256_castpd128_pd256(i01), i23, 1)});
+    const __m128d r01 = vec::lows(y0->v, y1->v), r23 = vec::lows(y2->v, y3->v);
+    const __m128d i01 = vec::highs(y0->v, y1->v), i23 = vec::highs(y2->v, y3->v);
+    put(p, P4{vec4::join(r01, r23), vec4::join(i01, i23)});
   }
 }
 template <int R, bool swapped = false>
 ZEB_LANE_INLINE void quad_row(double* o, const C1* y) {
   quad_row_each<R, swapped>(y, [&](int p, P4 v) __attribute__((always_inline)) {
-    _mm256_storeu_pd(o + 2 * p, v.re);
-    _mm256_storeu_pd(o + 2 * p + 4, v.im);
+    vec4::stu(o + 2 * p, v.re);
+    vec4::stu(o + 2 * p + 4, v.im);
   });
 }
 
@@ -544,18 +543,18 @@ template <int R, bool swapped = false, class Put>
 ZEB_LANE_INLINE void quad_rows_each(const C2* y, Put put) {
   for (int p = 0; p < R; p += 4) {
     const C2 *y0 = y + p, *y1 = y + p + (swapped ? 2 : 1), *y2 = y + p + (swapped ? 1 : 2), *y3 = y + p + 3;
-    const __m256d r0 = _mm256_unpacklo_pd(y0->v, y1->v), r1 = _mm256_unpacklo_pd(y2->v, y3->v);
-    const __m256d i0 = _mm256_unpackhi_pd(y0->v, y1->v), i1 = _mm256_unpackhi_pd(y2->v, y3->v);
-    put(0, p, P4{_mm256_permute2f128_pd(r0, r1, 0x20), _mm256_permute2f128_pd(i0, i1, 0x20)});
-    put(1, p, P4{_mm256_permute2f128_pd(r0, r1, 0x31), _mm256_permute2f128_pd(i0, i1, 0x31)});
+    const __m256d r0 = vec4::evens(y0->v, y1->v), r1 = vec4::evens(y2->v, y3->v);
+    const __m256d i0 = vec4::odds(y0->v, y1->v), i1 = vec4::odds(y2->v, y3->v);
+    put(0, p, P4{vec4::lows_permuted(r0, r1), vec4::lows_permuted(i0, i1)});
+    put(1, p, P4{vec4::highs_permuted(r0, r1), vec4::highs_permuted(i0, i1)});
   }
 }
 template <int R, bool swapped = false>
 ZEB_LANE_INLINE void quad_rows(double* o0, double* o1, const C2* y) {
   quad_rows_each<R, swapped>(y, [&](int h, int p, P4 v) __attribute__((always_inline)) {
     double* o = (h ? o1 : o0) + 2 * p;
-    _mm256_storeu_pd(o, v.re);
-    _mm256_storeu_pd(o + 4, v.im);
+    vec4::stu(o, v.re);
+    vec4::stu(o + 4, v.im);
   });
 }
 
@@ -593,8 +592,8 @@ ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long 
     __m256d wr[R], wi[R];
     if constexpr (swapped) {
       for (int q = 1; q < R; ++q) {
-        wr[q] = _mm256_load_pd(t + 8 * (q - 1));
-        wi[q] = _mm256_load_pd(t + 8 * (q - 1) + 4);
+        wr[q] = vec4::ld(t + 8 * (q - 1));
+        wi[q] = vec4::ld(t + 8 * (q - 1) + 4);
       }
     } else {
       join_twiddles<R>(t, wr, wi);
@@ -603,17 +602,17 @@ ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long 
       for (long g = 0; g < count; ++g)
         for (int q = 1; q < R; ++q) {
           double* x = const_cast<double*>(src) + g * span + 2 * k + 2 * q * m;
-          const P4 v = ps_twiddle<fwd>(P4{_mm256_loadu_pd(x), _mm256_loadu_pd(x + 4)}, wr[q], wi[q]);
-          _mm256_storeu_pd(x, v.re);
-          _mm256_storeu_pd(x + 4, v.im);
+          const P4 v = ps_twiddle<fwd>(P4{vec4::ldu(x), vec4::ldu(x + 4)}, wr[q], wi[q]);
+          vec4::stu(x, v.re);
+          vec4::stu(x + 4, v.im);
         }
     for (long g = 0; g < count; ++g) {
       const double* s = src + g * span + 2 * k;
       P4 a[R], y[R];
-      a[0] = P4{_mm256_loadu_pd(s), _mm256_loadu_pd(s + 4)};
+      a[0] = P4{vec4::ldu(s), vec4::ldu(s + 4)};
       for (int q = 1; q < R; ++q) {
         const double* x = s + 2 * q * m;
-        a[q] = P4{_mm256_loadu_pd(x), _mm256_loadu_pd(x + 4)};
+        a[q] = P4{vec4::ldu(x), vec4::ldu(x + 4)};
         if constexpr (!phases && products) a[q] = ps_twiddle<fwd>(a[q], wr[q], wi[q]);
       }
       butterfly<R, fwd, false>(a, y);
@@ -623,17 +622,17 @@ ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long 
           const long q = g % next_radix;
           if (q > 0) {
             const double* t = next_tw + 2 * (next_radix - 1) * (p * m + k) + 8 * (q - 1);
-            y[p] = ps_twiddle<fwd>(y[p], _mm256_load_pd(t), _mm256_load_pd(t + 4));
+            y[p] = ps_twiddle<fwd>(y[p], vec4::ld(t), vec4::ld(t + 4));
           }
         }
         if constexpr (plain && swapped) {
-          _mm256_storeu_pd(d, _mm256_unpacklo_pd(y[p].re, y[p].im));
-          _mm256_storeu_pd(d + 4, _mm256_unpackhi_pd(y[p].re, y[p].im));
+          vec4::stu(d, vec4::evens(y[p].re, y[p].im));
+          vec4::stu(d + 4, vec4::odds(y[p].re, y[p].im));
         } else if constexpr (plain) {
           p4_store_plain(d, y[p]);
         } else {
-          _mm256_storeu_pd(d, y[p].re);
-          _mm256_storeu_pd(d + 4, y[p].im);
+          vec4::stu(d, y[p].re);
+          vec4::stu(d + 4, y[p].im);
         }
       }
     }
@@ -703,7 +702,7 @@ void first_quads_in_order(cplx_source in, long s, double* out, long count, int d
   // Position k of entries e, e + 1, their rows at o0 and o1.
   auto two = [&](long e, double* o0, double* o1, auto is_lone) __attribute__((always_inline)) {
     C2 a[R], y[R];
-    for (int j = 0; j < R; ++j) a[j] = C2{_mm256_loadu_pd(in.x + 2 * (e + j * cs))};
+    for (int j = 0; j < R; ++j) a[j] = C2{vec4::ldu(in.x + 2 * (e + j * cs))};
     butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
     quad_rows<R, swapped>(o0, o1, y);
   };
@@ -811,10 +810,10 @@ void two_levels(const double* src, double* dst, long m1, const double* tw1, cons
 struct lanes_area {
   double *re, *im;
   ZEB_IO_INLINE lanes_area at(long i) const { return lanes_area{re + 2 * i, im + 2 * i}; }
-  ZEB_IO_INLINE P2 load(long i) const { return P2{_mm_loadu_pd(re + 2 * i), _mm_loadu_pd(im + 2 * i)}; }
+  ZEB_IO_INLINE P2 load(long i) const { return P2{vec::ldu(re + 2 * i), vec::ldu(im + 2 * i)}; }
   ZEB_IO_INLINE void store(long i, P2 y) const {
-    _mm_storeu_pd(re + 2 * i, y.re);
-    _mm_storeu_pd(im + 2 * i, y.im);
+    vec::stu(re + 2 * i, y.re);
+    vec::stu(im + 2 * i, y.im);
   }
 };
 // Blocks A and B as plain values.
@@ -857,9 +856,9 @@ void twiddle_lanes(Src src, Sink dst, long m, long count, const double* tw) {
     __m128d wr[R], wi[R];
     for (int q = 1; q < R; ++q) {
       // Each part in both lanes: one load and two copying shuffles.
-      const __m128i w = _mm_castpd_si128(_mm_loadu_pd(t + 2 * (q - kFrom<R>)));
-      wr[q] = _mm_castsi128_pd(_mm_shuffle_epi32(w, 0x44));
-      wi[q] = _mm_castsi128_pd(_mm_shuffle_epi32(w, 0xEE));
+      const __m128d w = vec::ldu(t + 2 * (q - kFrom<R>));
+      wr[q] = vec::copy_lo(w);
+      wi[q] = vec::copy_hi(w);
     }
     for (long g = 0; g < count; ++g) {
       const long d = g * span + k;
@@ -897,9 +896,8 @@ void lanes_top(const double* w, double* y, long m1, const double* tw1, const dou
         for (int q = 0; q < R1; ++q) a[q] = in.load(q * m1 + k);
         if constexpr (tw)
           for (int q = 1; q < R1; ++q) {
-            const __m128i v = _mm_castpd_si128(_mm_loadu_pd(tw1 + row1 * k + 2 * (q - kFrom<R1>)));
-            a[q] = ps_twiddle<fwd>(a[q], _mm_castsi128_pd(_mm_shuffle_epi32(v, 0x44)),
-                                   _mm_castsi128_pd(_mm_shuffle_epi32(v, 0xEE)));
+            const __m128d v = vec::ldu(tw1 + row1 * k + 2 * (q - kFrom<R1>));
+            a[q] = ps_twiddle<fwd>(a[q], vec::copy_lo(v), vec::copy_hi(v));
           }
         butterfly<R1, fwd, true>(a, t[j]);
       } else {
@@ -910,8 +908,8 @@ void lanes_top(const double* w, double* y, long m1, const double* tw1, const dou
       const long k0 = p * m1 + k;
       C1 a[R0], out[R0];
       for (int j = 0; j < R0 / 2; ++j) {
-        a[2 * j] = C1{_mm_unpacklo_pd(t[j][p].re, t[j][p].im)};
-        a[2 * j + 1] = C1{_mm_unpackhi_pd(t[j][p].re, t[j][p].im)};
+        a[2 * j] = C1{vec::lows(t[j][p].re, t[j][p].im)};
+        a[2 * j + 1] = C1{vec::highs(t[j][p].re, t[j][p].im)};
       }
       if (tw || p > 0)
         for (int b = 1; b < R0; ++b) a[b] = c1_twiddle(a[b], w1_load<fwd>(tw0 + row0 * k0 + 2 * (b - kFrom<R0>)));

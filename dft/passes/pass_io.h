@@ -31,8 +31,8 @@ struct cplx_source {
   static constexpr bool plain_quads = true;
   static constexpr int quad_point(int c) { return (c & 1) * 2 + (c >> 1); }
   ZEB_IO_INLINE P4 p4(long i) const {
-    const __m256d a = _mm256_loadu_pd(x + 2 * i), b = _mm256_loadu_pd(x + 2 * i + 4);
-    return P4{_mm256_unpacklo_pd(a, b), _mm256_unpackhi_pd(a, b)};
+    const __m256d a = vec4::ldu(x + 2 * i), b = vec4::ldu(x + 2 * i + 4);
+    return P4{vec4::evens(a, b), vec4::odds(a, b)};
   }
 #else
   static constexpr bool plain_quads = false;
@@ -46,7 +46,7 @@ struct work_sink {
   ZEB_IO_INLINE void p2_plain(long i, P2 y) const { p2_scatter(w + 2 * i, w + 2 * i + 2, y); }
 #ifdef __AVX__
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const { c2_store(w + 2 * i, w + 2 * j, y); }
-  ZEB_IO_INLINE void c2_next(long i, C2 y) const { _mm256_storeu_pd(w + 2 * i, y.v); }
+  ZEB_IO_INLINE void c2_next(long i, C2 y) const { vec4::stu(w + 2 * i, y.v); }
   ZEB_IO_INLINE void p4(long i, P4 y) const { p4_store_blocks(w + 2 * i, y); }
 #endif
 };
@@ -67,12 +67,10 @@ struct split_source {
   static constexpr int quad_point(int c) { return c; }
   const double *re, *im;
   ZEB_IO_INLINE split_source at(long i) const { return split_source{re + i, im + i}; }
-  ZEB_IO_INLINE C1 c1(long i) const { return C1{_mm_unpacklo_pd(_mm_load_sd(re + i), _mm_load_sd(im + i))}; }
+  ZEB_IO_INLINE C1 c1(long i) const { return C1{vec::lows(vec::load_lo(re + i), vec::load_lo(im + i))}; }
 #ifdef __AVX__
-  ZEB_IO_INLINE C2 c2_with(const split_source& b, long i) const {
-    return C2{_mm256_insertf128_pd(_mm256_castpd128_pd256(c1(i).v), b.c1(i).v, 1)};
-  }
-  ZEB_IO_INLINE P4 p4(long i) const { return P4{_mm256_loadu_pd(re + i), _mm256_loadu_pd(im + i)}; }
+  ZEB_IO_INLINE C2 c2_with(const split_source& b, long i) const { return C2{vec4::join(c1(i).v, b.c1(i).v)}; }
+  ZEB_IO_INLINE P4 p4(long i) const { return P4{vec4::ldu(re + i), vec4::ldu(im + i)}; }
 #endif
 };
 
@@ -83,32 +81,31 @@ template <bool aligned>
 struct split_sink {
   double *re, *im;
   ZEB_IO_INLINE void c1(long i, C1 y) const {
-    _mm_storel_pd(re + i, y.v);
-    _mm_storeh_pd(im + i, y.v);
+    vec::scatter(re + i, im + i, y.v);
   }
   ZEB_IO_INLINE void pair(long i, P2 y) const {
     if (aligned && i % 2 == 0) {
-      _mm_store_pd(re + i, y.re);
-      _mm_store_pd(im + i, y.im);
+      vec::st(re + i, y.re);
+      vec::st(im + i, y.im);
     } else {
-      _mm_storeu_pd(re + i, y.re);
-      _mm_storeu_pd(im + i, y.im);
+      vec::stu(re + i, y.re);
+      vec::stu(im + i, y.im);
     }
   }
   ZEB_IO_INLINE void p2(long i, P2 y) const { pair(i, y); }
   ZEB_IO_INLINE void p2_plain(long i, P2 y) const { pair(i, y); }
 #ifdef __AVX__
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const {
-    c1(i, C1{_mm256_castpd256_pd128(y.v)});
-    c1(j, C1{_mm256_extractf128_pd(y.v, 1)});
+    c1(i, C1{vec4::lo_half(y.v)});
+    c1(j, C1{vec4::hi_half(y.v)});
   }
   ZEB_IO_INLINE void c2_next(long i, C2 y) const {
-    const __m128d lo = _mm256_castpd256_pd128(y.v), hi = _mm256_extractf128_pd(y.v, 1);
-    pair(i, P2{_mm_unpacklo_pd(lo, hi), _mm_unpackhi_pd(lo, hi)});
+    const __m128d lo = vec4::lo_half(y.v), hi = vec4::hi_half(y.v);
+    pair(i, P2{vec::lows(lo, hi), vec::highs(lo, hi)});
   }
   ZEB_IO_INLINE void p4(long i, P4 y) const {
-    _mm256_storeu_pd(re + i, y.re);
-    _mm256_storeu_pd(im + i, y.im);
+    vec4::stu(re + i, y.re);
+    vec4::stu(im + i, y.im);
   }
 #endif
 };

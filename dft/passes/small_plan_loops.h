@@ -172,11 +172,11 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const doub
     const long k = pos.to[x] % count;
     if (small_first_products<S> && k > 0) {
       const double* t = tw + 2 * (count - 1) * p + 8 * (k - 1);
-      v = ps_twiddle<fwd>(v, _mm256_load_pd(t), _mm256_load_pd(t + 4));
+      v = ps_twiddle<fwd>(v, vec4::ld(t), vec4::ld(t + 4));
     }
     double* o = out + 2 * (R * pos.to[x] + p);
-    _mm256_storeu_pd(o, v.re);
-    _mm256_storeu_pd(o + 4, v.im);
+    vec4::stu(o, v.re);
+    vec4::stu(o + 4, v.im);
   };
   // Positions x < x_end from x on, all with the butterfly is_lone.
   auto run = [&](long x, long x_end, auto is_lone) __attribute__((always_inline)) {
@@ -184,7 +184,7 @@ ZEB_LANE_INLINE void small_first_quads(const double* in, double* out, const doub
 #pragma GCC unroll 64
     for (; x + 2 <= x_end; x += 2) {
       C2 a[R], y[R];
-      for (int j = 0; j < R; ++j) a[j] = C2{_mm256_loadu_pd(in + 2 * (x + j * cs))};
+      for (int j = 0; j < R; ++j) a[j] = C2{vec4::ldu(in + 2 * (x + j * cs))};
       butterfly<R, fwd, false, decltype(is_lone)::value>(a, y);
       quad_rows_each<R, true>(y, [&](int h, int p, P4 v) __attribute__((always_inline)) { put(x + h, p, v); });
     }

@@ -4,6 +4,8 @@
 // are those of mixed_loops.h.
 // Compiled once per build of the passes (ZEB_PASSES_BUILDS).
 #include "dft/passes/mixed_loops.h"
+#include "service/build/vec128.h"
+#include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
 
@@ -59,14 +61,14 @@ extern "C" void ZEB_SFX(zeb_dft_cmix_lane_swap)(double* a, int32_t n) {
   for (; b + 2 <= blocks; b += 2) {
     double* x = a + 4 * b;
     const __m256d re = v4_join(x, x + 4), im = v4_join(x + 2, x + 6);
-    v4_part(x, x + 4, _mm256_unpacklo_pd(re, im));
-    v4_part(x + 2, x + 6, _mm256_unpackhi_pd(re, im));
+    v4_part(x, x + 4, vec4::evens(re, im));
+    v4_part(x + 2, x + 6, vec4::odds(re, im));
   }
 #endif
   for (; b < blocks; ++b) {
-    __m128d x = _mm_loadu_pd(a + 4 * b), y = _mm_loadu_pd(a + 4 * b + 2);
-    _mm_storeu_pd(a + 4 * b, _mm_unpacklo_pd(x, y));
-    _mm_storeu_pd(a + 4 * b + 2, _mm_unpackhi_pd(x, y));
+    __m128d x = vec::ldu(a + 4 * b), y = vec::ldu(a + 4 * b + 2);
+    vec::stu(a + 4 * b, vec::lows(x, y));
+    vec::stu(a + 4 * b + 2, vec::highs(x, y));
   }
 }
 #endif

@@ -54,7 +54,7 @@ void col_pair(const double* x, double* out, int64_t n, const double* tw, const i
 template <bool fwd>
 void split_col_pair(const double* re, const double* im, double* out, int64_t n, const double* tw,
                     const int32_t* e) {
-  columns<fwd, false>([re, im](int64_t row) { return Z{_mm_loadu_pd(re + 8 * row), _mm_loadu_pd(im + 8 * row)}; },
+  columns<fwd, false>([re, im](int64_t row) { return Z{vec::ldu(re + 8 * row), vec::ldu(im + 8 * row)}; },
                       out, out, n, tw, e);
 }
 
@@ -94,8 +94,8 @@ using namespace ZEB_BUILD_NS;
   extern "C" void ZEB_SFX(zeb_dft_cpow2_last_r8_split_##d)(const double* src, double* re, double* im,           \
                                                            int64_t stride, int32_t count, const void* tw) {      \
     last_r8<fwd>(src, stride, count, (const double*)tw, [re, im](int64_t at, Z y) {                              \
-      _mm_storeu_pd(re + at, y.re);                                                                              \
-      _mm_storeu_pd(im + at, y.im);                                                                              \
+      vec::stu(re + at, y.re);                                                                                   \
+      vec::stu(im + at, y.im);                                                                                   \
     });                                                                                                          \
   }
 ZEB_COLUMNS_DEFINE(fwd, true)

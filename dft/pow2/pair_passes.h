@@ -32,7 +32,7 @@ typedef Two Z;
  * or times its conjugate backward. */
 template <bool fwd>
 inline Z twiddle(Z z, const double* t) {
-  return cmul<fwd>(z, _mm_load_pd(t), _mm_load_pd(t + 2));
+  return cmul<fwd>(z, vec::ld(t), vec::ld(t + 2));
 }
 
 /* The radix-R butterfly on inputs z in stored order, outputs y natural. */
@@ -50,20 +50,20 @@ constexpr int log2_radix(int r) { return r == 4 ? 2 : 3; }
 constexpr int rev(int s, int r) { return (int)reversed_bits(s, log2_radix(r)); }
 
 /* Slot of element p (even) of a pair-blocked area at any double address. */
-inline Z load(const double* w, int64_t p) { return {_mm_loadu_pd(w + 2 * p), _mm_loadu_pd(w + 2 * p + 2)}; }
+inline Z load(const double* w, int64_t p) { return {vec::ldu(w + 2 * p), vec::ldu(w + 2 * p + 2)}; }
 inline void store(double* w, int64_t p, Z z) {
-  _mm_storeu_pd(w + 2 * p, z.re);
-  _mm_storeu_pd(w + 2 * p + 2, z.im);
+  vec::stu(w + 2 * p, z.re);
+  vec::stu(w + 2 * p + 2, z.im);
 }
 /* Two interleaved values at x and x + 2, as the lanes of one Z. */
 inline Z load_two(const double* x, const double* y) {
-  const v2 a = _mm_loadu_pd(x), b = _mm_loadu_pd(y);
-  return {_mm_unpacklo_pd(a, b), _mm_unpackhi_pd(a, b)};
+  const v2 a = vec::ldu(x), b = vec::ldu(y);
+  return {vec::lows(a, b), vec::highs(a, b)};
 }
 /* Elements p and p + 1 as interleaved pairs at any double address. */
 inline void store_interleaved(double* out, int64_t p, Z z) {
-  _mm_storeu_pd(out + 2 * p, _mm_unpacklo_pd(z.re, z.im));
-  _mm_storeu_pd(out + 2 * p + 2, _mm_unpackhi_pd(z.re, z.im));
+  vec::stu(out + 2 * p, vec::lows(z.re, z.im));
+  vec::stu(out + 2 * p + 2, vec::highs(z.re, z.im));
 }
 
 /* The stage plan of order k: the first pass's radix, then the radices of
@@ -93,8 +93,8 @@ inline void first_butterflies(Legs legs, double* w, int64_t at0, int64_t at1) {
   for (int t = 0; t < R; ++t) z[t] = legs(t);
   butterfly<R, fwd, sum_first>(z, y);
   for (int q = 0; q < R; q += 2) {
-    store(w, at0 + q, {_mm_unpacklo_pd(y[q].re, y[q + 1].re), _mm_unpacklo_pd(y[q].im, y[q + 1].im)});
-    store(w, at1 + q, {_mm_unpackhi_pd(y[q].re, y[q + 1].re), _mm_unpackhi_pd(y[q].im, y[q + 1].im)});
+    store(w, at0 + q, {vec::lows(y[q].re, y[q + 1].re), vec::lows(y[q].im, y[q + 1].im)});
+    store(w, at1 + q, {vec::highs(y[q].re, y[q + 1].re), vec::highs(y[q].im, y[q + 1].im)});
   }
 }
 
@@ -120,8 +120,8 @@ const double* stage(double* w, double* out, int64_t n, int64_t len, const double
         if (dst == to::interleaved) {
           store_interleaved(out, j + q * len, y[q]);
         } else if (dst == to::split) {
-          _mm_storeu_pd(out + j + q * len, y[q].re);
-          _mm_storeu_pd(out_im + j + q * len, y[q].im);
+          vec::stu(out + j + q * len, y[q].re);
+          vec::stu(out_im + j + q * len, y[q].im);
         } else {
           store(dst == to::area ? w : out, j + q * len, y[q]);
         }

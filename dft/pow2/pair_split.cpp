@@ -33,7 +33,7 @@ void first_pass(const double* re, const double* im, double* w, int64_t n, const 
     first_butterflies<R, fwd, true>(
         [&](int t) {
           const int64_t a = r + rev(t, R) * leg;
-          return Z{_mm_loadu_pd(re + a), _mm_loadu_pd(im + a)};
+          return Z{vec::ldu(re + a), vec::ldu(im + a)};
         },
         w, p, p + n / 2);
   }
@@ -46,7 +46,7 @@ void first_pass_natural(const double* re, const double* im, double* w, int64_t n
     first_butterflies<R, fwd, true>(
         [&](int t) {
           const int64_t a = p + t, b = p + R + t;
-          return Z{_mm_set_pd(re[b], re[a]), _mm_set_pd(im[b], im[a])};
+          return Z{vec::set(re[a], re[b]), vec::set(im[a], im[b])};
         },
         w, p, p + R);
 }

@@ -5,10 +5,9 @@
 // and the ready roots of order 6, the first sweep's too.  The first sweep
 // writes a buffer on the stack that the last stage reads, in place or not.
 // Each step is a loop rather than written out: the written-out transform is
-// four times the code and runs slower, fetching its instructions rather than
-// replaying them.  Its arithmetic is the generated dft4 of pow2_butterflies.h
-// and the root products of one_vec.h; only the loops and their offsets are
-// written here.
+// four times the code, which the processor fetches rather than replays.
+// Its arithmetic is the generated dft4 of pow2_butterflies.h and the root
+// products of one_vec.h; only the loops and their offsets are written here.
 #include <emmintrin.h>
 #include <stdint.h>
 
@@ -22,8 +21,8 @@ ZEB_BUILD_NS_BEGIN
 
 namespace {
 
-inline One lda(const double* p) { return {_mm_load_pd(p)}; }
-inline void sta(double* p, One a) { _mm_store_pd(p, a.v); }
+inline One lda(const double* p) { return {vec::ld(p)}; }
+inline void sta(double* p, One a) { vec::st(p, a.v); }
 
 // One group of the first sweep: points 16g .. 16g + 15 of the bit-reversed
 // order, point 16g + t at 4 rev4(t) + rev2(g), from col = in + 2 rev2(g).

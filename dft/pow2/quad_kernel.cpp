@@ -320,7 +320,7 @@ void first_radix8(Source in, double* w, int64_t n_, const int32_t* e, int64_t j0
     // input streams then run forward, which the hardware prefetcher
     // follows, where taking j in order would read them in bit-reversed
     // order.  The exchanges that make groups of the pairs are a quarter of
-    // the pass; the other forms tried move that work rather than remove it.
+    // the pass, work that other forms of it move but cannot remove.
     for (int64_t i = 0; i < n / 16; ++i) {
       lines.step();
       double* const g = w + 2 * (int64_t)e[i];  // b = 2 i

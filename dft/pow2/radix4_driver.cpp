@@ -83,7 +83,7 @@ void block_passes(const S& x, int64_t nb, int64_t len, const double* roots, int6
           e.get_run(t + half, b, 2);
           for (int u = 0; u < 2; ++u) {
             const double* w = roots + 2 * r * (t + u);
-            const __m128d wr = _mm_load1_pd(w), wi = _mm_load1_pd(w + 1);
+            const __m128d wr = vec::load_dup(w), wi = vec::load_dup(w + 1);
             lo[u] = cmul<fwd>(lo[u], wr, wi);
             hi[u] = rot<fwd>(cmul<fwd>(hi[u], wr, wi));
           }

@@ -42,11 +42,11 @@ inline void butterfly(Split x, int64_t i, int64_t q, Two a, Two b, Two c, Two d)
   Two y[4];
   dft4<fwd>(a, c, b, d, y);
   for (int o = 0; o < 4; ++o) {
-    _mm_storeu_pd(x.re + i + o * q, y[o].re);
-    _mm_storeu_pd(x.im + i + o * q, y[o].im);
+    vec::stu(x.re + i + o * q, y[o].re);
+    vec::stu(x.im + i + o * q, y[o].im);
   }
 }
-inline Two at2(Split x, int64_t i) { return {_mm_loadu_pd(x.re + i), _mm_loadu_pd(x.im + i)}; }
+inline Two at2(Split x, int64_t i) { return {vec::ldu(x.re + i), vec::ldu(x.im + i)}; }
 
 // The 4-point transforms of the first stage on v[0 .. 4m), in registers.
 template <bool fwd, int m>
@@ -104,7 +104,7 @@ template <bool fwd>
 void positions(Split x, int64_t end, int64_t len, int64_t j, const double* t, const double* u) {
   const int64_t q = len / 4;
   __m128d w[6];
-  for (int e = 0; e < 6; ++e) w[e] = _mm_set_pd(u[e], t[e]);
+  for (int e = 0; e < 6; ++e) w[e] = vec::set(t[e], u[e]);
   for (int64_t i = j; i < end; i += len)
     butterfly<fwd>(x, i, q, at2(x, i), cmul<fwd>(at2(x, i + q), w[2], w[3]), cmul<fwd>(at2(x, i + 2 * q), w[0], w[1]),
                    cmul<fwd>(at2(x, i + 3 * q), w[4], w[5]));

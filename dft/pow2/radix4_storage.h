@@ -28,23 +28,20 @@ struct Split {
   static constexpr bool split = true;
   double *re, *im;
   Split from(int64_t p) const { return {re + p, im + p}; }
-  One at(int64_t i) const { return {_mm_loadh_pd(_mm_load_sd(re + i), im + i)}; }
-  void put(int64_t i, One a) const {
-    _mm_storel_pd(re + i, a.v);
-    _mm_storeh_pd(im + i, a.v);
-  }
+  One at(int64_t i) const { return {vec::gather(re + i, im + i)}; }
+  void put(int64_t i, One a) const { vec::scatter(re + i, im + i, a.v); }
   // m even: points i + t and i + t + 1 from one load of each array.
   void get_run(int64_t i, One* v, int m) const {
     for (int t = 0; t < m; t += 2) {
-      const __m128d r = _mm_loadu_pd(re + i + t), s = _mm_loadu_pd(im + i + t);
-      v[t] = {_mm_unpacklo_pd(r, s)};
-      v[t + 1] = {_mm_unpackhi_pd(r, s)};
+      const __m128d r = vec::ldu(re + i + t), s = vec::ldu(im + i + t);
+      v[t] = {vec::lows(r, s)};
+      v[t + 1] = {vec::highs(r, s)};
     }
   }
   void put_run(int64_t i, const One* v, int m) const {
     for (int t = 0; t < m; t += 2) {
-      _mm_storeu_pd(re + i + t, _mm_unpacklo_pd(v[t].v, v[t + 1].v));
-      _mm_storeu_pd(im + i + t, _mm_unpackhi_pd(v[t].v, v[t + 1].v));
+      vec::stu(re + i + t, vec::lows(v[t].v, v[t + 1].v));
+      vec::stu(im + i + t, vec::highs(v[t].v, v[t + 1].v));
     }
   }
 };

@@ -98,7 +98,7 @@ struct Runs<Part> {
 #pragma GCC unroll 8
     for (int r = 0; r < 8; ++r)
 #pragma GCC unroll 4
-      for (int j = 0; j < 4; ++j) v[4 * r + j] = _mm_loadu_pd(x + r * row + 8 * b + 2 * j);
+      for (int j = 0; j < 4; ++j) v[4 * r + j] = vec::ldu(x + r * row + 8 * b + 2 * j);
   }
   // Output runs r and r + 4 from the register pair h = rev(r) / 2 of every
   // row, the columns 2h and 2h + 1.
@@ -106,8 +106,8 @@ struct Runs<Part> {
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
       const V a = rows_h[kRev3[2 * j]], b = rows_h[kRev3[2 * j + 1]];
-      _mm_storeu_pd(lo_run + 2 * j, _mm_unpacklo_pd(a, b));
-      _mm_storeu_pd(hi_run + 2 * j, _mm_unpackhi_pd(a, b));
+      vec::stu(lo_run + 2 * j, vec::lows(a, b));
+      vec::stu(hi_run + 2 * j, vec::highs(a, b));
     }
   }
   void store_reversed(double* x, int64_t b, const V* v) const {
@@ -127,7 +127,7 @@ struct Runs<Part> {
     for (int h = 0; h < 4; ++h) {
       V rows_h[8];
 #pragma GCC unroll 8
-      for (int q = 0; q < 8; ++q) rows_h[q] = _mm_loadu_pd(in + q * row + 8 * b + 2 * h);
+      for (int q = 0; q < 8; ++q) rows_h[q] = vec::ldu(in + q * row + 8 * b + 2 * h);
       const int r = kRev3[2 * h];
       store_pair(out + r * row + 8 * c, out + (r + 4) * row + 8 * c, rows_h);
     }

@@ -11,17 +11,14 @@
 namespace U {
 
 inline vec::pd flip(vec::pd a, vec::pd m) {
-  if constexpr (kPow2.float_xor) return _mm_xor_pd(a, m);
-  return _mm_castsi128_pd(_mm_xor_si128(_mm_castpd_si128(a), _mm_castpd_si128(m)));
+  if constexpr (kPow2.float_xor) return vec::flip(a, m);
+  return vec::flip_int(a, m);
 }
-inline vec::pd neg(vec::pd a) { return flip(a, _mm_set1_pd(-0.0)); }
+inline vec::pd neg(vec::pd a) { return flip(a, vec::dup(-0.0)); }
 // -i a = (a.im, -a.re): sign of the real half, then the exchange.
-inline vec::pd turn_mi(vec::pd a) {
-  const vec::pd f = flip(a, _mm_setr_pd(-0.0, 0.0));
-  return _mm_shuffle_pd(f, f, 1);
-}
+inline vec::pd turn_mi(vec::pd a) { return vec::swap(flip(a, vec::set(-0.0, 0.0))); }
 // +i a = (-a.im, a.re): the exchange, then the sign of the new real half.
-inline vec::pd turn_pi(vec::pd a) { return flip(_mm_shuffle_pd(a, a, 1), _mm_setr_pd(-0.0, 0.0)); }
+inline vec::pd turn_pi(vec::pd a) { return flip(vec::swap(a), vec::set(-0.0, 0.0)); }
 
 using Aligned = vec::AlignedPairs;
 using Twin = std::conditional_t<kPow2.wide_twins, vec::UnalignedPairs, vec::HalfPairs>;

@@ -12,33 +12,34 @@
 #ifndef ZEB_DFT_PPOW2_PASS_KERNELS_H
 #define ZEB_DFT_PPOW2_PASS_KERNELS_H
 
-#include <emmintrin.h>
-
 #include <cstddef>
+
+#include "service/build/vec128.h"
 
 namespace zeb_ppow2 {
 namespace {
-typedef __m128d V;
+namespace vec = zeb_baseline::vec;
+typedef vec::pd V;
 
 // Sign bit of the real lane only.
-inline V re_sign() { return _mm_set_pd(0.0, -0.0); }
+inline V re_sign() { return vec::set(-0.0, 0.0); }
 
-inline V add(V a, V b) { return _mm_add_pd(a, b); }
-inline V sub(V a, V b) { return _mm_sub_pd(a, b); }
-inline V mul(V a, V b) { return _mm_mul_pd(a, b); }
-inline V swap(V a) { return _mm_shuffle_pd(a, a, 1); }
+using vec::add;
+using vec::mul;
+using vec::sub;
+using vec::swap;
 
 // a + -i b and a - -i b: -i b = (b.im, -b.re), formed without a product.
-inline V add_j(V a, V b) { return add(a, swap(_mm_xor_pd(b, re_sign()))); }
-inline V sub_j(V a, V b) { return sub(a, swap(_mm_xor_pd(b, re_sign()))); }
+inline V add_j(V a, V b) { return add(a, swap(vec::flip(b, re_sign()))); }
+inline V sub_j(V a, V b) { return sub(a, swap(vec::flip(b, re_sign()))); }
 
 // x times conj(w) forward, times w inverse: four rounded products, one
 // rounded sum or difference per part.
 template <bool Fwd> inline V twiddle(V x, const double* w) {
-  const V e = _mm_load_pd(w);
-  const V c = _mm_unpacklo_pd(e, e);
-  const V s = _mm_unpackhi_pd(e, e);
-  const V cross = _mm_xor_pd(mul(s, swap(x)), re_sign());
+  const V e = vec::AlignedPairs::ld(w);
+  const V c = vec::dup_lo(e);
+  const V s = vec::dup_hi(e);
+  const V cross = vec::flip(mul(s, swap(x)), re_sign());
   return Fwd ? sub(mul(c, x), cross) : add(mul(c, x), cross);
 }
 
@@ -61,20 +62,20 @@ inline Pair sub_j(Pair a, Pair b) { return {sub(a.re, b.im), add(a.im, b.re)}; }
 // A value of either type at p, the second column of a Pair `next` complex
 // elements on, and back.
 template <class T> T load_at(const double* p, ptrdiff_t next);
-template <> inline V load_at<V>(const double* p, ptrdiff_t) { return _mm_load_pd(p); }
+template <> inline V load_at<V>(const double* p, ptrdiff_t) { return vec::AlignedPairs::ld(p); }
 template <> inline Pair load_at<Pair>(const double* p, ptrdiff_t next) {
-  const V a = _mm_load_pd(p), b = _mm_load_pd(p + 2 * next);
-  return {_mm_unpacklo_pd(a, b), _mm_unpackhi_pd(a, b)};
+  const V a = vec::AlignedPairs::ld(p), b = vec::AlignedPairs::ld(p + 2 * next);
+  return {vec::lows(a, b), vec::highs(a, b)};
 }
-inline void store_at(double* p, ptrdiff_t, V z) { _mm_store_pd(p, z); }
+inline void store_at(double* p, ptrdiff_t, V z) { vec::AlignedPairs::st(p, z); }
 inline void store_at(double* p, ptrdiff_t next, Pair z) {
-  _mm_store_pd(p, _mm_unpacklo_pd(z.re, z.im));
-  _mm_store_pd(p + 2 * next, _mm_unpackhi_pd(z.re, z.im));
+  vec::AlignedPairs::st(p, vec::lows(z.re, z.im));
+  vec::AlignedPairs::st(p + 2 * next, vec::highs(z.re, z.im));
 }
 
 inline void store_packed(double* p, Pair z) {
-  _mm_store_pd(p, z.re);
-  _mm_store_pd(p + 2, z.im);
+  vec::AlignedPairs::st(p, z.re);
+  vec::AlignedPairs::st(p + 2, z.im);
 }
 
 // twiddle() by the entry at w; a Pair's second column by the entry `next`
@@ -88,8 +89,8 @@ template <bool Fwd> inline Pair twiddle(Pair x, V c, V s) {
   return {sub(mul(c, x.re), mul(s, x.im)), add(mul(c, x.im), mul(s, x.re))};
 }
 template <bool Fwd> inline Pair twiddle(Pair x, const double* w, ptrdiff_t next) {
-  const V ep = _mm_load_pd(w), eq = _mm_load_pd(w + 2 * next);
-  return twiddle<Fwd>(x, _mm_unpacklo_pd(ep, eq), _mm_unpackhi_pd(ep, eq));
+  const V ep = vec::AlignedPairs::ld(w), eq = vec::AlignedPairs::ld(w + 2 * next);
+  return twiddle<Fwd>(x, vec::lows(ep, eq), vec::highs(ep, eq));
 }
 
 // Input m of a pass: loaded at p, then twiddled by the row entry at w.

@@ -79,15 +79,15 @@ template <int R0, bool Fwd, bool Stream = false>
 void quad_leaves(double* o, ptrdiff_t oa, const double* x, ptrdiff_t stride, const double* ahead) {
   V t[4][R0];
   for (int m = 0; m < R0; ++m)
-    for (int a = 0; a < 4; ++a) t[a][m] = _mm_load_pd(x + 2 * (m * stride + a));
+    for (int a = 0; a < 4; ++a) t[a][m] = vec::AlignedPairs::ld(x + 2 * (m * stride + a));
   if (ahead)
     for (int m = 0; m < R0; ++m) _mm_prefetch(reinterpret_cast<const char*>(ahead + 2 * m * stride), _MM_HINT_T0);
   for (int a = 0; a < 4; ++a) {
     V y[R0];
     dft<R0, Fwd>(t[a], y);
     for (int k = 0; k < R0; ++k) {
-      if (Stream) _mm_stream_pd(o + 2 * (a * oa + k), y[k]);
-      else _mm_store_pd(o + 2 * (a * oa + k), y[k]);
+      if (Stream) vec::stream(o + 2 * (a * oa + k), y[k]);
+      else vec::AlignedPairs::st(o + 2 * (a * oa + k), y[k]);
     }
   }
 }
@@ -355,8 +355,7 @@ void leaf_block(Call& c, int64_t v) {
 // The levels above the leaves of one lane.  The leaves' streaming stores
 // left the lane in memory: level 1 asks for its block two blocks ahead
 // into the second-level cache, where the hardware would fetch each block's
-// lines only once the pass misses on them (2^20 and 2^22 on 8 threads,
-// class 0: 3-4% less per call).
+// lines only once the pass misses on them.
 void lane_levels(Call& c, int64_t lane, int slot) {
   constexpr int kAhead = 2;
   const Plan& pl = *c.plan;
@@ -416,7 +415,8 @@ void tiles(const Call& c, int64_t u) {
         Pair x[RT];
         for (int g = 0; g < RT; ++g) {
           const double* w = top_table + tile_pair(RT, t, g);
-          x[g] = twiddle<Fwd>(load_at<Pair>(rows + 2 * ((b * RT + g) * rs + t), 1), _mm_load_pd(w), _mm_load_pd(w + 2));
+          x[g] = twiddle<Fwd>(load_at<Pair>(rows + 2 * ((b * RT + g) * rs + t), 1), vec::AlignedPairs::ld(w),
+                               vec::AlignedPairs::ld(w + 2));
         }
         Pair y[RT];
         dft<RT, Fwd>(x, y);
@@ -433,9 +433,10 @@ void tiles(const Call& c, int64_t u) {
       for (int p = 0; p < P; ++p) {
         const double* w = out_table + tile_pair(RT, t0 + 2 * p, g, B - 1);
         Pair x[B], y[B];
-        x[0] = twiddle<Fwd>(h[0][g][p], _mm_set1_pd(1.0), _mm_setzero_pd());
+        x[0] = twiddle<Fwd>(h[0][g][p], vec::dup(1.0), vec::zero());
         for (int b = 1; b < B; ++b)
-          x[b] = twiddle<Fwd>(h[b][g][p], _mm_load_pd(w + 4 * (b - 1)), _mm_load_pd(w + 4 * (b - 1) + 2));
+          x[b] = twiddle<Fwd>(h[b][g][p], vec::AlignedPairs::ld(w + 4 * (b - 1)),
+                                 vec::AlignedPairs::ld(w + 4 * (b - 1) + 2));
         dft<B, Fwd>(x, y);
         for (int b = 0; b < B; ++b) store_at(line[b] + 4 * p, 1, y[b]);
       }

@@ -13,6 +13,7 @@
 
 #include "dft/support/batch_ahead.h"
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 #include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -20,16 +21,15 @@ namespace two {
 
 using pd = vec4::pd;
 // Value j of both transforms: p + 2j and q + 2j, any double address.
-inline pd ld(const double* p, const double* q) { return vec4::join(_mm_loadu_pd(p), _mm_loadu_pd(q)); }
+inline pd ld(const double* p, const double* q) { return vec4::join(vec::ldu(p), vec::ldu(q)); }
 inline void st(double* p, double* q, pd v) {
-  _mm_storeu_pd(p, vec4::lo_half(v));
-  _mm_storeu_pd(q, vec4::hi_half(v));
+  vec::stu(p, vec4::lo_half(v));
+  vec::stu(q, vec4::hi_half(v));
 }
-inline pd add(pd a, pd b) { return vec4::add(a, b); }
-inline pd sub(pd a, pd b) { return vec4::sub(a, b); }
-// -i a and +i a of each value: the exchange, then the sign of one part.
-inline pd mul_mi(pd a) { return vec4::flip(vec4::swap(a), vec4::set(0.0, -0.0, 0.0, -0.0)); }
-inline pd mul_pi(pd a) { return vec4::flip(vec4::swap(a), vec4::set(-0.0, 0.0, -0.0, 0.0)); }
+using vec4::add;
+using vec4::mul_mi;
+using vec4::mul_pi;
+using vec4::sub;
 
 // count transforms of Points values from in + t in_step to out + t out_step
 // (doubles): pairs of them through both(x, x', y, y'), an odd last one and

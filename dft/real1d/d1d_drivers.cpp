@@ -76,9 +76,8 @@ bool interleaved(const dfti_descriptor* d) {
 
 // Unit-stride rows of a large batch out of place are fetched ahead of their
 // transforms (dft/support/stream_rows.h): in_bytes and out_bytes per row.
-// Measured against the plain loop, 256 x 4000 backward at AVX2 0.89-0.92
-// against 1.47-2.07 ms on one thread, alike on eight; in place the lines
-// written were just read.
+// In place the lines written were just read, and there is nothing to
+// fetch ahead.
 bool fetches(const dfti_descriptor* d, const double* in, const double* out, int64_t in_bytes, int64_t out_bytes) {
   return in != out && d->input_stride == 1 && d->output_stride == 1 &&
          zeb_uncached_batch(d->transform_count, in_bytes + out_bytes) && out_bytes <= kStreamRowBytes;

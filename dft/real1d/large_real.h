@@ -40,6 +40,7 @@ typedef struct zeb_dft_d1d_parallel_plan {
   int32_t cplx_work;
   int32_t real_work_fwd;
   int32_t real_work_bwd;
+  int64_t team;  /* members of a call's team, fixed at commit */
 } zeb_dft_d1d_parallel_plan;
 
 /* What every team member receives. */

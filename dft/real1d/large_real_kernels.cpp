@@ -5,11 +5,10 @@
 // transforms give both output rows through X[N - m] = conj X[m].  Row 0
 // carries the real DC and Nyquist columns; the middle row (f even) pairs
 // with itself.  Every call takes two row buffers from the thread's cache.
-#include <immintrin.h>
-
 #include "dft/real1d/large_real.h"
 #include "dft/real1d/real1d_params.h"
 #include "service/build/vec128.h"
+#include "service/build/vec256.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -23,9 +22,7 @@ cplx conj(cplx a) { return {a.re, 0.0 - a.im}; }
 
 // The fused instructions exist only in the build with FMA.
 #if defined(__FMA__)
-double fmadd(double a, double b, double c) {
-  return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
-}
+using vec::fmadd;
 // The partial products with y.re fused, the others rounded first.
 cplx mul(cplx x, cplx y) { return {fmadd(x.re, y.re, -(y.im * x.im)), fmadd(x.im, y.re, y.im * x.re)}; }
 double dot(cplx a, cplx b) { return fmadd(a.re, b.re, a.im * b.im); }
@@ -43,37 +40,37 @@ const cplx* as_cplx(const double* p) { return reinterpret_cast<const cplx*>(p); 
 namespace rowvec {
 
 struct Narrow {
-  typedef __m128d pd;
+  typedef vec::pd pd;
   static constexpr int64_t kValues = 1;
-  static pd ld(const double* x) { return _mm_loadu_pd(x); }
-  static void st(double* x, pd v) { _mm_storeu_pd(x, v); }
-  static pd conj(pd v) { return _mm_shuffle_pd(v, _mm_sub_pd(_mm_setzero_pd(), v), 2); }
+  static pd ld(const double* x) { return vec::UnalignedPairs::ld(x); }
+  static void st(double* x, pd v) { vec::UnalignedPairs::st(x, v); }
+  static pd conj(pd v) { return vec::conj_sub(v); }
   // x y: re x.re y.re - x.im y.im, im x.im y.re + x.re y.im.
   static pd cmul(pd x, pd y) {
-    const pd yre = _mm_unpacklo_pd(y, y), yim = _mm_unpackhi_pd(y, y);
-    const pd cross = _mm_mul_pd(yim, _mm_shuffle_pd(x, x, 1));
+    const pd yre = vec::dup_lo(y), yim = vec::dup_hi(y);
+    const pd cross = vec::mul(yim, vec::swap(x));
 #if defined(__FMA__)
-    return _mm_fmaddsub_pd(x, yre, cross);
+    return vec::fmaddsub(x, yre, cross);
 #else
-    return vec::addsub(_mm_mul_pd(x, yre), cross);
+    return vec::addsub(vec::mul(x, yre), cross);
 #endif
   }
 };
 
 #if defined(__AVX__)
 struct Wide {
-  typedef __m256d pd;
+  typedef vec4::pd pd;
   static constexpr int64_t kValues = 2;
-  static pd ld(const double* x) { return _mm256_loadu_pd(x); }
-  static void st(double* x, pd v) { _mm256_storeu_pd(x, v); }
-  static pd conj(pd v) { return _mm256_shuffle_pd(v, _mm256_sub_pd(_mm256_setzero_pd(), v), 0xA); }
+  static pd ld(const double* x) { return vec4::ldu(x); }
+  static void st(double* x, pd v) { vec4::stu(x, v); }
+  static pd conj(pd v) { return vec4::conj_sub(v); }
   static pd cmul(pd x, pd y) {
-    const pd yre = _mm256_movedup_pd(y), yim = _mm256_permute_pd(y, 0xF);
-    const pd cross = _mm256_mul_pd(yim, _mm256_permute_pd(x, 0x5));
+    const pd yre = vec4::dup_lo(y), yim = vec4::dup_hi(y);
+    const pd cross = vec4::mul(yim, vec4::swap(x));
 #if defined(__FMA__)
-    return _mm256_fmaddsub_pd(x, yre, cross);
+    return vec4::fmaddsub(x, yre, cross);
 #else
-    return _mm256_addsub_pd(_mm256_mul_pd(x, yre), cross);
+    return vec4::addsub(vec4::mul(x, yre), cross);
 #endif
   }
 };

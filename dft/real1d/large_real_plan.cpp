@@ -30,10 +30,24 @@ int32_t spectrum_layout(const dfti_descriptor* d) {
   return f == DFTI_PACKING_NYQUIST_SECOND || f == DFTI_PACKING_HALF_SPECTRUM ? f : 0;
 }
 
+// The team's passes (gather, column transforms, two transpositions, the
+// row stage) move the data about three times as often as the one-thread
+// plan, so below 2^19 points a team pays only with the build's count of
+// members; from 2^19 points, where the one-thread plan no longer keeps its
+// data in the second-level cache, two members pay.  With dynamic
+// adjustment off the team follows the thread count alone.
+constexpr uint64_t kAnyTeamShortest = uint64_t{1} << 19;
+
+bool team_pays(int64_t members, uint64_t length) {
+  return members >= kReal1d.large_team_members || (members >= 2 && length >= kAnyTeamShortest);
+}
+
 // The members of one call's team: one per 2^14 points at most, the
-// threading layer's rule for one transform.
+// threading layer's rule for one transform, and one where a team would not
+// pay.
 int64_t team_size(const dfti_descriptor* d, uint64_t length) {
-  return ttl_team_for_points(d->thread_count, static_cast<int64_t>(length));
+  const int64_t members = ttl_team_for_points(d->thread_count, static_cast<int64_t>(length));
+  return !zeb_serv_get_dynamic() || team_pays(members, length) ? members : 1;
 }
 
 // Where the team would have one member the generic candidate's one-thread
@@ -132,8 +146,8 @@ int32_t build(zeb_dft_d1d_parallel_plan* p, uint64_t length) {
 int32_t compute(dfti_descriptor* d, void* in, void* out, ttl_syncable_team_fn body) {
   zeb_dft_d1d_parallel_args args{d, static_cast<double*>(in), static_cast<double*>(out)};
   if (!zeb_dft_compute_claim(d)) return ZEB_DFT_NO_USER_THREAD_SLOT;
-  const int32_t status = static_cast<int32_t>(
-      d->threading->parallel_syncable_team(team_size(d, static_cast<uint64_t>(d->length)), body, &args));
+  const zeb_dft_d1d_parallel_plan* p = static_cast<const zeb_dft_d1d_parallel_plan*>(d->candidate_state);
+  const int32_t status = static_cast<int32_t>(d->threading->parallel_syncable_team(p->team, body, &args));
   zeb_dft_compute_release(d);
   return status;
 }
@@ -166,6 +180,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_commit)(const zeb_dft_commit_can
   if (!p) return 1;
   p->format = spectrum_layout(d);
   p->placement = d->placement;
+  p->team = team_size(d, static_cast<uint64_t>(d->normalised_dims.entries[0].length));
   d->candidate_state = p;
   const int32_t st = build(p, static_cast<uint64_t>(d->normalised_dims.entries[0].length));
   if (st != 0) {

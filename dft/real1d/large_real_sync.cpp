@@ -33,10 +33,9 @@ constexpr int64_t kCellWords = 8;  // 64 bytes per member
 constexpr int64_t kSleepersWord = 1;
 // Pause hints before a waiting member sleeps: some tens of microseconds,
 // more than a phase's slowest member trails the others by on an idle
-// machine.  On a loaded one, giving the core away sooner (yielding every 64
-// hints, or sleeping after 256 or 2048) made 2^16 points on 8 threads take
-// 2 to 10 ms; spinning 2^18 before sleeping made a team of 260 members on
-// 15 cores crawl.
+// machine.  On a loaded one, giving the core away much sooner makes each
+// phase wait for a member to wake, and spinning much longer keeps a team
+// larger than the machine off the cores its members need.
 constexpr uint32_t kSpins = 1u << 14;
 
 int64_t* cell(void* cells, int64_t t) { return static_cast<int64_t*>(cells) + t * kCellWords; }

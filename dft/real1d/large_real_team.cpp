@@ -21,9 +21,8 @@ constexpr int32_t kStackWork = 8192;
 // The forward's copy of a group visits every page of the caller's array
 // once the rows are a page long (count 512), so it takes sixteen where
 // their rows of V still fit the second-level cache: each page is then
-// visited half as often.  At 2^20 points on 8 threads the forward ran 1 to
-// 7% faster; the backward, which writes its columns, and longer rows
-// (n of 4096) gained nothing.
+// visited half as often.  The backward, which writes its columns, and
+// longer rows (n of 4096) gain nothing by it.
 constexpr uint64_t kColumnGroup = 8;
 constexpr uint64_t kWideColumnGroup = 16;
 constexpr uint64_t kWideGroupBytes = 256 * 1024;

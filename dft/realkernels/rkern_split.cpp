@@ -19,6 +19,7 @@
 #include "dft/realkernels/split_visit.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
@@ -30,7 +31,7 @@ constexpr int64_t kAhead = 256;
 
 // The factor C(u) F(r) of the two-level form, for the lanes of F.
 inline void product(const double* coarse, v2 fc, v2 ft, v2* c, v2* t) {
-  const v2 cc = _mm_set1_pd(coarse[0]), ct = _mm_set1_pd(coarse[1]);
+  const v2 cc = vec::dup(coarse[0]), ct = vec::dup(coarse[1]);
   *c = sub(mul(cc, fc), mul(ct, ft));
   *t = add(mul(cc, ft), mul(ct, fc));
 }
@@ -50,7 +51,7 @@ void walk_paired(const double* t, int64_t m, bool two_level, Block block, Factor
     const double* f = t;
     for (int64_t r = 1; r < 512; r += 2, f += 4) {
       v2 c, s;
-      product(coarse, _mm_load_pd(f), _mm_load_pd(f + 2), &c, &s);
+      product(coarse, vec::ld(f), vec::ld(f + 2), &c, &s);
       factored(base + r, c, s);
     }
   }
@@ -71,9 +72,9 @@ void walk_interleaved(const double* t, int64_t m, bool two_level, Pair pair, Vis
   for (int64_t base = 0; base < m / 2; base += 512, coarse += 2) {
     int64_t r = base == 0 ? 1 : 0;
     for (; r + 1 < 512 && 2 * (base + r) + 2 < m; r += 2) {
-      const v2 e0 = _mm_loadu_pd(t + 2 * r), e1 = _mm_loadu_pd(t + 2 * r + 2);
+      const v2 e0 = vec::ldu(t + 2 * r), e1 = vec::ldu(t + 2 * r + 2);
       v2 c, s;
-      product(coarse, _mm_unpacklo_pd(e0, e1), _mm_unpackhi_pd(e0, e1), &c, &s);
+      product(coarse, vec::lows(e0, e1), vec::highs(e0, e1), &c, &s);
       pair(base + r, c, s);
     }
     for (; r < 512 && 2 * (base + r) < m; ++r) {

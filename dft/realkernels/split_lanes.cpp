@@ -12,7 +12,6 @@
 // first pass reads pairs as fast as split arrays, and making its input in
 // the first pass, columns beside their mirror columns, gathers the factors
 // and the values half by half and spills.
-#include <immintrin.h>
 #include <stdint.h>
 
 #include "dft/pow2/cpow2.h"
@@ -21,33 +20,31 @@
 #include "dft/realkernels/rpow2_obj.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
+#include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
 static_assert(kSupport.real_paired && kRkern.lanes_to < kSupport.real_two_level_order,
               "the lanes read single-level paired split tables");
 namespace {
 
-using v4 = __m256d;
+using v4 = vec4::pd;
+using vec4::add;
+using vec4::mul;
+using vec4::sub;
 
-inline v4 add(v4 a, v4 b) { return _mm256_add_pd(a, b); }
-inline v4 sub(v4 a, v4 b) { return _mm256_sub_pd(a, b); }
-inline v4 mul(v4 a, v4 b) { return _mm256_mul_pd(a, b); }
 // x[i + 3], x[i + 2], x[i + 1], x[i]: the mirrors of a visit in its lanes.
-inline v4 reversed(const double* x) {
-  const v4 v = _mm256_loadu_pd(x);
-  return _mm256_permute_pd(_mm256_permute2f128_pd(v, v, 1), 0b0101);
-}
+inline v4 reversed(const double* x) { return vec4::reverse(vec4::ldu(x)); }
 // Pairs (re, im) of lanes 0 and 1, then of lanes 2 and 3; of lanes 1 and 0,
 // then of lanes 3 and 2.
 inline void store_pairs(double* x, v4 re, v4 im) {
-  const v4 lo = _mm256_unpacklo_pd(re, im), hi = _mm256_unpackhi_pd(re, im);
-  _mm256_storeu_pd(x, _mm256_permute2f128_pd(lo, hi, 0x20));
-  _mm256_storeu_pd(x + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+  const v4 lo = vec4::evens(re, im), hi = vec4::odds(re, im);
+  vec4::stu(x, vec4::lows_permuted(lo, hi));
+  vec4::stu(x + 4, vec4::highs_permuted(lo, hi));
 }
 inline void store_pairs_reversed(double* x, v4 re, v4 im) {
-  const v4 lo = _mm256_unpacklo_pd(re, im), hi = _mm256_unpackhi_pd(re, im);
-  _mm256_storeu_pd(x + 4, _mm256_permute2f128_pd(hi, lo, 0x20));
-  _mm256_storeu_pd(x, _mm256_permute2f128_pd(hi, lo, 0x31));
+  const v4 lo = vec4::evens(re, im), hi = vec4::odds(re, im);
+  vec4::stu(x + 4, vec4::lows_permuted(hi, lo));
+  vec4::stu(x, vec4::highs_permuted(hi, lo));
 }
 
 // The visits j = 1, 5, .., M/2 - 3 cover j .. M/2 four indices at a time
@@ -58,9 +55,9 @@ inline void store_pairs_reversed(double* x, v4 re, v4 im) {
 // the last visit, keeps the mirror's value.
 void split_fwd(const double* re, const double* im, double* out, int64_t m, const double* t) {
   for (int64_t j = 1; j < m / 2; j += 4, t += 8) {
-    const v4 a = _mm256_loadu_pd(re + j), b = _mm256_loadu_pd(im + j);
+    const v4 a = vec4::ldu(re + j), b = vec4::ldu(im + j);
     const v4 p = reversed(re + m - j - 3), q = reversed(im + m - j - 3);
-    const v4 A = _mm256_loadu2_m128d(t + 4, t), B = _mm256_loadu2_m128d(t + 6, t + 2);
+    const v4 A = vec4::ldu_lows(t), B = vec4::ldu_highs(t);
     const v4 d = sub(a, p), s = add(b, q);
     const v4 U = add(mul(A, s), mul(B, d));
     const v4 W = sub(mul(B, s), mul(A, d));

@@ -9,9 +9,8 @@
  * (cos, -sin) on halved inputs; backward with (cos, -sin).
  *
  * AVX builds take two indices per 256-bit visit in the interleaved form,
- * one per register half.  Four indices per visit in the lane form only add
- * the inserts and extracts that join and split the halves, and run slower
- * than either 128-bit form.
+ * one per register half.  Four indices per visit in the lane form would
+ * only add the inserts and extracts that join and split the halves.
  *
  * Every visit reads the values of an index and of its mirror before it
  * writes them, direct values before mirrors, so the backward visit may run
@@ -30,7 +29,7 @@
 ZEB_BUILD_NS_BEGIN
 namespace split_visit {
 
-using v2 = __m128d;
+using v2 = vec::pd;
 
 using vec::add;
 using vec::mul;
@@ -39,18 +38,18 @@ using vec::sub;
 // The values of a visit as lanes (j, j + 1): a + ib = Z_j,
 // p + iq = Z_(M-j).
 inline void load(const double* z, int64_t j, int64_t m, v2* a, v2* b, v2* p, v2* q) {
-  const v2 lo = _mm_loadu_pd(z + 2 * j), hi = _mm_loadu_pd(z + 2 * j + 2);
-  const v2 mlo = _mm_loadu_pd(z + 2 * (m - j)), mhi = _mm_loadu_pd(z + 2 * (m - j - 1));
-  *a = _mm_unpacklo_pd(lo, hi), *b = _mm_unpackhi_pd(lo, hi);
-  *p = _mm_unpacklo_pd(mlo, mhi), *q = _mm_unpackhi_pd(mlo, mhi);
+  const v2 lo = vec::UnalignedPairs::ld(z + 2 * j), hi = vec::UnalignedPairs::ld(z + 2 * j + 2);
+  const v2 mlo = vec::UnalignedPairs::ld(z + 2 * (m - j)), mhi = vec::UnalignedPairs::ld(z + 2 * (m - j - 1));
+  *a = vec::lows(lo, hi), *b = vec::highs(lo, hi);
+  *p = vec::lows(mlo, mhi), *q = vec::highs(mlo, mhi);
 }
 
 // Stores (re, im) of the direct lanes, then of their mirrors.
 inline void store(double* z, int64_t j, int64_t m, v2 re, v2 im, v2 mre, v2 mim) {
-  _mm_storeu_pd(z + 2 * j, _mm_unpacklo_pd(re, im));
-  _mm_storeu_pd(z + 2 * j + 2, _mm_unpackhi_pd(re, im));
-  _mm_storeu_pd(z + 2 * (m - j), _mm_unpacklo_pd(mre, mim));
-  _mm_storeu_pd(z + 2 * (m - j - 1), _mm_unpackhi_pd(mre, mim));
+  vec::UnalignedPairs::st(z + 2 * j, vec::lows(re, im));
+  vec::UnalignedPairs::st(z + 2 * j + 2, vec::highs(re, im));
+  vec::UnalignedPairs::st(z + 2 * (m - j), vec::lows(mre, mim));
+  vec::UnalignedPairs::st(z + 2 * (m - j - 1), vec::highs(mre, mim));
 }
 
 // Forward visit with the scaled single-level factors A = c/2, B = 1/2 - s/2.
@@ -68,7 +67,7 @@ inline void fwd_single(double* z, int64_t j, int64_t m, v2 A, v2 B) {
 inline void fwd_two_level(double* z, int64_t j, int64_t m, v2 c, v2 t) {
   v2 za, zb, zp, zq;
   load(z, j, m, &za, &zb, &zp, &zq);
-  const v2 h = _mm_set1_pd(0.5);
+  const v2 h = vec::dup(0.5);
   const v2 a = mul(za, h), b = mul(zb, h), p = mul(zp, h), q = mul(zq, h);
   const v2 d = sub(a, p), s = add(b, q), e = add(a, p), f = sub(b, q);
   const v2 U = add(mul(t, d), mul(c, s));
@@ -94,8 +93,8 @@ template <class Pair>
 inline int64_t walk_lanes(const double* t, int64_t m, Pair pair) {
   int64_t j = 1;
   for (; 2 * j + 2 < m; j += 2) {
-    const v2 e0 = _mm_loadu_pd(t + 2 * j), e1 = _mm_loadu_pd(t + 2 * j + 2);
-    pair(j, _mm_unpacklo_pd(e0, e1), _mm_unpackhi_pd(e0, e1));
+    const v2 e0 = vec::UnalignedPairs::ld(t + 2 * j), e1 = vec::UnalignedPairs::ld(t + 2 * j + 2);
+    pair(j, vec::lows(e0, e1), vec::highs(e0, e1));
   }
   return j;
 }
@@ -110,29 +109,29 @@ inline int64_t walk_lanes(const double* t, int64_t m, Pair pair) {
 // their mirrors M - j and M - j - 1 in another: the same operations half by
 // half, for both indices at once.
 #if defined(__SSE3__)
-inline v2 flip(v2 x, v2 sign) { return _mm_xor_pd(x, sign); }
 using vec::addsub;
+using vec::flip;
 inline v2 swapped(v2 x) { return vec::swap(x); }
 // (re, im) in every complex position of a register of the kind of the first.
-inline v2 per_value(v2, double re, double im) { return _mm_setr_pd(re, im); }
+inline v2 per_value(v2, double re, double im) { return vec::set(re, im); }
 #if defined(__AVX__)
-using v4 = __m256d;
+using v4 = vec4::pd;
 using vec4::add;
+using vec4::addsub;
 using vec4::flip;
 using vec4::mul;
-inline v4 addsub(v4 a, v4 b) { return _mm256_addsub_pd(a, b); }
 inline v4 swapped(v4 x) { return vec4::swap(x); }
-inline v4 per_value(v4, double re, double im) { return _mm256_setr_pd(re, im, re, im); }
+inline v4 per_value(v4, double re, double im) { return vec4::set(re, im, re, im); }
 #endif
 
-// Keeps a loaded value in a register: the compiler would otherwise fold its
-// load into each operation that reads it and load it twice, and the loads
-// and stores bound these visits as much as the arithmetic does.
-template <class V>
-inline V held(V x) {
-  __asm__("" : "+x"(x));
-  return x;
-}
+// Loaded values are held in registers (in_register): the compiler would
+// otherwise fold a load into each operation that reads it and load it
+// twice, and the loads and stores bound these visits as much as the
+// arithmetic does.
+using vec::in_register;
+#if defined(__AVX__)
+using vec4::in_register;
+#endif
 
 // One j per complex position: D = Z_j = (a, b), M = Z_(M-j) = (p, q),
 // factors A, B; the results for j and M - j.  The sums start from
@@ -163,7 +162,7 @@ inline void bwd_one(V D, V M, V c, V t, V* y, V* ym) {
 // The mirrors come in and leave as one 256-bit access with its halves
 // exchanged: one access and one exchange cost less than two 128-bit
 // accesses.
-inline v4 swap_halves(v4 x) { return _mm256_permute2f128_pd(x, x, 1); }
+using vec4::swap_halves;
 
 // Z_j, Z_(j+1) in one register and Z_(M-j), Z_(M-j-1) in the other, both
 // read before the block writes; the mirrors are written last, so the
@@ -173,16 +172,14 @@ struct Two {
   v4 direct, mirrors;
 };
 inline Two load_two(const double* z, int64_t j, int64_t m) {
-  return {held(_mm256_loadu_pd(z + 2 * j)), held(swap_halves(_mm256_loadu_pd(z + 2 * (m - j - 1))))};
+  return {in_register(vec4::ldu(z + 2 * j)), in_register(swap_halves(vec4::ldu(z + 2 * (m - j - 1))))};
 }
 inline void store_two(double* z, int64_t j, int64_t m, v4 y, v4 ym) {
-  _mm256_storeu_pd(z + 2 * j, y);
-  _mm256_storeu_pd(z + 2 * (m - j - 1), swap_halves(ym));
+  vec4::stu(z + 2 * j, y);
+  vec4::stu(z + 2 * (m - j - 1), swap_halves(ym));
 }
 // A table member of j and j + 1, each in both places of its half.
-inline v4 member(const double* t) {
-  return _mm256_permute_pd(_mm256_broadcast_pd(reinterpret_cast<const __m128d*>(t)), 0b1100);
-}
+inline v4 member(const double* t) { return vec4::load_dup_each(t); }
 
 inline void fwd_block(double* z, int64_t j, int64_t m, const double* blk) {
   const Two x = load_two(z, j, m);
@@ -197,7 +194,7 @@ inline void bwd_block(const double* in, double* out, int64_t j, int64_t m, const
   store_two(out, j, m, y, ym);
 }
 #else
-inline v2 dup_lo(const double* t) { return _mm_loaddup_pd(t); }
+inline v2 dup_lo(const double* t) { return vec::load_dup(t); }
 
 // The values of j and j + 1 and of their mirrors, all four read before the
 // block writes any of them (the callers keep the four apart, or M even,
@@ -206,16 +203,17 @@ struct Four {
   v2 d0, m0, d1, m1;
 };
 inline Four load_four(const double* z, int64_t j, int64_t m) {
-  return {held(_mm_loadu_pd(z + 2 * j)), held(_mm_loadu_pd(z + 2 * (m - j))),
-          held(_mm_loadu_pd(z + 2 * j + 2)), held(_mm_loadu_pd(z + 2 * (m - j - 1)))};
+  using L = vec::UnalignedPairs;
+  return {in_register(L::ld(z + 2 * j)), in_register(L::ld(z + 2 * (m - j))), in_register(L::ld(z + 2 * j + 2)),
+          in_register(L::ld(z + 2 * (m - j - 1)))};
 }
 // Writes j, M - j, j + 1, M - j - 1 in this order: the middle element,
 // written twice, keeps its value as the mirror.
 inline void store_four(double* z, int64_t j, int64_t m, v2 y0, v2 ym0, v2 y1, v2 ym1) {
-  _mm_storeu_pd(z + 2 * j, y0);
-  _mm_storeu_pd(z + 2 * (m - j), ym0);
-  _mm_storeu_pd(z + 2 * j + 2, y1);
-  _mm_storeu_pd(z + 2 * (m - j - 1), ym1);
+  vec::UnalignedPairs::st(z + 2 * j, y0);
+  vec::UnalignedPairs::st(z + 2 * (m - j), ym0);
+  vec::UnalignedPairs::st(z + 2 * j + 2, y1);
+  vec::UnalignedPairs::st(z + 2 * (m - j - 1), ym1);
 }
 
 inline void fwd_block(double* z, int64_t j, int64_t m, const double* blk) {
@@ -235,10 +233,10 @@ inline void bwd_block(const double* in, double* out, int64_t j, int64_t m, const
 #endif
 #else
 inline void fwd_block(double* z, int64_t j, int64_t m, const double* blk) {
-  fwd_single(z, j, m, _mm_loadu_pd(blk), _mm_loadu_pd(blk + 2));
+  fwd_single(z, j, m, vec::UnalignedPairs::ld(blk), vec::UnalignedPairs::ld(blk + 2));
 }
 inline void bwd_block(const double* in, double* out, int64_t j, int64_t m, const double* blk) {
-  bwd_visit(in, out, j, m, _mm_loadu_pd(blk), _mm_loadu_pd(blk + 2));
+  bwd_visit(in, out, j, m, vec::UnalignedPairs::ld(blk), vec::UnalignedPairs::ld(blk + 2));
 }
 #endif
 

@@ -13,6 +13,7 @@
 #include <string.h>
 
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace bitrev {
@@ -21,14 +22,14 @@ namespace bitrev {
 struct Z16Aligned {
   typedef __m128d V;
   static constexpr int width = 16;
-  static V ld(const char* p) { return _mm_load_pd(reinterpret_cast<const double*>(p)); }
-  static void st(char* p, V v) { _mm_store_pd(reinterpret_cast<double*>(p), v); }
+  static V ld(const char* p) { return vec::ld(reinterpret_cast<const double*>(p)); }
+  static void st(char* p, V v) { vec::st(reinterpret_cast<double*>(p), v); }
 };
 struct Z16Unaligned {
   typedef __m128d V;
   static constexpr int width = 16;
-  static V ld(const char* p) { return _mm_loadu_pd(reinterpret_cast<const double*>(p)); }
-  static void st(char* p, V v) { _mm_storeu_pd(reinterpret_cast<double*>(p), v); }
+  static V ld(const char* p) { return vec::ldu(reinterpret_cast<const double*>(p)); }
+  static void st(char* p, V v) { vec::stu(reinterpret_cast<double*>(p), v); }
 };
 /* 8- and 4-byte elements through general registers, at any address. */
 template <class U>

@@ -6,6 +6,8 @@
 #include "dft/support/block_paths.h"
 
 namespace blocks = ZEB_BUILD_NS::blocks;
+namespace vec = ZEB_BUILD_NS::vec;
+namespace vec4 = ZEB_BUILD_NS::vec4;
 using ZEB_BUILD_NS::kBlockMovers;
 
 namespace {
@@ -20,18 +22,18 @@ void four_rows_wide(int64_t m, int64_t n, double* block, int64_t ld, const doubl
     for (int64_t i = 0; i < m; i += 4) {
       __m256d a[4], c[4];
       for (int r = 0; r < 4; ++r) {
-        a[r] = _mm256_loadu_pd(src + 2 * ((i + r) * stride + k));
-        c[r] = _mm256_loadu_pd(src + 2 * ((i + r) * stride + k + 2));
+        a[r] = vec4::ldu(src + 2 * ((i + r) * stride + k));
+        c[r] = vec4::ldu(src + 2 * ((i + r) * stride + k + 2));
       }
       for (int half = 0; half < 2; ++half) {  // rows i, i+1, then i+2, i+3
         __m256d v0, v1, v2, v3;
         blocks::transpose2(a[2 * half], a[2 * half + 1], v0, v1);
         blocks::transpose2(c[2 * half], c[2 * half + 1], v2, v3);
         double* at = block + 2 * (k * ld + i + 2 * half);
-        _mm256_storeu_pd(at, v0);
-        _mm256_storeu_pd(at + 2 * ld, v1);
-        _mm256_storeu_pd(at + 4 * ld, v2);
-        _mm256_storeu_pd(at + 6 * ld, v3);
+        vec4::stu(at, v0);
+        vec4::stu(at + 2 * ld, v1);
+        vec4::stu(at + 4 * ld, v2);
+        vec4::stu(at + 6 * ld, v3);
       }
     }
 }
@@ -39,9 +41,9 @@ void four_rows_wide(int64_t m, int64_t n, double* block, int64_t ld, const doubl
 void two_rows_wide(int64_t m, double* block, int64_t ld, const double* src, int64_t stride) {
   for (int64_t i = 0; i < m; i += 2) {
     __m256d v0, v1;
-    blocks::transpose2(_mm256_loadu_pd(src + 2 * i * stride), _mm256_loadu_pd(src + 2 * (i + 1) * stride), v0, v1);
-    _mm256_storeu_pd(block + 2 * i, v0);
-    _mm256_storeu_pd(block + 2 * (ld + i), v1);
+    blocks::transpose2(vec4::ldu(src + 2 * i * stride), vec4::ldu(src + 2 * (i + 1) * stride), v0, v1);
+    vec4::stu(block + 2 * i, v0);
+    vec4::stu(block + 2 * (ld + i), v1);
   }
 }
 
@@ -51,9 +53,9 @@ void eight_by_inserts(int64_t m, double* block, int64_t ld, const double* src, i
   for (int64_t i = 0; i < m; i += 4)
     for (int64_t j = 0; j < 8; ++j)
       for (int64_t r = 0; r < 4; r += 2) {
-        const __m128d lo = _mm_loadu_pd(src + 2 * ((i + r) * stride + j));
-        const __m128d hi = _mm_loadu_pd(src + 2 * ((i + r + 1) * stride + j));
-        _mm256_storeu_pd(block + 2 * (j * ld + i + r), _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1));
+        const __m128d lo = vec::ldu(src + 2 * ((i + r) * stride + j));
+        const __m128d hi = vec::ldu(src + 2 * ((i + r + 1) * stride + j));
+        vec4::stu(block + 2 * (j * ld + i + r), vec4::join(lo, hi));
       }
 }
 #endif

@@ -14,6 +14,7 @@
 
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 #include "service/build/vec256.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -21,7 +22,7 @@ namespace blocks {
 
 /* One complex element as one unaligned 16-byte move... */
 struct Vector16 {
-  static void copy(double* to, const double* from) { _mm_storeu_pd(to, _mm_loadu_pd(from)); }
+  static void copy(double* to, const double* from) { vec::stu(to, vec::ldu(from)); }
 };
 /* ...or as two 64-bit words, real part first, through general registers. */
 struct Words {

@@ -8,6 +8,7 @@
 #include "dft/support/block_copy.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace reorder {
@@ -17,7 +18,7 @@ typedef __m128d V;
 // The W elements of a row whose start is 16-byte aligned.
 template <int W>
 inline void load_row_aligned(const double* row, V (&e)[W]) {
-  for (int j = 0; j < W; ++j) e[j] = _mm_load_pd(row + 2 * j);
+  for (int j = 0; j < W; ++j) e[j] = vec::ld(row + 2 * j);
 }
 
 // The W elements of a row that starts 8 bytes past a boundary: aligned loads
@@ -26,10 +27,10 @@ inline void load_row_aligned(const double* row, V (&e)[W]) {
 // row's first and last doubles are single 8-byte loads.
 template <int W>
 inline void load_row_offset(const double* row, V (&e)[W]) {
-  V before = _mm_loadh_pd(_mm_setzero_pd(), row);
+  V before = vec::load_hi(vec::zero(), row);
   for (int j = 0; j < W; ++j) {
-    const V next = j + 1 < W ? _mm_load_pd(row + 2 * j + 1) : _mm_load_sd(row + 2 * W - 1);
-    e[j] = _mm_shuffle_pd(before, next, 1);
+    const V next = j + 1 < W ? vec::ld(row + 2 * j + 1) : vec::load_lo(row + 2 * W - 1);
+    e[j] = vec::hi_lo(before, next);
     before = next;
   }
 }
@@ -46,7 +47,7 @@ inline void gather_rows(const double* src, int64_t stride, int64_t m, double* bl
       load_row_aligned<W>(row, e[r]);
   }
   for (int j = 0; j < W; ++j)
-    for (int r = 0; r < R; ++r) _mm_store_pd(block + 2 * (j * m + i + r), e[r][j]);
+    for (int r = 0; r < R; ++r) vec::st(block + 2 * (j * m + i + r), e[r][j]);
 }
 
 template <int W, bool offset>
@@ -75,7 +76,7 @@ template <int W, int R>
 inline void scatter_rows(double* dst, int64_t stride, int64_t m, const double* block, int64_t i) {
   for (int r = 0; r < R; ++r) {
     double* row = dst + 2 * (i + r) * stride;
-    for (int j = 0; j < W; ++j) _mm_store_pd(row + 2 * j, _mm_load_pd(block + 2 * (j * m + i + r)));
+    for (int j = 0; j < W; ++j) vec::st(row + 2 * j, vec::ld(block + 2 * (j * m + i + r)));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "dft/support/block_paths.h"
 
 namespace blocks = ZEB_BUILD_NS::blocks;
+namespace vec4 = ZEB_BUILD_NS::vec4;
 using ZEB_BUILD_NS::kBlockMovers;
 
 namespace {
@@ -19,24 +20,24 @@ void four_vectors_wide(int64_t m, int64_t n, const double* block, int64_t ld, do
     for (int64_t i = 0; i < m; i += 4)
       for (int64_t h = 0; h < 4; h += 2) {  // rows i, i+1, then i+2, i+3
         __m256d x[4];
-        for (int v = 0; v < 4; ++v) x[v] = _mm256_loadu_pd(block + 2 * ((k + v) * ld + i + h));
+        for (int v = 0; v < 4; ++v) x[v] = vec4::ldu(block + 2 * ((k + v) * ld + i + h));
         __m256d r0a, r1a, r0b, r1b;
         blocks::transpose2(x[0], x[1], r0a, r1a);
         blocks::transpose2(x[2], x[3], r0b, r1b);
         double* row = dst + 2 * ((i + h) * stride + k);
-        _mm256_storeu_pd(row, r0a);
-        _mm256_storeu_pd(row + 4, r0b);
-        _mm256_storeu_pd(row + 2 * stride, r1a);
-        _mm256_storeu_pd(row + 2 * stride + 4, r1b);
+        vec4::stu(row, r0a);
+        vec4::stu(row + 4, r0b);
+        vec4::stu(row + 2 * stride, r1a);
+        vec4::stu(row + 2 * stride + 4, r1b);
       }
 }
 
 void two_vectors_wide(int64_t m, const double* block, int64_t ld, double* dst, int64_t stride) {
   for (int64_t i = 0; i < m; i += 2) {
     __m256d r0, r1;
-    blocks::transpose2(_mm256_loadu_pd(block + 2 * i), _mm256_loadu_pd(block + 2 * (ld + i)), r0, r1);
-    _mm256_storeu_pd(dst + 2 * i * stride, r0);
-    _mm256_storeu_pd(dst + 2 * (i + 1) * stride, r1);
+    blocks::transpose2(vec4::ldu(block + 2 * i), vec4::ldu(block + 2 * (ld + i)), r0, r1);
+    vec4::stu(dst + 2 * i * stride, r0);
+    vec4::stu(dst + 2 * (i + 1) * stride, r1);
   }
 }
 #endif

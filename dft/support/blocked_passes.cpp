@@ -2,11 +2,11 @@
 // source for the AVX build (four points per vector) and the SSE builds (two).
 // Every point goes through the same operations in the same order whatever the
 // lane width, so all builds give bit-identical results.
-#include <string.h>
-
 #include "dft/support/blocked_passes.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
+#include "service/build/vec128.h"
+#include "service/build/vec256.h"
 
 #if ZEB_DEFINES_SUP_BLOCK_PASS
 
@@ -14,130 +14,105 @@ ZEB_BUILD_NS_BEGIN
 #include "dft/support/trig_constants.h"
 namespace {
 
-template <int L>
-struct Lanes;
-template <>
-struct Lanes<2> {
-  typedef double v __attribute__((vector_size(16)));
-};
+// L points of one block as their real parts and their imaginary parts:
+// four in the AVX build, two in the SSE builds.
 #ifdef __AVX__
-template <>
-struct Lanes<4> {
-  typedef double v __attribute__((vector_size(32)));
-};
+namespace lanes = vec4;
+#else
+namespace lanes = vec;
 #endif
+constexpr int L = kSupport.block_lanes;
+static_assert(L * sizeof(double) == sizeof(lanes::pd), "a block's points fill one register");
+typedef lanes::parts Z;
+using lanes::add;
+using lanes::mul;
+using lanes::sub;
+// a + r b and a - r b for the rotation r = -i forward, +i backward.
+using lanes::add_rot;
+using lanes::sub_rot;
 
 constexpr double K = kSqrtHalf;
 
-// L points of one block: their real parts and their imaginary parts.
-template <int L>
-struct Z {
-  typedef typename Lanes<L>::v V;
-  V re, im;
-
-  static Z load(const double* p) {
-    Z z;
-    memcpy(&z.re, p, sizeof(V));
-    memcpy(&z.im, p + L, sizeof(V));
-    return z;
-  }
-  void store(double* p) const {
-    memcpy(p, &re, sizeof(V));
-    memcpy(p + L, &im, sizeof(V));
-  }
-  Z operator+(Z b) const { return {re + b.re, im + b.im}; }
-  Z operator-(Z b) const { return {re - b.re, im - b.im}; }
-  // -i z and +i z: exact, no arithmetic.
-  Z minus_i() const { return {im, -re}; }
-  Z plus_i() const { return {-im, re}; }
-};
-
-// x times the factor t, or times its conjugate in the backward passes.
-template <bool fwd, int L>
-inline Z<L> mul(Z<L> x, Z<L> t) {
-  if (fwd) return {x.re * t.re - x.im * t.im, x.im * t.re + x.re * t.im};
-  return {x.re * t.re + x.im * t.im, x.im * t.re - x.re * t.im};
+inline Z load(const double* p) { return {lanes::ldu(p), lanes::ldu(p + L)}; }
+inline void store(double* p, Z z) {
+  lanes::stu(p, z.re);
+  lanes::stu(p + L, z.im);
 }
 
-// The rotation by -i forward, +i backward, and its opposite.
-template <bool fwd, int L>
-inline Z<L> rot(Z<L> z) { return fwd ? z.minus_i() : z.plus_i(); }
-template <bool fwd, int L>
-inline Z<L> unrot(Z<L> z) { return fwd ? z.plus_i() : z.minus_i(); }
+// x times the factor t, or times its conjugate in the backward passes.
+template <bool fwd>
+inline Z mul(Z x, Z t) {
+  if (fwd) return {sub(mul(x.re, t.re), mul(x.im, t.im)), add(mul(x.im, t.re), mul(x.re, t.im))};
+  return {add(mul(x.re, t.re), mul(x.im, t.im)), sub(mul(x.im, t.re), mul(x.re, t.im))};
+}
+
+// (z.re + z.im, z.im - z.re) c and (z.re - z.im, z.re + z.im) c.
+inline Z sum_diff(Z z, double c) { return {mul(add(z.re, z.im), lanes::dup(c)), mul(sub(z.im, z.re), lanes::dup(c))}; }
+inline Z diff_sum(Z z, double c) { return {mul(sub(z.re, z.im), lanes::dup(c)), mul(add(z.re, z.im), lanes::dup(c))}; }
 
 // One block of a radix-8 group: rows at stride rs doubles from s, results
 // in rows at stride ds from p (p may be s).
-template <bool fwd, int L>
+template <bool fwd>
 inline void radix8(const double* s, long rs, double* p, long ds, const double* t) {
-  typedef Z<L> C;
   // Row r holds transform rev(r) and takes that slot's factor.
   static constexpr int slot[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  C y[8];
-  y[0] = C::load(s);
-  for (int r = 1; r < 8; ++r) y[r] = mul<fwd>(C::load(s + r * rs), C::load(t + (slot[r] - 1) * 2 * L));
-  const C a = y[0] + y[1], b = y[0] - y[1], c = y[2] + y[3], d = y[2] - y[3];
-  const C e = y[4] + y[5], f = y[4] - y[5], g = y[6] + y[7], h = y[6] - y[7];
-  const C A0 = a + c, A2 = a - c, A1 = b + rot<fwd>(d), A3 = b + unrot<fwd>(d);
-  const C E0 = e + g, E2 = e - g, E1 = f + rot<fwd>(h), E3 = f + unrot<fwd>(h);
-  C P, Q;  // E1 times w, E3 times w^3, w = exp(-+ i pi/4)
-  if (fwd) {
-    P = {(E1.re + E1.im) * K, (E1.im - E1.re) * K};
-    Q = {(E3.re - E3.im) * -K, (E3.re + E3.im) * -K};
-  } else {
-    P = {(E1.re - E1.im) * K, (E1.re + E1.im) * K};
-    Q = {(E3.re + E3.im) * -K, (E3.im - E3.re) * -K};
-  }
-  (A0 + E0).store(p);
-  (A1 + P).store(p + ds);
-  (A2 + rot<fwd>(E2)).store(p + 2 * ds);
-  (A3 + Q).store(p + 3 * ds);
-  (A0 - E0).store(p + 4 * ds);
-  (A1 - P).store(p + 5 * ds);
-  (A2 + unrot<fwd>(E2)).store(p + 6 * ds);
-  (A3 - Q).store(p + 7 * ds);
+  Z y[8];
+  y[0] = load(s);
+  for (int r = 1; r < 8; ++r) y[r] = mul<fwd>(load(s + r * rs), load(t + (slot[r] - 1) * 2 * L));
+  const Z a = y[0] + y[1], b = y[0] - y[1], c = y[2] + y[3], d = y[2] - y[3];
+  const Z e = y[4] + y[5], f = y[4] - y[5], g = y[6] + y[7], h = y[6] - y[7];
+  const Z A0 = a + c, A2 = a - c, A1 = add_rot<fwd>(b, d), A3 = sub_rot<fwd>(b, d);
+  const Z E0 = e + g, E2 = e - g, E1 = add_rot<fwd>(f, h), E3 = sub_rot<fwd>(f, h);
+  // E1 times w, E3 times w^3, w = exp(-+ i pi/4)
+  const Z P = fwd ? sum_diff(E1, K) : diff_sum(E1, K);
+  const Z Q = fwd ? diff_sum(E3, -K) : sum_diff(E3, -K);
+  store(p, A0 + E0);
+  store(p + ds, A1 + P);
+  store(p + 2 * ds, add_rot<fwd>(A2, E2));
+  store(p + 3 * ds, A3 + Q);
+  store(p + 4 * ds, A0 - E0);
+  store(p + 5 * ds, A1 - P);
+  store(p + 6 * ds, sub_rot<fwd>(A2, E2));
+  store(p + 7 * ds, A3 - Q);
 }
 
 // One block of a radix-4 group with the full three-slot table.
-template <bool fwd, int L>
+template <bool fwd>
 inline void radix4(const double* s, long rs, double* p, long ds, const double* t) {
-  typedef Z<L> C;
-  const C y0 = C::load(s);
-  const C y1 = mul<fwd>(C::load(s + rs), C::load(t + 2 * L));
-  const C y2 = mul<fwd>(C::load(s + 2 * rs), C::load(t));
-  const C y3 = mul<fwd>(C::load(s + 3 * rs), C::load(t + 4 * L));
-  const C a = y0 + y1, b = y0 - y1, c = y2 + y3, d = y2 - y3;
-  (a + c).store(p);
-  (b + rot<fwd>(d)).store(p + ds);
-  (a - c).store(p + 2 * ds);
-  (b + unrot<fwd>(d)).store(p + 3 * ds);
+  const Z y0 = load(s);
+  const Z y1 = mul<fwd>(load(s + rs), load(t + 2 * L));
+  const Z y2 = mul<fwd>(load(s + 2 * rs), load(t));
+  const Z y3 = mul<fwd>(load(s + 3 * rs), load(t + 4 * L));
+  const Z a = y0 + y1, b = y0 - y1, c = y2 + y3, d = y2 - y3;
+  store(p, a + c);
+  store(p + ds, add_rot<fwd>(b, d));
+  store(p + 2 * ds, a - c);
+  store(p + 3 * ds, sub_rot<fwd>(b, d));
 }
 
 // One block of the final radix-4 pass, as two radix-2 levels; put(q, z)
 // takes result row q.  In the second half of the row the factors follow
 // from those of the first half: T1(j) = T1(j - m/2) (1 - i)/sqrt(2) and
 // T2(j) = -i T2(j - m/2).
-template <bool fwd, bool second_half, int L, class Put>
+template <bool fwd, bool second_half, class Put>
 inline void radix4_final(const double* p, long rs, const double* t, Put put) {
-  typedef Z<L> C;
-  C U = C::load(t);
-  const C V = C::load(t + 2 * L);
-  if (second_half) U = {(U.re + U.im) * K, (U.im - U.re) * K};
-  // V z; in the second half -i (V0 z), used conjugated backward.
-  auto times_v = [&](C z) {
-    const C w = mul<fwd>(z, V);
-    return second_half ? rot<fwd>(w) : w;
-  };
-  const C r0 = C::load(p), r1 = times_v(C::load(p + rs));
-  const C r2 = C::load(p + 2 * rs), r3 = times_v(C::load(p + 3 * rs));
-  const C ps = r0 + r1, pd = r0 - r1, qs = r2 + r3, qd = r2 - r3;
-  const C uq = mul<fwd>(qs, U), uqd = mul<fwd>(qd, U);
+  Z U = load(t);
+  const Z V = load(t + 2 * L);
+  if (second_half) U = sum_diff(U, K);
+  // V z; in the second half turned by -i (V0 z), used conjugated backward,
+  // which the sums take in.
+  const Z r0 = load(p), v1 = mul<fwd>(load(p + rs), V);
+  const Z r2 = load(p + 2 * rs), v3 = mul<fwd>(load(p + 3 * rs), V);
+  const Z ps = second_half ? add_rot<fwd>(r0, v1) : r0 + v1;
+  const Z pd = second_half ? sub_rot<fwd>(r0, v1) : r0 - v1;
+  const Z qs = second_half ? add_rot<fwd>(r2, v3) : r2 + v3;
+  const Z qd = second_half ? sub_rot<fwd>(r2, v3) : r2 - v3;
+  const Z uq = mul<fwd>(qs, U), uqd = mul<fwd>(qd, U);
   put(0, ps + uq);
-  put(1, pd + rot<fwd>(uqd));
+  put(1, add_rot<fwd>(pd, uqd));
   put(2, ps - uq);
-  put(3, pd + unrot<fwd>(uqd));
+  put(3, sub_rot<fwd>(pd, uqd));
 }
-
-constexpr int L = kSupport.block_lanes;
 
 // src rows rs doubles apart, their results in rows of 2 m doubles from dst.
 template <int R, bool fwd>
@@ -151,29 +126,29 @@ void pass(const double* src, long rs, double* dst, int32_t m, int32_t count, con
       for (long b = 0; b < blocks; ++b, t += 4 * L) {
         if (b == blocks / 2) t = table;
         double* p = group + b * 2 * L;
-        const auto put = [&](int q, Z<L> z) { z.store(p + q * ds); };
+        const auto put = [&](int q, Z z) { store(p + q * ds, z); };
         if (b < blocks / 2)
-          radix4_final<fwd, false, L>(from + b * 2 * L, rs, t, put);
+          radix4_final<fwd, false>(from + b * 2 * L, rs, t, put);
         else
-          radix4_final<fwd, true, L>(from + b * 2 * L, rs, t, put);
+          radix4_final<fwd, true>(from + b * 2 * L, rs, t, put);
       }
     } else if (R == 4) {
-      for (long b = 0; b < blocks; ++b, t += 6 * L) radix4<fwd, L>(from + b * 2 * L, rs, group + b * 2 * L, ds, t);
+      for (long b = 0; b < blocks; ++b, t += 6 * L) radix4<fwd>(from + b * 2 * L, rs, group + b * 2 * L, ds, t);
     } else {
-      for (long b = 0; b < blocks; ++b, t += 14 * L) radix8<fwd, L>(from + b * 2 * L, rs, group + b * 2 * L, ds, t);
+      for (long b = 0; b < blocks; ++b, t += 14 * L) radix8<fwd>(from + b * 2 * L, rs, group + b * 2 * L, ds, t);
     }
   }
 }
 
 // A group of L points as L interleaved complex values.
+inline Z interleaved(Z z) {
 #ifdef __AVX__
-typedef long long Mask __attribute__((vector_size(32)));
-constexpr Mask kLow = {0, 4, 1, 5}, kHigh = {2, 6, 3, 7};
+  const vec4::pd lo = vec4::evens(z.re, z.im), hi = vec4::odds(z.re, z.im);
+  return {vec4::lows_permuted(lo, hi), vec4::highs_permuted(lo, hi)};
 #else
-typedef long long Mask __attribute__((vector_size(16)));
-constexpr Mask kLow = {0, 2}, kHigh = {1, 3};
+  return {vec::lows(z.re, z.im), vec::highs(z.re, z.im)};
 #endif
-inline Z<L> interleaved(Z<L> z) { return {__builtin_shuffle(z.re, z.im, kLow), __builtin_shuffle(z.re, z.im, kHigh)}; }
+}
 
 // The final pass from the 4 rows of m points at src (rows 2 m doubles
 // apart) into the rows of the column block of cols columns they came from:
@@ -187,12 +162,12 @@ void last_to(const double* src, double* dst, long rs, int32_t m, int32_t cols, c
     const double* t = table + (second ? u - rows / 2 : u) * per_row * 4 * L;
     for (long j = 0; j < per_row; ++j, t += 4 * L) {
       double* o = dst + u * rs + j * 2 * L;
-      const auto put = [&](int q, Z<L> z) { (interleave ? interleaved(z) : z).store(o + q * rows * rs); };
+      const auto put = [&](int q, Z z) { store(o + q * rows * rs, interleave ? interleaved(z) : z); };
       const double* from = src + (u * per_row + j) * 2 * L;
       if (second)
-        radix4_final<fwd, true, L>(from, ss, t, put);
+        radix4_final<fwd, true>(from, ss, t, put);
       else
-        radix4_final<fwd, false, L>(from, ss, t, put);
+        radix4_final<fwd, false>(from, ss, t, put);
     }
   }
 }

@@ -18,7 +18,7 @@ namespace {
 using namespace vec;
 
 void one_at_a_time(const double* s, double* d, uint64_t n, pd mask) {
-  for (uint64_t i = 0; i < n; ++i) UnalignedPairs::st(d + 2 * i, _mm_xor_pd(UnalignedPairs::ld(s + 2 * i), mask));
+  for (uint64_t i = 0; i < n; ++i) UnalignedPairs::st(d + 2 * i, vec::flip(UnalignedPairs::ld(s + 2 * i), mask));
 }
 
 // d 16-byte aligned.
@@ -28,7 +28,7 @@ void units(const double* s, double* d, uint64_t n, pd mask) {
   uint64_t i = 0;
   for (; i + B <= n; i += B) {
     pd v[B];
-    for (uint64_t k = 0; k < B; ++k) v[k] = _mm_xor_pd(Source::ld(s + 2 * (i + k)), mask);
+    for (uint64_t k = 0; k < B; ++k) v[k] = vec::flip(Source::ld(s + 2 * (i + k)), mask);
     for (uint64_t k = 0; k < B; ++k) AlignedPairs::st(d + 2 * (i + k), v[k]);
   }
   one_at_a_time(s + 2 * i, d + 2 * i, n - i, mask);

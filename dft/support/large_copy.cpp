@@ -5,7 +5,9 @@
 // and otherwise pick their loads and direction by alignment.  Streamed
 // copies end with a store fence, so the data are visible to other threads
 // once the call returns.  The processor is asked only through the service
-// layer's CPUID seam.
+// layer's CPUID seam.  Written in raw integer intrinsics: it moves bytes,
+// not doubles, and its byte-aligning shifts (alignr) are no register
+// vocabulary's.
 #include <string.h>
 
 #include <immintrin.h>

@@ -17,13 +17,13 @@ namespace {
 using namespace vec;
 
 struct StreamPairs {  // 16-byte aligned addresses
-  static void st(double* p, pd v) { _mm_stream_pd(p, v); }
+  static void st(double* p, pd v) { vec::stream(p, v); }
 };
 
 // (a + ib)(c + id) = (a c - b d, b c + a d)
 inline pd product(const double* x, const double* y) {
   const pd a_b = UnalignedPairs::ld(x), c_d = UnalignedPairs::ld(y);
-  return _mm_addsub_pd(mul(a_b, _mm_movedup_pd(c_d)), mul(swap(a_b), _mm_unpackhi_pd(c_d, c_d)));
+  return vec::addsub(mul(a_b, vec::dup_lo(c_d)), mul(swap(a_b), vec::dup_hi(c_d)));
 }
 
 // Pairs of elements, then the last one when n is odd.

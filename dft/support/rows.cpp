@@ -19,7 +19,7 @@ struct Lanes {
   static constexpr int L = 4;
   // (re 0..3), (im 0..3) -> (re0, im0, re1, im1), (re2, im2, re3, im3).
   static void interleave(V& a, V& b) {
-    const V lo = _mm256_unpacklo_pd(a, b), hi = _mm256_unpackhi_pd(a, b);
+    const V lo = vec4::evens(a, b), hi = vec4::odds(a, b);
     a = vec4::join<0, 0>(lo, hi);
     b = vec4::join<1, 1>(lo, hi);
   }
@@ -33,7 +33,7 @@ typedef Any StridedAligned;
 typedef Any StridedLoose;
 inline bool aligned(const void*, const void*) { return true; }
 struct Streamed {  // 32-byte aligned
-  static void st(double* p, Lanes::V v) { _mm256_stream_pd(p, v); }
+  static void st(double* p, Lanes::V v) { vec4::stream(p, v); }
 };
 #else
 struct Lanes {
@@ -41,8 +41,8 @@ struct Lanes {
   static constexpr int L = 2;
   // (re0, re1), (im0, im1) -> (re0, im0), (re1, im1).
   static void interleave(V& a, V& b) {
-    const V lo = _mm_unpacklo_pd(a, b);
-    b = _mm_unpackhi_pd(a, b);
+    const V lo = vec::lows(a, b);
+    b = vec::highs(a, b);
     a = lo;
   }
 };
@@ -55,7 +55,7 @@ struct StridedLoose {
 };
 inline bool aligned(const void* a, const void* b) { return vec::aligned16(a, b); }
 struct Streamed {  // 16-byte aligned
-  static void st(double* p, Lanes::V v) { _mm_stream_pd(p, v); }
+  static void st(double* p, Lanes::V v) { vec::stream(p, v); }
 };
 #endif
 

@@ -3,7 +3,8 @@
 // batch that writes its output where nothing of it is cached moves a third
 // more than it needs to; streaming stores write whole lines without reading
 // them.  Only for output that would not stay in the caches for the caller
-// anyway.
+// anyway.  Written in raw intrinsics: baseline and per-build sources alike
+// include it outside any build namespace, where no build's vocabulary is.
 #pragma once
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -26,8 +27,7 @@ inline int64_t zeb_stream_share_bytes() { return zeb_stream_cache_bytes() / 2; }
 // Batches that touch at least one and a half times the last-level cache,
 // input and output, may stream their output: a team's batch would not stay
 // cached anyway.  At the cache size itself a batch in place still lives in
-// the caches of eight cores (measured: 64 x 10000 in place on 8 threads
-// takes half the time cached that it takes streamed).
+// the private caches of a team's cores, which streaming would throw away.
 inline int64_t zeb_stream_footprint_bytes() { return zeb_stream_cache_bytes() * 3 / 2; }
 
 // dst[0, bytes) = src[0, bytes) by streaming stores; both 16-byte aligned,

@@ -22,8 +22,8 @@
 constexpr int64_t kStreamRowBytes = 128 << 10;
 
 // Rows over this many bytes are named to the kernel while the row before is
-// transformed.  A shorter transform ends before its lines would arrive, and
-// asking for them cost 256 x 4000 real batches 3-7% on eight threads.
+// transformed.  A shorter transform ends before its lines would arrive, so
+// asking for them only costs the asking.
 constexpr int64_t kNamedRowBytes = 4096;
 
 // Whether a whole batch (not only this thread's share) of f transforms that
@@ -35,15 +35,9 @@ inline bool zeb_uncached_batch(int64_t f, int64_t bytes) {
 // A thread streams its rows only when its own share touches at least this
 // many bytes, input and output.  A team's smaller shares together stay in
 // the last-level cache, or together ask more of memory than the cache
-// costs them.  Measured at AVX2, with the batch beyond the footprint at
-// 1 MiB assumed: streamed, 1024 x 1000 out of place (32 MB) took 2.2-2.5
-// against 2.6-2.9 ms on one thread and 1.15-1.61 against 1.21-1.90 ms on
-// two (16 MB shares), but on four and eight threads streaming was slower,
-// as for 64 x 10000 (20 MB) from two threads on (eight threads 0.23-0.32
-// against 0.08-0.13 ms) and real 256 x 4000 (16 MB; eight threads
-// 0.21-0.28 against 0.10-0.22 ms).  One thread streams 64 x 10000 as
-// before: slower alone (0.71-0.75 against 0.59-0.65 ms), faster while other
-// programs fill the cache.
+// costs them.  One thread alone with a batch beyond the footprint streams
+// it: it loses a little on an idle machine and gains while other programs
+// fill the cache.
 constexpr int64_t kStreamShareBytes = 12 << 20;
 
 // Whether a thread's `count` rows of such a batch may stream out rows of

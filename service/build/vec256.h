@@ -3,7 +3,8 @@
  * the AVX builds, two 128-bit registers in the SSE builds, so that a kernel
  * written once on it computes every double by the same operations in every
  * build.  Like vec128.h everything lands in the build's namespace.  Plain
- * rounded operations only: no fused multiply-add.  The 256-bit registers
+ * rounded operations, and the fused ones only in the FMA build under their
+ * own names, for the kernels that ask for them.  The 256-bit registers
  * and their instructions exist only in the AVX builds, hence the two forms
  * below; the shuffles of whole registers (join, mirror) and the 32-byte
  * moves exist only there. */
@@ -23,13 +24,31 @@ typedef __m256d pd;
 
 inline pd set(double a, double b, double c, double d) { return _mm256_setr_pd(a, b, c, d); }
 inline pd dup(double x) { return _mm256_set1_pd(x); }
+inline pd zero() { return _mm256_setzero_pd(); }
 inline pd add(pd a, pd b) { return _mm256_add_pd(a, b); }
 inline pd sub(pd a, pd b) { return _mm256_sub_pd(a, b); }
 inline pd mul(pd a, pd b) { return _mm256_mul_pd(a, b); }
+/* (a.re - b.re, a.im + b.im) for each complex value. */
+inline pd addsub(pd a, pd b) { return _mm256_addsub_pd(a, b); }
 /* (re, im) exchanged within each complex value. */
 inline pd swap(pd a) { return _mm256_permute_pd(a, 0x5); }
 /* Sign flips: m holds -0.0 in the lanes to negate. */
 inline pd flip(pd a, pd m) { return _mm256_xor_pd(a, m); }
+/* (re, re) and (im, im) of each complex value. */
+inline pd dup_lo(pd a) { return _mm256_movedup_pd(a); }
+inline pd dup_hi(pd a) { return _mm256_permute_pd(a, 0xF); }
+/* (re, 0 - im) of each complex value: unlike a sign flip a zero imaginary
+ * part stays +0. */
+inline pd conj_sub(pd a) { return _mm256_shuffle_pd(a, _mm256_sub_pd(_mm256_setzero_pd(), a), 0xA); }
+#ifdef __FMA__
+/* a b + c, a b - c, c - a b, a b -/+ c (real lanes subtract) and a b +/- c
+ * (real lanes add), each rounded once. */
+inline pd fmadd(pd a, pd b, pd c) { return _mm256_fmadd_pd(a, b, c); }
+inline pd fmsub(pd a, pd b, pd c) { return _mm256_fmsub_pd(a, b, c); }
+inline pd fnmadd(pd a, pd b, pd c) { return _mm256_fnmadd_pd(a, b, c); }
+inline pd fmaddsub(pd a, pd b, pd c) { return _mm256_fmaddsub_pd(a, b, c); }
+inline pd fmsubadd(pd a, pd b, pd c) { return _mm256_fmsubadd_pd(a, b, c); }
+#endif
 
 /* Four neighbouring doubles: ld and st at a 32-byte boundary, ldu and stu
  * at any address; stream stores past the caches (32-byte aligned). */
@@ -59,6 +78,14 @@ inline pd blend_low(pd a, pd b) { return _mm256_blend_pd(a, b, 0x3); }
  * on those that split
  * 256-bit operations it is the slow permute highs avoids. */
 inline pd highs_permuted(pd a, pd b) { return _mm256_permute2f128_pd(a, b, 0x31); }
+inline pd lows_permuted(pd a, pd b) { return _mm256_permute2f128_pd(a, b, 0x20); }
+/* (a2, a3, a0, a1) and (a3, a2, a1, a0), by the same permute. */
+inline pd swap_halves(pd a) { return _mm256_permute2f128_pd(a, a, 1); }
+inline pd reverse(pd a) { return _mm256_permute_pd(swap_halves(a), 0x5); }
+/* (p[0], p[0], p[1], p[1]): one broadcast load, one in-lane permute. */
+inline pd load_dup_each(const double* p) {
+  return _mm256_permute_pd(_mm256_broadcast_pd(reinterpret_cast<const __m128d*>(p)), 0xC);
+}
 /* a itself, which the compiler can no longer fold into its users as a
  * memory operand: a value read by two operations is then loaded once. */
 inline pd in_register(pd a) {
@@ -139,6 +166,34 @@ inline pd in_register(pd a) {
   return a;
 }
 #endif
+
+/* -i a = (a.im, -a.re) and +i a = (-a.im, a.re) for each complex value:
+ * exact, no multiplication. */
+inline pd mul_mi(pd a) { return flip(swap(a), set(0.0, -0.0, 0.0, -0.0)); }
+inline pd mul_pi(pd a) { return flip(swap(a), set(-0.0, 0.0, -0.0, 0.0)); }
+
+/* Complex values as registers (cx, parts), for kernels written with + and
+ * -, and their products by a factor. */
+#include "service/build/vec_forms.h"
+inline cx times(cx a, pd c) { return {mul(a.v, c)}; }
+inline parts times(parts a, pd c) { return {mul(a.re, c), mul(a.im, c)}; }
+/* rot(b) = -i b forward, +i b backward, and a + rot(b), a - rot(b) in the
+ * cx form: an exchange of real and imaginary parts and a sign flip, -i b
+ * in the sums of both directions.  +i b flips the real lanes of swap(b) in
+ * one step (mul_pi): made as -(-i b), the two flips stayed two dependent
+ * operations in the compiled code. */
+template <bool fwd>
+inline cx rot(cx b) {
+  return {fwd ? mul_mi(b.v) : mul_pi(b.v)};
+}
+template <bool fwd>
+inline cx add_rot(cx a, cx b) {
+  return fwd ? cx{add(a.v, mul_mi(b.v))} : cx{sub(a.v, mul_mi(b.v))};
+}
+template <bool fwd>
+inline cx sub_rot(cx a, cx b) {
+  return fwd ? cx{sub(a.v, mul_mi(b.v))} : cx{add(a.v, mul_mi(b.v))};
+}
 
 /* lows(a, b) and highs(a, b) of the 8 doubles at p (a the first four, b the
  * next), loaded as halves; and lows(a, b) or highs(a, b) stored at p as

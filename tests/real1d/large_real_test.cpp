@@ -84,8 +84,20 @@ struct Handle {
   }
 };
 
+// Commits with dynamic adjustment off unless `adjusted`: the team then has
+// a member per 2^14 points up to the cap, so that lengths the tests can
+// afford reach teams of two and more; with it on, the candidate also keeps
+// the one-thread plan where a team would not pay.
+int64_t commit(dfti_descriptor* d, bool adjusted = false) {
+  const int32_t dynamic = zeb_serv_get_dynamic();
+  zeb_serv_set_dynamic(adjusted ? 1 : 0);
+  const int64_t s = dfti_commit_descriptor(d);
+  zeb_serv_set_dynamic(dynamic);
+  return s;
+}
+
 int64_t make(Handle& h, int64_t n, const Layout& l, bool in_place, int64_t cap, double forward_scale = 1.0,
-             double backward_scale = 1.0) {
+             double backward_scale = 1.0, bool adjusted = false) {
   int64_t s = dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, n);
   if (s == 0) s = dfti_set_value(h.d, DFTI_FORWARD_SCALE_FACTOR, forward_scale);
   if (s == 0) s = dfti_set_value(h.d, DFTI_BACKWARD_SCALE_FACTOR, backward_scale);
@@ -93,7 +105,7 @@ int64_t make(Handle& h, int64_t n, const Layout& l, bool in_place, int64_t cap, 
   if (s == 0 && l.set != 0) s = dfti_set_value(h.d, DFTI_PACKING_FORMAT, l.set);
   if (s == 0) s = dfti_set_value(h.d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE);
   if (s == 0) s = dfti_set_value(h.d, DFTI_THREAD_CAP, cap);
-  return s != 0 ? s : dfti_commit_descriptor(h.d);
+  return s != 0 ? s : commit(h.d, adjusted);
 }
 
 // A 64-byte aligned array of doubles, seen from `shift` doubles on.
@@ -391,11 +403,12 @@ TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
   }
 }
 
-// Where the team would have one member (fewer than 2 x 2^14 points) eight
-// threads commit the one-thread plan: the same plan and the same bits as
-// one thread.
+// Where the team would have one member (fewer than 2 x 2^14 points), or
+// too few to pay (three), the threads commit the one-thread plan: the same
+// plan and the same bits as one thread.
 TEST(LargeReal, OneMemberTeamsKeepTheOneThreadPlan) {
-  for (int64_t n : {16384, 32766}) {
+  const std::pair<int64_t, int64_t> cases[] = {{16384, 8}, {32766, 8}, {131070, 3}};
+  for (const auto& [n, cap] : cases) {
     const auto x = zeb_test::random_real(n, 8);
     for (const Layout& l : {kConjugateEven, kNyquist}) {
       SCOPED_TRACE(testing::Message() << "N " << n << " " << l.name);
@@ -404,7 +417,7 @@ TEST(LargeReal, OneMemberTeamsKeepTheOneThreadPlan) {
       std::string plan[2];
       for (int i = 0; i < 2; ++i) {
         Handle h;
-        ASSERT_EQ(make(h, n, l, false, i == 0 ? 1 : 8), 0);
+        ASSERT_EQ(make(h, n, l, false, i == 0 ? 1 : cap, 1.0, 1.0, true), 0);
         EXPECT_NE(h.d->committed_candidate, members().candidate);
         char text[512];
         zeb_dft_describe_plan(h.d, text, sizeof text);
@@ -417,6 +430,31 @@ TEST(LargeReal, OneMemberTeamsKeepTheOneThreadPlan) {
       EXPECT_EQ(plan[0], plan[1]);
       EXPECT_TRUE(spectrum[0] == spectrum[1]);
       EXPECT_TRUE(back[0] == back[1]);
+    }
+  }
+}
+
+// With dynamic adjustment on, a team is committed only where it pays: from
+// 2^19 points on two members, below that on four at the SSE classes and
+// eight at the AVX ones.  Lengths past the generic plan's are taken on any
+// team (above).
+TEST(LargeReal, TeamsOnlyWhereTheyPay) {
+  struct Case {
+    int64_t n, cap;
+    bool sse, avx;  // taken at the SSE classes, at the AVX classes
+  };
+  const Case cases[] = {{32768, 2, false, false},  {131072, 3, false, false}, {131072, 4, true, false},
+                        {131072, 8, true, true},   {262144, 7, true, false},  {524286, 2, false, false},
+                        {524288, 2, true, true}};
+  const bool avx = zeb_serv_cpu_type() >= ZEB_CLASS_OF_avx;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.n << " cap " << c.cap);
+    Handle h;
+    ASSERT_EQ(make(h, c.n, kConjugateEven, false, c.cap, 1.0, 1.0, true), 0);
+    const bool taken = avx ? c.avx : c.sse;
+    EXPECT_EQ(h.d->committed_candidate == members().candidate, taken);
+    if (taken) {
+      EXPECT_EQ(h.plan().team, c.cap);
     }
   }
 }
@@ -646,11 +684,11 @@ TEST(LargeReal, ReleaseWhileAnotherCandidateIsRecorded) {
   EXPECT_EQ(h.d->candidate_state, plan);
   EXPECT_EQ(h.d->commit_state, DFTI_STATE_COMMITTED);
   h.d->committed_candidate = own.candidate;
-  ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
+  ASSERT_EQ(commit(h.d), 0);
   EXPECT_EQ(h.plan().count, 128u);
   // The generic candidate takes over at thread cap 1; ours is released.
   ASSERT_EQ(dfti_set_value(h.d, DFTI_THREAD_CAP, int64_t{1}), 0);
-  ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
+  ASSERT_EQ(commit(h.d), 0);
   EXPECT_NE(h.d->committed_candidate, own.candidate);
   EXPECT_EQ(own.candidate->release(own.candidate, h.d), 7);
   const auto x = zeb_test::random_real(32768, 1);
