@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Faults planted in the small-codelet, real odd-butterfly, scalar
-power-of-two, trigonometric-constant and engine generators: each must be
-refused by the generator's own checks (a wrong constant, a turn the wrong
-way, an operation more than the stated count).
+power-of-two, trigonometric-constant and engine generators and in the shared
+radix-4 forms: each must be refused by the generator's own checks (a wrong
+constant, a turn the wrong way, an operation more than the stated count, a
+form that is not the 4-point transform).
 Usage: generator_faults_test.py <tools/codegen directory>"""
 import math
 import os
@@ -16,6 +17,7 @@ import engine_notw_codelets as en  # noqa: E402
 import engine_notw_sizes as ens  # noqa: E402
 import engine_tw_codelets as et  # noqa: E402
 import fixed_scalar_pow2 as fsp  # noqa: E402
+import radix_forms as rf  # noqa: E402
 import real_odd_butterflies as rob  # noqa: E402
 import small_codelets as sc  # noqa: E402
 import trig_constants as tc  # noqa: E402
@@ -82,6 +84,12 @@ def sizes_with(n, old, new):
     return replaced(ens.SIZES, n, lambda: changed)
 
 
+def form_with(table, form, old, new):
+    """The butterfly forms `table` with one step of `form` written `new`."""
+    assert old in table[form]
+    return replaced(table, form, table[form].replace(old, new))
+
+
 def chain_plus_zero(g, terms):
     """The chain's sum plus x - x: the same values, two operations more."""
     return g.add(chain(g, terms), g.sub(terms[0], terms[0]))
@@ -117,6 +125,14 @@ CASES = [
     (edb, "cs", lambda e, n: direct_cs(e + 1 if (e, n) == (1, 16) else e, n), direct(16, False), "error"),
     (ed, "LENGTHS", replaced(ed.LENGTHS, 4, first_plus_zero), direct_written(4), "counts"),
     (edb, "twiddle", lambda g, z, e, n: direct_twiddle(g, z, -e, n), direct(9, True), "error"),
+    # forms whose output 2 takes a difference for a sum and whose three
+    # eighths turn by one, and the backward codelet form given the forward
+    # signs (a valid form, the wrong direction)
+    (rf, "FORMS4", form_with(rf.FORMS4, "direct", "y2 = sub s02 s13", "y2 = sub s02 d13"), direct(4, False),
+     "not the 4-point"),
+    (rf, "FORMS8", form_with(rf.FORMS8, "direct", "w3 = eighth3 t3", "w3 = eighth t3"), direct(8, False),
+     "not the 8-point"),
+    (rf, "FORMS4", replaced(rf.FORMS4, "codelet_bwd", rf.FORMS4["codelet_fwd"]), small("cplx", 4, 2, "AVX"), "off the DFT"),
 ]
 
 failures = 0

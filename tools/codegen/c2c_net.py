@@ -31,6 +31,8 @@ complex values, the instructions lane by lane, which checks the lowering.
 """
 from fractions import Fraction
 
+from codegen_common import Nodes
+
 
 def _round_fused(p, q, r, form):
     """The double nearest p * q + r, p * q - r or r - p * q, rounded once."""
@@ -52,7 +54,7 @@ class Val:
         return Val(self.n, -self.s)
 
 
-class Net:
+class Net(Nodes):
     """The network of one codelet and direction; constants are (sign, key)
     pairs from the constant table (c2c_constants.py), values come from
     the table by key."""
@@ -60,13 +62,7 @@ class Net:
     def __init__(self, n, forward, values):
         self.n, self.forward = n, forward
         self.values = values  # key -> stored magnitude
-        self.ops, self.memo, self.stores = [], {}, []
-
-    def _node(self, *key):
-        if key not in self.memo:
-            self.memo[key] = len(self.ops)
-            self.ops.append(key)
-        return self.memo[key]
+        super().__init__()
 
     # --- building on signed values ---
     def load(self, j):
@@ -163,22 +159,6 @@ class Net:
         self.store(self.n - k, hi)
 
     # --- evaluation on complex values ---
-    def live(self):
-        seen, stack = set(), [a for _, a in self.stores]
-        while stack:
-            i = stack.pop()
-            if i in seen:
-                continue
-            seen.add(i)
-            op = self.ops[i]
-            if op[0] in ("add", "sub"):
-                stack += [op[1], op[2]]
-            elif op[0] in ("psum", "cpsum"):
-                stack += [op[1], op[3]]
-            elif op[0] != "load":
-                stack.append(op[1])
-        return seen
-
     def evaluate(self, x, s, fused):
         """The stored outputs for inputs x (complex) and scale s, with the
         product-sums fused or not as the build issues them."""

@@ -17,6 +17,14 @@ c_double(x) -> str
     A C++ literal that converts to exactly the double x (shortest round trip;
     signed zeros kept).
 
+Nodes -- the core every graph builds on (these below, the engine's and the
+    c2c network's): nodes (kind, operands...) formed once, stores, and
+    g.live(roots) -> the nodes the stores (or roots) depend on; a subclass
+    whose kinds place their operands otherwise says where by _inputs(op).
+
+The butterflies of radix 4 and 8 are written once, in radix_forms.py, with
+each family's operation order as a row of data.
+
 ScalarGraph -- real values, one double per value.
     g.load(expr)          -> value; expr is C++ text, e.g. "in[3]"
     g.add(a, b), g.sub(a, b), g.neg(a)   (neg is exact: a sign flip)
@@ -121,8 +129,14 @@ def c_double(x):
     return text
 
 
-class _Graph:
-    """Operations in SSA form: each node is (kind, operands...), formed once."""
+# Where a node's operands sit, for the kinds with other than one at 1
+_OPERANDS = {"load": (), "add": (1, 2), "sub": (1, 2), "mulv": (1, 2), "mirror": (1, 2), "join": (1, 3),
+             "psum": (1, 3), "cpsum": (1, 3), "tr": (1, 2, 3, 4)}
+
+
+class Nodes:
+    """The generators' graph core: operations in SSA form, each node a tuple
+    (kind, operands...) formed once, and the stores (where, node)."""
 
     def __init__(self):
         self.ops = []
@@ -134,6 +148,50 @@ class _Graph:
             self.memo[key] = len(self.ops)
             self.ops.append(key)
         return self.memo[key]
+
+    def _inputs(self, op):
+        """The nodes op reads."""
+        return [op[i] for i in _OPERANDS.get(op[0], (1,))]
+
+    def live(self, roots=None):
+        """The nodes the stores (or the nodes roots) depend on."""
+        live = set()
+        stack = list(roots) if roots is not None else [a for _, a in self.stores]
+        while stack:
+            n = stack.pop()
+            if n not in live:
+                live.add(n)
+                stack += self._inputs(self.ops[n])
+        return live
+
+
+def run_pairs(g, load, kinds):
+    """g's nodes run on (re, im) pairs in Python's doubles, as the checks run
+    them: load(j) gives the pair of load j; add and sub act part by part and
+    neg negates both parts unless kinds says otherwise; any other kind is
+    kinds[kind](a, op, val), a the pair of the node's first operand and val
+    the pairs so far.  Returns every node's pair."""
+    val = []
+    for op in g.ops:
+        kind = op[0]
+        if kind == "load":
+            val.append(load(op[1]))
+            continue
+        a = val[op[1]]
+        if kind in kinds:
+            val.append(kinds[kind](a, op, val))
+        elif kind in ("add", "sub"):
+            b = val[op[2]]
+            val.append((a[0] + b[0], a[1] + b[1]) if kind == "add" else (a[0] - b[0], a[1] - b[1]))
+        elif kind == "neg":
+            val.append((-a[0], -a[1]))
+        else:
+            raise SystemExit("operation %s has no Python form" % kind)
+    return val
+
+
+class _Graph(Nodes):
+    """Nodes with the sum, difference and negation every graph shares."""
 
     def add(self, a, b):
         return self._node("add", a, b)
@@ -147,33 +205,12 @@ class _Graph:
     def store(self, where, a):
         self.stores.append((where, a))
 
-    def _live(self):
-        live = set()
-        stack = [a for _, a in self.stores]
-        while stack:
-            n = stack.pop()
-            if n in live:
-                continue
-            live.add(n)
-            op = self.ops[n]
-            if op[0] in ("add", "sub", "mulv"):  # mulv: a product of two values
-                stack += [op[1], op[2]]
-            elif op[0] == "join":
-                stack += [op[1], op[3]]
-            elif op[0] == "tr":
-                stack += list(op[1:5])
-            elif op[0] == "mirror":
-                stack += [op[1], op[2]]
-            elif op[0] != "load":
-                stack.append(op[1])
-        return live
-
     def _declare(self, vtype, name, load, expr):
         """One constant declaration per live node, in graph order: the loads
         (load gives the expression of a load's operand) apart from the
         operations (expr gives the expression of an operation node), so a
         routine reads all its input before it writes any output."""
-        live = self._live()
+        live = self.live()
         loads, body = [], []
         for n, op in enumerate(self.ops):
             if n not in live:
@@ -248,14 +285,14 @@ def schedule(graph, live, operands, is_load, eager=False):
     return order
 
 
-class _Constants:
+class Constants:
     """Constant registers of a routine: one named register per distinct tuple
-    of lane values, declared at the top; "vs" holds the scale when used."""
+    of lane values (told apart by spelling, so -0.0 and 0.0 differ), in the
+    order of first use; declare(name, spellings) writes one's declaration."""
 
-    def __init__(self, vtype, ns):
-        self.vtype, self.ns = vtype, ns
+    def __init__(self, declare):
+        self.declare = declare
         self.names = {}
-        self.scale = False
 
     def __call__(self, *lanes):
         key = tuple(c_double(v) for v in lanes)
@@ -264,10 +301,41 @@ class _Constants:
         return self.names[key]
 
     def declarations(self):
-        lines = ["const %s %s = %s::set(%s);" % (self.vtype, kn, self.ns, ", ".join(v)) for v, kn in self.names.items()]
+        return [self.declare(kn, v) for v, kn in self.names.items()]
+
+
+class _Constants(Constants):
+    """The vocabulary's constant registers; "vs" holds the scale when used."""
+
+    def __init__(self, vtype, ns):
+        super().__init__(lambda kn, v: "const %s %s = %s::set(%s);" % (vtype, kn, ns, ", ".join(v)))
+        self.vtype, self.ns = vtype, ns
+        self.scale = False
+
+    def declarations(self):
+        lines = super().declarations()
         if self.scale:
             lines.append("const %s vs = %s::dup(s);" % (self.vtype, self.ns))
         return lines
+
+
+def sse2_body(g, outs, expr, load=None):
+    """The live nodes of g towards outs as SSE2 statements on __m128d, every
+    load before every store (so out may be in): load(v, j) the statement that
+    forms v from input j (an unaligned load by default), expr(v, op, k) the
+    expression of an operation, k(lo, hi) naming a constant register."""
+    k = Constants(lambda kn, v: "const __m128d %s = _mm_set_pd(%s, %s);" % (kn, v[1], v[0]))
+    lines = []
+    live = g.live(outs)
+    for v, op in enumerate(g.ops):
+        if v not in live:
+            continue
+        if op[0] == "load":
+            lines.append(load(v, op[1]) if load else "const __m128d v%d = _mm_loadu_pd(in + %d * is);" % (v, op[1]))
+        else:
+            lines.append("const __m128d v%d = %s;" % (v, expr(v, op, k)))
+    stores = ["_mm_storeu_pd(out + %d * os, v%d);" % (kk, o) for kk, o in enumerate(outs)]
+    return k.declarations() + lines + stores
 
 
 class ScalarGraph(_Graph):
@@ -281,7 +349,7 @@ class ScalarGraph(_Graph):
         return self._node("mul", a, c if c == "s" else float(c))
 
     def counts(self):
-        live = self._live()
+        live = self.live()
         adds = sum(1 for n in live if self.ops[n][0] in ("add", "sub"))
         muls = sum(1 for n in live if self.ops[n][0] == "mul")
         return adds, muls
@@ -332,7 +400,7 @@ class ScalarGraph(_Graph):
         name = lambda n: "t%d" % n
         operands = lambda op: [op[1], op[2]] if op[0] in ("add", "sub") else [] if op[0] == "load" else [op[1]]
         lines = []
-        for kind, n in schedule(self, self._live(), operands, lambda op: op[0] == "load"):
+        for kind, n in schedule(self, self.live(), operands, lambda op: op[0] == "load"):
             if kind == "node":
                 lines.append("const double %s = %s;" % (name(n), self._expr(self.ops[n], name)))
             else:
@@ -364,7 +432,7 @@ class ComplexGraph(_Graph):
         return self._node("rot", a, float(k0), float(k1), float(k2), float(k3))
 
     def counts(self):
-        live = self._live()
+        live = self.live()
         adds = sum(1 for n in live if self.ops[n][0] in ("add", "sub"))
         muls = sum({"mulc": 1, "muls": 1, "xmul": 1, "rot": 2}.get(self.ops[n][0], 0) for n in live)
         adds += sum(1 for n in live if self.ops[n][0] == "rot")
@@ -597,7 +665,7 @@ class QuadGraph(ComplexGraph):
         return out
 
     def emit(self, indent="  "):
-        live = self._live()
+        live = self.live()
         k = _Constants("vec4::pd", "vec4")
 
         part = {}  # node -> (real expression name, imaginary expression name)

@@ -23,7 +23,9 @@ import sys
 from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from codegen_common import Nodes  # noqa: E402
 from engine_notw_codelets import PI, _trig  # noqa: E402
+from radix_forms import radix4, radix8  # noqa: E402
 
 
 def cs(e, n):
@@ -32,16 +34,13 @@ def cs(e, n):
     return float(c), float(s)
 
 
-class Graph:
+class Graph(Nodes):
     def __init__(self, n):
-        self.ops, self.index = [], {}
+        super().__init__()
         self.x = [self.node(("load", j)) for j in range(n)]
 
     def node(self, op):
-        if op not in self.index:
-            self.index[op] = len(self.ops)
-            self.ops.append(op)
-        return self.index[op]
+        return self._node(*op)
 
     def add(self, a, b):
         return self.node(("add", a, b))
@@ -101,10 +100,8 @@ def dft3(g, x):
     return [g.add(x[0], u), g.add(a, b), g.sub(a, b)]
 
 
-def dft4(g, x):
-    a, b = g.add(x[0], x[2]), g.sub(x[0], x[2])
-    c, d = g.add(x[1], x[3]), g.rot(g.sub(x[1], x[3]), -1)
-    return [g.add(a, c), g.add(b, d), g.sub(a, c), g.sub(b, d)]
+def dft4(g, x, form="direct"):
+    return radix4(form, x, {"add": g.add, "sub": g.sub, "turn": lambda a: g.rot(a, -1)})
 
 
 # Pair leaders of the symmetric forms: powers of a generator of the nonzero
@@ -232,12 +229,10 @@ def dft25(reps):
 def dft8(g, x):
     """2 x 4, first stage DFT-2, twiddles by two products each."""
     c = cs(1, 8)[0]
-    p = [g.add(x[j], x[j + 4]) for j in range(4)]
-    q = [g.sub(x[j], x[j + 4]) for j in range(4)]
-    w1 = g.add(g.mul(q[1], c), g.imul(q[1], -c))
-    w3 = g.sub(g.imul(q[3], -c), g.mul(q[3], c))
-    E, O = dft4(g, p), dft4(g, [q[0], w1, g.rot(q[2], -1), w3])
-    return [E[k // 2] if k % 2 == 0 else O[k // 2] for k in range(8)]
+    ops = {"add": g.add, "sub": g.sub, "turn": lambda q: g.rot(q, -1), "even": lambda *p: dft4(g, p),
+           "odd": lambda *q: dft4(g, q), "eighth": lambda q: g.add(g.mul(q, c), g.imul(q, -c)),
+           "eighth3": lambda q: g.sub(g.imul(q, -c), g.mul(q, c))}
+    return radix8("direct", x, ops)
 
 
 def dft16(g, z):
@@ -248,10 +243,7 @@ def dft16(g, z):
     p = [g.add(u[m], u[m + 4]) for m in range(4)]
     q = [g.sub(u[m], u[m + 4]) for m in range(4)]
     X = [None] * 16
-    a, b = g.add(p[0], p[2]), g.add(p[1], p[3])
-    X[0], X[8] = g.add(a, b), g.sub(a, b)
-    a, b = g.sub(p[0], p[2]), g.rot(g.sub(p[1], p[3]), -1)
-    X[4], X[12] = g.add(a, b), g.sub(a, b)
+    X[0], X[4], X[8], X[12] = dft4(g, p, "direct_even_first")
     g1, g3 = g.mul(q[1], c), g.mul(q[3], -c)
     t1, t2 = g.add(g1, g3), g.sub(g3, g1)
     a, b = g.add(q[0], t1), g.rot(g.sub(t2, q[2]), 1)

@@ -18,10 +18,9 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import c_double, generated_header  # noqa: E402
+from codegen_common import generated_header, run_pairs, sse2_body  # noqa: E402
 from engine_direct_blocks import Graph  # noqa: E402
 from engine_direct_lengths import COUNTS, LENGTHS  # noqa: E402
-from engine_notw_codelets import live_nodes  # noqa: E402
 
 
 def build(n, backward):
@@ -37,29 +36,10 @@ def build(n, backward):
 
 def evaluate(g, outs, x, backward):
     sign = -1.0 if backward else 1.0
-    val = []
-    for op in g.ops:
-        kind = op[0]
-        if kind == "load":
-            val.append(x[op[1]])
-            continue
-        a = val[op[1]]
-        if kind == "add":
-            b = val[op[2]]
-            val.append((a[0] + b[0], a[1] + b[1]))
-        elif kind == "sub":
-            b = val[op[2]]
-            val.append((a[0] - b[0], a[1] - b[1]))
-        elif kind == "mul":
-            val.append((a[0] * op[2], a[1] * op[2]))
-        elif kind == "imul":
-            s = sign * op[2]
-            val.append((a[1] * -s, a[0] * s))
-        elif kind == "neg":
-            val.append((-a[0], -a[1]))
-        else:
-            k = sign * op[2]
-            val.append((-a[1], a[0]) if k > 0 else (a[1], -a[0]))
+    kinds = {"mul": lambda a, op, val: (a[0] * op[2], a[1] * op[2]),
+             "imul": lambda a, op, val: (a[1] * -(sign * op[2]), a[0] * (sign * op[2])),
+             "rot": lambda a, op, val: (-a[1], a[0]) if sign * op[2] > 0 else (a[1], -a[0])}
+    val = run_pairs(g, lambda j: x[j], kinds)
     return [val[o] for o in outs]
 
 
@@ -102,47 +82,29 @@ def emit_body(g, outs, backward):
     """Statements of one transform; in element j at in + j is, out element k
     at out + k os (steps in doubles).  Every load comes before every store."""
     sign = -1.0 if backward else 1.0
-    consts, lines = {}, []
     counts = {"add/sub": 0, "mul": 0, "swap": 0, "flip": 0}
 
-    def k(lo, hi):
-        # Keyed by spelling: -0.0 == 0.0 would merge the two sign masks.
-        key = (c_double(lo), c_double(hi))
-        if key not in consts:
-            consts[key] = "k%d" % len(consts)
-        return consts[key]
-
-    live = live_nodes(g, outs)
-    for v, op in enumerate(g.ops):
-        if v not in live:
-            continue
+    def expr(v, op, k):
         kind = op[0]
-        if kind == "load":
-            lines.append("const __m128d v%d = _mm_loadu_pd(in + %d * is);" % (v, op[1]))
-        elif kind in ("add", "sub"):
+        if kind in ("add", "sub"):
             counts["add/sub"] += 1
-            lines.append("const __m128d v%d = _mm_%s_pd(v%d, v%d);" % (v, kind, op[1], op[2]))
-        elif kind == "mul":
+            return "_mm_%s_pd(v%d, v%d)" % (kind, op[1], op[2])
+        if kind == "mul":
             counts["mul"] += 1
-            lines.append("const __m128d v%d = _mm_mul_pd(v%d, %s);" % (v, op[1], k(op[2], op[2])))
-        elif kind == "imul":
+            return "_mm_mul_pd(v%d, %s)" % (op[1], k(op[2], op[2]))
+        if kind == "imul":
             counts["mul"] += 1
             counts["swap"] += 1
             s = sign * op[2]
-            lines.append("const __m128d v%d = _mm_mul_pd(_mm_shuffle_pd(v%d, v%d, 1), %s);" %
-                         (v, op[1], op[1], k(-s, s)))
-        elif kind == "neg":
+            return "_mm_mul_pd(_mm_shuffle_pd(v%d, v%d, 1), %s)" % (op[1], op[1], k(-s, s))
+        if kind == "neg":
             counts["flip"] += 2
-            lines.append("const __m128d v%d = _mm_xor_pd(v%d, %s);" % (v, op[1], k(-0.0, -0.0)))
-        else:
-            counts["swap"] += 1
-            counts["flip"] += 1
-            mask = k(-0.0, 0.0) if sign * op[2] > 0 else k(0.0, -0.0)
-            lines.append("const __m128d v%d = _mm_xor_pd(_mm_shuffle_pd(v%d, v%d, 1), %s);" %
-                         (v, op[1], op[1], mask))
-    stores = ["_mm_storeu_pd(out + %d * os, v%d);" % (kk, o) for kk, o in enumerate(outs)]
-    head = ["const __m128d %s = _mm_set_pd(%s, %s);" % (name, hi, lo) for (lo, hi), name in consts.items()]
-    return head + lines + stores, counts
+            return "_mm_xor_pd(v%d, %s)" % (op[1], k(-0.0, -0.0))
+        counts["swap"] += 1
+        counts["flip"] += 1
+        mask = k(-0.0, 0.0) if sign * op[2] > 0 else k(0.0, -0.0)
+        return "_mm_xor_pd(_mm_shuffle_pd(v%d, v%d, 1), %s)" % (op[1], op[1], mask)
+    return sse2_body(g, outs, expr), counts
 
 
 MEMBERS = """\

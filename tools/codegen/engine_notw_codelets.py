@@ -17,7 +17,7 @@ import sys
 from decimal import Decimal, getcontext
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import c_double, cos_sin_series, generated_header  # noqa: E402
+from codegen_common import Nodes, cos_sin_series, generated_header, run_pairs, sse2_body  # noqa: E402
 import engine_notw_sizes as sizes  # noqa: E402
 
 getcontext().prec = 50
@@ -38,19 +38,15 @@ def constant_value(name):
     return float({"cos": c, "sin": s, "abscos": abs(c)}[kind])
 
 
-class Graph:
+class Graph(Nodes):
     """Vector operations in order, each identical operation formed once."""
 
     def __init__(self, n):
-        self.ops, self.index, self.names = [], {}, {}
-        for j in range(n):
-            self.names["x%d" % j] = self.node(("load", j))
+        super().__init__()
+        self.names = {"x%d" % j: self.node(("load", j)) for j in range(n)}
 
     def node(self, op):
-        if op not in self.index:
-            self.index[op] = len(self.ops)
-            self.ops.append(op)
-        return self.index[op]
+        return self._node(*op)
 
 
 TOKEN = re.compile(r"\s*(swap\(|[PNZWK]\(|[A-Za-z_]\w*|\d+\.?\d*|[-+*()])")
@@ -146,22 +142,10 @@ def lanes(mode, name, backward):
 
 
 def evaluate(g, outs, x, backward):
-    val = []
-    for op in g.ops:
-        if op[0] == "load":
-            val.append(x[op[1]])
-        elif op[0] == "add":
-            a, b = val[op[1]], val[op[2]]
-            val.append((a[0] + b[0], a[1] + b[1]))
-        elif op[0] == "sub":
-            a, b = val[op[1]], val[op[2]]
-            val.append((a[0] - b[0], a[1] - b[1]))
-        elif op[0] == "swap":
-            a = val[op[1]]
-            val.append((a[1], a[0]))
-        else:
-            a, k = val[op[1]], lanes(op[2], op[3], backward)
-            val.append((a[0] * k[0], a[1] * k[1]))
+    def mul(a, op, val):
+        k = lanes(op[2], op[3], backward)
+        return (a[0] * k[0], a[1] * k[1])
+    val = run_pairs(g, lambda j: x[j], {"swap": lambda a, op, val: (a[1], a[0]), "mul": mul})
     return [val[o] for o in outs]
 
 
@@ -198,54 +182,20 @@ def check_counts(n, backward, counts):
                          "swaps)" % (n, "bwd" if backward else "fwd", got, want))
 
 
-def live_nodes(g, outs):
-    """The nodes the outputs outs depend on."""
-    live, stack = set(), list(outs)
-    while stack:
-        v = stack.pop()
-        if v in live:
-            continue
-        live.add(v)
-        op = g.ops[v]
-        if op[0] in ("add", "sub"):
-            stack += [op[1], op[2]]
-        elif op[0] != "load":
-            stack.append(op[1])
-    return live
-
-
 def emit_body(n, g, outs, backward, load=None):
     """The size's operations as SSE2 statements; load(v, j) gives the
     statement that forms value v from input j (a plain unaligned load by
     default)."""
-    consts, lines = {}, []
-
-    def k(mode, name):
-        key = lanes(mode, name, backward)
-        if key not in consts:
-            consts[key] = "k%d" % len(consts)
-        return consts[key]
-
-    live = live_nodes(g, outs)
     counts = {"add": 0, "sub": 0, "mul": 0, "swap": 0}
-    for v, op in enumerate(g.ops):
-        if v not in live:
-            continue
-        if op[0] == "load":
-            lines.append(load(v, op[1]) if load else "const __m128d v%d = _mm_loadu_pd(in + %d * is);" % (v, op[1]))
-            continue
+
+    def expr(v, op, k):
         counts[op[0]] += 1
         if op[0] in ("add", "sub"):
-            lines.append("const __m128d v%d = _mm_%s_pd(v%d, v%d);" % (v, op[0], op[1], op[2]))
-        elif op[0] == "swap":
-            lines.append("const __m128d v%d = _mm_shuffle_pd(v%d, v%d, 1);" % (v, op[1], op[1]))
-        else:
-            lines.append("const __m128d v%d = _mm_mul_pd(v%d, %s);" % (v, op[1], k(op[2], op[3])))
-    # Every load comes before every store, so out may be in.
-    stores = ["_mm_storeu_pd(out + %d * os, v%d);" % (kk, o) for kk, o in enumerate(outs)]
-    head = ["const __m128d %s = _mm_set_pd(%s, %s);" % (name, c_double(hi), c_double(lo))
-            for (lo, hi), name in consts.items()]
-    return head + lines + stores, counts
+            return "_mm_%s_pd(v%d, v%d)" % (op[0], op[1], op[2])
+        if op[0] == "swap":
+            return "_mm_shuffle_pd(v%d, v%d, 1)" % (op[1], op[1])
+        return "_mm_mul_pd(v%d, %s)" % (op[1], k(*lanes(op[2], op[3], backward)))
+    return sse2_body(g, outs, expr, load), counts
 
 
 MEMBERS = """\

@@ -29,6 +29,8 @@ size-16 descriptions as steps.
 import re
 from fractions import Fraction as F
 
+from radix_forms import radix4, radix8
+
 # name -> ("cos" | "sin", turns) or a plain value
 CONSTANTS = {
     "H": 0.5, "Q": 0.25, "ONE": 1.0,
@@ -69,13 +71,14 @@ def step3(L, a, b, c):
     return [y0, L.put(L.fresh("Y"), "%s + %s" % (f, t)), L.put(L.fresh("Y"), "%s - %s" % (t, f))]
 
 
+# The butterflies' operations as description text
+_TEXT = {"add": lambda a, b: "%s + %s" % (a, b), "sub": lambda a, b: "%s - %s" % (a, b)}
+
+
 def step4(L, a0, a1, a2, a3):
-    e = L.put(L.fresh("e"), "%s + %s" % (a0, a2))
-    g = L.put(L.fresh("g"), "%s + %s" % (a1, a3))
-    h = L.put(L.fresh("h"), "%s - %s" % (a0, a2))
-    r = L.put(L.fresh("r"), "swap(%s - %s) * P(ONE)" % (a1, a3))
-    return [L.put(L.fresh("Y"), "%s + %s" % (e, g)), L.put(L.fresh("Y"), "%s + %s" % (h, r)),
-            L.put(L.fresh("Y"), "%s - %s" % (e, g)), L.put(L.fresh("Y"), "%s - %s" % (h, r))]
+    stems = {"s02": "e", "s13": "g", "d02": "h", "r": "r"}
+    ops = dict(_TEXT, turnsub=lambda a, b: "swap(%s - %s) * P(ONE)" % (a, b))
+    return radix4("description", (a0, a1, a2, a3), ops, lambda name, text: L.put(L.fresh(stems.get(name, "Y")), text))
 
 
 def step5(L, x):
@@ -156,13 +159,14 @@ def size7():
 
 def size8():
     L = Lines()
-    e = [L.put(L.fresh("e"), "x%d + x%d" % (j, j + 4)) for j in range(4)]
-    o = [L.put(L.fresh("o"), "x%d - x%d" % (j, j + 4)) for j in range(4)]
-    w1 = L.put(L.fresh("w"), "%s * R + swap(%s) * P(R)" % (o[1], o[1]))
-    w2 = L.put(L.fresh("w"), "swap(%s) * P(ONE)" % o[2])
-    w3 = L.put(L.fresh("w"), "%s * -R + swap(%s) * P(R)" % (o[3], o[3]))
-    E, O = step4(L, *e), step4(L, o[0], w1, w2, w3)
-    return outputs(L, [E[k // 2] if k % 2 == 0 else O[k // 2] for k in range(8)])
+    ops = dict(_TEXT, turn=lambda o: "swap(%s) * P(ONE)" % o, eighth=lambda o: "%s * R + swap(%s) * P(R)" % (o, o),
+               eighth3=lambda o: "%s * -R + swap(%s) * P(R)" % (o, o),
+               even=lambda *e: step4(L, *e), odd=lambda *o: step4(L, *o))
+    stems = {"u": "e", "t": "o", "w": "w"}
+
+    def bind(name, v):
+        return L.put(L.fresh(stems[name[0]]), v) if name[0] in stems else v
+    return outputs(L, radix8("description", ["x%d" % j for j in range(8)], ops, bind))
 
 
 def size9():

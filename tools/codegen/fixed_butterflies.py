@@ -49,6 +49,7 @@ from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import StreamGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
+from radix_forms import radix4, radix8  # noqa: E402
 import trig_constants as tc  # noqa: E402
 
 
@@ -58,13 +59,19 @@ def pm_to(g, a, b, kp, km):
     g.output(km, minus)
 
 
+def outputs_to(g, keys):
+    """A butterfly's bind that hands each output it names on to its key."""
+    def bind(name, v):
+        if name in keys:
+            g.output(keys[name], v)
+        return v
+    return bind
+
+
 def four(g, z, k0, k1, k2, k3):
     """X_q = sum over j of z_j exp(-sigma 2 pi i j q / 4) to output k_q."""
-    s02, s13 = g.add(z[0], z[2]), g.add(z[1], z[3])
-    d02, d13 = g.sub(z[0], z[2]), g.sub(z[1], z[3])
-    g.output(k0, g.add(s02, s13))
-    g.output(k2, g.sub(s02, s13))
-    pm_to(g, d02, d13, k3, k1)
+    keys = {"y0": k0, "y1": k1, "y2": k2, "y3": k3}
+    return radix4("stream", z, {"add": g.add, "sub": g.sub, "pm": g.pm}, outputs_to(g, keys))
 
 
 def b3(g):
@@ -79,17 +86,10 @@ def b3(g):
 
 def b8(g):
     h = g.const(tc.SQRT_HALF)
-    a, b = [], []
-    for r in range(4):
-        u, v = g.input(r), g.input(r + 4)
-        a.append(g.add_m(u, v))
-        b.append(g.sub(u, v))
-    four(g, a, 0, 2, 4, 6)
-    bd, bs = g.sub(b[1], b[3]), g.add(b[1], b[3])
-    p, q = g.madd(h, bd, b[0]), g.madd(h, bs, b[2])
-    p2, q2 = g.nmadd(h, bd, b[0]), g.msub(h, bs, b[2])
-    pm_to(g, p, q, 7, 1)
-    pm_to(g, p2, q2, 5, 3)
+    ops = {"addm": g.add_m, "sub": g.sub, "add": g.add, "pm": g.pm, "even": lambda *a: four(g, a, 0, 2, 4, 6),
+           "hmadd": lambda a, b: g.madd(h, a, b), "hnmadd": lambda a, b: g.nmadd(h, a, b),
+           "hmsub": lambda a, b: g.msub(h, a, b)}
+    radix8("stream", g.input, ops, outputs_to(g, {"y%d" % k: k for k in range(8)}))
 
 
 def b12(g):

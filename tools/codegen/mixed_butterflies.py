@@ -52,8 +52,9 @@ import sys
 from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ComplexGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
+from codegen_common import ComplexGraph, exact_cos_sin, generated_header, run_pairs, write_generated  # noqa: E402
 from small_codelets import COS, SIN, b4, odd  # noqa: E402
+from radix_forms import radix8  # noqa: E402
 import trig_constants  # noqa: E402
 
 
@@ -103,19 +104,7 @@ def root(radix, k):
 
 
 def r8(g, z):
-    a = [g.add(z[j], z[j + 4]) for j in range(4)]
-    b = [g.sub(z[j], z[j + 4]) for j in range(4)]
-    e, f, gg, h = g.add(a[0], a[2]), g.sub(a[0], a[2]), g.add(a[1], a[3]), g.sub(a[1], a[3])
-    big_a, big_b = g.mulc(b[1], C8), g.mulc(b[3], C8)
-    p, q = g.sub(big_a, big_b), g.add(big_a, big_b)
-    y = [None] * 8
-    y[0], y[4] = g.add(e, gg), g.sub(e, gg)
-    y[2], y[6] = g.add(f, g.J(h)), g.sub(f, g.J(h))  # F -+ i H
-    u, v = g.add(b[0], p), g.J(g.add(b[2], q))
-    y[1], y[7] = g.add(u, v), g.sub(u, v)
-    u, v = g.sub(b[0], p), g.J(g.sub(b[2], q))
-    y[3], y[5] = g.sub(u, v), g.add(u, v)  # (b0 - P) +- i (b2 - Q)
-    return y
+    return radix8("passes", z, {"add": g.add, "sub": g.sub, "turn": g.J, "half": lambda a: g.mulc(a, C8)})
 
 
 def r16(g, z):
@@ -159,10 +148,10 @@ def rotate(g, x, c, s):
 
 
 def r8_dit(g, z):
-    e = r4(g, [z[0], z[2], z[4], z[6]])
-    o = r4(g, [z[1], z[3], z[5], z[7]])
-    t = [rotate(g, o[k], *root(8, k)) for k in range(4)]
-    return [g.add(e[k], t[k]) for k in range(4)] + [g.sub(e[k], t[k]) for k in range(4)]
+    ops = {"add": g.add, "sub": g.sub, "even": lambda *x: r4(g, x), "odd": lambda *x: r4(g, x)}
+    for kind, k in (("times1", 0), ("eighth", 1), ("turn", 2), ("eighth3", 3)):
+        ops[kind] = lambda a, k=k: rotate(g, a, *root(8, k))
+    return radix8("passes_dit", z, ops)
 
 
 def r16_dit(g, z):
@@ -220,34 +209,15 @@ def register_form(g, x, exchanged):
     """The lane types' own operations: exchanged holds (re, im) in one
     register and exchanges its halves for bf_mi and bf_xmul; otherwise the
     parts sit in separate registers and trade roles."""
-    val = []
-    for op in g.ops:
-        kind = op[0]
-        if kind == "load":
-            val.append((x[op[1]].real, x[op[1]].imag))
-            continue
-        a = val[op[1]]
-        if kind == "add":
-            b = val[op[2]]
-            val.append((a[0] + b[0], a[1] + b[1]))
-        elif kind == "sub":
-            b = val[op[2]]
-            val.append((a[0] - b[0], a[1] - b[1]))
-        elif kind == "mulc":
-            val.append((a[0] * op[2], a[1] * op[2]))
-        elif kind == "J":
-            val.append((a[1], -a[0]))
-        elif kind == "xmul":
-            val.append((a[1] * op[2], a[0] * op[3]))
-        elif kind == "rot" and exchanged:  # (re, im) k_lo + (im, re) k_hi
-            k0, k1, k2, k3 = op[2:]
+    def rot(a, op, val):
+        k0, k1, k2, k3 = op[2:]
+        if exchanged:  # (re, im) k_lo + (im, re) k_hi
             lo, hi = (a[0] * k0, a[1] * k2), (a[1] * k1, a[0] * k3)
-            val.append((lo[0] + hi[0], lo[1] + hi[1]))
-        elif kind == "rot":
-            k0, k1, k2, k3 = op[2:]
-            val.append((k0 * a[0] + k1 * a[1], k2 * a[1] + k3 * a[0]))
-        else:
-            raise SystemExit("operation %s has no lane form" % kind)
+            return (lo[0] + hi[0], lo[1] + hi[1])
+        return (k0 * a[0] + k1 * a[1], k2 * a[1] + k3 * a[0])
+    kinds = {"mulc": lambda a, op, val: (a[0] * op[2], a[1] * op[2]), "J": lambda a, op, val: (a[1], -a[0]),
+             "xmul": lambda a, op, val: (a[1] * op[2], a[0] * op[3]), "rot": rot}
+    val = run_pairs(g, lambda j: (x[j].real, x[j].imag), kinds)
     out = [None] * len(x)
     for k, a in g.stores:
         out[k] = val[a]

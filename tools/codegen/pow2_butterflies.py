@@ -47,7 +47,8 @@ import sys
 from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ComplexGraph, c_double, exact_cos_sin, generated_header, write_generated  # noqa: E402
+from codegen_common import ComplexGraph, c_double, exact_cos_sin, generated_header, run_pairs, write_generated  # noqa: E402
+from radix_forms import radix4, radix8  # noqa: E402
 import trig_constants  # noqa: E402
 
 
@@ -88,21 +89,14 @@ class Graph(ComplexGraph):
 
 
 def dft4(g, a0, a1, a2, a3):
-    s02, d02, s13, d13 = g.add(a0, a2), g.sub(a0, a2), g.add(a1, a3), g.sub(a1, a3)
-    y0, y2 = g.add(s02, s13), g.sub(s02, s13)
-    return [y0, g.addr(d02, d13), y2, g.subr(d02, d13)]
+    return radix4("template", (a0, a1, a2, a3), {"add": g.add, "sub": g.sub, "addt": g.addr, "subt": g.subr})
 
 
 def dft8(g, a):
-    u = [g.add(a[j], a[j + 4]) for j in range(4)]
-    t = [g.sub(a[j], a[j + 4]) for j in range(4)]
-    e1 = g.times(g.addr(t[1], t[1]), "c")
-    e3 = g.times(g.sub(g.rot(t[3]), t[3]), "c")
-    e2 = g.rot(t[2])
-    y = [None] * 8
-    y[0::2] = g.call("dft4", dft4, u, "y", 0, 2)
-    y[1::2] = g.call("dft4", dft4, [t[0], e1, e2, e3], "y", 1, 2)
-    return y
+    ops = {"add": g.add, "sub": g.sub, "turn": g.rot,
+           "eighth": lambda t: g.times(g.addr(t, t), "c"), "eighth3": lambda t: g.times(g.sub(g.rot(t), t), "c"),
+           "even": lambda *u: g.call("dft4", dft4, u, "y", 0, 2), "odd": lambda *t: g.call("dft4", dft4, t, "y", 1, 2)}
+    return radix8("template", a, ops)
 
 
 def dit8(sum_first, c=trig_constants.SIN_PI4):
@@ -115,21 +109,9 @@ def dit8(sum_first, c=trig_constants.SIN_PI4):
         return f(p, p)
 
     def build(g, z):
-        # dft4 on legs 0 2 1 3 and 4 6 5 7, level by level
-        a = [None] * 8
-        for i in range(0, 8, 2):
-            a[i], a[i + 1] = g.add(z[i], z[i + 1]), g.sub(z[i], z[i + 1])
-        b = [None] * 8
-        for i in range(0, 8, 4):
-            b[i], b[i + 2] = g.add(a[i], a[i + 2]), g.sub(a[i], a[i + 2])
-            b[i + 1], b[i + 3] = g.addr(a[i + 1], a[i + 3]), g.subr(a[i + 1], a[i + 3])
-        t5, t7 = eighth(g, b[5], c, False), eighth(g, b[7], -c, True)
-        y = [None] * 8
-        y[0], y[4] = g.add(b[0], b[4]), g.sub(b[0], b[4])
-        y[1], y[5] = g.add(b[1], t5), g.sub(b[1], t5)
-        y[2], y[6] = g.addr(b[2], b[6]), g.subr(b[2], b[6])
-        y[3], y[7] = g.add(b[3], t7), g.sub(b[3], t7)
-        return y
+        ops = {"add": g.add, "sub": g.sub, "addt": g.addr, "subt": g.subr,
+               "eighth": lambda b: eighth(g, b, c, False), "eighth3": lambda b: eighth(g, b, -c, True)}
+        return radix8("template_dit", [z[j] for j in stored_order(8)], ops)
 
     return build
 
@@ -167,28 +149,23 @@ def run(g, x, fwd, exchanged, c):
     (im, -re) or (-im, re) and then added or subtracted, as a lane type that
     exchanges the halves of one register does; otherwise folded into the
     part-by-part additions."""
-    val = []
-    for op in g.ops:
-        kind = op[0]
-        if kind == "load":
-            val.append((x[op[1]].real, x[op[1]].imag))
-            continue
-        a = val[op[1]]
-        if kind == "rot":
-            val.append((a[1], -a[0]) if fwd else (-a[1], a[0]))
-        elif kind == "times":
-            k = c if op[2] == "c" else op[2]
-            val.append((a[0] * k, a[1] * k))
-        else:
+    turn = (lambda b: (b[1], -b[0])) if fwd else (lambda b: (-b[1], b[0]))
+
+    def rotated(kind):
+        def step(a, op, val):
             b = val[op[2]]
-            if kind in ("addr", "subr") and exchanged:
-                rb = (b[1], -b[0]) if fwd else (-b[1], b[0])
-                kind, b = kind[:3], rb
-            elif kind in ("addr", "subr"):
-                plus = (kind == "addr") == fwd  # a + (-i) b forward: (re + b im, im - b re)
-                val.append((a[0] + b[1], a[1] - b[0]) if plus else (a[0] - b[1], a[1] + b[0]))
-                continue
-            val.append((a[0] + b[0], a[1] + b[1]) if kind == "add" else (a[0] - b[0], a[1] - b[1]))
+            if exchanged:
+                rb = turn(b)
+                return (a[0] + rb[0], a[1] + rb[1]) if kind == "addr" else (a[0] - rb[0], a[1] - rb[1])
+            plus = (kind == "addr") == fwd  # a + (-i) b forward: (re + b im, im - b re)
+            return (a[0] + b[1], a[1] - b[0]) if plus else (a[0] - b[1], a[1] + b[0])
+        return step
+
+    def times(a, op, val):
+        k = c if op[2] == "c" else op[2]
+        return (a[0] * k, a[1] * k)
+    kinds = {"rot": lambda a, op, val: turn(a), "addr": rotated("addr"), "subr": rotated("subr"), "times": times}
+    val = run_pairs(g, lambda j: (x[j].real, x[j].imag), kinds)
     out = [None] * len(g.stores)
     for k, a in g.stores:
         out[k] = val[a]

@@ -82,21 +82,12 @@ class LaneGraph(_Graph):
     def is_vector(self, n):
         return self.ops[n][0] not in self.SCALAR
 
-    def operands(self, op):
+    def _inputs(self, op):
         if op[0] in LOADS:
             return []
         if op[0] in BINARY:
             return [a for a in op[1:3] if a is not None]
         return [op[1]]
-
-    def live(self):
-        live, stack = set(), [a for _, a in self.stores]
-        while stack:
-            n = stack.pop()
-            if n not in live:
-                live.add(n)
-                stack += self.operands(self.ops[n])
-        return live
 
     def counts(self):
         kinds = [self.ops[n][0] for n in self.live()]
@@ -273,7 +264,7 @@ def emit(direction, n, g):
 
     # The recursion's order, few values live at a time (codegen_common.schedule).
     body = []
-    for kind, m in schedule(g, live, g.operands, lambda op: op[0] in LOADS):
+    for kind, m in schedule(g, live, g._inputs, lambda op: op[0] in LOADS):
         if kind == "node":
             body.append("const %s %s = %s;" % ("vec::pd" if g.is_vector(m) else "double", name(m), expr(g.ops[m])))
         else:

@@ -51,6 +51,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import ComplexGraph, PairGraph, QuadGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
+from radix_forms import radix4, radix8  # noqa: E402
 import trig_constants  # noqa: E402
 
 BUILDS = []  # the builds compiling the output, in class order (from the command line)
@@ -113,13 +114,13 @@ def b3(g, base, p, q, fwd, first_scaled):
     return odd(g, [base, p, q], fwd, True, first_scaled)
 
 
-def b4(g, x0, x1, x2, x3, fwd, first_scaled):
-    e, f, d, h = g.add(x0, x2), g.add(x1, x3), g.sub(x0, x2), g.sub(x1, x3)
+def b4(g, x0, x1, x2, x3, fwd, first_scaled, turn=None, form=None):
+    """The radix-4 butterfly, R = -i (g.J unless turn is given) with the
+    signs of outputs 1 and 3 swapped backward."""
+    ops = {"add": g.add, "sub": g.sub, "turn": turn or g.J}
     if first_scaled:
-        e, f, d, h = g.muls(e), g.muls(f), g.muls(d), g.muls(h)
-    jh = g.J(h)
-    z1, z3 = (g.add(d, jh), g.sub(d, jh)) if fwd else (g.sub(d, jh), g.add(d, jh))
-    return [g.add(e, f), z1, g.sub(e, f), z3]
+        ops["scale"] = g.muls
+    return radix4(form or ("codelet_fwd" if fwd else "codelet_bwd"), (x0, x1, x2, x3), ops)
 
 
 def twiddle(g, z, c, s, fwd):
@@ -193,19 +194,9 @@ def r_9(g, x, fwd, rec, fs):
 
 def radix2_8(g, x):
     """Length 8 by one radix-2 step, twiddles as real scalings (forward)."""
-    a = [g.add(x[j], x[j + 4]) for j in range(4)]
-    b0, b1 = g.sub(x[0], x[4]), g.sub(x[1], x[5])
-    u2, u3 = g.sub(x[6], x[2]), g.sub(x[7], x[3])
-    y = [None] * 8
-    y[0], y[2], y[4], y[6] = b4(g, *a, True, False)
-    m1, m3 = g.mulc(b1, R8), g.mulc(u3, R8)
-    p, q = g.add(m3, m1), g.sub(m3, m1)
-    r, t = g.add(u2, q), g.sub(q, u2)
-    bp, bm = g.add(b0, p), g.sub(b0, p)
-    jr, jt = g.J(r), g.J(t)  # i v is subtracting J(v)
-    y[1], y[7] = g.sub(bp, jr), g.add(bp, jr)
-    y[3], y[5] = g.sub(bm, jt), g.add(bm, jt)
-    return y
+    ops = {"add": g.add, "sub": g.sub, "turn": g.J, "half": lambda a: g.mulc(a, R8),
+           "even": lambda *a: b4(g, *a, True, False)}
+    return radix8("codelet", x, ops)
 
 
 def r_8(g, x, fwd, rec, fs):
@@ -213,22 +204,13 @@ def r_8(g, x, fwd, rec, fs):
         return radix2_8(g, x)
     if rec == "AVX":
         return avx_8(g, x, fwd)
-    # radix 4 (S, AVXS)
-    p0, q0, r0, t0 = b4(g, x[0], x[2], x[4], x[6], True, fs)
-    p1, q1, r1, t1 = b4(g, x[1], x[3], x[5], x[7], True, fs)
-    if rec == "AVXS":  # the trivial factors 1 and -i as stored products
-        q0 = g.rot(q0, 1.0, 0.0, 1.0, 0.0)
-        jr1 = g.rot(r1, 0.0, 1.0, 0.0, -1.0)
-    else:
-        jr1 = g.J(r1)
-    q1 = four_multiply(g, q1, R8, -R8)
-    t1 = four_multiply(g, t1, -R8, -R8)
-    y = [None] * 8
-    y[0], y[4] = g.add(p0, p1), g.sub(p0, p1)
-    y[1], y[5] = g.add(q0, q1), g.sub(q0, q1)
-    y[2], y[6] = g.add(r0, jr1), g.sub(r0, jr1)
-    y[3], y[7] = g.add(t0, t1), g.sub(t0, t1)
-    return y
+    # radix 4 (S, AVXS); AVXS takes the trivial factors 1 and -i as stored products
+    stored = rec == "AVXS"
+    ops = {"add": g.add, "sub": g.sub, "even": lambda *a: b4(g, *a, True, fs), "odd": lambda *a: b4(g, *a, True, fs),
+           "times1": (lambda a: g.rot(a, 1.0, 0.0, 1.0, 0.0)) if stored else (lambda a: a),
+           "turn": (lambda a: g.rot(a, 0.0, 1.0, 0.0, -1.0)) if stored else g.J,
+           "eighth": lambda a: four_multiply(g, a, R8, -R8), "eighth3": lambda a: four_multiply(g, a, -R8, -R8)}
+    return radix8("codelet_dit", x, ops)
 
 
 def avx8_factor(n, fwd):
@@ -238,13 +220,10 @@ def avx8_factor(n, fwd):
 
 
 def avx_8(g, x, fwd):
-    a = [g.add(x[n], x[n + 4]) for n in range(4)]
-    b = [g.sub(x[n], x[n + 4]) for n in range(4)]
-    rot = g.J if fwd else g.nJ
-    e = [g.add(a[0], a[2]), g.add(b[0], rot(b[2])), g.sub(a[0], a[2]), g.sub(b[0], rot(b[2]))]
-    o = [g.add(a[1], a[3]), g.add(b[1], rot(b[3])), g.sub(a[1], a[3]), g.sub(b[1], rot(b[3]))]
-    t = [g.rot(o[n], *avx8_factor(n, fwd)) for n in range(4)]
-    return [g.add(e[n], t[n]) for n in range(4)] + [g.sub(e[n], t[n]) for n in range(4)]
+    ops = {"add": g.add, "sub": g.sub, "turn": g.J if fwd else g.nJ}
+    for kind, n in (("times1", 0), ("eighth", 1), ("quarter", 2), ("eighth3", 3)):
+        ops[kind] = lambda a, n=n: g.rot(a, *avx8_factor(n, fwd))
+    return radix8("codelet_avx", x, ops)
 
 
 def radix2_16_odd(g, x):
@@ -344,10 +323,7 @@ def pair_rot(g, a, f_lo, f_hi):
 
 
 def pair_b4(g, x0, x1, x2, x3, fwd):
-    e, f, d, h = g.add(x0, x2), g.add(x1, x3), g.sub(x0, x2), g.sub(x1, x3)
-    jh = g.flip(g.swap(h), (0, 1, 0, 1))  # J
-    z1, z3 = (g.add(d, jh), g.sub(d, jh)) if fwd else (g.sub(d, jh), g.add(d, jh))
-    return [g.add(e, f), z1, g.sub(e, f), z3]
+    return b4(g, x0, x1, x2, x3, fwd, False, lambda h: g.flip(g.swap(h), (0, 1, 0, 1)))  # J
 
 
 def pair_transpose(g, a, b):
@@ -463,23 +439,15 @@ def build_graph(layout, n, sub, rec):
     return g
 
 
-def quad_b4(g, x0, x1, x2, x3, first_scaled):
-    e, f, d, h = g.add(x0, x2), g.add(x1, x3), g.sub(x0, x2), g.sub(x1, x3)
-    if first_scaled:
-        e, f, d, h = g.muls(e), g.muls(f), g.muls(d), g.muls(h)
-    jh = g.J(h)
-    return [g.add(e, f), g.add(d, jh), g.sub(e, f), g.sub(d, jh)]
-
-
 def avxs_16_quads(g, x, first_scaled):
     """The AVXS length-16 recipe (forward) with lane j holding radix-4
     butterfly j; x: the quads x_4m .. x_4m+3.  Returns the output quads."""
-    p, q, r, t = quad_b4(g, *x, first_scaled)
+    p, q, r, t = b4(g, *x, True, first_scaled, form="codelet_quads")
     q = g.rot(q, (1.0, C16, R8, S16), (-0.0, S16, R8, C16), (1.0, C16, R8, S16), (0.0, -S16, -R8, -C16))
     r = g.rot(r, (1.0, R8, 0.0, -R8), (-0.0, R8, 1.0, R8), (1.0, R8, 0.0, -R8), (0.0, -R8, -1.0, -R8))
     t = g.rot(t, (1.0, S16, -R8, -C16), (-0.0, C16, R8, -S16), (1.0, S16, -R8, -C16), (0.0, -C16, -R8, S16))
     rows = [g.tr(p, q, r, t, i) for i in range(4)]
-    return quad_b4(g, *rows, False)
+    return b4(g, *rows, True, False, form="codelet_quads")
 
 
 def build_quad_graph(sub):

@@ -28,7 +28,8 @@ import struct
 import sys
 
 sys.path.insert(0, __import__("os").path.dirname(__file__))
-from codegen_common import ComplexGraph, c_double, generated_header  # noqa: E402
+from codegen_common import ComplexGraph, c_double, generated_header, run_pairs  # noqa: E402
+from radix_forms import radix4  # noqa: E402
 
 # cos(k pi / 64) and sin(k pi / 64), k = 0 .. 16, as the kernels store them
 # (some one unit in the last place from the nearest double: these digits are
@@ -76,39 +77,17 @@ class Graph(ComplexGraph):
         return self._node("mulv", a, b)
 
     def counts(self):
-        live = self._live()
+        live = self.live()
         adds = sum(1 for n in live if self.ops[n][0] in ("add", "sub"))
         muls = sum(1 for n in live if self.ops[n][0] in ("mulc", "mulv", "muls"))
         return adds, muls
 
     def run(self, loads, s=1.0):
         """loads: expression -> (re, im); returns store key -> (re, im)."""
-        val = []
-        for op in self.ops:
-            k = op[0]
-            if k == "load":
-                val.append(loads(op[1]))
-                continue
-            a = val[op[1]]
-            if k == "add":
-                b = val[op[2]]
-                val.append((a[0] + b[0], a[1] + b[1]))
-            elif k == "sub":
-                b = val[op[2]]
-                val.append((a[0] - b[0], a[1] - b[1]))
-            elif k == "neg":
-                val.append((-a[0], -a[1]))
-            elif k == "mulc":
-                val.append((op[2] * a[0], op[2] * a[1]))
-            elif k == "mulv":
-                b = val[op[2]]
-                val.append((a[0] * b[0], a[1] * b[1]))
-            elif k == "J":
-                val.append((a[1], -a[0]))
-            elif k == "nJ":
-                val.append((-a[1], a[0]))
-            else:
-                raise ValueError(k)
+        kinds = {"mulc": lambda a, op, val: (op[2] * a[0], op[2] * a[1]),
+                 "mulv": lambda a, op, val: (a[0] * val[op[2]][0], a[1] * val[op[2]][1]),
+                 "J": lambda a, op, val: (a[1], -a[0]), "nJ": lambda a, op, val: (-a[1], a[0])}
+        val = run_pairs(self, loads, kinds)
         return {key: val[a] for key, a in self.stores}
 
     def emit_body(self, load, store, indent="    ", separate=False):
@@ -140,7 +119,7 @@ class Graph(ComplexGraph):
         # Each load just before its first use and each store as soon as its
         # value exists, so few values live at once; no store before the last
         # load unless the block's output cannot alias its input.
-        live = self._live()
+        live = self.live()
         stores_of = {}
         for key, a in self.stores:
             stores_of.setdefault(a, []).append(key)
@@ -250,9 +229,7 @@ class Net:
 
 def net4(t, x):
     """The 4-point network of the length-4 kernel."""
-    a, b, p, q = t.add(x[0], x[2]), t.sub(x[0], x[2]), t.add(x[1], x[3]), t.sub(x[1], x[3])
-    r = t.R(q)
-    return [t.add(a, p), t.add(b, r), t.sub(a, p), t.sub(b, r)]
+    return radix4("direct", x, {"add": t.add, "sub": t.sub, "turn": t.R})
 
 
 def net8_parts(t, x):

@@ -1,0 +1,253 @@
+"""The radix-4 and radix-8 butterflies of the generators, each written once;
+a family's operation order is a form, a row of FORMS4 or FORMS8.
+
+    radix 4:  y0 = (x0 + x2) + (x1 + x3)      y1 = (x0 - x2) + R (x1 - x3)
+              y2 = (x0 + x2) - (x1 + x3)      y3 = (x0 - x2) - R (x1 - x3)
+    radix 8:  y_k = sum of x_j W^jk, W the eighth turn (R = W^2), by one
+              of three plans (each form says which):
+              2 x 4     u_j, t_j = x_j +- x_j+4 (j = 0 .. 3); t_1, t_2, t_3
+                        turned by W, W^2, W^3; y_2k the radix-4 butterfly
+                        of u, y_2k+1 that of the turned t
+              split     the even outputs as in 2 x 4; the odd ones
+                        (t0 +- P) +- R (t2 +- Q) with P, Q sqrt(1/2) times
+                        the difference and the sum of t1 and t3
+              in time   e, o the radix-4 butterflies of x0 x2 x4 x6 and
+                        x1 x3 x5 x7; y_k, y_k+4 = e_k +- W^k o_k
+
+R is the quarter turn of the family's direction.  The families agree on
+these operations and differ in their order (which pair is summed first,
+whether the even or the odd outputs are formed first), in how R and the
+eighth turns are taken (their own step, or folded into the sum that uses
+them) and in the sign of R (a backward member may keep R = -i and swap the
+signs of y1 and y3).  The order is what a family's output and bits rest on:
+a graph names and emits its values in the order they are formed and a
+stream emits in program order, so a form is exactly the order the family's
+files were written in.
+
+A form is a sequence of steps "names = kind operands", where names are one
+value or several (for a kind that forms more than one), operands are x0 ..
+x(n-1) or earlier names, and a name may be formed again (the scaled first
+stage).  The kinds are the family's operations, handed in as callables:
+
+    add a b, sub a b    a + b, a - b
+    scale a             the scale argument times a (identity where absent)
+    turn a              R a
+    quarter a           R a as a product (turn where the family has no other)
+    times1 a            a, as a product by one where the family asks for it
+    addt a b, subt a b  a + R b, a - R b, one operation
+    turnsub a b         R (a - b), one operation
+    pm a b              (a - R b, a + R b), one operation
+    eighth a, eighth3 a a turned by one and by three eighths in R's sense
+    half a              sqrt(1/2) a
+    hmadd a b, hnmadd a b, hmsub a b
+                        sqrt(1/2) a + b, b - sqrt(1/2) a, sqrt(1/2) a - b
+                        (fused where the family fuses)
+    even a b c d, odd a b c d
+                        the family's radix-4 butterfly of the sums and of
+                        the turned differences
+
+A radix-8 form names its outputs y0 .. y7 or leaves the even ones, the odd
+ones or both as the results E and O of even and odd.
+
+Before first use a form is run on the unit vectors with R = -i (the family's
+own radix-4 taken exact) and refused unless it gives the transform, so a
+mistyped row fails before a family uses it.
+"""
+
+import cmath
+import functools
+
+_FIRST = "s02 = add x0 x2; s13 = add x1 x3; d02 = sub x0 x2; d13 = sub x1 x3"
+_SCALED = "s02 = scale s02; s13 = scale s13; d02 = scale d02; d13 = scale d13"
+
+FORMS4 = {
+    # the small codelets and the mixed-radix passes: sums first, the odd
+    # outputs before the even ones, R = -i in both directions with the signs
+    # of y1 and y3 swapped backward
+    "codelet_fwd": _FIRST + "; " + _SCALED + "; r = turn d13; y1 = add d02 r; y3 = sub d02 r;"
+                   " y0 = add s02 s13; y2 = sub s02 s13",
+    "codelet_bwd": _FIRST + "; " + _SCALED + "; r = turn d13; y1 = sub d02 r; y3 = add d02 r;"
+                   " y0 = add s02 s13; y2 = sub s02 s13",
+    # the split codelets' quads: as the codelets forward, outputs in order
+    "codelet_quads": _FIRST + "; " + _SCALED + "; r = turn d13; y0 = add s02 s13; y1 = add d02 r;"
+                     " y2 = sub s02 s13; y3 = sub d02 r",
+    # the fixed-length stream: sums first, even outputs, then the odd pair in
+    # one step (y3 before y1)
+    "stream": _FIRST + "; y0 = add s02 s13; y2 = sub s02 s13; y3, y1 = pm d02 d13",
+    # the power-of-two templates: each pair's sum and difference together,
+    # even outputs, then R folded into the odd ones
+    "template": "s02 = add x0 x2; d02 = sub x0 x2; s13 = add x1 x3; d13 = sub x1 x3;"
+                " y0 = add s02 s13; y2 = sub s02 s13; y1 = addt d02 d13; y3 = subt d02 d13",
+    # the direct and unrolled kernels: each pair's sum and difference
+    # together, R as its own step, outputs in order
+    "direct": "s02 = add x0 x2; d02 = sub x0 x2; s13 = add x1 x3; d13 = sub x1 x3; r = turn d13;"
+              " y0 = add s02 s13; y1 = add d02 r; y2 = sub s02 s13; y3 = sub d02 r",
+    # the direct 16-point kernel's inner butterfly: the even half complete
+    # before the odd half starts
+    "direct_even_first": "s02 = add x0 x2; s13 = add x1 x3; y0 = add s02 s13; y2 = sub s02 s13;"
+                         " d02 = sub x0 x2; d13 = sub x1 x3; r = turn d13; y1 = add d02 r; y3 = sub d02 r",
+    # the engine's written descriptions: sums first, R taken with the
+    # difference it turns, outputs in order
+    "description": "s02 = add x0 x2; s13 = add x1 x3; d02 = sub x0 x2; r = turnsub x1 x3;"
+                   " y0 = add s02 s13; y1 = add d02 r; y2 = sub s02 s13; y3 = sub d02 r",
+}
+
+
+_HALVES = "; ".join("u%d = add x%d x%d" % (j, j, j + 4) for j in range(4)) + "; " + \
+    "; ".join("t%d = sub x%d x%d" % (j, j, j + 4) for j in range(4))
+
+FORMS8 = {
+    # the power-of-two templates: the eighths, then the quarter turn
+    "template": _HALVES + "; w1 = eighth t1; w3 = eighth3 t3; w2 = turn t2; E = even u0 u1 u2 u3;"
+                " O = odd t0 w1 w2 w3",
+    # the direct kernels: the quarter turn formed with the odd butterfly's operands
+    "direct": _HALVES + "; w1 = eighth t1; w3 = eighth3 t3; E = even u0 u1 u2 u3; w2 = turn t2;"
+              " O = odd t0 w1 w2 w3",
+    # the engine's written descriptions: the turns in order
+    "description": _HALVES + "; w1 = eighth t1; w2 = turn t2; w3 = eighth3 t3; E = even u0 u1 u2 u3;"
+                   " O = odd t0 w1 w2 w3",
+    # The split forms: the odd outputs from sqrt(1/2) times the sum and the
+    # difference of t1 and t3, paired as (t0 +- P) +- R (t2 +- Q).
+    # The mixed-radix passes: products first, the even half written out
+    "passes": _HALVES + "; e = add u0 u2; f = sub u0 u2; g = add u1 u3; h = sub u1 u3; a = half t1; b = half t3;"
+              " p = sub a b; q = add a b; y0 = add e g; y4 = sub e g; rh = turn h; y2 = add f rh; y6 = sub f rh;"
+              " m = add t0 p; n = add t2 q; rn = turn n; y1 = add m rn; y7 = sub m rn;"
+              " m = sub t0 p; n = sub t2 q; rn = turn n; y3 = sub m rn; y5 = add m rn",
+    # the small codelets (forward): the differences of x2, x6 and of x3, x7
+    # taken the other way (n2 = -t2, n3 = -t3)
+    "codelet": "; ".join("u%d = add x%d x%d" % (j, j, j + 4) for j in range(4)) +
+               "; t0 = sub x0 x4; t1 = sub x1 x5; n2 = sub x6 x2; n3 = sub x7 x3; E = even u0 u1 u2 u3;"
+               " a = half t1; b = half n3; p = add b a; q = sub b a; r = add n2 q; t = sub q n2;"
+               " m = add t0 p; n = sub t0 p; rr = turn r; rt = turn t;"
+               " y1 = sub m rr; y7 = add m rr; y3 = sub n rt; y5 = add n rt",
+    # the fixed-length stream: each input pair read where it is needed, the
+    # sums on the multiplier, the odd half by fused products of the
+    # difference and the sum first
+    "stream": "; ".join("u%d = addm x%d x%d; t%d = sub x%d x%d" % ((j, j, j + 4) * 2) for j in range(4)) +
+              "; E = even u0 u1 u2 u3; d = sub t1 t3; s = add t1 t3; p = hmadd d t0; q = hmadd s t2;"
+              " m = hnmadd d t0; n = hmsub s t2; y7, y1 = pm p q; y5, y3 = pm m n",
+    # Decimation in time: the radix-4 butterflies of the even and the odd
+    # inputs, the odd outputs turned by k eighths, then y_k, y_k+4 = e_k +- w_k.
+    # The mixed-radix passes: every turn a product (times1 the trivial one),
+    # the sums before the differences
+    "passes_dit": "e0, e1, e2, e3 = even x0 x2 x4 x6; o0, o1, o2, o3 = odd x1 x3 x5 x7; w0 = times1 o0;"
+                  " w1 = eighth o1; w2 = turn o2; w3 = eighth3 o3; " +
+                  "; ".join("y%d = add e%d w%d" % (k, k, k) for k in range(4)) + "; " +
+                  "; ".join("y%d = sub e%d w%d" % (k + 4, k, k) for k in range(4)),
+    # the small codelets: times1 on the even output 1 (a stored product of
+    # one where the build asks for it), the quarter turn first, each sum
+    # beside its difference
+    "codelet_dit": "e0, e1, e2, e3 = even x0 x2 x4 x6; o0, o1, o2, o3 = odd x1 x3 x5 x7; e1 = times1 e1;"
+                   " w2 = turn o2; w1 = eighth o1; w3 = eighth3 o3; y0 = add e0 o0; y4 = sub e0 o0;"
+                   " y1 = add e1 w1; y5 = sub e1 w1; y2 = add e2 w2; y6 = sub e2 w2; y3 = add e3 w3; y7 = sub e3 w3",
+    # the small codelets' AVX recipe: the half sums and differences first,
+    # both radix-4 butterflies written out, every twiddle a product
+    "codelet_avx": _HALVES + "; e0 = add u0 u2; r2 = turn t2; e1 = add t0 r2; e2 = sub u0 u2; e3 = sub t0 r2;"
+                   " o0 = add u1 u3; r3 = turn t3; o1 = add t1 r3; o2 = sub u1 u3; o3 = sub t1 r3;"
+                   " w0 = times1 o0; w1 = eighth o1; w2 = quarter o2; w3 = eighth3 o3; " +
+                   "; ".join("y%d = add e%d w%d" % (k, k, k) for k in range(4)) + "; " +
+                   "; ".join("y%d = sub e%d w%d" % (k + 4, k, k) for k in range(4)),
+    # the power-of-two templates over stored (bit-reversed) order: both first
+    # levels of the radix-4 legs (x0 x2 x4 x6 and x1 x3 x5 x7) before the
+    # second, the eighths, R folded into the sums
+    "template_dit": "a0 = add x0 x4; a1 = sub x0 x4; a2 = add x2 x6; a3 = sub x2 x6; a4 = add x1 x5; a5 = sub x1 x5;"
+                    " a6 = add x3 x7; a7 = sub x3 x7; b0 = add a0 a2; b2 = sub a0 a2; b1 = addt a1 a3;"
+                    " b3 = subt a1 a3; b4 = add a4 a6; b6 = sub a4 a6; b5 = addt a5 a7; b7 = subt a5 a7;"
+                    " t5 = eighth b5; t7 = eighth3 b7; y0 = add b0 b4; y4 = sub b0 b4; y1 = add b1 t5; y5 = sub b1 t5;"
+                    " y2 = addt b2 b6; y6 = subt b2 b6; y3 = add b3 t7; y7 = sub b3 t7",
+}
+
+# The kinds as exact operations on complex values, R = -i
+_R = -1j
+_H = 0.5 ** 0.5
+_KINDS = {"add": lambda a, b: a + b, "sub": lambda a, b: a - b, "addm": lambda a, b: a + b,
+          "scale": lambda a: a, "times1": lambda a: a, "turn": lambda a: _R * a, "quarter": lambda a: _R * a,
+          "addt": lambda a, b: a + _R * b, "subt": lambda a, b: a - _R * b, "turnsub": lambda a, b: _R * (a - b),
+          "pm": lambda a, b: (a - _R * b, a + _R * b),
+          "eighth": lambda a: cmath.exp(-0.25j * cmath.pi) * a, "eighth3": lambda a: cmath.exp(-0.75j * cmath.pi) * a,
+          "half": lambda a: _H * a, "hmadd": lambda a, b: _H * a + b, "hnmadd": lambda a, b: b - _H * a,
+          "hmsub": lambda a, b: _H * a - b}
+
+
+class _Column:
+    """A value as its coefficients over the inputs, for checking a form."""
+
+    def __init__(self, c):
+        self.c = c
+
+    def __add__(self, o):
+        return _Column([p + q for p, q in zip(self.c, o.c)])
+
+    def __sub__(self, o):
+        return _Column([p - q for p, q in zip(self.c, o.c)])
+
+    def __rmul__(self, k):
+        return _Column([k * p for p in self.c])
+
+
+def _dft4(*x):
+    """The exact radix-4 butterfly: even and odd in a form's check."""
+    return tuple(functools.reduce(lambda a, b: a + b, [_R ** (j * k) * x[j] for j in range(4)]) for k in range(4))
+
+
+def _run(steps, x, ops, bind, outputs):
+    """x: the inputs, or a function of j that reads input j (where the form
+    first uses it)."""
+    v = {} if callable(x) else {"x%d" % j: a for j, a in enumerate(x)}
+
+    def get(a):
+        if a not in v:
+            v[a] = x(int(a[1:]))
+        return v[a]
+    for names, kind, args in steps:
+        r = ops[kind](*(get(a) for a in args))
+        for n, val in zip(names, (r,) if len(names) == 1 else r):
+            v[n] = bind(n, val) if bind else val
+    return outputs(v)
+
+
+def _outputs4(v):
+    return [v["y%d" % k] for k in range(4)]
+
+
+def _outputs8(v):
+    return [v["y%d" % k] if "y%d" % k in v else v["EO"[k % 2]][k // 2] for k in range(8)]
+
+
+def _is_dft(steps, n, outputs):
+    """The form on the unit vectors: column j of the transform, y1 and y3
+    exchanged allowed at radix 4 (R = -i kept backward)."""
+    x = [_Column([float(i == j) for i in range(n)]) for j in range(n)]
+    y = _run(steps, x, dict(_KINDS, even=_dft4, odd=_dft4), None, outputs)
+    want = [[cmath.exp(-2j * cmath.pi * j * k / n) for j in range(n)] for k in range(n)]
+    close = lambda got, k: all(abs(p - q) < 1e-12 for p, q in zip(got.c, want[k]))
+    if n == 4 and close(y[1], 3):
+        y = [y[0], y[3], y[2], y[1]]
+    return all(close(y[k], k) for k in range(n))
+
+
+@functools.lru_cache(maxsize=None)
+def _parsed(form, text, n):
+    steps = []
+    for step in text.split(";"):
+        names, call = step.split("=")
+        kind, *args = call.split()
+        steps.append(([m.strip() for m in names.split(",")], kind, args))
+    if not _is_dft(steps, n, _outputs4 if n == 4 else _outputs8):
+        raise SystemExit("radix-%d form %s is not the %d-point transform" % (n, form, n))
+    return steps
+
+
+def radix4(form, x, ops, bind=None):
+    """y0 .. y3 of x by the steps of FORMS4[form]; ops maps each kind the
+    form uses to the family's operation.  bind(name, value), when given,
+    sees each value as it is formed and returns the value the later steps
+    use (a stream hands outputs on there, a text form names its lines)."""
+    return _run(_parsed(form, FORMS4[form], 4), x, dict({"scale": lambda a: a}, **ops), bind, _outputs4)
+
+
+def radix8(form, x, ops, bind=None):
+    """y0 .. y7 of x by the steps of FORMS8[form], as radix4(); E and O, the
+    results of even and odd, are bound as they are formed.  x may be a
+    function that reads input j."""
+    return _run(_parsed(form, FORMS8[form], 8), x, ops, bind, _outputs8)
