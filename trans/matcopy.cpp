@@ -44,7 +44,7 @@ extern "C" void ZEB_SFX(zeb_trans_d_transpose)(uint64_t rows, uint64_t cols, dou
   with_real_op(alpha, [&](const auto& op) { transpose_kernel(rows, cols, a, lda, stridea, b, ldb, strideb, op); });
 }
 
-#if ZEB_BUILD_DEFINES(ZEB_TRANS_D_BLOCK_TOP_BUILDS)
+#if ZEB_DEFINES_TRANS_D_BLOCK_TOP
 extern "C" void ZEB_SFX(zeb_trans_d_transpose_block)(uint64_t rows, uint64_t cols, double alpha, const double* a,
                                                      uint64_t lda, uint64_t stridea, double* b, uint64_t ldb,
                                                      uint64_t strideb) {
@@ -77,28 +77,28 @@ extern "C" void ZEB_SFX(zeb_trans_d_transpose_unscaled)(uint64_t rows, uint64_t 
                                 double* b, uint64_t ldb, uint64_t strideb) {                                   \
     transpose(rows, cols, a, lda, stridea, b, ldb, strideb, op{});                                             \
   }
-#if ZEB_BUILD_DEFINES(ZEB_TRANS_Z_LEAF_SCALED_BUILDS)
+#if ZEB_DEFINES_TRANS_Z_LEAF_SCALED
 ZEB_Z_SCALED_LEAF(zeb_trans_z_transpose_leaf, false)
 #endif
-#if ZEB_BUILD_DEFINES(ZEB_TRANS_Z_LEAF2_SCALED_BUILDS)
+#if ZEB_DEFINES_TRANS_Z_LEAF2_SCALED
 ZEB_Z_SCALED_LEAF(zeb_trans_z_transpose_leaf2, false)
 #endif
-#if ZEB_BUILD_DEFINES(ZEB_TRANS_Z_LEAF3_SCALED_BUILDS)
+#if ZEB_DEFINES_TRANS_Z_LEAF3_SCALED
 ZEB_Z_SCALED_LEAF(zeb_trans_z_transpose_leaf3, false)
 #endif
-#if ZEB_BUILD_DEFINES(ZEB_TRANS_ZC_LEAF_SCALED_BUILDS)
+#if ZEB_DEFINES_TRANS_ZC_LEAF_SCALED
 ZEB_Z_SCALED_LEAF(zeb_trans_z_conj_transpose_leaf, true)
 #endif
-#if ZEB_BUILD_DEFINES(ZEB_TRANS_Z_LEAF_UNSCALED_BUILDS)
+#if ZEB_DEFINES_TRANS_Z_LEAF_UNSCALED
 ZEB_Z_UNSCALED_LEAF(zeb_trans_z_transpose_leaf, Move<2>)
 #endif
-#if ZEB_BUILD_DEFINES(ZEB_TRANS_Z_LEAF2_UNSCALED_BUILDS)
+#if ZEB_DEFINES_TRANS_Z_LEAF2_UNSCALED
 ZEB_Z_UNSCALED_LEAF(zeb_trans_z_transpose_leaf2, Move<2>)
 #endif
-#if ZEB_BUILD_DEFINES(ZEB_TRANS_ZC_LEAF2_UNSCALED_BUILDS)
+#if ZEB_DEFINES_TRANS_ZC_LEAF2_UNSCALED
 ZEB_Z_UNSCALED_LEAF(zeb_trans_z_conj_transpose_leaf2, ConjMove)
 #endif
-#if ZEB_BUILD_DEFINES(ZEB_TRANS_Z_LEAF3_SCALED_BUILDS)
+#if ZEB_DEFINES_TRANS_Z_LEAF3_SCALED
 // The four-column kernel of this build: b(j, i) = a(i, j), j < 4.
 extern "C" void ZEB_SFX(zeb_trans_z_transpose_leaf)(const double* a, double* b, uint64_t lda, uint64_t ldb,
                                                     uint64_t rows) {

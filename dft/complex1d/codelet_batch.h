@@ -26,7 +26,7 @@ inline zeb_codelet_batch_fn codelet_batch(const dfti_descriptor* d, bool forward
     return ((reinterpret_cast<uintptr_t>(in) | reinterpret_cast<uintptr_t>(out)) & 15) != 0
                ? nullptr
                : (forward ? ZEB_SFX(zeb_dft_c2c_batch_table_fwd) : ZEB_SFX(zeb_dft_c2c_batch_table_bwd)).entry[n - 2];
-#if ZEB_BUILD_DEFINES(ZEB_POW2_WHOLE_BUILDS)
+#if ZEB_DEFINES_POW2_WHOLE
   if (n >= 2 && n <= 128 && (n & (n - 1)) == 0) {
     int order = 1;
     while ((int64_t{1} << order) < n) ++order;

@@ -14,18 +14,6 @@
 #include "dft/complex1d/algorithm_list.h"
 #include "service/build/build_map.h"
 
-/* The members reached through dispatch points, one row each
- * (service/dispatch.h): return type, base name, signature, the points that
- * reach it and its map.  The strided double copy, y[i * incy] = x[i * incx]
- * for i < n, bit for bit, which the serial batch drivers call, serves each
- * class from the builds of the strided double moves.  dispatch_points.cpp
- * defines the points; strided_copy.h declares them with every build's
- * member. */
-#define ZEB_COMPLEX1D_DISPATCH(X)                                                                          \
-  X(void, zeb_dft_dcopy_strided,                                                                           \
-    (const int64_t* n, const double* x, const int64_t* incx, double* y, const int64_t* incy),              \
-    (n, x, incx, y, incy), (zeb_dft_dcopy_strided_dispatch), ZEB_ZSTRIDED_BUILDS)
-
 #ifdef __cplusplus
 
 struct zeb_complex1d_params {

@@ -36,7 +36,7 @@ void drop_record(dfti_descriptor* d, zeb_dft_z1d_plan_state* s) {
   d->candidate_state = nullptr;
 }
 
-#if ZEB_BUILD_DEFINES(ZEB_Z1D_PLAN_ENTRY_BUILDS)
+#if ZEB_DEFINES_Z1D_PLAN_ENTRY
 // The transform through the plan, which applies the scale.
 template <bool Forward>
 int plan(dfti_descriptor* d, void* in, void* out) {
@@ -123,7 +123,7 @@ ZEB_BUILD_NS_END
   extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_##form##_compute_bwd)(dfti_descriptor*, void*, void*, void*, void*);     \
   extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_##form##_compute_fwd_out)(dfti_descriptor*, void*, void*, void*, void*); \
   extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_##form##_compute_bwd_out)(dfti_descriptor*, void*, void*, void*, void*);
-#if ZEB_BUILD_DEFINES(ZEB_Z1D_PLAN_ENTRY_BUILDS)
+#if ZEB_DEFINES_Z1D_PLAN_ENTRY
 ZEB_Z1D_ENTRIES(plan)
 ZEB_Z1D_ENTRIES(direct)
 ZEB_Z1D_ENTRIES(kernel)

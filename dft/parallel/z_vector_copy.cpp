@@ -17,7 +17,7 @@
 #include "service/build/vec128.h"
 #include "service/build/vec256.h"
 
-#if ZEB_BUILD_DEFINES(ZEB_ZCOPY_BUILDS)
+#if ZEB_DEFINES_ZCOPY
 ZEB_BUILD_NS_BEGIN
 namespace {
 

@@ -23,7 +23,7 @@ extern "C" int ZEB_SFX(zeb_dft_util_zero_z)(double* data, int32_t n) {
   return 0;
 }
 
-#if ZEB_BUILD_DEFINES(ZEB_UTIL_MUL_Z_BUILDS)
+#if ZEB_DEFINES_UTIL_MUL_Z
 // z = x * y over n complex values; z may be y.
 static int mul_z(const double* x, const double* y, double* z, int32_t n) {
   if (!x || !y || !z) return -8;
@@ -62,13 +62,13 @@ extern "C" int ZEB_SFX(zeb_dft_util_mul_z_inplace)(const double* x, double* y, i
 }
 #endif
 
-#if ZEB_BUILD_DEFINES(ZEB_UTIL_ZERO_FILL_BUILDS)
+#if ZEB_DEFINES_UTIL_ZERO_FILL
 extern "C" void ZEB_SFX(zeb_dft_util_zero_fill_body)(void* p, int32_t bytes) {
   if (p && bytes > 0) memset(p, 0, (size_t)bytes);
 }
 #endif
 
-#if ZEB_BUILD_DEFINES(ZEB_UTIL_SCALE_D_BUILDS)
+#if ZEB_DEFINES_UTIL_SCALE_D
 extern "C" int ZEB_SFX(zeb_dft_util_scale_d)(double factor, double* data, int32_t count) {
   if (!data) return -8;
   if (count <= 0) return -6;

@@ -24,7 +24,7 @@ using namespace ZEB_BUILD_NS;
   ZEB_SPLIT_FIRST_ENTRY(zeb_dft_csplit_first, first_pass, r, dir, fwd)
 #define ZEB_MIXED_FIRST(r, unused) ZEB_MIXED_FIRST_DIR(r, fwd, true) ZEB_MIXED_FIRST_DIR(r, bwd, false)
 ZEB_CMIX_FIRST_RADICES(ZEB_MIXED_FIRST, _)
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_SPLIT_QUAD_BUILDS)
+#if ZEB_DEFINES_PASSES_SPLIT_QUAD
 #define ZEB_SPLIT_QUAD(r, unused)                                        \
   ZEB_SPLIT_FIRST_ENTRY(zeb_dft_csplit_first_quad, first_quad, r, fwd, true) \
   ZEB_SPLIT_FIRST_ENTRY(zeb_dft_csplit_first_quad, first_quad, r, bwd, false)
@@ -32,7 +32,7 @@ ZEB_CMIX_FIRST_RADICES(ZEB_SPLIT_QUAD, _)
 #endif
 
 // The first pass of radix 2 computes the same in both directions.
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_ONE_BUILDS)
+#if ZEB_DEFINES_PASSES_FIRST_R2_ONE
 extern "C" void ZEB_SFX(zeb_dft_cmix_first_r2)(const double* in, int32_t s, double* out, int32_t count,
                                                int32_t nlist, const int32_t* list) {
   first_pass<2, true>(cplx_source{in}, s, out, count, nlist, list);
@@ -41,12 +41,12 @@ extern "C" void ZEB_SFX(zeb_dft_csplit_first_r2)(const double* re, const double*
                                                  int32_t count, int32_t nlist, const int32_t* list) {
   first_pass<2, true>(split_source{re, im}, s, out, count, nlist, list);
 }
-#elif ZEB_BUILD_DEFINES(ZEB_PASSES_FIRST_R2_BUILDS)
+#elif ZEB_DEFINES_PASSES_FIRST_R2
 ZEB_MIXED_FIRST(2, _)
 #endif
 
 // The unaligned body the first pass of these builds hands other addresses to.
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_ALIGN_BODY_BUILDS)
+#if ZEB_DEFINES_PASSES_ALIGN_BODY
 #define ZEB_MIXED_FIRST_BODY_DIR(r, dir, fwd)                                                                \
   extern "C" void ZEB_SFX(zeb_dft_cmix_first_r##r##_unaligned_##dir)(const double* in, int32_t s, double* out, \
                                                                       int32_t count, int32_t nlist,          \

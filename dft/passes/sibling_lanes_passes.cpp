@@ -9,7 +9,7 @@
 
 using namespace ZEB_BUILD_NS;
 
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANES_BUILDS)
+#if ZEB_DEFINES_PASSES_LANES
 #define ZEB_LANES_FIRST_DIR(r, dir, fwd)                                                                      \
   extern "C" void ZEB_SFX(zeb_dft_cmix_first_lanes_r##r##_##dir)(const double* in, int32_t delta, int32_t s,  \
                                                                   double* re, double* im, int32_t count,       \

@@ -16,7 +16,7 @@ using namespace ZEB_BUILD_NS;
 ZEB_CMIX_TWIDDLE_RADICES(ZEB_SPLIT_LAST, _)
 
 // The bodies for outputs on 16-byte boundaries and for any others.
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_ALIGN_BODY_BUILDS)
+#if ZEB_DEFINES_PASSES_ALIGN_BODY
 #define ZEB_SPLIT_LAST_BODY_DIR(r, al, dir, fwd)                                                               \
   extern "C" void ZEB_SFX(zeb_dft_csplit_last_r##r##_##al##_##dir)(const double* w, double* re, double* im,   \
                                                                     int32_t m, const double* tw) {            \

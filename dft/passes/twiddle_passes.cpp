@@ -37,7 +37,7 @@ using namespace ZEB_BUILD_NS;
 #define ZEB_MIXED_TWIDDLE(r, unused) ZEB_MIXED_TWIDDLE_DIR(r, fwd, true) ZEB_MIXED_TWIDDLE_DIR(r, bwd, false)
 ZEB_CMIX_TWIDDLE_RADICES(ZEB_MIXED_TWIDDLE, _)
 // The aligned and unaligned bodies the passes of these builds choose between.
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_ALIGN_BODY_BUILDS)
+#if ZEB_DEFINES_PASSES_ALIGN_BODY
 #define ZEB_MIXED_TWIDDLE_BODY_DIR(r, al, dir, fwd)                                                            \
   extern "C" void ZEB_SFX(zeb_dft_cmix_twiddle_r##r##_##al##_##dir)(const double* src, double* dst, int32_t m, \
                                                                      int32_t count, const double* tw) {        \
@@ -51,7 +51,7 @@ ZEB_CMIX_TWIDDLE_BODY_RADICES(ZEB_MIXED_TWIDDLE_BODY, _)
 #define ZEB_TWO_LEVELS(r1, r0, unused) ZEB_TWO_LEVEL_ENTRIES(zeb_dft_cmix_two, two_levels, r1, r0)
 ZEB_CMIX_TWO_LEVEL_PAIRS(ZEB_TWO_LEVELS, _)
 
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANE_SWAP_BUILDS)
+#if ZEB_DEFINES_PASSES_LANE_SWAP
 // Pair blocks (re e, re e+1, im e, im e+1) back to plain values: n / 2 whole
 // blocks; an odd n leaves its last value, which has no partner, alone.
 extern "C" void ZEB_SFX(zeb_dft_cmix_lane_swap)(double* a, int32_t n) {

@@ -145,7 +145,7 @@ extern "C" void ZEB_SFX(zeb_dft_prim_direct_split)(const double* in_re, const do
          (const double*)table, (double*)work);
 }
 
-#if ZEB_BUILD_DEFINES(ZEB_PRIM_DIRECT_REAL_BUILDS)
+#if ZEB_DEFINES_PRIM_DIRECT_REAL
 // Odd N: real input to the packed half spectrum R0, R1, I1, ...
 extern "C" void ZEB_SFX(zeb_dft_prim_direct_real_fwd)(const double* in, double* out, int32_t n,
                                                       const void* table, void* work) {

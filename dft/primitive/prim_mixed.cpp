@@ -86,7 +86,7 @@ zeb_dft_csplit_first_fn split_quad_for(int m) {
   }
 }
 #endif
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANES_BUILDS)
+#if ZEB_DEFINES_PASSES_LANES
 template <bool fwd>
 zeb_dft_cmix_first_lanes_fn first_lanes_for(int m) {
   switch (m) {
@@ -206,7 +206,7 @@ inline bool split_level(const zeb_dft_prim_spec* p, int d) {
   return (int64_t)st.radix * st.remaining > zeb_passes_block_points;
 }
 
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANES_BUILDS)
+#if ZEB_DEFINES_PASSES_LANES
 // Two sibling blocks that each run in one sweep, through level top: block
 // A from in, block B delta points on, left at wa and wb, in lockstep
 // (dft/passes/cmix_passes.h).  False, with nothing done, where a pass has
@@ -304,7 +304,7 @@ void children(const zeb_dft_prim_spec* p, In in, double* w, int d, int top, void
   const rec& st = p->stages[d];
   const int e = d + 1;
   int32_t k = k0;
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANES_BUILDS)
+#if ZEB_DEFINES_PASSES_LANES
   if constexpr (std::is_same_v<In, cplx_input>)
     if (e == p->last_stage || !split_level(p, e))
       for (; k + 1 < st.radix; k += 2)
@@ -584,7 +584,7 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   // transforms) reach a small or quad plan's routine here.
   if (p->last_stage > 0)
     if (const zeb_dft_prim_kernel_fn f = p->whole_routine[fwd]) return f(x, y, n, p, nullptr, work);
-#if ZEB_BUILD_DEFINES(ZEB_PASSES_LANES_BUILDS)
+#if ZEB_DEFINES_PASSES_LANES
   if (n > zeb_passes_block_points && n <= kPairedPoints && paired_top<fwd>(p, x, w0, y)) return;
 #endif
   quad_passes q;

@@ -297,25 +297,25 @@ extern "C" int32_t ZEB_SFX(zeb_dft_compute_backward_zd)(dfti_descriptor* d, doub
 }
 
 // Each packed role's member exists in the builds its map names.
-#if ZEB_BUILD_DEFINES(ZEB_REAL_PACKED_FWD_OUT_BUILDS)
+#if ZEB_DEFINES_REAL_PACKED_FWD_OUT
 extern "C" int32_t ZEB_SFX(zeb_dft_compute_forward_d_out)(dfti_descriptor* d, double* in, double* out,
                                                           int64_t count, void* work) {
   return packed_out(d, in, out, count, work, true);
 }
 #endif
-#if ZEB_BUILD_DEFINES(ZEB_REAL_PACKED_BWD_IN_BUILDS)
+#if ZEB_DEFINES_REAL_PACKED_BWD_IN
 extern "C" int32_t ZEB_SFX(zeb_dft_compute_backward_d)(dfti_descriptor* d, double* data, int64_t count,
                                                        void* work) {
   return packed_in(d, data, count, work, false);
 }
 #endif
-#if ZEB_BUILD_DEFINES(ZEB_REAL_PACKED_BWD_OUT_BUILDS)
+#if ZEB_DEFINES_REAL_PACKED_BWD_OUT
 extern "C" int32_t ZEB_SFX(zeb_dft_compute_backward_d_out)(dfti_descriptor* d, double* in, double* out,
                                                            int64_t count, void* work) {
   return packed_out(d, in, out, count, work, false);
 }
 #endif
-#if ZEB_BUILD_DEFINES(ZEB_REAL_PACKED_FWD_IN_BUILDS)
+#if ZEB_DEFINES_REAL_PACKED_FWD_IN
 extern "C" int32_t ZEB_SFX(zeb_dft_compute_forward_d)(dfti_descriptor* d, double* data, int64_t count,
                                                       void* work) {
   return packed_in(d, data, count, work, true);

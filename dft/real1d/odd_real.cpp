@@ -75,7 +75,7 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_chirp_bwd)(const spec_t* p, const double* in
   return 0;
 }
 
-#if ZEB_BUILD_DEFINES(ZEB_REAL_DIRECT_BUILDS)
+#if ZEB_DEFINES_REAL_DIRECT
 // Direct evaluation: each pair j, N - j folds into one sum and one
 // difference; the twiddle index jk mod N is stepped without division.
 extern "C" void ZEB_SFX(zeb_dft_rdft_direct_fwd)(const double* in, double* out, int32_t n, const void* table,

@@ -136,7 +136,7 @@ extern "C" int ZEB_SFX(zeb_dft_prim_real_create)(zeb_dft_prim_spec** out, int32_
   return 0;
 }
 
-#if ZEB_BUILD_DEFINES(ZEB_REAL_SHARED_BUILDS)
+#if ZEB_DEFINES_REAL_SHARED
 // This build's own work-size query; the others share real_shared.cpp's.
 extern "C" int ZEB_SFX(zeb_dft_prim_real_work_size)(const zeb_dft_prim_spec* p, int32_t* bytes) {
   return zeb_dft_prim_real_work_size(p, bytes);

@@ -95,7 +95,7 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_create)(void** out, int32_t order, int3
   return 0;
 }
 
-#if ZEB_BUILD_DEFINES(ZEB_REAL_SHARED_BUILDS)
+#if ZEB_DEFINES_REAL_SHARED
 // This build's own work-size query; the others share real_shared.cpp's.
 extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_work_size)(const void* sub, int32_t* bytes) {
   return zeb_dft_rdft_pow2_work_size(sub, bytes);

@@ -58,7 +58,7 @@ extern "C" double* ZEB_SFX(zeb_dft_rdft_half_twiddles)(int N, const double* w) {
   });
 }
 
-#if ZEB_BUILD_DEFINES(ZEB_REAL_SHARED_BUILDS)
+#if ZEB_DEFINES_REAL_SHARED
 // This build's own compact table; the block layout's serves the other builds
 // (real_shared.cpp).
 extern "C" double* ZEB_SFX(zeb_dft_rdft_compact_twiddles)(int N, const double* w) {

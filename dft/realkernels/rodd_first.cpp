@@ -57,7 +57,7 @@ ZEB_RODD_RADICES(ZEB_RODD_FIRST)
 
 // The general members: the pairs in the scratch, the roots w(m k mod p)
 // walked by index steps.
-#if ZEB_BUILD_DEFINES(ZEB_RODD_GEN_FIRST_FWD_BUILDS)
+#if ZEB_DEFINES_RODD_GEN_FIRST_FWD
 extern "C" void ZEB_SFX(zeb_dft_rkern_first_gen_fwd)(const double* in, int32_t a, double* out, int32_t p,
                                                      int32_t b, const double* w, double* sc) {
   const int32_t h = (p - 1) / 2;

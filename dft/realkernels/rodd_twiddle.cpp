@@ -105,7 +105,7 @@ ZEB_RODD_RADICES(ZEB_RODD_TWIDDLE)
 // The general members, one block per call: rows of r twiddles from n = 0,
 // the butterfly's roots w(q k mod r) walked by index steps, the pair values
 // of a column in the scratch (2(r - 1) doubles).
-#if ZEB_BUILD_DEFINES(ZEB_RODD_GEN_TWIDDLE_FWD_BUILDS)
+#if ZEB_DEFINES_RODD_GEN_TWIDDLE_FWD
 extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_fwd)(const double* in, double* out, int32_t r, int32_t m,
                                                        const double* w, const double* tw, double* sc) {
   const int32_t h = (r - 1) / 2, hm = (m - 1) / 2;

@@ -107,7 +107,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_d_multi)(dfti_descriptor* d, double* in, 
 // The block loop of the packed batch on a row buffer of the caller's, for
 // the builds whose member serves its classes (the SSSE3 one also serves
 // classes 1 and 0); the distances are one double on this path.
-#if ZEB_BUILD_DEFINES(ZEB_RMD_D_MULTI_WORKER_BUILDS)
+#if ZEB_DEFINES_RMD_D_MULTI_WORKER
 extern "C" int32_t ZEB_SFX(zeb_dft_rmd_d_multi_worker)(double* in, int64_t s_in, double* out, int64_t s_out,
                                                        zeb_dft_kernel kernel, dfti_descriptor* d, int64_t count,
                                                        int64_t, int64_t, int32_t direction, double* rows, int32_t b,

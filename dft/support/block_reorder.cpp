@@ -111,7 +111,7 @@ extern "C" void ZEB_SFX(zeb_dft_block_gather8_body)(const void* src, const int64
 
 // The same gathers under the names of the real multi-dimensional workers'
 // column shuffles: a four columns and b eight, swapped in one build.
-#if ZEB_BUILD_DEFINES(ZEB_SUP_ZBLOCK_SWAPPED_BUILDS)
+#if ZEB_DEFINES_SUP_ZBLOCK_SWAPPED
 #define ZEB_ZBLOCK_FOUR zeb_dft_zblock_shuffle_b
 #define ZEB_ZBLOCK_EIGHT zeb_dft_zblock_shuffle_a
 #else

@@ -8,7 +8,7 @@
 #include "service/build/vec128.h"
 #include "service/build/vec256.h"
 
-#if ZEB_BUILD_DEFINES(ZEB_SUP_BLOCK_PASS_BUILDS)
+#if ZEB_DEFINES_SUP_BLOCK_PASS
 
 ZEB_BUILD_NS_BEGIN
 #include "dft/support/trig_constants.h"

@@ -8,7 +8,7 @@
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
 
-#if ZEB_BUILD_DEFINES(ZEB_SUP_COPY_BUILDS)
+#if ZEB_DEFINES_SUP_COPY
 
 namespace {
 
@@ -34,7 +34,7 @@ extern "C" void ZEB_SFX(zeb_dft_sup_conj_z_inplace)(double* z, uint32_t n) {
   for (uint64_t i = 0; i < n; ++i) flip(z + 2 * i + 1);
 }
 
-#if ZEB_BUILD_DEFINES(ZEB_SUP_INTERLEAVE_BUILDS)
+#if ZEB_DEFINES_SUP_INTERLEAVE
 extern "C" void ZEB_SFX(zeb_dft_sup_interleave_z)(const double* re, const double* im, double* out, uint32_t n) {
   for (uint64_t i = 0; i < n; ++i) out[2 * i] = re[i], out[2 * i + 1] = im[i];
 }
@@ -43,7 +43,7 @@ extern "C" void ZEB_SFX(zeb_dft_sup_deinterleave_z)(const double* z, double* re,
 }
 #endif
 
-#if ZEB_BUILD_DEFINES(ZEB_SUP_NARROW_CONJ_BUILDS)
+#if ZEB_DEFINES_SUP_NARROW_CONJ
 extern "C" void ZEB_SFX(zeb_dft_sup_conj_c_inplace)(float* c, uint32_t n) {
   for (uint64_t i = 0; i < n; ++i) flip(c + 2 * i + 1);
 }

@@ -10,7 +10,7 @@
 #include "service/build/build.h"
 #include "service/build/vec128.h"
 
-#if ZEB_BUILD_DEFINES(ZEB_SUP_COPY_BUILDS)
+#if ZEB_DEFINES_SUP_COPY
 
 ZEB_BUILD_NS_BEGIN
 namespace {

@@ -19,7 +19,7 @@
 #include "service/probes.h"
 #include "service/service.h"
 
-#if ZEB_BUILD_DEFINES(ZEB_SUP_COPY_BUILDS)
+#if ZEB_DEFINES_SUP_COPY
 
 ZEB_BUILD_NS_BEGIN
 namespace {

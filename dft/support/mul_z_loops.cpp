@@ -9,7 +9,7 @@
 #include "service/build/build.h"
 #include "service/build/vec128.h"
 
-#if ZEB_BUILD_DEFINES(ZEB_SUP_MUL_Z_BODY_BUILDS)
+#if ZEB_DEFINES_SUP_MUL_Z_BODY
 
 ZEB_BUILD_NS_BEGIN
 namespace {

@@ -31,7 +31,7 @@ double* group(Quarter w, int64_t c0, int powers, int64_t d, double* dst) {
 inline int log2_of(int radix) { return radix == 4 ? 2 : 3; }
 inline int64_t larger(int64_t a, int64_t b) { return a > b ? a : b; }
 
-#if ZEB_BUILD_DEFINES(ZEB_SUP_TWIDDLE_PLAN_BUILDS)
+#if ZEB_DEFINES_SUP_TWIDDLE_PLAN
 // A radix-R stage of stage size d: butterflies j < d/R in groups of L.
 double* stage_table(Quarter w, int radix, int64_t d, double* dst) {
   for (int64_t j = 0; j < d / radix; j += L) dst = group(w, j, radix - 1, d, dst);
@@ -106,7 +106,7 @@ void* level_plan(zeb_dft_sup_pow2_fields* f, int k, Quarter w, int depth, void* 
 
 }  // namespace
 
-#if ZEB_BUILD_DEFINES(ZEB_SUP_TWIDDLE_PLAN_BUILDS)
+#if ZEB_DEFINES_SUP_TWIDDLE_PLAN
 extern "C" double* ZEB_SFX(zeb_dft_sup_twiddle_plan)(int32_t k, const double* quarter, int32_t a, double* dst) {
   if (k <= 3) return dst;
   whole_plan(k, Quarter{quarter, a}, dst);

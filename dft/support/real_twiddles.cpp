@@ -7,7 +7,7 @@
 #include "dft/support/twiddle_read.h"
 #include "service/build/build.h"
 
-#if ZEB_BUILD_DEFINES(ZEB_SUP_REAL_TWIDDLE_BUILDS)
+#if ZEB_DEFINES_SUP_REAL_TWIDDLE
 
 ZEB_BUILD_NS_BEGIN
 namespace {

@@ -19,6 +19,11 @@ import algorithm_list  # noqa: E402
 FIXED96 = ('candidate zeb_dft_z1d_row_fixed96         "fixed(96)"       FIXED      '
            'candidate=zeb_dft_z1d_n96_candidate describe=fixed96 listed')
 FIXED_MAP = "map FIXED                  none  none  none  none  avx   avx2"
+SCALE_ROW = ('dispatch zeb_dft_scale_z_strided "void (const int64_t* n, const double* factor, void* x, '
+             'const int64_t* inc)" SCALE core')
+CREATE_ROW = "dispatch zeb_dft_z1d_create CREATE own core"
+SCALE_TABLE_ROW = ("X(void, zeb_dft_scale_z_strided, (const int64_t* n, const double* factor, void* x, "
+                   "const int64_t* inc), (n, factor, x, inc), (zeb_dft_scale_z_strided_dispatch), ZEB_SCALE_BUILDS)")
 # (list, line as it stands, line with the fault, what the message names)
 FAULTS = {
     "unknown build": ("fixed", FIXED_MAP, FIXED_MAP.replace("avx2", "avx512"), "unknown build 'avx512'"),
@@ -32,6 +37,13 @@ FAULTS = {
                              "row zeb_dft_z1d_row_fixed96 needs one entry symbol"),
     "unknown map": ("complex1d", FIXED96, FIXED96.replace(" FIXED ", " FIXED_96 "), "unknown map FIXED_96"),
     "map twice": ("complex1d", "map KAMC = PRIM", "map FIXED = PRIM", "map FIXED is already defined"),
+    "unknown signature": ("complex1d", CREATE_ROW, CREATE_ROW.replace("CREATE", "CREATES"),
+                          "unknown signature CREATES"),
+    "unnamed parameter": ("support", SCALE_ROW, SCALE_ROW.replace("void* x", "void*"),
+                          "parameter 'void*' of the signature has no name"),
+    "dispatch to unknown map": ("support", SCALE_ROW, SCALE_ROW.replace("SCALE", "SCALES"), "unknown map SCALES"),
+    "point twice": ("complex1d", CREATE_ROW, CREATE_ROW + " points=zeb_dft_d1d_create_dispatch",
+                    "point zeb_dft_d1d_create_dispatch is already defined"),
 }
 
 
@@ -61,10 +73,15 @@ def main():
         status, message, written = run(root)
         rows = open(os.path.join(root, "out", "dft", "complex1d", "algorithm_rows.h")).read() if not status else ""
         groups = open(os.path.join(root, "out", "dft", "complex1d", "algorithm_list.cmake")).read() if not status else ""
-        # fixed(96) is the first candidate of the 256-bit builds and in no list of the others
+        core = open(os.path.join(root, "out", "dfti", "dispatch_table.h")).read() if not status else ""
+        maps = open(os.path.join(root, "out", "dfti", "dispatch_maps.h")).read() if not status else ""
+        # fixed(96) is the first candidate of the 256-bit builds and in no list of the others; the strided
+        # scale's core dispatch row takes its arguments from its signature, and its map goes below the families
         if status or "zeb_dft_z1d_candidate_list_avx2[] = {&zeb_dft_z1d_n96_candidate_avx2," not in rows \
                 or "zeb_dft_z1d_n96_candidate_sse42" in rows \
-                or "zeb_perbuild_sources(z1d_fixed fixed_candidate.cpp CLASSES 4 5)" not in groups:
+                or "zeb_perbuild_sources(z1d_fixed fixed_candidate.cpp CLASSES 4 5)" not in groups \
+                or SCALE_TABLE_ROW not in core \
+                or "#define ZEB_SCALE_BUILDS sse2, sse2, sse2, sse42, avx, avx" not in maps:
             print("the lists as they stand: status %d %s" % (status, message))
             failed = 1
     for name, (family, line, faulty, expected) in FAULTS.items():

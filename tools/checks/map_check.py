@@ -34,7 +34,7 @@ MAP_DEFINITION = re.compile(r"^\s*#\s*define\s+(\w+)\s+(?:%s(?:\s*,\s*%s){%d}|ZE
 COMMENT = re.compile(r"^\s*(/\*|\*|//)")
 
 
-GENERATED = ("algorithm_list.h", "algorithm_rows.h", "dispatch_maps.h")
+GENERATED = ("algorithm_list.h", "algorithm_rows.h", "dispatch_maps.h", "dispatch_table.h")
 
 
 def sources(root, generated_only=False):
