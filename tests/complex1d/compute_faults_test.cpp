@@ -149,15 +149,20 @@ TEST_P(ComputeOutOfMemory, AnswersOneWithTheArraysUntouchedOrZeroWithTheResult) 
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }
 
-// Layouts of the split-storage batch whose compute takes buffers for several
-// members of a team: rows staged through row buffers (strided input or
-// output), and a length whose plan needs a work buffer.
+// Layouts whose compute takes buffers for several members of a team or for
+// several passes: split-storage rows staged through row buffers (strided
+// input or output) and a length whose plan needs a work buffer; split
+// storage of two and three dimensions (a call per dimension, each over a
+// sub-descriptor's batch).
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ComputeOutOfMemory,
     testing::Values(Case{"split_in_place_strided", {24}, 32, 32, 1, 0, 0, true, true},
                     Case{"split_out_strided_to_packed", {24}, 32, 32, 1, 1, 24, false, true},
                     Case{"split_out_packed_to_strided", {24}, 32, 1, 24, 32, 1, false, true},
-                    Case{"split_direct_big_plan", {1000}, 8, 1, 1000, 1, 1000, false, true}),
+                    Case{"split_direct_big_plan", {1000}, 8, 1, 1000, 1, 1000, false, true},
+                    Case{"split_2d_in_place", {24, 3}, 1, 0, 0, 0, 0, true, true},
+                    Case{"split_2d_out", {3, 24}, 1, 0, 0, 0, 0, false, true},
+                    Case{"split_3d_in_place", {4, 6, 5}, 1, 0, 0, 0, 0, true, true}),
     [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
