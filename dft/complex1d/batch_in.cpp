@@ -88,12 +88,8 @@ int interleaved_in(dfti_descriptor* d, char* data, int64_t count, void* work, bo
     return 0;
   }
   if (d->input_stride == 1 && uncached_batch(d, dist, 1)) return touched_batch(d, data, dist, count, k0, work);
-  // One line buffer for every strided transform, taken before the first is written.
   char* line = nullptr;
-  if (rank == 1 && d->input_stride != 1 &&
-      !(line = static_cast<char*>(
-            zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(d->length * 16), zeb_serv_work_alignment()))))
-    return 1;
+  if (rank == 1 && d->input_stride != 1 && !(line = line_buffer(d->length))) return 1;
   int st = 0;
   for (int64_t t = 0; t < count && st == 0; ++t) {
     char* x = data + t * dist * 16;

@@ -120,12 +120,8 @@ int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void
   if (unit && uncached_batch_out(d, dout))
     return zeb_fetched_rows(k0, d, work, in, din * 16, d->length * 16, out, dout * 16, d->length * 16, count,
                             zeb_serv_work_alignment(), stream);
-  // One line buffer for every strided output, taken before the first is written.
   char* line = nullptr;
-  if (rank == 1 && d->output_stride != 1 &&
-      !(line = static_cast<char*>(
-            zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(d->length * 16), zeb_serv_work_alignment()))))
-    return 1;
+  if (rank == 1 && d->output_stride != 1 && !(line = line_buffer(d->length))) return 1;
   int st = 0;
   for (int64_t t = 0; t < count && st == 0; ++t) {
     char* i_t = in + t * din * 16;
