@@ -161,7 +161,9 @@ TEST_P(ComputeOutOfMemory, AnswersOneWithTheArraysUntouchedOrZeroWithTheResult) 
 // input or output) and a length whose plan needs a work buffer; split
 // storage of two and three dimensions (a call per dimension, each over a
 // sub-descriptor's batch); interleaved batches of strided rows, and
-// interleaved transforms of two and three dimensions (rows, then columns).
+// interleaved transforms of two and three dimensions (rows, then columns);
+// a real batch to strided rows, and a real transform long enough for the
+// large real team.
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ComputeOutOfMemory,
     testing::Values(Case{"split_in_place_strided", {24}, 32, 32, 1, 0, 0, true, true},
@@ -177,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"in_place_2d", {64, 48}, 1, 0, 0, 0, 0, true, false},
                     Case{"out_2d", {48, 64}, 1, 0, 0, 0, 0, false, false},
                     Case{"in_place_3d", {8, 6, 10}, 1, 0, 0, 0, 0, true, false},
-                    Case{"real_out_to_strided", {64}, 32, 1, 64, 32, 1, false, false, true}),
+                    Case{"real_out_to_strided", {64}, 32, 1, 64, 32, 1, false, false, true},
+                    Case{"real_large_team", {65536}, 1, 1, 0, 1, 0, false, false, true}),
     [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
