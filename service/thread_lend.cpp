@@ -10,6 +10,7 @@ constexpr int kMost = 8;
 struct Lent {
   char* base;
   uint64_t bytes;
+  int depth;  // lends inside a lend keep the outer slice
   int count;
   char* at[kMost];
   uint64_t end[kMost];  // offset past each buffer
@@ -21,12 +22,14 @@ thread_local Lent lent{};
 }  // namespace
 
 extern "C" void zeb_serv_thread_buffer_lend(void* slice, uint64_t bytes) {
+  if (lent.depth++ > 0) return;
   lent.base = static_cast<char*>(slice);
   lent.bytes = slice ? bytes : 0;
   lent.count = 0;
 }
 
 extern "C" void zeb_serv_thread_buffer_unlend(void) {
+  if (--lent.depth > 0) return;
   lent.base = nullptr;
   lent.count = 0;
 }

@@ -15,7 +15,9 @@ extern "C" {
 #endif
 
 /* Lends bytes at slice (aligned to 4096) to the calling thread until
- * zeb_serv_thread_buffer_unlend. */
+ * zeb_serv_thread_buffer_unlend.  A lend while one is in force keeps the
+ * slice already lent (the buffers taken from it stay valid) until its own
+ * unlend. */
 void zeb_serv_thread_buffer_lend(void* slice, uint64_t bytes);
 void zeb_serv_thread_buffer_unlend(void);
 /* For the thread buffers: a buffer from the lent slice, or null when none is

@@ -23,18 +23,23 @@ struct zeb_par_lent {
   int64_t bytes, members;
 };
 
-/* Bytes of one member's thread buffers in a call of the complex drivers:
- * they hold at most two at once (a line or slab buffer and a block of
- * columns), each of at most eight vectors of the longest dimension and its
- * alignment; a rank-1 batch holds one, of eight vectors only where it goes in
- * blocks (unit distances).  Page multiples. */
+/* Bytes of one member's thread buffers in a call of the complex drivers,
+ * which hold at most two at once, each on its alignment: a rank-1 batch one
+ * line, or a block of eight where it goes in blocks (unit distances); two
+ * dimensions a slab or row buffer and a block of eight columns (or the
+ * columns' two block buffers); more dimensions a block of eight lines of
+ * the longest dimension and one of eight columns.  Page multiples. */
 inline int64_t zeb_par_member_bytes(const dfti_descriptor* d, bool in_place) {
-  int64_t longest = 0;
-  for (const dfti_descriptor* q = d; q; q = q->next) longest = q->length > longest ? q->length : longest;
-  const bool blocks = d->input_distance == 1 && (in_place || d->output_distance == 1);
-  const int64_t page = 4096;
-  if (d->normalised_rank == 1) return ((blocks ? 128 : 16) * longest + 2 * page - 1) / page * page;
-  return 2 * ((128 * longest + 2 * page - 1) / page * page);
+  const int64_t page = 4096, n0 = d->length;
+  if (d->normalised_rank == 1) {
+    const bool blocks = d->input_distance == 1 && (in_place || d->output_distance == 1);
+    return ((blocks ? 128 : 16) * n0 + 2 * page - 1) / page * page;
+  }
+  int64_t columns = 0;
+  for (const dfti_descriptor* q = d->next; q; q = q->next) columns = q->length > columns ? q->length : columns;
+  const int64_t longest = n0 > columns ? n0 : columns;
+  const int64_t need = d->normalised_rank == 2 ? 16 * n0 + 256 * columns : 128 * (longest + columns);
+  return (need + 3 * page - 1) / page * page;
 }
 
 template <class Body> int32_t zeb_par_region(int64_t team, const Body& body, const zeb_par_lent* lent = nullptr) {
