@@ -91,36 +91,39 @@ ${lookups}
 endfunction()
 _zeb_write_build_list_header()
 
-# The families' maps: "#define ZEB_<...>_BUILDS e0, e1, ..." in the parameter
-# headers dft/*/*_params.h, and in the descriptor core's dispatch rows for
-# the members it reaches, name per class the build whose member serves it
-# (service/build/build_map.h).  zeb_map_builds(<out-classes> <out-suffixes>
-# <map>) gives the builds a map names, which are the builds that compile the
-# family's per-build sources.
-file(GLOB ZEB_PARAM_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/dft/*/*_params.h
-     ${PROJECT_SOURCE_DIR}/dfti/dispatch_rows.h)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZEB_PARAM_HEADERS})
-foreach(header IN LISTS ZEB_PARAM_HEADERS)
-  file(STRINGS ${header} rows REGEX "^#define ZEB_[A-Z0-9_]+_BUILDS[ \t]")
-  foreach(row IN LISTS rows)
-    string(REGEX REPLACE "^#define (ZEB_[A-Z0-9_]+_BUILDS)[ \t]+(.*)$" "\\1" name "${row}")
-    string(REGEX REPLACE "^#define (ZEB_[A-Z0-9_]+_BUILDS)[ \t]+(.*)$" "\\2" value "${row}")
-    string(REGEX REPLACE "[ \t]" "" value "${value}")
-    string(REPLACE "," ";" value "${value}")
-    set(_ZEB_MAP_${name} "${value}")
-  endforeach()
-endforeach()
+# The families' algorithm lists, dft/<family>/algorithms.txt (and
+# trans/algorithms.txt): per class map,
+# per-build source group and registration row, the builds that serve each
+# class.  tools/algorithm_list.py writes from them, into the build tree, each
+# family's maps, declarations, rows and source groups, and every map of the
+# library for zeb_map_builds(); a list at fault stops the configuration with
+# the line named.
+file(GLOB ZEB_ALGORITHM_LISTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/dft/*/algorithms.txt
+     ${PROJECT_SOURCE_DIR}/trans/algorithms.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZEB_ALGORITHM_LISTS}
+             ${PROJECT_SOURCE_DIR}/tools/algorithm_list.py ${PROJECT_SOURCE_DIR}/tools/build_list.py)
+execute_process(
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/algorithm_list.py ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
+  RESULT_VARIABLE _zeb_list_status ERROR_VARIABLE _zeb_list_error)
+if(NOT _zeb_list_status EQUAL 0)
+  message(FATAL_ERROR "${_zeb_list_error}")
+endif()
+include(${PROJECT_BINARY_DIR}/algorithm_maps.cmake)
 
+# zeb_algorithm_sources(): the per-build source groups of the calling
+# family's algorithm list, each compiled in the builds its map names.
+function(zeb_algorithm_sources)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  include(${PROJECT_BINARY_DIR}/${folder}/algorithm_list.cmake)
+endfunction()
+
+# zeb_map_builds(<out-classes> <out-suffixes> <map>): the classes and
+# suffixes of the builds that define a map's members, e.g. ZEB_PRIM_BUILDS.
 function(zeb_map_builds out_classes out_suffixes map)
-  set(entries "${_ZEB_MAP_${map}}")
-  while(entries MATCHES "^ZEB_[A-Z0-9_]+_BUILDS$")  # a map defined as another
-    set(entries "${_ZEB_MAP_${entries}}")
-  endwhile()
-  list(LENGTH entries count)
-  list(LENGTH ZEB_BUILD_CLASSES builds)
-  if(NOT count EQUAL builds)
-    message(FATAL_ERROR "map ${map} has ${count} entries, not one per build (${builds})")
+  if(NOT DEFINED _ZEB_MAP_${map})
+    message(FATAL_ERROR "map ${map} is in no algorithm list")
   endif()
+  set(entries "${_ZEB_MAP_${map}}")
   set(classes "")
   set(suffixes "")
   foreach(k IN LISTS ZEB_BUILD_CLASSES)
@@ -172,21 +175,19 @@ function(zeb_perbuild_objects out prefix)
   set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
-# zeb_perbuild_sources(<group> <sources>... [CLASSES k... | SERVING <map>]):
-# one source per function family, compiled once per processor class into the
-# library.  CLASSES limits the builds made (default: every build of the
-# list); SERVING makes those a family map names (zeb_map_builds).
+# zeb_perbuild_sources(<group> <sources>... [CLASSES k...]): one source per
+# function family, compiled once per processor class into the library.
+# CLASSES limits the builds made (default: every build of the list); the
+# algorithm lists' source groups name those their maps name.
 function(zeb_perbuild_sources group)
   set(classes "")
   set(sources "")
   set(mode "")
   foreach(arg IN LISTS ARGN)
-    if(arg STREQUAL "CLASSES" OR arg STREQUAL "SERVING")
+    if(arg STREQUAL "CLASSES")
       set(mode ${arg})
     elseif(mode STREQUAL "CLASSES" AND arg IN_LIST ZEB_BUILD_CLASSES)
       list(APPEND classes ${arg})
-    elseif(mode STREQUAL "SERVING")
-      zeb_map_builds(classes unused ${arg})
     else()
       list(APPEND sources ${arg})
     endif()

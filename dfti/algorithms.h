@@ -49,9 +49,6 @@ struct zeb_dft_algorithm {
   int32_t domain = 0;
   /* The candidate runs on the calling thread whatever count the commit loop set. */
   int32_t serial = 0;
-  /* The candidate joins its class's candidate list, which the family makes
-   * from its rows in their order. */
-  int32_t listed = 0;
   /* Per class, null where the class has none: the candidate record, or the
    * forward kernel, or a table of table_length forward kernels. */
   const zeb_dft_commit_candidate* candidate[ZEB_BUILD_COUNT] = {};
@@ -88,36 +85,9 @@ int32_t zeb_dft_row_class_of_entry(const zeb_dft_algorithm* row, zeb_dft_compute
 }
 #endif
 
-/* The map in which every class is served by the one baseline instance (a
- * map holds one entry per class: a list of another length does not expand). */
-#define ZEB_BASELINE_EVERYWHERE baseline, baseline, baseline, baseline, baseline, baseline
-
-/* Row fields from a map (service/build/build_map.h): the members serving each
- * class, and their builds. */
-#define ZEB_DFT_ROW_CANDIDATES(name, ...)                                  \
-  .candidate = {ZEB_FOR_EACH_CLASS(ZEB_MAP_ADDRESS, name, __VA_ARGS__)}, \
-  .build = {ZEB_FOR_EACH_CLASS(ZEB_MAP_BUILD_NAME, __VA_ARGS__)}
-#define ZEB_DFT_ROW_KERNELS(name, ...)                                  \
-  .kernel = {ZEB_FOR_EACH_CLASS(ZEB_MAP_ADDRESS, name, __VA_ARGS__)}, \
-  .build = {ZEB_FOR_EACH_CLASS(ZEB_MAP_BUILD_NAME, __VA_ARGS__)}
-/* A table row: name##_<suffix> is an array of forward kernels. */
-#define ZEB_DFT_TABLE_ENTRY_(k, name, ...) \
-  ZEB_IF_NONE(ZEB_MAP_ENTRY(k, __VA_ARGS__), nullptr, ZEB_MAP_MEMBER(k, name, __VA_ARGS__)),
-#define ZEB_DFT_ROW_TABLES(name, length, ...)                                  \
-  .table = {ZEB_FOR_EACH_CLASS(ZEB_DFT_TABLE_ENTRY_, name, __VA_ARGS__)}, \
-  .table_length = (length), .build = {ZEB_FOR_EACH_CLASS(ZEB_MAP_BUILD_NAME, __VA_ARGS__)}
-
-/* The entries of a candidate row: name##_<suffix> is an array of count
- * forward compute entries (after ZEB_DFT_ROW_CANDIDATES, which names the
- * builds). */
-#define ZEB_DFT_ENTRY_TABLE_(k, name, ...) \
-  ZEB_IF_NONE(ZEB_MAP_ENTRY(k, __VA_ARGS__), nullptr, ZEB_MAP_MEMBER(k, name, __VA_ARGS__)),
-#define ZEB_DFT_ROW_ENTRIES(name, count, ...) \
-  .entries = {ZEB_FOR_EACH_CLASS(ZEB_DFT_ENTRY_TABLE_, name, __VA_ARGS__)}, .entry_count = (count)
-
 #ifdef __cplusplus
-/* A row the family's code records: declared where that code sees it, defined
- * (constant, so that the candidate lists can be read from it) in the table. */
+/* A row the family's code records: declared where that code sees it (the
+ * family's generated algorithm_list.h), defined constant in the table. */
 #define ZEB_DFT_ROW(id) extern "C" constexpr zeb_dft_algorithm id
 
 /* The family's table, zeb_dft_family_<family>, over its array of rows. */
@@ -125,35 +95,6 @@ int32_t zeb_dft_row_class_of_entry(const zeb_dft_algorithm* row, zeb_dft_compute
   extern "C" const zeb_dft_family zeb_dft_family_##family = {#family, rows, \
                                                              static_cast<int32_t>(sizeof rows / sizeof rows[0])};
 
-/* A family's candidate list for class k, made from its rows at compile
- * time: the listed rows' candidates of class k in row order, then nulls.
- * A row serves class k where its map names a build for it: the member's
- * address itself is no constant to test in a build whose symbols may be
- * interposed (a shared library with default visibility).
- * ZEB_DFT_LIST_ENTRIES spells its entries out to initialize the exported
- * null-terminated list. */
-#define ZEB_DFT_LIST_CAPACITY 12
-struct zeb_dft_candidate_order {
-  const zeb_dft_commit_candidate* entry[ZEB_DFT_LIST_CAPACITY];
-};
-template <int RowCount>
-constexpr zeb_dft_candidate_order zeb_dft_candidate_list_of(const zeb_dft_algorithm* const (&rows)[RowCount], int k) {
-  zeb_dft_candidate_order list{};
-  int n = 0;
-  for (int i = 0; i < RowCount; ++i)
-    if (rows[i]->listed && rows[i]->build[k] != nullptr) list.entry[n++] = rows[i]->candidate[k];
-  /* the last entry stays null: the list is terminated */
-  return n < ZEB_DFT_LIST_CAPACITY ? list : throw "more listed candidates than a list holds";
-}
-/* Defines name_<suffix>, the candidate list of every build, from rows. */
-#define ZEB_DFT_CANDIDATE_LIST_(k, rows, name)                                                                 \
-  constexpr zeb_dft_candidate_order name##_order_##k = zeb_dft_candidate_list_of(rows, k);                    \
-  extern "C" const zeb_dft_commit_candidate* const ZEB_MAP_MEMBER(k, name, ZEB_BUILD_SUFFIXES)[] =             \
-      ZEB_DFT_LIST_ENTRIES(name##_order_##k);
-#define ZEB_DFT_CANDIDATE_LISTS(rows, name) ZEB_FOR_EACH_CLASS(ZEB_DFT_CANDIDATE_LIST_, rows, name)
-#define ZEB_DFT_LIST_ENTRIES(l)                                                                          \
-  {(l).entry[0], (l).entry[1], (l).entry[2], (l).entry[3], (l).entry[4],  (l).entry[5],                 \
-   (l).entry[6], (l).entry[7], (l).entry[8], (l).entry[9], (l).entry[10], (l).entry[11]}
 #endif
 
 #endif

@@ -25,7 +25,7 @@ extern "C" {
   extern const zeb_dft_commit_candidate* const zeb_dft_d1d_candidate_list_##b[];                   \
   /* The threading record every descriptor of the build points to. */                              \
   extern struct zeb_serv_threading_record zeb_dft_threading_record_##b;                             \
-  /* Accessors shared as the method table says (dfti/build_members.h). */                          \
+  /* Accessors shared as the method table says (dft/complex1d/algorithms.txt). */                         \
   int32_t zeb_dft_descriptor_refresh_##b(dfti_descriptor* d);                                      \
   void zeb_dft_release_committed_##b(dfti_descriptor* d);                                          \
   void zeb_dft_destroy_descriptor_##b(dfti_descriptor* d);

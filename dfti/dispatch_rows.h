@@ -13,22 +13,14 @@
 #include <stdint.h>
 
 #include "dfti/descriptor.h"
+#include "dfti/dispatch_maps.h"
 #ifdef __cplusplus
 #include "service/dispatch.h"
 #endif
 
-/* Maps, one entry per processor class, in class order. */
-/* The serial packed-format drivers of the real family: the SSE2 and SSE3
- * classes share members. */
-#define ZEB_REAL_PACKED_FWD_OUT_BUILDS     sse3, sse3,     ssse3,    sse42,    avx,      avx2
-#define ZEB_REAL_PACKED_BWD_OUT_BUILDS     sse2, sse2,     ssse3,    sse42,    avx,      avx2
-#define ZEB_REAL_PACKED_FWD_IN_BUILDS      sse2, sse2,     ssse3,    sse42,    avx,      avx2
-#define ZEB_REAL_PACKED_BWD_IN_BUILDS      sse3, sse3,     ssse3,    sse42,    avx,      avx2
-/* The strided complex vector copy of the parallel family. */
-#define ZEB_ZCOPY_BUILDS                   sse3, sse3,     sse3,     sse42,    avx,      avx
-/* The support layer's strided complex scale, also the complex family's
- * strided real scale. */
-#define ZEB_SCALE_BUILDS                   sse2, sse2,     sse2,     sse42,    avx,      avx
+/* The maps of these rows are their families', marked dispatch in the
+ * families' algorithm lists (dft/<family>/algorithms.txt), which the build
+ * writes into dispatch_maps.h. */
 
 /* The two-factor split's passes share one signature.  `block` is the
  * caller's gather block, taken with every other buffer of the call before

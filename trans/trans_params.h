@@ -1,11 +1,14 @@
-/* Each build's record of the matrix copy and transposition, and the band
- * heights of the blocked transpositions.  C++; the records are constexpr so
+/* Each build's record of the matrix copy and transposition, the band
+ * heights of the blocked transpositions, and (from trans/algorithms.txt)
+ * which builds define the leaves.  C++; the records are constexpr so
  * the per-build sources branch on them at compile time and the tests can
  * check the heights without running a kernel. */
 #ifndef ZEB_TRANS_TRANS_PARAMS_H
 #define ZEB_TRANS_TRANS_PARAMS_H
 
 #include <stdint.h>
+
+#include "trans/algorithm_list.h"
 
 /* How an unscaled transposition with unit element strides runs: by the
  * halving recursion, by bands copied column by column, or by bands of
@@ -21,20 +24,6 @@ struct zeb_trans_params {
    * 8-byte words through general registers. */
   bool vector_element_moves;
 };
-
-/* The complex transposition's leaves by name, in class order (see
- * service/build/build_map.h): which builds define each, scaled (always
- * multiplying) or unscaled (moving); the SSE4.2 build's plain leaf is its
- * four-column kernel. */
-#define ZEB_TRANS_Z_LEAF_SCALED_BUILDS      sse2, sse3, none,  none,  none, avx2
-#define ZEB_TRANS_Z_LEAF_UNSCALED_BUILDS    none, none, none,  none,  avx,  none
-#define ZEB_TRANS_Z_LEAF2_SCALED_BUILDS     none, none, none,  none,  avx,  none
-#define ZEB_TRANS_Z_LEAF2_UNSCALED_BUILDS   none, sse3, none,  sse42, none, none
-#define ZEB_TRANS_Z_LEAF3_SCALED_BUILDS     none, none, none,  sse42, none, none
-#define ZEB_TRANS_ZC_LEAF_SCALED_BUILDS     sse2, sse3, ssse3, sse42, avx,  avx2
-#define ZEB_TRANS_ZC_LEAF2_UNSCALED_BUILDS  sse2, sse3, ssse3, sse42, avx,  none
-/* The build whose real transposition also answers to the band code's name. */
-#define ZEB_TRANS_D_BLOCK_TOP_BUILDS        none, none, none,  sse42, none, none
 
 /* AVX2 runs the AVX build's tiles too: at 1000 x 3000 they move complex
  * elements about as fast as memcpy, the recursion at a quarter of that. */

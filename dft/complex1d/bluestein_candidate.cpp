@@ -3,7 +3,7 @@
 // power of two not below 2N) computed by a complex sub-descriptor of length n
 // with two transforms.  The elementwise steps run on a thread team.
 #include "dft/complex1d/bluestein_shared.h"
-#include "dft/complex1d/rows.h"
+#include "dft/complex1d/algorithm_list.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN

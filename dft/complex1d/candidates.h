@@ -1,9 +1,11 @@
-/* The complex commit candidates of this family and their shared pieces. */
+/* The complex commit candidates of this family and their shared pieces (the
+ * candidate records are declared from the family's algorithm list,
+ * algorithm_list.h). */
 #ifndef ZEB_DFT_COMPLEX1D_CANDIDATES_H
 #define ZEB_DFT_COMPLEX1D_CANDIDATES_H
 
+#include "dft/complex1d/algorithm_list.h"
 #include "dft/complex1d/z1d.h"
-#include "dft/fixed/fixed_params.h"
 #include "dft/primitive/prim.h"
 
 #ifdef __cplusplus
@@ -66,36 +68,6 @@ typedef struct zeb_dft_z1d_fixed_state {
   int32_t placement_at_commit;
   double* twiddles; /* the two-pass twiddle table, owned */
 } zeb_dft_z1d_fixed_state;
-
-#define ZEB_CANDIDATES_DECLARE(b)                                                                      \
-  extern const zeb_dft_commit_candidate zeb_dft_z1d_plan_candidate_##b;                                \
-  extern const zeb_dft_commit_candidate zeb_dft_z1d_bluestein_candidate_##b;                           \
-  extern const zeb_dft_commit_candidate zeb_dft_z1d_split_batch_candidate_##b;                         \
-  extern const zeb_dft_commit_candidate zeb_dft_z_split_batch_subdesc_candidate_##b;                   \
-  extern const zeb_dft_commit_candidate zeb_dft_z_split_multidim_candidate_##b;                        \
-  extern const zeb_dft_commit_candidate zeb_dft_z1d_generic_candidate_record_##b;                      \
-  int32_t zeb_dft_z1d_plan_commit_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);       \
-  int32_t zeb_dft_z1d_bluestein_commit_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);  \
-  int32_t zeb_dft_z1d_bluestein_release_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);
-ZEB_FOR_EACH_BUILD(ZEB_CANDIDATES_DECLARE)
-
-/* The length-96 and length-168 candidates, in the 256-bit builds only: the
- * compute entries run their team bodies (thread t of T) on a thread team. */
-#define ZEB_FIXED_ENTRIES_DECLARE(n, b)                                                                     \
-  int64_t zeb_dft_z1d_##n##_body_fwd_##b(int64_t t, int64_t nt, void* arg);                                 \
-  int64_t zeb_dft_z1d_##n##_body_bwd_##b(int64_t t, int64_t nt, void* arg);                                 \
-  int32_t zeb_dft_z1d_##n##_compute_fwd_##b(dfti_descriptor* d, void* p1, void* p2, void* p3, void* p4);    \
-  int32_t zeb_dft_z1d_##n##_compute_bwd_##b(dfti_descriptor* d, void* p1, void* p2, void* p3, void* p4);
-#define ZEB_FIXED_CANDIDATES_DECLARE(b)                                                              \
-  extern const zeb_dft_commit_candidate zeb_dft_z1d_n96_candidate_##b;                               \
-  extern const zeb_dft_commit_candidate zeb_dft_z1d_n168_candidate_##b;                              \
-  int32_t zeb_dft_z1d_n96_commit_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);      \
-  int32_t zeb_dft_z1d_n168_commit_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);     \
-  int32_t zeb_dft_z1d_n96_release_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);     \
-  int32_t zeb_dft_z1d_n168_release_##b(const zeb_dft_commit_candidate* self, dfti_descriptor* d);     \
-  ZEB_FIXED_ENTRIES_DECLARE(n96, b)                                                                  \
-  ZEB_FIXED_ENTRIES_DECLARE(n168, b)
-ZEB_MAP_EACH_SUFFIX(ZEB_FIXED_CANDIDATES_DECLARE, ZEB_FIXED_BUILDS)
 
 /* The Bluestein candidates' row describe (both domains share the state). */
 struct zeb_dft_algorithm;

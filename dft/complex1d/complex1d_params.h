@@ -1,9 +1,9 @@
-/* The per-build parameters of the complex descriptor family: which build's
- * member serves each processor class (maps, see service/build/build_map.h)
- * and one record per build.  The maps it shares with lower layers are theirs:
- * the primitive's (dft/primitive/prim_params.h), the whole-transform
- * power-of-two kernels (ZEB_POW2_WHOLE_BUILDS), the strided scales
- * (ZEB_SCALE_BUILDS) and the strided double moves (ZEB_ZSTRIDED_BUILDS). */
+/* The per-build parameters of the complex descriptor family: its class maps
+ * (from its algorithm list, algorithms.txt) and one record per build.  The
+ * maps it shares with lower layers are theirs: the primitive's
+ * (dft/primitive/prim_params.h), the whole-transform power-of-two kernels
+ * (ZEB_POW2_WHOLE_BUILDS), the strided scales (ZEB_SCALE_BUILDS) and the
+ * strided double moves (ZEB_ZSTRIDED_BUILDS). */
 #ifndef ZEB_DFT_COMPLEX1D_COMPLEX1D_PARAMS_H
 #define ZEB_DFT_COMPLEX1D_COMPLEX1D_PARAMS_H
 
@@ -11,25 +11,8 @@
 #include "dft/pow2/pow2_params.h"
 #include "dft/primitive/prim_params.h"
 #include "dft/support/support_params.h"
+#include "dft/complex1d/algorithm_list.h"
 #include "service/build/build_map.h"
-
-/* Maps, one entry per processor class, in class order. */
-/* The general plan object, in the primitive's builds. */
-#define ZEB_KAMC_BUILDS                    ZEB_PRIM_BUILDS
-/* Its work-size query: an SSE2 instance and the one without suffix. */
-#define ZEB_KAMC_WORK_SIZE_BUILDS          sse2, baseline, baseline, baseline, baseline, baseline
-/* The single-transform candidate's compute entries, in the builds of the
- * primitive they call. */
-#define ZEB_Z1D_PLAN_ENTRY_BUILDS          ZEB_PRIM_BUILDS
-/* The release of the single-transform candidate (baseline code). */
-#define ZEB_Z1D_PLAN_RELEASE_BUILDS        sse2, sse42,    sse42,    sse42,    avx,  avx
-/* The generic candidate of the candidate lists (baseline code). */
-#define ZEB_Z1D_GENERIC_CANDIDATE_BUILDS   sse42, sse42,   sse42,    sse42,    avx2, avx2
-/* The dimension-record copy the split sub-descriptor candidate calls: the
- * primitive's per-build copies, and for AVX2 the descriptor core's. */
-#define ZEB_Z1D_DIMS_COPY_BUILDS           sse2, sse3,     ssse3,    sse42,    avx,  baseline
-/* The workspace allocation of a committed descriptor (baseline code). */
-#define ZEB_Z1D_WORKSPACE_BUILDS           avx,  avx,      avx,      avx,      avx,  avx2
 
 /* The members reached through dispatch points, one row each
  * (service/dispatch.h): return type, base name, signature, the points that

@@ -1,6 +1,6 @@
 // Each build's descriptor constructor, create functions, commit and copy
 // methods, method table and threading record: one source, compiled per build.
-#include "dfti/build_members.h"
+#include "dft/complex1d/complex1d_params.h"
 #include "dfti/builds.h"
 #include "dft/complex1d/commit_loop_core.h"
 #include "dft/complex1d/constructor_core.h"
@@ -8,12 +8,12 @@
 
 // Slot members shared between builds are named by the build that defines them.
 extern "C" {
-int32_t ZEB_DFT_MEMBER(zeb_dft_descriptor_get_input_strides_, get_input_strides)(dfti_descriptor*, int64_t*);
-int32_t ZEB_DFT_MEMBER(zeb_dft_descriptor_get_output_strides_, get_output_strides)(dfti_descriptor*, int64_t*);
-int32_t ZEB_DFT_MEMBER(zeb_dft_descriptor_get_lengths_, get_lengths)(dfti_descriptor*, int64_t*);
-int32_t ZEB_DFT_MEMBER(zeb_dft_descriptor_get_name_, get_name)(dfti_descriptor*, char*, int64_t);
-int32_t ZEB_DFT_MEMBER(zeb_dft_descriptor_set_name_, set_name)(dfti_descriptor*, const char*, int64_t, int32_t);
-int32_t ZEB_DFT_MEMBER(zeb_dft_descriptor_set_scale_, set_scale)(dfti_descriptor*, double, int32_t);
+int32_t ZEB_MEMBER(zeb_dft_descriptor_get_input_strides, ZEB_DESC_GET_INPUT_STRIDES_BUILDS)(dfti_descriptor*, int64_t*);
+int32_t ZEB_MEMBER(zeb_dft_descriptor_get_output_strides, ZEB_DESC_GET_OUTPUT_STRIDES_BUILDS)(dfti_descriptor*, int64_t*);
+int32_t ZEB_MEMBER(zeb_dft_descriptor_get_lengths, ZEB_DESC_GET_LENGTHS_BUILDS)(dfti_descriptor*, int64_t*);
+int32_t ZEB_MEMBER(zeb_dft_descriptor_get_name, ZEB_DESC_GET_NAME_BUILDS)(dfti_descriptor*, char*, int64_t);
+int32_t ZEB_MEMBER(zeb_dft_descriptor_set_name, ZEB_DESC_SET_NAME_BUILDS)(dfti_descriptor*, const char*, int64_t, int32_t);
+int32_t ZEB_MEMBER(zeb_dft_descriptor_set_scale, ZEB_DESC_SET_SCALE_BUILDS)(dfti_descriptor*, double, int32_t);
 int32_t zeb_dft_descriptor_set_input_strides(dfti_descriptor*, const int64_t*);
 int32_t zeb_dft_descriptor_set_output_strides(dfti_descriptor*, const int64_t*);
 int32_t zeb_dft_descriptor_get_scale(dfti_descriptor*, double*, int32_t);
@@ -29,16 +29,16 @@ int32_t zeb_dft_descriptor_set_thread_limit(dfti_descriptor*, int64_t);
 
 extern "C" const zeb_dft_descriptor_methods ZEB_SFX(zeb_dft_descriptor_methods) = {
     /* .commit = */ ZEB_SFX(zeb_dft_commit_candidates),
-    /* .refresh = */ ZEB_DFT_MEMBER(zeb_dft_descriptor_refresh_, refresh),
-    /* .get_input_strides = */ ZEB_DFT_MEMBER(zeb_dft_descriptor_get_input_strides_, get_input_strides),
-    /* .get_output_strides = */ ZEB_DFT_MEMBER(zeb_dft_descriptor_get_output_strides_, get_output_strides),
+    /* .refresh = */ ZEB_MEMBER(zeb_dft_descriptor_refresh, ZEB_DESC_REFRESH_BUILDS),
+    /* .get_input_strides = */ ZEB_MEMBER(zeb_dft_descriptor_get_input_strides, ZEB_DESC_GET_INPUT_STRIDES_BUILDS),
+    /* .get_output_strides = */ ZEB_MEMBER(zeb_dft_descriptor_get_output_strides, ZEB_DESC_GET_OUTPUT_STRIDES_BUILDS),
     /* .set_input_strides = */ zeb_dft_descriptor_set_input_strides,
     /* .set_output_strides = */ zeb_dft_descriptor_set_output_strides,
-    /* .get_lengths = */ ZEB_DFT_MEMBER(zeb_dft_descriptor_get_lengths_, get_lengths),
-    /* .get_name = */ ZEB_DFT_MEMBER(zeb_dft_descriptor_get_name_, get_name),
-    /* .set_name = */ ZEB_DFT_MEMBER(zeb_dft_descriptor_set_name_, set_name),
+    /* .get_lengths = */ ZEB_MEMBER(zeb_dft_descriptor_get_lengths, ZEB_DESC_GET_LENGTHS_BUILDS),
+    /* .get_name = */ ZEB_MEMBER(zeb_dft_descriptor_get_name, ZEB_DESC_GET_NAME_BUILDS),
+    /* .set_name = */ ZEB_MEMBER(zeb_dft_descriptor_set_name, ZEB_DESC_SET_NAME_BUILDS),
     /* .get_scale = */ zeb_dft_descriptor_get_scale,
-    /* .set_scale = */ ZEB_DFT_MEMBER(zeb_dft_descriptor_set_scale_, set_scale),
+    /* .set_scale = */ ZEB_MEMBER(zeb_dft_descriptor_set_scale, ZEB_DESC_SET_SCALE_BUILDS),
     /* .copy = */ ZEB_SFX(zeb_dft_copy_descriptor),
     /* .get_input_distance = */ zeb_dft_descriptor_get_input_distance,
     /* .get_output_distance = */ zeb_dft_descriptor_get_output_distance,
@@ -61,8 +61,8 @@ namespace {
 const zeb_dft_build_parts kParts = {
     &ZEB_SFX(zeb_dft_descriptor_methods),
     &ZEB_SFX(zeb_dft_threading_record),
-    ZEB_DFT_MEMBER(zeb_dft_release_committed_, release),
-    ZEB_DFT_MEMBER(zeb_dft_destroy_descriptor_, destroy),
+    ZEB_MEMBER(zeb_dft_release_committed, ZEB_DESC_RELEASE_BUILDS),
+    ZEB_MEMBER(zeb_dft_destroy_descriptor, ZEB_DESC_DESTROY_BUILDS),
 };
 
 int32_t create(dfti_descriptor** handle, int64_t length, int32_t domain,

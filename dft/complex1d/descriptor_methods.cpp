@@ -1,9 +1,9 @@
 // Method-table members that several builds share: each is defined only in
-// the build whose suffix it bears (dfti/build_members.h says which build
-// serves which class), plus each serving build's release and destroy.
+// the build whose suffix it bears (the family's algorithm list says which
+// build serves which class), plus each serving build's release and destroy.
 #include <cstring>
 
-#include "dfti/build_members.h"
+#include "dft/complex1d/complex1d_params.h"
 #include "dfti/builds.h"
 #include "dft/complex1d/commit_loop_core.h"
 #include "dft/complex1d/constructor_core.h"
@@ -21,39 +21,39 @@ int32_t read_strides(const dfti_descriptor* d, int64_t* out) {
 }
 ZEB_BUILD_NS_END
 
-#if ZEB_DFT_DEFINES(refresh)
+#if ZEB_DEFINES_DESC_REFRESH
 extern "C" int32_t ZEB_SFX(zeb_dft_descriptor_refresh)(dfti_descriptor* d) {
   return zeb_dft_commit_refresh(d);
 }
 #endif
 
-#if ZEB_DFT_DEFINES(get_input_strides)
+#if ZEB_DEFINES_DESC_GET_INPUT_STRIDES
 extern "C" int32_t ZEB_SFX(zeb_dft_descriptor_get_input_strides)(dfti_descriptor* d, int64_t* out) {
   return ZEB_BUILD_NS::read_strides<&dfti_descriptor::input_offset, &zeb_dft_dim_triple::input_stride>(d, out);
 }
 #endif
 
-#if ZEB_DFT_DEFINES(get_output_strides)
+#if ZEB_DEFINES_DESC_GET_OUTPUT_STRIDES
 extern "C" int32_t ZEB_SFX(zeb_dft_descriptor_get_output_strides)(dfti_descriptor* d, int64_t* out) {
   return ZEB_BUILD_NS::read_strides<&dfti_descriptor::output_offset, &zeb_dft_dim_triple::output_stride>(d, out);
 }
 #endif
 
-#if ZEB_DFT_DEFINES(get_lengths)
+#if ZEB_DEFINES_DESC_GET_LENGTHS
 extern "C" int32_t ZEB_SFX(zeb_dft_descriptor_get_lengths)(dfti_descriptor* d, int64_t* out) {
   for (int32_t i = 0; i < d->dims.count; ++i) out[i] = d->dims.entries[i].length;
   return ZEB_DFT_SUCCESS;
 }
 #endif
 
-#if ZEB_DFT_DEFINES(get_name)
+#if ZEB_DEFINES_DESC_GET_NAME
 extern "C" int32_t ZEB_SFX(zeb_dft_descriptor_get_name)(dfti_descriptor* d, char* out, int64_t n) {
   if (n > 0) std::memcpy(out, d->name, n < ZEB_DFT_NAME_LENGTH ? n : ZEB_DFT_NAME_LENGTH);
   return ZEB_DFT_SUCCESS;
 }
 #endif
 
-#if ZEB_DFT_DEFINES(set_name)
+#if ZEB_DEFINES_DESC_SET_NAME
 extern "C" int32_t ZEB_SFX(zeb_dft_descriptor_set_name)(dfti_descriptor* d, const char* source,
                                                         int64_t n, int32_t fill) {
   const int64_t kept = n < 0 ? 0 : (n < ZEB_DFT_NAME_LENGTH ? n : ZEB_DFT_NAME_LENGTH);
@@ -63,7 +63,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_descriptor_set_name)(dfti_descriptor* d, cons
 }
 #endif
 
-#if ZEB_DFT_DEFINES(set_scale)
+#if ZEB_DEFINES_DESC_SET_SCALE
 extern "C" int32_t ZEB_SFX(zeb_dft_descriptor_set_scale)(dfti_descriptor* d, double value,
                                                          int32_t which) {
   double* stored = which == DFTI_FORWARD_SCALE_FACTOR    ? &d->forward_scale
@@ -78,7 +78,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_descriptor_set_scale)(dfti_descriptor* d, dou
 }
 #endif
 
-#if ZEB_DFT_DEFINES(release)
+#if ZEB_DEFINES_DESC_RELEASE
 ZEB_BUILD_NS_BEGIN
 namespace {
 // Plan objects go back through the primitive's shared instance serving this build.
@@ -92,7 +92,7 @@ extern "C" void ZEB_SFX(zeb_dft_release_committed)(dfti_descriptor* d) {
 }
 #endif
 
-#if ZEB_DFT_DEFINES(destroy)
+#if ZEB_DEFINES_DESC_DESTROY
 extern "C" void ZEB_SFX(zeb_dft_destroy_descriptor)(dfti_descriptor* d) {
   zeb_dft_destroy_descriptor_body(d);
 }

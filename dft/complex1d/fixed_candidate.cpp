@@ -4,7 +4,7 @@
 // kernels.  A team of threads takes contiguous shares of the batch.
 #include <immintrin.h>
 
-#include "dft/complex1d/rows.h"
+#include "dft/complex1d/algorithm_list.h"
 #include "dfti/candidate_slots.h"
 #include "dft/complex1d/candidates.h"
 #include "dft/fixed/fixed_kernels.h"

@@ -2,7 +2,7 @@
 // build), the descriptor core's generic complex commit, and their records.
 #include "dft/complex1d/candidates.h"
 #include "dft/complex1d/complex1d_params.h"
-#include "dft/complex1d/rows.h"
+#include "dft/complex1d/algorithm_list.h"
 #include "dfti/descriptor.h"
 
 extern "C" int32_t zeb_dft_z1d_generic_candidate_avx2(const zeb_dft_commit_candidate*, dfti_descriptor* d) {

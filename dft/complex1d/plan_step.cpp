@@ -4,7 +4,7 @@
 // very long lengths, or kernels over a plan object), then the workspace and
 // the compute entries are installed and the descriptor is committed.
 #include "dft/complex1d/complex1d_params.h"
-#include "dft/complex1d/rows.h"
+#include "dft/complex1d/algorithm_list.h"
 #include "dft/engine/engine_plans.h"
 #include "dft/complex1d/pow2_select.h"
 #include "dft/complex1d/z1d.h"
@@ -83,7 +83,7 @@ int generic(dfti_descriptor* q, dfti_descriptor* r) {
 
 // Whole-transform power-of-two kernels of the SSE builds up to a limit that
 // falls when several threads share the work.
-#if ZEB_BUILD_HAS(ZEB_POW2_WHOLE_BUILDS)
+#if ZEB_HAS_POW2_WHOLE
 int64_t pow2_limit(const dfti_descriptor* q, const dfti_descriptor* r) {
   const bool several = r->thread_count > 1 || r->user_threads > 1;
   if (!several) return 1024;
@@ -126,7 +126,7 @@ int plan_node(dfti_descriptor* q, dfti_descriptor* r, int64_t index) {
     }
     return generic(q, r);
   }
-#if ZEB_BUILD_HAS(ZEB_POW2_WHOLE_BUILDS)
+#if ZEB_HAS_POW2_WHOLE
   if (n >= 2 && n <= pow2_limit(q, r) && unit) {
     const int st = ZEB_MEMBER(zeb_dft_z1d_pow2_fwd_select, ZEB_POW2_WHOLE_BUILDS)(q);
     if (st != 0) return st;

@@ -1,7 +1,7 @@
 // Power-of-two selectors of the SSE builds.
 #include "dft/complex1d/pow2_select.h"
 
-#include "dft/complex1d/rows.h"
+#include "dft/complex1d/algorithm_list.h"
 #include "dft/pow2/unrolled.h"
 #include "service/build/build.h"
 #include "service/service.h"

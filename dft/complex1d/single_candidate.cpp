@@ -3,7 +3,7 @@
 // 2048-byte work area on the caller's stack and no per-call allocation.
 #include "dft/complex1d/candidates.h"
 #include "dft/complex1d/complex1d_params.h"
-#include "dft/complex1d/rows.h"
+#include "dft/complex1d/algorithm_list.h"
 #include "dft/pow2/cpow2.h"
 #include "dft/pow2/n64_entries.h"
 #include "dft/pow2/pow2_params.h"
@@ -68,14 +68,14 @@ int kernel(dfti_descriptor* d, void* in, void* out) {
 }
 #endif
 
-#if ZEB_BUILD_HAS(ZEB_POW2_N64_ENTRY_BUILDS)
+#if ZEB_HAS_POW2_N64_ENTRY
 // Whether the plan's transforms are those of the lone 64-point entries: the
 // unscaled codelet, or where there is none, the radix-4 kernel at 64 points.
 bool whole_64(const zeb_dft_z1d_plan_state* s) {
-#if ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS)
+#if ZEB_HAS_POW2_N64
   return s->has_direct && s->direct[0].plain == ZEB_MEMBER(zeb_dft_cpow2_n64_fwd, ZEB_POW2_N64_BUILDS) &&
          s->direct[1].plain == ZEB_MEMBER(zeb_dft_cpow2_n64_bwd, ZEB_POW2_N64_BUILDS);
-#elif ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS)
+#elif ZEB_HAS_POW2_RADIX4
   return s->has_kernel && s->kernel[0].n == 64 &&
          s->kernel[0].kernel == ZEB_MEMBER(zeb_dft_cpow2_kernel_fwd, ZEB_POW2_RADIX4_BUILDS) &&
          s->kernel[1].kernel == ZEB_MEMBER(zeb_dft_cpow2_kernel_bwd, ZEB_POW2_RADIX4_BUILDS);
@@ -86,7 +86,7 @@ bool whole_64(const zeb_dft_z1d_plan_state* s) {
 // The forward and backward compute entries that are the plan's 64-point
 // transform itself, or null.
 const zeb_dft_compute_fn* whole_call_entries(const zeb_dft_z1d_plan_state* s, bool in_place) {
-#if ZEB_BUILD_HAS(ZEB_POW2_N64_ENTRY_BUILDS)
+#if ZEB_HAS_POW2_N64_ENTRY
   static const zeb_dft_compute_fn in[2] = {ZEB_MEMBER(zeb_dft_cpow2_n64_entry_fwd_in, ZEB_POW2_N64_ENTRY_BUILDS),
                                            ZEB_MEMBER(zeb_dft_cpow2_n64_entry_bwd_in, ZEB_POW2_N64_ENTRY_BUILDS)};
   static const zeb_dft_compute_fn out[2] = {ZEB_MEMBER(zeb_dft_cpow2_n64_entry_fwd_out, ZEB_POW2_N64_ENTRY_BUILDS),

@@ -7,7 +7,7 @@
 // before the team starts.
 #include <cstring>
 
-#include "dft/complex1d/rows.h"
+#include "dft/complex1d/algorithm_list.h"
 #include "dfti/candidate_slots.h"
 #include "dft/complex1d/candidates.h"
 #include "dft/complex1d/complex1d_params.h"

@@ -4,7 +4,7 @@
 // order (the first from input to output, the others in place on the output).
 #include <cstring>
 
-#include "dft/complex1d/rows.h"
+#include "dft/complex1d/algorithm_list.h"
 #include "dfti/candidate_slots.h"
 #include "dft/complex1d/candidates.h"
 #include "service/build/build.h"

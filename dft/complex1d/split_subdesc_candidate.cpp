@@ -2,7 +2,7 @@
 // descriptor whose normalised batch has two or more entries peels off the
 // outermost entry and loops over it, handing the rest to a sub-descriptor
 // committed through the same candidate list.
-#include "dft/complex1d/rows.h"
+#include "dft/complex1d/algorithm_list.h"
 #include "dfti/candidate_slots.h"
 #include "dft/complex1d/candidates.h"
 #include "service/build/build.h"

@@ -1,5 +1,5 @@
-// The kernel-object engine's registration table: the batch plans a chain
-// node keeps beside its kernels (recorded as the node's candidate).
+// The kernel-object engine's registration table: its row comes from the
+// family's algorithm list (algorithms.txt), its describe is here.
 #include "dft/engine/engine_plans.h"
 #include "dft/engine/mr_engine.h"
 #include "dfti/plan_describe.h"
@@ -18,11 +18,4 @@ void batch_plans(const zeb_dft_algorithm*, int32_t, const dfti_descriptor* q, ze
 
 }  // namespace
 
-ZEB_DFT_ROW(zeb_dft_mr_row_batch_plans) = {.name = "engine batch plans", .slot = ZEB_DFT_SLOT_NODE_PLANS,
-    ZEB_DFT_ROW_CANDIDATES(zeb_dft_mr_batch_plan_candidate, ZEB_BASELINE_EVERYWHERE), .describe = batch_plans};
-
-namespace {
-constexpr const zeb_dft_algorithm* kRows[] = {&zeb_dft_mr_row_batch_plans};
-}  // namespace
-
-ZEB_DFT_FAMILY(engine, kRows)
+#include "dft/engine/algorithm_rows.h"

@@ -4,6 +4,7 @@
 #ifndef ZEB_DFT_ENGINE_ENGINE_PLANS_H
 #define ZEB_DFT_ENGINE_ENGINE_PLANS_H
 
+#include "dft/engine/algorithm_list.h"
 #include "dft/engine/mr_engine.h"
 #include "dfti/descriptor.h"
 
@@ -24,8 +25,6 @@ typedef struct zeb_dft_mr_batch_plan_set {
 /* The record a node holding a set names as its committed candidate, so that
  * the descriptor's release frees the set. */
 extern const zeb_dft_commit_candidate zeb_dft_mr_batch_plan_candidate;
-/* The engine's registration row (algorithms.cpp here), which that record names. */
-extern const struct zeb_dft_algorithm zeb_dft_mr_row_batch_plans;
 int32_t zeb_dft_mr_free_batch_plans_sse42(const zeb_dft_commit_candidate* self, dfti_descriptor* node);
 
 /* The node's complete plan set, or null when it has none. */

@@ -1,6 +1,6 @@
-// The two-factor family's registration table: the serial two-factor node
-// kernels, and the four-step drivers the generic complex commit installs
-// for a long transform on several threads.
+// The two-factor family's registration table: its rows come from the
+// family's algorithm list (algorithms.txt), their describe functions are
+// here.
 #include "dft/large/big2f.h"
 #include "dfti/commit_steps.h"
 #include "dfti/plan_describe.h"
@@ -21,15 +21,4 @@ void four_step(const zeb_dft_algorithm*, int32_t, const dfti_descriptor* q, zeb_
 
 }  // namespace
 
-ZEB_DFT_ROW(zeb_dft_big2f_row_two_factor) = {.name = "two-factor", .slot = ZEB_DFT_SLOT_NODE,
-    ZEB_DFT_ROW_KERNELS(zeb_dft_big2f_fwd, ZEB_BUILD_SUFFIXES),
-    .describe = zeb_dft_describe_by_name};
-ZEB_DFT_ROW(zeb_dft_big2f_row_four_step) = {.name = "four-step", .slot = ZEB_DFT_SLOT_LARGE,
-    ZEB_DFT_ROW_KERNELS(zeb_dft_step1234_fwd, ZEB_BASELINE_EVERYWHERE),
-    .describe = four_step};
-
-namespace {
-constexpr const zeb_dft_algorithm* kRows[] = {&zeb_dft_big2f_row_two_factor, &zeb_dft_big2f_row_four_step};
-}  // namespace
-
-ZEB_DFT_FAMILY(large, kRows)
+#include "dft/large/algorithm_rows.h"

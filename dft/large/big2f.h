@@ -6,6 +6,7 @@
 #ifndef ZEB_DFT_LARGE_BIG2F_H
 #define ZEB_DFT_LARGE_BIG2F_H
 
+#include "dft/large/algorithm_list.h"
 #include "dfti/descriptor.h"
 #include "dfti/dispatch_rows.h"
 #include "service/build/build_list.h"
@@ -36,9 +37,6 @@ void zeb_dft_big2f_plan_free(dfti_descriptor* d);
  * one past the caches to a 16-byte aligned destination.  The planner, the
  * column passes and the strided batch are dispatch rows: dfti/dispatch_rows.h
  * declares every build's member. */
-/* The family's registration rows (algorithms.cpp here): the serial node
- * kernels, and the four-step drivers that run a plan the planner made. */
-extern const struct zeb_dft_algorithm zeb_dft_big2f_row_two_factor, zeb_dft_big2f_row_four_step;
 
 #define ZEB_BIG2F_DECLARE(b)                                                                       \
   int32_t zeb_dft_big2f_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);            \

@@ -1,19 +1,11 @@
 /* The per-build parameters of the serial block operations and the parallel
- * drivers: which build's member serves each processor class (a map, see
- * service/build/build_map.h), the members reached through dispatch points,
+ * drivers: which build's member serves each processor class (the maps of the
+ * family's algorithm list, algorithms.txt), the members reached through dispatch points,
  * and one record per build. */
 #ifndef ZEB_DFT_PARALLEL_PARALLEL_PARAMS_H
 #define ZEB_DFT_PARALLEL_PARALLEL_PARAMS_H
 
-#include "service/build/build_map.h"
-
-/* Maps, one entry per processor class, in class order. */
-/* The strided double gather and scatter, and the complex family's strided
- * double copy. */
-#define ZEB_ZSTRIDED_BUILDS                sse2, sse2,  sse2,  sse42, avx,  avx2
-/* The engine-chunked batch path of the in-place block loops: only the
- * SSE4.2 build's plan step caches engine plans. */
-#define ZEB_Z_CHUNKS_BUILDS                none, none,  none,  sse42, none, none
+#include "dft/parallel/algorithm_list.h"
 
 /* The complex parallel drivers' thread bodies, reached through dispatch
  * points: one row each (service/dispatch.h) with return type, base name,

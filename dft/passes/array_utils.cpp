@@ -27,7 +27,7 @@ extern "C" int ZEB_SFX(zeb_dft_util_zero_z)(double* data, int32_t n) {
 static int mul_z(const double* x, const double* y, double* z, int32_t n) {
   if (!x || !y || !z) return -8;
   if (n <= 0) return -6;
-#if ZEB_BUILD_HAS(ZEB_SUP_MUL_Z_BODY_BUILDS)  // the support layer's SSE3 loops
+#if ZEB_HAS_SUP_MUL_Z_BODY  // the support layer's SSE3 loops
   if (z == y)
     ZEB_MEMBER(zeb_dft_util_mul_z_inplace_body, ZEB_SUP_MUL_Z_BODY_BUILDS)(x, z, n);
   else

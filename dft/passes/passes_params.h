@@ -1,34 +1,15 @@
 /* The per-build parameters of the mixed-radix passes and array utilities:
- * which build's member serves each processor class (maps, see
- * service/build/build_map.h), one record of layout rules per build, and the
- * twiddle-table layout that the planner writes and the passes read.  C++. */
+ * which build's member serves each processor class (the maps of the
+ * family's algorithm list, algorithms.txt), one record of layout rules per
+ * build, and the twiddle-table layout that the planner writes and the
+ * passes read.  C++. */
 #ifndef ZEB_DFT_PASSES_PASSES_PARAMS_H
-#define ZEB_DFT_PASSES_PASSES_PARAMS_H  #include "service/build/build_map.h"
+#define ZEB_DFT_PASSES_PASSES_PARAMS_H
 
-/* Maps, one entry per processor class, in class order. */
-/* The passes; the AVX build serves AVX2. */
-#define ZEB_PASSES_BUILDS               sse2, sse3,  ssse3, sse42, avx,  avx
+#include "dft/passes/algorithm_list.h"
+
 /* The radices with their own passes (ZEB_CMIX_*_RADICES_<set>). */
 #define ZEB_PASSES_RADIX_SET            SSE2, SIMD,  SIMD,  SIMD,  SIMD, SIMD
-/* Radix-2 first passes, one member per direction... */
-#define ZEB_PASSES_FIRST_R2_BUILDS      none, sse3,  ssse3, sse42, none, none
-/* ...or one member for both directions. */
-#define ZEB_PASSES_FIRST_R2_ONE_BUILDS  none, none,  none,  none,  avx,  avx
-/* Split first passes of four sub-blocks at neighbouring points. */
-#define ZEB_PASSES_SPLIT_QUAD_BUILDS    none, none,  none,  none,  avx,  avx
-/* Two sibling blocks of a sweep in lockstep, in lanes (no pair blocks). */
-#define ZEB_PASSES_LANES_BUILDS         sse2, none,  none,  none,  none, none
-/* Separate entries for the aligned and unaligned bodies of the radix-7, 11
- * and 13 passes; one loop serves any address, so both enter it. */
-#define ZEB_PASSES_ALIGN_BODY_BUILDS    none, sse3,  ssse3, sse42, none, none
-/* Point pairs back to plain points after the last pass. */
-#define ZEB_PASSES_LANE_SWAP_BUILDS     none, sse3,  sse3,  sse3,  avx,  avx
-/* Pointwise complex products. */
-#define ZEB_UTIL_MUL_Z_BUILDS           sse2, sse3,  sse3,  sse3,  avx,  avx
-/* The zero fill of a fresh plan record. */
-#define ZEB_UTIL_ZERO_FILL_BUILDS       sse2, sse3,  sse3,  sse3,  sse3, sse3
-/* Scaling of a double array out of line (the others scale inline). */
-#define ZEB_UTIL_SCALE_D_BUILDS         none, sse3,  sse3,  sse3,  none, none
 
 #ifdef __cplusplus
 

@@ -54,14 +54,14 @@ struct dir {
   static constexpr auto r8_from = fwd ? ZEB_SFX(zeb_dft_sup_block_r8_from_fwd) : ZEB_SFX(zeb_dft_sup_block_r8_from_bwd);
   // Data already in bit-reversed order, transformed in place into the blocked layout.
   static void sub(double* data, int64_t n, const void* tw, void* work) {
-#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+#if ZEB_HAS_POW2_QUAD_KERNEL
     (fwd ? ZEB_SFX(zeb_dft_cpow2_subkernel_fwd) : ZEB_SFX(zeb_dft_cpow2_subkernel_bwd))(data, n, tw, work);
 #else
     (fwd ? ZEB_PAIR_PARTNER(fwd) : ZEB_PAIR_PARTNER(bwd))(data, n, tw, work, 0);
 #endif
   }
   // Split data in bit-reversed order, transformed in place into natural order.
-#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+#if ZEB_HAS_POW2_QUAD_KERNEL
   static constexpr auto split_sub =
       fwd ? ZEB_SFX(zeb_dft_cpow2_split_subkernel_fwd) : ZEB_SFX(zeb_dft_cpow2_split_subkernel_bwd);
 #else
@@ -326,7 +326,7 @@ void level(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, doub
   combine<fwd>(p, data, k, depth, work);
 }
 
-#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+#if ZEB_HAS_POW2_QUAD_KERNEL
 // Bytes of the cached area of the outermost sub-transforms out of place
 // (0: none): S of them, as the blocked reversal completes them.
 int64_t area_bytes(int k) {
@@ -368,7 +368,7 @@ void reverse_into_subs(const zeb_dft_cpow2_plan* p, const double* in, double* ou
 
 template <bool fwd, class Data>
 void driver(const zeb_dft_cpow2_plan* p, const Data& in, const Data& out, int k, void* work) {
-#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+#if ZEB_HAS_POW2_QUAD_KERNEL
   if constexpr (std::is_same<Data, pairs_data>::value) {
     const int64_t bytes = in.d != out.d ? area_bytes(k) : 0;
     double* area = bytes ? (double*)zeb_serv_thread_buffer_alloc((uint64_t)bytes, 64) : nullptr;

@@ -38,7 +38,7 @@ constexpr long kRecordBytes = 168;
 constexpr long kRecordAndTableSlack = 192;
 
 // The radix-4 family's middle orders read swap pairs and twiddle triples.
-constexpr bool kRadix4 = ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS);
+constexpr bool kRadix4 = ZEB_HAS_POW2_RADIX4;
 
 inline char* next32(const void* end) { return (char*)(((uintptr_t)end + 31) & ~(uintptr_t)31); }
 
@@ -51,7 +51,7 @@ constexpr auto split_plan = ZEB_SFX(zeb_dft_sup_twiddle_plan_split);
 // The one-call transform's twiddles: the quad-split builds lay out their
 // own, the pair-blocked ones take the support layer's planner.
 void one_call_twiddles(int k, twiddle::Quarter w, double* dst) {
-#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+#if ZEB_HAS_POW2_QUAD_KERNEL
   quad_twiddles(k, w, dst);
 #else
   ZEB_MEMBER(zeb_dft_sup_twiddle_plan, ZEB_SUP_TWIDDLE_PLAN_BUILDS)(k, w.q, w.a, dst);
@@ -130,7 +130,7 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
       }
       p->twiddle_table = zeb_dft_sup_bitrev_index_table(order, p->bitrev_table);
       one_call_twiddles(order, w, (double*)p->twiddle_table);
-#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+#if ZEB_HAS_POW2_QUAD_KERNEL
       ZEB_SFX(zeb_dft_cpow2_swapped_twiddles)(order);  // made at commit, not by the first call
 #endif
       p->work_bytes = 16 * n;
@@ -154,7 +154,7 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
   return 0;
 }
 
-#if !ZEB_BUILD_HAS(ZEB_SUP_COPY_BUILDS)
+#if !ZEB_HAS_SUP_COPY
 // The body of the build that forms -im as 0 - im (a zero imaginary part
 // comes out as +0).
 extern "C" void ZEB_SFX(zeb_dft_sup_conj_copy_body)(const double* src, double* dst, uint32_t n) {
@@ -170,7 +170,7 @@ extern "C" void ZEB_SFX(zeb_dft_sup_conj_copy_body)(const double* src, double* d
 extern "C" int ZEB_SFX(zeb_dft_conj_copy)(const double* src, double* dst, int32_t n) {
   if (!src || !dst) return -8;
   if (n <= 0) return -6;
-#if ZEB_BUILD_HAS(ZEB_SUP_COPY_BUILDS)
+#if ZEB_HAS_SUP_COPY
   static_assert(!kPow2.conj_subtracts, "the support loop flips sign bits");
   ZEB_SFX(zeb_dft_sup_conj_copy_body)(src, dst, (uint32_t)n);
 #else

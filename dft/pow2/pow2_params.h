@@ -1,37 +1,10 @@
 /* The per-build parameters of the power-of-two engine: which build's member
- * serves each processor class (maps, see service/build/build_map.h) and one
- * record of order limits per build. */
+ * serves each processor class (the maps of the family's algorithm list,
+ * algorithms.txt) and one record of order limits per build. */
 #ifndef ZEB_DFT_POW2_POW2_PARAMS_H
 #define ZEB_DFT_POW2_POW2_PARAMS_H
 
-#include "service/build/build_map.h"
-
-/* Maps, one entry per processor class, in class order. */
-/* The plan record and its entries; the AVX build serves AVX2. */
-#define ZEB_POW2_BUILDS                    sse2, sse3,  ssse3, sse42, avx,  avx
-/* The 64-point codelets. */
-#define ZEB_POW2_N64_BUILDS                none, none,  none,  none,  avx,  avx
-/* The compute entries of a lone 64-point transform (n64_entries.h): the
- * codelet's, and the radix-4 passes' where there is no codelet. */
-#define ZEB_POW2_N64_ENTRY_BUILDS          sse2, none,  none,  none,  avx,  avx
-/* The 32-point codelets on vectors of four doubles (one AVX register or two
- * SSE registers). */
-#define ZEB_POW2_QUAD_BUILDS               sse2, sse3,  ssse3, sse42, avx,  avx
-/* One-call transforms and sub-transform kernels on the quad-split layout
- * (groups of four real parts, then their four imaginary parts). */
-#define ZEB_POW2_QUAD_KERNEL_BUILDS        none, none,  none,  none,  avx,  avx
-/* One-call transforms and their partners on the pair-blocked layout. */
-#define ZEB_POW2_PAIR_BUILDS               none, sse3,  ssse3, sse42, none, none
-/* The column-pair transforms and their radix-8 last passes. */
-#define ZEB_POW2_COLUMN_PAIR_BUILDS        none, none,  ssse3, sse42, none, none
-/* The radix-4 family on interleaved data: swap-pair bit reversal, radix-4
- * passes for the middle orders and its own driver above them. */
-#define ZEB_POW2_RADIX4_BUILDS             sse2, none,  none,  none,  none, none
-/* The blocked driver of the large orders, on the build's blocked layout. */
-#define ZEB_POW2_DRIVER_BUILDS             none, sse3,  ssse3, sse42, avx,  avx
-/* Whole-transform kernels of lengths 2 to 1024 for the complex plan step,
- * and their selectors (dft/complex1d/pow2_select.cpp). */
-#define ZEB_POW2_WHOLE_BUILDS              sse2, sse3,  ssse3, sse42, none, none
+#include "dft/pow2/algorithm_list.h"
 
 #ifdef __cplusplus
 #include <stdint.h>
@@ -94,9 +67,9 @@ constexpr zeb_pow2_params zeb_pow2_params_avx = {
 #include "service/build/build.h"
 ZEB_BUILD_NS_BEGIN
 constexpr zeb_pow2_params kPow2 = ZEB_MEMBER(zeb_pow2_params, ZEB_POW2_BUILDS);
-static_assert(kPow2.codelet_orders == (ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS) ? 6 : 5),
+static_assert(kPow2.codelet_orders == (ZEB_HAS_POW2_N64 ? 6 : 5),
               "the codelet orders end at 64 points exactly where the 64-point codelets exist");
-static_assert(ZEB_BUILD_HAS(ZEB_POW2_DRIVER_BUILDS) || ZEB_BUILD_HAS(ZEB_POW2_RADIX4_BUILDS),
+static_assert(ZEB_HAS_POW2_DRIVER || ZEB_HAS_POW2_RADIX4,
               "orders above the one-call ones run a driver of the build's own");
 ZEB_BUILD_NS_END
 /* The partner of the pair-blocked one-call transform: the SSE3 build calls

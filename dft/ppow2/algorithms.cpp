@@ -1,5 +1,6 @@
-// The parallel power-of-two family's registration table: the forward
-// drivers of every part count and length, compiled once for every class.
+// The parallel power-of-two family's registration table: its row comes from
+// the family's algorithm list (algorithms.txt); here are the table of forward
+// drivers it holds and its describe.
 #include "dft/ppow2/ppow2.h"
 #include "dfti/plan_describe.h"
 
@@ -17,11 +18,4 @@ void drivers(const zeb_dft_algorithm*, int32_t, const dfti_descriptor* q, zeb_df
 
 }  // namespace
 
-ZEB_DFT_ROW(zeb_dft_pow2par_row_drivers) = {.name = "parallel pow2", .slot = ZEB_DFT_SLOT_LARGE,
-    ZEB_DFT_ROW_TABLES(kForward, kForwardCount, ZEB_BASELINE_EVERYWHERE), .describe = drivers};
-
-namespace {
-constexpr const zeb_dft_algorithm* kRows[] = {&zeb_dft_pow2par_row_drivers};
-}  // namespace
-
-ZEB_DFT_FAMILY(ppow2, kRows)
+#include "dft/ppow2/algorithm_rows.h"

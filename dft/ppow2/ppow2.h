@@ -9,6 +9,7 @@
 #ifndef ZEB_DFT_PPOW2_PPOW2_H
 #define ZEB_DFT_PPOW2_PPOW2_H
 
+#include "dft/ppow2/algorithm_list.h"
 #include "dfti/descriptor.h"
 #include "dfti/plan_text.h"
 
@@ -47,8 +48,6 @@ int32_t zeb_dft_select_pow2_par(dfti_descriptor* d);
  * a pair; a failed set-up leaves both slots and the buffer empty. */
 void zeb_dft_pow2par_commit(dfti_descriptor* d);
 
-/* The drivers' registration row (algorithms.cpp here). */
-extern const struct zeb_dft_algorithm zeb_dft_pow2par_row_drivers;
 
 /* When d's large-transform slots hold one of these driver pairs, appends
  * "parallel pow2(N) K parts: B x f0*f1*..." (region 2's radix, then region

@@ -27,10 +27,10 @@ template <bool fwd>
 zeb_dft_cmix_first_fn first_for(int m) {
   switch (m) {
     ZEB_CMIX_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_first)
-#if ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2_ONE_BUILDS)
+#if ZEB_HAS_PASSES_FIRST_R2_ONE
     case 2:
       return ZEB_MEMBER(zeb_dft_cmix_first_r2, ZEB_PASSES_FIRST_R2_ONE_BUILDS);
-#elif ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2_BUILDS)
+#elif ZEB_HAS_PASSES_FIRST_R2
     ZEB_PICK_CASE(2, zeb_dft_cmix_first)
 #endif
     default:
@@ -41,10 +41,10 @@ template <bool fwd>
 zeb_dft_csplit_first_fn split_first_for(int m) {
   switch (m) {
     ZEB_CMIX_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_csplit_first)
-#if ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2_ONE_BUILDS)
+#if ZEB_HAS_PASSES_FIRST_R2_ONE
     case 2:
       return ZEB_MEMBER(zeb_dft_csplit_first_r2, ZEB_PASSES_FIRST_R2_ONE_BUILDS);
-#elif ZEB_BUILD_HAS(ZEB_PASSES_FIRST_R2_BUILDS)
+#elif ZEB_HAS_PASSES_FIRST_R2
     ZEB_PICK_CASE(2, zeb_dft_csplit_first)
 #endif
     default:
@@ -76,7 +76,7 @@ zeb_dft_cmix_two_fn two_for(int r1, int r0) {
   (void)r1, (void)r0;
   return nullptr;
 }
-#if ZEB_BUILD_HAS(ZEB_PASSES_SPLIT_QUAD_BUILDS)
+#if ZEB_HAS_PASSES_SPLIT_QUAD
 template <bool fwd>
 zeb_dft_csplit_first_fn split_quad_for(int m) {
   switch (m) {
@@ -411,7 +411,7 @@ int32_t quad_blocks(const zeb_dft_prim_spec*, cplx_input, double*, void*) {
 }
 template <bool fwd>
 int32_t quad_blocks(const zeb_dft_prim_spec* p, split_input in, double* w0, void* scratch) {
-#if ZEB_BUILD_HAS(ZEB_PASSES_SPLIT_QUAD_BUILDS)
+#if ZEB_HAS_PASSES_SPLIT_QUAD
   const rec* s = p->stages;
   const int u = p->last_stage;
   const zeb_dft_csplit_first_fn quad = split_quad_for<fwd>(s[u + 1].radix);
@@ -598,7 +598,7 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   } else {
     below_stage0<fwd>(p, cplx_input{x}, w0, 1, scratch);
   }
-#if ZEB_BUILD_HAS(ZEB_PASSES_LANE_SWAP_BUILDS)
+#if ZEB_HAS_PASSES_LANE_SWAP
   if (n % 2 == 0) {
     // Pair blocks turn back into plain values in the stores of the last
     // pass where it can, saving a sweep over the output.

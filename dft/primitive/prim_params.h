@@ -1,27 +1,14 @@
 /* The per-build parameters of the complex transform primitive: which build's
- * member serves each processor class (maps, see service/build/build_map.h)
- * and one record of limits and layout rules per build.  The layout of the
+ * member serves each processor class (the maps of the family's algorithm
+ * list, algorithms.txt) and one record of limits and layout rules per build.  The layout of the
  * stage twiddles, shared with the passes, is in dft/passes/passes_params.h. */
 #ifndef ZEB_DFT_PRIMITIVE_PRIM_PARAMS_H
 #define ZEB_DFT_PRIMITIVE_PRIM_PARAMS_H
 
-#include "service/build/build_map.h"
+#include "dft/primitive/algorithm_list.h"
 
-/* Maps, one entry per processor class, in class order. */
-/* The primitive; the AVX build serves AVX2. */
-#define ZEB_PRIM_BUILDS                    sse2, sse3,  ssse3, sse42, avx,  avx
-/* Allocation, releases and work-size queries: one instance for the SSE2
- * build, one for the SIMD builds (both compiled with the baseline code). */
-#define ZEB_PRIM_SHARED_BUILDS             sse2, avx,   avx,   avx,   avx,  avx
-/* Those two instances, X(suffix) for each. */
+/* The two instances of ZEB_PRIM_SHARED_BUILDS, X(suffix) for each. */
 #define ZEB_PRIM_SHARED_INSTANCES(X)       ZEB_MAP_EACH_SUFFIX(X, ZEB_PRIM_SHARED_BUILDS)
-/* The direct-evaluation table (baseline code). */
-#define ZEB_PRIM_DIRECT_TABLE_BUILDS       sse2, sse42, sse42, sse42, avx,  avx
-/* The dimension-record concatenation and unit drop (baseline code). */
-#define ZEB_DIMS_CONCAT_BUILDS             ssse3, ssse3, ssse3, avx,   avx,      avx
-#define ZEB_DIMS_DROP_UNIT_BUILDS          sse42, sse42, sse42, sse42, baseline, baseline
-/* Direct evaluation of odd real lengths. */
-#define ZEB_PRIM_DIRECT_REAL_BUILDS        none, sse3,  ssse3, sse42, avx,  avx
 
 #ifdef __cplusplus
 

@@ -83,7 +83,7 @@ zeb_dft_prim_codelet_call codelet_of(const zeb_dft_cpow2_plan* p, bool fwd) {
   zeb_dft_small_cplx_scaled_fn with_scale =
       fwd ? ZEB_SFX(zeb_dft_cpow2_n32_scaled_fwd) : ZEB_SFX(zeb_dft_cpow2_n32_scaled_bwd);
   zeb_dft_small_cplx_batch_fn batch = fwd ? ZEB_SFX(zeb_dft_cpow2_n32_batch_fwd) : ZEB_SFX(zeb_dft_cpow2_n32_batch_bwd);
-#if ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS)
+#if ZEB_HAS_POW2_N64
   if (k == 6) {
     plain = fwd ? ZEB_SFX(zeb_dft_cpow2_n64_fwd) : ZEB_SFX(zeb_dft_cpow2_n64_bwd);
     with_scale = fwd ? ZEB_SFX(zeb_dft_cpow2_n64_scaled_fwd) : ZEB_SFX(zeb_dft_cpow2_n64_scaled_bwd);
@@ -146,7 +146,7 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
       else
         (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_n32_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_n32_bwd))(ir, ii, or_, oi);
     } else {
-#if ZEB_BUILD_HAS(ZEB_POW2_N64_BUILDS)
+#if ZEB_HAS_POW2_N64
       if (scaled)
         (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_n64_scaled_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_n64_scaled_bwd))(
             ir, ii, or_, oi, p->scale);
@@ -175,7 +175,7 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
 // Whether the split sub-object is a one-call order of a quad-split build,
 // which a team can run (zeb_dft_cpow2_split_kernel_team_*).
 bool has_team(const zeb_dft_cpow2_plan* p) {
-  return ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS) && p && p->magic == ZEB_KIND_POW2_SPLIT &&
+  return ZEB_HAS_POW2_QUAD_KERNEL && p && p->magic == ZEB_KIND_POW2_SPLIT &&
          p->order > kPow2.codelet_orders && p->order <= kPow2.one_call_to && p->work_bytes >= 1;
 }
 
@@ -186,7 +186,7 @@ int split_team(const double* ir, const double* ii, double* or_, double* oi, cons
   if (!has_team(p)) return -17;
   if (!ir || !ii || !or_ || !oi || !work) return -8;
   const int64_t n = int64_t{1} << p->order;
-#if ZEB_BUILD_HAS(ZEB_POW2_QUAD_KERNEL_BUILDS)
+#if ZEB_HAS_POW2_QUAD_KERNEL
   (fwd ? ZEB_SFX(zeb_dft_cpow2_split_kernel_team_fwd) : ZEB_SFX(zeb_dft_cpow2_split_kernel_team_bwd))(
       ir, ii, or_, oi, n, p->twiddle_table, p->bitrev_table, align32(work), member, members, meet);
 #endif

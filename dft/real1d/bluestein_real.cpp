@@ -9,7 +9,7 @@
 #include "dft/real1d/bluestein_real.h"
 
 #include "dft/complex1d/bluestein_shared.h"
-#include "dft/real1d/rows.h"
+#include "dft/real1d/algorithm_list.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN

@@ -11,7 +11,7 @@
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/real1d.h"
-#include "dft/real1d/rows.h"
+#include "dft/real1d/algorithm_list.h"
 #include "dft/realmd/realmd.h"
 #include "service/service.h"
 
@@ -131,7 +131,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
       d->release(d);
       return ZEB_DFT_NOT_IMPLEMENTED;
     }
-#if ZEB_BUILD_HAS(ZEB_REAL_DIRECT_POW2_BUILDS)
+#if ZEB_HAS_REAL_DIRECT_POW2
     const int64_t n = node->length;
     if ((n & (n - 1)) == 0 && n >= 2 && n <= 64 && d->input_stride == 1 && d->output_stride == 1) {
       node->not_power_of_two = 0;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "dft/real1d/d1d.h"
-#include "dft/real1d/rows.h"
+#include "dft/real1d/algorithm_list.h"
 #include "service/build/build.h"
 #include "service/build/vec128.h"
 

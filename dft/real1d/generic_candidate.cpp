@@ -3,7 +3,7 @@
 // each, shared by the lists that hold it; a record has no release, since the
 // descriptor's own release frees what the plan step builds.
 #include "dft/real1d/d1d.h"
-#include "dft/real1d/rows.h"
+#include "dft/real1d/algorithm_list.h"
 #include "dfti/descriptor.h"
 
 extern "C" int32_t zeb_dft_d1d_generic_candidate_avx2(const zeb_dft_commit_candidate*, dfti_descriptor* d) {

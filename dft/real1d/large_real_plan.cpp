@@ -1,7 +1,7 @@
 // The large parallel real candidate: acceptance, the plan (split, twiddle
 // and chirp tables, shared work matrix, sub-plans), release and the compute
 // functions that hand the transform to a syncable team.
-#include "dft/real1d/rows.h"
+#include "dft/real1d/algorithm_list.h"
 #include "dfti/candidate_slots.h"
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/large_real.h"

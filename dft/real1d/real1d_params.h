@@ -1,6 +1,6 @@
 /* The per-build parameters of the real family: which build's member serves
- * each processor class (maps, see service/build/build_map.h) and one record
- * per build of the real plan object.  The real plan object factors and
+ * each processor class (the maps of its algorithm list, algorithms.txt) and
+ * one record per build of the real plan object.  The real plan object factors and
  * evaluates half lengths by the primitive's limits (dft/primitive/
  * prim_params.h). */
 #ifndef ZEB_DFT_REAL1D_REAL1D_PARAMS_H
@@ -8,25 +8,8 @@
 
 #include "dfti/dispatch_rows.h"
 #include "dft/primitive/prim_params.h"
+#include "dft/real1d/algorithm_list.h"
 #include "service/build/build_map.h"
-
-/* Maps, one entry per processor class, in class order. */
-/* The real plan object (the primitive's kind 18) and its drivers. */
-#define ZEB_REAL_PRIM_BUILDS               ZEB_PRIM_BUILDS
-/* The real codelet tables (generated), one per build of the plan object. */
-#define ZEB_RCODELET_BUILDS                ZEB_REAL_PRIM_BUILDS
-/* Work-size queries and the compact split-step table: an SSE2 instance and
- * the one without suffix. */
-#define ZEB_REAL_SHARED_BUILDS             sse2, baseline, baseline, baseline, baseline, baseline
-/* Direct evaluation of odd lengths by the real family's own routine (the
- * others use the primitive's, ZEB_PRIM_DIRECT_REAL_BUILDS). */
-#define ZEB_REAL_DIRECT_BUILDS             sse2, none,     none,     none,     none,     none
-/* Direct power-of-two node kernels for N = 2 to 64 at unit strides. */
-#define ZEB_REAL_DIRECT_POW2_BUILDS        sse2, sse3,     ssse3,    sse42,    none,     none
-/* The generic candidate of the candidate lists (baseline code). */
-#define ZEB_REAL_GENERIC_CANDIDATE_BUILDS  sse42, sse42,   sse42,    sse42,    avx2,     avx2
-/* The serial drivers of the packed formats: ZEB_REAL_PACKED_*_BUILDS
- * (dispatch rows of dfti/dispatch_rows.h, where their points live). */
 
 #ifdef __cplusplus
 
@@ -54,7 +37,7 @@ ZEB_BUILD_NS_END
 #define ZEB_REAL_PRIM(name) ZEB_MEMBER(name, ZEB_REAL_PRIM_BUILDS)
 #define ZEB_REAL_SHARED(name) ZEB_MEMBER(name, ZEB_REAL_SHARED_BUILDS)
 /* Direct evaluation of odd lengths, dir fwd or bwd. */
-#if ZEB_BUILD_HAS(ZEB_REAL_DIRECT_BUILDS)
+#if ZEB_HAS_REAL_DIRECT
 #define ZEB_REAL_DIRECT(dir) ZEB_MEMBER(zeb_dft_rdft_direct_##dir, ZEB_REAL_DIRECT_BUILDS)
 #else
 #define ZEB_REAL_DIRECT(dir) ZEB_MEMBER(zeb_dft_prim_direct_real_##dir, ZEB_PRIM_DIRECT_REAL_BUILDS)

@@ -119,7 +119,7 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_kernel)(const void* sub, int32_t forwar
 // at most the build's lanes_to); else null.
 extern "C" void (*ZEB_SFX(zeb_dft_rdft_pow2_lanes_fwd)(const void* sub))(const double*, double*, const void*,
                                                                        void*) {
-#if ZEB_BUILD_HAS(ZEB_RKERN_LANES_BUILDS)
+#if ZEB_HAS_RKERN_LANES
   zeb_dft_prim_kernel_call call;
   if (!ZEB_SFX(zeb_dft_rdft_pow2_kernel)(sub, 1, &call)) return nullptr;
   if (static_cast<const obj_t*>(sub)->order > kRkern.lanes_to) return nullptr;

@@ -5,13 +5,7 @@
 #define ZEB_DFT_REALKERNELS_RKERN_PARAMS_H
 
 #include "dft/pow2/pow2_params.h"
-#include "service/build/build_map.h"
-
-/* The sub-object's size query, init and split steps; AVX serves AVX2. */
-#define ZEB_RKERN_BUILDS                   sse2, sse3,  ssse3, sse42, avx,  avx
-/* The transforms whose split step reads or writes the half-length
- * transform's split arrays, four indices per 256-bit visit. */
-#define ZEB_RKERN_LANES_BUILDS             none, none,  none,  none,  avx,  avx
+#include "dft/realkernels/algorithm_list.h"
 
 #ifdef __cplusplus
 

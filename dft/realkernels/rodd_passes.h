@@ -19,19 +19,13 @@
 
 #include <stdint.h>
 
-#include "service/build/build_map.h"
+#include "dft/realkernels/algorithm_list.h"
 
 /* The radices with passes of their own, in the sets of
  * ZEB_PASSES_RADIX_SET (dft/passes/passes_params.h), whose planner gives
  * every other odd radix a root table and rows from n = 0. */
 #define ZEB_RODD_RADICES_SIMD(X) X(3) X(5) X(7) X(11) X(13)
 #define ZEB_RODD_RADICES_SSE2(X) X(3) X(5)
-/* The general members: one forward first pass serves SSE3 to SSE4.2 and
- * one forward twiddle pass SSSE3 and SSE4.2; the backward ones are each
- * build's own.  AVX serves AVX2. */
-#define ZEB_RODD_GEN_FIRST_FWD_BUILDS   sse2, sse42, sse42, sse42, avx, avx
-#define ZEB_RODD_GEN_TWIDDLE_FWD_BUILDS sse2, sse3,  sse42, sse42, avx, avx
-#define ZEB_RODD_GEN_BWD_BUILDS         sse2, sse3,  ssse3, sse42, avx, avx
 
 #ifdef __cplusplus
 extern "C" {

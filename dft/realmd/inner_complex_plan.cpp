@@ -5,7 +5,7 @@
 // backward column 0 and Nyquist column use.
 #include <cstdint>
 
-#include "dft/complex1d/rows.h"
+#include "dft/complex1d/algorithm_list.h"
 #include "dft/complex1d/z1d.h"
 #include "dft/realmd/realmd.h"
 #include "service/build/build.h"

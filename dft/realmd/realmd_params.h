@@ -1,36 +1,10 @@
 /* Which build's member of the real multi-dimensional family serves each
- * processor class (maps, see service/build/build_map.h), and the members
- * reached through dispatch points. */
+ * processor class (the maps of the family's algorithm list,
+ * algorithms.txt), and the members reached through dispatch points. */
 #ifndef ZEB_DFT_REALMD_REALMD_PARAMS_H
 #define ZEB_DFT_REALMD_REALMD_PARAMS_H
 
-#include "service/build/build_map.h"
-
-/* Maps, one entry per processor class, in class order. */
-/* The member each class's column workers call, by width. */
-#define ZEB_RMD_COL_GATHER8_BUILDS  ssse3, ssse3, ssse3, sse42, sse42, avx2
-#define ZEB_RMD_COL_GATHER7_BUILDS  ssse3, ssse3, ssse3, ssse3, ssse3, avx2
-#define ZEB_RMD_COL_GATHER6_BUILDS  ssse3, ssse3, ssse3, ssse3, ssse3, avx2
-#define ZEB_RMD_COL_GATHER5_BUILDS  sse42, sse42, sse42, sse42, sse42, avx2
-#define ZEB_RMD_COL_SCATTER8_BUILDS ssse3, ssse3, ssse3, avx,   avx,   avx
-#define ZEB_RMD_COL_SCATTER7_BUILDS ssse3, ssse3, ssse3, avx2,  avx2,  avx2
-#define ZEB_RMD_COL_SCATTER6_BUILDS sse3,  sse3,  sse3,  avx2,  avx2,  avx2
-#define ZEB_RMD_COL_SCATTER5_BUILDS sse2,  sse2,  sse2,  avx,   avx,   avx
-#define ZEB_RMD_ZD_COL_GATHER2_BUILDS  ssse3, ssse3, ssse3, sse42, avx,   avx2
-#define ZEB_RMD_ZD_COL_SCATTER4_BUILDS ssse3, ssse3, ssse3, avx2,  avx2,  avx2
-#define ZEB_RMD_ZD_COL_SCATTER2_BUILDS sse3,  sse3,  sse3,  avx,   avx,   avx
-#define ZEB_RMD_ZD_COL_SCATTER1_BUILDS avx2,  avx2,  avx2,  avx2,  avx2,  avx2
-
-/* The member each class's packed batch worker calls, by width. */
-#define ZEB_RMD_MULTI_GATHER6_BUILDS  avx,   avx,   avx,   avx,   avx,   avx2
-#define ZEB_RMD_MULTI_GATHER7_BUILDS  ssse3, ssse3, ssse3, sse42, sse42, avx2
-#define ZEB_RMD_MULTI_GATHER8_BUILDS  sse2,  sse2,  sse2,  sse42, sse42, avx2
-#define ZEB_RMD_MULTI_SCATTER6_BUILDS ssse3, ssse3, ssse3, avx2,  avx2,  avx2
-#define ZEB_RMD_MULTI_SCATTER7_BUILDS ssse3, ssse3, ssse3, avx,   avx,   avx
-#define ZEB_RMD_MULTI_SCATTER8_BUILDS sse2,  sse2,  sse2,  sse42, sse42, sse42
-
-/* The packed batch's block loop. */
-#define ZEB_RMD_D_MULTI_WORKER_BUILDS ssse3, ssse3, ssse3, sse42, avx, avx2
+#include "dft/realmd/algorithm_list.h"
 
 /* The members reached through dispatch points, one row each
  * (service/dispatch.h): return type, base name, signature, the points that

@@ -1,43 +1,12 @@
 /* Which build's member of the support routines serves each processor class
- * (a map, see service/build/build_map.h), the per-build record of the
- * movers' shapes and thresholds, and the records of the power-of-two plan
- * tables and of the block movers.  C and C++; the records are C++ only. */
+ * (the maps of the family's algorithm list, algorithms.txt), the per-build
+ * record of the movers' shapes and thresholds, and the records of the
+ * power-of-two plan tables and of the block movers.  C and C++; the records are C++ only. */
 #ifndef ZEB_DFT_SUPPORT_SUPPORT_PARAMS_H
 #define ZEB_DFT_SUPPORT_SUPPORT_PARAMS_H
 
 #include "dfti/dispatch_rows.h"
-#include "service/build/build_map.h"
-
-/* Maps, one entry per processor class, in class order. */
-/* The strided complex scale's map, ZEB_SCALE_BUILDS, is a dispatch row's
- * (dfti/dispatch_rows.h). */
-/* The blocked radix-8 and radix-4 passes of the large power-of-two drivers
- * (the AVX build's drivers serve AVX2). */
-#define ZEB_SUP_BLOCK_PASS_BUILDS          none, sse3,  ssse3, sse42, avx,  avx
-/* The large copy with non-temporal stores and the conjugating copy. */
-#define ZEB_SUP_COPY_BUILDS                none, sse3,  ssse3, sse42, avx,  avx
-/* Element moves no transform calls (complex_moves.cpp): double conjugation
- * in the copy's builds, interleaving in two, single and 16-bit integer
- * conjugations in two. */
-#define ZEB_SUP_INTERLEAVE_BUILDS          none, none,  none,  sse42, avx,  avx
-#define ZEB_SUP_NARROW_CONJ_BUILDS         none, sse3,  ssse3, none,  none, none
-/* The build whose 4- and 8-column reorder gathers go by the swapped
- * zblock_shuffle names (b four columns, a eight). */
-#define ZEB_SUP_ZBLOCK_SWAPPED_BUILDS      none, none,  none,  none,  avx,  none
-/* The complex multiply loops, SSE3 code shared by the SSE builds. */
-#define ZEB_SUP_MUL_Z_BODY_BUILDS          none, sse3,  sse3,  sse3,  none, none
-/* The real-domain twiddle tables of the real power-of-two sub-object. */
-#define ZEB_SUP_REAL_TWIDDLE_BUILDS        sse2, sse3,  ssse3, sse42, avx,  avx
-/* The block gather and scatter with their reorder kernels: every build. */
-#define ZEB_BLOCK_MOVER_BUILDS             sse2, sse3,  ssse3, sse42, avx,  avx2
-/* The bit-reversal permutations and the row gathers and scatters of the
- * builds with blocked passes. */
-#define ZEB_SUP_BITREV_BUILDS              ZEB_SUP_BLOCK_PASS_BUILDS
-#define ZEB_SUP_ROWS_BUILDS                ZEB_SUP_BLOCK_PASS_BUILDS
-/* The quarter-wave table; the SSE2 build's own plan tables. */
-#define ZEB_SUP_POW2_TABLE_BUILDS          sse2, sse3,  ssse3, sse42, avx,  avx
-/* The whole-transform planner: SSSE3 uses the SSE4.2 member. */
-#define ZEB_SUP_TWIDDLE_PLAN_BUILDS        sse2, sse3,  sse42, sse42, avx,  avx
+#include "dft/support/algorithm_list.h"
 
 #ifdef __cplusplus
 #include <stdint.h>

@@ -28,13 +28,12 @@
 #define ZEB_SFX(name) ZEB_CAT(name, ZEB_BUILD_SUFFIX)
 
 /* Through a map (service/build/build_map.h): the member serving this build,
- * and in #if, whether this build defines that member, whether it has one
- * at all, and whether this is the build of a given suffix. */
+ * and in #if, whether this build defines that member, and whether this is
+ * the build of a given suffix.  (Whether this class has a member at all is
+ * ZEB_HAS_<map>, which the families' algorithm lists generate.) */
 #define ZEB_MEMBER(name, ...) ZEB_MAP_MEMBER(ZEB_BUILD_CLASS, name, __VA_ARGS__)
 #define ZEB_BUILD_DEFINES(...) \
   (ZEB_CAT(ZEB_CLASS_OF_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, __VA_ARGS__)) == ZEB_BUILD_CLASS)
-#define ZEB_BUILD_HAS(...) \
-  (ZEB_CAT(ZEB_CLASS_OF_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, __VA_ARGS__)) != ZEB_CLASS_OF_none)
 #define ZEB_BUILD_IS(suffix) (ZEB_CAT(ZEB_CLASS_OF_, suffix) == ZEB_BUILD_CLASS)
 
 #ifdef __cplusplus

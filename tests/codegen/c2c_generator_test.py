@@ -3,7 +3,8 @@
 with a message naming the check and leave the output unwritten; the true
 table passes; so does a form whose counts are not the ones stated for its
 build (the fused 37, 47 and backward 59 as they were before they took their
-stated forms); the table itself refuses a stored value off its formula and
+stated forms, and the 37 whose sine half leaves out the 9-point codelet's
+fused sum); the table itself refuses a stored value off its formula and
 two values for one constant.
 Usage: c2c_generator_test.py <generator> <scratch directory>"""
 import os
@@ -21,6 +22,8 @@ CASES = [
     (("--plant-rader", "11,2,re1,0.6262"), "length 47 forward, build avx2: output"),
     # the fused 37's sine half by formed 3-point blocks, not the 9-point codelet's network
     (("--plant-site", "37,avx2,sine9,false"), "length 37 forward, build avx2: operation counts"),
+    # the same network without the 9-point codelet's fused block sum
+    (("--plant-site", '37,avx2,sine9,{"fuse_y0b": false}'), "length 37 forward, build avx2: operation counts"),
     # the fused 47 with its nested F'' split in two products
     (("--plant-site", "47,avx2,split_f,true"), "length 47 forward, build avx2: operation counts"),
     # the fused backward 59 whose inner 58-point transform carries its values as backward

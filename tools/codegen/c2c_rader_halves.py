@@ -436,9 +436,9 @@ def halves37(net, e0, r18, g, p, m, fsign, site):
     2 mod 3 turned by 80 and 160 degrees, then the butterflies between the
     two.  Sine half: the one member G_(1+4u) of each odd conjugate pair
     through the complex inverse 9-point transform 3 x 3 (turns of 40, 80 and
-    160 degrees) to D_rho, or with the site's sine9 by _nine_formed; i Q of
-    r = rho and rho + 9 formed straight from the lane-swapped Re D and Im D
-    by the (-c, c) pairs of 10 r degrees."""
+    160 degrees) to D_rho, or with the site's sine9 (the 9-point codelet's
+    site) by _nine_formed; i Q of r = rho and rho + 9 formed straight from
+    the lane-swapped Re D and Im D by the (-c, c) pairs of 10 r degrees."""
     half, h3 = coef("cos", 1, 3), coef("sin", 1, 3)
     folded = {(t, fn): key(p, 0, "s3%s%d_%d" % (fn, t[0], t[1])) for t in ((2, 9), (4, 9)) for fn in ("c", "s")}
     turns = {1: (2, 9), 2: (4, 9)}
@@ -477,7 +477,7 @@ def halves37(net, e0, r18, g, p, m, fsign, site):
         Q[rho + 9] = ("i", net.cmadd(net.cmul(re, (-s[0], s[1])), im, (-c[0], c[1])))
 
     if site.get("sine9"):
-        for rho, (re, im) in sorted(_nine_formed(net, [w(1 + 4 * u) for u in range(9)]).items()):
+        for rho, (re, im) in sorted(_nine_formed(net, [w(1 + 4 * u) for u in range(9)], site["sine9"]).items()):
             turned(rho, re, im)
         return P, Q
     cls = {u0: _formed_block(net, [w(1 + 4 * (u0 + 3 * u2)) for u2 in range(3)]) for u0 in range(3)}
@@ -491,14 +491,13 @@ def halves37(net, e0, r18, g, p, m, fsign, site):
     return P, Q
 
 
-def _nine_formed(net, e):
+def _nine_formed(net, e, site):
     """The inverse 9-point transform of formal complex values e_u = (A_u,
-    B_u) by the 9-point codelet's network as written out (its first-stage
-    sine parts formed apart, every block sum a plain sum) on the A values
-    and on the B values, then joined: {rho: (Re, Im)} of sum over u of
-    e_u exp(2 pi i rho u/9)."""
-    pa = transform_parts(net, [v[0] for v in e], {}, "")
-    pb = transform_parts(net, [v[1] for v in e], {}, "")
+    B_u) by the 9-point codelet's network (its first-stage sine parts formed
+    apart, the site its groupings) on the A values and on the B values, then
+    joined: {rho: (Re, Im)} of sum over u of e_u exp(2 pi i rho u/9)."""
+    pa = transform_parts(net, [v[0] for v in e], site, "")
+    pb = transform_parts(net, [v[1] for v in e], site, "")
     d = {0: (value(net, pa[0]), value(net, pb[0]))}
     for k in range(1, 5):
         (ca, sa), (cb, sb) = pa[k], pb[k]

@@ -339,9 +339,10 @@ RADER_LENGTHS[29].update(
     site_avx2_bwd={k: {"pair_order": _S29[k]["pair_order"]} for k in ("s+", "s-")})
 # 37: the fused build's inner transform rotates the 9-point blocks' column
 # 4, as the 36-point codelet does, and its sine half runs the 9-point
-# codelet's network on the formal parts.
+# codelet's network on the formal parts, with that codelet's site (the sum
+# of the second stage's sine values takes its pending first product fused).
 RADER_LENGTHS[37].update(site={"fuse_y0ab": True, "fuse_y0bb": True},
-                         site_avx2={"columnsa": [4], "columnsb": [4], "sine9": True})
+                         site_avx2={"columnsa": [4], "columnsb": [4], "sine9": {"fuse_y0b": True}})
 RADER_LENGTHS[41].update(site={"winograd1": True})
 # 47: the fused build's 11-point transforms in the halves of 23 take the
 # multiplier 2, each F'' fused whole into E''_0 +- F''.
@@ -411,20 +412,31 @@ RADER_SPLIT_COUNTS = {
 # positive where it can be), the stated splits follow sign choices of their
 # own, value by value, which change no result bit.
 #
-# 37 fused: the multiplications are met (140).  Stage by stage the network
-# is the 36-point body (73 additions and 61 subtractions, 64 fused, 30
-# multiplications), 1 + 1 + 34 fused and 35 multiplications of products,
-# the cosine half (50, 32, 9), the sine half's 9-point codelet network on
-# both formal parts (48, 32, 14) and the turned output pairs (36, 16, 16):
-# 269 additive and 179 fused operations, where the stated counts have 270
-# forward (one subtraction more, as the stated 36-point body has) and 269
-# backward, and 182 fused.
+# 37 fused: the multiplications are met (140).  Stage by stage: the
+# 36-point body 134 additive, 30 multiplications, 64 fused (the 36-point
+# codelet's own less its 15 assembled pairs, its two swap-first pairs'
+# four fused operations turned into the products I_12, I_6); D, E_0, F and
+# the 17 pairs 1, 35, 35; the cosine half 50, 8, 32; the sine half the
+# 9-point codelet's body (17, 7, 17) on both formal parts and 12 joins:
+# 46, 14, 34; the turned output pairs 36, 16, 16; the scale 37: 267, 140,
+# 181.  The stated 270 (269 backward) and 182 need two more sums and one
+# more product than these stages have, and every stage has its own
+# codelet's count; the forward's one more is the one the stated 36-point
+# forward has over its backward.
 #
-# 47 fused: the multiplications are the network's 344 where 356 (backward
-# 354) are stated, the additive operations 569 where 574 (570), the fused
-# 769 where 774 (776): counted stage by stage, the Rader blocks of 47, 23
-# and 11 with every F'' fused whole into E''_0 +- F'' give 569, 344, 769;
-# the builds without fused operations meet their stated counts.
+# 47 fused, stage by stage in additive operations, multiplications and
+# fused operations: an 11-point half block 33, 16, 35 (two 5-point blocks
+# 12, 4, 12; W_0 and E''_0 1, 0, 1; E''_0 +- F'' 0, 0, 2; G'' 0, 8, 8; the
+# 2-point step 8, 0, 0; two inverse 5-point blocks 12, 4, 12); a 23-point
+# block 53, 31, 111 besides its two 11-point halves (a column block's 22
+# butterflies and D', a half block's D' and 22 last sums; two 11-point
+# blocks 30, 10, 90; E', F', G' 0, 21, 21); level 47 93, 92, 45 (the 46
+# butterflies, D and the 46 output sums; F, G and the scale 1, 44, 47; E_0
+# and G 1, 44): 569, 344, 769.  The stated 574, 356, 774 hold 17 products
+# (multiplications less the scale, plus fused operations) more than the
+# 1066 of these stages, and the stated backward 570, 354, 776 has totals
+# other than forward's, where both directions run one network up to signs
+# and the order of a chain's terms, which change no count.
 #
 # 59 fused: every total is met (720 additive operations, 352
 # multiplications, 690 fused operations); additions and subtractions trade
@@ -440,8 +452,8 @@ RADER_CORRECTED = {
     (23, True): {"add": 84, "sub": 57},
     (29, True): {"add": 97, "sub": 82},
     (31, False): {"add": 113, "sub": 85},
-    (37, True): {"add": 144, "sub": 125, "fma": 179},
-    (37, False): {"add": 145, "sub": 124, "fma": 179},
+    (37, True): {"add": 144, "sub": 123, "fma": 181},
+    (37, False): {"add": 143, "sub": 124, "fma": 181},
     (47, True): {"add": 318, "sub": 251, "mul": 344, "fma": 769},
     (47, False): {"add": 321, "sub": 248, "mul": 344, "fma": 769},
     (41, True): {"add": 177, "sub": 158},

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Faults planted in the families' algorithm lists: the list generator must
+stop with a message naming the fault and write nothing.  A copy of the
+lists as they stand must give the rows and source groups they say.
+
+Usage: algorithm_list_test.py <source-dir>"""
+import glob
+import io
+import os
+import shutil
+import sys
+import tempfile
+from contextlib import redirect_stderr
+
+SOURCE = os.path.abspath(sys.argv[1])
+sys.path.insert(0, os.path.join(SOURCE, "tools"))
+import algorithm_list  # noqa: E402
+
+FIXED96 = ('candidate zeb_dft_z1d_row_fixed96         "fixed(96)"       FIXED      '
+           'candidate=zeb_dft_z1d_n96_candidate describe=fixed96 listed')
+FIXED_MAP = "map FIXED                  none  none  none  none  avx   avx2"
+# (list, line as it stands, line with the fault, what the message names)
+FAULTS = {
+    "unknown build": ("fixed", FIXED_MAP, FIXED_MAP.replace("avx2", "avx512"), "unknown build 'avx512'"),
+    "entry per class": ("fixed", FIXED_MAP, FIXED_MAP.replace("none  none  none  none", "none  none  none"),
+                        "not one per class"),
+    "class served twice": ("complex1d", "sources z1d_fixed        FIXED       fixed_candidate.cpp",
+                           "sources z1d_fixed        FIXED       fixed_candidate.cpp\n"
+                           "sources z1d_fixed_again  own         fixed_candidate.cpp",
+                           "fixed_candidate.cpp is compiled twice for class 4"),
+    "missing entry symbol": ("complex1d", FIXED96, FIXED96.replace("candidate=zeb_dft_z1d_n96_candidate ", ""),
+                             "row zeb_dft_z1d_row_fixed96 needs one entry symbol"),
+    "unknown map": ("complex1d", FIXED96, FIXED96.replace(" FIXED ", " FIXED_96 "), "unknown map FIXED_96"),
+    "map twice": ("complex1d", "map KAMC = PRIM", "map FIXED = PRIM", "map FIXED is already defined"),
+}
+
+
+def copy_tree(root):
+    """The lists."""
+    for pattern in ("dft/*/algorithms.txt", "trans/algorithms.txt"):
+        for path in glob.glob(os.path.join(SOURCE, pattern)):
+            rel = os.path.relpath(path, SOURCE)
+            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+            shutil.copy(path, os.path.join(root, rel))
+
+
+def run(root):
+    """The generator's status, its message and the files it wrote."""
+    out = os.path.join(root, "out")
+    err = io.StringIO()
+    with redirect_stderr(err):
+        status = algorithm_list.main(["algorithm_list.py", root, out])
+    written = [os.path.relpath(os.path.join(d, f), out) for d, _, fs in os.walk(out) for f in fs]
+    return status, err.getvalue(), written
+
+
+def main():
+    failed = 0
+    with tempfile.TemporaryDirectory() as root:
+        copy_tree(root)
+        status, message, written = run(root)
+        rows = open(os.path.join(root, "out", "dft", "complex1d", "algorithm_rows.h")).read() if not status else ""
+        groups = open(os.path.join(root, "out", "dft", "complex1d", "algorithm_list.cmake")).read() if not status else ""
+        # fixed(96) is the first candidate of the 256-bit builds and in no list of the others
+        if status or "zeb_dft_z1d_candidate_list_avx2[] = {&zeb_dft_z1d_n96_candidate_avx2," not in rows \
+                or "zeb_dft_z1d_n96_candidate_sse42" in rows \
+                or "zeb_perbuild_sources(z1d_fixed fixed_candidate.cpp CLASSES 4 5)" not in groups:
+            print("the lists as they stand: status %d %s" % (status, message))
+            failed = 1
+    for name, (family, line, faulty, expected) in FAULTS.items():
+        with tempfile.TemporaryDirectory() as root:
+            copy_tree(root)
+            path = os.path.join(root, "dft", family, "algorithms.txt")
+            text = open(path).read()
+            if line not in text:
+                print("%s: the line to plant the fault in is no longer in %s's list" % (name, family))
+                failed = 1
+                continue
+            with open(path, "w") as f:
+                f.write(text.replace(line, faulty, 1))
+            status, message, written = run(root)
+            if status != 1 or expected not in message or written:
+                print("%s: status %d, message %r, wrote %s; expected a message naming %r and nothing written"
+                      % (name, status, message.strip(), written, expected))
+                failed = 1
+    return failed
+
+
+if __name__ == "__main__":
+    sys.exit(main())
