@@ -5,7 +5,6 @@
 // that a compute short of memory answers 1 with the caller's arrays as they
 // were.
 #include "dft/complex1d/candidates.h"
-#include "dft/complex1d/rows.h"
 #include "dft/complex1d/split_compose.h"
 #include "service/service.h"
 
