@@ -215,8 +215,8 @@ namespace {
 // transform shares one work buffer.
 int64_t bytes_for(const dfti_descriptor* d, bool in_place) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
-  const int64_t members = s->one_on_team ? 1 : ttl_team_size(s->task_count);
-  return members * member_bytes(s, layout_of(s, in_place));
+  const int64_t per = member_bytes(s, layout_of(s, in_place));
+  return per == 0 ? 0 : per * (s->one_on_team ? 1 : ttl_team_size(s->task_count));
 }
 
 // The call on `bytes` of buffers its caller took (bytes_for of them); the
