@@ -17,6 +17,7 @@
 #include "service/memory_align.h"
 #include "service/platform.h"
 #include "service/service.h"
+#include "service/thread_lend.h"
 #include "service/thread_platform.h"
 
 #include <string.h>
@@ -177,6 +178,7 @@ bool give_back(zeb_serv_thread_buffer_cache* rec, void* p) {
 extern "C" void* zeb_serv_thread_buffer_alloc(uint64_t size, int32_t alignment) {
   const int32_t slot = tls_slot();
   if (size == 0) return nullptr;
+  if (void* p = zeb_serv_lent_take(size, alignment)) return p;
   if (!cache_on() || size > kCacheLimit) return zeb_serv_malloc(size, alignment);
   const uint64_t a = zeb_serv_effective_alignment(alignment);
   const uint64_t tid = zeb_serv_plat_thread_id_cached();
@@ -189,7 +191,7 @@ extern "C" void* zeb_serv_thread_buffer_alloc(uint64_t size, int32_t alignment) 
 }
 
 extern "C" void zeb_serv_thread_buffer_free(void* p) {
-  if (!p) return;
+  if (!p || zeb_serv_lent_give_back(p)) return;
   if (!cache_on()) {
     zeb_serv_free(p);
     return;

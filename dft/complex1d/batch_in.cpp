@@ -40,15 +40,13 @@ int split_in(dfti_descriptor* d, zeb_dft_split_pair* data, int64_t count, void* 
   return status;
 }
 
-int rank1_in(dfti_descriptor* d, char* data, zeb_dft_kernel k, void* work) {
+// A strided transform goes through the call's line buffer buf.
+int rank1_in(dfti_descriptor* d, char* data, zeb_dft_kernel k, void* work, char* buf) {
   const int64_t n = d->length, s = d->input_stride;
   if (s == 1) return k(data, data, d, work);
-  char* buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16), zeb_serv_work_alignment()));
-  if (!buf) return 1;
   ZEB_SFX(zeb_dft_block_gather)(n, 1, buf, 0, data, s, 0);
-  int status = k(buf, buf, d, work);
-  ZEB_SFX(zeb_dft_block_scatter)(n, 1, buf, 0, data, s, 0);
-  zeb_serv_thread_buffer_free(buf);
+  const int status = k(buf, buf, d, work);
+  if (status == 0) ZEB_SFX(zeb_dft_block_scatter)(n, 1, buf, 0, data, s, 0);
   return status;
 }
 
@@ -90,23 +88,25 @@ int interleaved_in(dfti_descriptor* d, char* data, int64_t count, void* work, bo
     return 0;
   }
   if (d->input_stride == 1 && uncached_batch(d, dist, 1)) return touched_batch(d, data, dist, count, k0, work);
-  for (int64_t t = 0; t < count; ++t) {
+  char* line = nullptr;
+  if (rank == 1 && d->input_stride != 1 && !(line = line_buffer(d->length))) return 1;
+  int st = 0;
+  for (int64_t t = 0; t < count && st == 0; ++t) {
     char* x = data + t * dist * 16;
     const bool next = rank == 1 && t + 1 < count && d->input_stride == 1;
     if (next) zeb_prefetch_next_vector(x + dist * 16, d->length * 16);
-    int st;
     if (rank == 1) {
-      st = rank1_in(d, x, k0, work);
+      st = rank1_in(d, x, k0, work, line);
     } else if (rank == 2) {
       st = ZEB_SFX(zeb_dft_z_slab2d)(x, &d->input_stride, &d->next->input_stride, k0, kernel_of(d->next, forward),
                                      d, work);
     } else {
       st = walk_in(d, x, forward, work);
     }
-    if (st != 0) return st;
-    if (next) zeb_prefetch_next_vector_late(x + dist * 16, d->length * 16);
+    if (st == 0 && next) zeb_prefetch_next_vector_late(x + dist * 16, d->length * 16);
   }
-  return 0;
+  zeb_serv_thread_buffer_free(line);
+  return st;
 }
 
 int drive_in(dfti_descriptor* d, void* data, int64_t count, void* work, bool forward) {

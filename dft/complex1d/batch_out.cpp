@@ -55,20 +55,18 @@ int split_out(dfti_descriptor* d, zeb_dft_split_pair* in, zeb_dft_split_pair* ou
   return status;
 }
 
-// One rank-1 transform from in to out.
-int rank1_out(dfti_descriptor* d, char* in, char* out, zeb_dft_kernel k, void* work) {
+// One rank-1 transform from in to out; a strided output goes through the
+// call's line buffer buf.
+int rank1_out(dfti_descriptor* d, char* in, char* out, zeb_dft_kernel k, void* work, char* buf) {
   const int64_t n = d->length, is = d->input_stride, os = d->output_stride;
   if (os == 1) {
     if (is == 1 && d->output_ordering != 49) return k(in, out, d, work);
     ZEB_SFX(zeb_dft_block_gather)(n, 1, out, 0, in, is, 0);
     return k(out, out, d, work);
   }
-  char* buf = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16), zeb_serv_work_alignment()));
-  if (!buf) return 1;
   ZEB_SFX(zeb_dft_block_gather)(n, 1, buf, 0, in, is, 0);
-  int status = k(buf, buf, d, work);
-  ZEB_SFX(zeb_dft_block_scatter)(n, 1, buf, 0, out, os, 0);
-  zeb_serv_thread_buffer_free(buf);
+  const int status = k(buf, buf, d, work);
+  if (status == 0) ZEB_SFX(zeb_dft_block_scatter)(n, 1, buf, 0, out, os, 0);
   return status;
 }
 
@@ -122,14 +120,16 @@ int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void
   if (unit && uncached_batch_out(d, dout))
     return zeb_fetched_rows(k0, d, work, in, din * 16, d->length * 16, out, dout * 16, d->length * 16, count,
                             zeb_serv_work_alignment(), stream);
-  for (int64_t t = 0; t < count; ++t) {
+  char* line = nullptr;
+  if (rank == 1 && d->output_stride != 1 && !(line = line_buffer(d->length))) return 1;
+  int st = 0;
+  for (int64_t t = 0; t < count && st == 0; ++t) {
     char* i_t = in + t * din * 16;
     char* o_t = out + t * dout * 16;
     const bool next = rank == 1 && t + 1 < count && d->input_stride == 1;
     if (next) zeb_prefetch_next_vector(i_t + din * 16, d->length * 16);
-    int st;
     if (rank == 1) {
-      st = rank1_out(d, i_t, o_t, k0, work);
+      st = rank1_out(d, i_t, o_t, k0, work, line);
     } else if (rank == 2) {
       dfti_descriptor* q1 = d->next;
       st = ZEB_SFX(zeb_dft_z_slab2d_out)(i_t, o_t, &d->input_stride, &q1->input_stride, &d->output_stride,
@@ -137,10 +137,10 @@ int interleaved_out(dfti_descriptor* d, char* in, char* out, int64_t count, void
     } else {
       st = walk_out(d, i_t, o_t, forward, work);
     }
-    if (st != 0) return st;
-    if (next) zeb_prefetch_next_vector_late(i_t + din * 16, d->length * 16);
+    if (st == 0 && next) zeb_prefetch_next_vector_late(i_t + din * 16, d->length * 16);
   }
-  return 0;
+  zeb_serv_thread_buffer_free(line);
+  return st;
 }
 
 int drive_out(dfti_descriptor* d, void* in, void* out, int64_t count, void* work, bool forward) {

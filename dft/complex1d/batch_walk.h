@@ -84,6 +84,12 @@ inline char* split_buffer(int64_t n, int a, zeb_dft_split_pair* staged) {
   return buf;
 }
 
+// The line buffer of a call's strided rank-1 transforms: one transform's
+// elements, taken once before the first is written.
+inline char* line_buffer(int64_t n) {
+  return static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(n * 16), zeb_serv_work_alignment()));
+}
+
 // One split transform through the staging buffer: gather at stride is, the
 // kernel in place, scatter at stride os (also after a failed kernel).
 inline int split_staged(zeb_dft_kernel k, dfti_descriptor* d, zeb_dft_split_pair* staged, const double* ir,

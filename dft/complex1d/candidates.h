@@ -51,6 +51,12 @@ typedef struct zeb_dft_z1d_split_batch_state {
   int64_t task_count;
   /* A single transform that a team runs (the plan's team form), else 0. */
   int32_t one_on_team;
+  /* The bytes of buffers one call takes now, and the call on buffers its
+   * caller took: a composite of several calls takes them all before the
+   * first writes. */
+  int64_t (*call_bytes)(const dfti_descriptor* d);
+  int (*compute_on)(dfti_descriptor* d, void* a, void* b, void* c, void* e, int32_t forward, void* buffers,
+                    int64_t bytes);
 } zeb_dft_z1d_split_batch_state;
 
 /* Private record of the length-96 and length-168 candidates; distances in

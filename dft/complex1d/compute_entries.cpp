@@ -6,10 +6,12 @@
 #include "service/build/build.h"
 #include "dft/complex1d/strided_copy.h"
 #include "dft/complex1d/z1d.h"
+#include "dft/parallel/par_region.h"
 #include "dft/parallel/z_par.h"
 #include "dfti/commit_steps.h"
 #include "service/overlap.h"
 #include "service/service.h"
+#include "service/thread_lend.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
@@ -30,8 +32,24 @@ const Direction kBackward{&dfti_descriptor::node_backward, &dfti_descriptor::lar
                           ZEB_SFX(zeb_dft_compute_backward_z_out), ZEB_SFX(zeb_dft_compute_backward_z),
                           zeb_dft_compute_backward_z_out_par, zeb_dft_compute_backward_z_par};
 
-int serial(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_place, void* work) {
+int serial_calls(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_place, void* work) {
   return in_place ? dir.in_place(d, x, d->transform_count, work) : dir.out_of_place(d, x, y, d->transform_count, work);
+}
+
+// Several dimensions take buffers pass by pass and transform by transform:
+// they come from one block taken before the first pass writes.  A rank-1
+// batch takes its one buffer before it writes.
+int serial(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_place, void* work) {
+  if (d->normalised_rank == 1 || d->complex_storage == DFTI_REAL_REAL_SPLIT)
+    return serial_calls(d, dir, x, y, in_place, work);
+  const int64_t bytes = zeb_par_member_bytes(d, in_place);
+  void* block = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(bytes), 4096);
+  if (!block) return 1;  // not enough memory
+  zeb_serv_thread_buffer_lend(block, static_cast<uint64_t>(bytes));
+  const int r = serial_calls(d, dir, x, y, in_place, work);
+  zeb_serv_thread_buffer_unlend();
+  zeb_serv_thread_buffer_free(block);
+  return r;
 }
 
 bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }

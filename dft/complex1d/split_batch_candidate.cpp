@@ -211,30 +211,56 @@ extern "C" int64_t ZEB_SFX(zeb_dft_z1d_split_batch_team_body_oop)(int64_t t, int
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-int run(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool forward, bool in_place) {
+// Bytes of every member's buffers for one call now: a team running one
+// transform shares one work buffer.
+int64_t bytes_for(const dfti_descriptor* d, bool in_place) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
-  // A team running one transform shares one work buffer.
-  const int64_t members = s->one_on_team ? 1 : ttl_team_size(s->task_count);
   const int64_t per = member_bytes(s, layout_of(s, in_place));
+  return per == 0 ? 0 : per * (s->one_on_team ? 1 : ttl_team_size(s->task_count));
+}
+
+// The call on `bytes` of buffers its caller took (bytes_for of them); the
+// team's members never allocate.
+int run_on(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool forward, bool in_place,
+           char* buffers, int64_t bytes) {
+  const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
+  const int64_t per = member_bytes(s, layout_of(s, in_place));
+  const int64_t members = per != 0 ? bytes / per : (s->one_on_team ? 1 : ttl_team_size(s->task_count));
   zeb_serv_wait_count meet{0, 0};
   Args args{d, s, a + d->input_offset, b + d->input_offset, nullptr, nullptr,
             forward ? ZEB_PRIM(zeb_dft_prim_split_fwd) : ZEB_PRIM(zeb_dft_prim_split_bwd),
-            forward ? s->fwd_post_scale : s->bwd_post_scale, nullptr, per, members,
+            forward ? s->fwd_post_scale : s->bwd_post_scale, buffers, per, members,
             forward ? ZEB_PRIM(zeb_dft_prim_split_team_fwd) : ZEB_PRIM(zeb_dft_prim_split_team_bwd), &meet};
   if (!in_place) {
     args.out_re = c + d->output_offset;
     args.out_im = e + d->output_offset;
   }
-  if (per != 0) {
-    args.buffers = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(members * per), kAlign));
-    if (!args.buffers) return 1;  // not enough memory
-  }
   const ttl_team_fn body = s->one_on_team ? (in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_team_body_ip)
                                                        : ZEB_SFX(zeb_dft_z1d_split_batch_team_body_oop))
                                           : (in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_body_ip)
                                                       : ZEB_SFX(zeb_dft_z1d_split_batch_body_oop));
-  const int st = static_cast<int>(d->threading->parallel_team(s->task_count, body, &args));
-  zeb_serv_thread_buffer_free(args.buffers);
+  return static_cast<int>(d->threading->parallel_team(s->task_count, body, &args));
+}
+
+// The same for a composite that runs this descriptor as one of several
+// calls and takes every call's buffers before the first: in the placement
+// it was committed for.
+int64_t call_bytes(const dfti_descriptor* d) { return bytes_for(d, d->placement == DFTI_IN_PLACE_MODE); }
+int compute_on(dfti_descriptor* d, void* a, void* b, void* c, void* e, int32_t forward, void* buffers,
+               int64_t bytes) {
+  return run_on(d, static_cast<double*>(a), static_cast<double*>(b), static_cast<double*>(c), static_cast<double*>(e),
+                forward != 0, d->placement == DFTI_IN_PLACE_MODE, static_cast<char*>(buffers), bytes);
+}
+
+int run(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool forward, bool in_place) {
+  const int64_t bytes = bytes_for(d, in_place);
+  char* buffers = nullptr;
+  if (bytes != 0) {
+    buffers = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(bytes), kAlign));
+    if (!buffers) return 1;  // not enough memory
+  }
+  const int st = run_on(d, a, b, c, e, forward, in_place, buffers, bytes);
+  zeb_serv_thread_buffer_free(buffers);
   return st;
 }
 
@@ -323,6 +349,8 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   int64_t team = ttl_team_for_points(d->thread_limit > 0 ? d->thread_limit : INT64_MAX, n);
   if (d->user_threads > 1) team = 1;
   s->one_on_team = 0;
+  s->call_bytes = call_bytes;
+  s->compute_on = compute_on;
   if (c == 1 && lay == kDirect && team >= 2 && d->threading->fft_max_threads() >= 2 &&
       ZEB_PRIM(zeb_dft_prim_split_has_team)(s->plan)) {
     s->one_on_team = 1;

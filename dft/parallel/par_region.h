@@ -13,17 +13,50 @@
 #include "dft/parallel/par_split.h"
 #include "dfti/descriptor.h"
 #include "service/service.h"
+#include "service/thread_lend.h"
 
-template <class Body> int32_t zeb_par_region(int64_t team, const Body& body) {
+/* Slices of thread buffers a driver took for its members before its first
+ * region (service/thread_lend.h): member h of a region lends itself
+ * block + h * bytes while its body runs. */
+struct zeb_par_lent {
+  char* block;
+  int64_t bytes, members;
+};
+
+/* Bytes of one member's thread buffers in a call of the complex drivers,
+ * which hold at most two at once, each on its alignment: a rank-1 batch one
+ * line, or a block of eight where it goes in blocks (unit distances); two
+ * dimensions a slab or row buffer and a block of eight columns (or the
+ * columns' two block buffers); more dimensions a block of eight lines of
+ * the longest dimension and one of eight columns.  Page multiples. */
+inline int64_t zeb_par_member_bytes(const dfti_descriptor* d, bool in_place) {
+  const int64_t page = 4096, n0 = d->length;
+  if (d->normalised_rank == 1) {
+    const bool blocks = d->input_distance == 1 && (in_place || d->output_distance == 1);
+    return ((blocks ? 128 : 16) * n0 + 2 * page - 1) / page * page;
+  }
+  int64_t columns = 0;
+  for (const dfti_descriptor* q = d->next; q; q = q->next) columns = q->length > columns ? q->length : columns;
+  const int64_t longest = n0 > columns ? n0 : columns;
+  const int64_t need = d->normalised_rank == 2 ? 16 * n0 + 256 * columns : 128 * (longest + columns);
+  return (need + 3 * page - 1) / page * page;
+}
+
+template <class Body> int32_t zeb_par_region(int64_t team, const Body& body, const zeb_par_lent* lent = nullptr) {
   struct Shared {
     const Body* body;
+    const zeb_par_lent* lent;
     std::atomic<int32_t> status;
-  } shared{&body, {0}};
+  } shared{&body, lent, {0}};
   ttl_parallel_syncable_dynamic_team(
       team,
       [](void*, int64_t h, int64_t n, void* arg) -> int64_t {
         Shared* s = static_cast<Shared*>(arg);
+        const bool lends = s->lent && h < s->lent->members;
+        if (lends)
+          zeb_serv_thread_buffer_lend(s->lent->block + h * s->lent->bytes, static_cast<uint64_t>(s->lent->bytes));
         const int32_t st = (*s->body)(h, n);
+        if (lends) zeb_serv_thread_buffer_unlend();
         if (st != 0) s->status.store(st, std::memory_order_relaxed);
         return 0;
       },
@@ -49,16 +82,21 @@ inline int64_t zeb_par_team(const dfti_descriptor* d) {
  * footprint flag), on a team of zeb_par_team threads; no region when that
  * is one thread.  *left receives what the split leaves to the caller (the
  * whole batch without a region).  The region's status. */
-template <class Share> int32_t zeb_par_batch_region(const dfti_descriptor* d, const Share& share, zeb_par_share* left) {
+template <class Share>
+int32_t zeb_par_batch_region(const dfti_descriptor* d, const Share& share, zeb_par_share* left,
+                             const zeb_par_lent* lent = nullptr) {
   const int64_t f = d->transform_count, team = zeb_par_team(d);
   const bool large = (d->flags & ZEB_DFT_FLAG_LARGE_FOOTPRINT) != 0;
   *left = {0, f};
   if (team <= 1) return 0;
-  return zeb_par_region(team, [&](int64_t h, int64_t n) -> int32_t {
-    const zeb_par_batch_split s = zeb_par_split_batch(f, n, h, large);
-    if (h == 0) *left = s.leftover;
-    return s.share.count == 0 ? 0 : share(s.share.start, s.share.count, zeb_par_work_of(d, h));
-  });
+  return zeb_par_region(
+      team,
+      [&](int64_t h, int64_t n) -> int32_t {
+        const zeb_par_batch_split s = zeb_par_split_batch(f, n, h, large);
+        if (h == 0) *left = s.leftover;
+        return s.share.count == 0 ? 0 : share(s.share.start, s.share.count, zeb_par_work_of(d, h));
+      },
+      lent);
 }
 
 #endif

@@ -10,6 +10,7 @@
 #include "dft/parallel/par_split.h"
 #include "dfti/dispatch_rows.h"
 #include "service/service.h"
+#include "service/thread_lend.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ template <bool Forward, bool InPlace> struct Driver {
 
   // One 2-D transform: the rows (one per index of dimension 1), then the
   // columns, in place where the rows were written.
-  static int32_t par_2d(dfti_descriptor* d, char* in, char* out) {
+  static int32_t par_2d(dfti_descriptor* d, char* in, char* out, const zeb_par_lent* lent) {
     const int64_t m = zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT), t = d->thread_count;
     dfti_descriptor* q1 = d->next;
     const int64_t n0 = d->length, n1 = q1->length;
@@ -50,7 +51,7 @@ template <bool Forward, bool InPlace> struct Driver {
                                                 &q1->input_stride, &d->output_stride, &q1->output_stride, &b.count,
                                                 kernel(d), d, &s, zeb_par_work_of(d, h));
       return s;
-    });
+    }, lent);
     if (st != 0 || n1 == 1) return st;
     char* base = InPlace ? in : out;
     const int64_t* t0 = InPlace ? &d->input_stride : &d->output_stride;
@@ -62,13 +63,13 @@ template <bool Forward, bool InPlace> struct Driver {
       zeb_dft_par_2d_columns_thread_dispatch(at(base, b.start * *t0), t0, t1, &b.count, kernel(q1), d, &s,
                                              zeb_par_work_of(d, h));
       return s;
-    });
+    }, lent);
   }
 
   // One transform of rank 3 or more: the planes of dimensions 0 and 1 split
   // over the last dimension, each middle dimension split over the last, and
   // the last dimension split over the one before it.
-  static int32_t par_dd(dfti_descriptor* d, char* in, char* out) {
+  static int32_t par_dd(dfti_descriptor* d, char* in, char* out, const zeb_par_lent* lent) {
     const int64_t m = zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT), t = d->thread_count;
     const int rank = d->normalised_rank;
     dfti_descriptor* nodes[8];
@@ -86,7 +87,7 @@ template <bool Forward, bool InPlace> struct Driver {
       return zeb_dft_par_dd_first_out_thread_dispatch(at(in, b.start * last->input_stride),
                                                       at(out, b.start * last->output_stride), &b.count, kernel(d),
                                                       kernel(d->next), d, zeb_par_work_of(d, h));
-    });
+    }, lent);
     if (st != 0) return st;
     char* base = InPlace ? in : out;
     auto stride = [](const dfti_descriptor* node) { return InPlace ? node->input_stride : node->output_stride; };
@@ -101,7 +102,7 @@ template <bool Forward, bool InPlace> struct Driver {
                                                               zeb_par_work_of(d, h))
                        : zeb_dft_par_dd_inner_out_thread_dispatch(first, &b.count, &dim, d, kernel(node), node,
                                                                   zeb_par_work_of(d, h));
-      });
+      }, lent);
     };
     for (int64_t dim = 2; dim <= rank - 2; ++dim) {
       st = pass(dim, last, team);
@@ -110,8 +111,8 @@ template <bool Forward, bool InPlace> struct Driver {
     return pass(rank - 1, before, min3(m, t, before->length));
   }
 
-  static int32_t one(dfti_descriptor* d, char* in, char* out) {
-    return d->normalised_rank == 2 ? par_2d(d, in, out) : par_dd(d, in, out);
+  static int32_t one(dfti_descriptor* d, char* in, char* out, const zeb_par_lent* lent) {
+    return d->normalised_rank == 2 ? par_2d(d, in, out, lent) : par_dd(d, in, out, lent);
   }
 
   static bool inside(const dfti_descriptor* d, int64_t f) {
@@ -126,25 +127,19 @@ template <bool Forward, bool InPlace> struct Driver {
                           zeb_serv_cores_per_package());
   }
 
-  static int32_t each_inside(dfti_descriptor* d, char* in, char* out, int64_t count) {
+  static int32_t each_inside(dfti_descriptor* d, char* in, char* out, int64_t count, const zeb_par_lent* lent) {
     const int64_t din = d->input_distance, dout = InPlace ? din : d->output_distance;
     for (int64_t k = 0; k < count; ++k) {
-      const int32_t st = one(d, at(in, k * din), at(out, k * dout));
+      const int32_t st = one(d, at(in, k * din), at(out, k * dout), lent);
       if (st != 0) return st;
     }
     return 0;
   }
 
-  static int32_t compute(dfti_descriptor** handle, void* x, void* y) {
-    dfti_descriptor* d = *handle;
-    char* in = static_cast<char*>(x);
-    char* out = InPlace ? in : static_cast<char*>(y);
-    if (!in || !out) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  static int32_t run(dfti_descriptor* d, char* in, char* out, const zeb_par_lent* lent) {
     const int64_t f = d->transform_count;
-    const int rank = d->normalised_rank;
-    if (inside(d, f)) return each_inside(d, in, out, f);
-    if (f == 1) return rank == 1 ? serial(d, in, out, 1, d->workspace) : one(d, in, out);
-
+    if (inside(d, f)) return each_inside(d, in, out, f, lent);
+    if (f == 1) return one(d, in, out, lent);
     const int64_t din = d->input_distance, dout = InPlace ? din : d->output_distance;
     zeb_par_share left;
     const int32_t st = zeb_par_batch_region(
@@ -152,12 +147,35 @@ template <bool Forward, bool InPlace> struct Driver {
         [&](int64_t first, int64_t count, void* work) {
           return serial(d, at(in, first * din), at(out, first * dout), count, work);
         },
-        &left);
+        &left, lent);
     if (st != 0 || left.count == 0) return st;
     in = at(in, left.start * din);
     out = at(out, left.start * dout);
-    if (rank == 1) return serial(d, in, out, left.count, d->workspace);
-    return each_inside(d, in, out, left.count);
+    if (d->normalised_rank != 1) return each_inside(d, in, out, left.count, lent);
+    // The caller's leftover runs on the first member's slice.
+    zeb_serv_thread_buffer_lend(lent->block, static_cast<uint64_t>(lent->bytes));
+    const int32_t r = serial(d, in, out, left.count, d->workspace);
+    zeb_serv_thread_buffer_unlend();
+    return r;
+  }
+
+  // The members' thread buffers are taken before the first region: a call
+  // short of memory answers 1 before anything is written.  A single rank-1
+  // transform runs on the caller alone, which takes its buffers before it
+  // writes.
+  static int32_t compute(dfti_descriptor** handle, void* x, void* y) {
+    dfti_descriptor* d = *handle;
+    char* in = static_cast<char*>(x);
+    char* out = InPlace ? in : static_cast<char*>(y);
+    if (!in || !out) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+    if (d->transform_count == 1 && d->normalised_rank == 1) return serial(d, in, out, 1, d->workspace);
+    const int64_t team = zeb_par_team(d), bytes = zeb_par_member_bytes(d, InPlace);
+    zeb_par_lent lent{static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(team * bytes), 4096)), bytes,
+                      team};
+    if (!lent.block) return 1;  // not enough memory
+    const int32_t st = run(d, in, out, &lent);
+    zeb_serv_thread_buffer_free(lent.block);
+    return st;
   }
 };
 

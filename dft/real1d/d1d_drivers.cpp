@@ -133,6 +133,9 @@ int32_t backward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t co
     return zeb_fetched_rows(d->real_node_backward, d, work, reinterpret_cast<char*>(in), d->input_distance * 16,
                             h * 16, reinterpret_cast<char*>(out), d->output_distance * 8, n * 8, count,
                             zeb_serv_work_alignment(), streams(d, count, out, h * 16, n * 8, d->output_distance * 8));
+  // The row buffer, taken at the first transform (every one needs it or
+  // none), serves them all.
+  return with_buffer([&](Buffer& row) -> int32_t {
   for (int64_t t = 0; t < count; ++t) {
     double* x = in + 2 * t * d->input_distance;
     double* y = out + t * d->output_distance;
@@ -140,18 +143,19 @@ int32_t backward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t co
     if (is == 1 && os == 1) {
       s = d->real_node_backward(x, y, d, work);
     } else {
-      s = with_buffer([&](Buffer& row) -> int32_t {
-        if (!row.take(2 * h)) return ZEB_DFT_NO_MEMORY;
-        gather_complex(row.p, x, h, is);
-        if (os == 1) return d->real_node_backward(row.p, y, d, work);
-        int32_t k = d->real_node_backward(row.p, row.p, d, work);
-        scatter(y, row.p, n, os);
-        return k;
-      });
+      if (!row.take(2 * h)) return ZEB_DFT_NO_MEMORY;
+      gather_complex(row.p, x, h, is);
+      if (os == 1) {
+        s = d->real_node_backward(row.p, y, d, work);
+      } else {
+        s = d->real_node_backward(row.p, row.p, d, work);
+        if (s == 0) scatter(y, row.p, n, os);
+      }
     }
     if (s != 0) return s;
   }
   return 0;
+  });
 }
 
 // In place with complex values: every row's real values lie where its
@@ -179,8 +183,8 @@ int32_t forward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t coun
     double* row = staged ? buf.p + t * 2 * h : buf.p;
     if (!staged) gather(row, in + t * id, n, is);
     int32_t s = d->real_node_forward(row, row, d, work);
-    scatter_complex(out + 2 * t * od, row, h, os);
     if (s != 0) return s;
+    scatter_complex(out + 2 * t * od, row, h, os);
   }
   return 0;
   });
@@ -207,8 +211,8 @@ int32_t backward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t cou
     double* row = staged ? buf.p + t * 2 * h : buf.p;
     if (!staged) gather_complex(row, in + 2 * t * id, h, is);
     int32_t s = d->real_node_backward(row, row, d, work);
-    scatter(out + t * od, row, n, os);
     if (s != 0) return s;
+    scatter(out + t * od, row, n, os);
   }
   return 0;
   });
@@ -223,6 +227,7 @@ int32_t packed_out(dfti_descriptor* d, double* in, double* out, int64_t count, v
   if (count <= 0) return 0;
   const int64_t n = d->length, l = packed_length(d), is = d->input_stride, os = d->output_stride;
   const int64_t read = forward ? n : l, written = forward ? l : n;
+  return with_buffer([&](Buffer& row) -> int32_t {
   for (int64_t t = 0; t < count; ++t) {
     double* x = in + t * d->input_distance;
     double* y = out + t * d->output_distance;
@@ -233,18 +238,19 @@ int32_t packed_out(dfti_descriptor* d, double* in, double* out, int64_t count, v
       gather(y, x, n, is);
       s = k(y, y, d, work);
     } else {
-      s = with_buffer([&](Buffer& row) -> int32_t {
-        if (!row.take(l > n ? l : n)) return ZEB_DFT_NO_MEMORY;
-        gather(row.p, x, read, is);
-        if (os == 1) return k(row.p, y, d, work);
-        int32_t r = k(row.p, row.p, d, work);
-        scatter(y, row.p, written, os);
-        return r;
-      });
+      if (!row.take(l > n ? l : n)) return ZEB_DFT_NO_MEMORY;
+      gather(row.p, x, read, is);
+      if (os == 1) {
+        s = k(row.p, y, d, work);
+      } else {
+        s = k(row.p, row.p, d, work);
+        if (s == 0) scatter(y, row.p, written, os);
+      }
     }
     if (s != 0) return s;
   }
   return 0;
+  });
 }
 
 // Packed formats in place: each row lives in L doubles at the input stride.
@@ -255,23 +261,22 @@ int32_t packed_in(dfti_descriptor* d, double* data, int64_t count, void* work, b
     return ZEB_SFX(zeb_dft_rmd_d_multi)(d, data, data, k, forward ? 0 : 1, count, work);
   if (count <= 0) return 0;
   const int64_t l = packed_length(d), is = d->input_stride;
+  return with_buffer([&](Buffer& row) -> int32_t {
   for (int64_t t = 0; t < count; ++t) {
     double* x = data + t * d->input_distance;
     int32_t s;
     if (is == 1) {
       s = k(x, x, d, work);
     } else {
-      s = with_buffer([&](Buffer& row) -> int32_t {
-        if (!row.take(l)) return ZEB_DFT_NO_MEMORY;
-        gather(row.p, x, l, is);
-        int32_t r = k(row.p, row.p, d, work);
-        scatter(x, row.p, l, is);
-        return r;
-      });
+      if (!row.take(l)) return ZEB_DFT_NO_MEMORY;
+      gather(row.p, x, l, is);
+      s = k(row.p, row.p, d, work);
+      if (s == 0) scatter(x, row.p, l, is);
     }
     if (s != 0) return s;
   }
   return 0;
+  });
 }
 
 }  // namespace

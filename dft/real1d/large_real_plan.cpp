@@ -9,6 +9,7 @@
 #include "dft/real1d/real1d_params.h"
 #include "dft/support/twiddles.h"
 #include "service/service.h"
+#include "service/thread_lend.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
@@ -141,13 +142,42 @@ int32_t build(zeb_dft_d1d_parallel_plan* p, uint64_t length) {
   return zeb_dft_prim_status_to_dfti(st);
 }
 
+// The members' thread buffers, taken by the caller before the team starts
+// and lent to each member's thread while its body runs: a member's work
+// area and the kernel's two rows of d complex values, each on 128 bytes.
+struct Lending {
+  zeb_dft_d1d_parallel_args args;
+  ttl_syncable_team_fn body;
+  char* block;
+  int64_t bytes;
+};
+
+int64_t lending_body(void* cells, int64_t t, int64_t team, void* arg) {
+  Lending* l = static_cast<Lending*>(arg);
+  zeb_serv_thread_buffer_lend(l->block + t * l->bytes, static_cast<uint64_t>(l->bytes));
+  const int64_t st = l->body(cells, t, team, &l->args);
+  zeb_serv_thread_buffer_unlend();
+  return st;
+}
+
+int64_t member_bytes(const zeb_dft_d1d_parallel_plan* p) {
+  const int64_t w = p->cplx_work > p->real_work_fwd ? p->cplx_work : p->real_work_fwd;
+  const int64_t page = 4096, rows = 2 * ((16 * static_cast<int64_t>(p->count) + 127) / 128 * 128);
+  return ((w + 127) / 128 * 128 + rows + page - 1) / page * page;
+}
+
 // The work matrix is shared by the team of one call: an overlapping call
-// is refused.
+// is refused.  A call short of memory answers 1 before any member writes.
 int32_t compute(dfti_descriptor* d, void* in, void* out, ttl_syncable_team_fn body) {
-  zeb_dft_d1d_parallel_args args{d, static_cast<double*>(in), static_cast<double*>(out)};
   if (!zeb_dft_compute_claim(d)) return ZEB_DFT_NO_USER_THREAD_SLOT;
   const zeb_dft_d1d_parallel_plan* p = static_cast<const zeb_dft_d1d_parallel_plan*>(d->candidate_state);
-  const int32_t status = static_cast<int32_t>(d->threading->parallel_syncable_team(p->team, body, &args));
+  const int64_t team = p->team;
+  const int64_t bytes = member_bytes(p);
+  Lending l{{d, static_cast<double*>(in), static_cast<double*>(out)}, body,
+            static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(team * bytes), 4096)), bytes};
+  int32_t status = 1;  // not enough memory
+  if (l.block) status = static_cast<int32_t>(d->threading->parallel_syncable_team(team, lending_body, &l));
+  zeb_serv_thread_buffer_free(l.block);
   zeb_dft_compute_release(d);
   return status;
 }

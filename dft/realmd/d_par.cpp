@@ -11,18 +11,47 @@
 #include "dft/parallel/par_region.h"
 #include "dft/parallel/par_split.h"
 #include "dfti/dispatch_rows.h"
+#include "service/thread_lend.h"
 
 namespace {
 
 using serial_fn = int32_t (*)(dfti_descriptor*, double*, double*, int64_t, void*);
 using serial_in_fn = int32_t (*)(dfti_descriptor*, double*, int64_t, void*);
 
+// A member of a one-dimensional batch holds one row buffer or block of rows
+// at a time: at most eight rows of N + 2 doubles with their padding, and its
+// alignment.  Page multiples.
+int64_t member_bytes(const dfti_descriptor* d) {
+  const int64_t page = 4096;
+  return (64 * (d->length + 64) + 2048 + 2 * page - 1) / page * page;
+}
+
+// run(lent) with the members' thread buffers of a one-dimensional batch
+// taken first, so that a call short of memory answers 1 before a member
+// writes (service/thread_lend.h).
+template <class Run> int32_t with_members_buffers(const dfti_descriptor* d, const Run& run) {
+  if (d->normalised_rank != 1) return run(nullptr);
+  const int64_t team = zeb_par_team(d), bytes = member_bytes(d);
+  zeb_par_lent lent{static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(team * bytes), 4096)), bytes,
+                    team};
+  if (!lent.block) return 1;  // not enough memory
+  const int32_t st = run(&lent);
+  zeb_serv_thread_buffer_free(lent.block);
+  return st;
+}
+
 // `count` transforms from in and out (distances in doubles) one after
 // another, each spread over teams; a one-dimensional batch in one call of
-// the serial driver.
+// the serial driver (on the first member's slice of lent).
 int32_t one_by_one(dfti_descriptor* d, double* in, double* out, int64_t din, int64_t dout, int64_t count,
-                   bool forward, bool in_place, serial_fn serial) {
-  if (d->normalised_rank < 2) return count == 0 ? 0 : serial(d, in, out, count, d->workspace);
+                   bool forward, bool in_place, serial_fn serial, const zeb_par_lent* lent = nullptr) {
+  if (d->normalised_rank < 2) {
+    if (count == 0) return 0;
+    if (lent) zeb_serv_thread_buffer_lend(lent->block, static_cast<uint64_t>(lent->bytes));
+    const int32_t st = serial(d, in, out, count, d->workspace);
+    if (lent) zeb_serv_thread_buffer_unlend();
+    return st;
+  }
   for (int64_t t = 0; t < count; ++t)
     if (int32_t st = zeb_real_par_inside(d, in + t * din, out + t * dout, forward, in_place, serial)) return st;
   return 0;
@@ -39,13 +68,18 @@ int32_t conjugate_even(dfti_descriptor* d, double* in, double* out, bool forward
   // In place, shares are disjoint only when both views start together and
   // step alike.
   if (in_place && (in != out || din != dout)) return serial(d, in, out, f, d->workspace);
-  zeb_par_share left;
-  const int32_t st = zeb_par_batch_region(
-      d, [&](int64_t first, int64_t count, void* work) { return serial(d, in + first * din, out + first * dout, count, work); },
-      &left);
-  if (st != 0) return st;
-  return one_by_one(d, in + left.start * din, out + left.start * dout, din, dout, left.count, forward, in_place,
-                    serial);
+  return with_members_buffers(d, [&](const zeb_par_lent* lent) {
+    zeb_par_share left;
+    const int32_t st = zeb_par_batch_region(
+        d,
+        [&](int64_t first, int64_t count, void* work) {
+          return serial(d, in + first * din, out + first * dout, count, work);
+        },
+        &left, lent);
+    if (st != 0) return st;
+    return one_by_one(d, in + left.start * din, out + left.start * dout, din, dout, left.count, forward, in_place,
+                      serial, lent);
+  });
 }
 
 // Packed formats: the block split over a team of at most f threads.  A
@@ -61,9 +95,14 @@ int32_t packed(dfti_descriptor* d, double* in, double* out, bool forward, bool i
     return inside ? zeb_real_par_packed_2d(d, in, out, forward, in_place) : share(0, 1, d->workspace);
   }
   const int64_t team = zeb_par_team(d);
-  return zeb_par_region(team < f ? team : f, [&](int64_t h, int64_t n) -> int32_t {
-    const zeb_par_share s = zeb_par_block_share(f, n, h);
-    return s.count == 0 ? 0 : share(s.start, s.count, zeb_par_work_of(d, h));
+  return with_members_buffers(d, [&](const zeb_par_lent* lent) {
+    return zeb_par_region(
+        team < f ? team : f,
+        [&](int64_t h, int64_t n) -> int32_t {
+          const zeb_par_share s = zeb_par_block_share(f, n, h);
+          return s.count == 0 ? 0 : share(s.start, s.count, zeb_par_work_of(d, h));
+        },
+        lent);
   });
 }
 

@@ -1,4 +1,5 @@
-// A compute that runs out of memory on a thread team: with the buffer cache
+// A compute that runs out of memory on a thread team or between passes: with
+// the buffer cache
 // off (the suite runs this program with ZEB_DISABLE_FAST_MM set and four
 // threads without dynamic adjustment), every buffer of a call comes from
 // the allocator, and failing the k-th allocation of the call for each k in
@@ -22,13 +23,16 @@ struct Case {
   int64_t count;
   int64_t in_stride, in_distance, out_stride, out_distance;  // rank 1; 0: the packed defaults
   bool in_place, split;
+  bool real = false;  // real input, complex values out (rank 1, out of place)
 };
 
-// Elements one side of a case touches.
-int64_t extent(const Case& c, int64_t stride, int64_t distance) {
+// Elements one side of a case touches (the real side's n values, or the
+// n/2 + 1 complex values of a real transform's output).
+int64_t extent(const Case& c, int64_t stride, int64_t distance, bool output = false) {
   int64_t n = 1;
   for (int64_t l : c.lengths) n *= l;
   if (c.lengths.size() > 1) return n * c.count;
+  if (c.real && output) n = n / 2 + 1;
   return (c.count - 1) * distance + (n - 1) * stride + 1;
 }
 
@@ -43,7 +47,8 @@ dfti_descriptor* commit(const Case& c) {
   dfti_descriptor* d = nullptr;
   const int64_t rank = static_cast<int64_t>(c.lengths.size());
   if (rank == 1) {
-    if (dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.lengths[0]) != 0) return nullptr;
+    if (dfti_create_descriptor_1d_double(&d, c.real ? DFTI_REAL : DFTI_COMPLEX_DOMAIN, c.lengths[0]) != 0)
+      return nullptr;
   } else {
     // The constructor takes the lengths innermost first, as the composite
     // candidates make such descriptors; the list is the public create's.
@@ -57,6 +62,7 @@ dfti_descriptor* commit(const Case& c) {
   }
   bool ok = dfti_set_value(d, DFTI_PLACEMENT, c.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE) == 0;
   if (c.split) ok = ok && dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT) == 0;
+  if (c.real) ok = ok && dfti_set_value(d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX) == 0;
   if (rank == 1) {
     const int64_t is[2] = {0, c.in_stride}, os[2] = {0, c.out_stride};
     ok = ok && dfti_set_value(d, DFTI_TRANSFORM_COUNT, c.count) == 0 &&
@@ -71,13 +77,13 @@ dfti_descriptor* commit(const Case& c) {
 }
 
 Arrays inputs(const Case& c) {
-  const int64_t in = extent(c, c.in_stride, c.in_distance), out = extent(c, c.out_stride, c.out_distance);
+  const int64_t in = extent(c, c.in_stride, c.in_distance), out = extent(c, c.out_stride, c.out_distance, true);
   const int64_t parts = c.split ? 1 : 2;
   Arrays x;
   const auto v = zeb_test::random_complex(static_cast<size_t>(in), 7);
   for (const cd& z : v) {
     x.a.push_back(z.real());
-    (c.split ? x.b : x.a).push_back(z.imag());
+    if (!c.real) (c.split ? x.b : x.a).push_back(z.imag());
   }
   if (!c.in_place) {
     x.c.assign(static_cast<size_t>(parts * out), -1.5);
@@ -105,10 +111,11 @@ double error_of(const Case& c, const Arrays& x0, const Arrays& y, int64_t t) {
     return cd(re[2 * i], re[2 * i + 1]);
   };
   std::vector<cd> v(static_cast<size_t>(n));
-  for (int64_t k = 0; k < n; ++k) v[k] = value(x0, false, t * id + k * is);
-  const auto ref = c.lengths.size() > 1
-                       ? zeb_test::ref_dft_nd(v, std::vector<int64_t>(c.lengths.rbegin(), c.lengths.rend()), -1)
-                       : zeb_test::ref_dft(v, -1);
+  for (int64_t k = 0; k < n; ++k) v[k] = c.real ? cd(x0.a[t * id + k * is], 0) : value(x0, false, t * id + k * is);
+  auto ref = c.lengths.size() > 1
+                 ? zeb_test::ref_dft_nd(v, std::vector<int64_t>(c.lengths.rbegin(), c.lengths.rend()), -1)
+                 : zeb_test::ref_dft(v, -1);
+  if (c.real) ref.resize(static_cast<size_t>(n / 2 + 1));
   const int64_t ostride = c.in_place ? is : os, odist = c.in_place ? id : od;
   return rel_rms(ref, 1, [&](size_t k) { return value(y, true, t * odist + static_cast<int64_t>(k) * ostride); });
 }
@@ -149,15 +156,31 @@ TEST_P(ComputeOutOfMemory, AnswersOneWithTheArraysUntouchedOrZeroWithTheResult) 
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }
 
-// Layouts of the split-storage batch whose compute takes buffers for several
-// members of a team: rows staged through row buffers (strided input or
-// output), and a length whose plan needs a work buffer.
+// Layouts whose compute takes buffers for several members of a team or for
+// several passes: split-storage rows staged through row buffers (strided
+// input or output) and a length whose plan needs a work buffer; split
+// storage of two and three dimensions (a call per dimension, each over a
+// sub-descriptor's batch); interleaved batches of strided rows, and
+// interleaved transforms of two and three dimensions (rows, then columns);
+// a real batch to strided rows, and a real transform long enough for the
+// large real team.
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ComputeOutOfMemory,
     testing::Values(Case{"split_in_place_strided", {24}, 32, 32, 1, 0, 0, true, true},
                     Case{"split_out_strided_to_packed", {24}, 32, 32, 1, 1, 24, false, true},
                     Case{"split_out_packed_to_strided", {24}, 32, 1, 24, 32, 1, false, true},
-                    Case{"split_direct_big_plan", {1000}, 8, 1, 1000, 1, 1000, false, true}),
+                    Case{"split_direct_big_plan", {1000}, 8, 1, 1000, 1, 1000, false, true},
+                    Case{"split_2d_in_place", {24, 3}, 1, 0, 0, 0, 0, true, true},
+                    Case{"split_2d_out", {3, 24}, 1, 0, 0, 0, 0, false, true},
+                    Case{"split_3d_in_place", {4, 6, 5}, 1, 0, 0, 0, 0, true, true},
+                    Case{"in_place_strided", {24}, 32, 32, 1, 0, 0, true, false},
+                    Case{"out_packed_to_strided", {24}, 32, 1, 24, 32, 1, false, false},
+                    Case{"out_strided_to_packed", {1000}, 8, 8, 1, 1, 1000, false, false},
+                    Case{"in_place_2d", {64, 48}, 1, 0, 0, 0, 0, true, false},
+                    Case{"out_2d", {48, 64}, 1, 0, 0, 0, 0, false, false},
+                    Case{"in_place_3d", {8, 6, 10}, 1, 0, 0, 0, 0, true, false},
+                    Case{"real_out_to_strided", {64}, 32, 1, 64, 32, 1, false, false, true},
+                    Case{"real_large_team", {65536}, 1, 1, 0, 1, 0, false, false, true}),
     [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace

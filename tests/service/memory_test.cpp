@@ -1,4 +1,5 @@
 #include "service/service.h"
+#include "service/thread_lend.h"
 #include "alloc_spy.h"
 #include "tests/service/child.h"
 
@@ -141,6 +142,48 @@ TEST(ThreadBuffers, ReuseCallsNoAllocatorAndTakesNoLock) {
     EXPECT_EQ(second, first);
     EXPECT_EQ(spy.mallocs(), mallocs);
     zeb_serv_thread_buffer_free(second);
+  });
+}
+
+TEST(ThreadBuffers, LentSliceServesItsThreadAsAStack) {
+  on_new_thread([] {
+    alignas(4096) static char slice[8192];
+    auto outside = [](const void* p) { return p < slice || p >= slice + sizeof slice; };
+    AllocSpy spy;
+    zeb_serv_thread_buffer_lend(slice, sizeof slice);
+    char* a = static_cast<char*>(zeb_serv_thread_buffer_alloc(100, 64));
+    char* b = static_cast<char*>(zeb_serv_thread_buffer_alloc(1000, 256));
+    EXPECT_EQ(a, slice);
+    EXPECT_EQ(b, slice + 256);
+    // Given back out of order: b still holds its bytes.
+    zeb_serv_thread_buffer_free(a);
+    char* c = static_cast<char*>(zeb_serv_thread_buffer_alloc(64, 64));
+    EXPECT_GE(c, b + 1000);
+    // A lend inside the lend keeps the outer slice, whose buffers stay valid.
+    alignas(4096) static char inner[4096];
+    zeb_serv_thread_buffer_lend(inner, sizeof inner);
+    char* e = static_cast<char*>(zeb_serv_thread_buffer_alloc(64, 64));
+    EXPECT_GE(e, c + 64);
+    EXPECT_FALSE(outside(e));
+    zeb_serv_thread_buffer_free(e);
+    zeb_serv_thread_buffer_unlend();
+    zeb_serv_thread_buffer_free(c);
+    zeb_serv_thread_buffer_free(b);
+    EXPECT_EQ(zeb_serv_thread_buffer_alloc(sizeof slice, 64), slice);
+    zeb_serv_thread_buffer_free(slice);
+    EXPECT_EQ(spy.mallocs(), 0);
+    // What the slice cannot hold comes from the allocator, and so does what
+    // another thread asks for.
+    void* big = zeb_serv_thread_buffer_alloc(sizeof slice + 1, 64);
+    EXPECT_TRUE(outside(big));
+    EXPECT_GT(spy.mallocs(), 0);
+    zeb_serv_thread_buffer_free(big);
+    on_new_thread([&] {
+      void* other = zeb_serv_thread_buffer_alloc(64, 64);
+      EXPECT_TRUE(outside(other));
+      zeb_serv_thread_buffer_free(other);
+    });
+    zeb_serv_thread_buffer_unlend();
   });
 }
 

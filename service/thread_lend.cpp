@@ -1,0 +1,57 @@
+// The slice lent to a team member's thread: a stack of up to eight buffers.
+#include "service/thread_lend.h"
+
+#include "service/memory_align.h"
+
+namespace {
+
+constexpr int kMost = 8;
+
+struct Lent {
+  char* base;
+  uint64_t bytes;
+  int depth;  // lends inside a lend keep the outer slice
+  int count;
+  char* at[kMost];
+  uint64_t end[kMost];  // offset past each buffer
+  bool given_back[kMost];
+};
+
+thread_local Lent lent{};
+
+}  // namespace
+
+extern "C" void zeb_serv_thread_buffer_lend(void* slice, uint64_t bytes) {
+  if (lent.depth++ > 0) return;
+  lent.base = static_cast<char*>(slice);
+  lent.bytes = slice ? bytes : 0;
+  lent.count = 0;
+}
+
+extern "C" void zeb_serv_thread_buffer_unlend(void) {
+  if (--lent.depth > 0) return;
+  lent.base = nullptr;
+  lent.count = 0;
+}
+
+extern "C" void* zeb_serv_lent_take(uint64_t size, int32_t alignment) {
+  if (!lent.base || lent.count == kMost) return nullptr;
+  const uint64_t a = zeb_serv_effective_alignment(alignment);
+  const uint64_t used = lent.count ? lent.end[lent.count - 1] : 0;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(lent.base);
+  const uint64_t start = ((base + used + a - 1) & ~static_cast<uintptr_t>(a - 1)) - base;
+  if (start > lent.bytes || size > lent.bytes - start) return nullptr;
+  const int k = lent.count++;
+  lent.at[k] = lent.base + start;
+  lent.end[k] = start + size;
+  lent.given_back[k] = false;
+  return lent.at[k];
+}
+
+extern "C" int zeb_serv_lent_give_back(void* p) {
+  if (!lent.base || p < lent.base || p >= lent.base + lent.bytes) return 0;
+  for (int k = 0; k < lent.count; ++k)
+    if (lent.at[k] == p) lent.given_back[k] = true;
+  while (lent.count > 0 && lent.given_back[lent.count - 1]) --lent.count;
+  return 1;
+}
