@@ -10,6 +10,7 @@
 
 #include <atomic>
 
+#include "dft/parallel/par_handout.h"
 #include "dft/parallel/par_split.h"
 #include "dfti/descriptor.h"
 #include "service/service.h"
@@ -77,11 +78,12 @@ inline int64_t zeb_par_team(const dfti_descriptor* d) {
   return d->thread_count < m ? d->thread_count : m;
 }
 
-/* The region over a batch: share(start, count, work) for each thread's
- * block of the descriptor's transforms (zeb_par_split_batch, under the
- * footprint flag), on a team of zeb_par_team threads; no region when that
- * is one thread.  *left receives what the split leaves to the caller (the
- * whole batch without a region).  The region's status. */
+/* The region over a batch: share(start, count, work) for pieces of the
+ * descriptor's transforms on a team of zeb_par_team threads, each member
+ * starting on its block share (zeb_par_split_batch, under the footprint
+ * flag) and taking the others' last pieces once done (par_handout.h); no
+ * region when that is one thread.  *left receives what the split leaves to
+ * the caller (the whole batch without a region).  The region's status. */
 template <class Share>
 int32_t zeb_par_batch_region(const dfti_descriptor* d, const Share& share, zeb_par_share* left,
                              const zeb_par_lent* lent = nullptr) {
@@ -89,12 +91,27 @@ int32_t zeb_par_batch_region(const dfti_descriptor* d, const Share& share, zeb_p
   const bool large = (d->flags & ZEB_DFT_FLAG_LARGE_FOOTPRINT) != 0;
   *left = {0, f};
   if (team <= 1) return 0;
+  // Every run is set before the team starts, so that no member finds
+  // another's run empty for not having started yet; a team smaller than
+  // asked keeps the block shares of its size.
+  zeb_par_run runs[kZebParHandoutMembers] = {};
+  const int64_t members = team < kZebParHandoutMembers ? team : kZebParHandoutMembers;
+  const auto share_of = [&](int64_t j) { return zeb_par_split_batch(f, team, j, large).share; };
+  for (int64_t j = 0; j < members; ++j) zeb_par_handout_start(runs, j, share_of(j));
+  std::atomic<int32_t> failed{0};
   return zeb_par_region(
       team,
       [&](int64_t h, int64_t n) -> int32_t {
         const zeb_par_batch_split s = zeb_par_split_batch(f, n, h, large);
         if (h == 0) *left = s.leftover;
-        return s.share.count == 0 ? 0 : share(s.share.start, s.share.count, zeb_par_work_of(d, h));
+        void* work = zeb_par_work_of(d, h);
+        if (n != team || h >= members) return s.share.count == 0 ? 0 : share(s.share.start, s.share.count, work);
+        // A failing member stops the team's taking: the others finish their pieces only.
+        int32_t st = 0;
+        for (zeb_par_share p; st == 0 && failed.load(std::memory_order_relaxed) == 0 &&
+                              zeb_par_handout_take(runs, members, h, share_of, &p);)
+          if ((st = share(p.start, p.count, work)) != 0) failed.store(1, std::memory_order_relaxed);
+        return st;
       },
       lent);
 }

@@ -1,8 +1,11 @@
 // The complex parallel drivers: every split of a batch and every spread of
 // one transform over a team gives the serial driver's result bit for bit;
-// the split rules on their worked examples; null data; team bounds.
+// the split rules on their worked examples; null data; team bounds; a
+// held-back member's transforms taken by the others.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -245,6 +248,64 @@ TEST(ComplexParallelDrivers, TeamsStayWithinTheThreadCap) {
     }
     dfti_free_descriptor(&d);
   }
+}
+
+namespace {
+
+// A node kernel that notes which thread computed each transform of a batch;
+// the thread of transform 0 is held back until another thread has computed
+// one of the first member's share (or 10 seconds pass).
+struct Held {
+  static constexpr int64_t kCount = 1000;
+  static inline const cd* base = nullptr;
+  static inline int64_t span = 0;
+  static inline std::mutex lock;
+  static inline std::condition_variable taken;
+  static inline std::vector<std::thread::id> by;
+  static inline std::vector<int> times;
+  static int32_t kernel(void* in, void*, dfti_descriptor*, void*) {
+    const int64_t t = (static_cast<const cd*>(in) - base) / span;
+    std::unique_lock<std::mutex> g(lock);
+    by[t] = std::this_thread::get_id();
+    ++times[t];
+    taken.notify_all();
+    if (t == 0)
+      taken.wait_for(g, std::chrono::seconds(10), [] {
+        for (int64_t k = 1; k < kCount / 2; ++k)
+          if (times[k] != 0 && by[k] != by[0]) return true;
+        return false;
+      });
+    return 0;
+  }
+};
+
+}  // namespace
+
+TEST(ComplexParallelDrivers, AHeldBackMembersTransformsGoToTheOthers) {
+  int64_t span = 0;
+  dfti_descriptor* d = make({{64}, false}, Held::kCount, true, 2, &span);
+  ASSERT_NE(d, nullptr);
+  if (d->thread_count < 2) {
+    dfti_free_descriptor(&d);
+    GTEST_SKIP() << "one thread";
+  }
+  std::vector<cd> x(static_cast<size_t>(span * Held::kCount));
+  d->node_forward = Held::kernel;
+  Held::base = x.data();
+  Held::span = span;
+  Held::by.assign(Held::kCount, std::thread::id());
+  Held::times.assign(Held::kCount, 0);
+  EXPECT_EQ(dfti_compute_forward(d, x.data()), 0);
+  const std::set<std::thread::id> threads(Held::by.begin(), Held::by.end());
+  if (threads.size() < 2) {
+    dfti_free_descriptor(&d);
+    GTEST_SKIP() << "the runtime gave one thread";
+  }
+  for (int64_t t = 0; t < Held::kCount; ++t) EXPECT_EQ(Held::times[t], 1) << "transform " << t;
+  int64_t others = 0;
+  for (int64_t t = 0; t < Held::kCount / 2; ++t) others += Held::by[t] != Held::by[0];
+  EXPECT_GT(others, 0) << "no other thread took any of the held-back member's transforms";
+  dfti_free_descriptor(&d);
 }
 
 TEST(ComplexParallelDrivers, RanksAboveSevenAreRefusedAtCommit) {
