@@ -19,6 +19,13 @@ namespace {
 
 constexpr int32_t kAlign = kComplex1d.split_align;
 
+// A single transform's team: its passes meet after each pass, so a member
+// needs enough points to outweigh the meetings.  At class 5 on cores of one
+// machine, 2^16 points took 104-130 us on 8 members against 157-176 on 4
+// and 230-250 on one thread, 2^15 points 77 on 4 against 91 on 2 and 122
+// alone, while 2^14 points on 2 members took 61 against 58 alone.
+constexpr int64_t kPointsPerMember = int64_t{1} << 13, kTeamFrom = int64_t{1} << 15;
+
 using plan_fn = int (*)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*);
 using team_fn = int (*)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*, int64_t,
                         int64_t, zeb_serv_wait_count*);
@@ -343,10 +350,11 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   }
   const int64_t b = c / s->block_rows;
   s->task_count = (lay == kDirect || lay == kGatherToOut) ? g : (b > 1 ? b : 1);
-  // The team of a single transform: the library's member per 2^14 points,
-  // no more than the thread cap, and one thread for each call of several
-  // user threads.
-  int64_t team = ttl_team_for_points(d->thread_limit > 0 ? d->thread_limit : INT64_MAX, n);
+  // The team of a single transform: one member per 2^13 points from 2^15
+  // points on, no more than the thread cap, and one thread for each call of
+  // several user threads.
+  const int64_t cap = d->thread_limit > 0 ? d->thread_limit : INT64_MAX;
+  int64_t team = n >= kTeamFrom ? (cap < n / kPointsPerMember ? cap : n / kPointsPerMember) : 1;
   if (d->user_threads > 1) team = 1;
   s->one_on_team = 0;
   s->call_bytes = call_bytes;

@@ -1,6 +1,6 @@
 // A single split-storage transform on a team: the plan says when a team
-// runs it (a member per 2^14 points, where the build's plan has a team
-// form), a length whose rule gives one member keeps the one-thread plan,
+// runs it (a member per 2^13 points from 2^15 points on, where the build's
+// plan has a team form), a shorter length keeps the one-thread plan,
 // and the team's results are those of one thread, bit for bit, and pass the
 // self-check.  The suite runs this program with OMP_NUM_THREADS=8, which the
 // test lowers to 1 for the one-thread results.
@@ -65,8 +65,10 @@ class SplitTeam : public testing::TestWithParam<int64_t> {};
 TEST_P(SplitTeam, TeamResultsAreTheOneThreadResults) {
   const int64_t n = GetParam();
   ASSERT_EQ(zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT), 8) << "run with OMP_NUM_THREADS=8";
-  // A team runs the transform where the AVX builds have the plan's team form.
-  const bool team = n >= (int64_t{2} << 14) && zeb_serv_cpu_type() >= 4;
+  // A team runs the transform where the AVX builds have the plan's team form:
+  // 2^15 points on 4 members, 2^16 on all 8 threads.
+  const int64_t members = n == 32768 ? 4 : n == 65536 ? 8 : 1;
+  const bool team = members > 1 && zeb_serv_cpu_type() >= 4;
   const auto v = zeb_test::random_complex(static_cast<size_t>(n), 3);
   Split x0;
   for (const cd& z : v) {
@@ -78,7 +80,7 @@ TEST_P(SplitTeam, TeamResultsAreTheOneThreadResults) {
       SCOPED_TRACE(testing::Message() << (in_place ? "in place" : "out of place") << ", forward scale " << scale);
       const Results one = run(n, in_place, scale, 1, x0), eight = run(n, in_place, scale, 8, x0);
       ASSERT_EQ(one.plan.find("team"), std::string::npos) << one.plan;
-      const std::string expected = "team " + std::to_string(n >> 14);
+      const std::string expected = "team " + std::to_string(members);
       EXPECT_EQ(eight.plan.find(expected) != std::string::npos, team) << eight.plan;
       EXPECT_TRUE(eight.forward.re == one.forward.re && eight.forward.im == one.forward.im);
       EXPECT_TRUE(eight.backward.re == one.backward.re && eight.backward.im == one.backward.im);
@@ -105,8 +107,8 @@ TEST_P(SplitTeam, TeamResultsAreTheOneThreadResults) {
     }
 }
 
-// 2^14 points: the rule gives one member, so the one-thread plan; 2^15 and
-// 2^16: two and four members.
+// 2^14 points: the rule gives no team, so the one-thread plan; 2^15 and
+// 2^16: four and eight members.
 INSTANTIATE_TEST_SUITE_P(Lengths, SplitTeam, testing::Values(int64_t{16384}, int64_t{32768}, int64_t{65536}));
 
 }  // namespace
