@@ -755,6 +755,7 @@ TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
 
 // A single transform whose four-step team would not pay commits the plan
 // one thread runs: too few points for 3 members of 2^13 points each on the
+// AVX classes, or 4 members of 2^12 points on the SSE classes, on the
 // default thread count of 8, a team of 2 on a cap of 2 (below 2^20 points
 // on the SSE classes, at any length on the AVX classes), and on the AVX
 // classes any length below 2^16.  Its plan text says one thread
@@ -775,8 +776,8 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     int placement;
     int64_t cap;  // 0: the default count
   } table[] = {{2048, DFTI_IN_PLACE_MODE, 0},       {3000, DFTI_IN_PLACE_MODE, 0},
-               {5040, DFTI_NOT_INPLACE, 0},         {16384, DFTI_IN_PLACE_MODE, 0},
-               {24000, DFTI_NOT_INPLACE, 0},        {int64_t{3} << 15, DFTI_IN_PLACE_MODE, 2},
+               {5040, DFTI_NOT_INPLACE, 0},         {avx ? 16384 : 12288, DFTI_IN_PLACE_MODE, 0},
+               {avx ? 24000 : 12000, DFTI_NOT_INPLACE, 0}, {int64_t{3} << 15, DFTI_IN_PLACE_MODE, 2},
                {int64_t{3} << 18, DFTI_NOT_INPLACE, 2}, {avx ? 40000 : 16000, DFTI_IN_PLACE_MODE, 0}};
   const auto commit = [](int64_t n, int placement, int64_t cap) {
     dfti_descriptor* d = nullptr;
@@ -804,10 +805,14 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
     EXPECT_EQ(dfti_free_descriptor(&one), 0);
   }
-  // 3 members (2^13 points each) on a cap of 3; 9 members on a cap of 16.
-  const struct {
+  // 3 members on a cap of 3; on a cap of 16, 9 members of 2^13 points (AVX
+  // classes) or 16 of 2^12 (SSE classes); on the SSE classes 16384 points
+  // on 4 members.
+  struct Team {
     int64_t n, cap, team;
-  } teams[] = {{int64_t{3} << 15, 3, 3}, {int64_t{9} << 13, 16, 9}};
+  };
+  std::vector<Team> teams = {{int64_t{3} << 15, 3, 3}, {int64_t{9} << 13, 16, avx ? 9 : 16}};
+  if (!avx) teams.push_back({16384, 8, 4});
   for (const auto& c : teams) {
     dfti_descriptor* d = commit(c.n, DFTI_IN_PLACE_MODE, c.cap);
     const std::string plan = plan_of(d);
