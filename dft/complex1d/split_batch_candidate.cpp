@@ -19,11 +19,9 @@ namespace {
 
 constexpr int32_t kAlign = kComplex1d.split_align;
 
-// A single transform's team: its passes meet after each pass, so a member
-// needs enough points to outweigh the meetings.  At class 5 on cores of one
-// machine, 2^16 points took 104-130 us on 8 members against 157-176 on 4
-// and 230-250 on one thread, 2^15 points 77 on 4 against 91 on 2 and 122
-// alone, while 2^14 points on 2 members took 61 against 58 alone.
+// A single transform's team: its members meet after each pass, so a member
+// needs enough points to outweigh the meetings; 2^14 points on 2 members
+// gained nothing over one thread.
 constexpr int64_t kPointsPerMember = int64_t{1} << 13, kTeamFrom = int64_t{1} << 15;
 
 using plan_fn = int (*)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*);

@@ -3,9 +3,8 @@
  * half of what is left at a time, down to a unit of a sixteenth of the
  * share.  Done with its own, it takes single units from the back of the
  * others' runs.  Members do not run at one speed (other processes and the
- * memory traffic of the machine hold some back): with fixed shares the team
- * waited for the slowest, 64-point batches of 10000 on 8 threads took from
- * 80 to 170 us per call as one member or another fell behind. */
+ * memory traffic of the machine hold some back), and with fixed shares the
+ * call waited for the slowest. */
 #ifndef ZEB_DFT_PARALLEL_PAR_HANDOUT_H
 #define ZEB_DFT_PARALLEL_PAR_HANDOUT_H
 
