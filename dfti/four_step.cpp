@@ -272,16 +272,15 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
 // On the AVX classes one member per 2^13 points, a team only from 3
 // members and 2^16 points; on the SSE classes, whose one-thread plans are
 // slower, one member per 2^12 points and a team from 4 members (3 from
-// 24576 points, 2 from 2^20).  In place, on a loaded machine: at 65536 points on
-// class 5, 8 members took 117-122 us against 168-175 for 4 and 205-215 for
-// the one-thread plan; a team of 2 was slower than that plan at 2^16 (278
+// 24576 points, 2 from 2^20; 3 members of 2^12 points lost at class 3).
+// In place, on a loaded machine: at 65536 points on class 5, 8 members
+// took 117-122 us against 168-175 for 4 and 205-215 for the one-thread
+// plan; a team of 2 was slower than that plan at 2^16 (278
 // against 210 us), 2^17, 2^18 and 2^20 (8298 against 7226 us) on class 5,
 // and at 2^15 (234-240 against 214-219 us) and 2^17 (1270-1467 against
 // 965-1015 us) on class 0, where it gained at 2^20 (13.1 against 15.4 ms)
 // and 2^22 (48 against 74 ms); 3 members at 2^15 on class 5 took 153
-// against 99 us.  On classes 0 and 3, 4 members at 16384 points took 66-74
-// us against 104-108 for one thread, while 3 members at 12288 points on
-// class 3 took 75 against 71.
+// against 99 us.
 extern "C" int64_t zeb_dft_four_step_team(int64_t threads, int64_t n) {
   const bool avx = zeb_serv_cpu_type() >= 4;
   const int points_per_member_log2 = avx ? 13 : 12;
