@@ -144,7 +144,8 @@ int32_t build(zeb_dft_d1d_parallel_plan* p, uint64_t length) {
 
 // The members' thread buffers, taken by the caller before the team starts
 // and lent to each member's thread while its body runs: a member's work
-// area and the kernel's two rows of d complex values, each on 128 bytes.
+// area, the kernel's two rows of d complex values and its chunk's block,
+// each on 128 bytes.
 struct Lending {
   zeb_dft_d1d_parallel_args args;
   ttl_syncable_team_fn body;
@@ -162,7 +163,8 @@ int64_t lending_body(void* cells, int64_t t, int64_t team, void* arg) {
 
 int64_t member_bytes(const zeb_dft_d1d_parallel_plan* p) {
   const int64_t w = p->cplx_work > p->real_work_fwd ? p->cplx_work : p->real_work_fwd;
-  const int64_t page = 4096, rows = 2 * ((16 * static_cast<int64_t>(p->count) + 127) / 128 * 128);
+  const int64_t page = 4096, row = 16 * static_cast<int64_t>(p->count);
+  const int64_t rows = 2 * ((row + 127) / 128 * 128) + (ZEB_D1D_PARALLEL_BLOCK_ROWS * row + 127) / 128 * 128;
   return ((w + 127) / 128 * 128 + rows + page - 1) / page * page;
 }
 
