@@ -178,7 +178,9 @@ int32_t compute(dfti_descriptor* d, void* in, void* out, ttl_syncable_team_fn bo
   Lending l{{d, static_cast<double*>(in), static_cast<double*>(out)}, body,
             static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(team * bytes), 4096)), bytes};
   int32_t status = 1;  // not enough memory
-  if (l.block) status = static_cast<int32_t>(d->threading->parallel_syncable_team(team, lending_body, &l));
+  // The team the block was sized for, never more: with dynamic adjustment
+  // off the plain team call would take every thread of the FFT domain.
+  if (l.block) status = static_cast<int32_t>(d->threading->parallel_syncable_dynamic_team(team, lending_body, &l));
   zeb_serv_thread_buffer_free(l.block);
   zeb_dft_compute_release(d);
   return status;

@@ -408,6 +408,26 @@ TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
   }
 }
 
+// With dynamic adjustment off at compute time the team keeps the size its
+// commit planned for, however many threads the FFT domain has: a larger one
+// wrote past the members' lent buffers.  The same bits either way.
+TEST(LargeReal, TeamKeepsItsCommittedSizeWithoutDynamicAdjustment) {
+  const int64_t n = 65536;
+  const auto x = zeb_test::random_real(n, 4);
+  Handle h;
+  ASSERT_EQ(make(h, n, kConjugateEven, false, 2), 0);
+  ASSERT_EQ(h.plan().team, 2);
+  std::vector<double> y[2];
+  const int32_t dynamic = zeb_serv_get_dynamic();
+  for (int i = 0; i < 2; ++i) {
+    y[i].assign(n + 2, 0.0);
+    zeb_serv_set_dynamic(i);
+    EXPECT_EQ(dfti_compute_forward(h.d, const_cast<double*>(x.data()), y[i].data()), 0);
+  }
+  zeb_serv_set_dynamic(dynamic);
+  EXPECT_TRUE(y[0] == y[1]);
+}
+
 // Where the team would have one member (fewer than 2 x 2^14 points), or
 // too few to pay (three), the threads commit the one-thread plan: the same
 // plan and the same bits as one thread.
