@@ -34,7 +34,7 @@ typedef struct zeb_dft_d1d_parallel_plan {
   uint64_t n;        /* even length of the real column transforms */
   double* twiddles;  /* d complex: exp(-i pi j / d) */
   double* chirp;     /* d + 2n + 1 complex; entry n + m = exp(-i pi m^2 / (2N)) */
-  double* work_matrix;               /* (n/2 + 1) d complex, shared scratch of a call */
+  double* work_matrix;               /* d rows of n + 8 doubles, shared scratch of a call */
   zeb_dft_prim_spec* real_plan_fwd;  /* real plan of length n, unscaled */
   zeb_dft_prim_spec* real_plan_bwd;  /* its twin for the backward body */
   zeb_dft_prim_spec* cplx_plan;      /* complex plan of length d, unscaled */
@@ -44,9 +44,14 @@ typedef struct zeb_dft_d1d_parallel_plan {
   int64_t team;  /* members of a call's team, fixed at commit */
 } zeb_dft_d1d_parallel_plan;
 
-/* The row stage's block of one chunk: up to four pairs of rows and row 0
- * or the middle row, each of count complex values. */
-enum { ZEB_D1D_PARALLEL_BLOCK_ROWS = 9 };
+/* Rows of V and of the row stage's block lie a cache line further apart
+ * than their length: rows of a power-of-two length would otherwise all fall
+ * in the same few sets of the caches, and a column walk through them would
+ * evict its own lines.  A block holds one chunk: up to four pairs of rows
+ * and row 0 or the middle row, each of count complex values. */
+enum { ZEB_D1D_PARALLEL_ROW_PAD = 8, ZEB_D1D_PARALLEL_BLOCK_ROWS = 9 };
+static inline uint64_t zeb_dft_d1d_parallel_v_row(uint64_t n) { return n + ZEB_D1D_PARALLEL_ROW_PAD; }
+static inline uint64_t zeb_dft_d1d_parallel_block_row(uint64_t count) { return count + ZEB_D1D_PARALLEL_ROW_PAD / 2; }
 
 /* What every team member receives. */
 typedef struct zeb_dft_d1d_parallel_args {

@@ -138,7 +138,8 @@ Rows take_rows(uint64_t d) {
   Rows r;
   r.b1 = static_cast<cplx*>(zeb_serv_thread_buffer_alloc(16 * d, 128));
   r.b2 = static_cast<cplx*>(zeb_serv_thread_buffer_alloc(16 * d, 128));
-  r.block = static_cast<cplx*>(zeb_serv_thread_buffer_alloc(16 * d * ZEB_D1D_PARALLEL_BLOCK_ROWS, 128));
+  r.block = static_cast<cplx*>(
+      zeb_serv_thread_buffer_alloc(16 * zeb_dft_d1d_parallel_block_row(d) * ZEB_D1D_PARALLEL_BLOCK_ROWS, 128));
   return r;
 }
 int32_t give_back(const Rows& r, int32_t status) {
@@ -148,18 +149,25 @@ int32_t give_back(const Rows& r, int32_t status) {
   return status;
 }
 
+// Rows of V or of the natural order fetched ahead of the gather and the
+// scatter.
+constexpr uint64_t kAhead = 8;
+
 // The block of one chunk: row `pos` (a position of the chunk) of d values.
 struct Block {
   cplx* base;
   Chunk c;
   uint64_t d;
   cplx* row(uint64_t pos) const {
-    return base + d * (pos < c.lo1 ? pos - c.lo0 : c.lo1 - c.lo0 + pos - c.hi0);
+    return base + zeb_dft_d1d_parallel_block_row(d) * (pos < c.lo1 ? pos - c.lo0 : c.lo1 - c.lo0 + pos - c.hi0);
   }
   // Block row pos, element r = m[r * ld + pos] for the chunk's positions.
+  // The rows of m lie far apart and mostly in other members' caches: each
+  // is fetched some rows ahead, so that many fetches are under way at once.
   void gather(const cplx* m, uint64_t ld) const {
     for (uint64_t r = 0; r < d; ++r) {
       const cplx* line = m + r * ld;
+      if (r + kAhead < d) fetch(line + kAhead * ld, false);
       for (uint64_t pos = c.lo0; pos < c.lo1; ++pos) row(pos)[r] = line[pos];
       for (uint64_t pos = c.hi0; pos < c.hi1; ++pos) row(pos)[r] = line[pos];
     }
@@ -167,15 +175,32 @@ struct Block {
   void scatter(cplx* m, uint64_t ld) const {
     for (uint64_t r = 0; r < d; ++r) {
       cplx* line = m + r * ld;
+      if (r + kAhead < d) fetch(line + kAhead * ld, true);
       for (uint64_t pos = c.lo0; pos < c.lo1; ++pos) line[pos] = row(pos)[r];
       for (uint64_t pos = c.hi0; pos < c.hi1; ++pos) line[pos] = row(pos)[r];
     }
   }
-  // Every value of the block times the scale (a forward scale).
+  // The lines of the chunk's positions in one row of m.
+  void fetch(const cplx* line, bool write) const {
+    const auto one = [&](const cplx* q) {
+      if (write)
+        __builtin_prefetch(q, 1, 3);
+      else
+        __builtin_prefetch(q, 0, 3);
+    };
+    if (c.lo1 > c.lo0) one(line + c.lo0), one(line + c.lo1 - 1);
+    if (c.hi1 > c.hi0) one(line + c.hi0), one(line + c.hi1 - 1);
+  }
+  // Every value of the chunk's rows times the scale (a forward scale).
   void scale(double s) const {
-    const uint64_t values = 2 * d * (c.lo1 - c.lo0 + c.hi1 - c.hi0);
-    double* x = &base->re;
-    for (uint64_t i = 0; i < values; ++i) x[i] *= s;
+    const auto rows = [&](uint64_t p0, uint64_t p1) {
+      for (uint64_t pos = p0; pos < p1; ++pos) {
+        double* x = &row(pos)->re;
+        for (uint64_t i = 0; i < 2 * d; ++i) x[i] *= s;
+      }
+    };
+    rows(c.lo0, c.lo1);
+    rows(c.hi0, c.hi1);
   }
 };
 
@@ -335,7 +360,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(const zeb_dft_d1d_pa
   const Share share = chunk_share(chunk_count(s.f), team, t);
   for (uint64_t b = share.first; b < share.end; ++b) {
     const Block k{r.block, chunk(b, s.f), s.d};
-    k.gather(as_cplx(v), s.f);
+    k.gather(as_cplx(v), zeb_dft_d1d_parallel_v_row(p->n) / 2);
     chunk_fwd(s, r, k);
     if (scale != 1.0) k.scale(scale);
     k.scatter(as_cplx(dst), s.f);
@@ -356,7 +381,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_bwd)(const zeb_dft_d1d_pa
     // and 57; the row stage takes it in the imaginary slot of H[0][0].
     if (k.c.row0 && p->format != DFTI_PACKING_NYQUIST_SECOND) k.row(0)[0].im = src[2 * s.d * s.f];
     chunk_bwd(s, r, k);
-    k.scatter(as_cplx(v), s.f);
+    k.scatter(as_cplx(v), zeb_dft_d1d_parallel_v_row(p->n) / 2);
   }
   return give_back(r, 0);
 }

@@ -72,7 +72,7 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_fwd)(void* cells, int64_t t
   alignas(128) unsigned char stack[kStackWork];
   const Member m(a, cells, t, team, stack, true);
   const zeb_dft_d1d_parallel_plan* p = m.p;
-  const uint64_t d = m.d, n = m.n;
+  const uint64_t d = m.d, n = m.n, w = zeb_dft_d1d_parallel_v_row(n);
   const double* x = a->in;
   double* dst = p->placement == DFTI_IN_PLACE_MODE ? a->in : a->out;
   double* v = p->work_matrix;
@@ -80,8 +80,8 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_fwd)(void* cells, int64_t t
   // Column j of x to row j of V, and its real transform (Nyquist second).
   const uint64_t group = kWideColumnGroup * 8 * n <= kWideGroupBytes ? kWideColumnGroup : kColumnGroup;
   m.columns(group, [&](uint64_t j, uint64_t b) {
-    ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', n, b, 1.0, x + j, d, v + j * n, n);
-    for (uint64_t k = j; k < j + b; ++k) ZEB_REAL_PRIM(zeb_dft_prim_real_fwd)(v + k * n, v + k * n, p->real_plan_fwd, m.work);
+    ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', n, b, 1.0, x + j, d, v + j * w, w);
+    for (uint64_t k = j; k < j + b; ++k) ZEB_REAL_PRIM(zeb_dft_prim_real_fwd)(v + k * w, v + k * w, p->real_plan_fwd, m.work);
   });
   m.barrier();
   const int64_t st = ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(p, static_cast<int32_t>(team), static_cast<int32_t>(t),
@@ -102,7 +102,7 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_bwd)(void* cells, int64_t t
   alignas(128) unsigned char stack[kStackWork];
   const Member m(a, cells, t, team, stack, false);
   const zeb_dft_d1d_parallel_plan* p = m.p;
-  const uint64_t d = m.d, n = m.n;
+  const uint64_t d = m.d, n = m.n, w = zeb_dft_d1d_parallel_v_row(n);
   const double* src = a->in;
   double* dst = p->placement == DFTI_IN_PLACE_MODE ? a->in : a->out;
   double* v = p->work_matrix;
@@ -114,8 +114,8 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_bwd)(void* cells, int64_t t
   // transform is N times the column, which goes back to its place, times
   // the scale.
   m.columns(kColumnGroup, [&](uint64_t j, uint64_t b) {
-    for (uint64_t k = j; k < j + b; ++k) ZEB_REAL_PRIM(zeb_dft_prim_real_bwd)(v + k * n, v + k * n, p->real_plan_bwd, m.work);
-    ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', b, n, m.scale, v + j * n, n, dst + j, d);
+    for (uint64_t k = j; k < j + b; ++k) ZEB_REAL_PRIM(zeb_dft_prim_real_bwd)(v + k * w, v + k * w, p->real_plan_bwd, m.work);
+    ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', b, n, m.scale, v + j * w, w, dst + j, d);
   });
   return m.done(st);
 }
