@@ -1,10 +1,18 @@
 // The row stage of the large parallel real transform: twiddles W_N^(u k)
 // from the chirp table and length-d complex transforms turn the column
-// spectra C into the transposed half spectrum H (forward), and H back into
-// d C (backward).  Rows u and f - u are done as a pair: their two complex
-// transforms give both output rows through X[N - m] = conj X[m].  Row 0
-// carries the real DC and Nyquist columns; the middle row (f even) pairs
-// with itself.  Every call takes two row buffers from the thread's cache.
+// spectra into the half spectrum (forward), and the half spectrum back into
+// d times the column spectra (backward).  Rows u and f - u of C are done as
+// a pair: their two complex transforms give both rows u and f - u of H
+// through X[N - m] = conj X[m].  Row 0 carries the real DC and Nyquist
+// columns; the middle row (f even) pairs with itself.
+//
+// The stage reads and writes the layouts the columns' real transforms use
+// and the caller's natural order, so that no transposition runs apart from
+// it: a chunk of up to four pairs gathers its rows of C (columns of V) into
+// a block, transforms them there, and scatters the rows of H into columns
+// of the natural order, four consecutive values (a cache line) per row of
+// either matrix.  Every call takes two row buffers and the block from the
+// thread's cache.
 #include "dft/real1d/large_real.h"
 #include "dft/real1d/real1d_params.h"
 #include "service/build/vec128.h"
@@ -80,39 +88,121 @@ using Wide = Narrow;
 
 }  // namespace rowvec
 
-// The pairs u = first ... first + count - 1 of thread t.  Forward gives the
-// extra pairs to the last threads, backward to the first: thread 0 has row 0
-// and the middle row besides its pairs.
-struct Pairs {
-  uint64_t first, count;
+// Chunk b of the row stage: the pairs u = 4b ... 4b + 3 (from 1 in chunk
+// 0, up to g = (f - 1)/2 in the last), with row 0 in chunk 0 and the middle
+// row f/2 (f even) in the last.  Its rows of H and C are the positions
+// [lo0, lo1) and [hi0, hi1) of a row of V or of the natural order: the low
+// rows first in the block, then the high ones.
+constexpr uint64_t kChunkPairs = 4;
+static_assert(ZEB_D1D_PARALLEL_BLOCK_ROWS == 2 * kChunkPairs + 1, "a chunk's pairs and row 0 or the middle row");
+
+struct Chunk {
+  uint64_t p0, p1, lo0, lo1, hi0, hi1;
+  bool row0, middle;
 };
-Pairs forward_pairs(uint64_t g, int32_t team, int32_t t) {
-  const uint64_t q = g / team, r = g % team;
-  uint64_t s = t * q, c = q;
-  if (r != 0 && t + r >= static_cast<uint64_t>(team)) c = q + 1, s = s + r + t - team;
-  return {s + 1, c};
-}
-Pairs backward_pairs(uint64_t g, int32_t team, int32_t t) {
-  const uint64_t q = g / team, r = g % team;
-  if (static_cast<uint64_t>(t) < r) return {t * (q + 1) + 1, q + 1};
-  return {t * q + r + 1, q};
+uint64_t chunk_count(uint64_t f) { return (f - 1) / 2 / kChunkPairs + 1; }
+Chunk chunk(uint64_t b, uint64_t f) {
+  const uint64_t g = (f - 1) / 2, last = g / kChunkPairs;
+  Chunk c;
+  c.p0 = b == 0 ? 1 : kChunkPairs * b;
+  c.p1 = kChunkPairs * (b + 1) < g + 1 ? kChunkPairs * (b + 1) : g + 1;
+  if (c.p1 < c.p0) c.p1 = c.p0;
+  c.row0 = b == 0;
+  c.middle = b == last && f % 2 == 0;
+  c.lo0 = c.row0 ? 0 : c.p0;
+  c.lo1 = c.middle ? g + 2 : c.p1;
+  c.hi0 = f + 1 - c.p1;
+  c.hi1 = f + 1 - c.p0;
+  return c;
 }
 
-// Two row buffers of d complex values from the thread's cache, given back
-// by the kernel that took them.
+// The chunks [first, end) of member t: contiguous, so that the cache lines
+// a chunk shares with the next are finished by the same member, and chunk
+// 0 always member 0's, which moves X[N/2] out of row 0 afterwards.
+struct Share {
+  uint64_t first, end;
+};
+Share chunk_share(uint64_t chunks, int32_t team, int32_t t) {
+  const uint64_t m = static_cast<uint64_t>(team), u = static_cast<uint64_t>(t);
+  return {(u * chunks + m - 1) / m, ((u + 1) * chunks + m - 1) / m};
+}
+
+// Two row buffers of d complex values and the chunk's block from the
+// thread's cache, given back by the kernel that took them.
 struct Rows {
   cplx* b1;
   cplx* b2;
+  cplx* block;
 };
 Rows take_rows(uint64_t d) {
-  return {static_cast<cplx*>(zeb_serv_thread_buffer_alloc(16 * d, 128)),
-          static_cast<cplx*>(zeb_serv_thread_buffer_alloc(16 * d, 128))};
+  Rows r;
+  r.b1 = static_cast<cplx*>(zeb_serv_thread_buffer_alloc(16 * d, 128));
+  r.b2 = static_cast<cplx*>(zeb_serv_thread_buffer_alloc(16 * d, 128));
+  r.block = static_cast<cplx*>(
+      zeb_serv_thread_buffer_alloc(16 * zeb_dft_d1d_parallel_block_row(d) * ZEB_D1D_PARALLEL_BLOCK_ROWS, 128));
+  return r;
 }
 int32_t give_back(const Rows& r, int32_t status) {
+  zeb_serv_thread_buffer_free(r.block);
   zeb_serv_thread_buffer_free(r.b2);
   zeb_serv_thread_buffer_free(r.b1);
   return status;
 }
+
+// Rows of V or of the natural order fetched ahead of the gather and the
+// scatter.
+constexpr uint64_t kAhead = 8;
+
+// The block of one chunk: row `pos` (a position of the chunk) of d values.
+struct Block {
+  cplx* base;
+  Chunk c;
+  uint64_t d;
+  cplx* row(uint64_t pos) const {
+    return base + zeb_dft_d1d_parallel_block_row(d) * (pos < c.lo1 ? pos - c.lo0 : c.lo1 - c.lo0 + pos - c.hi0);
+  }
+  // Block row pos, element r = m[r * ld + pos] for the chunk's positions.
+  // The rows of m lie far apart and mostly in other members' caches: each
+  // is fetched some rows ahead, so that many fetches are under way at once.
+  void gather(const cplx* m, uint64_t ld) const {
+    for (uint64_t r = 0; r < d; ++r) {
+      const cplx* line = m + r * ld;
+      if (r + kAhead < d) fetch(line + kAhead * ld, false);
+      for (uint64_t pos = c.lo0; pos < c.lo1; ++pos) row(pos)[r] = line[pos];
+      for (uint64_t pos = c.hi0; pos < c.hi1; ++pos) row(pos)[r] = line[pos];
+    }
+  }
+  void scatter(cplx* m, uint64_t ld) const {
+    for (uint64_t r = 0; r < d; ++r) {
+      cplx* line = m + r * ld;
+      if (r + kAhead < d) fetch(line + kAhead * ld, true);
+      for (uint64_t pos = c.lo0; pos < c.lo1; ++pos) line[pos] = row(pos)[r];
+      for (uint64_t pos = c.hi0; pos < c.hi1; ++pos) line[pos] = row(pos)[r];
+    }
+  }
+  // The lines of the chunk's positions in one row of m.
+  void fetch(const cplx* line, bool write) const {
+    const auto one = [&](const cplx* q) {
+      if (write)
+        __builtin_prefetch(q, 1, 3);
+      else
+        __builtin_prefetch(q, 0, 3);
+    };
+    if (c.lo1 > c.lo0) one(line + c.lo0), one(line + c.lo1 - 1);
+    if (c.hi1 > c.hi0) one(line + c.hi0), one(line + c.hi1 - 1);
+  }
+  // Every value of the chunk's rows times the scale (a forward scale).
+  void scale(double s) const {
+    const auto rows = [&](uint64_t p0, uint64_t p1) {
+      for (uint64_t pos = p0; pos < p1; ++pos) {
+        double* x = &row(pos)->re;
+        for (uint64_t i = 0; i < 2 * d; ++i) x[i] *= s;
+      }
+    };
+    rows(c.lo0, c.lo1);
+    rows(c.hi0, c.hi1);
+  }
+};
 
 struct Stage {
   const zeb_dft_d1d_parallel_plan* p;
@@ -124,32 +214,30 @@ struct Stage {
   void fwd(cplx* b) const { ZEB_PRIM(zeb_dft_prim_cplx_fwd)(b, b, p->cplx_plan, work); }
   void bwd(cplx* b) const { ZEB_PRIM(zeb_dft_prim_cplx_bwd)(b, b, p->cplx_plan, work); }
   // b = row u of C times W_N^(u k), transformed.
-  void twiddled_fwd(cplx* b, const double* src, uint64_t u) const {
-    ZEB_SFX(zeb_dft_d1d_parallel_twiddle_row)(&b->re, src + 2 * u * d, &z[u].re, &z[-static_cast<int64_t>(u)].re,
+  void twiddled_fwd(cplx* b, const cplx* row, uint64_t u) const {
+    ZEB_SFX(zeb_dft_d1d_parallel_twiddle_row)(&b->re, &row->re, &z[u].re, &z[-static_cast<int64_t>(u)].re,
                                               static_cast<int64_t>(d));
     fwd(b);
   }
-  // Row u of the destination = the backward transform of b times W_N^(-u k).
-  void untwiddled_bwd(double* dst, cplx* b, uint64_t u) const {
+  // row = the backward transform of b times W_N^(-u k).
+  void untwiddled_bwd(cplx* row, cplx* b, uint64_t u) const {
     bwd(b);
-    ZEB_SFX(zeb_dft_d1d_parallel_twiddle_row)(dst + 2 * u * d, &b->re, &z[-static_cast<int64_t>(u)].re, &z[u].re,
+    ZEB_SFX(zeb_dft_d1d_parallel_twiddle_row)(&row->re, &b->re, &z[-static_cast<int64_t>(u)].re, &z[u].re,
                                               static_cast<int64_t>(d));
   }
 };
 
-// Row 0 forward: the length-d transforms of re C[0][j] and of
+// Row 0 forward, in place: the length-d transforms of re C[0][j] and of
 // im C[0][j] W_N^(f j) give X[n b] and X[f + n b].
-void row0_fwd(const Stage& s, const Rows& r, const double* src, double* dst) {
+void row0_fwd(const Stage& s, const Rows& r, cplx* h) {
   const uint64_t d = s.d;
-  const cplx* c = as_cplx(src);
   const cplx* tw = as_cplx(s.p->twiddles);
   for (uint64_t k = 0; k < d; ++k) {
-    r.b1[k] = {c[k].re, 0.0};
-    r.b2[k] = {c[k].im * tw[k].re, c[k].im * tw[k].im};
+    r.b1[k] = {h[k].re, 0.0};
+    r.b2[k] = {h[k].im * tw[k].re, h[k].im * tw[k].im};
   }
   s.fwd(r.b1);
   s.fwd(r.b2);
-  cplx* h = as_cplx(dst);
   for (uint64_t i = 0; i < d / 2; ++i) h[2 * i] = r.b1[i], h[2 * i + 1] = r.b2[i];
   if (d % 2 == 1) {
     h[d - 1] = conj(r.b1[(d + 1) / 2]);
@@ -159,10 +247,10 @@ void row0_fwd(const Stage& s, const Rows& r, const double* src, double* dst) {
   }
 }
 
-// Row 0 backward: the conjugate-even extensions of the two packed sequences.
-void row0_bwd(const Stage& s, const Rows& r, double* dst, const double* src) {
+// Row 0 backward, in place: the conjugate-even extensions of the two packed
+// sequences.
+void row0_bwd(const Stage& s, const Rows& r, cplx* h) {
   const uint64_t d = s.d;
-  const cplx* h = as_cplx(src);
   cplx* b1 = r.b1;
   cplx* b2 = r.b2;
   b1[0] = {h[0].re, 0.0};
@@ -179,8 +267,48 @@ void row0_bwd(const Stage& s, const Rows& r, double* dst, const double* src) {
   s.bwd(b1);
   s.bwd(b2);
   const cplx* tw = as_cplx(s.p->twiddles);
-  cplx* out = as_cplx(dst);
-  for (uint64_t k = 0; k < d; ++k) out[k] = {b1[k].re, dot(b2[k], tw[k])};
+  for (uint64_t k = 0; k < d; ++k) h[k] = {b1[k].re, dot(b2[k], tw[k])};
+}
+
+// One chunk forward in its block: rows of C in, rows of H out.  Every pair
+// reads both of its rows before it writes either.
+void chunk_fwd(const Stage& s, const Rows& r, const Block& k) {
+  const int64_t len = static_cast<int64_t>(s.d);
+  const uint64_t f = s.f;
+  if (k.c.row0) row0_fwd(s, r, k.row(0));
+  if (k.c.middle) {
+    cplx* row = k.row(f / 2);
+    s.twiddled_fwd(r.b1, row, f / 2);
+    ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(&row->re, &r.b1->re, &r.b1->re, len);
+  }
+  for (uint64_t u = k.c.p0; u < k.c.p1; ++u) {
+    cplx* low = k.row(u);
+    cplx* high = k.row(f - u);
+    s.twiddled_fwd(r.b1, low, u);
+    s.twiddled_fwd(r.b2, high, f - u);
+    ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(&low->re, &r.b1->re, &r.b2->re, len);
+    ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(&high->re, &r.b2->re, &r.b1->re, len);
+  }
+}
+
+// One chunk backward in its block: rows of H in, rows of d C out.
+void chunk_bwd(const Stage& s, const Rows& r, const Block& k) {
+  const int64_t len = static_cast<int64_t>(s.d);
+  const uint64_t f = s.f;
+  for (uint64_t u = k.c.p0; u < k.c.p1; ++u) {
+    cplx* low = k.row(u);
+    cplx* high = k.row(f - u);
+    ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(&low->re, &r.b1->re, &r.b2->re, len);
+    ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(&high->re, &r.b2->re, &r.b1->re, len);
+    s.untwiddled_bwd(low, r.b1, u);
+    s.untwiddled_bwd(high, r.b2, f - u);
+  }
+  if (k.c.middle) {
+    cplx* row = k.row(f / 2);
+    ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(&row->re, &r.b1->re, &r.b1->re, len);
+    s.untwiddled_bwd(row, r.b1, f / 2);
+  }
+  if (k.c.row0) row0_bwd(s, r, k.row(0));
 }
 
 }  // namespace
@@ -221,72 +349,39 @@ extern "C" void ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(const double* src
   if (len % 2 == 1) V::st(p + 2 * ((len - 1) / 2), V::ld(src + 2 * (len - 1)));
 }
 
-// Both kernels answer 1 when the row buffers cannot be had (their rows are
+// Both kernels answer 1 when their buffers cannot be had (their chunks are
 // then left unwritten), else 0.
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
-                                                             int32_t t, void* work, const double* src, double* dst) {
+                                                             int32_t t, void* work, const double* v, double* dst,
+                                                             double scale) {
   const Stage s(p, work);
   const Rows r = take_rows(s.d);
-  if (!r.b1 || !r.b2) return give_back(r, 1);
-  const uint64_t d = s.d, f = s.f;
-  const int64_t len = static_cast<int64_t>(d);
-  if (t == 0) {
-    row0_fwd(s, r, src, dst);
-    if (f % 2 == 0) {
-      const uint64_t v = f / 2;
-      s.twiddled_fwd(r.b1, src, v);
-      ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(dst + 2 * v * d, &r.b1->re, &r.b1->re, len);
-    }
-  }
-  const Pairs pairs = forward_pairs((f - 1) / 2, team, t);
-  for (uint64_t u = pairs.first; u < pairs.first + pairs.count; ++u) {
-    s.twiddled_fwd(r.b1, src, u);
-    s.twiddled_fwd(r.b2, src, f - u);
-    ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(dst + 2 * u * d, &r.b1->re, &r.b2->re, len);
-    ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(dst + 2 * (f - u) * d, &r.b2->re, &r.b1->re, len);
+  if (!r.b1 || !r.b2 || !r.block) return give_back(r, 1);
+  const Share share = chunk_share(chunk_count(s.f), team, t);
+  for (uint64_t b = share.first; b < share.end; ++b) {
+    const Block k{r.block, chunk(b, s.f), s.d};
+    k.gather(as_cplx(v), zeb_dft_d1d_parallel_v_row(p->n) / 2);
+    chunk_fwd(s, r, k);
+    if (scale != 1.0) k.scale(scale);
+    k.scatter(as_cplx(dst), s.f);
   }
   return give_back(r, 0);
 }
 
-// A scaled forward transform is the unscaled one times the scale, each
-// member multiplying the rows of H its forward kernel wrote, while they are
-// still in its caches.
-extern "C" void ZEB_SFX(zeb_dft_d1d_parallel_scale_rows_fwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
-                                                              int32_t t, double* h, double scale) {
-  const uint64_t d = p->count, f = p->n / 2;
-  const auto row = [&](uint64_t u) {
-    double* x = h + 2 * u * d;
-    for (uint64_t i = 0; i < 2 * d; ++i) x[i] *= scale;
-  };
-  if (t == 0) {
-    row(0);
-    if (f % 2 == 0) row(f / 2);
-  }
-  const Pairs pairs = forward_pairs((f - 1) / 2, team, t);
-  for (uint64_t u = pairs.first; u < pairs.first + pairs.count; ++u) row(u), row(f - u);
-}
-
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_bwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
-                                                             int32_t t, void* work, double* dst, const double* src) {
+                                                             int32_t t, void* work, double* v, const double* src) {
   const Stage s(p, work);
   const Rows r = take_rows(s.d);
-  if (!r.b1 || !r.b2) return give_back(r, 1);
-  const uint64_t d = s.d, f = s.f;
-  const int64_t len = static_cast<int64_t>(d);
-  const Pairs pairs = backward_pairs((f - 1) / 2, team, t);
-  for (uint64_t u = pairs.first; u < pairs.first + pairs.count; ++u) {
-    ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(src + 2 * u * d, &r.b1->re, &r.b2->re, len);
-    ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(src + 2 * (f - u) * d, &r.b2->re, &r.b1->re, len);
-    s.untwiddled_bwd(dst, r.b1, u);
-    s.untwiddled_bwd(dst, r.b2, f - u);
-  }
-  if (t == 0) {
-    if (f % 2 == 0) {
-      const uint64_t v = f / 2;
-      ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(src + 2 * v * d, &r.b1->re, &r.b1->re, len);
-      s.untwiddled_bwd(dst, r.b1, v);
-    }
-    row0_bwd(s, r, dst, src);
+  if (!r.b1 || !r.b2 || !r.block) return give_back(r, 1);
+  const Share share = chunk_share(chunk_count(s.f), team, t);
+  for (uint64_t b = share.first; b < share.end; ++b) {
+    const Block k{r.block, chunk(b, s.f), s.d};
+    k.gather(as_cplx(src), s.f);
+    // The real part of X[N/2] sits past the natural order in formats 54
+    // and 57; the row stage takes it in the imaginary slot of H[0][0].
+    if (k.c.row0 && p->format != DFTI_PACKING_NYQUIST_SECOND) k.row(0)[0].im = src[2 * s.d * s.f];
+    chunk_bwd(s, r, k);
+    k.scatter(as_cplx(v), zeb_dft_d1d_parallel_v_row(p->n) / 2);
   }
   return give_back(r, 0);
 }

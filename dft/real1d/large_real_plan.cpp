@@ -131,7 +131,7 @@ int32_t build(zeb_dft_d1d_parallel_plan* p, uint64_t length) {
   fill_twiddles(p->twiddles, d);
   if (!(p->chirp = table(d + 2 * n + 1))) return 1;
   fill_chirp(p->chirp, d, n);
-  if (!(p->work_matrix = table((n / 2 + 1) * d))) return 1;
+  if (!(p->work_matrix = table(zeb_dft_d1d_parallel_v_row(n) / 2 * d))) return 1;
   int st = real_plan(&p->real_plan_fwd, &p->real_work_fwd, n);
   if (st == 0) st = real_plan(&p->real_plan_bwd, &p->real_work_bwd, n);
   if (st == 0) {
@@ -144,7 +144,8 @@ int32_t build(zeb_dft_d1d_parallel_plan* p, uint64_t length) {
 
 // The members' thread buffers, taken by the caller before the team starts
 // and lent to each member's thread while its body runs: a member's work
-// area and the kernel's two rows of d complex values, each on 128 bytes.
+// area, the kernel's two rows of d complex values and its chunk's block,
+// each on 128 bytes.
 struct Lending {
   zeb_dft_d1d_parallel_args args;
   ttl_syncable_team_fn body;
@@ -162,7 +163,9 @@ int64_t lending_body(void* cells, int64_t t, int64_t team, void* arg) {
 
 int64_t member_bytes(const zeb_dft_d1d_parallel_plan* p) {
   const int64_t w = p->cplx_work > p->real_work_fwd ? p->cplx_work : p->real_work_fwd;
-  const int64_t page = 4096, rows = 2 * ((16 * static_cast<int64_t>(p->count) + 127) / 128 * 128);
+  const int64_t page = 4096, row = 16 * static_cast<int64_t>(p->count);
+  const int64_t block = 16 * static_cast<int64_t>(zeb_dft_d1d_parallel_block_row(p->count)) * ZEB_D1D_PARALLEL_BLOCK_ROWS;
+  const int64_t rows = 2 * ((row + 127) / 128 * 128) + (block + 127) / 128 * 128;
   return ((w + 127) / 128 * 128 + rows + page - 1) / page * page;
 }
 
@@ -176,7 +179,9 @@ int32_t compute(dfti_descriptor* d, void* in, void* out, ttl_syncable_team_fn bo
   Lending l{{d, static_cast<double*>(in), static_cast<double*>(out)}, body,
             static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(team * bytes), 4096)), bytes};
   int32_t status = 1;  // not enough memory
-  if (l.block) status = static_cast<int32_t>(d->threading->parallel_syncable_team(team, lending_body, &l));
+  // The team the block was sized for, never more: with dynamic adjustment
+  // off the plain team call would take every thread of the FFT domain.
+  if (l.block) status = static_cast<int32_t>(d->threading->parallel_syncable_dynamic_team(team, lending_body, &l));
   zeb_serv_thread_buffer_free(l.block);
   zeb_dft_compute_release(d);
   return status;

@@ -1,6 +1,7 @@
 // The build-independent pieces of the large parallel real transform: the
 // split of N into two factors and the team's combining-tree barrier.
 #include <immintrin.h>
+#include <x86intrin.h>
 
 #include "dft/real1d/large_real.h"
 #include "service/thread_platform.h"
@@ -31,12 +32,14 @@ constexpr int64_t kCellWords = 8;  // 64 bytes per member
 // Word 0 of a member's cell is its arrival count; word 1 the number of
 // members asleep on it, or about to be.
 constexpr int64_t kSleepersWord = 1;
-// Pause hints before a waiting member sleeps: some tens of microseconds,
-// more than a phase's slowest member trails the others by on an idle
-// machine.  On a loaded one, giving the core away much sooner makes each
-// phase wait for a member to wake, and spinning much longer keeps a team
-// larger than the machine off the cores its members need.
-constexpr uint32_t kSpins = 1u << 14;
+// How long a waiting member spins before it sleeps, in time-stamp counter
+// ticks (about 2.4 GHz on the development machine: some 27 us).  On an idle
+// machine the slowest member of a phase trails the others by less; a
+// preempted one is away for a scheduler slice, milliseconds, which the
+// others then sleep through instead of holding the cores it needs.
+constexpr uint64_t kSpinTicks = uint64_t{1} << 16;
+// Looks at the count between two readings of the counter.
+constexpr int kLooksPerTick = 16;
 
 int64_t* cell(void* cells, int64_t t) { return static_cast<int64_t*>(cells) + t * kCellWords; }
 
@@ -52,10 +55,14 @@ const int32_t* low_word(const int64_t* p) { return reinterpret_cast<const int32_
 // stored before the sleeper looked.  A late owner can thus never take away
 // the mark of a sleeper of a later round.
 void wait_above(int64_t* p, int64_t c) {
-  for (uint32_t spins = 0; spins < kSpins; ++spins) {
-    if (__atomic_load_n(p, __ATOMIC_ACQUIRE) > c) return;
-    _mm_pause();
-  }
+  if (__atomic_load_n(p, __ATOMIC_ACQUIRE) > c) return;
+  const uint64_t start = __rdtsc();
+  do {
+    for (int i = 0; i < kLooksPerTick; ++i) {
+      if (__atomic_load_n(p, __ATOMIC_ACQUIRE) > c) return;
+      _mm_pause();
+    }
+  } while (__rdtsc() - start < kSpinTicks);
   __atomic_fetch_add(p + kSleepersWord, int64_t{1}, __ATOMIC_SEQ_CST);
   for (;;) {
     const int64_t now = __atomic_load_n(p, __ATOMIC_SEQ_CST);

@@ -1,9 +1,8 @@
 // The large parallel real candidate: its place at the head of the real list
 // (what it takes and what it leaves to the generic candidate), the split,
 // results against the long-double reference in every layout it serves, bit
-// for bit the same results for every team size and on the square and the
-// general path, the barrier's tree, the square transposition's refusals and
-// a release while another candidate is recorded.
+// for bit the same results for every team size and alignment, the barrier's
+// tree and a release while another candidate is recorded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,11 +34,10 @@ using zeb_test::cld;
 struct Members {
   const zeb_dft_commit_candidate* candidate;
   ttl_syncable_team_fn fwd, bwd;
-  int32_t (*transpose)(uint64_t, double*, int32_t, int32_t);
 };
 #define MEMBERS_ROW(b)                                                                                    \
   Members{&zeb_dft_d1d_parallel_candidate_##b, zeb_dft_d1d_parallel_body_fwd_##b,                          \
-          zeb_dft_d1d_parallel_body_bwd_##b, zeb_dft_d1d_parallel_transpose_##b},
+          zeb_dft_d1d_parallel_body_bwd_##b},
 const Members& members() {
   static const Members all[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_BUILD(MEMBERS_ROW)};
   return all[zeb_serv_cpu_type()];
@@ -132,7 +130,8 @@ void run_team(ttl_syncable_team_fn body, int64_t team, zeb_dft_d1d_parallel_args
 
 // Forward then backward of x on a team, in the descriptor's placement, with
 // arrays shifted by `shift` doubles from 64-byte alignment; returns the
-// spectrum followed by the backward result.
+// spectrum followed by the backward result.  Out of place each direction
+// leaves its input as it was.
 std::vector<double> round_trip(const Handle& h, const Layout& l, bool in_place, const std::vector<double>& x,
                                int64_t team, size_t shift) {
   const int64_t n = static_cast<int64_t>(x.size()), m = layout_doubles(l, n);
@@ -140,10 +139,16 @@ std::vector<double> round_trip(const Handle& h, const Layout& l, bool in_place, 
   std::memcpy(a.p, x.data(), n * 8);
   zeb_dft_d1d_parallel_args args{h.d, a.p, in_place ? nullptr : b.p};
   run_team(members().fwd, team, &args);
+  if (!in_place) {
+    EXPECT_EQ(std::memcmp(a.p, x.data(), n * 8), 0);
+  }
   double* spectrum = in_place ? a.p : b.p;
   std::vector<double> out(spectrum, spectrum + m);
   args = {h.d, spectrum, in_place ? nullptr : a.p};
   run_team(members().bwd, team, &args);
+  if (!in_place) {
+    EXPECT_EQ(std::memcmp(spectrum, out.data(), m * 8), 0);
+  }
   double* back = in_place ? spectrum : a.p;
   out.insert(out.end(), back, back + n);
   return out;
@@ -378,9 +383,9 @@ TEST(LargeReal, BeyondTheGenericLengthsScaledOnAnyTeam) {
   }
 }
 
-// One result for every team size, and for the square path (d = n/2,
-// aligned arrays, tile rows shared evenly) and the general path (arrays off
-// alignment, or a team that does not share the tile rows evenly).
+// One result for every team size, a team with more members than the row
+// stage has chunks among them (36864: 12 chunks), and arrays on and off
+// 64-byte alignment.
 TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
   for (int64_t n : {36864, 32826, 32768}) {
     const auto x = zeb_test::random_real(n, 11);
@@ -401,6 +406,26 @@ TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
       }
     }
   }
+}
+
+// With dynamic adjustment off at compute time the team keeps the size its
+// commit planned for, however many threads the FFT domain has: a larger one
+// wrote past the members' lent buffers.  The same bits either way.
+TEST(LargeReal, TeamKeepsItsCommittedSizeWithoutDynamicAdjustment) {
+  const int64_t n = 65536;
+  const auto x = zeb_test::random_real(n, 4);
+  Handle h;
+  ASSERT_EQ(make(h, n, kConjugateEven, false, 2), 0);
+  ASSERT_EQ(h.plan().team, 2);
+  std::vector<double> y[2];
+  const int32_t dynamic = zeb_serv_get_dynamic();
+  for (int i = 0; i < 2; ++i) {
+    y[i].assign(n + 2, 0.0);
+    zeb_serv_set_dynamic(i);
+    EXPECT_EQ(dfti_compute_forward(h.d, const_cast<double*>(x.data()), y[i].data()), 0);
+  }
+  zeb_serv_set_dynamic(dynamic);
+  EXPECT_TRUE(y[0] == y[1]);
 }
 
 // Where the team would have one member (fewer than 2 x 2^14 points), or
@@ -510,43 +535,6 @@ TEST(LargeReal, ScaledTransformsRunOnTheTeam) {
       EXPECT_LE(std::sqrt(err / norm), 2 * zeb_test::log2_bound(n, 8)) << l.name;
     }
   }
-}
-
-// The square path out of place computes in the output array and leaves the
-// work matrix alone; shifted off alignment the general path uses it.
-TEST(LargeReal, SquarePathWorksInTheOutputArray) {
-  const int64_t n = 32768;
-  Handle h;
-  ASSERT_EQ(make(h, n, kNyquist, false, 2), 0);
-  const auto x = zeb_test::random_real(n, 3);
-  double* v = h.plan().work_matrix;
-  for (size_t shift : {0, 1}) {
-    std::fill(v, v + n, 5.0);
-    Array a(n, shift), b(n, shift);
-    std::memcpy(a.p, x.data(), n * 8);
-    zeb_dft_d1d_parallel_args args{h.d, a.p, b.p};
-    run_team(members().fwd, 4, &args);
-    EXPECT_EQ(std::count(v, v + n, 5.0) == n, shift == 0) << shift;
-    EXPECT_EQ(std::memcmp(a.p, x.data(), n * 8), 0);  // the input kept
-  }
-}
-
-TEST(LargeReal, SquareTranspositionSharesAndRefusals) {
-  // R = 3 tile rows on 3 members: every pair of mirror tiles once.
-  const uint64_t m = 12;
-  Array a(2 * m * m, 0);
-  for (uint64_t i = 0; i < 2 * m * m; ++i) a.p[i] = static_cast<double>(i);
-  for (int32_t t = 0; t < 3; ++t) EXPECT_EQ(members().transpose(m, a.p, 3, t), 1);
-  for (uint64_t r = 0; r < m; ++r)
-    for (uint64_t c = 0; c < m; ++c) {
-      EXPECT_EQ(a.p[2 * (r * m + c)], static_cast<double>(2 * (c * m + r)));
-      EXPECT_EQ(a.p[2 * (r * m + c) + 1], static_cast<double>(2 * (c * m + r) + 1));
-    }
-  Array b(2 * 16 * 16 + 1, 1);
-  EXPECT_EQ(members().transpose(16, b.p, 1, 0), 0);      // not 64-byte aligned
-  EXPECT_EQ(members().transpose(10, a.p, 1, 0), 0);      // order not a multiple of 4
-  EXPECT_EQ(members().transpose(m, a.p, 2, 0), 0);       // 3 tile rows on 2 members
-  EXPECT_EQ(a.p[2], static_cast<double>(2 * m));         // untouched by the refusals
 }
 
 TEST(LargeReal, BarrierTreeOfThirteen) {
