@@ -42,14 +42,8 @@ int serial_calls(dfti_descriptor* d, const Direction& dir, void* x, void* y, boo
 int serial(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_place, void* work) {
   if (d->normalised_rank == 1 || d->complex_storage == DFTI_REAL_REAL_SPLIT)
     return serial_calls(d, dir, x, y, in_place, work);
-  const int64_t bytes = zeb_par_member_bytes(d, in_place);
-  void* block = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(bytes), 4096);
-  if (!block) return 1;  // not enough memory
-  zeb_serv_thread_buffer_lend(block, static_cast<uint64_t>(bytes));
-  const int r = serial_calls(d, dir, x, y, in_place, work);
-  zeb_serv_thread_buffer_unlend();
-  zeb_serv_thread_buffer_free(block);
-  return r;
+  return zeb_serv_with_lent_block(zeb_par_member_bytes(d, in_place),
+                                  [&] { return serial_calls(d, dir, x, y, in_place, work); });
 }
 
 bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }

@@ -16,14 +16,6 @@
 #include "service/service.h"
 #include "service/thread_lend.h"
 
-/* Slices of thread buffers a driver took for its members before its first
- * region (service/thread_lend.h): member h of a region lends itself
- * block + h * bytes while its body runs. */
-struct zeb_par_lent {
-  char* block;
-  int64_t bytes, members;
-};
-
 /* Bytes of one member's thread buffers in a call of the complex drivers,
  * which hold at most two at once, each on its alignment: a rank-1 batch one
  * line, or a block of eight where it goes in blocks (unit distances); two
@@ -43,21 +35,20 @@ inline int64_t zeb_par_member_bytes(const dfti_descriptor* d, bool in_place) {
   return (need + 3 * page - 1) / page * page;
 }
 
-template <class Body> int32_t zeb_par_region(int64_t team, const Body& body, const zeb_par_lent* lent = nullptr) {
+/* With lent (the slices a driver took for its members before its first
+ * region, service/thread_lend.h), member h lends itself slice h while its
+ * body runs. */
+template <class Body> int32_t zeb_par_region(int64_t team, const Body& body, const zeb_serv_slices* lent = nullptr) {
   struct Shared {
     const Body* body;
-    const zeb_par_lent* lent;
+    const zeb_serv_slices* lent;
     std::atomic<int32_t> status;
   } shared{&body, lent, {0}};
   ttl_parallel_syncable_dynamic_team(
       team,
       [](void*, int64_t h, int64_t n, void* arg) -> int64_t {
         Shared* s = static_cast<Shared*>(arg);
-        const bool lends = s->lent && h < s->lent->members;
-        if (lends)
-          zeb_serv_thread_buffer_lend(s->lent->block + h * s->lent->bytes, static_cast<uint64_t>(s->lent->bytes));
-        const int32_t st = (*s->body)(h, n);
-        if (lends) zeb_serv_thread_buffer_unlend();
+        const int32_t st = zeb_serv_with_slice(s->lent, h, [&] { return (*s->body)(h, n); });
         if (st != 0) s->status.store(st, std::memory_order_relaxed);
         return 0;
       },
@@ -86,7 +77,7 @@ inline int64_t zeb_par_team(const dfti_descriptor* d) {
  * the caller (the whole batch without a region).  The region's status. */
 template <class Share>
 int32_t zeb_par_batch_region(const dfti_descriptor* d, const Share& share, zeb_par_share* left,
-                             const zeb_par_lent* lent = nullptr) {
+                             const zeb_serv_slices* lent = nullptr) {
   const int64_t f = d->transform_count, team = zeb_par_team(d);
   const bool large = (d->flags & ZEB_DFT_FLAG_LARGE_FOOTPRINT) != 0;
   *left = {0, f};

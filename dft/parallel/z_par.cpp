@@ -34,7 +34,7 @@ template <bool Forward, bool InPlace> struct Driver {
 
   // One 2-D transform: the rows (one per index of dimension 1), then the
   // columns, in place where the rows were written.
-  static int32_t par_2d(dfti_descriptor* d, char* in, char* out, const zeb_par_lent* lent) {
+  static int32_t par_2d(dfti_descriptor* d, char* in, char* out, const zeb_serv_slices* lent) {
     const int64_t m = zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT), t = d->thread_count;
     dfti_descriptor* q1 = d->next;
     const int64_t n0 = d->length, n1 = q1->length;
@@ -69,7 +69,7 @@ template <bool Forward, bool InPlace> struct Driver {
   // One transform of rank 3 or more: the planes of dimensions 0 and 1 split
   // over the last dimension, each middle dimension split over the last, and
   // the last dimension split over the one before it.
-  static int32_t par_dd(dfti_descriptor* d, char* in, char* out, const zeb_par_lent* lent) {
+  static int32_t par_dd(dfti_descriptor* d, char* in, char* out, const zeb_serv_slices* lent) {
     const int64_t m = zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT), t = d->thread_count;
     const int rank = d->normalised_rank;
     dfti_descriptor* nodes[8];
@@ -111,7 +111,7 @@ template <bool Forward, bool InPlace> struct Driver {
     return pass(rank - 1, before, min3(m, t, before->length));
   }
 
-  static int32_t one(dfti_descriptor* d, char* in, char* out, const zeb_par_lent* lent) {
+  static int32_t one(dfti_descriptor* d, char* in, char* out, const zeb_serv_slices* lent) {
     return d->normalised_rank == 2 ? par_2d(d, in, out, lent) : par_dd(d, in, out, lent);
   }
 
@@ -127,7 +127,7 @@ template <bool Forward, bool InPlace> struct Driver {
                           zeb_serv_cores_per_package());
   }
 
-  static int32_t each_inside(dfti_descriptor* d, char* in, char* out, int64_t count, const zeb_par_lent* lent) {
+  static int32_t each_inside(dfti_descriptor* d, char* in, char* out, int64_t count, const zeb_serv_slices* lent) {
     const int64_t din = d->input_distance, dout = InPlace ? din : d->output_distance;
     for (int64_t k = 0; k < count; ++k) {
       const int32_t st = one(d, at(in, k * din), at(out, k * dout), lent);
@@ -136,7 +136,7 @@ template <bool Forward, bool InPlace> struct Driver {
     return 0;
   }
 
-  static int32_t run(dfti_descriptor* d, char* in, char* out, const zeb_par_lent* lent) {
+  static int32_t run(dfti_descriptor* d, char* in, char* out, const zeb_serv_slices* lent) {
     const int64_t f = d->transform_count;
     if (inside(d, f)) return each_inside(d, in, out, f, lent);
     if (f == 1) return one(d, in, out, lent);
@@ -153,10 +153,7 @@ template <bool Forward, bool InPlace> struct Driver {
     out = at(out, left.start * dout);
     if (d->normalised_rank != 1) return each_inside(d, in, out, left.count, lent);
     // The caller's leftover runs on the first member's slice.
-    zeb_serv_thread_buffer_lend(lent->block, static_cast<uint64_t>(lent->bytes));
-    const int32_t r = serial(d, in, out, left.count, d->workspace);
-    zeb_serv_thread_buffer_unlend();
-    return r;
+    return zeb_serv_with_slice(lent, 0, [&] { return serial(d, in, out, left.count, d->workspace); });
   }
 
   // The members' thread buffers are taken before the first region: a call
@@ -169,13 +166,8 @@ template <bool Forward, bool InPlace> struct Driver {
     char* out = InPlace ? in : static_cast<char*>(y);
     if (!in || !out) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
     if (d->transform_count == 1 && d->normalised_rank == 1) return serial(d, in, out, 1, d->workspace);
-    const int64_t team = zeb_par_team(d), bytes = zeb_par_member_bytes(d, InPlace);
-    zeb_par_lent lent{static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(team * bytes), 4096)), bytes,
-                      team};
-    if (!lent.block) return 1;  // not enough memory
-    const int32_t st = run(d, in, out, &lent);
-    zeb_serv_thread_buffer_free(lent.block);
-    return st;
+    return zeb_serv_with_slices(zeb_par_member_bytes(d, InPlace), zeb_par_team(d),
+                                [&](const zeb_serv_slices* lent) { return run(d, in, out, lent); });
   }
 };
 

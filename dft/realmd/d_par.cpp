@@ -31,26 +31,17 @@ int64_t member_bytes(const dfti_descriptor* d) {
 // writes (service/thread_lend.h).
 template <class Run> int32_t with_members_buffers(const dfti_descriptor* d, const Run& run) {
   if (d->normalised_rank != 1) return run(nullptr);
-  const int64_t team = zeb_par_team(d), bytes = member_bytes(d);
-  zeb_par_lent lent{static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(team * bytes), 4096)), bytes,
-                    team};
-  if (!lent.block) return 1;  // not enough memory
-  const int32_t st = run(&lent);
-  zeb_serv_thread_buffer_free(lent.block);
-  return st;
+  return zeb_serv_with_slices(member_bytes(d), zeb_par_team(d), run);
 }
 
 // `count` transforms from in and out (distances in doubles) one after
 // another, each spread over teams; a one-dimensional batch in one call of
 // the serial driver (on the first member's slice of lent).
 int32_t one_by_one(dfti_descriptor* d, double* in, double* out, int64_t din, int64_t dout, int64_t count,
-                   bool forward, bool in_place, serial_fn serial, const zeb_par_lent* lent = nullptr) {
+                   bool forward, bool in_place, serial_fn serial, const zeb_serv_slices* lent = nullptr) {
   if (d->normalised_rank < 2) {
     if (count == 0) return 0;
-    if (lent) zeb_serv_thread_buffer_lend(lent->block, static_cast<uint64_t>(lent->bytes));
-    const int32_t st = serial(d, in, out, count, d->workspace);
-    if (lent) zeb_serv_thread_buffer_unlend();
-    return st;
+    return zeb_serv_with_slice(lent, 0, [&] { return serial(d, in, out, count, d->workspace); });
   }
   for (int64_t t = 0; t < count; ++t)
     if (int32_t st = zeb_real_par_inside(d, in + t * din, out + t * dout, forward, in_place, serial)) return st;
@@ -68,7 +59,7 @@ int32_t conjugate_even(dfti_descriptor* d, double* in, double* out, bool forward
   // In place, shares are disjoint only when both views start together and
   // step alike.
   if (in_place && (in != out || din != dout)) return serial(d, in, out, f, d->workspace);
-  return with_members_buffers(d, [&](const zeb_par_lent* lent) {
+  return with_members_buffers(d, [&](const zeb_serv_slices* lent) {
     zeb_par_share left;
     const int32_t st = zeb_par_batch_region(
         d,
@@ -95,7 +86,7 @@ int32_t packed(dfti_descriptor* d, double* in, double* out, bool forward, bool i
     return inside ? zeb_real_par_packed_2d(d, in, out, forward, in_place) : share(0, 1, d->workspace);
   }
   const int64_t team = zeb_par_team(d);
-  return with_members_buffers(d, [&](const zeb_par_lent* lent) {
+  return with_members_buffers(d, [&](const zeb_serv_slices* lent) {
     return zeb_par_region(
         team < f ? team : f,
         [&](int64_t h, int64_t n) -> int32_t {
