@@ -49,6 +49,14 @@ stage).  The kinds are the family's operations, handed in as callables:
 A radix-8 form names its outputs y0 .. y7 or leaves the even ones, the odd
 ones or both as the results E and O of even and odd.
 
+A parts form (radix4_parts) is the radix-4 butterfly on values kept as two
+real parts, x_j = a_j - i b_j and y_k = p_k - i q_k: its operands are a0 ..
+a3 and b0 .. b3, it names p_k and q_k (or n_k = -q_k), and it returns the
+pairs in the order it starts them.  Its one extra kind is
+
+    given a0 a2 b0 b2   (a0 + a2, a0 - a2, b0 + b2, b0 - b2), formed by the
+                        family before the butterfly
+
 Before first use a form is run on the unit vectors with R = -i (the family's
 own radix-4 taken exact) and refused unless it gives the transform, so a
 mistyped row fails before a family uses it.
@@ -59,6 +67,9 @@ import functools
 
 _FIRST = "s02 = add x0 x2; s13 = add x1 x3; d02 = sub x0 x2; d13 = sub x1 x3"
 _SCALED = "s02 = scale s02; s13 = scale s13; d02 = scale d02; d13 = scale d13"
+_PARTS_NET = "sa13 = add a1 a3; da13 = sub a1 a3; sb13 = add b1 b3; db13 = sub b1 b3; p0 = add sa02 sa13;" \
+    " q0 = add sb02 sb13; p3 = add da02 db13; n3 = sub da13 db02; p1 = sub da02 db13; q1 = add db02 da13;" \
+    " p2 = sub sa02 sa13; n2 = sub sb13 sb02"
 
 FORMS4 = {
     # the small codelets and the mixed-radix passes: sums first, the odd
@@ -68,7 +79,8 @@ FORMS4 = {
                    " y0 = add s02 s13; y2 = sub s02 s13",
     "codelet_bwd": _FIRST + "; " + _SCALED + "; r = turn d13; y1 = sub d02 r; y3 = add d02 r;"
                    " y0 = add s02 s13; y2 = sub s02 s13",
-    # the split codelets' quads: as the codelets forward, outputs in order
+    # the split codelets' quads and the AVX 8-point pairs: as the codelets
+    # forward, outputs in order
     "codelet_quads": _FIRST + "; " + _SCALED + "; r = turn d13; y0 = add s02 s13; y1 = add d02 r;"
                      " y2 = sub s02 s13; y3 = sub d02 r",
     # the fixed-length stream: sums first, even outputs, then the odd pair in
@@ -90,6 +102,24 @@ FORMS4 = {
     # difference it turns, outputs in order
     "description": "s02 = add x0 x2; s13 = add x1 x3; d02 = sub x0 x2; r = turnsub x1 x3;"
                    " y0 = add s02 s13; y1 = add d02 r; y2 = sub s02 s13; y3 = sub d02 r",
+    # In parts: x_j = a_j - i b_j, y_k = p_k - i q_k (n_k = -q_k where a
+    # form keeps the negated part); R moves a part across with a sign.
+    # The direct kernels' cosine-sine blocks: the a parts before the b parts
+    "parts_direct": "sa02 = add a0 a2; da02 = sub a0 a2; sa13 = add a1 a3; da13 = sub a1 a3; sb02 = add b0 b2;"
+                    " db02 = sub b0 b2; sb13 = add b1 b3; db13 = sub b1 b3; p0 = add sa02 sa13; q0 = add sb02 sb13;"
+                    " p1 = sub da02 db13; q1 = add db02 da13; p2 = sub sa02 sa13; q2 = sub sb02 sb13;"
+                    " p3 = add da02 db13; q3 = sub db02 da13",
+    # the unrolled 32-point network's class values: the pairs 0, 2 and 1, 3
+    # of each part in turn, the even outputs first
+    "parts_unrolled": "sa02 = add a0 a2; da02 = sub a0 a2; sb02 = add b0 b2; db02 = sub b0 b2; sa13 = add a1 a3;"
+                      " da13 = sub a1 a3; sb13 = add b1 b3; db13 = sub b1 b3; p0 = add sa02 sa13; q0 = add sb02 sb13;"
+                      " p2 = sub sa02 sa13; q2 = sub sb02 sb13; p1 = sub da02 db13; q1 = add db02 da13;"
+                      " p3 = add da02 db13; q3 = sub db02 da13",
+    # the codelet network's patterns I to IV: outputs 0, 3, 1, 2, the parts
+    # of 3 and 2 negated; "given" where the family formed the 0, 2 sums and
+    # differences in its own first stage
+    "parts_net": "sa02 = add a0 a2; da02 = sub a0 a2; sb02 = add b0 b2; db02 = sub b0 b2; " + _PARTS_NET,
+    "parts_net_given": "sa02, da02, sb02, db02 = given a0 a2 b0 b2; " + _PARTS_NET,
 }
 
 
@@ -191,9 +221,9 @@ def _dft4(*x):
 
 
 def _run(steps, x, ops, bind, outputs):
-    """x: the inputs, or a function of j that reads input j (where the form
-    first uses it)."""
-    v = {} if callable(x) else {"x%d" % j: a for j, a in enumerate(x)}
+    """x: the inputs by name, or a function of j that reads input j (where
+    the form first uses it)."""
+    v = {} if callable(x) else dict(x)
 
     def get(a):
         if a not in v:
@@ -206,6 +236,14 @@ def _run(steps, x, ops, bind, outputs):
     return outputs(v)
 
 
+def _inputs(x):
+    return {"x%d" % j: a for j, a in enumerate(x)}
+
+
+def _parts_inputs(a, b):
+    return dict({"a%d" % j: p for j, p in enumerate(a)}, **{"b%d" % j: q for j, q in enumerate(b)})
+
+
 def _outputs4(v):
     return [v["y%d" % k] for k in range(4)]
 
@@ -214,11 +252,20 @@ def _outputs8(v):
     return [v["y%d" % k] if "y%d" % k in v else v["EO"[k % 2]][k // 2] for k in range(8)]
 
 
+def _parts_order(steps):
+    """The outputs k of a parts form in the order it starts them (p_k)."""
+    return [int(n[1:]) for names, _, _ in steps for n in names if n[0] == "p" and n[1:].isdigit()]
+
+
+def _parts_outputs(order):
+    return lambda v: [(v["p%d" % k], v["q%d" % k] if "q%d" % k in v else v["n%d" % k]) for k in order]
+
+
 def _is_dft(steps, n, outputs):
     """The form on the unit vectors: column j of the transform, y1 and y3
     exchanged allowed at radix 4 (R = -i kept backward)."""
     x = [_Column([float(i == j) for i in range(n)]) for j in range(n)]
-    y = _run(steps, x, dict(_KINDS, even=_dft4, odd=_dft4), None, outputs)
+    y = _run(steps, _inputs(x), dict(_KINDS, even=_dft4, odd=_dft4), None, outputs)
     want = [[cmath.exp(-2j * cmath.pi * j * k / n) for j in range(n)] for k in range(n)]
     close = lambda got, k: all(abs(p - q) < 1e-12 for p, q in zip(got.c, want[k]))
     if n == 4 and close(y[1], 3):
@@ -226,14 +273,33 @@ def _is_dft(steps, n, outputs):
     return all(close(y[k], k) for k in range(n))
 
 
+def _is_dft_parts(steps):
+    """A parts form on the unit vectors of the eight parts: every output
+    once, each part the real and imaginary coefficients of the transform
+    (q_k = -Im y_k, the negated part n_k = Im y_k)."""
+    unit = lambda i: _Column([float(i == m) for m in range(8)])
+    kinds = dict(_KINDS, given=lambda a0, a2, b0, b2: (a0 + a2, a0 - a2, b0 + b2, b0 - b2))
+    got = _run(steps, _parts_inputs([unit(j) for j in range(4)], [unit(4 + j) for j in range(4)]), kinds, None,
+               lambda v: v)
+    for k in range(4):
+        w = [cmath.exp(-2j * cmath.pi * j * k / 4) for j in range(4)]
+        want = {"p": [z.real for z in w] + [z.imag for z in w], "q": [-z.imag for z in w] + [z.real for z in w]}
+        want["n"] = [-c for c in want["q"]]
+        for part in ("p", "q" if "q%d" % k in got else "n"):
+            name = "%s%d" % (part, k)
+            if name not in got or any(abs(c - d) > 1e-12 for c, d in zip(got[name].c, want[part])):
+                return False
+    return sorted(_parts_order(steps)) == list(range(4))
+
+
 @functools.lru_cache(maxsize=None)
-def _parsed(form, text, n):
+def _parsed(form, text, n, parts=False):
     steps = []
     for step in text.split(";"):
         names, call = step.split("=")
         kind, *args = call.split()
         steps.append(([m.strip() for m in names.split(",")], kind, args))
-    if not _is_dft(steps, n, _outputs4 if n == 4 else _outputs8):
+    if not (_is_dft_parts(steps) if parts else _is_dft(steps, n, _outputs4 if n == 4 else _outputs8)):
         raise SystemExit("radix-%d form %s is not the %d-point transform" % (n, form, n))
     return steps
 
@@ -243,11 +309,18 @@ def radix4(form, x, ops, bind=None):
     form uses to the family's operation.  bind(name, value), when given,
     sees each value as it is formed and returns the value the later steps
     use (a stream hands outputs on there, a text form names its lines)."""
-    return _run(_parsed(form, FORMS4[form], 4), x, dict({"scale": lambda a: a}, **ops), bind, _outputs4)
+    return _run(_parsed(form, FORMS4[form], 4), _inputs(x), dict({"scale": lambda a: a}, **ops), bind, _outputs4)
+
+
+def radix4_parts(form, a, b, ops):
+    """The output pairs of the parts a_j, b_j by the steps of FORMS4[form],
+    in the order the form starts them: [(p_k, q_k or n_k), ...]."""
+    steps = _parsed(form, FORMS4[form], 4, True)
+    return _run(steps, _parts_inputs(a, b), ops, None, _parts_outputs(_parts_order(steps)))
 
 
 def radix8(form, x, ops, bind=None):
     """y0 .. y7 of x by the steps of FORMS8[form], as radix4(); E and O, the
     results of even and odd, are bound as they are formed.  x may be a
     function that reads input j."""
-    return _run(_parsed(form, FORMS8[form], 8), x, ops, bind, _outputs8)
+    return _run(_parsed(form, FORMS8[form], 8), x if callable(x) else _inputs(x), ops, bind, _outputs8)

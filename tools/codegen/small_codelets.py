@@ -333,10 +333,8 @@ def pair_transpose(g, a, b):
 
 def avx_8_pairs(g, x, fwd):
     """x: the pairs (x_0, x_1), (x_2, x_3), (x_4, x_5), (x_6, x_7)."""
-    a01, a23 = g.add(x[0], x[2]), g.add(x[1], x[3])
-    b01, b23 = g.sub(x[0], x[2]), g.sub(x[1], x[3])
-    rb = g.flip(g.swap(b23), (0, 1, 0, 1) if fwd else (1, 0, 1, 0))  # J or -J
-    eo = [g.add(a01, a23), g.add(b01, rb), g.sub(a01, a23), g.sub(b01, rb)]  # (E_n, O_n)
+    turn = lambda h: g.flip(g.swap(h), (0, 1, 0, 1) if fwd else (1, 0, 1, 0))  # J or -J
+    eo = b4(g, *x[:4], fwd, False, turn, "codelet_quads")  # (E_n, O_n)
     e01, o01 = pair_transpose(g, eo[0], eo[1])
     e23, o23 = pair_transpose(g, eo[2], eo[3])
     t01 = pair_rot(g, o01, avx8_factor(0, fwd), avx8_factor(1, fwd))

@@ -29,7 +29,7 @@ import sys
 
 sys.path.insert(0, __import__("os").path.dirname(__file__))
 from codegen_common import ComplexGraph, c_double, generated_header, run_pairs  # noqa: E402
-from radix_forms import radix4  # noqa: E402
+from radix_forms import radix4, radix4_parts  # noqa: E402
 
 # cos(k pi / 64) and sin(k pi / 64), k = 0 .. 16, as the kernels store them
 # (some one unit in the last place from the nearest double: these digits are
@@ -284,12 +284,7 @@ def radix4_pairs(t, U, V):
     """The four output pairs (operands of V +- R(W)) of the 32-point network's
     step 5 from the class values U[0..3], V[0..3]: X[k], X[16+k], X[8+k],
     X[24+k] with their mirrors."""
-    al, be = t.add(U[0], U[2]), t.sub(U[0], U[2])
-    ga, de = t.add(V[0], V[2]), t.sub(V[0], V[2])
-    ep, ze = t.add(U[1], U[3]), t.sub(U[1], U[3])
-    et, ka = t.add(V[1], V[3]), t.sub(V[1], V[3])
-    return ((t.add(al, ep), t.add(ga, et)), (t.sub(al, ep), t.sub(ga, et)), (t.sub(be, ka), t.add(de, ze)),
-            (t.add(be, ka), t.sub(de, ze)))
+    return radix4_parts("parts_unrolled", U, V, {"add": t.add, "sub": t.sub})
 
 
 def net32_kept(t, x):
