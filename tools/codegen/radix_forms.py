@@ -27,7 +27,8 @@ files were written in.
 A form is a sequence of steps "names = kind operands", where names are one
 value or several (for a kind that forms more than one), operands are x0 ..
 x(n-1) or earlier names, and a name may be formed again (the scaled first
-stage).  The kinds are the family's operations, handed in as callables:
+stage).  A "|" in place of a ";" ends a prefix: the values a family shares
+with the form before it goes on in its own way (radix8_prefix).  The kinds are the family's operations, handed in as callables:
 
     add a b, sub a b    a + b, a - b
     scale a             the scale argument times a (identity where absent)
@@ -185,6 +186,14 @@ FORMS8 = {
                     " b3 = subt a1 a3; b4 = add a4 a6; b6 = sub a4 a6; b5 = addt a5 a7; b7 = subt a5 a7;"
                     " t5 = eighth b5; t7 = eighth3 b7; y0 = add b0 b4; y4 = sub b0 b4; y1 = add b1 t5; y5 = sub b1 t5;"
                     " y2 = addt b2 b6; y6 = subt b2 b6; y3 = add b3 t7; y7 = sub b3 t7",
+    # the unrolled kernels: the split form with the halves in pairs; the
+    # 32-point network's classes take the values before the "|" and go on
+    # their own way
+    "unrolled": "e0 = add x0 x4; e1 = sub x0 x4; e2 = add x2 x6; e3 = sub x2 x6; o0 = add x1 x5; o1 = sub x1 x5;"
+                " o2 = add x3 x7; o3 = sub x3 x7; p1 = half o1; p3 = half o3; a = add p1 p3; b = sub p1 p3;"
+                " P1 = add e1 b; Q1 = add e3 a; P2 = sub e0 e2; Q2 = sub o0 o2; P3 = sub e1 b; Q3 = sub e3 a |"
+                " ee = add e0 e2; oo = add o0 o2; y0 = add ee oo; y4 = sub ee oo; r = turn Q1; y1 = add P1 r;"
+                " y7 = sub P1 r; r = turn Q2; y2 = add P2 r; y6 = sub P2 r; r = turn Q3; y3 = sub P3 r; y5 = add P3 r",
 }
 
 # The kinds as exact operations on complex values, R = -i
@@ -295,7 +304,7 @@ def _is_dft_parts(steps):
 @functools.lru_cache(maxsize=None)
 def _parsed(form, text, n, parts=False):
     steps = []
-    for step in text.split(";"):
+    for step in text.replace("|", ";").split(";"):
         names, call = step.split("=")
         kind, *args = call.split()
         steps.append(([m.strip() for m in names.split(",")], kind, args))
@@ -324,3 +333,10 @@ def radix8(form, x, ops, bind=None):
     results of even and odd, are bound as they are formed.  x may be a
     function that reads input j."""
     return _run(_parsed(form, FORMS8[form], 8), x if callable(x) else _inputs(x), ops, bind, _outputs8)
+
+
+def radix8_prefix(form, x, ops):
+    """The values FORMS8[form] names before its "|", by name: the shared
+    first steps of a family that goes on otherwise elsewhere."""
+    steps = _parsed(form, FORMS8[form], 8)[:FORMS8[form].split("|")[0].count(";") + 1]
+    return _run(steps, _inputs(x), ops, None, lambda v: v)

@@ -29,7 +29,7 @@ import sys
 
 sys.path.insert(0, __import__("os").path.dirname(__file__))
 from codegen_common import ComplexGraph, c_double, generated_header, run_pairs  # noqa: E402
-from radix_forms import radix4, radix4_parts  # noqa: E402
+from radix_forms import radix4, radix4_parts, radix8, radix8_prefix  # noqa: E402
 
 # cos(k pi / 64) and sin(k pi / 64), k = 0 .. 16, as the kernels store them
 # (some one unit in the last place from the nearest double: these digits are
@@ -232,29 +232,17 @@ def net4(t, x):
     return radix4("direct", x, {"add": t.add, "sub": t.sub, "turn": t.R})
 
 
+def _ops8(t):
+    return {"add": t.add, "sub": t.sub, "turn": t.R, "half": lambda a: t.mul(a, C4)}
+
+
 def net8_parts(t, x):
     """Steps 1 to 3 of the 8-point network on x[0..7]."""
-    e0, e1 = t.add(x[0], x[4]), t.sub(x[0], x[4])
-    e2, e3 = t.add(x[2], x[6]), t.sub(x[2], x[6])
-    o0, o1 = t.add(x[1], x[5]), t.sub(x[1], x[5])
-    o2, o3 = t.add(x[3], x[7]), t.sub(x[3], x[7])
-    p1, p3 = t.mul(o1, C4), t.mul(o3, C4)
-    a, b = t.add(p1, p3), t.sub(p1, p3)
-    return dict(e0=e0, e2=e2, o0=o0, o2=o2, P1=t.add(e1, b), Q1=t.add(e3, a), P2=t.sub(e0, e2),
-                Q2=t.sub(o0, o2), P3=t.sub(e1, b), Q3=t.sub(e3, a))
+    return radix8_prefix("unrolled", x, _ops8(t))
 
 
 def net8(t, x):
-    p = net8_parts(t, x)
-    ee, oo = t.add(p["e0"], p["e2"]), t.add(p["o0"], p["o2"])
-    X = [None] * 8
-    X[0], X[4] = t.add(ee, oo), t.sub(ee, oo)
-    for k, (P, Q) in ((1, ("P1", "Q1")), (2, ("P2", "Q2"))):
-        r = t.R(p[Q])
-        X[k], X[8 - k] = t.add(p[P], r), t.sub(p[P], r)
-    r = t.R(p["Q3"])
-    X[3], X[5] = t.sub(p["P3"], r), t.add(p["P3"], r)
-    return X
+    return radix8("unrolled", x, _ops8(t))
 
 
 def net16(t, x):
