@@ -22,8 +22,8 @@ Nodes -- the core every graph builds on (these below, the engine's and the
     g.live(roots) -> the nodes the stores (or roots) depend on; a subclass
     whose kinds place their operands otherwise says where by _inputs(op).
 
-The butterflies of radix 4 and 8 are written once, in radix_forms.py, with
-each family's operation order as a row of data.
+The butterflies of radix 4, 8 and 16 (4 x 4) are written once, in
+radix_forms.py, with each family's operation order as a row of data.
 
 ScalarGraph -- real values, one double per value.
     g.load(expr)          -> value; expr is C++ text, e.g. "in[3]"

@@ -1,5 +1,6 @@
-"""The radix-4 and radix-8 butterflies of the generators, each written once;
-a family's operation order is a form, a row of FORMS4 or FORMS8.
+"""The radix-4, radix-8 and 4 x 4 radix-16 butterflies of the generators,
+each written once; a family's operation order is a form, a row of FORMS4 or
+FORMS8, or one of the radix-16 ORDERS16.
 
     radix 4:  y0 = (x0 + x2) + (x1 + x3)      y1 = (x0 - x2) + R (x1 - x3)
               y2 = (x0 + x2) - (x1 + x3)      y3 = (x0 - x2) - R (x1 - x3)
@@ -340,3 +341,42 @@ def radix8_prefix(form, x, ops):
     first steps of a family that goes on otherwise elsewhere."""
     steps = _parsed(form, FORMS8[form], 8)[:FORMS8[form].split("|")[0].count(";") + 1]
     return _run(steps, _inputs(x), ops, None, lambda v: v)
+
+
+# The 16-point butterfly as 4 x 4: which twiddle a family forms first is its
+# order (the columns' twiddles in turn, or each output's across the columns).
+ORDERS16 = ("by_column", "by_output")
+
+
+def radix16(order, x, first, twiddle, second):
+    """y0 .. y15 of x: first(a, b, c, d) is the family's radix-4 butterfly of
+    the columns x_j, x_j+4, x_j+8, x_j+12; twiddle(j, k, a) gives output k
+    of column j times W^jk (W the sixteenth turn; a itself where the family
+    passes it untouched), formed in the order ORDERS16 names; second, the
+    radix-4 butterfly across the columns for each k, gives y_k+4m as its
+    output m."""
+    _check16(order)
+    return _run16(order, x, first, twiddle, second)
+
+
+def _run16(order, x, first, twiddle, second):
+    cols = [list(first(x[j], x[j + 4], x[j + 8], x[j + 12])) for j in range(4)]
+    pairs = [(j, k) for j in range(4) for k in range(4)]
+    for j, k in pairs if order == "by_column" else sorted(pairs, key=lambda p: p[::-1]):
+        cols[j][k] = twiddle(j, k, cols[j][k])
+    y = [None] * 16
+    for k in range(4):
+        for m, v in enumerate(second(*(cols[j][k] for j in range(4)))):
+            y[k + 4 * m] = v
+    return y
+
+
+@functools.lru_cache(maxsize=None)
+def _check16(order):
+    if order not in ORDERS16:
+        raise SystemExit("radix-16 order %s is not one of %s" % (order, ", ".join(ORDERS16)))
+    x = [_Column([float(i == j) for i in range(16)]) for j in range(16)]
+    w = lambda e: cmath.exp(-2j * cmath.pi * e / 16)
+    y = _run16(order, x, _dft4, lambda j, k, a: w(j * k) * a, _dft4)
+    if any(abs(c - w(j * k)) > 1e-12 for k in range(16) for j, c in enumerate(y[k].c)):
+        raise SystemExit("the radix-16 butterfly is not the 16-point transform")
