@@ -18,7 +18,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import generated_header, run_pairs, sse2_body  # noqa: E402
+from codegen_common import generated_header, run_pairs, spell, sse2_body  # noqa: E402
 from engine_direct_blocks import Graph  # noqa: E402
 from engine_direct_lengths import COUNTS, LENGTHS  # noqa: E402
 
@@ -85,25 +85,25 @@ def emit_body(g, outs, backward):
     counts = {"add/sub": 0, "mul": 0, "swap": 0, "flip": 0}
 
     def expr(v, op, k):
-        kind = op[0]
+        kind, a = op[0], "v%d" % op[1]
         if kind in ("add", "sub"):
             counts["add/sub"] += 1
-            return "_mm_%s_pd(v%d, v%d)" % (kind, op[1], op[2])
+            return spell("sse2", kind, a, "v%d" % op[2])
         if kind == "mul":
             counts["mul"] += 1
-            return "_mm_mul_pd(v%d, %s)" % (op[1], k(op[2], op[2]))
+            return spell("sse2", "mul", a, k(op[2], op[2]))
         if kind == "imul":
             counts["mul"] += 1
             counts["swap"] += 1
             s = sign * op[2]
-            return "_mm_mul_pd(_mm_shuffle_pd(v%d, v%d, 1), %s)" % (op[1], op[1], k(-s, s))
+            return spell("sse2", "mul", spell("sse2", "swap", a), k(-s, s))
         if kind == "neg":
             counts["flip"] += 2
-            return "_mm_xor_pd(v%d, %s)" % (op[1], k(-0.0, -0.0))
+            return spell("sse2", "xor", a, k(-0.0, -0.0))
         counts["swap"] += 1
         counts["flip"] += 1
         mask = k(-0.0, 0.0) if sign * op[2] > 0 else k(0.0, -0.0)
-        return "_mm_xor_pd(_mm_shuffle_pd(v%d, v%d, 1), %s)" % (op[1], op[1], mask)
+        return spell("sse2", "xor", spell("sse2", "swap", a), mask)
     return sse2_body(g, outs, expr), counts
 
 

@@ -17,7 +17,7 @@ import sys
 from decimal import Decimal, getcontext
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import Nodes, cos_sin_series, generated_header, run_pairs, sse2_body  # noqa: E402
+from codegen_common import Nodes, cos_sin_series, generated_header, run_pairs, spell, sse2_body  # noqa: E402
 import engine_notw_sizes as sizes  # noqa: E402
 
 getcontext().prec = 50
@@ -191,10 +191,10 @@ def emit_body(n, g, outs, backward, load=None):
     def expr(v, op, k):
         counts[op[0]] += 1
         if op[0] in ("add", "sub"):
-            return "_mm_%s_pd(v%d, v%d)" % (op[0], op[1], op[2])
+            return spell("sse2", op[0], "v%d" % op[1], "v%d" % op[2])
         if op[0] == "swap":
-            return "_mm_shuffle_pd(v%d, v%d, 1)" % (op[1], op[1])
-        return "_mm_mul_pd(v%d, %s)" % (op[1], k(*lanes(op[2], op[3], backward)))
+            return spell("sse2", "swap", "v%d" % op[1])
+        return spell("sse2", "mul", "v%d" % op[1], k(*lanes(op[2], op[3], backward)))
     return sse2_body(g, outs, expr, load), counts
 
 

@@ -19,7 +19,7 @@ import sys
 from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import generated_header  # noqa: E402
+from codegen_common import declare, generated_header, spell  # noqa: E402
 import engine_notw_codelets as notw  # noqa: E402
 import engine_tw_radices as radices  # noqa: E402
 
@@ -74,9 +74,9 @@ def kernel(r, backward):
 
     def load(v, j):
         if j == 0:
-            return "const __m128d v%d = _mm_loadu_pd(in);" % v
-        return ("const __m128d v%d = zeb_mr_twiddled(_mm_loadu_pd(in + %d * is), "
-                "w + %d + ((M >> %d & 1) ? dd : 0));" % (v, j, 4 * (j - 1), j))
+            return declare("sse2", "v%d" % v, spell("sse2", "ldu", "in"))
+        return declare("sse2", "v%d" % v, "zeb_mr_twiddled(%s, w + %d + ((M >> %d & 1) ? dd : 0))"
+                       % (spell("sse2", "ldu", "in + %d * is" % j), 4 * (j - 1), j))
 
     body, counts = notw.emit_body(r, g, outs, backward, load)
     sfx = "" if r == 2 else ("_bwd" if backward else "_fwd")

@@ -28,7 +28,7 @@ import struct
 import sys
 
 sys.path.insert(0, __import__("os").path.dirname(__file__))
-from codegen_common import ComplexGraph, c_double, generated_header, run_pairs  # noqa: E402
+from codegen_common import ComplexGraph, c_double, declare, generated_header, run_pairs, spell  # noqa: E402
 from radix_forms import radix4, radix4_parts, radix8, radix8_prefix  # noqa: E402
 
 # cos(k pi / 64) and sin(k pi / 64), k = 0 .. 16, as the kernels store them
@@ -103,13 +103,13 @@ class Graph(ComplexGraph):
         def expr(op):
             kind, a = op[0], name(op[1])
             if kind in ("add", "sub"):
-                return "vec::%s(%s, %s)" % (kind, a, name(op[2]))
+                return spell("vec", kind, a, name(op[2]))
             if kind == "mulv":
-                return "vec::mul(%s, %s)" % (a, name(op[2]))
+                return spell("vec", "mul", a, name(op[2]))
             if kind == "neg":
                 return "U::neg(%s)" % a
             if kind == "mulc":
-                return "vec::mul(%s, %s)" % (a, const(op[2]))
+                return spell("vec", "mul", a, const(op[2]))
             if kind == "J":
                 return "U::turn_mi(%s)" % a
             if kind == "nJ":
@@ -132,12 +132,12 @@ class Graph(ComplexGraph):
                 return
             op = self.ops[n]
             if op[0] == "load":
-                lines.append("const vec::pd %s = %s;" % (name(n), load(op[1])))
+                lines.append(declare("vec", name(n), load(op[1])))
                 loaded[0] += 1
             else:
                 for m in (op[1:3] if op[0] in ("add", "sub", "mulv") else op[1:2]):
                     need(m)
-                lines.append("const vec::pd %s = %s;" % (name(n), expr(op)))
+                lines.append(declare("vec", name(n), expr(op)))
             done.add(n)
             for key in stores_of.get(n, ()):
                 pending.append((key, n))
@@ -153,7 +153,7 @@ class Graph(ComplexGraph):
             need(a)
         for key, m in pending:
             lines.append(store(key, name(m)))
-        head = ["const vec::pd %s = vec::dup(%s);" % (kn, v) for v, kn in consts.items()]
+        head = [declare("vec", kn, spell("vec", "dup", v)) for v, kn in consts.items()]
         return "".join(indent + line + "\n" for line in head + lines)
 
 
