@@ -119,7 +119,13 @@ def declare(width, name, expr):
 
 
 def write_generated(path, text):
-    """Writes a generated file, making its folder in the build tree first."""
+    """Writes a generated file, making its folder in the build tree first; a
+    file that already holds text is left alone, so that a generator change
+    which keeps its output rebuilds nothing (the build restats outputs)."""
+    if os.path.exists(path):
+        with open(path) as f:
+            if f.read() == text:
+                return
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(path, "w") as f:
         f.write(text)

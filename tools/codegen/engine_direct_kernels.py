@@ -18,7 +18,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import generated_header, run_pairs, spell, sse2_body  # noqa: E402
+from codegen_common import generated_header, run_pairs, spell, sse2_body, write_generated  # noqa: E402
 from engine_direct_blocks import Graph  # noqa: E402
 from engine_direct_lengths import COUNTS, LENGTHS  # noqa: E402
 
@@ -156,8 +156,7 @@ def main():
     out.append('#include <emmintrin.h>\n#include <stdint.h>\n\n#include "dft/engine/mr_direct.h"\n\n')
     out.append("namespace {\n\n" + "\n".join(bodies) + "\n}  // namespace\n\n")
     out.append("\n".join(members) + "\n" + "\n".join(tables))
-    with open(sys.argv[1], "w") as f:
-        f.write("".join(out))
+    write_generated(sys.argv[1], "".join(out))
 
 
 if __name__ == "__main__":

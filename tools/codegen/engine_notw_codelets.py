@@ -17,7 +17,8 @@ import sys
 from decimal import Decimal, getcontext
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import Nodes, cos_sin_series, generated_header, run_pairs, spell, sse2_body  # noqa: E402
+from codegen_common import (Nodes, cos_sin_series, generated_header, run_pairs, spell, sse2_body,  # noqa: E402
+                            write_generated)
 import engine_notw_sizes as sizes  # noqa: E402
 
 getcontext().prec = 50
@@ -256,8 +257,7 @@ def main():
                 rows.append("{" + ", ".join(cells) + "}")
             out.append("\nextern \"C\" const %s zeb_dft_mr_notw_%s_%s_table[2][20] = {\n    %s};\n" %
                        (kind, shape, inst, ",\n    ".join(rows)))
-    with open(sys.argv[1], "w") as f:
-        f.write("".join(out))
+    write_generated(sys.argv[1], "".join(out))
 
 
 def sizes_index(n):

@@ -19,7 +19,7 @@ import sys
 from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import declare, generated_header, spell  # noqa: E402
+from codegen_common import declare, generated_header, spell, write_generated  # noqa: E402
 import engine_notw_codelets as notw  # noqa: E402
 import engine_tw_radices as radices  # noqa: E402
 
@@ -126,8 +126,7 @@ def main():
                 rows.append("{" + ", ".join(cells) + "}")
         out.append('\nextern "C" const zeb_dft_mr_tw_%s zeb_dft_mr_tw_%s_members[2][2][20] = {\n    {%s, %s},\n'
                    '    {%s, %s}};\n' % (walk, walk, rows[0], rows[1], rows[2], rows[3]))
-    with open(sys.argv[1], "w") as f:
-        f.write("".join(out))
+    write_generated(sys.argv[1], "".join(out))
 
 
 if __name__ == "__main__":

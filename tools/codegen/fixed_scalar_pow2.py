@@ -25,7 +25,7 @@ import struct
 import sys
 
 sys.path.insert(0, __import__("os").path.dirname(__file__))
-from codegen_common import c_double, generated_header  # noqa: E402
+from codegen_common import c_double, generated_header, write_generated  # noqa: E402
 from unrolled_pow2 import cs, reference  # noqa: E402
 
 LENGTHS = [4, 8, 16, 32, 64]
@@ -340,8 +340,7 @@ def write(path):
     text = generated_header("tools/codegen/fixed_scalar_pow2.py", ["The scalar fixed-size power-of-two kernels."])
     text += "template <int N, bool Forward>\nstruct ScalarPow2;\n\n"
     text += "\n".join(body(n, f) for n in LENGTHS for f in (True, False))
-    with open(path, "w") as f:
-        f.write(text)
+    write_generated(path, text)
 
 
 if __name__ == "__main__":

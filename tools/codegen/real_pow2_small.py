@@ -34,7 +34,8 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import WIDTHS, _Graph, c_double, declare, exact_cos_sin, generated_header, schedule, spell  # noqa: E402
+from codegen_common import (WIDTHS, _Graph, c_double, declare, exact_cos_sin, generated_header, schedule, spell,  # noqa: E402
+                            write_generated)
 import trig_constants  # noqa: E402
 
 LENGTHS = (2, 4, 8, 16, 32, 64)
@@ -299,14 +300,7 @@ def main():
         parts.append("};\n")
     parts.append("\n#endif\n")
     text = "".join(parts)
-    path = sys.argv[1]
-    old = None
-    if os.path.exists(path):
-        with open(path) as f:
-            old = f.read()
-    if old != text:
-        with open(path, "w") as f:
-            f.write(text)
+    write_generated(sys.argv[1], text)
 
 
 if __name__ == "__main__":

@@ -28,7 +28,8 @@ import struct
 import sys
 
 sys.path.insert(0, __import__("os").path.dirname(__file__))
-from codegen_common import ComplexGraph, c_double, declare, generated_header, run_pairs, spell  # noqa: E402
+from codegen_common import (ComplexGraph, c_double, declare, generated_header, run_pairs, spell,  # noqa: E402
+                            write_generated)
 from radix_forms import radix4, radix4_parts, radix8, radix8_prefix  # noqa: E402
 
 # cos(k pi / 64) and sin(k pi / 64), k = 0 .. 16, as the kernels store them
@@ -859,8 +860,7 @@ def write(path):
                             summary + ["every kernel checked against its stated counts and a 34-digit DFT before writing"])
     text = (head + "// Included inside the build namespace by dft/pow2/unrolled_kernels.cpp, after\n"
             "// the per-build vocabulary U (dft/pow2/unrolled_vec.h).\n" + "\n".join(parts))
-    with open(path, "w") as f:
-        f.write(text)
+    write_generated(path, text)
 
 
 if __name__ == "__main__":
