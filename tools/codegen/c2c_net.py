@@ -329,7 +329,7 @@ def emit_body(ins, stores, values, name, c_double, attribute=""):
             e = spell("sse2", "swap", a)
         elif kind == "flip":
             need_mask = True
-            e = spell("sse2", "xor", a, "sm")
+            e = spell("sse2", "flip", a, "sm")
         elif kind == "scale":
             need_scale = True
             e = spell("sse2", "mul", a, "vs")

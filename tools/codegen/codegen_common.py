@@ -72,19 +72,20 @@ import os
 import struct
 
 # The instruction text of each operation, by register width: the raw SSE2
-# intrinsics of the engine and network kernels, and the vocabularies of
+# intrinsics of the codelet network's kernels, and the vocabularies of
 # service/build/vec128.h (vec) and vec256.h (vec4).  {0}, {1}, ... are the
 # operands; an emitter spells an operation only through spell().
 WIDTHS = {
     "sse2": {"type": "__m128d", "add": "_mm_add_pd({0}, {1})", "sub": "_mm_sub_pd({0}, {1})",
-             "mul": "_mm_mul_pd({0}, {1})", "swap": "_mm_shuffle_pd({0}, {0}, 1)", "xor": "_mm_xor_pd({0}, {1})",
+             "mul": "_mm_mul_pd({0}, {1})", "swap": "_mm_shuffle_pd({0}, {0}, 1)", "flip": "_mm_xor_pd({0}, {1})",
              "ld": "_mm_load_pd({0})", "ldu": "_mm_loadu_pd({0})", "st": "_mm_store_pd({0}, {1});",
-             "stu": "_mm_storeu_pd({0}, {1});", "set": "_mm_setr_pd({0}, {1})",
-             "set_high_first": "_mm_set_pd({1}, {0})", "dup": "_mm_set1_pd({0})",
+             "stu": "_mm_storeu_pd({0}, {1});", "set": "_mm_setr_pd({0}, {1})", "dup": "_mm_set1_pd({0})",
              "madd": "_mm_fmadd_pd({0}, {1}, {2})", "msub": "_mm_fmsub_pd({0}, {1}, {2})",
              "nmadd": "_mm_fnmadd_pd({0}, {1}, {2})", "nmsub": "_mm_fnmsub_pd({0}, {1}, {2})"},
     "vec": {"type": "vec::pd", "add": "vec::add({0}, {1})", "sub": "vec::sub({0}, {1})", "mul": "vec::mul({0}, {1})",
-            "swap": "vec::swap({0})", "neg": "vec::neg({0})", "mul_mi": "vec::mul_mi({0})",
+            "swap": "vec::swap({0})", "neg": "vec::neg({0})", "flip": "vec::flip({0}, {1})",
+            "mul_mi": "vec::mul_mi({0})", "ld": "vec::ld({0})", "ldu": "vec::ldu({0})", "st": "vec::st({0}, {1});",
+            "stu": "vec::stu({0}, {1});",
             "mul_pi": "vec::mul_pi({0})", "set": "vec::set({0})", "pack": "vec::set({0}, {1})", "dup": "vec::dup({0})", "lo": "vec::lo({0})",
             "hi": "vec::hi({0})", "conj": "vec::conj({0})", "dup_lo": "vec::dup_lo({0})",
             "dup_hi": "vec::dup_hi({0})", "lows": "vec::lows({0}, {1})", "highs": "vec::highs({0}, {1})"},
@@ -372,22 +373,23 @@ class _Constants(Constants):
         return lines
 
 
-def sse2_body(g, outs, expr, load=None):
-    """The live nodes of g towards outs as SSE2 statements on __m128d, every
-    load before every store (so out may be in): load(v, j) the statement that
-    forms v from input j (an unaligned load by default), expr(v, op, k) the
-    expression of an operation, k(lo, hi) naming a constant register."""
-    k = Constants(lambda kn, v: declare("sse2", kn, spell("sse2", "set_high_first", *v)))
+def pair_body(width, g, outs, expr, load=None):
+    """The live nodes of g towards outs as statements on registers of one
+    complex value at the width, every load before every store (so out may be
+    in): load(v, j) the statement that forms v from input j (an unaligned
+    load by default), expr(v, op, k) the expression of an operation, k(lo,
+    hi) naming a constant register."""
+    k = Constants(lambda kn, v: declare(width, kn, spell(width, "set", ", ".join(v))))
     lines = []
     live = g.live(outs)
     for v, op in enumerate(g.ops):
         if v not in live:
             continue
         if op[0] == "load":
-            lines.append(load(v, op[1]) if load else declare("sse2", "v%d" % v, spell("sse2", "ldu", "in + %d * is" % op[1])))
+            lines.append(load(v, op[1]) if load else declare(width, "v%d" % v, spell(width, "ldu", "in + %d * is" % op[1])))
         else:
-            lines.append(declare("sse2", "v%d" % v, expr(v, op, k)))
-    stores = [spell("sse2", "stu", "out + %d * os" % kk, "v%d" % o) for kk, o in enumerate(outs)]
+            lines.append(declare(width, "v%d" % v, expr(v, op, k)))
+    stores = [spell(width, "stu", "out + %d * os" % kk, "v%d" % o) for kk, o in enumerate(outs)]
     return k.declarations() + lines + stores
 
 

@@ -18,7 +18,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import generated_header, run_pairs, spell, sse2_body, write_generated  # noqa: E402
+from codegen_common import generated_header, run_pairs, spell, pair_body, write_generated  # noqa: E402
 from engine_direct_blocks import Graph  # noqa: E402
 from engine_direct_lengths import COUNTS, LENGTHS  # noqa: E402
 
@@ -88,23 +88,23 @@ def emit_body(g, outs, backward):
         kind, a = op[0], "v%d" % op[1]
         if kind in ("add", "sub"):
             counts["add/sub"] += 1
-            return spell("sse2", kind, a, "v%d" % op[2])
+            return spell("vec", kind, a, "v%d" % op[2])
         if kind == "mul":
             counts["mul"] += 1
-            return spell("sse2", "mul", a, k(op[2], op[2]))
+            return spell("vec", "mul", a, k(op[2], op[2]))
         if kind == "imul":
             counts["mul"] += 1
             counts["swap"] += 1
             s = sign * op[2]
-            return spell("sse2", "mul", spell("sse2", "swap", a), k(-s, s))
+            return spell("vec", "mul", spell("vec", "swap", a), k(-s, s))
         if kind == "neg":
             counts["flip"] += 2
-            return spell("sse2", "xor", a, k(-0.0, -0.0))
+            return spell("vec", "flip", a, k(-0.0, -0.0))
         counts["swap"] += 1
         counts["flip"] += 1
         mask = k(-0.0, 0.0) if sign * op[2] > 0 else k(0.0, -0.0)
-        return spell("sse2", "xor", spell("sse2", "swap", a), mask)
-    return sse2_body(g, outs, expr), counts
+        return spell("vec", "flip", spell("vec", "swap", a), mask)
+    return pair_body("vec", g, outs, expr), counts
 
 
 MEMBERS = """\
@@ -153,8 +153,8 @@ def main():
     out = [generated_header("tools/codegen/engine_direct_kernels.py mr_direct_kernels.cpp",
                             ["descriptions: tools/codegen/engine_direct_lengths.py",
                              "counts per transform (add/sub, multiplies, lane swaps, sign flips):"] + summary)]
-    out.append('#include <emmintrin.h>\n#include <stdint.h>\n\n#include "dft/engine/mr_direct.h"\n\n')
-    out.append("namespace {\n\n" + "\n".join(bodies) + "\n}  // namespace\n\n")
+    out.append('#include <stdint.h>\n\n#include "dft/engine/mr_direct.h"\n#include "service/build/vec128.h"\n\n')
+    out.append("namespace {\n\nnamespace vec = zeb_baseline::vec;\n\n" + "\n".join(bodies) + "\n}  // namespace\n\n")
     out.append("\n".join(members) + "\n" + "\n".join(tables))
     write_generated(sys.argv[1], "".join(out))
 

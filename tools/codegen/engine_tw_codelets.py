@@ -74,9 +74,9 @@ def kernel(r, backward):
 
     def load(v, j):
         if j == 0:
-            return declare("sse2", "v%d" % v, spell("sse2", "ldu", "in"))
-        return declare("sse2", "v%d" % v, "zeb_mr_twiddled(%s, w + %d + ((M >> %d & 1) ? dd : 0))"
-                       % (spell("sse2", "ldu", "in + %d * is" % j), 4 * (j - 1), j))
+            return declare("vec", "v%d" % v, spell("vec", "ldu", "in"))
+        return declare("vec", "v%d" % v, "zeb_mr_twiddled(%s, w + %d + ((M >> %d & 1) ? dd : 0))"
+                       % (spell("vec", "ldu", "in + %d * is" % j), 4 * (j - 1), j))
 
     body, counts = notw.emit_body(r, g, outs, backward, load)
     sfx = "" if r == 2 else ("_bwd" if backward else "_fwd")
@@ -112,9 +112,9 @@ def main():
     out = [generated_header("tools/codegen/engine_tw_codelets.py mr_tw_codelets.cpp",
                             ["descriptions: tools/codegen/engine_tw_radices.py, tools/codegen/engine_notw_sizes.py"] +
                             summary)]
-    out.append('#include <emmintrin.h>\n#include <stdint.h>\n\n#include "dft/engine/mr_nodes.h"\n'
-               '#include "dft/engine/mr_tw_walks.h"\n\n')
-    out.append("namespace {\n\n" + "\n".join(kernels) + "\n}  // namespace\n\n")
+    out.append('#include <stdint.h>\n\n#include "dft/engine/mr_nodes.h"\n#include "dft/engine/mr_tw_walks.h"\n'
+               '#include "service/build/vec128.h"\n\n')
+    out.append("namespace {\n\nnamespace vec = zeb_baseline::vec;\n\n" + "\n".join(kernels) + "\n}  // namespace\n\n")
     out.append("\n".join(members))
     for walk in SIGNATURES:
         rows = []
