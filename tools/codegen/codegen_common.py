@@ -94,6 +94,8 @@ WIDTHS = {
              "join": "vec4::join<{2}, {3}>({0}, {1})", "mirror": "vec4::mirror({0}, {1})",
              "transpose": "vec4::transpose({0}, {1});", "ldu": "vec4::ldu({0})", "stu": "vec4::stu({0}, {1});",
              "set": "vec4::set({0})", "dup": "vec4::dup({0})"},
+    # plain C++ arithmetic, on doubles or on a lane type with its operators
+    "scalar": {"type": "double", "add": "{0} + {1}", "sub": "{0} - {1}", "mul": "{0} * {1}", "neg": "-{0}"},
     # the fixed-length kernels' names over vec4 (dft/fixed/fixed_arith.h)
     "fixed": {"type": "pd", "add": "add({0}, {1})", "sub": "sub({0}, {1})", "mul": "mul({0}, {1})",
               "add_m": "add_m({0}, {1})", "madd": "MA::madd({0}, {1}, {2})", "msub": "MA::msub({0}, {1}, {2})",
@@ -433,13 +435,11 @@ class ScalarGraph(_Graph):
         kind = op[0]
         if kind == "load":
             return op[1]
-        if kind == "add":
-            return "%s + %s" % (name(op[1]), name(op[2]))
-        if kind == "sub":
-            return "%s - %s" % (name(op[1]), name(op[2]))
+        if kind in ("add", "sub"):
+            return spell("scalar", kind, name(op[1]), name(op[2]))
         if kind == "neg":
-            return "-%s" % name(op[1])
-        return "%s * %s" % ("s" if op[2] == "s" else c_double(op[2]), name(op[1]))
+            return spell("scalar", "neg", name(op[1]))
+        return spell("scalar", "mul", "s" if op[2] == "s" else c_double(op[2]), name(op[1]))
 
     def emit(self, indent="  "):
         name = lambda n: "t%d" % n

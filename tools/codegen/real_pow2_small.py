@@ -250,7 +250,7 @@ def emit(direction, n, g):
             return "vec::UnalignedPairs::ld(in + P + %d)" % (2 * op[1] - 2)
         a = "0.0" if op[1] is None else name(op[1])
         if k in ("sadd", "ssub"):
-            return "%s %s %s" % (a, "+" if k == "sadd" else "-", name(op[2]))
+            return spell("scalar", "add" if k == "sadd" else "sub", a, name(op[2]))
         if k in UNARY:
             return spell("vec", k, a)
         if k in BINARY:
