@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Faults planted in the small-codelet, real odd-butterfly, scalar
 power-of-two, trigonometric-constant and engine generators and in the shared
-radix-4 forms: each must be refused by the generator's own checks (a wrong
-constant, a turn the wrong way, an operation more than the stated count, a
-form that is not the 4-point transform).
+radix-4, radix-8 and radix-16 butterflies: each must be refused by the
+generator's own checks (a wrong constant, a turn the wrong way, an operation
+more than the stated count, a form that is not the transform).
 Usage: generator_faults_test.py <tools/codegen directory>"""
 import math
 import os
@@ -21,6 +21,7 @@ import radix_forms as rf  # noqa: E402
 import real_odd_butterflies as rob  # noqa: E402
 import small_codelets as sc  # noqa: E402
 import trig_constants as tc  # noqa: E402
+import unrolled_pow2 as up  # noqa: E402
 
 
 def replaced(table, key, value):
@@ -101,8 +102,29 @@ def eighth_times_one(self, x, t):
     return eighth1(self, (self.mul(1.0, x[0]), x[1]), t)
 
 
+def outputs_exchanged(order, x, first, twiddle, second):
+    """The 4 x 4 butterfly with outputs 1 and 2 exchanged."""
+    y = run16(order, x, first, twiddle, second)
+    return y[:1] + [y[2], y[1]] + y[3:]
+
+
+def network_parts():
+    """The codelet network's patterns on the parts 1 .. 8, their first sums given."""
+    ops = {"add": lambda a, b: a + b, "sub": lambda a, b: a - b, "given": lambda *_: (4.0, -2.0, 12.0, -2.0)}
+    rf.radix4_parts("parts_net_given", [1.0, 2.0, 3.0, 4.0], [5.0, 6.0, 7.0, 8.0], ops)
+
+
+def fresh(run):
+    """run after forgetting the radix-16 orders already checked."""
+    def go():
+        rf._check16.cache_clear()
+        run()
+    return go
+
+
 eighth1, rotate, cs, twiddle = fsp.Signed.eighth1, fsp.rotate, fsp.cs, sc.twiddle
 direct_cs, direct_twiddle, const_s, chain = edb.cs, edb.twiddle, rob.const_s, rob.chain
+run16 = rf._run16
 
 # (generator module, name replaced, the replacement, the check run, what the refusal says)
 CASES = [
@@ -133,6 +155,22 @@ CASES = [
     (rf, "FORMS8", form_with(rf.FORMS8, "direct", "w3 = eighth3 t3", "w3 = eighth t3"), direct(8, False),
      "not the 8-point"),
     (rf, "FORMS4", replaced(rf.FORMS4, "codelet_bwd", rf.FORMS4["codelet_fwd"]), small("cplx", 4, 2, "AVX"), "off the DFT"),
+    # a parts form whose output 3 keeps the sum of its b parts for their
+    # difference, and the unrolled radix-8 row with y5 turned the other way
+    # behind its prefix
+    (rf, "FORMS4", form_with(rf.FORMS4, "parts_unrolled", "q3 = sub db02 da13", "q3 = add db02 da13"),
+     lambda: up.check(32), "not the 4-point"),
+    (rf, "FORMS4", form_with(rf.FORMS4, "parts_direct", "p1 = sub da02 db13", "p1 = add da02 db13"),
+     direct(36, False), "not the 4-point"),
+    (rf, "FORMS4", form_with(rf.FORMS4, "parts_net_given", "n3 = sub da13 db02", "n3 = sub db02 da13"),
+     network_parts, "not the 4-point"),   # the part itself where the form says its negation
+    (rf, "FORMS8", form_with(rf.FORMS8, "unrolled", "y5 = add P3 r", "y5 = sub P3 r"), lambda: up.check(32),
+     "not the 8-point"),
+    # the 4 x 4 butterfly with two outputs exchanged, and a stored twiddle of
+    # the split AVX codelets a quarter turn off
+    (rf, "_run16", outputs_exchanged, fresh(small("cplx", 16, 0, "AVX")), "not the 16-point"),
+    (sc, "AVXS16", replaced(sc.AVXS16, 2, replaced(sc.AVXS16[2], 2, (-1.0, 0.0))), small("split", 16, 0, "AVXS"),
+     "off the DFT"),
 ]
 
 failures = 0

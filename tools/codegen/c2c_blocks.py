@@ -14,6 +14,7 @@ from fractions import Fraction
 
 from c2c_constants import reduce
 from c2c_net import Val
+from radix_forms import radix4_parts
 
 ZERO = Val(None)
 
@@ -285,14 +286,8 @@ def combine4(net, a, b, pre=None):
     """The radix-4 combination of the rotated pairs (a_r, b_r), r = 0 .. 3, in
     the four patterns I to IV; pre may give the residue-0 and -2 sums
     (a_0 + a_2, a_0 - a_2, b_0 + b_2, b_0 - b_2) already formed."""
-    s02a, d02a, s02b, d02b = pre or (net.add(a[0], a[2]), net.sub(a[0], a[2]), net.add(b[0], b[2]),
-                                     net.sub(b[0], b[2]))
-    s13a, d13a = net.add(a[1], a[3]), net.sub(a[1], a[3])
-    s13b, d13b = net.add(b[1], b[3]), net.sub(b[1], b[3])
-    return [(net.add(s02a, s13a), net.add(s02b, s13b)),
-            (net.add(d02a, d13b), net.sub(d13a, d02b)),
-            (net.sub(d02a, d13b), net.add(d02b, d13a)),
-            (net.sub(s02a, s13a), net.sub(s13b, s02b))]
+    ops = {"add": net.add, "sub": net.sub, "given": lambda *_: pre}
+    return radix4_parts("parts_net_given" if pre else "parts_net", a, b, ops)
 
 
 def pow2_parts(net, x, site):

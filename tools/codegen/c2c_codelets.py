@@ -49,7 +49,7 @@ import c2c_rader_kernel  # noqa: E402
 from c2c_rader_lengths import RADER, RADER_INNER  # noqa: E402
 from c2c_lengths import BUILDS, LENGTHS, PLAIN, SPLIT_CORRECTED, SPLIT_COUNTS, expected_counts  # noqa: E402
 from c2c_net import Build, Net, counts, emit_body, evaluate_lowered, lower  # noqa: E402
-from codegen_common import c_double, generated_header  # noqa: E402
+from codegen_common import c_double, generated_header, write_generated  # noqa: E402
 
 TRIALS = 6
 PLANTED_SITES = {}  # (N, suffix) -> {key: value}
@@ -258,10 +258,7 @@ def main(argv):
     texts = {"%s_%s.cpp" % (stem, b.suffix): write_source(b, sections, members, compact, command) for b in builds}
     texts[header] = write_members(builds, members, suffixes, command)
     for path, text in texts.items():
-        old = open(path).read() if os.path.exists(path) else None
-        if old != text:
-            with open(path, "w") as f:
-                f.write(text)
+        write_generated(path, text)
     return 0
 
 

@@ -31,7 +31,7 @@ complex values, the instructions lane by lane, which checks the lowering.
 """
 from fractions import Fraction
 
-from codegen_common import Nodes
+from codegen_common import Nodes, declare, spell
 
 
 def _round_fused(p, q, r, form):
@@ -302,9 +302,6 @@ def counts(ins, build):
     return {"addsub": c["add"] + c["sub"], "mul": c["mul"], "swap": c["swap"], "flip": c["flip"]}
 
 
-_FMA = {"madd": "_mm_fmadd_pd", "msub": "_mm_fmsub_pd", "nmadd": "_mm_fnmadd_pd", "nmsub": "_mm_fnmsub_pd"}
-
-
 def emit_body(ins, stores, values, name, c_double, attribute=""):
     """The C++ body: inline void name(const double* in, double* out, double
     scale), with the attribute before it where one is given."""
@@ -323,30 +320,30 @@ def emit_body(ins, stores, values, name, c_double, attribute=""):
     for i, op in enumerate(ins):
         kind, v = op[0], "v%d" % i
         if kind == "load":
-            loads.append("const __m128d %s = _mm_load_pd(in + %d);" % (v, 2 * op[1]))
+            loads.append(declare("sse2", v, spell("sse2", "ld", "in + %d" % (2 * op[1]))))
             continue
         a = "v%d" % op[1]
         if kind in ("add", "sub"):
-            e = "_mm_%s_pd(%s, v%d)" % (kind, a, op[2])
+            e = spell("sse2", kind, a, "v%d" % op[2])
         elif kind == "swap":
-            e = "_mm_shuffle_pd(%s, %s, 1)" % (a, a)
+            e = spell("sse2", "swap", a)
         elif kind == "flip":
             need_mask = True
-            e = "_mm_xor_pd(%s, sm)" % a
+            e = spell("sse2", "flip", a, "sm")
         elif kind == "scale":
             need_scale = True
-            e = "_mm_mul_pd(%s, vs)" % a
+            e = spell("sse2", "mul", a, "vs")
         elif kind == "mul":
-            e = "_mm_mul_pd(%s, %s)" % (a, const(op[2]))
+            e = spell("sse2", "mul", a, const(op[2]))
         else:
-            e = "%s(%s, %s, v%d)" % (_FMA[op[4]], a, const(op[2]), op[3])
-        lines.append("const __m128d %s = %s;" % (v, e))
-    head = ["const __m128d %s = _mm_setr_pd(%s, %s);" % (kn, lo, hi) for (lo, hi), kn in consts.items()]
+            e = spell("sse2", op[4], a, const(op[2]), "v%d" % op[3])
+        lines.append(declare("sse2", v, e))
+    head = [declare("sse2", kn, spell("sse2", "set", lo, hi)) for (lo, hi), kn in consts.items()]
     if need_mask:
-        head.append("const __m128d sm = _mm_setr_pd(-0.0, 0.0);")
+        head.append(declare("sse2", "sm", spell("sse2", "set", "-0.0", "0.0")))
     if need_scale:
-        head.append("const __m128d vs = _mm_set1_pd(scale);")
-    tail = ["_mm_store_pd(out + %d, v%d);" % (2 * k, i) for k, i in sorted(stores)]
+        head.append(declare("sse2", "vs", spell("sse2", "dup", "scale")))
+    tail = [spell("sse2", "st", "out + %d" % (2 * k), "v%d" % i) for k, i in sorted(stores)]
     body = "".join("  " + l + "\n" for l in head + loads + lines + tail)
     return "%sinline void %s(const double* in, double* out, double scale) {\n%s}\n" % (
         attribute + " " if attribute else "", name, body)

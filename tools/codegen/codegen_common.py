@@ -22,8 +22,8 @@ Nodes -- the core every graph builds on (these below, the engine's and the
     g.live(roots) -> the nodes the stores (or roots) depend on; a subclass
     whose kinds place their operands otherwise says where by _inputs(op).
 
-The butterflies of radix 4 and 8 are written once, in radix_forms.py, with
-each family's operation order as a row of data.
+The butterflies of radix 4, 8 and 16 (4 x 4) are written once, in
+radix_forms.py, with each family's operation order as a row of data.
 
 ScalarGraph -- real values, one double per value.
     g.load(expr)          -> value; expr is C++ text, e.g. "in[3]"
@@ -53,10 +53,11 @@ ComplexGraph -- complex values (re, im); the same operations part by part:
                           included as real multiplications
     g.lower(load, store)  -> ScalarGraph of the same operations, load(j) and
                           store(k) giving the C++ text of (re, im)
-    g.emit_paired(load, store, indent)
+    g.emit_paired(load, store, indent, width)
                           -> C++ on 128-bit pairs (real half low) using the
-                          vocabulary of service/build/vec128.h; load(j) gives
-                          an expression, store(k, name) a statement
+                          vocabulary of service/build/vec128.h (or another
+                          width of WIDTHS); load(j) gives an expression,
+                          store(k, name) a statement
     g.counts()            -> (complex additions, complex multiplications)
 
 PairGraph -- two complex values per 256-bit register; see its docstring.
@@ -70,9 +71,64 @@ StreamGraph -- two complex values per 256-bit register in program order, with
 import os
 import struct
 
+# The instruction text of each operation, by register width: the raw SSE2
+# intrinsics of the codelet network's kernels, and the vocabularies of
+# service/build/vec128.h (vec) and vec256.h (vec4).  {0}, {1}, ... are the
+# operands; an emitter spells an operation only through spell().
+WIDTHS = {
+    "sse2": {"type": "__m128d", "add": "_mm_add_pd({0}, {1})", "sub": "_mm_sub_pd({0}, {1})",
+             "mul": "_mm_mul_pd({0}, {1})", "swap": "_mm_shuffle_pd({0}, {0}, 1)", "flip": "_mm_xor_pd({0}, {1})",
+             "ld": "_mm_load_pd({0})", "ldu": "_mm_loadu_pd({0})", "st": "_mm_store_pd({0}, {1});",
+             "stu": "_mm_storeu_pd({0}, {1});", "set": "_mm_setr_pd({0}, {1})", "dup": "_mm_set1_pd({0})",
+             "madd": "_mm_fmadd_pd({0}, {1}, {2})", "msub": "_mm_fmsub_pd({0}, {1}, {2})",
+             "nmadd": "_mm_fnmadd_pd({0}, {1}, {2})", "nmsub": "_mm_fnmsub_pd({0}, {1}, {2})"},
+    "vec": {"type": "vec::pd", "add": "vec::add({0}, {1})", "sub": "vec::sub({0}, {1})", "mul": "vec::mul({0}, {1})",
+            "swap": "vec::swap({0})", "neg": "vec::neg({0})", "flip": "vec::flip({0}, {1})",
+            "mul_mi": "vec::mul_mi({0})", "ld": "vec::ld({0})", "ldu": "vec::ldu({0})", "st": "vec::st({0}, {1});",
+            "stu": "vec::stu({0}, {1});",
+            "mul_pi": "vec::mul_pi({0})", "set": "vec::set({0})", "pack": "vec::set({0}, {1})", "dup": "vec::dup({0})", "lo": "vec::lo({0})",
+            "hi": "vec::hi({0})", "conj": "vec::conj({0})", "dup_lo": "vec::dup_lo({0})",
+            "dup_hi": "vec::dup_hi({0})", "lows": "vec::lows({0}, {1})", "highs": "vec::highs({0}, {1})"},
+    "vec4": {"type": "vec4::pd", "add": "vec4::add({0}, {1})", "sub": "vec4::sub({0}, {1})",
+             "mul": "vec4::mul({0}, {1})", "swap": "vec4::swap({0})", "flip": "vec4::flip({0}, {1})",
+             "join": "vec4::join<{2}, {3}>({0}, {1})", "mirror": "vec4::mirror({0}, {1})",
+             "transpose": "vec4::transpose({0}, {1});", "ldu": "vec4::ldu({0})", "stu": "vec4::stu({0}, {1});",
+             "set": "vec4::set({0})", "dup": "vec4::dup({0})"},
+    # plain C++ arithmetic, on doubles or on a lane type with its operators
+    "scalar": {"type": "double", "add": "{0} + {1}", "sub": "{0} - {1}", "mul": "{0} * {1}", "neg": "-{0}"},
+    # the fixed-length kernels' names over vec4 (dft/fixed/fixed_arith.h)
+    "fixed": {"type": "pd", "add": "add({0}, {1})", "sub": "sub({0}, {1})", "mul": "mul({0}, {1})",
+              "add_m": "add_m({0}, {1})", "madd": "MA::madd({0}, {1}, {2})", "msub": "MA::msub({0}, {1}, {2})",
+              "nmadd": "MA::nmadd({0}, {1}, {2})", "maddsub": "MA::maddsub({0}, {1}, {2})",
+              "msubadd": "MA::msubadd({0}, {1}, {2})", "swap": "vec4::swap({0})", "times_i": "times_i({0})",
+              "times_minus_i": "times_minus_i({0})", "flip": "vec4::flip({0}, {1})", "dup": "dup({0})",
+              "pm": "plus_minus_si<Fwd>({0}, {1}, &{2}, &{3});"},
+}
+
+
+# The AVX build's two transforms at once: the vec vocabulary, each register
+# doubled (dft/primitive's two:: layer).
+WIDTHS["two"] = {kind: text.replace("vec::", "two::") for kind, text in WIDTHS["vec"].items()}
+
+
+def spell(width, kind, *args):
+    """The text of operation kind on the operands args at the width."""
+    return WIDTHS[width][kind].format(*args)
+
+
+def declare(width, name, expr):
+    """const <register type> name = expr;"""
+    return "const %s %s = %s;" % (WIDTHS[width]["type"], name, expr)
+
 
 def write_generated(path, text):
-    """Writes a generated file, making its folder in the build tree first."""
+    """Writes a generated file, making its folder in the build tree first; a
+    file that already holds text is left alone, so that a generator change
+    which keeps its output rebuilds nothing (the build restats outputs)."""
+    if os.path.exists(path):
+        with open(path) as f:
+            if f.read() == text:
+                return
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(path, "w") as f:
         f.write(text)
@@ -307,34 +363,35 @@ class Constants:
 class _Constants(Constants):
     """The vocabulary's constant registers; "vs" holds the scale when used."""
 
-    def __init__(self, vtype, ns):
-        super().__init__(lambda kn, v: "const %s %s = %s::set(%s);" % (vtype, kn, ns, ", ".join(v)))
-        self.vtype, self.ns = vtype, ns
+    def __init__(self, width):
+        super().__init__(lambda kn, v: declare(width, kn, spell(width, "set", ", ".join(v))))
+        self.width = width
         self.scale = False
 
     def declarations(self):
         lines = super().declarations()
         if self.scale:
-            lines.append("const %s vs = %s::dup(s);" % (self.vtype, self.ns))
+            lines.append(declare(self.width, "vs", spell(self.width, "dup", "s")))
         return lines
 
 
-def sse2_body(g, outs, expr, load=None):
-    """The live nodes of g towards outs as SSE2 statements on __m128d, every
-    load before every store (so out may be in): load(v, j) the statement that
-    forms v from input j (an unaligned load by default), expr(v, op, k) the
-    expression of an operation, k(lo, hi) naming a constant register."""
-    k = Constants(lambda kn, v: "const __m128d %s = _mm_set_pd(%s, %s);" % (kn, v[1], v[0]))
+def pair_body(width, g, outs, expr, load=None):
+    """The live nodes of g towards outs as statements on registers of one
+    complex value at the width, every load before every store (so out may be
+    in): load(v, j) the statement that forms v from input j (an unaligned
+    load by default), expr(v, op, k) the expression of an operation, k(lo,
+    hi) naming a constant register."""
+    k = Constants(lambda kn, v: declare(width, kn, spell(width, "set", ", ".join(v))))
     lines = []
     live = g.live(outs)
     for v, op in enumerate(g.ops):
         if v not in live:
             continue
         if op[0] == "load":
-            lines.append(load(v, op[1]) if load else "const __m128d v%d = _mm_loadu_pd(in + %d * is);" % (v, op[1]))
+            lines.append(load(v, op[1]) if load else declare(width, "v%d" % v, spell(width, "ldu", "in + %d * is" % op[1])))
         else:
-            lines.append("const __m128d v%d = %s;" % (v, expr(v, op, k)))
-    stores = ["_mm_storeu_pd(out + %d * os, v%d);" % (kk, o) for kk, o in enumerate(outs)]
+            lines.append(declare(width, "v%d" % v, expr(v, op, k)))
+    stores = [spell(width, "stu", "out + %d * os" % kk, "v%d" % o) for kk, o in enumerate(outs)]
     return k.declarations() + lines + stores
 
 
@@ -378,13 +435,11 @@ class ScalarGraph(_Graph):
         kind = op[0]
         if kind == "load":
             return op[1]
-        if kind == "add":
-            return "%s + %s" % (name(op[1]), name(op[2]))
-        if kind == "sub":
-            return "%s - %s" % (name(op[1]), name(op[2]))
+        if kind in ("add", "sub"):
+            return spell("scalar", kind, name(op[1]), name(op[2]))
         if kind == "neg":
-            return "-%s" % name(op[1])
-        return "%s * %s" % ("s" if op[2] == "s" else c_double(op[2]), name(op[1]))
+            return spell("scalar", "neg", name(op[1]))
+        return spell("scalar", "mul", "s" if op[2] == "s" else c_double(op[2]), name(op[1]))
 
     def emit(self, indent="  "):
         name = lambda n: "t%d" % n
@@ -473,31 +528,32 @@ class ComplexGraph(_Graph):
             g.store(im, val[a][1])
         return g
 
-    def emit_paired(self, load, store, indent="  "):
-        k = _Constants("vec::pd", "vec")
+    def emit_paired(self, load, store, indent="  ", width="vec"):
+        k = _Constants(width)
         name = lambda n: "v%d" % n
+        v = lambda kind, *args: spell(width, kind, *args)
 
         def expr(op):
             kind, a = op[0], name(op[1])
             if kind in ("add", "sub"):
-                return "vec::%s(%s, %s)" % (kind, a, name(op[2]))
+                return v(kind, a, name(op[2]))
             if kind == "neg":
-                return "vec::neg(%s)" % a
+                return v("neg", a)
             if kind == "mulc":
-                return "vec::mul(%s, %s)" % (a, k(op[2], op[2]))
+                return v("mul", a, k(op[2], op[2]))
             if kind == "muls":
                 k.scale = True
-                return "vec::mul(%s, vs)" % a
+                return v("mul", a, "vs")
             if kind == "J":
-                return "vec::mul_mi(%s)" % a
+                return v("mul_mi", a)
             if kind == "nJ":
-                return "vec::mul_pi(%s)" % a
+                return v("mul_pi", a)
             if kind == "xmul":
-                return "vec::mul(vec::swap(%s), %s)" % (a, k(op[2], op[3]))
+                return v("mul", v("swap", a), k(op[2], op[3]))
             k0, k1, k2, k3 = op[2:]
-            return "vec::add(vec::mul(%s, %s), vec::mul(vec::swap(%s), %s))" % (a, k(k0, k2), a, k(k1, k3))
+            return v("add", v("mul", a, k(k0, k2)), v("mul", v("swap", a), k(k1, k3)))
 
-        loads, body = self._declare("vec::pd", name, load, expr)
+        loads, body = self._declare(WIDTHS[width]["type"], name, load, expr)
         head = k.declarations()
         stores = [store(kk, name(a)) for kk, a in self.stores]
         return "".join(indent + line + "\n" for line in head + loads + body + stores)
@@ -573,27 +629,28 @@ class PairGraph(_Graph):
         return out
 
     def emit(self, indent="  "):
-        k = _Constants("vec4::pd", "vec4")
+        k = _Constants("vec4")
         name = lambda n: "v%d" % n
+        v = lambda kind, *args: spell("vec4", kind, *args)
 
         def expr(op):
             kind, a = op[0], name(op[1])
             if kind in ("add", "sub"):
-                return "vec4::%s(%s, %s)" % (kind, a, name(op[2]))
+                return v(kind, a, name(op[2]))
             if kind == "neg":
-                return "vec4::flip(%s, %s)" % (a, k(*(-0.0,) * 4))
+                return v("flip", a, k(*(-0.0,) * 4))
             if kind == "mul":
-                return "vec4::mul(%s, %s)" % (a, k(*op[2]))
+                return v("mul", a, k(*op[2]))
             if kind == "muls":
                 k.scale = True
-                return "vec4::mul(%s, vs)" % a
+                return v("mul", a, "vs")
             if kind == "swap":
-                return "vec4::swap(%s)" % a
+                return v("swap", a)
             if kind == "flip":
-                return "vec4::flip(%s, %s)" % (a, k(*(-0.0 if m else 0.0 for m in op[2])))
-            return "vec4::join<%d, %d>(%s, %s)" % (op[2], op[4], a, name(op[3]))
+                return v("flip", a, k(*(-0.0 if m else 0.0 for m in op[2])))
+            return v("join", a, name(op[3]), op[2], op[4])
 
-        loads, body = self._declare("vec4::pd", name, lambda j: "Io::ld(in + %d)" % (2 * j), expr)
+        loads, body = self._declare(WIDTHS["vec4"]["type"], name, lambda j: "Io::ld(in + %d)" % (2 * j), expr)
         head = k.declarations()
         stores = ["Io::st(out + %d, %s);" % (2 * kk, name(a)) for kk, a in self.stores]
         return "".join(indent + line + "\n" for line in head + loads + body + stores)
@@ -666,7 +723,9 @@ class QuadGraph(ComplexGraph):
 
     def emit(self, indent="  "):
         live = self.live()
-        k = _Constants("vec4::pd", "vec4")
+        k = _Constants("vec4")
+        v = lambda kind, *args: spell("vec4", kind, *args)
+        let = lambda name, expr: declare("vec4", name, expr)
 
         part = {}  # node -> (real expression name, imaginary expression name)
         lines, loads = [], []
@@ -678,8 +737,8 @@ class QuadGraph(ComplexGraph):
             kind = op[0]
             r, i = "v%dr" % n, "v%di" % n
             if kind == "load":
-                loads.append("const vec4::pd %s = vec4::ldu(ir + %d);" % (r, op[1]))
-                loads.append("const vec4::pd %s = vec4::ldu(ii + %d);" % (i, op[1]))
+                loads.append(let(r, v("ldu", "ir + %d" % op[1])))
+                loads.append(let(i, v("ldu", "ii + %d" % op[1])))
                 part[n] = (r, i)
                 continue
             if kind == "tr":
@@ -687,10 +746,10 @@ class QuadGraph(ComplexGraph):
                 if group not in done_tr:
                     names = ["q%d_%d" % (n, l) for l in range(4)]
                     for t in range(2):
-                        args = ", ".join(part[v][t] for v in group)
+                        args = ", ".join(part[u][t] for u in group)
                         outs = ", ".join("%s%s" % (nm, "ri"[t]) for nm in names)
-                        lines.append("vec4::pd %s;" % outs)
-                        lines.append("vec4::transpose(%s, %s);" % (args, outs))
+                        lines.append("%s %s;" % (WIDTHS["vec4"]["type"], outs))
+                        lines.append(v("transpose", args, outs))
                     done_tr[group] = names
                 nm = done_tr[group][op[5]]
                 part[n] = (nm + "r", nm + "i")
@@ -699,40 +758,40 @@ class QuadGraph(ComplexGraph):
             if kind in ("add", "sub"):
                 b = part[op[2]]
                 for t, name in ((0, r), (1, i)):
-                    lines.append("const vec4::pd %s = vec4::%s(%s, %s);" % (name, kind, a[t], b[t]))
+                    lines.append(let(name, v(kind, a[t], b[t])))
                 part[n] = (r, i)
                 continue
             if kind in ("neg", "J", "nJ"):
                 neg = neg or k(*(-0.0,) * 4)
             if kind == "neg":
-                lines.append("const vec4::pd %s = vec4::flip(%s, %s);" % (r, a[0], neg))
-                lines.append("const vec4::pd %s = vec4::flip(%s, %s);" % (i, a[1], neg))
+                lines.append(let(r, v("flip", a[0], neg)))
+                lines.append(let(i, v("flip", a[1], neg)))
             elif kind == "J":
-                lines.append("const vec4::pd %s = vec4::flip(%s, %s);" % (i, a[0], neg))
+                lines.append(let(i, v("flip", a[0], neg)))
                 part[n] = (a[1], i)
                 continue
             elif kind == "nJ":
-                lines.append("const vec4::pd %s = vec4::flip(%s, %s);" % (r, a[1], neg))
+                lines.append(let(r, v("flip", a[1], neg)))
                 part[n] = (r, a[0])
                 continue
             elif kind == "muls":
                 k.scale = True
-                lines.append("const vec4::pd %s = vec4::mul(%s, vs);" % (r, a[0]))
-                lines.append("const vec4::pd %s = vec4::mul(%s, vs);" % (i, a[1]))
+                lines.append(let(r, v("mul", a[0], "vs")))
+                lines.append(let(i, v("mul", a[1], "vs")))
             elif kind == "rot":
                 k0, k1, k2, k3 = (k(*c) for c in op[2:])
-                lines.append("const vec4::pd %s = vec4::add(vec4::mul(%s, %s), vec4::mul(%s, %s));" % (r, a[0], k0, a[1], k1))
-                lines.append("const vec4::pd %s = vec4::add(vec4::mul(%s, %s), vec4::mul(%s, %s));" % (i, a[1], k2, a[0], k3))
+                lines.append(let(r, v("add", v("mul", a[0], k0), v("mul", a[1], k1))))
+                lines.append(let(i, v("add", v("mul", a[1], k2), v("mul", a[0], k3))))
             elif kind == "mirror":
                 b = part[op[2]]
-                lines.append("const vec4::pd %s = vec4::mirror(%s, %s);" % (r, a[0], b[0]))
-                lines.append("const vec4::pd %s = vec4::mirror(%s, %s);" % (i, a[1], b[1]))
+                lines.append(let(r, v("mirror", a[0], b[0])))
+                lines.append(let(i, v("mirror", a[1], b[1])))
             part[n] = (r, i)
         head = k.declarations()
         stores = []
         for kk, a in self.stores:
-            stores.append("vec4::stu(or_ + %d, %s);" % (kk, part[a][0]))
-            stores.append("vec4::stu(oi + %d, %s);" % (kk, part[a][1]))
+            stores.append(v("stu", "or_ + %d" % kk, part[a][0]))
+            stores.append(v("stu", "oi + %d" % kk, part[a][1]))
         return "".join(indent + line + "\n" for line in head + loads + lines + stores)
 
 
@@ -769,9 +828,8 @@ class StreamGraph:
         g.counts()            -> {"add": .., "mul": .., "fma": ..}
     """
 
-    _CALLS = {"add": "add", "sub": "sub", "mul": "mul", "add_m": "add_m", "madd": "MA::madd",
-              "msub": "MA::msub", "nmadd": "MA::nmadd", "maddsub": "MA::maddsub", "msubadd": "MA::msubadd",
-              "swap": "vec4::swap", "times_i": "times_i", "times_minus_i": "times_minus_i"}
+    _CALLS = ("add", "sub", "mul", "add_m", "madd", "msub", "nmadd", "maddsub", "msubadd", "swap", "times_i",
+              "times_minus_i")
 
     def __init__(self):
         self.ops = []
@@ -815,33 +873,34 @@ class StreamGraph:
 
     def emit(self, read, write, indent="  "):
         name = lambda n: "v%d" % n
+        f = lambda kind, *args: spell("fixed", kind, *args)
         lines = []
         for n, op in enumerate(self.ops):
             kind, args = op[0], [name(a) for a in op[1:]]
             if kind == "const":
-                expr = "dup(%s)" % c_double(op[1])
+                expr = f("dup", c_double(op[1]))
             elif kind == "in":
                 expr = read % op[1]
             elif kind == "out":
                 lines.append(write % (op[1], name(op[2])))
                 continue
             elif kind == "pm":
-                lines.append("pd %s, %s;" % (name(n), name(n + 1)))
-                lines.append("plus_minus_si<Fwd>(%s, %s, &%s, &%s);" % (args[0], args[1], name(n), name(n + 1)))
+                lines.append("%s %s, %s;" % (WIDTHS["fixed"]["type"], name(n), name(n + 1)))
+                lines.append(f("pm", args[0], args[1], name(n), name(n + 1)))
                 continue
             elif kind == "pm_minus":
                 continue
             elif kind == "negate":
-                expr = "vec4::flip(%s, dup(-0.0))" % args[0]
+                expr = f("flip", args[0], f("dup", "-0.0"))
             elif kind == "turn_i":
-                expr = "Fwd ? times_minus_i(%s) : times_i(%s)" % (args[0], args[0])
+                expr = "Fwd ? %s : %s" % (f("times_minus_i", *args), f("times_i", *args))
             elif kind == "sub_fwd":
-                expr = "Fwd ? sub(%s) : add(%s)" % ((", ".join(args),) * 2)
+                expr = "Fwd ? %s : %s" % (f("sub", *args), f("add", *args))
             elif kind == "turn_fused":
-                expr = "Fwd ? MA::msubadd(%s) : MA::maddsub(%s)" % ((", ".join(args),) * 2)
+                expr = "Fwd ? %s : %s" % (f("msubadd", *args), f("maddsub", *args))
             else:
-                expr = "%s(%s)" % (self._CALLS[kind], ", ".join(args))
-            lines.append("const pd %s = %s;" % (name(n), expr))
+                expr = f(kind, *args)
+            lines.append(declare("fixed", name(n), expr))
         return "".join(indent + line + "\n" for line in lines)
 
     def evaluate(self, x, fwd, fused):

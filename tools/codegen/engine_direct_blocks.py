@@ -25,7 +25,7 @@ from decimal import Decimal
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import Nodes  # noqa: E402
 from engine_notw_codelets import PI, _trig  # noqa: E402
-from radix_forms import radix4, radix8  # noqa: E402
+from radix_forms import radix4, radix4_parts, radix8  # noqa: E402
 
 
 def cs(e, n):
@@ -500,10 +500,7 @@ def dft4_parts(g, A, B):
     """The DFT-4 of z_m = A_m - i B_m as the parts (A, B) of its outputs
     (also the DFT-4 over cosine and sine parts of length 52): its rotations
     exchange the parts with a change of sign."""
-    a02, s02, a13, s13 = g.add(A[0], A[2]), g.sub(A[0], A[2]), g.add(A[1], A[3]), g.sub(A[1], A[3])
-    b02, t02, b13, t13 = g.add(B[0], B[2]), g.sub(B[0], B[2]), g.add(B[1], B[3]), g.sub(B[1], B[3])
-    return [(g.add(a02, a13), g.add(b02, b13)), (g.sub(s02, t13), g.add(t02, s13)),
-            (g.sub(a02, a13), g.sub(b02, b13)), (g.add(s02, t13), g.sub(t02, s13))]
+    return radix4_parts("parts_direct", A, B, {"add": g.add, "sub": g.sub})
 
 
 def _dft3_parts(g, A, B):

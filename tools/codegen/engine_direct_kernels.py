@@ -18,7 +18,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import generated_header, run_pairs, sse2_body  # noqa: E402
+from codegen_common import generated_header, run_pairs, spell, pair_body, write_generated  # noqa: E402
 from engine_direct_blocks import Graph  # noqa: E402
 from engine_direct_lengths import COUNTS, LENGTHS  # noqa: E402
 
@@ -85,26 +85,26 @@ def emit_body(g, outs, backward):
     counts = {"add/sub": 0, "mul": 0, "swap": 0, "flip": 0}
 
     def expr(v, op, k):
-        kind = op[0]
+        kind, a = op[0], "v%d" % op[1]
         if kind in ("add", "sub"):
             counts["add/sub"] += 1
-            return "_mm_%s_pd(v%d, v%d)" % (kind, op[1], op[2])
+            return spell("vec", kind, a, "v%d" % op[2])
         if kind == "mul":
             counts["mul"] += 1
-            return "_mm_mul_pd(v%d, %s)" % (op[1], k(op[2], op[2]))
+            return spell("vec", "mul", a, k(op[2], op[2]))
         if kind == "imul":
             counts["mul"] += 1
             counts["swap"] += 1
             s = sign * op[2]
-            return "_mm_mul_pd(_mm_shuffle_pd(v%d, v%d, 1), %s)" % (op[1], op[1], k(-s, s))
+            return spell("vec", "mul", spell("vec", "swap", a), k(-s, s))
         if kind == "neg":
             counts["flip"] += 2
-            return "_mm_xor_pd(v%d, %s)" % (op[1], k(-0.0, -0.0))
+            return spell("vec", "flip", a, k(-0.0, -0.0))
         counts["swap"] += 1
         counts["flip"] += 1
         mask = k(-0.0, 0.0) if sign * op[2] > 0 else k(0.0, -0.0)
-        return "_mm_xor_pd(_mm_shuffle_pd(v%d, v%d, 1), %s)" % (op[1], op[1], mask)
-    return sse2_body(g, outs, expr), counts
+        return spell("vec", "flip", spell("vec", "swap", a), mask)
+    return pair_body("vec", g, outs, expr), counts
 
 
 MEMBERS = """\
@@ -153,11 +153,10 @@ def main():
     out = [generated_header("tools/codegen/engine_direct_kernels.py mr_direct_kernels.cpp",
                             ["descriptions: tools/codegen/engine_direct_lengths.py",
                              "counts per transform (add/sub, multiplies, lane swaps, sign flips):"] + summary)]
-    out.append('#include <emmintrin.h>\n#include <stdint.h>\n\n#include "dft/engine/mr_direct.h"\n\n')
-    out.append("namespace {\n\n" + "\n".join(bodies) + "\n}  // namespace\n\n")
+    out.append('#include <stdint.h>\n\n#include "dft/engine/mr_direct.h"\n#include "service/build/vec128.h"\n\n')
+    out.append("namespace {\n\nnamespace vec = zeb_baseline::vec;\n\n" + "\n".join(bodies) + "\n}  // namespace\n\n")
     out.append("\n".join(members) + "\n" + "\n".join(tables))
-    with open(sys.argv[1], "w") as f:
-        f.write("".join(out))
+    write_generated(sys.argv[1], "".join(out))
 
 
 if __name__ == "__main__":

@@ -17,7 +17,8 @@ import sys
 from decimal import Decimal, getcontext
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import Nodes, cos_sin_series, generated_header, run_pairs, sse2_body  # noqa: E402
+from codegen_common import (Nodes, cos_sin_series, generated_header, run_pairs, spell, pair_body,  # noqa: E402
+                            write_generated)
 import engine_notw_sizes as sizes  # noqa: E402
 
 getcontext().prec = 50
@@ -183,7 +184,7 @@ def check_counts(n, backward, counts):
 
 
 def emit_body(n, g, outs, backward, load=None):
-    """The size's operations as SSE2 statements; load(v, j) gives the
+    """The size's operations in the vec vocabulary; load(v, j) gives the
     statement that forms value v from input j (a plain unaligned load by
     default)."""
     counts = {"add": 0, "sub": 0, "mul": 0, "swap": 0}
@@ -191,11 +192,11 @@ def emit_body(n, g, outs, backward, load=None):
     def expr(v, op, k):
         counts[op[0]] += 1
         if op[0] in ("add", "sub"):
-            return "_mm_%s_pd(v%d, v%d)" % (op[0], op[1], op[2])
+            return spell("vec", op[0], "v%d" % op[1], "v%d" % op[2])
         if op[0] == "swap":
-            return "_mm_shuffle_pd(v%d, v%d, 1)" % (op[1], op[1])
-        return "_mm_mul_pd(v%d, %s)" % (op[1], k(*lanes(op[2], op[3], backward)))
-    return sse2_body(g, outs, expr, load), counts
+            return spell("vec", "swap", "v%d" % op[1])
+        return spell("vec", "mul", "v%d" % op[1], k(*lanes(op[2], op[3], backward)))
+    return pair_body("vec", g, outs, expr, load), counts
 
 
 MEMBERS = """\
@@ -242,8 +243,8 @@ def main():
     index = {n: sizes_index(n) for n in sizes.SIZES}
     out = [generated_header("tools/codegen/engine_notw_codelets.py mr_notw_codelets.cpp",
                             ["descriptions: tools/codegen/engine_notw_sizes.py"] + summary)]
-    out.append('#include <emmintrin.h>\n#include <stdint.h>\n\n#include "dft/engine/mr_nodes.h"\n\n')
-    out.append("namespace {\n\n" + "\n".join(kernels) + "\n}  // namespace\n\n")
+    out.append('#include <stdint.h>\n\n#include "dft/engine/mr_nodes.h"\n#include "service/build/vec128.h"\n\n')
+    out.append("namespace {\n\nnamespace vec = zeb_baseline::vec;\n\n" + "\n".join(kernels) + "\n}  // namespace\n\n")
     out.append("\n".join(members))
     for shape in ("ip", "oop"):
         for inst in ("a", "b"):
@@ -256,8 +257,7 @@ def main():
                 rows.append("{" + ", ".join(cells) + "}")
             out.append("\nextern \"C\" const %s zeb_dft_mr_notw_%s_%s_table[2][20] = {\n    %s};\n" %
                        (kind, shape, inst, ",\n    ".join(rows)))
-    with open(sys.argv[1], "w") as f:
-        f.write("".join(out))
+    write_generated(sys.argv[1], "".join(out))
 
 
 def sizes_index(n):

@@ -19,7 +19,7 @@ import sys
 from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import generated_header  # noqa: E402
+from codegen_common import declare, generated_header, spell, write_generated  # noqa: E402
 import engine_notw_codelets as notw  # noqa: E402
 import engine_tw_radices as radices  # noqa: E402
 
@@ -74,9 +74,9 @@ def kernel(r, backward):
 
     def load(v, j):
         if j == 0:
-            return "const __m128d v%d = _mm_loadu_pd(in);" % v
-        return ("const __m128d v%d = zeb_mr_twiddled(_mm_loadu_pd(in + %d * is), "
-                "w + %d + ((M >> %d & 1) ? dd : 0));" % (v, j, 4 * (j - 1), j))
+            return declare("vec", "v%d" % v, spell("vec", "ldu", "in"))
+        return declare("vec", "v%d" % v, "zeb_mr_twiddled(%s, w + %d + ((M >> %d & 1) ? dd : 0))"
+                       % (spell("vec", "ldu", "in + %d * is" % j), 4 * (j - 1), j))
 
     body, counts = notw.emit_body(r, g, outs, backward, load)
     sfx = "" if r == 2 else ("_bwd" if backward else "_fwd")
@@ -112,9 +112,9 @@ def main():
     out = [generated_header("tools/codegen/engine_tw_codelets.py mr_tw_codelets.cpp",
                             ["descriptions: tools/codegen/engine_tw_radices.py, tools/codegen/engine_notw_sizes.py"] +
                             summary)]
-    out.append('#include <emmintrin.h>\n#include <stdint.h>\n\n#include "dft/engine/mr_nodes.h"\n'
-               '#include "dft/engine/mr_tw_walks.h"\n\n')
-    out.append("namespace {\n\n" + "\n".join(kernels) + "\n}  // namespace\n\n")
+    out.append('#include <stdint.h>\n\n#include "dft/engine/mr_nodes.h"\n#include "dft/engine/mr_tw_walks.h"\n'
+               '#include "service/build/vec128.h"\n\n')
+    out.append("namespace {\n\nnamespace vec = zeb_baseline::vec;\n\n" + "\n".join(kernels) + "\n}  // namespace\n\n")
     out.append("\n".join(members))
     for walk in SIGNATURES:
         rows = []
@@ -126,8 +126,7 @@ def main():
                 rows.append("{" + ", ".join(cells) + "}")
         out.append('\nextern "C" const zeb_dft_mr_tw_%s zeb_dft_mr_tw_%s_members[2][2][20] = {\n    {%s, %s},\n'
                    '    {%s, %s}};\n' % (walk, walk, rows[0], rows[1], rows[2], rows[3]))
-    with open(sys.argv[1], "w") as f:
-        f.write("".join(out))
+    write_generated(sys.argv[1], "".join(out))
 
 
 if __name__ == "__main__":

@@ -25,7 +25,7 @@ import struct
 import sys
 
 sys.path.insert(0, __import__("os").path.dirname(__file__))
-from codegen_common import c_double, generated_header  # noqa: E402
+from codegen_common import c_double, generated_header, spell, write_generated  # noqa: E402
 from unrolled_pow2 import cs, reference  # noqa: E402
 
 LENGTHS = [4, 8, 16, 32, 64]
@@ -64,22 +64,22 @@ class Emit:
 
     def add(self, a, b):
         self.adds += 1
-        return self._new("%s + %s" % (a, b))
+        return self._new(spell("scalar", "add", a, b))
 
     def sub(self, a, b):
         self.subs += 1
-        return self._new("%s - %s" % (a, b))
+        return self._new(spell("scalar", "sub", a, b))
 
     def zsub(self, a):
         self.zsubs += 1
-        return self._new("0.0 - %s" % a)
+        return self._new(spell("scalar", "sub", "0.0", a))
 
     def neg(self, a):
-        return self._new("-%s" % a)
+        return self._new(spell("scalar", "neg", a))
 
     def mul(self, c, a):
         self.mults += 1
-        return self._new("%s * %s" % (c_double(c), a))
+        return self._new(spell("scalar", "mul", c_double(c), a))
 
 
 def signed_sum(A, g1, p1, g2, p2):
@@ -340,8 +340,7 @@ def write(path):
     text = generated_header("tools/codegen/fixed_scalar_pow2.py", ["The scalar fixed-size power-of-two kernels."])
     text += "template <int N, bool Forward>\nstruct ScalarPow2;\n\n"
     text += "\n".join(body(n, f) for n in LENGTHS for f in (True, False))
-    with open(path, "w") as f:
-        f.write(text)
+    write_generated(path, text)
 
 
 if __name__ == "__main__":

@@ -54,7 +54,7 @@ from fractions import Fraction
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import ComplexGraph, exact_cos_sin, generated_header, run_pairs, write_generated  # noqa: E402
 from small_codelets import COS, SIN, b4, odd  # noqa: E402
-from radix_forms import radix8  # noqa: E402
+from radix_forms import radix16, radix8  # noqa: E402
 import trig_constants  # noqa: E402
 
 
@@ -155,14 +155,8 @@ def r8_dit(g, z):
 
 
 def r16_dit(g, z):
-    zq = [r4(g, [z[q], z[q + 4], z[q + 8], z[q + 12]]) for q in range(4)]
-    t = [zq[0]] + [[rotate(g, zq[q][k], *root(16, q * k)) for k in range(4)] for q in range(1, 4)]
-    y = [None] * 16
-    for k in range(4):
-        out = r4(g, [t[0][k], t[1][k], t[2][k], t[3][k]])
-        for j in range(4):
-            y[k + 4 * j] = out[j]
-    return y
+    four = lambda *x: r4(g, x)
+    return radix16("by_column", z, four, lambda q, k, a: a if q == 0 else rotate(g, a, *root(16, q * k)), four)
 
 
 # name, radix, recipe, (complex additions, real-constant products)

@@ -30,7 +30,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ComplexGraph, c_double, generated_header, schedule, write_generated  # noqa: E402
+from codegen_common import ComplexGraph, c_double, generated_header, schedule, spell, write_generated  # noqa: E402
 import mixed_butterflies as mb  # noqa: E402
 import trig_constants as tc  # noqa: E402
 
@@ -154,7 +154,7 @@ def body(radix, g, load, store):
         else:
             k, a = g.stores[n]
             lines.append(store("Fwd ? %d : %d" % (k, (radix - k) % radix), name(a)))
-    head = ["const V %s = _mm_set1_pd(%s);" % (kn, c) for c, kn in consts.items()]
+    head = ["const V %s = %s;" % (kn, spell("sse2", "dup", c)) for c, kn in consts.items()]
     return ["  " + s for s in head + lines]
 
 

@@ -1,5 +1,6 @@
-"""The radix-4 and radix-8 butterflies of the generators, each written once;
-a family's operation order is a form, a row of FORMS4 or FORMS8.
+"""The radix-4, radix-8 and 4 x 4 radix-16 butterflies of the generators,
+each written once; a family's operation order is a form, a row of FORMS4 or
+FORMS8, or one of the radix-16 ORDERS16.
 
     radix 4:  y0 = (x0 + x2) + (x1 + x3)      y1 = (x0 - x2) + R (x1 - x3)
               y2 = (x0 + x2) - (x1 + x3)      y3 = (x0 - x2) - R (x1 - x3)
@@ -27,7 +28,8 @@ files were written in.
 A form is a sequence of steps "names = kind operands", where names are one
 value or several (for a kind that forms more than one), operands are x0 ..
 x(n-1) or earlier names, and a name may be formed again (the scaled first
-stage).  The kinds are the family's operations, handed in as callables:
+stage).  A "|" in place of a ";" ends a prefix: the values a family shares
+with the form before it goes on in its own way (radix8_prefix).  The kinds are the family's operations, handed in as callables:
 
     add a b, sub a b    a + b, a - b
     scale a             the scale argument times a (identity where absent)
@@ -49,6 +51,14 @@ stage).  The kinds are the family's operations, handed in as callables:
 A radix-8 form names its outputs y0 .. y7 or leaves the even ones, the odd
 ones or both as the results E and O of even and odd.
 
+A parts form (radix4_parts) is the radix-4 butterfly on values kept as two
+real parts, x_j = a_j - i b_j and y_k = p_k - i q_k: its operands are a0 ..
+a3 and b0 .. b3, it names p_k and q_k (or n_k = -q_k), and it returns the
+pairs in the order it starts them.  Its one extra kind is
+
+    given a0 a2 b0 b2   (a0 + a2, a0 - a2, b0 + b2, b0 - b2), formed by the
+                        family before the butterfly
+
 Before first use a form is run on the unit vectors with R = -i (the family's
 own radix-4 taken exact) and refused unless it gives the transform, so a
 mistyped row fails before a family uses it.
@@ -59,6 +69,9 @@ import functools
 
 _FIRST = "s02 = add x0 x2; s13 = add x1 x3; d02 = sub x0 x2; d13 = sub x1 x3"
 _SCALED = "s02 = scale s02; s13 = scale s13; d02 = scale d02; d13 = scale d13"
+_PARTS_NET = "sa13 = add a1 a3; da13 = sub a1 a3; sb13 = add b1 b3; db13 = sub b1 b3; p0 = add sa02 sa13;" \
+    " q0 = add sb02 sb13; p3 = add da02 db13; n3 = sub da13 db02; p1 = sub da02 db13; q1 = add db02 da13;" \
+    " p2 = sub sa02 sa13; n2 = sub sb13 sb02"
 
 FORMS4 = {
     # the small codelets and the mixed-radix passes: sums first, the odd
@@ -68,7 +81,8 @@ FORMS4 = {
                    " y0 = add s02 s13; y2 = sub s02 s13",
     "codelet_bwd": _FIRST + "; " + _SCALED + "; r = turn d13; y1 = sub d02 r; y3 = add d02 r;"
                    " y0 = add s02 s13; y2 = sub s02 s13",
-    # the split codelets' quads: as the codelets forward, outputs in order
+    # the split codelets' quads and the AVX 8-point pairs: as the codelets
+    # forward, outputs in order
     "codelet_quads": _FIRST + "; " + _SCALED + "; r = turn d13; y0 = add s02 s13; y1 = add d02 r;"
                      " y2 = sub s02 s13; y3 = sub d02 r",
     # the fixed-length stream: sums first, even outputs, then the odd pair in
@@ -90,6 +104,24 @@ FORMS4 = {
     # difference it turns, outputs in order
     "description": "s02 = add x0 x2; s13 = add x1 x3; d02 = sub x0 x2; r = turnsub x1 x3;"
                    " y0 = add s02 s13; y1 = add d02 r; y2 = sub s02 s13; y3 = sub d02 r",
+    # In parts: x_j = a_j - i b_j, y_k = p_k - i q_k (n_k = -q_k where a
+    # form keeps the negated part); R moves a part across with a sign.
+    # The direct kernels' cosine-sine blocks: the a parts before the b parts
+    "parts_direct": "sa02 = add a0 a2; da02 = sub a0 a2; sa13 = add a1 a3; da13 = sub a1 a3; sb02 = add b0 b2;"
+                    " db02 = sub b0 b2; sb13 = add b1 b3; db13 = sub b1 b3; p0 = add sa02 sa13; q0 = add sb02 sb13;"
+                    " p1 = sub da02 db13; q1 = add db02 da13; p2 = sub sa02 sa13; q2 = sub sb02 sb13;"
+                    " p3 = add da02 db13; q3 = sub db02 da13",
+    # the unrolled 32-point network's class values: the pairs 0, 2 and 1, 3
+    # of each part in turn, the even outputs first
+    "parts_unrolled": "sa02 = add a0 a2; da02 = sub a0 a2; sb02 = add b0 b2; db02 = sub b0 b2; sa13 = add a1 a3;"
+                      " da13 = sub a1 a3; sb13 = add b1 b3; db13 = sub b1 b3; p0 = add sa02 sa13; q0 = add sb02 sb13;"
+                      " p2 = sub sa02 sa13; q2 = sub sb02 sb13; p1 = sub da02 db13; q1 = add db02 da13;"
+                      " p3 = add da02 db13; q3 = sub db02 da13",
+    # the codelet network's patterns I to IV: outputs 0, 3, 1, 2, the parts
+    # of 3 and 2 negated; "given" where the family formed the 0, 2 sums and
+    # differences in its own first stage
+    "parts_net": "sa02 = add a0 a2; da02 = sub a0 a2; sb02 = add b0 b2; db02 = sub b0 b2; " + _PARTS_NET,
+    "parts_net_given": "sa02, da02, sb02, db02 = given a0 a2 b0 b2; " + _PARTS_NET,
 }
 
 
@@ -155,6 +187,14 @@ FORMS8 = {
                     " b3 = subt a1 a3; b4 = add a4 a6; b6 = sub a4 a6; b5 = addt a5 a7; b7 = subt a5 a7;"
                     " t5 = eighth b5; t7 = eighth3 b7; y0 = add b0 b4; y4 = sub b0 b4; y1 = add b1 t5; y5 = sub b1 t5;"
                     " y2 = addt b2 b6; y6 = subt b2 b6; y3 = add b3 t7; y7 = sub b3 t7",
+    # the unrolled kernels: the split form with the halves in pairs; the
+    # 32-point network's classes take the values before the "|" and go on
+    # their own way
+    "unrolled": "e0 = add x0 x4; e1 = sub x0 x4; e2 = add x2 x6; e3 = sub x2 x6; o0 = add x1 x5; o1 = sub x1 x5;"
+                " o2 = add x3 x7; o3 = sub x3 x7; p1 = half o1; p3 = half o3; a = add p1 p3; b = sub p1 p3;"
+                " P1 = add e1 b; Q1 = add e3 a; P2 = sub e0 e2; Q2 = sub o0 o2; P3 = sub e1 b; Q3 = sub e3 a |"
+                " ee = add e0 e2; oo = add o0 o2; y0 = add ee oo; y4 = sub ee oo; r = turn Q1; y1 = add P1 r;"
+                " y7 = sub P1 r; r = turn Q2; y2 = add P2 r; y6 = sub P2 r; r = turn Q3; y3 = sub P3 r; y5 = add P3 r",
 }
 
 # The kinds as exact operations on complex values, R = -i
@@ -191,9 +231,9 @@ def _dft4(*x):
 
 
 def _run(steps, x, ops, bind, outputs):
-    """x: the inputs, or a function of j that reads input j (where the form
-    first uses it)."""
-    v = {} if callable(x) else {"x%d" % j: a for j, a in enumerate(x)}
+    """x: the inputs by name, or a function of j that reads input j (where
+    the form first uses it)."""
+    v = {} if callable(x) else dict(x)
 
     def get(a):
         if a not in v:
@@ -206,6 +246,14 @@ def _run(steps, x, ops, bind, outputs):
     return outputs(v)
 
 
+def _inputs(x):
+    return {"x%d" % j: a for j, a in enumerate(x)}
+
+
+def _parts_inputs(a, b):
+    return dict({"a%d" % j: p for j, p in enumerate(a)}, **{"b%d" % j: q for j, q in enumerate(b)})
+
+
 def _outputs4(v):
     return [v["y%d" % k] for k in range(4)]
 
@@ -214,11 +262,20 @@ def _outputs8(v):
     return [v["y%d" % k] if "y%d" % k in v else v["EO"[k % 2]][k // 2] for k in range(8)]
 
 
+def _parts_order(steps):
+    """The outputs k of a parts form in the order it starts them (p_k)."""
+    return [int(n[1:]) for names, _, _ in steps for n in names if n[0] == "p" and n[1:].isdigit()]
+
+
+def _parts_outputs(order):
+    return lambda v: [(v["p%d" % k], v["q%d" % k] if "q%d" % k in v else v["n%d" % k]) for k in order]
+
+
 def _is_dft(steps, n, outputs):
     """The form on the unit vectors: column j of the transform, y1 and y3
     exchanged allowed at radix 4 (R = -i kept backward)."""
     x = [_Column([float(i == j) for i in range(n)]) for j in range(n)]
-    y = _run(steps, x, dict(_KINDS, even=_dft4, odd=_dft4), None, outputs)
+    y = _run(steps, _inputs(x), dict(_KINDS, even=_dft4, odd=_dft4), None, outputs)
     want = [[cmath.exp(-2j * cmath.pi * j * k / n) for j in range(n)] for k in range(n)]
     close = lambda got, k: all(abs(p - q) < 1e-12 for p, q in zip(got.c, want[k]))
     if n == 4 and close(y[1], 3):
@@ -226,14 +283,33 @@ def _is_dft(steps, n, outputs):
     return all(close(y[k], k) for k in range(n))
 
 
+def _is_dft_parts(steps):
+    """A parts form on the unit vectors of the eight parts: every output
+    once, each part the real and imaginary coefficients of the transform
+    (q_k = -Im y_k, the negated part n_k = Im y_k)."""
+    unit = lambda i: _Column([float(i == m) for m in range(8)])
+    kinds = dict(_KINDS, given=lambda a0, a2, b0, b2: (a0 + a2, a0 - a2, b0 + b2, b0 - b2))
+    got = _run(steps, _parts_inputs([unit(j) for j in range(4)], [unit(4 + j) for j in range(4)]), kinds, None,
+               lambda v: v)
+    for k in range(4):
+        w = [cmath.exp(-2j * cmath.pi * j * k / 4) for j in range(4)]
+        want = {"p": [z.real for z in w] + [z.imag for z in w], "q": [-z.imag for z in w] + [z.real for z in w]}
+        want["n"] = [-c for c in want["q"]]
+        for part in ("p", "q" if "q%d" % k in got else "n"):
+            name = "%s%d" % (part, k)
+            if name not in got or any(abs(c - d) > 1e-12 for c, d in zip(got[name].c, want[part])):
+                return False
+    return sorted(_parts_order(steps)) == list(range(4))
+
+
 @functools.lru_cache(maxsize=None)
-def _parsed(form, text, n):
+def _parsed(form, text, n, parts=False):
     steps = []
-    for step in text.split(";"):
+    for step in text.replace("|", ";").split(";"):
         names, call = step.split("=")
         kind, *args = call.split()
         steps.append(([m.strip() for m in names.split(",")], kind, args))
-    if not _is_dft(steps, n, _outputs4 if n == 4 else _outputs8):
+    if not (_is_dft_parts(steps) if parts else _is_dft(steps, n, _outputs4 if n == 4 else _outputs8)):
         raise SystemExit("radix-%d form %s is not the %d-point transform" % (n, form, n))
     return steps
 
@@ -243,11 +319,64 @@ def radix4(form, x, ops, bind=None):
     form uses to the family's operation.  bind(name, value), when given,
     sees each value as it is formed and returns the value the later steps
     use (a stream hands outputs on there, a text form names its lines)."""
-    return _run(_parsed(form, FORMS4[form], 4), x, dict({"scale": lambda a: a}, **ops), bind, _outputs4)
+    return _run(_parsed(form, FORMS4[form], 4), _inputs(x), dict({"scale": lambda a: a}, **ops), bind, _outputs4)
+
+
+def radix4_parts(form, a, b, ops):
+    """The output pairs of the parts a_j, b_j by the steps of FORMS4[form],
+    in the order the form starts them: [(p_k, q_k or n_k), ...]."""
+    steps = _parsed(form, FORMS4[form], 4, True)
+    return _run(steps, _parts_inputs(a, b), ops, None, _parts_outputs(_parts_order(steps)))
 
 
 def radix8(form, x, ops, bind=None):
     """y0 .. y7 of x by the steps of FORMS8[form], as radix4(); E and O, the
     results of even and odd, are bound as they are formed.  x may be a
     function that reads input j."""
-    return _run(_parsed(form, FORMS8[form], 8), x, ops, bind, _outputs8)
+    return _run(_parsed(form, FORMS8[form], 8), x if callable(x) else _inputs(x), ops, bind, _outputs8)
+
+
+def radix8_prefix(form, x, ops):
+    """The values FORMS8[form] names before its "|", by name: the shared
+    first steps of a family that goes on otherwise elsewhere."""
+    steps = _parsed(form, FORMS8[form], 8)[:FORMS8[form].split("|")[0].count(";") + 1]
+    return _run(steps, _inputs(x), ops, None, lambda v: v)
+
+
+# The 16-point butterfly as 4 x 4: which twiddle a family forms first is its
+# order (the columns' twiddles in turn, or each output's across the columns).
+ORDERS16 = ("by_column", "by_output")
+
+
+def radix16(order, x, first, twiddle, second):
+    """y0 .. y15 of x: first(a, b, c, d) is the family's radix-4 butterfly of
+    the columns x_j, x_j+4, x_j+8, x_j+12; twiddle(j, k, a) gives output k
+    of column j times W^jk (W the sixteenth turn; a itself where the family
+    passes it untouched), formed in the order ORDERS16 names; second, the
+    radix-4 butterfly across the columns for each k, gives y_k+4m as its
+    output m."""
+    _check16(order)
+    return _run16(order, x, first, twiddle, second)
+
+
+def _run16(order, x, first, twiddle, second):
+    cols = [list(first(x[j], x[j + 4], x[j + 8], x[j + 12])) for j in range(4)]
+    pairs = [(j, k) for j in range(4) for k in range(4)]
+    for j, k in pairs if order == "by_column" else sorted(pairs, key=lambda p: p[::-1]):
+        cols[j][k] = twiddle(j, k, cols[j][k])
+    y = [None] * 16
+    for k in range(4):
+        for m, v in enumerate(second(*(cols[j][k] for j in range(4)))):
+            y[k + 4 * m] = v
+    return y
+
+
+@functools.lru_cache(maxsize=None)
+def _check16(order):
+    if order not in ORDERS16:
+        raise SystemExit("radix-16 order %s is not one of %s" % (order, ", ".join(ORDERS16)))
+    x = [_Column([float(i == j) for i in range(16)]) for j in range(16)]
+    w = lambda e: cmath.exp(-2j * cmath.pi * e / 16)
+    y = _run16(order, x, _dft4, lambda j, k, a: w(j * k) * a, _dft4)
+    if any(abs(c - w(j * k)) > 1e-12 for k in range(16) for j, c in enumerate(y[k].c)):
+        raise SystemExit("the radix-16 butterfly is not the 16-point transform")

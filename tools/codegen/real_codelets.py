@@ -40,7 +40,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import ScalarGraph, exact_cos_sin, generated_header  # noqa: E402
+from codegen_common import ScalarGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
 import trig_constants  # noqa: E402
 
 # The stored constants (tools/codegen/trig_constants.py: the one table of
@@ -863,19 +863,9 @@ def real32_file():
     return "".join(parts)
 
 
-def write_if_changed(path, text):
-    old = None
-    if os.path.exists(path):
-        with open(path) as f:
-            old = f.read()
-    if old != text:  # leave unchanged files alone, so nothing rebuilds needlessly
-        with open(path, "w") as f:
-            f.write(text)
-
-
 def main():
     if sys.argv[1] == "--real32":
-        write_if_changed(sys.argv[2], real32_file())
+        write_generated(sys.argv[2], real32_file())
         return
     outdir, builds = sys.argv[1], sys.argv[2:]
     os.makedirs(outdir, exist_ok=True)
@@ -887,7 +877,7 @@ def main():
         "rcodelets_table.cpp": table_file(builds),
     }
     for name, text in files.items():
-        write_if_changed(os.path.join(outdir, name), text)
+        write_generated(os.path.join(outdir, name), text)
 
 
 if __name__ == "__main__":

@@ -40,7 +40,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import _Graph, c_double, generated_header, write_generated  # noqa: E402
+from codegen_common import _Graph, c_double, generated_header, spell, write_generated  # noqa: E402
 from small_codelets import COS, SIN  # noqa: E402
 
 RADICES = (3, 5, 7, 11, 13)
@@ -365,9 +365,9 @@ def emit(p, name, g):
         if k == "load":
             e = "%s[%d]" % (op[1], op[2])
         elif k in ("add", "sub", "mul"):
-            e = "%s %s %s" % (v(op[1]), {"add": "+", "sub": "-", "mul": "*"}[k], v(op[2]))
+            e = spell("scalar", k, v(op[1]), v(op[2]))
         else:
-            e = "%s * %s" % (v(op[1]), c_double(op[2]))
+            e = spell("scalar", "mul", v(op[1]), c_double(op[2]))
         lines.append("const L %s = %s;" % (v(n), e))
     lines += ["y[%d] = %s;" % (i, v(a)) for i, a in g.stores]
     adds, muls = g.counts()

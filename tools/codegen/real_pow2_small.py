@@ -34,7 +34,8 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import _Graph, c_double, exact_cos_sin, generated_header, schedule  # noqa: E402
+from codegen_common import (WIDTHS, _Graph, c_double, declare, exact_cos_sin, generated_header, schedule, spell,  # noqa: E402
+                            write_generated)
 import trig_constants  # noqa: E402
 
 LENGTHS = (2, 4, 8, 16, 32, 64)
@@ -249,13 +250,13 @@ def emit(direction, n, g):
             return "vec::UnalignedPairs::ld(in + P + %d)" % (2 * op[1] - 2)
         a = "0.0" if op[1] is None else name(op[1])
         if k in ("sadd", "ssub"):
-            return "%s %s %s" % (a, "+" if k == "sadd" else "-", name(op[2]))
+            return spell("scalar", "add" if k == "sadd" else "sub", a, name(op[2]))
         if k in UNARY:
-            return "vec::%s(%s)" % (k, a)
+            return spell("vec", k, a)
         if k in BINARY:
-            return "vec::%s(%s, %s)" % ({"vadd": "add", "vsub": "sub", "pack": "set"}.get(k, k), a, name(op[2]))
+            return spell("vec", {"vadd": "add", "vsub": "sub"}.get(k, k), a, name(op[2]))
         kn = const(op[2])
-        return "vec::mul(%s, %s)" % ((kn, a) if op[3] else (a, kn))
+        return spell("vec", "mul", *((kn, a) if op[3] else (a, kn)))
 
     def store(kind, k, m):
         if kind == "pair":
@@ -266,11 +267,12 @@ def emit(direction, n, g):
     body = []
     for kind, m in schedule(g, live, g._inputs, lambda op: op[0] in LOADS):
         if kind == "node":
-            body.append("const %s %s = %s;" % ("vec::pd" if g.is_vector(m) else "double", name(m), expr(g.ops[m])))
+            body.append("const %s %s = %s;" % (WIDTHS["vec"]["type"] if g.is_vector(m) else "double", name(m),
+                                                expr(g.ops[m])))
         else:
             (where, k), v = g.stores[m]
             body.append(store(where, k, v))
-    head = ["const vec::pd %s = vec::set(%s);" % (kn, ", ".join(v)) for v, kn in consts.items()]
+    head = [declare("vec", kn, spell("vec", "set", ", ".join(v))) for v, kn in consts.items()]
     va, vm, sa = g.counts()
     lines = ["  // %s, %d points: %d pair additions, %d pair multiplications, %d double additions"
              % ("forward" if direction == "fwd" else "backward", n, va, vm, sa),
@@ -298,14 +300,7 @@ def main():
         parts.append("};\n")
     parts.append("\n#endif\n")
     text = "".join(parts)
-    path = sys.argv[1]
-    old = None
-    if os.path.exists(path):
-        with open(path) as f:
-            old = f.read()
-    if old != text:
-        with open(path, "w") as f:
-            f.write(text)
+    write_generated(sys.argv[1], text)
 
 
 if __name__ == "__main__":

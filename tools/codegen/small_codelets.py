@@ -51,7 +51,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import ComplexGraph, PairGraph, QuadGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
-from radix_forms import radix4, radix8  # noqa: E402
+from radix_forms import radix16, radix4, radix8  # noqa: E402
 import trig_constants  # noqa: E402
 
 BUILDS = []  # the builds compiling the output, in class order (from the command line)
@@ -253,35 +253,26 @@ def r_16(g, x, fwd, rec, fs):
         return [even[k // 2] if k % 2 == 0 else odd_out[k] for k in range(16)]
     if rec == "AVX":
         return avx_16(g, x, fwd)
-    # radix 4 (S, AVXS)
-    cols = [b4(g, x[j], x[j + 4], x[j + 8], x[j + 12], True, fs) for j in range(4)]
-    P = [c[0] for c in cols]
-    Q, Rr, T = [c[1] for c in cols], [c[2] for c in cols], [c[3] for c in cols]
+    # radix 4 (S, AVXS); AVXS takes every factor of outputs 1 to 3 as a
+    # stored product (1 included), output by output
+    four = lambda first: lambda *a: b4(g, *a, True, first)
     if rec == "AVXS":
-        for col, alpha, beta in [(Q, (1.0, C16, R8, S16), (0.0, -S16, -R8, -C16)),
-                                 (Rr, (1.0, R8, 0.0, -R8), (0.0, -R8, -1.0, -R8)),
-                                 (T, (1.0, S16, -R8, -C16), (0.0, -C16, -R8, S16))]:
-            for j in range(4):
-                col[j] = four_multiply(g, col[j], alpha[j], beta[j])
-    else:
-        def w2(z):  # sum first: (c (re + im), c (im - re))
-            return g.mulc(g.add(z, g.J(z)), R8)
+        def twiddle(j, k, z):
+            return z if k == 0 else four_multiply(g, z, *AVXS16[k][j])
+        return radix16("by_output", x, four(fs), twiddle, four(False))
 
-        Q[1] = four_multiply(g, Q[1], C16, -S16)
-        Rr[1] = w2(Rr[1])
-        T[1] = four_multiply(g, T[1], S16, -C16)
-        Q[2] = w2(Q[2])
-        Rr[2] = g.J(Rr[2])
-        T[2] = g.J(w2(T[2]))
-        Q[3] = four_multiply(g, Q[3], S16, -C16)
-        Rr[3] = g.J(w2(Rr[3]))
-        T[3] = four_multiply(g, T[3], -C16, S16)
-    y = [None] * 16
-    for q, col in enumerate([P, Q, Rr, T]):
-        z = b4(g, *col, True, False)
-        for m in range(4):
-            y[q + 4 * m] = z[m]
-    return y
+    def w2(z):  # sum first: (c (re + im), c (im - re))
+        return g.mulc(g.add(z, g.J(z)), R8)
+
+    by_turn = {0: lambda z: z, 1: lambda z: four_multiply(g, z, C16, -S16), 2: w2,
+               3: lambda z: four_multiply(g, z, S16, -C16), 4: g.J, 6: lambda z: g.J(w2(z)),
+               9: lambda z: four_multiply(g, z, -C16, S16)}  # W^jk by jk
+    return radix16("by_column", x, four(fs), lambda j, k, z: by_turn[j * k](z), four(False))
+
+
+# (alpha, beta) of the AVXS twiddle of column j, output k: AVXS16[k][j]
+AVXS16 = {1: ((1.0, 0.0), (C16, -S16), (R8, -R8), (S16, -C16)), 2: ((1.0, 0.0), (R8, -R8), (0.0, -1.0), (-R8, -R8)),
+          3: ((1.0, 0.0), (S16, -C16), (-R8, -R8), (-C16, S16))}
 
 
 CS16 = {1: (C16, S16), 2: (R8, R8), 3: (S16, C16), 6: (-R8, R8), 9: (-C16, -S16)}
@@ -299,18 +290,11 @@ def avx16_factor(r, k, fwd):
 
 
 def avx_16(g, x, fwd):
-    first = [b4(g, x[r], x[r + 4], x[r + 8], x[r + 12], fwd, False) for r in range(4)]
-    z = [[None] * 4 for _ in range(4)]
-    for r in range(4):
-        for k in range(4):
-            f = avx16_factor(r, k, fwd)
-            z[r][k] = first[r][k] if f is None else g.rot(first[r][k], *f)
-    out = [None] * 16
-    for k in range(4):
-        res = b4(g, z[0][k], z[1][k], z[2][k], z[3][k], fwd, False)
-        for m in range(4):
-            out[k + 4 * m] = res[m]
-    return out
+    def twiddle(r, k, z):
+        f = avx16_factor(r, k, fwd)
+        return z if f is None else g.rot(z, *f)
+    four = lambda *a: b4(g, *a, fwd, False)
+    return radix16("by_column", x, four, twiddle, four)
 
 
 # ---- the AVX recipe on registers of two complex values ------------------------------
@@ -333,10 +317,8 @@ def pair_transpose(g, a, b):
 
 def avx_8_pairs(g, x, fwd):
     """x: the pairs (x_0, x_1), (x_2, x_3), (x_4, x_5), (x_6, x_7)."""
-    a01, a23 = g.add(x[0], x[2]), g.add(x[1], x[3])
-    b01, b23 = g.sub(x[0], x[2]), g.sub(x[1], x[3])
-    rb = g.flip(g.swap(b23), (0, 1, 0, 1) if fwd else (1, 0, 1, 0))  # J or -J
-    eo = [g.add(a01, a23), g.add(b01, rb), g.sub(a01, a23), g.sub(b01, rb)]  # (E_n, O_n)
+    turn = lambda h: g.flip(g.swap(h), (0, 1, 0, 1) if fwd else (1, 0, 1, 0))  # J or -J
+    eo = b4(g, *x[:4], fwd, False, turn, "codelet_quads")  # (E_n, O_n)
     e01, o01 = pair_transpose(g, eo[0], eo[1])
     e23, o23 = pair_transpose(g, eo[2], eo[3])
     t01 = pair_rot(g, o01, avx8_factor(0, fwd), avx8_factor(1, fwd))
@@ -657,8 +639,7 @@ def two_transform_text(n, sub, rec, fname):
     every value's register doubled, transform one in the low half."""
     g = build_graph("cplx", n, sub, rec)
     code = g.emit_paired(lambda j: "two::ld(in + %d, in2 + %d)" % (2 * j, 2 * j),
-                         lambda k, v: "two::st(out + %d, out2 + %d, %s);" % (2 * k, 2 * k, v))
-    code = code.replace("vec::", "two::")
+                         lambda k, v: "two::st(out + %d, out2 + %d, %s);" % (2 * k, 2 * k, v), width="two")
     adds, muls = g.lower(lambda j: ("a%d" % j, "b%d" % j), lambda k: ("c%d" % k, "d%d" % k)).counts()
     return ("// %s: %d additions, %d multiplications (real) per transform, two transforms at once\n"
             "inline void %s(const double* in, const double* in2, double* out, double* out2) {\n%s}\n"

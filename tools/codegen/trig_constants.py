@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from codegen_common import exact_cos_sin  # noqa: E402
+from codegen_common import exact_cos_sin, write_generated  # noqa: E402
 
 # cos(2 pi m/R) and sin(2 pi m/R), m = 1 .. (R - 1)/2.
 COS = {
@@ -132,12 +132,4 @@ def header():
 
 if __name__ == "__main__":
     check()
-    text = header()
-    try:
-        with open(sys.argv[1]) as f:
-            if f.read() == text:
-                sys.exit(0)
-    except OSError:
-        pass
-    with open(sys.argv[1], "w") as f:
-        f.write(text)
+    write_generated(sys.argv[1], header())

@@ -28,8 +28,9 @@ import struct
 import sys
 
 sys.path.insert(0, __import__("os").path.dirname(__file__))
-from codegen_common import ComplexGraph, c_double, generated_header, run_pairs  # noqa: E402
-from radix_forms import radix4  # noqa: E402
+from codegen_common import (ComplexGraph, c_double, declare, generated_header, run_pairs, spell,  # noqa: E402
+                            write_generated)
+from radix_forms import radix4, radix4_parts, radix8, radix8_prefix  # noqa: E402
 
 # cos(k pi / 64) and sin(k pi / 64), k = 0 .. 16, as the kernels store them
 # (some one unit in the last place from the nearest double: these digits are
@@ -103,13 +104,13 @@ class Graph(ComplexGraph):
         def expr(op):
             kind, a = op[0], name(op[1])
             if kind in ("add", "sub"):
-                return "vec::%s(%s, %s)" % (kind, a, name(op[2]))
+                return spell("vec", kind, a, name(op[2]))
             if kind == "mulv":
-                return "vec::mul(%s, %s)" % (a, name(op[2]))
+                return spell("vec", "mul", a, name(op[2]))
             if kind == "neg":
                 return "U::neg(%s)" % a
             if kind == "mulc":
-                return "vec::mul(%s, %s)" % (a, const(op[2]))
+                return spell("vec", "mul", a, const(op[2]))
             if kind == "J":
                 return "U::turn_mi(%s)" % a
             if kind == "nJ":
@@ -132,12 +133,12 @@ class Graph(ComplexGraph):
                 return
             op = self.ops[n]
             if op[0] == "load":
-                lines.append("const vec::pd %s = %s;" % (name(n), load(op[1])))
+                lines.append(declare("vec", name(n), load(op[1])))
                 loaded[0] += 1
             else:
                 for m in (op[1:3] if op[0] in ("add", "sub", "mulv") else op[1:2]):
                     need(m)
-                lines.append("const vec::pd %s = %s;" % (name(n), expr(op)))
+                lines.append(declare("vec", name(n), expr(op)))
             done.add(n)
             for key in stores_of.get(n, ()):
                 pending.append((key, n))
@@ -153,7 +154,7 @@ class Graph(ComplexGraph):
             need(a)
         for key, m in pending:
             lines.append(store(key, name(m)))
-        head = ["const vec::pd %s = vec::dup(%s);" % (kn, v) for v, kn in consts.items()]
+        head = [declare("vec", kn, spell("vec", "dup", v)) for v, kn in consts.items()]
         return "".join(indent + line + "\n" for line in head + lines)
 
 
@@ -232,29 +233,17 @@ def net4(t, x):
     return radix4("direct", x, {"add": t.add, "sub": t.sub, "turn": t.R})
 
 
+def _ops8(t):
+    return {"add": t.add, "sub": t.sub, "turn": t.R, "half": lambda a: t.mul(a, C4)}
+
+
 def net8_parts(t, x):
     """Steps 1 to 3 of the 8-point network on x[0..7]."""
-    e0, e1 = t.add(x[0], x[4]), t.sub(x[0], x[4])
-    e2, e3 = t.add(x[2], x[6]), t.sub(x[2], x[6])
-    o0, o1 = t.add(x[1], x[5]), t.sub(x[1], x[5])
-    o2, o3 = t.add(x[3], x[7]), t.sub(x[3], x[7])
-    p1, p3 = t.mul(o1, C4), t.mul(o3, C4)
-    a, b = t.add(p1, p3), t.sub(p1, p3)
-    return dict(e0=e0, e2=e2, o0=o0, o2=o2, P1=t.add(e1, b), Q1=t.add(e3, a), P2=t.sub(e0, e2),
-                Q2=t.sub(o0, o2), P3=t.sub(e1, b), Q3=t.sub(e3, a))
+    return radix8_prefix("unrolled", x, _ops8(t))
 
 
 def net8(t, x):
-    p = net8_parts(t, x)
-    ee, oo = t.add(p["e0"], p["e2"]), t.add(p["o0"], p["o2"])
-    X = [None] * 8
-    X[0], X[4] = t.add(ee, oo), t.sub(ee, oo)
-    for k, (P, Q) in ((1, ("P1", "Q1")), (2, ("P2", "Q2"))):
-        r = t.R(p[Q])
-        X[k], X[8 - k] = t.add(p[P], r), t.sub(p[P], r)
-    r = t.R(p["Q3"])
-    X[3], X[5] = t.sub(p["P3"], r), t.add(p["P3"], r)
-    return X
+    return radix8("unrolled", x, _ops8(t))
 
 
 def net16(t, x):
@@ -284,12 +273,7 @@ def radix4_pairs(t, U, V):
     """The four output pairs (operands of V +- R(W)) of the 32-point network's
     step 5 from the class values U[0..3], V[0..3]: X[k], X[16+k], X[8+k],
     X[24+k] with their mirrors."""
-    al, be = t.add(U[0], U[2]), t.sub(U[0], U[2])
-    ga, de = t.add(V[0], V[2]), t.sub(V[0], V[2])
-    ep, ze = t.add(U[1], U[3]), t.sub(U[1], U[3])
-    et, ka = t.add(V[1], V[3]), t.sub(V[1], V[3])
-    return ((t.add(al, ep), t.add(ga, et)), (t.sub(al, ep), t.sub(ga, et)), (t.sub(be, ka), t.add(de, ze)),
-            (t.add(be, ka), t.sub(de, ze)))
+    return radix4_parts("parts_unrolled", U, V, {"add": t.add, "sub": t.sub})
 
 
 def net32_kept(t, x):
@@ -876,8 +860,7 @@ def write(path):
                             summary + ["every kernel checked against its stated counts and a 34-digit DFT before writing"])
     text = (head + "// Included inside the build namespace by dft/pow2/unrolled_kernels.cpp, after\n"
             "// the per-build vocabulary U (dft/pow2/unrolled_vec.h).\n" + "\n".join(parts))
-    with open(path, "w") as f:
-        f.write(text)
+    write_generated(path, text)
 
 
 if __name__ == "__main__":
