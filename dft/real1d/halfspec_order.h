@@ -22,11 +22,18 @@ static inline void zeb_halfspec_from_nyquist_second(double* y, int64_t n) {
 /* The Nyquist-second order of n values into y from the half spectrum x;
  * x may be y. */
 static inline void zeb_halfspec_to_nyquist_second(const double* x, double* y, int64_t n) {
-  y[0] = x[0];
   if (n % 2 == 0) {
-    if (n > 1) y[1] = x[n];
-    for (int64_t j = 2; j < n; ++j) y[j] = x[j];
+    /* Whole pairs, each read before it is written, so x may be y; a short
+     * loop of pairs where one of single values took aliasing checks and a
+     * tail for these few points. */
+    for (int64_t j = 0; j < n; j += 2) {
+      const double a = x[j], b = x[j + 1];
+      y[j] = a;
+      y[j + 1] = b;
+    }
+    y[1] = x[n];
   } else {
+    y[0] = x[0];
     for (int64_t j = 1; j < n; ++j) y[j] = x[j + 1];
   }
 }
