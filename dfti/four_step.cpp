@@ -280,7 +280,7 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
 // and at 2^15 (234-240 against 214-219 us) and 2^17 (1270-1467 against
 // 965-1015 us) on class 0, where it gained at 2^20 (13.1 against 15.4 ms)
 // and 2^22 (48 against 74 ms); 3 members at 2^15 on class 5 took 153
-// against 99 us.
+// against 99 us, where class 0 gained (161 against 212 us).
 extern "C" int64_t zeb_dft_four_step_team(int64_t threads, int64_t n) {
   const bool avx = zeb_serv_cpu_type() >= 4;
   const int points_per_member_log2 = avx ? 13 : 12;
