@@ -84,6 +84,11 @@ inline pd conj_sub(pd a) { return _mm_shuffle_pd(a, _mm_sub_pd(_mm_setzero_pd(),
 inline pd mul_mi(pd a) { return _mm_xor_pd(swap(a), _mm_setr_pd(0.0, -0.0)); }
 inline pd mul_pi(pd a) { return _mm_xor_pd(swap(a), _mm_setr_pd(-0.0, 0.0)); }
 #ifdef __FMA__
+/* a b + c, a b - c, c - a b and -(a b) - c, each rounded once. */
+inline pd fmadd(pd a, pd b, pd c) { return _mm_fmadd_pd(a, b, c); }
+inline pd fmsub(pd a, pd b, pd c) { return _mm_fmsub_pd(a, b, c); }
+inline pd fnmadd(pd a, pd b, pd c) { return _mm_fnmadd_pd(a, b, c); }
+inline pd fnmsub(pd a, pd b, pd c) { return _mm_fnmsub_pd(a, b, c); }
 /* a b - c in the real half and a b + c in the imaginary one, each rounded
  * once. */
 inline pd fmaddsub(pd a, pd b, pd c) { return _mm_fmaddsub_pd(a, b, c); }

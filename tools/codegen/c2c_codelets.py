@@ -199,7 +199,7 @@ def write_source(b, sections, members, compact, command):
                                       "each body's line: its description and its counts (AVX2 by kind, the",
                                       "N products by the scale among mul; the other builds additions and",
                                       "subtractions together, mul the products by constants alone)"]),
-           '#include <immintrin.h>\n\n#include "dft/fixed/c2c_frame.h"\n#include "service/build/build.h"\n',
+           '#include "dft/fixed/c2c_frame.h"\n#include "service/build/build.h"\n#include "service/build/vec128.h"\n',
            '\n#if !ZEB_BUILD_IS(%s)\n#error "this file holds the codelets of the %s build alone"\n#endif\n'
            % (b.suffix, b.suffix),
            "ZEB_BUILD_NS_BEGIN\n"]

@@ -320,30 +320,30 @@ def emit_body(ins, stores, values, name, c_double, attribute=""):
     for i, op in enumerate(ins):
         kind, v = op[0], "v%d" % i
         if kind == "load":
-            loads.append(declare("sse2", v, spell("sse2", "ld", "in + %d" % (2 * op[1]))))
+            loads.append(declare("vec", v, spell("vec", "ld", "in + %d" % (2 * op[1]))))
             continue
         a = "v%d" % op[1]
         if kind in ("add", "sub"):
-            e = spell("sse2", kind, a, "v%d" % op[2])
+            e = spell("vec", kind, a, "v%d" % op[2])
         elif kind == "swap":
-            e = spell("sse2", "swap", a)
+            e = spell("vec", "swap", a)
         elif kind == "flip":
             need_mask = True
-            e = spell("sse2", "flip", a, "sm")
+            e = spell("vec", "flip", a, "sm")
         elif kind == "scale":
             need_scale = True
-            e = spell("sse2", "mul", a, "vs")
+            e = spell("vec", "mul", a, "vs")
         elif kind == "mul":
-            e = spell("sse2", "mul", a, const(op[2]))
+            e = spell("vec", "mul", a, const(op[2]))
         else:
-            e = spell("sse2", op[4], a, const(op[2]), "v%d" % op[3])
-        lines.append(declare("sse2", v, e))
-    head = [declare("sse2", kn, spell("sse2", "set", lo, hi)) for (lo, hi), kn in consts.items()]
+            e = spell("vec", op[4], a, const(op[2]), "v%d" % op[3])
+        lines.append(declare("vec", v, e))
+    head = [declare("vec", kn, spell("vec", "pack", lo, hi)) for (lo, hi), kn in consts.items()]
     if need_mask:
-        head.append(declare("sse2", "sm", spell("sse2", "set", "-0.0", "0.0")))
+        head.append(declare("vec", "sm", spell("vec", "pack", "-0.0", "0.0")))
     if need_scale:
-        head.append(declare("sse2", "vs", spell("sse2", "dup", "scale")))
-    tail = [spell("sse2", "st", "out + %d" % (2 * k), "v%d" % i) for k, i in sorted(stores)]
+        head.append(declare("vec", "vs", spell("vec", "dup", "scale")))
+    tail = [spell("vec", "st", "out + %d" % (2 * k), "v%d" % i) for k, i in sorted(stores)]
     body = "".join("  " + l + "\n" for l in head + loads + lines + tail)
     return "%sinline void %s(const double* in, double* out, double scale) {\n%s}\n" % (
         attribute + " " if attribute else "", name, body)

@@ -71,24 +71,23 @@ StreamGraph -- two complex values per 256-bit register in program order, with
 import os
 import struct
 
-# The instruction text of each operation, by register width: the raw SSE2
-# intrinsics of the codelet network's kernels, and the vocabularies of
-# service/build/vec128.h (vec) and vec256.h (vec4).  {0}, {1}, ... are the
-# operands; an emitter spells an operation only through spell().
+# The instruction text of each operation, by register width: the
+# vocabularies of service/build/vec128.h (vec) and vec256.h (vec4) and the
+# C++ operators of scalar code.  {0}, {1}, ... are the operands; an emitter
+# spells an operation only through spell().
 WIDTHS = {
-    "sse2": {"type": "__m128d", "add": "_mm_add_pd({0}, {1})", "sub": "_mm_sub_pd({0}, {1})",
-             "mul": "_mm_mul_pd({0}, {1})", "swap": "_mm_shuffle_pd({0}, {0}, 1)", "flip": "_mm_xor_pd({0}, {1})",
-             "ld": "_mm_load_pd({0})", "ldu": "_mm_loadu_pd({0})", "st": "_mm_store_pd({0}, {1});",
-             "stu": "_mm_storeu_pd({0}, {1});", "set": "_mm_setr_pd({0}, {1})", "dup": "_mm_set1_pd({0})",
-             "madd": "_mm_fmadd_pd({0}, {1}, {2})", "msub": "_mm_fmsub_pd({0}, {1}, {2})",
-             "nmadd": "_mm_fnmadd_pd({0}, {1}, {2})", "nmsub": "_mm_fnmsub_pd({0}, {1}, {2})"},
+    # the parallel passes' constant registers alone keep the raw intrinsic:
+    # vec::dup there moves the register allocation of their drivers
+    "sse2": {"type": "__m128d", "dup": "_mm_set1_pd({0})"},
     "vec": {"type": "vec::pd", "add": "vec::add({0}, {1})", "sub": "vec::sub({0}, {1})", "mul": "vec::mul({0}, {1})",
             "swap": "vec::swap({0})", "neg": "vec::neg({0})", "flip": "vec::flip({0}, {1})",
-            "mul_mi": "vec::mul_mi({0})", "ld": "vec::ld({0})", "ldu": "vec::ldu({0})", "st": "vec::st({0}, {1});",
-            "stu": "vec::stu({0}, {1});",
-            "mul_pi": "vec::mul_pi({0})", "set": "vec::set({0})", "pack": "vec::set({0}, {1})", "dup": "vec::dup({0})", "lo": "vec::lo({0})",
-            "hi": "vec::hi({0})", "conj": "vec::conj({0})", "dup_lo": "vec::dup_lo({0})",
-            "dup_hi": "vec::dup_hi({0})", "lows": "vec::lows({0}, {1})", "highs": "vec::highs({0}, {1})"},
+            "mul_mi": "vec::mul_mi({0})", "mul_pi": "vec::mul_pi({0})", "conj": "vec::conj({0})",
+            "lo": "vec::lo({0})", "hi": "vec::hi({0})", "dup_lo": "vec::dup_lo({0})", "dup_hi": "vec::dup_hi({0})",
+            "lows": "vec::lows({0}, {1})", "highs": "vec::highs({0}, {1})", "ld": "vec::ld({0})",
+            "ldu": "vec::ldu({0})", "st": "vec::st({0}, {1});", "stu": "vec::stu({0}, {1});",
+            "set": "vec::set({0})", "pack": "vec::set({0}, {1})", "dup": "vec::dup({0})",
+            "madd": "vec::fmadd({0}, {1}, {2})", "msub": "vec::fmsub({0}, {1}, {2})",
+            "nmadd": "vec::fnmadd({0}, {1}, {2})", "nmsub": "vec::fnmsub({0}, {1}, {2})"},
     "vec4": {"type": "vec4::pd", "add": "vec4::add({0}, {1})", "sub": "vec4::sub({0}, {1})",
              "mul": "vec4::mul({0}, {1})", "swap": "vec4::swap({0})", "flip": "vec4::flip({0}, {1})",
              "join": "vec4::join<{2}, {3}>({0}, {1})", "mirror": "vec4::mirror({0}, {1})",
@@ -388,7 +387,8 @@ def pair_body(width, g, outs, expr, load=None):
         if v not in live:
             continue
         if op[0] == "load":
-            lines.append(load(v, op[1]) if load else declare(width, "v%d" % v, spell(width, "ldu", "in + %d * is" % op[1])))
+            default = declare(width, "v%d" % v, spell(width, "ldu", "in + %d * is" % op[1]))
+            lines.append(load(v, op[1]) if load else default)
         else:
             lines.append(declare(width, "v%d" % v, expr(v, op, k)))
     stores = [spell(width, "stu", "out + %d * os" % kk, "v%d" % o) for kk, o in enumerate(outs)]

@@ -29,7 +29,8 @@ A form is a sequence of steps "names = kind operands", where names are one
 value or several (for a kind that forms more than one), operands are x0 ..
 x(n-1) or earlier names, and a name may be formed again (the scaled first
 stage).  A "|" in place of a ";" ends a prefix: the values a family shares
-with the form before it goes on in its own way (radix8_prefix).  The kinds are the family's operations, handed in as callables:
+with the form before it goes on in its own way (radix8_prefix).  The kinds
+are the family's operations, handed in as callables:
 
     add a b, sub a b    a + b, a - b
     scale a             the scale argument times a (identity where absent)
