@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "dft/complex1d/z1d.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
 
@@ -42,7 +43,8 @@ struct Arrays {
   bool operator==(const Arrays& o) const { return a == o.a && b == o.b && c == o.c && e == o.e; }
 };
 
-dfti_descriptor* commit(const Case& c) {
+// flags: descriptor flags set before the commit.
+dfti_descriptor* commit(const Case& c, uint32_t flags = 0) {
   dfti_descriptor* d = nullptr;
   const int64_t rank = static_cast<int64_t>(c.lengths.size());
   if (rank == 1) {
@@ -68,6 +70,7 @@ dfti_descriptor* commit(const Case& c) {
          (c.in_place || (dfti_set_value(d, DFTI_OUTPUT_STRIDE_ARRAY, os) == 0 &&
                          dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, c.out_distance) == 0));
   }
+  d->flags |= flags;
   if (ok && dfti_commit_descriptor(d) == 0) return d;
   dfti_free_descriptor(&d);
   return nullptr;
@@ -194,6 +197,33 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"in_place_2d_bwd", {64, 48}, 1, 0, 0, 0, 0, true, false, true},
                     Case{"out_3d_bwd", {8, 6, 10}, 1, 0, 0, 0, 0, false, false, true}),
     [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// A kernel that writes into its output and then fails, as one short of
+// memory half way through would.
+int32_t scribbling_kernel(void*, void* out, dfti_descriptor*, void*) {
+  const auto* p = static_cast<zeb_dft_split_pair*>(out);
+  p->re[0] = p->im[0] = 1e300;
+  return 1;
+}
+
+// Split rows staged through the row buffer of the serial batch drivers
+// (strided in place, and to a strided output), which serve the
+// sub-descriptors of a two-factor plan: the failed kernel's row is not
+// written back.
+TEST(ComputeKernelFails, SplitStagedRowsKeepTheCallersArrays) {
+  for (const Case& c : {Case{"in_place_strided", {24}, 3, 32, 1, 0, 0, true, true},
+                        Case{"out_packed_to_strided", {24}, 3, 1, 24, 32, 1, false, true}}) {
+    SCOPED_TRACE(c.name);
+    dfti_descriptor* d = commit(c, ZEB_DFT_FLAG_TWO_FACTOR_SUB);
+    ASSERT_NE(d, nullptr);
+    d->node_forward = scribbling_kernel;
+    const Arrays x0 = inputs(c);
+    Arrays y = x0;
+    EXPECT_EQ(compute(d, c, y), 1);
+    EXPECT_TRUE(y == x0) << "a failed compute changed the caller's arrays";
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+  }
+}
 
 // Real transforms of any rank through the constructor (the public create
 // is one-dimensional), forward and backward, in every storage of the half
