@@ -91,16 +91,18 @@ inline char* line_buffer(int64_t n) {
 }
 
 // One split transform through the staging buffer: gather at stride is, the
-// kernel in place, scatter at stride os (also after a failed kernel).
+// kernel in place, scatter at stride os; a failed kernel's staging is not
+// scattered, so the output keeps what it held.
 inline int split_staged(zeb_dft_kernel k, dfti_descriptor* d, zeb_dft_split_pair* staged, const double* ir,
                         const double* ii, int64_t is, double* orr, double* oi, int64_t os, void* work) {
   const int64_t n = d->length;
   ZEB_ZSTRIDED(zeb_dft_z_strided_gather)(n, 1, staged->re, 0, ir, is, 0);
   ZEB_ZSTRIDED(zeb_dft_z_strided_gather)(n, 1, staged->im, 0, ii, is, 0);
   const int status = k(staged, staged, d, work);
+  if (status != 0) return status;
   ZEB_ZSTRIDED(zeb_dft_z_strided_scatter)(n, 1, staged->re, 0, orr, os, 0);
   ZEB_ZSTRIDED(zeb_dft_z_strided_scatter)(n, 1, staged->im, 0, oi, os, 0);
-  return status;
+  return 0;
 }
 
 #endif

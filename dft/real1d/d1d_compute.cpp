@@ -9,9 +9,11 @@
 #include "dft/real1d/d1d.h"
 #include "dft/complex1d/z1d.h"
 #include "dft/realmd/d_par.h"
+#include "dft/realmd/md_bytes.h"
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/row_overlap.h"
 #include "service/build/build.h"
+#include "service/thread_lend.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
@@ -35,7 +37,19 @@ struct Road {
   serial_in_fn serial_in;
   par_fn par;
   par_in_fn par_in;
+  bool forward;
 };
+
+// The serial driver of the road on the calling thread.  Several dimensions
+// take buffers plane by plane and transform by transform: they come from
+// one block taken before the first transform writes.
+int32_t serial(dfti_descriptor* d, const Road& r, double* in, double* out, void* work) {
+  auto call = [&] {
+    return r.serial_in ? r.serial_in(d, in, d->transform_count, work) : r.serial(d, in, out, d->transform_count, work);
+  };
+  if (d->normalised_rank == 1) return call();
+  return zeb_serv_with_lent_block(zeb_rmd_serial_bytes(d, r.forward, in, out), call);
+}
 
 // Every road but the direct kernel's, which the entries take first: out of
 // line, so that a small transform's call reaches its kernel as a tail call.
@@ -45,19 +59,12 @@ __attribute__((noinline)) int32_t run_driver(dfti_descriptor* d, const Road& r, 
     int32_t slot = zeb_dft_thread_slot_acquire(d);
     if (slot < 0) return ZEB_DFT_NO_USER_THREAD_SLOT;
     void* share = d->workspace ? static_cast<char*>(d->workspace) + slot * d->thread_work_size : nullptr;
-    int32_t s;
-    if (d->flags & ZEB_DFT_FLAG_SINGLE_UNIT)
-      s = r.kernel(in, out, d, share);
-    else if (r.serial_in)
-      s = r.serial_in(d, in, d->transform_count, share);
-    else
-      s = r.serial(d, in, out, d->transform_count, share);
+    const int32_t s = (d->flags & ZEB_DFT_FLAG_SINGLE_UNIT) ? r.kernel(in, out, d, share) : serial(d, r, in, out, share);
     zeb_dft_thread_slot_release(d, slot);
     return s;
   }
   if (d->thread_count != 1 && team) return r.par_in ? r.par_in(&d, in) : r.par(&d, in, out);
-  if (r.serial_in) return r.serial_in(d, in, d->transform_count, d->workspace);
-  return r.serial(d, in, out, d->transform_count, d->workspace);
+  return serial(d, r, in, out, d->workspace);
 }
 
 // The road, and whether a team may take it, are worked out only past the
@@ -101,7 +108,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_out)(dfti_descriptor* d, void
   const bool cc = complex_values(d);
   return run(d, d->real_node_forward, at(in, d->input_offset, false), at(out, d->output_offset, cc), [&] {
     return Road{d->real_node_forward, cc ? ZEB_SFX(zeb_dft_compute_forward_dz_out) : ZEB_PACKED_FWD_OUT, nullptr,
-                cc ? zeb_dft_compute_forward_dz_out_par : zeb_dft_compute_forward_d_out_par, nullptr};
+                cc ? zeb_dft_compute_forward_dz_out_par : zeb_dft_compute_forward_d_out_par, nullptr, true};
   });
 }
 
@@ -109,7 +116,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_out)(dfti_descriptor* d, void
   const bool cc = complex_values(d);
   return run(d, d->real_node_backward, at(in, d->input_offset, cc), at(out, d->output_offset, false), [&] {
     return Road{d->real_node_backward, cc ? ZEB_SFX(zeb_dft_compute_backward_zd_out) : ZEB_PACKED_BWD_OUT, nullptr,
-                cc ? zeb_dft_compute_backward_zd_out_par : zeb_dft_compute_backward_d_out_par, nullptr};
+                cc ? zeb_dft_compute_backward_zd_out_par : zeb_dft_compute_backward_d_out_par, nullptr, false};
   });
 }
 
@@ -119,11 +126,11 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_in)(dfti_descriptor* d, void*
     double* out = at(data, d->output_offset, true);
     return run(d, d->real_node_forward, in, out, [&] {
       return Road{d->real_node_forward, ZEB_SFX(zeb_dft_compute_forward_dz), nullptr, zeb_dft_compute_forward_dz_par,
-                  nullptr};
+                  nullptr, true};
     }, [&] { return !rows_cross(d, in, out, true); });
   }
   return run(d, d->real_node_forward, in, in, [&] {
-    return Road{d->real_node_forward, nullptr, ZEB_PACKED_FWD_IN, nullptr, zeb_dft_compute_forward_d_par};
+    return Road{d->real_node_forward, nullptr, ZEB_PACKED_FWD_IN, nullptr, zeb_dft_compute_forward_d_par, true};
   });
 }
 
@@ -133,11 +140,11 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_in)(dfti_descriptor* d, void*
     double* out = at(data, d->output_offset, false);
     return run(d, d->real_node_backward, in, out, [&] {
       return Road{d->real_node_backward, ZEB_SFX(zeb_dft_compute_backward_zd), nullptr,
-                  zeb_dft_compute_backward_zd_par, nullptr};
+                  zeb_dft_compute_backward_zd_par, nullptr, false};
     }, [&] { return !rows_cross(d, in, out, false); });
   }
   double* in = at(data, d->input_offset, false);
   return run(d, d->real_node_backward, in, in, [&] {
-    return Road{d->real_node_backward, nullptr, ZEB_PACKED_BWD_IN, nullptr, zeb_dft_compute_backward_d_par};
+    return Road{d->real_node_backward, nullptr, ZEB_PACKED_BWD_IN, nullptr, zeb_dft_compute_backward_d_par, false};
   });
 }

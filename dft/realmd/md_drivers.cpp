@@ -12,6 +12,7 @@
 
 #include "dft/parallel/z_blocks.h"
 #include "dft/realmd/md_buffer.h"
+#include "dft/realmd/md_bytes.h"
 #include "dft/realmd/realmd.h"
 #include "service/build/build.h"
 
@@ -44,13 +45,6 @@ void dense_reals(const Shape& s, const double* in, double* dense, const int64_t*
   });
 }
 
-bool standard_in_place(const dfti_descriptor* d, const Shape& s, const double* in, const double* out) {
-  if (in != out || s.is[0] != 1 || s.os[0] != 1) return false;
-  for (int k = 1; k < s.r; ++k)
-    if (s.is[k] != 2 * s.os[k]) return false;
-  return d->transform_count <= 1 || d->input_distance == 2 * d->output_distance;
-}
-
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -68,7 +62,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_fwd_dz_batch)(dfti_descriptor* d, double*
 extern "C" int32_t ZEB_SFX(zeb_dft_rmd_fwd_dz_batch_in)(dfti_descriptor* d, double* in, double* out, int64_t count,
                                                         void* work) {
   const Shape s = md::shape_of(d);
-  if (standard_in_place(d, s, in, out)) return ZEB_SFX(zeb_dft_rmd_fwd_dz_batch)(d, in, out, count, work);
+  if (zeb_rmd_standard_in_place(d, in, out)) return ZEB_SFX(zeb_dft_rmd_fwd_dz_batch)(d, in, out, count, work);
   if (count <= 0) return 0;
   const int64_t h = d->length / 2 + 1;
   int64_t dense_is[kMaxRank];
