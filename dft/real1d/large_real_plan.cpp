@@ -31,11 +31,11 @@ int32_t spectrum_layout(const dfti_descriptor* d) {
   return f == DFTI_PACKING_NYQUIST_SECOND || f == DFTI_PACKING_HALF_SPECTRUM ? f : 0;
 }
 
-// The team's passes (gather, column transforms, two transpositions, the
-// row stage) move the data about three times as often as the one-thread
-// plan, so below 2^19 points a team pays only with the build's count of
-// members; from 2^19 points, where the one-thread plan no longer keeps its
-// data in the second-level cache, two members pay.  With dynamic
+// Between the column transforms and the row stage every value passes from
+// one member's cache to another's, while the one-thread plan keeps its data
+// in its own second-level cache, so below 2^19 points a team pays only with
+// the build's count of members; from 2^19 points, where the one-thread plan
+// no longer keeps its data in that cache, two members pay.  With dynamic
 // adjustment off the team follows the thread count alone.
 constexpr uint64_t kAnyTeamShortest = uint64_t{1} << 19;
 
