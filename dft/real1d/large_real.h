@@ -52,6 +52,14 @@ typedef struct zeb_dft_d1d_parallel_plan {
 enum { ZEB_D1D_PARALLEL_ROW_PAD = 8, ZEB_D1D_PARALLEL_BLOCK_ROWS = 9 };
 static inline uint64_t zeb_dft_d1d_parallel_v_row(uint64_t n) { return n + ZEB_D1D_PARALLEL_ROW_PAD; }
 static inline uint64_t zeb_dft_d1d_parallel_block_row(uint64_t count) { return count + ZEB_D1D_PARALLEL_ROW_PAD / 2; }
+/* The forward's columns per group, transformed in a member's own buffer of
+ * that many rows of V: sixteen (whole cache lines of the caller's array
+ * and of C) while the buffer stays within the second-level cache, fewer
+ * for longer rows. */
+static inline uint64_t zeb_dft_d1d_parallel_group(uint64_t n) {
+  const uint64_t fit = (256 * 1024) / (8 * zeb_dft_d1d_parallel_v_row(n));
+  return fit >= 16 ? 16 : fit >= 1 ? fit : 1;
+}
 
 /* What every team member receives. */
 typedef struct zeb_dft_d1d_parallel_args {
@@ -69,7 +77,7 @@ typedef struct zeb_dft_d1d_parallel_args {
   int64_t zeb_dft_d1d_parallel_body_fwd_##b(void* cells, int64_t t, int64_t team, void* args);              \
   int64_t zeb_dft_d1d_parallel_body_bwd_##b(void* cells, int64_t t, int64_t team, void* args);              \
   int32_t zeb_dft_d1d_parallel_kernel_fwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,   \
-                                              void* work, const double* v, double* dst, double scale);       \
+                                              void* work, const double* c, double* dst, double scale);       \
   int32_t zeb_dft_d1d_parallel_kernel_bwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,   \
                                               void* work, double* v, const double* src);                     \
   void zeb_dft_d1d_parallel_twiddle_row_##b(double* dst, const double* a, const double* b_, const double* c, \

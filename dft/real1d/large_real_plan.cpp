@@ -131,7 +131,9 @@ int32_t build(zeb_dft_d1d_parallel_plan* p, uint64_t length) {
   fill_twiddles(p->twiddles, d);
   if (!(p->chirp = table(d + 2 * n + 1))) return 1;
   fill_chirp(p->chirp, d, n);
-  if (!(p->work_matrix = table(zeb_dft_d1d_parallel_v_row(n) / 2 * d))) return 1;
+  // Forward C (f rows, a block row apart), backward V (d rows of n + 8).
+  const uint64_t c_values = n / 2 * zeb_dft_d1d_parallel_block_row(d), v_values = zeb_dft_d1d_parallel_v_row(n) / 2 * d;
+  if (!(p->work_matrix = table(c_values > v_values ? c_values : v_values))) return 1;
   int st = real_plan(&p->real_plan_fwd, &p->real_work_fwd, n);
   if (st == 0) st = real_plan(&p->real_plan_bwd, &p->real_work_bwd, n);
   if (st == 0) {
@@ -165,7 +167,8 @@ int64_t member_bytes(const zeb_dft_d1d_parallel_plan* p) {
   const int64_t w = p->cplx_work > p->real_work_fwd ? p->cplx_work : p->real_work_fwd;
   const int64_t page = 4096, row = 16 * static_cast<int64_t>(p->count);
   const int64_t block = 16 * static_cast<int64_t>(zeb_dft_d1d_parallel_block_row(p->count)) * ZEB_D1D_PARALLEL_BLOCK_ROWS;
-  const int64_t rows = 2 * ((row + 127) / 128 * 128) + (block + 127) / 128 * 128;
+  const int64_t group = 8 * static_cast<int64_t>(zeb_dft_d1d_parallel_group(p->n) * zeb_dft_d1d_parallel_v_row(p->n));
+  const int64_t rows = 2 * ((row + 127) / 128 * 128) + (block + 127) / 128 * 128 + (group + 127) / 128 * 128;
   return ((w + 127) / 128 * 128 + rows + page - 1) / page * page;
 }
 
