@@ -6,13 +6,13 @@
 // through X[N - m] = conj X[m].  Row 0 carries the real DC and Nyquist
 // columns; the middle row (f even) pairs with itself.
 //
-// The stage reads and writes the layouts the columns' real transforms use
-// and the caller's natural order, so that no transposition runs apart from
-// it: a chunk of up to four pairs gathers its rows of C (columns of V) into
-// a block, transforms them there, and scatters the rows of H into columns
-// of the natural order, four consecutive values (a cache line) per row of
-// either matrix.  Every call takes two row buffers and the block from the
-// thread's cache.
+// The stage writes the caller's natural order itself, so that no last
+// transposition follows it: a chunk of up to four pairs reads its rows of
+// C (forward) or gathers its rows of H from the natural order (backward),
+// transforms them into a block, and scatters the block into columns of the
+// natural order (forward) or of V (backward), four consecutive values (a
+// cache line) per row.  Every call takes two row buffers and the block
+// from the thread's cache.
 #include "dft/real1d/large_real.h"
 #include "dft/real1d/real1d_params.h"
 #include "service/build/vec128.h"
@@ -162,8 +162,8 @@ struct Block {
     return base + zeb_dft_d1d_parallel_block_row(d) * (pos < c.lo1 ? pos - c.lo0 : c.lo1 - c.lo0 + pos - c.hi0);
   }
   // Block row pos, element r = m[r * ld + pos] for the chunk's positions.
-  // The rows of m lie far apart and mostly in other members' caches: each
-  // is fetched some rows ahead, so that many fetches are under way at once.
+  // The rows of m lie far apart: each is fetched some rows ahead, so that
+  // many fetches are under way at once.
   void gather(const cplx* m, uint64_t ld) const {
     for (uint64_t r = 0; r < d; ++r) {
       const cplx* line = m + r * ld;

@@ -34,13 +34,15 @@ int32_t spectrum_layout(const dfti_descriptor* d) {
 // Between the column transforms and the row stage every value passes from
 // one member's cache to another's, while the one-thread plan keeps its data
 // in its own second-level cache, so below 2^19 points a team pays only with
-// the build's count of members; from 2^19 points, where the one-thread plan
-// no longer keeps its data in that cache, two members pay.  With dynamic
-// adjustment off the team follows the thread count alone.
+// four members or more (65536 to 262144 points: 0.61 to 0.97 of one thread
+// at class 5, 0.76 at class 0; two took 1.0 to 1.3); from 2^19 points, where
+// the one-thread plan no longer keeps its data in that cache, two members
+// pay.  With dynamic adjustment off the team follows the thread count alone.
+constexpr int64_t kTeamMembers = 4;
 constexpr uint64_t kAnyTeamShortest = uint64_t{1} << 19;
 
 bool team_pays(int64_t members, uint64_t length) {
-  return members >= kReal1d.large_team_members || (members >= 2 && length >= kAnyTeamShortest);
+  return members >= kTeamMembers || (members >= 2 && length >= kAnyTeamShortest);
 }
 
 // The members of one call's team: one per 2^14 points at most, the

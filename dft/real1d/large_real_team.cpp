@@ -1,8 +1,8 @@
 // The team bodies of the large parallel real transform.  Forward: real
-// transforms of the columns into the rows of V, then the row stage from
-// the columns of V into the natural order.  Backward: the row stage from
-// the natural order into the columns of V, then the real transforms of the
-// rows of V back to the columns.  Every member owns a contiguous range of
+// transforms of the columns in each member's own rows, their spectra into
+// the columns of C, then the row stage from the rows of C into the natural
+// order.  Backward: the row stage from the natural order into the columns
+// of V, then the real transforms of the rows of V back to the columns.  Every member owns a contiguous range of
 // columns and the row stage's chunks its kernel takes; one barrier
 // separates the two phases, so a member reads another's data only after it.
 #include "dft/real1d/large_real.h"
