@@ -45,12 +45,17 @@ bool team_pays(int64_t members, uint64_t length) {
   return members >= kTeamMembers || (members >= 2 && length >= kAnyTeamShortest);
 }
 
-// The members of one call's team: one per 2^14 points at most, the
-// threading layer's rule for one transform, and one where a team would not
-// pay.
+// The members of one call's team: where the threading layer's rule for one
+// transform (a member per 2^14 points) gives a team that pays, one member
+// per 2^13 points at most, and one where it would not pay; with dynamic
+// adjustment off, that rule's team.  The halved share still pays: 65536
+// points on 8 members took 0.52-0.55 of one thread at class 5 against
+// 0.85 on 4.
 int64_t team_size(const dfti_descriptor* d, uint64_t length) {
-  const int64_t members = ttl_team_for_points(d->thread_count, static_cast<int64_t>(length));
-  return !zeb_serv_get_dynamic() || team_pays(members, length) ? members : 1;
+  const int64_t points = static_cast<int64_t>(length);
+  const int64_t members = ttl_team_for_points(d->thread_count, points);
+  if (!zeb_serv_get_dynamic()) return members;
+  return team_pays(members, length) ? ttl_team_for_points(d->thread_count, 2 * points) : 1;
 }
 
 // Where the team would have one member the generic candidate's one-thread

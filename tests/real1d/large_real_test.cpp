@@ -460,15 +460,15 @@ TEST(LargeReal, OneMemberTeamsKeepTheOneThreadPlan) {
 }
 
 // With dynamic adjustment on, a team is committed only where it pays: from
-// 2^19 points on two members, below that on four (65536 points on eight
-// threads has four: one member per 2^14 points).  Lengths past the generic
-// plan's are taken on any team (above).
+// 2^19 points on two threads, below that on four (a member per 2^14
+// points), and then with a member per 2^13 points up to the thread count.
+// Lengths past the generic plan's are taken on any team (above).
 TEST(LargeReal, TeamsOnlyWhereTheyPay) {
   struct Case {
     int64_t n, cap, members;  // members 0: the one-thread plan
   };
-  const Case cases[] = {{32768, 2, 0},  {131072, 3, 0}, {65536, 8, 4},  {131072, 4, 4},
-                        {262144, 7, 7}, {524286, 2, 0}, {524288, 2, 2}};
+  const Case cases[] = {{32768, 2, 0},  {32768, 8, 0},  {131072, 3, 0}, {65536, 8, 8}, {65536, 16, 8},
+                        {131072, 4, 4}, {262144, 7, 7}, {524286, 2, 0}, {524288, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.n << " cap " << c.cap);
     Handle h;
