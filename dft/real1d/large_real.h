@@ -1,15 +1,17 @@
 /* The large parallel real candidate: one real transform of even length
  * N >= 16384 on a thread team, computed as N = count x n.  The count
  * decimated sequences x[i*count + j] (the columns) get real transforms of
- * length n into the rows of a work matrix V; the row stage (twiddles and
- * length-count complex transforms) reads their spectra down the columns of
- * V and writes the half spectrum in natural order.  The backward road runs
- * the stages in reverse.  The two phases are separated by a combining-tree
+ * length n, whose spectra their member copies into the columns of the
+ * work matrix C; the row stage (twiddles and length-count complex
+ * transforms) reads the rows of C and writes the half spectrum in natural
+ * order.  The backward road runs the stages in reverse, through the rows
+ * of the work matrix V.  The two phases are separated by a combining-tree
  * barrier on the team's 64-byte synchronisation cells.
  *
  * Matrix views (d = count, f = n/2, complex indices):
- *   V (column rows), d rows of f: V[j][a] = C[a][j] = A_j[a], A_j the
- *     length-n DFT of column j, with C[0][j] = (A_j[0], A_j[n/2]);
+ *   C (column spectra), f rows of d: C[a][j] = A_j[a], A_j the length-n
+ *     DFT of column j, with C[0][j] = (A_j[0], A_j[n/2]); V (column rows),
+ *     d rows of f: V[j][a] = C[a][j];
  *   H (transposed half spectrum), f rows of d: H[u][e] = X[u + f e], with
  *     H[0][0] = (X[0], X[N/2]); natural order holds H[u][e] at e f + u. */
 #ifndef ZEB_DFT_REAL1D_LARGE_REAL_H
@@ -34,7 +36,7 @@ typedef struct zeb_dft_d1d_parallel_plan {
   uint64_t n;        /* even length of the real column transforms */
   double* twiddles;  /* d complex: exp(-i pi j / d) */
   double* chirp;     /* d + 2n + 1 complex; entry n + m = exp(-i pi m^2 / (2N)) */
-  double* work_matrix;               /* d rows of n + 8 doubles, shared scratch of a call */
+  double* work_matrix;               /* C or V, shared scratch of a call */
   zeb_dft_prim_spec* real_plan_fwd;  /* real plan of length n, unscaled */
   zeb_dft_prim_spec* real_plan_bwd;  /* its twin for the backward body */
   zeb_dft_prim_spec* cplx_plan;      /* complex plan of length d, unscaled */
@@ -52,6 +54,14 @@ typedef struct zeb_dft_d1d_parallel_plan {
 enum { ZEB_D1D_PARALLEL_ROW_PAD = 8, ZEB_D1D_PARALLEL_BLOCK_ROWS = 9 };
 static inline uint64_t zeb_dft_d1d_parallel_v_row(uint64_t n) { return n + ZEB_D1D_PARALLEL_ROW_PAD; }
 static inline uint64_t zeb_dft_d1d_parallel_block_row(uint64_t count) { return count + ZEB_D1D_PARALLEL_ROW_PAD / 2; }
+/* The forward's columns per group, transformed in a member's own buffer of
+ * that many rows of V: sixteen (whole cache lines of the caller's array
+ * and of C) while the buffer stays within the second-level cache, fewer
+ * for longer rows. */
+static inline uint64_t zeb_dft_d1d_parallel_group(uint64_t n) {
+  const uint64_t fit = (256 * 1024) / (8 * zeb_dft_d1d_parallel_v_row(n));
+  return fit >= 16 ? 16 : fit >= 1 ? fit : 1;
+}
 
 /* What every team member receives. */
 typedef struct zeb_dft_d1d_parallel_args {
@@ -69,7 +79,7 @@ typedef struct zeb_dft_d1d_parallel_args {
   int64_t zeb_dft_d1d_parallel_body_fwd_##b(void* cells, int64_t t, int64_t team, void* args);              \
   int64_t zeb_dft_d1d_parallel_body_bwd_##b(void* cells, int64_t t, int64_t team, void* args);              \
   int32_t zeb_dft_d1d_parallel_kernel_fwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,   \
-                                              void* work, const double* v, double* dst, double scale);       \
+                                              void* work, const double* c, double* dst, double scale);       \
   int32_t zeb_dft_d1d_parallel_kernel_bwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,   \
                                               void* work, double* v, const double* src);                     \
   void zeb_dft_d1d_parallel_twiddle_row_##b(double* dst, const double* a, const double* b_, const double* c, \

@@ -6,13 +6,13 @@
 // through X[N - m] = conj X[m].  Row 0 carries the real DC and Nyquist
 // columns; the middle row (f even) pairs with itself.
 //
-// The stage reads and writes the layouts the columns' real transforms use
-// and the caller's natural order, so that no transposition runs apart from
-// it: a chunk of up to four pairs gathers its rows of C (columns of V) into
-// a block, transforms them there, and scatters the rows of H into columns
-// of the natural order, four consecutive values (a cache line) per row of
-// either matrix.  Every call takes two row buffers and the block from the
-// thread's cache.
+// The stage writes the caller's natural order itself, so that no last
+// transposition follows it: a chunk of up to four pairs reads its rows of
+// C (forward) or gathers its rows of H from the natural order (backward),
+// transforms them into a block, and scatters the block into columns of the
+// natural order (forward) or of V (backward), four consecutive values (a
+// cache line) per row.  Every call takes two row buffers and the block
+// from the thread's cache.
 #include "dft/real1d/large_real.h"
 #include "dft/real1d/real1d_params.h"
 #include "service/build/vec128.h"
@@ -162,8 +162,8 @@ struct Block {
     return base + zeb_dft_d1d_parallel_block_row(d) * (pos < c.lo1 ? pos - c.lo0 : c.lo1 - c.lo0 + pos - c.hi0);
   }
   // Block row pos, element r = m[r * ld + pos] for the chunk's positions.
-  // The rows of m lie far apart and mostly in other members' caches: each
-  // is fetched some rows ahead, so that many fetches are under way at once.
+  // The rows of m lie far apart: each is fetched some rows ahead, so that
+  // many fetches are under way at once.
   void gather(const cplx* m, uint64_t ld) const {
     for (uint64_t r = 0; r < d; ++r) {
       const cplx* line = m + r * ld;
@@ -227,14 +227,14 @@ struct Stage {
   }
 };
 
-// Row 0 forward, in place: the length-d transforms of re C[0][j] and of
+// Row 0 forward: the length-d transforms of re C[0][j] and of
 // im C[0][j] W_N^(f j) give X[n b] and X[f + n b].
-void row0_fwd(const Stage& s, const Rows& r, cplx* h) {
+void row0_fwd(const Stage& s, const Rows& r, const cplx* c, cplx* h) {
   const uint64_t d = s.d;
   const cplx* tw = as_cplx(s.p->twiddles);
   for (uint64_t k = 0; k < d; ++k) {
-    r.b1[k] = {h[k].re, 0.0};
-    r.b2[k] = {h[k].im * tw[k].re, h[k].im * tw[k].im};
+    r.b1[k] = {c[k].re, 0.0};
+    r.b2[k] = {c[k].im * tw[k].re, c[k].im * tw[k].im};
   }
   s.fwd(r.b1);
   s.fwd(r.b2);
@@ -270,22 +270,22 @@ void row0_bwd(const Stage& s, const Rows& r, cplx* h) {
   for (uint64_t k = 0; k < d; ++k) h[k] = {b1[k].re, dot(b2[k], tw[k])};
 }
 
-// One chunk forward in its block: rows of C in, rows of H out.  Every pair
-// reads both of its rows before it writes either.
-void chunk_fwd(const Stage& s, const Rows& r, const Block& k) {
+// One chunk forward: rows of C (row u at c + u ld) in, rows of H out into
+// the block.
+void chunk_fwd(const Stage& s, const Rows& r, const Block& k, const cplx* c, uint64_t ld) {
   const int64_t len = static_cast<int64_t>(s.d);
   const uint64_t f = s.f;
-  if (k.c.row0) row0_fwd(s, r, k.row(0));
+  if (k.c.row0) row0_fwd(s, r, c, k.row(0));
   if (k.c.middle) {
     cplx* row = k.row(f / 2);
-    s.twiddled_fwd(r.b1, row, f / 2);
+    s.twiddled_fwd(r.b1, c + f / 2 * ld, f / 2);
     ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(&row->re, &r.b1->re, &r.b1->re, len);
   }
   for (uint64_t u = k.c.p0; u < k.c.p1; ++u) {
     cplx* low = k.row(u);
     cplx* high = k.row(f - u);
-    s.twiddled_fwd(r.b1, low, u);
-    s.twiddled_fwd(r.b2, high, f - u);
+    s.twiddled_fwd(r.b1, c + u * ld, u);
+    s.twiddled_fwd(r.b2, c + (f - u) * ld, f - u);
     ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(&low->re, &r.b1->re, &r.b2->re, len);
     ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(&high->re, &r.b2->re, &r.b1->re, len);
   }
@@ -352,7 +352,7 @@ extern "C" void ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(const double* src
 // Both kernels answer 1 when their buffers cannot be had (their chunks are
 // then left unwritten), else 0.
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
-                                                             int32_t t, void* work, const double* v, double* dst,
+                                                             int32_t t, void* work, const double* c, double* dst,
                                                              double scale) {
   const Stage s(p, work);
   const Rows r = take_rows(s.d);
@@ -360,8 +360,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(const zeb_dft_d1d_pa
   const Share share = chunk_share(chunk_count(s.f), team, t);
   for (uint64_t b = share.first; b < share.end; ++b) {
     const Block k{r.block, chunk(b, s.f), s.d};
-    k.gather(as_cplx(v), zeb_dft_d1d_parallel_v_row(p->n) / 2);
-    chunk_fwd(s, r, k);
+    chunk_fwd(s, r, k, as_cplx(c), zeb_dft_d1d_parallel_block_row(s.d));
     if (scale != 1.0) k.scale(scale);
     k.scatter(as_cplx(dst), s.f);
   }

@@ -31,24 +31,31 @@ int32_t spectrum_layout(const dfti_descriptor* d) {
   return f == DFTI_PACKING_NYQUIST_SECOND || f == DFTI_PACKING_HALF_SPECTRUM ? f : 0;
 }
 
-// The team's passes (gather, column transforms, two transpositions, the
-// row stage) move the data about three times as often as the one-thread
-// plan, so below 2^19 points a team pays only with the build's count of
-// members; from 2^19 points, where the one-thread plan no longer keeps its
-// data in the second-level cache, two members pay.  With dynamic
-// adjustment off the team follows the thread count alone.
+// Between the column transforms and the row stage every value passes from
+// one member's cache to another's, while the one-thread plan keeps its data
+// in its own second-level cache, so below 2^19 points a team pays only with
+// four members or more (65536 to 262144 points: 0.61 to 0.97 of one thread
+// at class 5, 0.76 at class 0; two took 1.0 to 1.3); from 2^19 points, where
+// the one-thread plan no longer keeps its data in that cache, two members
+// pay.  With dynamic adjustment off the team follows the thread count alone.
+constexpr int64_t kTeamMembers = 4;
 constexpr uint64_t kAnyTeamShortest = uint64_t{1} << 19;
 
 bool team_pays(int64_t members, uint64_t length) {
-  return members >= kReal1d.large_team_members || (members >= 2 && length >= kAnyTeamShortest);
+  return members >= kTeamMembers || (members >= 2 && length >= kAnyTeamShortest);
 }
 
-// The members of one call's team: one per 2^14 points at most, the
-// threading layer's rule for one transform, and one where a team would not
-// pay.
+// The members of one call's team: where the threading layer's rule for one
+// transform (a member per 2^14 points) gives a team that pays, one member
+// per 2^13 points at most, and one where it would not pay; with dynamic
+// adjustment off, that rule's team.  The halved share still pays: 65536
+// points on 8 members took 0.52-0.55 of one thread at class 5 against
+// 0.85 on 4.
 int64_t team_size(const dfti_descriptor* d, uint64_t length) {
-  const int64_t members = ttl_team_for_points(d->thread_count, static_cast<int64_t>(length));
-  return !zeb_serv_get_dynamic() || team_pays(members, length) ? members : 1;
+  const int64_t points = static_cast<int64_t>(length);
+  const int64_t members = ttl_team_for_points(d->thread_count, points);
+  if (!zeb_serv_get_dynamic()) return members;
+  return team_pays(members, length) ? ttl_team_for_points(d->thread_count, 2 * points) : 1;
 }
 
 // Where the team would have one member the generic candidate's one-thread
@@ -131,7 +138,9 @@ int32_t build(zeb_dft_d1d_parallel_plan* p, uint64_t length) {
   fill_twiddles(p->twiddles, d);
   if (!(p->chirp = table(d + 2 * n + 1))) return 1;
   fill_chirp(p->chirp, d, n);
-  if (!(p->work_matrix = table(zeb_dft_d1d_parallel_v_row(n) / 2 * d))) return 1;
+  // Forward C (f rows, a block row apart), backward V (d rows of n + 8).
+  const uint64_t c_values = n / 2 * zeb_dft_d1d_parallel_block_row(d), v_values = zeb_dft_d1d_parallel_v_row(n) / 2 * d;
+  if (!(p->work_matrix = table(c_values > v_values ? c_values : v_values))) return 1;
   int st = real_plan(&p->real_plan_fwd, &p->real_work_fwd, n);
   if (st == 0) st = real_plan(&p->real_plan_bwd, &p->real_work_bwd, n);
   if (st == 0) {
@@ -165,7 +174,8 @@ int64_t member_bytes(const zeb_dft_d1d_parallel_plan* p) {
   const int64_t w = p->cplx_work > p->real_work_fwd ? p->cplx_work : p->real_work_fwd;
   const int64_t page = 4096, row = 16 * static_cast<int64_t>(p->count);
   const int64_t block = 16 * static_cast<int64_t>(zeb_dft_d1d_parallel_block_row(p->count)) * ZEB_D1D_PARALLEL_BLOCK_ROWS;
-  const int64_t rows = 2 * ((row + 127) / 128 * 128) + (block + 127) / 128 * 128;
+  const int64_t group = 8 * static_cast<int64_t>(zeb_dft_d1d_parallel_group(p->n) * zeb_dft_d1d_parallel_v_row(p->n));
+  const int64_t rows = 2 * ((row + 127) / 128 * 128) + (block + 127) / 128 * 128 + (group + 127) / 128 * 128;
   return ((w + 127) / 128 * 128 + rows + page - 1) / page * page;
 }
 

@@ -1,8 +1,8 @@
 // The team bodies of the large parallel real transform.  Forward: real
-// transforms of the columns into the rows of V, then the row stage from
-// the columns of V into the natural order.  Backward: the row stage from
-// the natural order into the columns of V, then the real transforms of the
-// rows of V back to the columns.  Every member owns a contiguous range of
+// transforms of the columns in each member's own rows, their spectra into
+// the columns of C, then the row stage from the rows of C into the natural
+// order.  Backward: the row stage from the natural order into the columns
+// of V, then the real transforms of the rows of V back to the columns.  Every member owns a contiguous range of
 // columns and the row stage's chunks its kernel takes; one barrier
 // separates the two phases, so a member reads another's data only after it.
 #include "dft/real1d/large_real.h"
@@ -15,15 +15,10 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 constexpr int32_t kStackWork = 8192;
-// Columns per group: eight use whole cache lines of the caller's array.
-// The forward's copy of a group visits every page of the caller's array
-// once the rows are a page long (count 512), so it takes sixteen where
-// their rows of V still fit the second-level cache: each page is then
-// visited half as often.  The backward, which writes its columns, and
-// longer rows (n of 4096) gain nothing by it.
+// The backward's columns per group: eight use whole cache lines of the
+// caller's array.
 constexpr uint64_t kColumnGroup = 8;
-constexpr uint64_t kWideColumnGroup = 16;
-constexpr uint64_t kWideGroupBytes = 256 * 1024;
+const double kOne[2] = {1.0, 0.0};
 
 // The per-call state of one member: plan, shape, its columns and work area.
 struct Member {
@@ -75,17 +70,26 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_fwd)(void* cells, int64_t t
   const uint64_t d = m.d, n = m.n, w = zeb_dft_d1d_parallel_v_row(n);
   const double* x = a->in;
   double* dst = p->placement == DFTI_IN_PLACE_MODE ? a->in : a->out;
-  double* v = p->work_matrix;
+  double* c = p->work_matrix;
 
-  // Column j of x to row j of V, and its real transform (Nyquist second).
-  const uint64_t group = kWideColumnGroup * 8 * n <= kWideGroupBytes ? kWideColumnGroup : kColumnGroup;
-  m.columns(group, [&](uint64_t j, uint64_t b) {
-    ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', n, b, 1.0, x + j, d, v + j * w, w);
-    for (uint64_t k = j; k < j + b; ++k) ZEB_REAL_PRIM(zeb_dft_prim_real_fwd)(v + k * w, v + k * w, p->real_plan_fwd, m.work);
-  });
+  // A group of columns of x into rows of the member's own buffer, their
+  // real transforms (Nyquist second), and their spectra into columns of C,
+  // whose rows the row stage then reads front to back.
+  const uint64_t group = zeb_dft_d1d_parallel_group(n), f = n / 2, ld = zeb_dft_d1d_parallel_block_row(d);
+  double* rows = static_cast<double*>(zeb_serv_thread_buffer_alloc(8 * group * w, 128));
+  int64_t st = rows ? 0 : 1;
+  if (rows) {
+    m.columns(group, [&](uint64_t j, uint64_t b) {
+      ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', n, b, 1.0, x + j, d, rows, w);
+      for (uint64_t k = 0; k < b; ++k) ZEB_REAL_PRIM(zeb_dft_prim_real_fwd)(rows + k * w, rows + k * w, p->real_plan_fwd, m.work);
+      ZEB_SFX(zeb_trans_matcopy_z)('R', 'T', b, f, kOne, rows, w / 2, c + 2 * j, ld);
+    });
+  }
+  zeb_serv_thread_buffer_free(rows);
   m.barrier();
-  const int64_t st = ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(p, static_cast<int32_t>(team), static_cast<int32_t>(t),
-                                                              m.work, v, dst, m.scale);
+  if (ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(p, static_cast<int32_t>(team), static_cast<int32_t>(t), m.work, c, dst,
+                                                m.scale) != 0)
+    st = 1;
   // X[N/2] from the imaginary slot of X[0] to its own element; member 0's
   // kernel wrote element 0 itself.
   if (t == 0 && p->format != DFTI_PACKING_NYQUIST_SECOND) {

@@ -19,21 +19,16 @@ struct zeb_real1d_params {
   /* The split-step tables hold the values of k = 2t+1 and 2t+2 in block t
    * (first values of both, then second values); otherwise one entry per k. */
   bool paired_split_tables;
-  /* The large real transform's team below 2^19 points: the fewest members
-   * that beat the one-thread plan.  The SSE plans are slower, so a team of
-   * four already gains there (65536 to 131072 points, 0.66 to 0.86 of one
-   * thread at classes 0 and 3); the AVX plans need eight. */
-  int large_team_members;
 };
 
 constexpr zeb_real1d_params zeb_real1d_params_sse2 = {
-    .direct_odd = 100, .paired_split_tables = false, .large_team_members = 4};
+    .direct_odd = 100, .paired_split_tables = false};
 constexpr zeb_real1d_params zeb_real1d_params_sse3 = {
-    .direct_odd = 90, .paired_split_tables = true, .large_team_members = 4};
+    .direct_odd = 90, .paired_split_tables = true};
 constexpr zeb_real1d_params zeb_real1d_params_ssse3 = zeb_real1d_params_sse3;
 constexpr zeb_real1d_params zeb_real1d_params_sse42 = zeb_real1d_params_sse3;
 constexpr zeb_real1d_params zeb_real1d_params_avx = {
-    .direct_odd = 90, .paired_split_tables = true, .large_team_members = 8};
+    .direct_odd = 90, .paired_split_tables = true};
 
 #ifdef ZEB_BUILD_CLASS
 #include "service/build/build.h"

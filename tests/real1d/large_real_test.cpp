@@ -460,26 +460,22 @@ TEST(LargeReal, OneMemberTeamsKeepTheOneThreadPlan) {
 }
 
 // With dynamic adjustment on, a team is committed only where it pays: from
-// 2^19 points on two members, below that on four at the SSE classes and
-// eight at the AVX ones.  Lengths past the generic plan's are taken on any
-// team (above).
+// 2^19 points on two threads, below that on four (a member per 2^14
+// points), and then with a member per 2^13 points up to the thread count.
+// Lengths past the generic plan's are taken on any team (above).
 TEST(LargeReal, TeamsOnlyWhereTheyPay) {
   struct Case {
-    int64_t n, cap;
-    bool sse, avx;  // taken at the SSE classes, at the AVX classes
+    int64_t n, cap, members;  // members 0: the one-thread plan
   };
-  const Case cases[] = {{32768, 2, false, false},  {131072, 3, false, false}, {131072, 4, true, false},
-                        {131072, 8, true, true},   {262144, 7, true, false},  {524286, 2, false, false},
-                        {524288, 2, true, true}};
-  const bool avx = zeb_serv_cpu_type() >= ZEB_CLASS_OF_avx;
+  const Case cases[] = {{32768, 2, 0},  {32768, 8, 0},  {131072, 3, 0}, {65536, 8, 8}, {65536, 16, 8},
+                        {131072, 4, 4}, {262144, 7, 7}, {524286, 2, 0}, {524288, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.n << " cap " << c.cap);
     Handle h;
     ASSERT_EQ(make(h, c.n, kConjugateEven, false, c.cap, 1.0, 1.0, true), 0);
-    const bool taken = avx ? c.avx : c.sse;
-    EXPECT_EQ(h.d->committed_candidate == members().candidate, taken);
-    if (taken) {
-      EXPECT_EQ(h.plan().team, c.cap);
+    EXPECT_EQ(h.d->committed_candidate == members().candidate, c.members != 0);
+    if (c.members != 0) {
+      EXPECT_EQ(h.plan().team, c.members);
     }
   }
 }
