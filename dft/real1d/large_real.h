@@ -78,10 +78,15 @@ typedef struct zeb_dft_d1d_parallel_args {
   int32_t zeb_dft_d1d_parallel_compute_bwd_##b(dfti_descriptor* d, void* in, void* out, void*, void*);       \
   int64_t zeb_dft_d1d_parallel_body_fwd_##b(void* cells, int64_t t, int64_t team, void* args);              \
   int64_t zeb_dft_d1d_parallel_body_bwd_##b(void* cells, int64_t t, int64_t team, void* args);              \
+  int32_t zeb_dft_d1d_parallel_transpose_##b(uint64_t m, double* data, int32_t team, int32_t t);             \
   int32_t zeb_dft_d1d_parallel_kernel_fwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,   \
-                                              void* work, const double* c, double* dst, double scale);       \
+                                              void* work, const double* src, double* dst);                   \
   int32_t zeb_dft_d1d_parallel_kernel_bwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,   \
-                                              void* work, double* v, const double* src);                     \
+                                              void* work, double* dst, const double* src);                   \
+  int32_t zeb_dft_d1d_parallel_rows_fwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,     \
+                                            void* work, const double* c, double* dst, double scale);         \
+  int32_t zeb_dft_d1d_parallel_rows_bwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,     \
+                                            void* work, double* v, const double* src);                       \
   void zeb_dft_d1d_parallel_twiddle_row_##b(double* dst, const double* a, const double* b_, const double* c, \
                                             int64_t len);                                                    \
   void zeb_dft_d1d_parallel_interleave_row_##b(double* dst, const double* p, const double* q, int64_t len);  \

@@ -12,7 +12,9 @@
 // transforms them into a block, and scatters the block into columns of the
 // natural order (forward) or of V (backward), four consecutive values (a
 // cache line) per row.  Every call takes two row buffers and the block
-// from the thread's cache.
+// from the thread's cache.  The kernels on row matrices (C and H of f rows
+// of d, back to back) run the same rows, each thread its own pairs, with
+// the two row buffers alone.
 #include "dft/real1d/large_real.h"
 #include "dft/real1d/real1d_params.h"
 #include "service/build/vec128.h"
@@ -127,6 +129,24 @@ Share chunk_share(uint64_t chunks, int32_t team, int32_t t) {
   return {(u * chunks + m - 1) / m, ((u + 1) * chunks + m - 1) / m};
 }
 
+// The pairs u = first ... first + count - 1 of thread t in the kernels on
+// row matrices.  Forward gives the extra pairs to the last threads,
+// backward to the first; thread 0 has row 0 and the middle row besides.
+struct Pairs {
+  uint64_t first, count;
+};
+Pairs forward_pairs(uint64_t g, int32_t team, int32_t t) {
+  const uint64_t q = g / team, r = g % team;
+  uint64_t s = t * q, c = q;
+  if (r != 0 && t + r >= static_cast<uint64_t>(team)) c = q + 1, s = s + r + t - team;
+  return {s + 1, c};
+}
+Pairs backward_pairs(uint64_t g, int32_t team, int32_t t) {
+  const uint64_t q = g / team, r = g % team;
+  if (static_cast<uint64_t>(t) < r) return {t * (q + 1) + 1, q + 1};
+  return {t * q + r + 1, q};
+}
+
 // Two row buffers of d complex values and the chunk's block from the
 // thread's cache, given back by the kernel that took them.
 struct Rows {
@@ -134,16 +154,17 @@ struct Rows {
   cplx* b2;
   cplx* block;
 };
-Rows take_rows(uint64_t d) {
+Rows take_rows(uint64_t d, bool block) {
   Rows r;
   r.b1 = static_cast<cplx*>(zeb_serv_thread_buffer_alloc(16 * d, 128));
   r.b2 = static_cast<cplx*>(zeb_serv_thread_buffer_alloc(16 * d, 128));
-  r.block = static_cast<cplx*>(
-      zeb_serv_thread_buffer_alloc(16 * zeb_dft_d1d_parallel_block_row(d) * ZEB_D1D_PARALLEL_BLOCK_ROWS, 128));
+  r.block = block ? static_cast<cplx*>(zeb_serv_thread_buffer_alloc(
+                        16 * zeb_dft_d1d_parallel_block_row(d) * ZEB_D1D_PARALLEL_BLOCK_ROWS, 128))
+                  : nullptr;
   return r;
 }
 int32_t give_back(const Rows& r, int32_t status) {
-  zeb_serv_thread_buffer_free(r.block);
+  if (r.block) zeb_serv_thread_buffer_free(r.block);
   zeb_serv_thread_buffer_free(r.b2);
   zeb_serv_thread_buffer_free(r.b1);
   return status;
@@ -247,9 +268,9 @@ void row0_fwd(const Stage& s, const Rows& r, const cplx* c, cplx* h) {
   }
 }
 
-// Row 0 backward, in place: the conjugate-even extensions of the two packed
-// sequences.
-void row0_bwd(const Stage& s, const Rows& r, cplx* h) {
+// Row 0 backward (dst may be h): the conjugate-even extensions of the two
+// packed sequences.
+void row0_bwd(const Stage& s, const Rows& r, cplx* dst, const cplx* h) {
   const uint64_t d = s.d;
   cplx* b1 = r.b1;
   cplx* b2 = r.b2;
@@ -267,7 +288,7 @@ void row0_bwd(const Stage& s, const Rows& r, cplx* h) {
   s.bwd(b1);
   s.bwd(b2);
   const cplx* tw = as_cplx(s.p->twiddles);
-  for (uint64_t k = 0; k < d; ++k) h[k] = {b1[k].re, dot(b2[k], tw[k])};
+  for (uint64_t k = 0; k < d; ++k) dst[k] = {b1[k].re, dot(b2[k], tw[k])};
 }
 
 // One chunk forward: rows of C (row u at c + u ld) in, rows of H out into
@@ -308,7 +329,7 @@ void chunk_bwd(const Stage& s, const Rows& r, const Block& k) {
     ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(&row->re, &r.b1->re, &r.b1->re, len);
     s.untwiddled_bwd(row, r.b1, f / 2);
   }
-  if (k.c.row0) row0_bwd(s, r, k.row(0));
+  if (k.c.row0) row0_bwd(s, r, k.row(0), k.row(0));
 }
 
 }  // namespace
@@ -349,13 +370,13 @@ extern "C" void ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(const double* src
   if (len % 2 == 1) V::st(p + 2 * ((len - 1) / 2), V::ld(src + 2 * (len - 1)));
 }
 
-// Both kernels answer 1 when their buffers cannot be had (their chunks are
-// then left unwritten), else 0.
-extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
-                                                             int32_t t, void* work, const double* c, double* dst,
-                                                             double scale) {
+// The chunked kernels answer 1 when their buffers cannot be had (their
+// chunks are then left unwritten), else 0.
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_rows_fwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
+                                                           int32_t t, void* work, const double* c, double* dst,
+                                                           double scale) {
   const Stage s(p, work);
-  const Rows r = take_rows(s.d);
+  const Rows r = take_rows(s.d, true);
   if (!r.b1 || !r.b2 || !r.block) return give_back(r, 1);
   const Share share = chunk_share(chunk_count(s.f), team, t);
   for (uint64_t b = share.first; b < share.end; ++b) {
@@ -367,10 +388,10 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(const zeb_dft_d1d_pa
   return give_back(r, 0);
 }
 
-extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_bwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
-                                                             int32_t t, void* work, double* v, const double* src) {
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_rows_bwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
+                                                           int32_t t, void* work, double* v, const double* src) {
   const Stage s(p, work);
-  const Rows r = take_rows(s.d);
+  const Rows r = take_rows(s.d, true);
   if (!r.b1 || !r.b2 || !r.block) return give_back(r, 1);
   const Share share = chunk_share(chunk_count(s.f), team, t);
   for (uint64_t b = share.first; b < share.end; ++b) {
@@ -381,6 +402,64 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_bwd)(const zeb_dft_d1d_pa
     if (k.c.row0 && p->format != DFTI_PACKING_NYQUIST_SECOND) k.row(0)[0].im = src[2 * s.d * s.f];
     chunk_bwd(s, r, k);
     k.scatter(as_cplx(v), zeb_dft_d1d_parallel_v_row(p->n) / 2);
+  }
+  return give_back(r, 0);
+}
+
+// The kernels on row matrices answer 1 when their row buffers cannot be had
+// (their rows are then left unwritten), else 0.  Source and destination may
+// be one matrix: every row is read whole into a row buffer before a row of
+// its pair is written.
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
+                                                             int32_t t, void* work, const double* src, double* dst) {
+  const Stage s(p, work);
+  const Rows r = take_rows(s.d, false);
+  if (!r.b1 || !r.b2) return give_back(r, 1);
+  const uint64_t d = s.d, f = s.f;
+  const int64_t len = static_cast<int64_t>(d);
+  const cplx* c = as_cplx(src);
+  cplx* h = as_cplx(dst);
+  if (t == 0) {
+    row0_fwd(s, r, c, h);
+    if (f % 2 == 0) {
+      const uint64_t v = f / 2;
+      s.twiddled_fwd(r.b1, c + v * d, v);
+      ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(&h[v * d].re, &r.b1->re, &r.b1->re, len);
+    }
+  }
+  const Pairs pairs = forward_pairs((f - 1) / 2, team, t);
+  for (uint64_t u = pairs.first; u < pairs.first + pairs.count; ++u) {
+    s.twiddled_fwd(r.b1, c + u * d, u);
+    s.twiddled_fwd(r.b2, c + (f - u) * d, f - u);
+    ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(&h[u * d].re, &r.b1->re, &r.b2->re, len);
+    ZEB_SFX(zeb_dft_d1d_parallel_interleave_row)(&h[(f - u) * d].re, &r.b2->re, &r.b1->re, len);
+  }
+  return give_back(r, 0);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_kernel_bwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
+                                                             int32_t t, void* work, double* dst, const double* src) {
+  const Stage s(p, work);
+  const Rows r = take_rows(s.d, false);
+  if (!r.b1 || !r.b2) return give_back(r, 1);
+  const uint64_t d = s.d, f = s.f;
+  const int64_t len = static_cast<int64_t>(d);
+  const cplx* h = as_cplx(src);
+  cplx* c = as_cplx(dst);
+  const Pairs pairs = backward_pairs((f - 1) / 2, team, t);
+  for (uint64_t u = pairs.first; u < pairs.first + pairs.count; ++u) {
+    ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(&h[u * d].re, &r.b1->re, &r.b2->re, len);
+    ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(&h[(f - u) * d].re, &r.b2->re, &r.b1->re, len);
+    s.untwiddled_bwd(c + u * d, r.b1, u);
+    s.untwiddled_bwd(c + (f - u) * d, r.b2, f - u);
+  }
+  if (t == 0) {
+    if (f % 2 == 0) {
+      const uint64_t v = f / 2;
+      ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(&h[v * d].re, &r.b1->re, &r.b1->re, len);
+      s.untwiddled_bwd(c + v * d, r.b1, v);
+    }
+    row0_bwd(s, r, c, h);
   }
   return give_back(r, 0);
 }

@@ -87,7 +87,7 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_fwd)(void* cells, int64_t t
   }
   zeb_serv_thread_buffer_free(rows);
   m.barrier();
-  if (ZEB_SFX(zeb_dft_d1d_parallel_kernel_fwd)(p, static_cast<int32_t>(team), static_cast<int32_t>(t), m.work, c, dst,
+  if (ZEB_SFX(zeb_dft_d1d_parallel_rows_fwd)(p, static_cast<int32_t>(team), static_cast<int32_t>(t), m.work, c, dst,
                                                 m.scale) != 0)
     st = 1;
   // X[N/2] from the imaginary slot of X[0] to its own element; member 0's
@@ -111,7 +111,7 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_bwd)(void* cells, int64_t t
   double* dst = p->placement == DFTI_IN_PLACE_MODE ? a->in : a->out;
   double* v = p->work_matrix;
 
-  const int64_t st = ZEB_SFX(zeb_dft_d1d_parallel_kernel_bwd)(p, static_cast<int32_t>(team), static_cast<int32_t>(t),
+  const int64_t st = ZEB_SFX(zeb_dft_d1d_parallel_rows_bwd)(p, static_cast<int32_t>(team), static_cast<int32_t>(t),
                                                               m.work, v, src);
   m.barrier();
   // Row j of V is d times the spectrum of column j: its real backward

@@ -34,10 +34,14 @@ using zeb_test::cld;
 struct Members {
   const zeb_dft_commit_candidate* candidate;
   ttl_syncable_team_fn fwd, bwd;
+  int32_t (*transpose)(uint64_t, double*, int32_t, int32_t);
+  decltype(&zeb_dft_d1d_parallel_kernel_fwd_avx2) kernel_fwd;
+  decltype(&zeb_dft_d1d_parallel_kernel_bwd_avx2) kernel_bwd;
 };
 #define MEMBERS_ROW(b)                                                                                    \
   Members{&zeb_dft_d1d_parallel_candidate_##b, zeb_dft_d1d_parallel_body_fwd_##b,                          \
-          zeb_dft_d1d_parallel_body_bwd_##b},
+          zeb_dft_d1d_parallel_body_bwd_##b,   zeb_dft_d1d_parallel_transpose_##b,                         \
+          zeb_dft_d1d_parallel_kernel_fwd_##b, zeb_dft_d1d_parallel_kernel_bwd_##b},
 const Members& members() {
   static const Members all[ZEB_BUILD_COUNT] = {ZEB_FOR_EACH_BUILD(MEMBERS_ROW)};
   return all[zeb_serv_cpu_type()];
@@ -530,6 +534,117 @@ TEST(LargeReal, ScaledTransformsRunOnTheTeam) {
       for (int64_t i = 0; i < n; ++i) err += (back[i] - x[i]) * (back[i] - x[i]), norm += x[i] * x[i];
       EXPECT_LE(std::sqrt(err / norm), 2 * zeb_test::log2_bound(n, 8)) << l.name;
     }
+  }
+}
+
+TEST(LargeReal, SquareTranspositionSharesAndRefusals) {
+  // R = 3 tile rows on 3 members: every pair of mirror tiles once.
+  const uint64_t m = 12;
+  Array a(2 * m * m, 0);
+  for (uint64_t i = 0; i < 2 * m * m; ++i) a.p[i] = static_cast<double>(i);
+  for (int32_t t = 0; t < 3; ++t) EXPECT_EQ(members().transpose(m, a.p, 3, t), 1);
+  for (uint64_t r = 0; r < m; ++r)
+    for (uint64_t c = 0; c < m; ++c) {
+      EXPECT_EQ(a.p[2 * (r * m + c)], static_cast<double>(2 * (c * m + r)));
+      EXPECT_EQ(a.p[2 * (r * m + c) + 1], static_cast<double>(2 * (c * m + r) + 1));
+    }
+  Array b(2 * 16 * 16 + 1, 1);
+  EXPECT_EQ(members().transpose(16, b.p, 1, 0), 0);      // not 64-byte aligned
+  EXPECT_EQ(members().transpose(10, a.p, 1, 0), 0);      // order not a multiple of 4
+  EXPECT_EQ(members().transpose(m, a.p, 2, 0), 0);       // 3 tile rows on 2 members
+  EXPECT_EQ(a.p[2], static_cast<double>(2 * m));         // untouched by the refusals
+}
+
+// The row kernels on row matrices, each thread run alone: from random
+// column spectra C (the real columns' spectra, by conjugate symmetry) the
+// forward gives H[u][e] = X[u + f e] against the long-double sum, every
+// row written by exactly one thread, the same in place; the backward gives
+// d C back.
+TEST(LargeReal, RowKernelsOnRowMatrices) {
+  // d and f even (a middle row); d odd and f odd.
+  for (int64_t n : {40000, 33750}) {
+    SCOPED_TRACE(n);
+    Handle h;
+    ASSERT_EQ(make(h, n, kLayouts[0], false, 4), 0);
+    ASSERT_EQ(h.d->committed_candidate, members().candidate);
+    const zeb_dft_d1d_parallel_plan* p = &h.plan();
+    const uint64_t d = p->count, f = p->n / 2, rows = f * d;
+    const auto z = zeb_test::random_complex(rows, 11);
+    std::vector<cd> c(z.begin(), z.end());
+    for (uint64_t j = 0; j < d; ++j) c[j] = {z[j].real(), z[d + j].imag()};  // C[0][j] = (A_j[0], A_j[f])
+    std::vector<long double> work_bytes((1 << 20) / sizeof(long double));
+    // Threads [0, team) one after another, or thread `only` alone.
+    const auto fwd = [&](int32_t team, int32_t only, const cd* src, cd* dst) {
+      for (int32_t t = 0; t < team; ++t) {
+        if (only >= 0 && t != only) continue;
+        EXPECT_EQ(members().kernel_fwd(p, team, t, work_bytes.data(), reinterpret_cast<const double*>(src),
+                                       reinterpret_cast<double*>(dst)),
+                  0);
+      }
+    };
+    const auto bwd = [&](int32_t team, const cd* src, cd* dst) {
+      for (int32_t t = 0; t < team; ++t)
+        EXPECT_EQ(members().kernel_bwd(p, team, t, work_bytes.data(), reinterpret_cast<double*>(dst),
+                                       reinterpret_cast<const double*>(src)),
+                  0);
+    };
+    std::vector<cd> hm(rows);
+    fwd(3, -1, c.data(), hm.data());
+    // X[m] = sum over j of W_N^(j m) A_j[m mod n], A_j from C by symmetry.
+    const long double two_pi = 6.283185307179586476925286766559L;
+    const auto a = [&](uint64_t j, uint64_t k) -> cld {
+      k %= 2 * f;
+      if (k == 0) return {static_cast<long double>(c[j].real()), 0};
+      if (k == f) return {static_cast<long double>(c[j].imag()), 0};
+      const cd v = k < f ? c[k * d + j] : std::conj(c[(2 * f - k) * d + j]);
+      return {v.real(), v.imag()};
+    };
+    const uint64_t big_n = 2 * f * d;
+    long double err = 0, norm = 0;
+    for (uint64_t u = 0; u < f; ++u)
+      for (uint64_t e = 0; e < d; ++e) {
+        const auto x_of = [&](uint64_t m) {
+          cld s = 0;
+          for (uint64_t j = 0; j < d; ++j) {
+            const long double ang = -two_pi * static_cast<long double>((j * m) % big_n) / big_n;
+            s += a(j, m) * cld(cosl(ang), sinl(ang));
+          }
+          return s;
+        };
+        cld want = x_of(u + f * e);
+        if (u == 0 && e == 0) want = {want.real(), x_of(big_n / 2).real()};
+        const cld got(hm[u * d + e].real(), hm[u * d + e].imag());
+        err += std::norm(got - want), norm += std::norm(want);
+      }
+    EXPECT_LE(std::sqrt(err / norm), zeb_test::log2_bound(big_n, 8));
+    // Each thread alone writes its own rows; together every row once.
+    std::vector<int> writers(f, 0);
+    for (int32_t t = 0; t < 3; ++t) {
+      std::vector<cd> one(rows, cd(NAN, NAN));
+      fwd(3, t, c.data(), one.data());
+      for (uint64_t u = 0; u < f; ++u) {
+        if (std::isnan(one[u * d].real())) continue;
+        ++writers[u];
+        EXPECT_EQ(std::memcmp(&one[u * d], &hm[u * d], 16 * d), 0) << "row " << u << " thread " << t;
+      }
+      if (t == 0) {
+        EXPECT_EQ(std::memcmp(&one[0], &hm[0], 16 * d), 0);
+      }
+    }
+    EXPECT_EQ(std::count(writers.begin(), writers.end(), 1), static_cast<std::ptrdiff_t>(f));
+    // In place: the same bits.
+    std::vector<cd> inplace(c);
+    fwd(3, -1, inplace.data(), inplace.data());
+    EXPECT_EQ(std::memcmp(inplace.data(), hm.data(), 16 * rows), 0);
+    // Backward: d C, on another team size.
+    std::vector<cd> back(rows);
+    bwd(2, hm.data(), back.data());
+    long double berr = 0, bnorm = 0;
+    for (uint64_t i = 0; i < rows; ++i) {
+      const cld want = cld(c[i].real(), c[i].imag()) * static_cast<long double>(d);
+      berr += std::norm(cld(back[i].real(), back[i].imag()) - want), bnorm += std::norm(want);
+    }
+    EXPECT_LE(std::sqrt(berr / bnorm), 2 * zeb_test::log2_bound(big_n, 8));
   }
 }
 
