@@ -158,16 +158,12 @@ int32_t build(zeb_dft_d1d_parallel_plan* p, uint64_t length) {
 struct Lending {
   zeb_dft_d1d_parallel_args args;
   ttl_syncable_team_fn body;
-  char* block;
-  int64_t bytes;
+  const zeb_serv_slices* slices;
 };
 
 int64_t lending_body(void* cells, int64_t t, int64_t team, void* arg) {
   Lending* l = static_cast<Lending*>(arg);
-  zeb_serv_thread_buffer_lend(l->block + t * l->bytes, static_cast<uint64_t>(l->bytes));
-  const int64_t st = l->body(cells, t, team, &l->args);
-  zeb_serv_thread_buffer_unlend();
-  return st;
+  return zeb_serv_with_slice(l->slices, t, [&] { return l->body(cells, t, team, &l->args); });
 }
 
 int64_t member_bytes(const zeb_dft_d1d_parallel_plan* p) {
@@ -184,15 +180,12 @@ int64_t member_bytes(const zeb_dft_d1d_parallel_plan* p) {
 int32_t compute(dfti_descriptor* d, void* in, void* out, ttl_syncable_team_fn body) {
   if (!zeb_dft_compute_claim(d)) return ZEB_DFT_NO_USER_THREAD_SLOT;
   const zeb_dft_d1d_parallel_plan* p = static_cast<const zeb_dft_d1d_parallel_plan*>(d->candidate_state);
-  const int64_t team = p->team;
-  const int64_t bytes = member_bytes(p);
-  Lending l{{d, static_cast<double*>(in), static_cast<double*>(out)}, body,
-            static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(team * bytes), 4096)), bytes};
-  int32_t status = 1;  // not enough memory
   // The team the block was sized for, never more: with dynamic adjustment
   // off the plain team call would take every thread of the FFT domain.
-  if (l.block) status = static_cast<int32_t>(d->threading->parallel_syncable_dynamic_team(team, lending_body, &l));
-  zeb_serv_thread_buffer_free(l.block);
+  const int32_t status = zeb_serv_with_slices(member_bytes(p), p->team, [&](const zeb_serv_slices* slices) {
+    Lending l{{d, static_cast<double*>(in), static_cast<double*>(out)}, body, slices};
+    return static_cast<int32_t>(d->threading->parallel_syncable_dynamic_team(p->team, lending_body, &l));
+  });
   zeb_dft_compute_release(d);
   return status;
 }
