@@ -56,12 +56,15 @@ int64_t policy_team(int64_t n) {
 int64_t run_syncable(int64_t team, ttl_syncable_team_fn fn, void* arg) {
   alignas(64) unsigned char local[kStackCells * kCellBytes];
   void* cells = local;
-  if (team > kStackCells) {
-    cells = zeb_serv_calloc((uint64_t)team, kCellBytes, 64);
-    if (!cells) return 1;  // not enough memory
-  } else {
-    memset(local, 0, (size_t)(team * kCellBytes));
+  if (team > kStackCells) cells = zeb_serv_calloc((uint64_t)team, kCellBytes, 64);
+  // Short of memory for the cells, the team shrinks to those on the stack:
+  // a team may always be smaller than asked, and no caller's call fails
+  // after an earlier team of it has written.
+  if (!cells) {
+    cells = local;
+    team = kStackCells;
   }
+  if (cells == local) memset(local, 0, (size_t)(team * kCellBytes));
   const int64_t result = run_team(team, [&](int64_t ithr, int64_t nthr) { return fn(cells, ithr, nthr, arg); });
   if (cells != local) zeb_serv_free(cells);
   return result;

@@ -208,6 +208,22 @@ TEST(LargeTeams, EveryThreadHasACell) {
   EXPECT_FALSE(seen.cells_bad);
 }
 
+void* no_memory(size_t) { return nullptr; }
+
+// Without memory for more cells the team is the 64 the stack holds: it
+// still runs, every thread on a cell of its own, and answers the body's 0.
+TEST(LargeTeams, ATeamShortOfMemoryForItsCellsStillRuns) {
+  zeb_serv_set_dynamic(0);
+  if (zeb_serv_domain_max_threads(2) <= 64) GTEST_SKIP() << "needs a policy of more than 64 threads";
+  Seen seen;
+  zeb_serv_alloc_hooks.malloc = no_memory;
+  const int64_t st = ttl_parallel_syncable_team(3, syncable_body, &seen);
+  zeb_serv_alloc_hooks.malloc = std::malloc;
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(seen.calls, 64);
+  EXPECT_FALSE(seen.cells_bad);
+}
+
 int32_t other_get_dynamic() { return 42; }
 int64_t sentinel_cache_size() { return -7; }
 
