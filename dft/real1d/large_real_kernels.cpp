@@ -332,6 +332,18 @@ void chunk_bwd(const Stage& s, const Rows& r, const Block& k) {
   if (k.c.row0) row0_bwd(s, r, k.row(0), k.row(0));
 }
 
+// Member t's chunks of the row stage, each in the block: 1 when the
+// buffers cannot be had (the chunks are then left unwritten), else 0.
+template <class Each>
+int32_t each_chunk(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t, void* work, const Each& each) {
+  const Stage s(p, work);
+  const Rows r = take_rows(s.d, true);
+  if (!r.b1 || !r.b2 || !r.block) return give_back(r, 1);
+  const Share share = chunk_share(chunk_count(s.f), team, t);
+  for (uint64_t b = share.first; b < share.end; ++b) each(s, r, Block{r.block, chunk(b, s.f), s.d});
+  return give_back(r, 0);
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -370,40 +382,26 @@ extern "C" void ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(const double* src
   if (len % 2 == 1) V::st(p + 2 * ((len - 1) / 2), V::ld(src + 2 * (len - 1)));
 }
 
-// The chunked kernels answer 1 when their buffers cannot be had (their
-// chunks are then left unwritten), else 0.
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_rows_fwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
                                                            int32_t t, void* work, const double* c, double* dst,
                                                            double scale) {
-  const Stage s(p, work);
-  const Rows r = take_rows(s.d, true);
-  if (!r.b1 || !r.b2 || !r.block) return give_back(r, 1);
-  const Share share = chunk_share(chunk_count(s.f), team, t);
-  for (uint64_t b = share.first; b < share.end; ++b) {
-    const Block k{r.block, chunk(b, s.f), s.d};
+  return each_chunk(p, team, t, work, [&](const Stage& s, const Rows& r, const Block& k) {
     chunk_fwd(s, r, k, as_cplx(c), zeb_dft_d1d_parallel_block_row(s.d));
     if (scale != 1.0) k.scale(scale);
     k.scatter(as_cplx(dst), s.f);
-  }
-  return give_back(r, 0);
+  });
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_rows_bwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
                                                            int32_t t, void* work, double* v, const double* src) {
-  const Stage s(p, work);
-  const Rows r = take_rows(s.d, true);
-  if (!r.b1 || !r.b2 || !r.block) return give_back(r, 1);
-  const Share share = chunk_share(chunk_count(s.f), team, t);
-  for (uint64_t b = share.first; b < share.end; ++b) {
-    const Block k{r.block, chunk(b, s.f), s.d};
+  return each_chunk(p, team, t, work, [&](const Stage& s, const Rows& r, const Block& k) {
     k.gather(as_cplx(src), s.f);
     // The real part of X[N/2] sits past the natural order in formats 54
     // and 57; the row stage takes it in the imaginary slot of H[0][0].
     if (k.c.row0 && p->format != DFTI_PACKING_NYQUIST_SECOND) k.row(0)[0].im = src[2 * s.d * s.f];
     chunk_bwd(s, r, k);
     k.scatter(as_cplx(v), zeb_dft_d1d_parallel_v_row(p->n) / 2);
-  }
-  return give_back(r, 0);
+  });
 }
 
 // The kernels on row matrices answer 1 when their row buffers cannot be had
