@@ -272,15 +272,9 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
 // On the AVX classes one member per 2^13 points, a team only from 3
 // members and 2^16 points; on the SSE classes, whose one-thread plans are
 // slower, one member per 2^12 points and a team from 4 members (3 from
-// 24576 points, 2 from 2^20; 3 members of 2^12 points lost at class 3).
-// In place, on a loaded machine: at 65536 points on class 5, 8 members
-// took 117-122 us against 168-175 for 4 and 205-215 for the one-thread
-// plan; a team of 2 was slower than that plan at 2^16 (278
-// against 210 us), 2^17, 2^18 and 2^20 (8298 against 7226 us) on class 5,
-// and at 2^15 (234-240 against 214-219 us) and 2^17 (1270-1467 against
-// 965-1015 us) on class 0, where it gained at 2^20 (13.1 against 15.4 ms)
-// and 2^22 (48 against 74 ms); 3 members at 2^15 on class 5 took 153
-// against 99 us, where class 0 gained (161 against 212 us).
+// 24576 points, 2 from 2^20).  Smaller teams than these took longer than
+// the one-thread plan: the team's two exchanges of the whole array cost
+// more than the members' share of the transforms saves.
 extern "C" int64_t zeb_dft_four_step_team(int64_t threads, int64_t n) {
   const bool avx = zeb_serv_cpu_type() >= 4;
   const int points_per_member_log2 = avx ? 13 : 12;

@@ -33,10 +33,10 @@ constexpr int64_t kCellWords = 8;  // 64 bytes per member
 // members asleep on it, or about to be.
 constexpr int64_t kSleepersWord = 1;
 // How long a waiting member spins before it sleeps, in time-stamp counter
-// ticks (about 2.4 GHz on the development machine: some 27 us).  On an idle
-// machine the slowest member of a phase trails the others by less; a
-// preempted one is away for a scheduler slice, milliseconds, which the
-// others then sleep through instead of holding the cores it needs.
+// ticks: some tens of microseconds.  On an idle machine the slowest member
+// of a phase trails the others by less; a preempted one is away for a
+// scheduler slice, milliseconds, which the others then sleep through
+// instead of holding the cores it needs.
 constexpr uint64_t kSpinTicks = uint64_t{1} << 16;
 // Looks at the count between two readings of the counter.
 constexpr int kLooksPerTick = 16;
