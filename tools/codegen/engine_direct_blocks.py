@@ -25,7 +25,7 @@ from decimal import Decimal
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import Nodes  # noqa: E402
 from engine_notw_codelets import PI, _trig  # noqa: E402
-from radix_forms import radix4, radix4_parts, radix8  # noqa: E402
+from radix_forms import radix16_halves, radix4, radix4_parts, radix8  # noqa: E402
 
 
 def cs(e, n):
@@ -238,33 +238,11 @@ def dft8(g, x):
 def dft16(g, z):
     """2 x 8: the even half 2 x 4, the odd half in cosine-sine form."""
     c, c8, s8 = cs(1, 8)[0], cs(1, 16)[0], cs(1, 16)[1]
-    u = [g.add(z[m], z[m + 8]) for m in range(8)]
-    v = [g.sub(z[m], z[m + 8]) for m in range(8)]
-    p = [g.add(u[m], u[m + 4]) for m in range(4)]
-    q = [g.sub(u[m], u[m + 4]) for m in range(4)]
-    X = [None] * 16
-    X[0], X[4], X[8], X[12] = dft4(g, p, "direct_even_first")
-    g1, g3 = g.mul(q[1], c), g.mul(q[3], -c)
-    t1, t2 = g.add(g1, g3), g.sub(g3, g1)
-    a, b = g.add(q[0], t1), g.rot(g.sub(t2, q[2]), 1)
-    X[2], X[14] = g.add(a, b), g.sub(a, b)
-    a, b = g.sub(q[0], t1), g.rot(g.add(q[2], t2), 1)
-    X[6], X[10] = g.add(a, b), g.sub(a, b)
-    cv2, cv6 = g.mul(v[2], c), g.mul(v[6], -c)
-    r1, r2 = g.add(cv2, cv6), g.sub(cv6, cv2)
-    al, be = g.add(v[0], r1), g.sub(v[0], r1)
-    ga, de = g.sub(r2, v[4]), g.add(v[4], r2)
-    P1 = g.sub(g.mul(v[1], c8), g.mul(v[5], s8))
-    P2 = g.sub(g.mul(v[1], -s8), g.mul(v[5], c8))
-    P3 = g.sub(g.mul(v[3], s8), g.mul(v[7], c8))
-    P4 = g.sub(g.mul(v[3], -c8), g.mul(v[7], s8))
-    for k, re, im, sign in ((1, g.add(al, g.add(P1, P3)), g.add(ga, g.add(P2, P4)), 1),
-                            (7, g.sub(al, g.add(P1, P3)), g.sub(ga, g.add(P2, P4)), -1),
-                            (3, g.sub(be, g.sub(P2, P4)), g.sub(g.sub(P1, P3), de), -1),
-                            (5, g.add(be, g.sub(P2, P4)), g.add(de, g.sub(P1, P3)), -1)):
-        r = g.rot(im, sign)
-        X[k], X[16 - k] = g.add(re, r), g.sub(re, r)
-    return X
+    ops = {"add": g.add, "sub": g.sub, "turn": lambda a: g.rot(a, -1), "nturn": lambda a: g.rot(a, 1),
+           "even": lambda *p: dft4(g, p, "direct_even_first")}
+    for kind, k in (("half", c), ("nhalf", -c), ("c16", c8), ("s16", s8), ("nc16", -c8), ("ns16", -s8)):
+        ops[kind] = lambda a, k=k: g.mul(a, k)
+    return radix16_halves("direct", z, ops)
 
 
 def dft9(reps):
