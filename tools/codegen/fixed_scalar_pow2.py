@@ -21,12 +21,11 @@ on a mismatch.
 """
 
 import random
-import struct
 import sys
 
 sys.path.insert(0, __import__("os").path.dirname(__file__))
 from codegen_common import ScalarGraph, generated_header, write_generated  # noqa: E402
-from unrolled_pow2 import cs, reference  # noqa: E402
+from unrolled_pow2 import check_run, cs  # noqa: E402
 
 LENGTHS = [4, 8, 16, 32, 64]
 
@@ -268,17 +267,7 @@ def check(n):
     rnd = random.Random(n)
     for forward in (True, False):
         g = kernel(n, forward)
-        x = [(rnd.uniform(-1, 1), rnd.uniform(-1, 1)) for _ in range(n)]
-        got, ref = run(g, x), reference(n, forward, x)
-        norm = sum(abs(a) + abs(b) for a, b in x)
-        bound = 2.0 * max(1, n.bit_length() - 1) * 2.0 ** -52 * norm
-        err = max(max(abs(a[0] - r[0]), abs(a[1] - r[1])) for a, r in zip(got, ref))
-        if not err <= bound:
-            raise SystemExit("fixed_scalar_pow2: length %d %s: error %g above %g" %
-                             (n, "forward" if forward else "backward", err, bound))
-        imp = run(g, [(1.0, 0.0)] + [(0.0, 0.0)] * (n - 1))
-        if any(struct.pack("<dd", *v) != struct.pack("<dd", 1.0, 0.0) for v in imp):
-            raise SystemExit("fixed_scalar_pow2: length %d: impulse at 0 is not exactly 1" % n)
+        check_run("fixed_scalar_pow2", n, forward, rnd, lambda x: run(g, x))
         # at 64 an impulse at 1 gives the stored cosines and sines exactly
         one = [] if n != 64 else run(g, [(0.0, 0.0), (1.0, 0.0)] + [(0.0, 0.0)] * (n - 2))
         for k, v in enumerate(one):
