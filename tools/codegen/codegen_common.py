@@ -87,9 +87,6 @@ import struct
 # C++ operators of scalar code.  {0}, {1}, ... are the operands; an emitter
 # spells an operation only through spell().
 WIDTHS = {
-    # the parallel passes' constant registers alone keep the raw intrinsic:
-    # vec::dup there moves the register allocation of their drivers
-    "sse2": {"type": "__m128d", "dup": "_mm_set1_pd({0})"},
     "vec": {"type": "vec::pd", "add": "vec::add({0}, {1})", "sub": "vec::sub({0}, {1})", "mul": "vec::mul({0}, {1})",
             "swap": "vec::swap({0})", "neg": "vec::neg({0})", "flip": "vec::flip({0}, {1})",
             "mul_mi": "vec::mul_mi({0})", "mul_pi": "vec::mul_pi({0})", "conj": "vec::conj({0})",
