@@ -177,6 +177,19 @@ def quarter5_parts(g, x, real_sines=False):
     return g.add(x[0], s), [g.add(t, d), g.sub(t, d)], [b1, b2]
 
 
+def _five_pairs(g, first, a, b, c, d):
+    """The five pairs of two quarter-split 5-point transforms, first the
+    pair of their outputs 0, then (a - d, b + c) at m = 1, 2 and the
+    mirrors (a + d, c - b) at m = 2, 1, m indexing the parts a, b, c, d
+    from 1."""
+    pairs = [first]
+    for m in (1, 2):
+        pairs.append((g.sub(a[m - 1], d[m - 1]), g.add(b[m - 1], c[m - 1])))
+    for m in (2, 1):
+        pairs.append((g.add(a[m - 1], d[m - 1]), g.sub(c[m - 1], b[m - 1])))
+    return pairs
+
+
 def quarter5(g, x):
     return join(g, *quarter5_parts(g, x))
 
@@ -214,11 +227,7 @@ def dft25(reps):
             CR0, CR, SR = quarter5_parts(g, R, True)
             # E - i F at X[r + 5 m], E + i F at X[25 - r - 5 m]; parts 3 and 4
             # are the mirrors of 2 and 1 with the sine parts negated.
-            EF = [(CP0, CR0)]
-            for m in (1, 2):
-                EF.append((g.sub(CP[m - 1], SR[m - 1]), g.add(SP[m - 1], CR[m - 1])))
-            for m in (2, 1):
-                EF.append((g.add(CP[m - 1], SR[m - 1]), g.sub(CR[m - 1], SP[m - 1])))
+            EF = _five_pairs(g, (CP0, CR0), CP, SP, CR, SR)
             for m, (e, f) in enumerate(EF):
                 rf = g.rot(f, -1)
                 X[(r + 5 * m) % 25], X[(25 - r - 5 * m) % 25] = g.add(e, rf), g.sub(e, rf)
@@ -259,6 +268,25 @@ def dft9(reps):
     return run
 
 
+def _sine_sums(g, c, t):
+    """The convolution's odd part over the four groups modulo 13: the sums
+    and differences of the groups' c and t values that its products take."""
+    c0m1, t2m3, t1m0, c3m2 = g.sub(c[0], c[1]), g.sub(t[2], t[3]), g.sub(t[1], t[0]), g.sub(c[3], c[2])
+    return g.add(c0m1, t2m3), g.sub(t1m0, c3m2), g.sub(c0m1, t2m3), g.add(t1m0, c3m2)
+
+
+def _sine_terms(g, a1, a2, g1, g2, g3, g4, sg):
+    """The odd part's terms after its products g1 .. g4 (sg = sin(pi/3)):
+    g1 + g3 and the five that the outputs combine."""
+    g13m, g24, g13 = g.sub(g1, g3), g.add(g2, g4), g.add(g1, g3)
+    b1 = g.sub(g.mul(g13m, sg), g.mul(g24, 0.5))
+    b2 = g.sub(a1, g.mul(g13, 0.5))
+    b3 = g.mul(g.sub(g4, g2), sg)
+    b4 = g.sub(g.mul(g13m, -0.4330127018922193), g.mul(g24, 0.7499999999999999))
+    b5 = g.add(g.mul(b1, 0.5), a2)
+    return g13, b1, b2, b3, b4, b5
+
+
 def conv13(g, x):
     """The convolution form over the multiplicative group modulo 13."""
     sg = cs(1, 6)[1]
@@ -289,18 +317,12 @@ def conv13(g, x):
     d01, d32 = g.sub(s[0], s[1]), g.sub(s[3], s[2])
     a1 = g.add(g.mul(d01, -0.1741386011521359), g.mul(d32, 0.5751407294740031))
     a2 = g.add(g.mul(d01, 0.5751407294740031), g.mul(d32, 0.1741386011521359))
-    c0m1, t2m3, t1m0, c3m2 = g.sub(c[0], c[1]), g.sub(t[2], t[3]), g.sub(t[1], t[0]), g.sub(c[3], c[2])
-    m1, m2, m3, m4 = g.add(c0m1, t2m3), g.sub(t1m0, c3m2), g.sub(c0m1, t2m3), g.add(t1m0, c3m2)
+    m1, m2, m3, m4 = _sine_sums(g, c, t)
     g1 = g.add(g.mul(m1, -0.31378278210316923), g.mul(m2, 0.5124953431658732))
     g2 = g.add(g.mul(m1, 0.5124953431658732), g.mul(m2, 0.31378278210316923))
     g3 = g.add(g.mul(m3, 0.02319821121153658), g.mul(m4, 0.6004772719326652))
     g4 = g.add(g.mul(m3, -0.6004772719326652), g.mul(m4, 0.02319821121153658))
-    g13m, g24, g13 = g.sub(g1, g3), g.add(g2, g4), g.add(g1, g3)
-    b1 = g.sub(g.mul(g13m, sg), g.mul(g24, 0.5))
-    b2 = g.sub(a1, g.mul(g13, 0.5))
-    b3 = g.mul(g.sub(g4, g2), sg)
-    b4 = g.sub(g.mul(g13m, -0.4330127018922193), g.mul(g24, 0.7499999999999999))
-    b5 = g.add(g.mul(b1, 0.5), a2)
+    g13, b1, b2, b3, b4, b5 = _sine_terms(g, a1, a2, g1, g2, g3, g4, sg)
     for k, sign, im in ((1, 1, g.add(a1, g13)), (2, 1, g.sub(b1, a2)), (3, 1, g.add(b2, b3)),
                         (4, -1, g.sub(b2, b3)), (5, -1, g.add(b5, b4)), (6, 1, g.sub(b4, b5))):
         r = g.rot(im, sign)
@@ -628,18 +650,12 @@ def conv13_parts52(g, y):
     d01, d32 = g.sub(s[0], s[1]), g.sub(s[3], s[2])
     a1 = g.sub(g.mul(d01, 0.1741386011521359), g.mul(d32, 0.5751407294740031))
     a2 = g.sub(g.mul(d01, -0.5751407294740031), g.mul(d32, 0.1741386011521359))
-    c0m1, t2m3, t1m0, c3m2 = g.sub(c[0], c[1]), g.sub(t[2], t[3]), g.sub(t[1], t[0]), g.sub(c[3], c[2])
-    m1, m2, m3, m4 = g.add(c0m1, t2m3), g.sub(t1m0, c3m2), g.sub(c0m1, t2m3), g.add(t1m0, c3m2)
+    m1, m2, m3, m4 = _sine_sums(g, c, t)
     g1 = g.sub(g.mul(m1, -0.6007253775544543), g.mul(m2, 0.015496188988565052))
     g2 = g.add(g.mul(m1, -0.015496188988565052), g.mul(m2, 0.6007253775544543))
     g3 = g.add(g.mul(m3, -0.5084294662830963), g.mul(m4, 0.3203288761978803))
     g4 = g.sub(g.mul(m3, -0.3203288761978803), g.mul(m4, 0.5084294662830963))
-    g13m, g24, g13 = g.sub(g1, g3), g.add(g2, g4), g.add(g1, g3)
-    b1 = g.sub(g.mul(g13m, sg), g.mul(g24, 0.5))
-    b2 = g.sub(a1, g.mul(g13, 0.5))
-    b3 = g.mul(g.sub(g4, g2), sg)
-    b4 = g.sub(g.mul(g13m, -0.4330127018922193), g.mul(g24, 0.7499999999999999))
-    b5 = g.add(g.mul(b1, 0.5), a2)
+    g13, b1, b2, b3, b4, b5 = _sine_terms(g, a1, a2, g1, g2, g3, g4, sg)
     S = [g.add(b2, b3), g.sub(b4, b5), g.sub(b2, b3), g.neg(g.add(a1, g13)), g.sub(b1, a2), g.neg(g.add(b5, b4))]
     return out0, A, S
 
@@ -727,11 +743,7 @@ def dft55(g, x):
     for k1 in range(1, 6):
         a0, a, b = quarter5_parts(g, [col[1][k1 - 1] for col in cols], True)
         c0, c, d = quarter5_parts(g, [col[2][k1 - 1] for col in cols], True)
-        PQ = [(a0, c0)]
-        for m in (1, 2):
-            PQ.append((g.sub(a[m - 1], d[m - 1]), g.add(b[m - 1], c[m - 1])))
-        for m in (2, 1):
-            PQ.append((g.add(a[m - 1], d[m - 1]), g.sub(c[m - 1], b[m - 1])))
+        PQ = _five_pairs(g, (a0, c0), a, b, c, d)
         for k2, (P, Q) in enumerate(PQ):
             k = (45 * k1 + 11 * k2) % 55
             r = g.rot(Q, -1)
