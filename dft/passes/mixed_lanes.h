@@ -58,10 +58,20 @@ ZEB_LANE_INLINE C1 c1_twiddle(C1 a, W1 w) {
 }
 
 // ---- real and imaginary parts in separate registers ----
-// One name over both widths for the PS template: vec and vec4 operations.
-ZEB_LANE_INLINE __m128d v_add(__m128d a, __m128d b) { return vec::add(a, b); }
-ZEB_LANE_INLINE __m128d v_sub(__m128d a, __m128d b) { return vec::sub(a, b); }
-ZEB_LANE_INLINE __m128d v_mul(__m128d a, __m128d b) { return vec::mul(a, b); }
+// The PS template calls the vocabulary of both widths by one name each: the
+// register type picks vec's or vec4's operation.
+namespace ps_lanes {
+using vec::add;
+using vec::mul;
+using vec::sub;
+#ifdef __AVX__
+using vec4::add;
+using vec4::mul;
+using vec4::sub;
+#endif
+}  // namespace ps_lanes
+// A product by a constant: the register of the constant is the width's dup,
+// which a double argument cannot pick by overload.
 ZEB_LANE_INLINE __m128d v_mulc(__m128d a, double c) { return vec::mul(a, vec::dup(c)); }
 /* Negation as the compiler's own operation, not a sign mask: it then folds
  * b + (-a) into b - a, which IEEE arithmetic defines as the same value,
@@ -69,9 +79,6 @@ ZEB_LANE_INLINE __m128d v_mulc(__m128d a, double c) { return vec::mul(a, vec::du
 ZEB_LANE_INLINE __m128d v_neg(__m128d a) { return -a; }
 ZEB_LANE_INLINE void v_zero(__m128d& a) { a = vec::zero(); }
 #ifdef __AVX__
-ZEB_LANE_INLINE __m256d v_add(__m256d a, __m256d b) { return vec4::add(a, b); }
-ZEB_LANE_INLINE __m256d v_sub(__m256d a, __m256d b) { return vec4::sub(a, b); }
-ZEB_LANE_INLINE __m256d v_mul(__m256d a, __m256d b) { return vec4::mul(a, b); }
 ZEB_LANE_INLINE __m256d v_mulc(__m256d a, double c) { return vec4::mul(a, vec4::dup(c)); }
 ZEB_LANE_INLINE __m256d v_neg(__m256d a) { return -a; }
 ZEB_LANE_INLINE void v_zero(__m256d& a) { a = vec4::zero(); }
@@ -82,16 +89,17 @@ struct PS {
   V re, im;
 };
 template <class V>
-ZEB_LANE_INLINE PS<V> bf_add(PS<V> a, PS<V> b) { return PS<V>{v_add(a.re, b.re), v_add(a.im, b.im)}; }
+ZEB_LANE_INLINE PS<V> bf_add(PS<V> a, PS<V> b) { return PS<V>{ps_lanes::add(a.re, b.re), ps_lanes::add(a.im, b.im)}; }
 template <class V>
-ZEB_LANE_INLINE PS<V> bf_sub(PS<V> a, PS<V> b) { return PS<V>{v_sub(a.re, b.re), v_sub(a.im, b.im)}; }
+ZEB_LANE_INLINE PS<V> bf_sub(PS<V> a, PS<V> b) { return PS<V>{ps_lanes::sub(a.re, b.re), ps_lanes::sub(a.im, b.im)}; }
 template <class V>
 ZEB_LANE_INLINE PS<V> bf_mulc(PS<V> a, double c) { return PS<V>{v_mulc(a.re, c), v_mulc(a.im, c)}; }
 template <class V>
 ZEB_LANE_INLINE PS<V> bf_mi(PS<V> a) { return PS<V>{a.im, v_neg(a.re)}; }
 template <class V>
 ZEB_LANE_INLINE PS<V> bf_rot(PS<V> a, double k0, double k1, double k2, double k3) {
-  return PS<V>{v_add(v_mulc(a.re, k0), v_mulc(a.im, k1)), v_add(v_mulc(a.im, k2), v_mulc(a.re, k3))};
+  return PS<V>{ps_lanes::add(v_mulc(a.re, k0), v_mulc(a.im, k1)),
+               ps_lanes::add(v_mulc(a.im, k2), v_mulc(a.re, k3))};
 }
 template <class V>
 ZEB_LANE_INLINE PS<V> bf_pi(PS<V> a) { return PS<V>{v_neg(a.im), a.re}; }
@@ -106,8 +114,9 @@ ZEB_LANE_INLINE PS<V> bf_xmul(PS<V> a, double p, double q) { return PS<V>{v_mulc
  * (wr re - wi im, im wr + re wi) or (wr re + wi im, im wr - re wi). */
 template <bool fwd, class V>
 ZEB_LANE_INLINE PS<V> ps_twiddle(PS<V> a, V wr, V wi) {
-  if (fwd) return PS<V>{v_sub(v_mul(wr, a.re), v_mul(wi, a.im)), v_add(v_mul(a.im, wr), v_mul(a.re, wi))};
-  return PS<V>{v_add(v_mul(wr, a.re), v_mul(wi, a.im)), v_sub(v_mul(a.im, wr), v_mul(a.re, wi))};
+  using namespace ps_lanes;
+  if (fwd) return PS<V>{sub(mul(wr, a.re), mul(wi, a.im)), add(mul(a.im, wr), mul(a.re, wi))};
+  return PS<V>{add(mul(wr, a.re), mul(wi, a.im)), sub(mul(a.im, wr), mul(a.re, wi))};
 }
 // The vector types' alignment and aliasing attributes do not reach the
 // template argument; PS members are never reached through other types.

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Faults planted in the small-codelet, real odd-butterfly, scalar
 power-of-two, trigonometric-constant and engine generators and in the shared
-radix-4, radix-8 and radix-16 butterflies: each must be refused by the
-generator's own checks (a wrong constant, a turn the wrong way, an operation
+radix-4, radix-8 and radix-16 (4 x 4 and 2 x 8) butterflies: each must be
+refused by the generator's own checks (a wrong constant, a turn the wrong way, an operation
 more than the stated count, a form that is not the transform).
 Usage: generator_faults_test.py <tools/codegen directory>"""
 import math
@@ -17,6 +17,7 @@ import engine_notw_codelets as en  # noqa: E402
 import engine_notw_sizes as ens  # noqa: E402
 import engine_tw_codelets as et  # noqa: E402
 import fixed_scalar_pow2 as fsp  # noqa: E402
+import mixed_butterflies as mb  # noqa: E402
 import radix_forms as rf  # noqa: E402
 import real_odd_butterflies as rob  # noqa: E402
 import small_codelets as sc  # noqa: E402
@@ -171,6 +172,14 @@ CASES = [
     (rf, "_run16", outputs_exchanged, fresh(small("cplx", 16, 0, "AVX")), "not the 16-point"),
     (sc, "AVXS16", replaced(sc.AVXS16, 2, replaced(sc.AVXS16[2], 2, (-1.0, 0.0))), small("split", 16, 0, "AVXS"),
      "off the DFT"),
+    # the 2 x 8 butterflies: a product by cos(pi/8) for sin(pi/8), an output
+    # turned the other way, and a sum for a difference
+    (rf, "FORMS16", form_with(rf.FORMS16, "codelet", "q = s16 n5", "q = c16 n5"), small("cplx", 16, 0, "P"),
+     "not the 16-point"),
+    (rf, "FORMS16", form_with(rf.FORMS16, "direct", "j1 = nturn i1", "j1 = turn i1"), direct(16, False),
+     "not the 16-point"),
+    (rf, "FORMS16", form_with(rf.FORMS16, "passes", "y9 = add u v", "y9 = sub u v"),
+     lambda: mb.graph_of(16, mb.r16), "not the 16-point"),
 ]
 
 failures = 0

@@ -18,9 +18,13 @@ c_double(x) -> str
     signed zeros kept).
 
 Nodes -- the core every graph builds on (these below, the engine's and the
-    c2c network's): nodes (kind, operands...) formed once, stores, and
+    c2c network's): nodes (kind, operands...), stores, and
     g.live(roots) -> the nodes the stores (or roots) depend on; a subclass
     whose kinds place their operands otherwise says where by _inputs(op).
+    Nodes(share=True) forms an operation asked for twice once; with
+    share=False the nodes are the recipe's program, in its order (the
+    stream and the scalar power-of-two kernels, whose bits and registers
+    rest on that order).
 
 The butterflies of radix 4, 8 and 16 (4 x 4) are written once, in
 radix_forms.py, with each family's operation order as a row of data.
@@ -29,12 +33,18 @@ ScalarGraph -- real values, one double per value.
     g.load(expr)          -> value; expr is C++ text, e.g. "in[3]"
     g.add(a, b), g.sub(a, b), g.neg(a)   (neg is exact: a sign flip)
     g.mul(a, c)           c: a float constant, or "s" for the scale argument
+    g.const(c)            the literal c as an operand, e.g. g.sub(g.const(0.0), a)
     g.store(expr, a)      e.g. g.store("out[3]", v)
     g.emit(indent)        -> C++ statements: all loads, the operations, then
                              all stores (so out may alias in)
     g.emit_scheduled(indent)
                           -> the same in the recipe's order, loads at first use
                              and stores once the last load is done
+    g.emit_program(load_name, indent)
+                          -> every node in the order it was formed, one
+                             statement each (a load named load_name(i), the
+                             i-th load), then the stores: a graph of
+                             share=False written as its recipe's program
     g.counts()            -> (additions and subtractions, multiplications)
     g.evaluate(loads, s)  -> the stored values, computed in Python's doubles
                              (the same rounded operations), for self-checks
@@ -63,7 +73,8 @@ ComplexGraph -- complex values (re, im); the same operations part by part:
 PairGraph -- two complex values per 256-bit register; see its docstring.
 QuadGraph -- four complex values per pair of 256-bit registers (real parts in
     one, imaginary parts in the other), for split data; see its docstring.
-StreamGraph -- two complex values per 256-bit register in program order, with
+StreamGraph -- Nodes without sharing: two complex values per 256-bit
+    register in program order, with
     fused multiply-adds, direction-dependent steps and outputs handed on as
     they are made; see its docstring.
 """
@@ -76,9 +87,6 @@ import struct
 # C++ operators of scalar code.  {0}, {1}, ... are the operands; an emitter
 # spells an operation only through spell().
 WIDTHS = {
-    # the parallel passes' constant registers alone keep the raw intrinsic:
-    # vec::dup there moves the register allocation of their drivers
-    "sse2": {"type": "__m128d", "dup": "_mm_set1_pd({0})"},
     "vec": {"type": "vec::pd", "add": "vec::add({0}, {1})", "sub": "vec::sub({0}, {1})", "mul": "vec::mul({0}, {1})",
             "swap": "vec::swap({0})", "neg": "vec::neg({0})", "flip": "vec::flip({0}, {1})",
             "mul_mi": "vec::mul_mi({0})", "mul_pi": "vec::mul_pi({0})", "conj": "vec::conj({0})",
@@ -191,14 +199,21 @@ _OPERANDS = {"load": (), "add": (1, 2), "sub": (1, 2), "mulv": (1, 2), "mirror":
 
 class Nodes:
     """The generators' graph core: operations in SSA form, each node a tuple
-    (kind, operands...) formed once, and the stores (where, node)."""
+    (kind, operands...), and the stores (where, node).  With share, an
+    operation asked for again is the node already formed; without, every
+    request is a node of its own, so the nodes are the recipe's program in
+    its order."""
 
-    def __init__(self):
+    def __init__(self, share=True):
         self.ops = []
         self.memo = {}
         self.stores = []
+        self.share = share
 
     def _node(self, *key):
+        if not self.share:
+            self.ops.append(key)
+            return len(self.ops) - 1
         if key not in self.memo:
             self.memo[key] = len(self.ops)
             self.ops.append(key)
@@ -399,6 +414,9 @@ class ScalarGraph(_Graph):
     def load(self, expr):
         return self._node("load", expr)
 
+    def const(self, c):
+        return self._node("const", float(c))
+
     def mul(self, a, c):
         if c != "s" and struct.pack(">d", float(c))[0] & 0x80:
             # (-c) a is exactly -(c a): one product serves both signs
@@ -426,6 +444,8 @@ class ScalarGraph(_Graph):
                 val.append(val[op[1]] - val[op[2]])
             elif kind == "neg":
                 val.append(-val[op[1]])
+            elif kind == "const":
+                val.append(op[1])
             else:
                 val.append((s if op[2] == "s" else op[2]) * val[op[1]])
         return {expr: val[a] for expr, a in self.stores}
@@ -446,6 +466,22 @@ class ScalarGraph(_Graph):
         loads, body = self._declare("double", name, lambda e: e, lambda op: self._expr(op, name))
         stores = ["%s = %s;" % (e, name(a)) for e, a in self.stores]
         return "".join(indent + line + "\n" for line in loads + body + stores)
+
+    def emit_program(self, load_name, indent="  "):
+        names, loads, temps, lines = [], 0, 0, []
+        for op in self.ops:
+            if op[0] == "const":
+                names.append(c_double(op[1]))
+                continue
+            if op[0] == "load":
+                names.append(load_name(loads))
+                loads += 1
+            else:
+                names.append("t%d" % temps)
+                temps += 1
+            lines.append("const double %s = %s;" % (names[-1], self._expr(op, names.__getitem__)))
+        lines += ["%s = %s;" % (e, names[a]) for e, a in self.stores]
+        return "".join(indent + line + "\n" for line in lines)
 
     def emit_scheduled(self, indent="  "):
         """emit() in the recipe's order instead: each load just before its
@@ -801,13 +837,13 @@ def _fma(a, b, c):
     return float(Fraction(a) * Fraction(b) + Fraction(c))
 
 
-class StreamGraph:
+class StreamGraph(Nodes):
     """Straight-line arithmetic of the fixed-length kernels (the vocabulary of
     dft/fixed/fixed_arith.h), kept in the order the recipe gives it: an input
     is read where the recipe first needs it and an output handed on as soon
     as it is made, so the caller's adapters decide where values come from and
     go, and no more values stay live than the recipe needs.  Nothing is
-    shared or reordered.  A value is one complex number (both halves of a
+    shared (Nodes with share=False) or reordered.  A value is one complex number (both halves of a
     register do the same).
         g.const(c)            dup(c), one register per distinct c
         g.input(i)            input i; g.output(k, a) hands a on as output k
@@ -832,32 +868,28 @@ class StreamGraph:
               "times_minus_i")
 
     def __init__(self):
-        self.ops = []
+        super().__init__(share=False)
         self.consts = {}
-
-    def _op(self, *op):
-        self.ops.append(op)
-        return len(self.ops) - 1
 
     def const(self, c):
         c = float(c)
         if c not in self.consts:
-            self.consts[c] = self._op("const", c)
+            self.consts[c] = self._node("const", c)
         return self.consts[c]
 
     def input(self, i):
-        return self._op("in", i)
+        return self._node("in", i)
 
     def output(self, k, a):
-        self.ops.append(("out", k, a))
+        self._node("out", k, a)
 
     def pm(self, a, b):
-        n = self._op("pm", a, b)
-        return n, self._op("pm_minus", n)
+        n = self._node("pm", a, b)
+        return n, self._node("pm_minus", n)
 
     def __getattr__(self, kind):
         if kind in self._CALLS or kind in ("negate", "turn_i", "sub_fwd", "turn_fused"):
-            return lambda *args: self._op(kind, *args)
+            return lambda *args: self._node(kind, *args)
         raise AttributeError(kind)
 
     def counts(self):

@@ -25,7 +25,7 @@ from decimal import Decimal
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import Nodes  # noqa: E402
 from engine_notw_codelets import PI, _trig  # noqa: E402
-from radix_forms import radix4, radix4_parts, radix8  # noqa: E402
+from radix_forms import radix16_halves, radix4, radix4_parts, radix8  # noqa: E402
 
 
 def cs(e, n):
@@ -177,6 +177,19 @@ def quarter5_parts(g, x, real_sines=False):
     return g.add(x[0], s), [g.add(t, d), g.sub(t, d)], [b1, b2]
 
 
+def _five_pairs(g, first, a, b, c, d):
+    """The five pairs of two quarter-split 5-point transforms, first the
+    pair of their outputs 0, then (a - d, b + c) at m = 1, 2 and the
+    mirrors (a + d, c - b) at m = 2, 1, m indexing the parts a, b, c, d
+    from 1."""
+    pairs = [first]
+    for m in (1, 2):
+        pairs.append((g.sub(a[m - 1], d[m - 1]), g.add(b[m - 1], c[m - 1])))
+    for m in (2, 1):
+        pairs.append((g.add(a[m - 1], d[m - 1]), g.sub(c[m - 1], b[m - 1])))
+    return pairs
+
+
 def quarter5(g, x):
     return join(g, *quarter5_parts(g, x))
 
@@ -214,11 +227,7 @@ def dft25(reps):
             CR0, CR, SR = quarter5_parts(g, R, True)
             # E - i F at X[r + 5 m], E + i F at X[25 - r - 5 m]; parts 3 and 4
             # are the mirrors of 2 and 1 with the sine parts negated.
-            EF = [(CP0, CR0)]
-            for m in (1, 2):
-                EF.append((g.sub(CP[m - 1], SR[m - 1]), g.add(SP[m - 1], CR[m - 1])))
-            for m in (2, 1):
-                EF.append((g.add(CP[m - 1], SR[m - 1]), g.sub(CR[m - 1], SP[m - 1])))
+            EF = _five_pairs(g, (CP0, CR0), CP, SP, CR, SR)
             for m, (e, f) in enumerate(EF):
                 rf = g.rot(f, -1)
                 X[(r + 5 * m) % 25], X[(25 - r - 5 * m) % 25] = g.add(e, rf), g.sub(e, rf)
@@ -238,33 +247,11 @@ def dft8(g, x):
 def dft16(g, z):
     """2 x 8: the even half 2 x 4, the odd half in cosine-sine form."""
     c, c8, s8 = cs(1, 8)[0], cs(1, 16)[0], cs(1, 16)[1]
-    u = [g.add(z[m], z[m + 8]) for m in range(8)]
-    v = [g.sub(z[m], z[m + 8]) for m in range(8)]
-    p = [g.add(u[m], u[m + 4]) for m in range(4)]
-    q = [g.sub(u[m], u[m + 4]) for m in range(4)]
-    X = [None] * 16
-    X[0], X[4], X[8], X[12] = dft4(g, p, "direct_even_first")
-    g1, g3 = g.mul(q[1], c), g.mul(q[3], -c)
-    t1, t2 = g.add(g1, g3), g.sub(g3, g1)
-    a, b = g.add(q[0], t1), g.rot(g.sub(t2, q[2]), 1)
-    X[2], X[14] = g.add(a, b), g.sub(a, b)
-    a, b = g.sub(q[0], t1), g.rot(g.add(q[2], t2), 1)
-    X[6], X[10] = g.add(a, b), g.sub(a, b)
-    cv2, cv6 = g.mul(v[2], c), g.mul(v[6], -c)
-    r1, r2 = g.add(cv2, cv6), g.sub(cv6, cv2)
-    al, be = g.add(v[0], r1), g.sub(v[0], r1)
-    ga, de = g.sub(r2, v[4]), g.add(v[4], r2)
-    P1 = g.sub(g.mul(v[1], c8), g.mul(v[5], s8))
-    P2 = g.sub(g.mul(v[1], -s8), g.mul(v[5], c8))
-    P3 = g.sub(g.mul(v[3], s8), g.mul(v[7], c8))
-    P4 = g.sub(g.mul(v[3], -c8), g.mul(v[7], s8))
-    for k, re, im, sign in ((1, g.add(al, g.add(P1, P3)), g.add(ga, g.add(P2, P4)), 1),
-                            (7, g.sub(al, g.add(P1, P3)), g.sub(ga, g.add(P2, P4)), -1),
-                            (3, g.sub(be, g.sub(P2, P4)), g.sub(g.sub(P1, P3), de), -1),
-                            (5, g.add(be, g.sub(P2, P4)), g.add(de, g.sub(P1, P3)), -1)):
-        r = g.rot(im, sign)
-        X[k], X[16 - k] = g.add(re, r), g.sub(re, r)
-    return X
+    ops = {"add": g.add, "sub": g.sub, "turn": lambda a: g.rot(a, -1), "nturn": lambda a: g.rot(a, 1),
+           "even": lambda *p: dft4(g, p, "direct_even_first")}
+    for kind, k in (("half", c), ("nhalf", -c), ("c16", c8), ("s16", s8), ("nc16", -c8), ("ns16", -s8)):
+        ops[kind] = lambda a, k=k: g.mul(a, k)
+    return radix16_halves("direct", z, ops)
 
 
 def dft9(reps):
@@ -279,6 +266,25 @@ def dft9(reps):
                 X[(r + 3 * mu) % 9] = val
         return X
     return run
+
+
+def _sine_sums(g, c, t):
+    """The convolution's odd part over the four groups modulo 13: the sums
+    and differences of the groups' c and t values that its products take."""
+    c0m1, t2m3, t1m0, c3m2 = g.sub(c[0], c[1]), g.sub(t[2], t[3]), g.sub(t[1], t[0]), g.sub(c[3], c[2])
+    return g.add(c0m1, t2m3), g.sub(t1m0, c3m2), g.sub(c0m1, t2m3), g.add(t1m0, c3m2)
+
+
+def _sine_terms(g, a1, a2, g1, g2, g3, g4, sg):
+    """The odd part's terms after its products g1 .. g4 (sg = sin(pi/3)):
+    g1 + g3 and the five that the outputs combine."""
+    g13m, g24, g13 = g.sub(g1, g3), g.add(g2, g4), g.add(g1, g3)
+    b1 = g.sub(g.mul(g13m, sg), g.mul(g24, 0.5))
+    b2 = g.sub(a1, g.mul(g13, 0.5))
+    b3 = g.mul(g.sub(g4, g2), sg)
+    b4 = g.sub(g.mul(g13m, -0.4330127018922193), g.mul(g24, 0.7499999999999999))
+    b5 = g.add(g.mul(b1, 0.5), a2)
+    return g13, b1, b2, b3, b4, b5
 
 
 def conv13(g, x):
@@ -311,18 +317,12 @@ def conv13(g, x):
     d01, d32 = g.sub(s[0], s[1]), g.sub(s[3], s[2])
     a1 = g.add(g.mul(d01, -0.1741386011521359), g.mul(d32, 0.5751407294740031))
     a2 = g.add(g.mul(d01, 0.5751407294740031), g.mul(d32, 0.1741386011521359))
-    c0m1, t2m3, t1m0, c3m2 = g.sub(c[0], c[1]), g.sub(t[2], t[3]), g.sub(t[1], t[0]), g.sub(c[3], c[2])
-    m1, m2, m3, m4 = g.add(c0m1, t2m3), g.sub(t1m0, c3m2), g.sub(c0m1, t2m3), g.add(t1m0, c3m2)
+    m1, m2, m3, m4 = _sine_sums(g, c, t)
     g1 = g.add(g.mul(m1, -0.31378278210316923), g.mul(m2, 0.5124953431658732))
     g2 = g.add(g.mul(m1, 0.5124953431658732), g.mul(m2, 0.31378278210316923))
     g3 = g.add(g.mul(m3, 0.02319821121153658), g.mul(m4, 0.6004772719326652))
     g4 = g.add(g.mul(m3, -0.6004772719326652), g.mul(m4, 0.02319821121153658))
-    g13m, g24, g13 = g.sub(g1, g3), g.add(g2, g4), g.add(g1, g3)
-    b1 = g.sub(g.mul(g13m, sg), g.mul(g24, 0.5))
-    b2 = g.sub(a1, g.mul(g13, 0.5))
-    b3 = g.mul(g.sub(g4, g2), sg)
-    b4 = g.sub(g.mul(g13m, -0.4330127018922193), g.mul(g24, 0.7499999999999999))
-    b5 = g.add(g.mul(b1, 0.5), a2)
+    g13, b1, b2, b3, b4, b5 = _sine_terms(g, a1, a2, g1, g2, g3, g4, sg)
     for k, sign, im in ((1, 1, g.add(a1, g13)), (2, 1, g.sub(b1, a2)), (3, 1, g.add(b2, b3)),
                         (4, -1, g.sub(b2, b3)), (5, -1, g.add(b5, b4)), (6, 1, g.sub(b4, b5))):
         r = g.rot(im, sign)
@@ -650,18 +650,12 @@ def conv13_parts52(g, y):
     d01, d32 = g.sub(s[0], s[1]), g.sub(s[3], s[2])
     a1 = g.sub(g.mul(d01, 0.1741386011521359), g.mul(d32, 0.5751407294740031))
     a2 = g.sub(g.mul(d01, -0.5751407294740031), g.mul(d32, 0.1741386011521359))
-    c0m1, t2m3, t1m0, c3m2 = g.sub(c[0], c[1]), g.sub(t[2], t[3]), g.sub(t[1], t[0]), g.sub(c[3], c[2])
-    m1, m2, m3, m4 = g.add(c0m1, t2m3), g.sub(t1m0, c3m2), g.sub(c0m1, t2m3), g.add(t1m0, c3m2)
+    m1, m2, m3, m4 = _sine_sums(g, c, t)
     g1 = g.sub(g.mul(m1, -0.6007253775544543), g.mul(m2, 0.015496188988565052))
     g2 = g.add(g.mul(m1, -0.015496188988565052), g.mul(m2, 0.6007253775544543))
     g3 = g.add(g.mul(m3, -0.5084294662830963), g.mul(m4, 0.3203288761978803))
     g4 = g.sub(g.mul(m3, -0.3203288761978803), g.mul(m4, 0.5084294662830963))
-    g13m, g24, g13 = g.sub(g1, g3), g.add(g2, g4), g.add(g1, g3)
-    b1 = g.sub(g.mul(g13m, sg), g.mul(g24, 0.5))
-    b2 = g.sub(a1, g.mul(g13, 0.5))
-    b3 = g.mul(g.sub(g4, g2), sg)
-    b4 = g.sub(g.mul(g13m, -0.4330127018922193), g.mul(g24, 0.7499999999999999))
-    b5 = g.add(g.mul(b1, 0.5), a2)
+    g13, b1, b2, b3, b4, b5 = _sine_terms(g, a1, a2, g1, g2, g3, g4, sg)
     S = [g.add(b2, b3), g.sub(b4, b5), g.sub(b2, b3), g.neg(g.add(a1, g13)), g.sub(b1, a2), g.neg(g.add(b5, b4))]
     return out0, A, S
 
@@ -749,11 +743,7 @@ def dft55(g, x):
     for k1 in range(1, 6):
         a0, a, b = quarter5_parts(g, [col[1][k1 - 1] for col in cols], True)
         c0, c, d = quarter5_parts(g, [col[2][k1 - 1] for col in cols], True)
-        PQ = [(a0, c0)]
-        for m in (1, 2):
-            PQ.append((g.sub(a[m - 1], d[m - 1]), g.add(b[m - 1], c[m - 1])))
-        for m in (2, 1):
-            PQ.append((g.add(a[m - 1], d[m - 1]), g.sub(c[m - 1], b[m - 1])))
+        PQ = _five_pairs(g, (a0, c0), a, b, c, d)
         for k2, (P, Q) in enumerate(PQ):
             k = (45 * k1 + 11 * k2) % 55
             r = g.rot(Q, -1)

@@ -21,65 +21,13 @@ on a mismatch.
 """
 
 import random
-import struct
 import sys
 
 sys.path.insert(0, __import__("os").path.dirname(__file__))
-from codegen_common import c_double, generated_header, spell, write_generated  # noqa: E402
-from unrolled_pow2 import cs, reference  # noqa: E402
+from codegen_common import ScalarGraph, generated_header, write_generated  # noqa: E402
+from unrolled_pow2 import check_run, cs  # noqa: E402
 
 LENGTHS = [4, 8, 16, 32, 64]
-
-
-class Floats:
-    """The arithmetic in Python's doubles."""
-
-    def add(self, a, b):
-        return a + b
-
-    def sub(self, a, b):
-        return a - b
-
-    def neg(self, a):
-        return -a
-
-    def mul(self, c, a):
-        return c * a
-
-    def zsub(self, a):
-        return 0.0 - a
-
-
-class Emit:
-    """The same arithmetic as C++ statements, one value per statement."""
-
-    def __init__(self):
-        self.lines, self.count, self.mults, self.adds, self.subs, self.zsubs = [], 0, 0, 0, 0, 0
-
-    def _new(self, expr):
-        name = "t%d" % self.count
-        self.count += 1
-        self.lines.append("    const double %s = %s;" % (name, expr))
-        return name
-
-    def add(self, a, b):
-        self.adds += 1
-        return self._new(spell("scalar", "add", a, b))
-
-    def sub(self, a, b):
-        self.subs += 1
-        return self._new(spell("scalar", "sub", a, b))
-
-    def zsub(self, a):
-        self.zsubs += 1
-        return self._new(spell("scalar", "sub", "0.0", a))
-
-    def neg(self, a):
-        return self._new(spell("scalar", "neg", a))
-
-    def mul(self, c, a):
-        self.mults += 1
-        return self._new(spell("scalar", "mul", c_double(c), a))
 
 
 def signed_sum(A, g1, p1, g2, p2):
@@ -99,8 +47,8 @@ def rotate(A, z, k, n, forward):
     assert c != 0 and s != 0 and 128 * k % n == 0
     gc, gs = (1 if c > 0 else -1), (1 if s > 0 else -1)
     c, s = abs(c), abs(s)
-    cre, cim = A.mul(c, z[0]), A.mul(c, z[1])
-    sre, sim = (cre, cim) if s == c else (A.mul(s, z[0]), A.mul(s, z[1]))  # odd multiples of pi/4
+    cre, cim = A.mul(z[0], c), A.mul(z[1], c)
+    sre, sim = (cre, cim) if s == c else (A.mul(z[0], s), A.mul(z[1], s))  # odd multiples of pi/4
     if forward:  # (c re + s im) + i (c im - s re)
         return (signed_sum(A, gc, cre, gs, sim), signed_sum(A, gc, cim, -gs, sre))
     return (signed_sum(A, gc, cre, -gs, sim), signed_sum(A, gc, cim, gs, sre))
@@ -159,10 +107,10 @@ class Signed:
         return self.add(x, (y[0], -y[1]))
 
     def mul(self, c, x):
-        return self.A.mul(abs(c), x[0]), x[1] * (1 if c > 0 else -1)
+        return self.A.mul(x[0], abs(c)), x[1] * (1 if c > 0 else -1)
 
     def positive(self, x):
-        return x[0] if x[1] > 0 else self.A.zsub(x[0])
+        return x[0] if x[1] > 0 else self.A.sub(self.A.const(0.0), x[0])
 
     # complex values: pairs of signed values
     def cadd(self, x, y):
@@ -298,22 +246,30 @@ def transform(A, x, forward):
     return dif(A, x, forward)
 
 
+def kernel(n, forward):
+    """The kernel as its program: the loads of in[0 .. 2n - 1] first, every
+    operation in the recipe's order, the stores to out."""
+    g = ScalarGraph(share=False)
+    x = [(g.load("in[%d]" % (2 * j)), g.load("in[%d]" % (2 * j + 1))) for j in range(n)]
+    for k, v in enumerate(transform(g, x, forward)):
+        g.store("out[%d]" % (2 * k), v[0])
+        g.store("out[%d]" % (2 * k + 1), v[1])
+    return g
+
+
+def run(g, x):
+    """g on the complex values x, as (re, im) pairs."""
+    y = g.evaluate({"in[%d]" % (2 * j + t): v[t] for j, v in enumerate(x) for t in range(2)})
+    return [(y["out[%d]" % (2 * k)], y["out[%d]" % (2 * k + 1)]) for k in range(len(x))]
+
+
 def check(n):
     rnd = random.Random(n)
     for forward in (True, False):
-        x = [(rnd.uniform(-1, 1), rnd.uniform(-1, 1)) for _ in range(n)]
-        got, ref = transform(Floats(), x, forward), reference(n, forward, x)
-        norm = sum(abs(a) + abs(b) for a, b in x)
-        bound = 2.0 * max(1, n.bit_length() - 1) * 2.0 ** -52 * norm
-        err = max(max(abs(g[0] - r[0]), abs(g[1] - r[1])) for g, r in zip(got, ref))
-        if not err <= bound:
-            raise SystemExit("fixed_scalar_pow2: length %d %s: error %g above %g" %
-                             (n, "forward" if forward else "backward", err, bound))
-        imp = transform(Floats(), [(1.0, 0.0)] + [(0.0, 0.0)] * (n - 1), forward)
-        if any(struct.pack("<dd", *v) != struct.pack("<dd", 1.0, 0.0) for v in imp):
-            raise SystemExit("fixed_scalar_pow2: length %d: impulse at 0 is not exactly 1" % n)
+        g = kernel(n, forward)
+        check_run("fixed_scalar_pow2", n, forward, rnd, lambda x: run(g, x))
         # at 64 an impulse at 1 gives the stored cosines and sines exactly
-        one = [] if n != 64 else transform(Floats(), [(0.0, 0.0), (1.0, 0.0)] + [(0.0, 0.0)] * (n - 2), forward)
+        one = [] if n != 64 else run(g, [(0.0, 0.0), (1.0, 0.0)] + [(0.0, 0.0)] * (n - 2))
         for k, v in enumerate(one):
             c, sn = cs(128 * k // n)
             if v != (c, -sn if forward else sn):
@@ -321,17 +277,17 @@ def check(n):
 
 
 def body(n, forward):
-    e = Emit()
-    loads = ["    const double x%d = in[%d];" % (i, i) for i in range(2 * n)]
-    y = transform(e, [("x%d" % (2 * j), "x%d" % (2 * j + 1)) for j in range(n)], forward)
-    if n == 64 and (e.adds, e.subs, e.mults, e.zsubs) != (456, 456, 248, 5):
+    g = kernel(n, forward)
+    kinds = [op[0] if op[0] != "sub" or g.ops[op[1]][0] != "const" else "zsub" for op in g.ops]
+    adds, subs, mults, zsubs = (kinds.count(k) for k in ("add", "sub", "mul", "zsub"))
+    if n == 64 and (adds, subs, mults, zsubs) != (456, 456, 248, 5):
         raise SystemExit("fixed_scalar_pow2: length 64 %s: %d additions, %d subtractions, %d multiplications, "
-                         "%d subtractions from zero" % ("forward" if forward else "backward", e.adds, e.subs,
-                                                         e.mults, e.zsubs))
-    stores = ["    out[%d] = %s;\n    out[%d] = %s;" % (2 * k, v[0], 2 * k + 1, v[1]) for k, v in enumerate(y)]
+                         "%d subtractions from zero" % ("forward" if forward else "backward", adds, subs,
+                                                         mults, zsubs))
     return ("template <>\nstruct ScalarPow2<%d, %s> {\n  // %d additions, %d multiplications\n"
-            "  static void run(const double* in, double* out) {\n%s\n  }\n};\n" %
-            (n, "true" if forward else "false", e.adds + e.subs + e.zsubs, e.mults, "\n".join(loads + e.lines + stores)))
+            "  static void run(const double* in, double* out) {\n%s  }\n};\n" %
+            (n, "true" if forward else "false", adds + subs + zsubs, mults,
+             g.emit_program(lambda i: "x%d" % i, "    ")))
 
 
 def write(path):

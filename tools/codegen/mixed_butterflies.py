@@ -54,7 +54,7 @@ from fractions import Fraction
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import ComplexGraph, exact_cos_sin, generated_header, run_pairs, write_generated  # noqa: E402
 from small_codelets import COS, SIN, b4, odd  # noqa: E402
-from radix_forms import radix16, radix8  # noqa: E402
+from radix_forms import radix16, radix16_halves, radix8  # noqa: E402
 import trig_constants  # noqa: E402
 
 
@@ -108,38 +108,8 @@ def r8(g, z):
 
 
 def r16(g, z):
-    a = [g.add(z[j], z[j + 8]) for j in range(8)]
-    b = [g.sub(z[j], z[j + 8]) for j in range(8)]
-    e0, e1, f0, f1 = g.add(a[0], a[4]), g.sub(a[0], a[4]), g.add(a[2], a[6]), g.sub(a[2], a[6])
-    g0, g1, h0, h1 = g.add(a[1], a[5]), g.sub(a[1], a[5]), g.add(a[3], a[7]), g.sub(a[3], a[7])
-    lo, mo = g.mulc(g1, C8), g.mulc(h1, C8)
-    s, t = g.sub(lo, mo), g.add(lo, mo)
-    y = [None] * 16
-    ef, gh = g.add(e0, f0), g.add(g0, h0)
-    y[0], y[8] = g.add(ef, gh), g.sub(ef, gh)
-    u, v = g.sub(e0, f0), g.J(g.sub(g0, h0))
-    y[4], y[12] = g.add(u, v), g.sub(u, v)
-    u, v = g.add(e1, s), g.J(g.add(f1, t))
-    y[2], y[14] = g.add(u, v), g.sub(u, v)
-    u, v = g.sub(e1, s), g.J(g.sub(f1, t))
-    y[6], y[10] = g.sub(u, v), g.add(u, v)
-    c2, c6 = g.mulc(b[2], C8), g.mulc(b[6], C8)
-    p, q = g.sub(c2, c6), g.add(c2, c6)
-    u1 = g.sub(g.mulc(b[1], C16), g.mulc(b[5], S16))
-    u2 = g.add(g.mulc(b[1], S16), g.mulc(b[5], C16))
-    v1 = g.sub(g.mulc(b[3], S16), g.mulc(b[7], C16))
-    v2 = g.add(g.mulc(b[3], C16), g.mulc(b[7], S16))
-    bp, bq, bm, bn = g.add(b[0], p), g.add(b[4], q), g.sub(b[0], p), g.sub(b[4], q)
-    u, v = g.add(bp, g.add(u1, v1)), g.J(g.add(bq, g.add(u2, v2)))
-    y[1], y[15] = g.add(u, v), g.sub(u, v)
-    u, v = g.sub(bp, g.add(u1, v1)), g.J(g.sub(bq, g.add(u2, v2)))
-    y[7], y[9] = g.sub(u, v), g.add(u, v)
-    vu = g.sub(v1, u1)
-    u, v = g.add(bm, g.sub(u2, v2)), g.J(g.add(vu, bn))
-    y[3], y[13] = g.sub(u, v), g.add(u, v)
-    u, v = g.sub(bm, g.sub(u2, v2)), g.J(g.sub(vu, bn))
-    y[5], y[11] = g.sub(u, v), g.add(u, v)
-    return y
+    return radix16_halves("passes", z, {"add": g.add, "sub": g.sub, "turn": g.J, "half": lambda a: g.mulc(a, C8),
+                                        "c16": lambda a: g.mulc(a, C16), "s16": lambda a: g.mulc(a, S16)})
 
 
 def rotate(g, x, c, s):

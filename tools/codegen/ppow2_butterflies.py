@@ -154,7 +154,7 @@ def body(radix, g, load, store):
         else:
             k, a = g.stores[n]
             lines.append(store("Fwd ? %d : %d" % (k, (radix - k) % radix), name(a)))
-    head = ["const V %s = %s;" % (kn, spell("sse2", "dup", c)) for c, kn in consts.items()]
+    head = ["const V %s = %s;" % (kn, spell("vec", "dup", c)) for c, kn in consts.items()]
     return ["  " + s for s in head + lines]
 
 

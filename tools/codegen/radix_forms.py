@@ -1,6 +1,6 @@
-"""The radix-4, radix-8 and 4 x 4 radix-16 butterflies of the generators,
-each written once; a family's operation order is a form, a row of FORMS4 or
-FORMS8, or one of the radix-16 ORDERS16.
+"""The radix-4, radix-8 and radix-16 butterflies of the generators, each
+written once; a family's operation order is a form, a row of FORMS4, FORMS8
+or FORMS16 (radix 16 as 2 x 8), or one of the ORDERS16 of radix 16 as 4 x 4.
 
     radix 4:  y0 = (x0 + x2) + (x1 + x3)      y1 = (x0 - x2) + R (x1 - x3)
               y2 = (x0 + x2) - (x1 + x3)      y3 = (x0 - x2) - R (x1 - x3)
@@ -14,6 +14,10 @@ FORMS8, or one of the radix-16 ORDERS16.
                         the difference and the sum of t1 and t3
               in time   e, o the radix-4 butterflies of x0 x2 x4 x6 and
                         x1 x3 x5 x7; y_k, y_k+4 = e_k +- W^k o_k
+    radix 16: 4 x 4 (radix16, the twiddles' order one of ORDERS16) or
+              2 x 8 (a row of FORMS16): a_j, b_j = x_j +- x_j+8, y_2k the
+              8-point transform of a, y_2k+1 that of b_j V^j (V the
+              sixteenth turn), the turns in cosine-sine form
 
 R is the quarter turn of the family's direction.  The families agree on
 these operations and differ in their order (which pair is summed first,
@@ -48,9 +52,16 @@ are the family's operations, handed in as callables:
     even a b c d, odd a b c d
                         the family's radix-4 butterfly of the sums and of
                         the turned differences
+    eight a0 .. a7      the family's radix-8 butterfly (a radix-16 form)
+    c16 a, s16 a        cos(pi/8) a, sin(pi/8) a
+    nturn a, nhalf a, nc16 a, ns16 a
+                        -R a, -sqrt(1/2) a, -cos(pi/8) a, -sin(pi/8) a: a
+                        family that takes a sign into the product rather
+                        than into the sum using it
 
 A radix-8 form names its outputs y0 .. y7 or leaves the even ones, the odd
-ones or both as the results E and O of even and odd.
+ones or both as the results E and O of even and odd; a radix-16 form names
+y0 .. y15.
 
 A parts form (radix4_parts) is the radix-4 butterfly on values kept as two
 real parts, x_j = a_j - i b_j and y_k = p_k - i q_k: its operands are a0 ..
@@ -198,16 +209,83 @@ FORMS8 = {
                 " y7 = sub P1 r; r = turn Q2; y2 = add P2 r; y6 = sub P2 r; r = turn Q3; y3 = sub P3 r; y5 = add P3 r",
 }
 
+
+def _steps(template, *ranges):
+    """One step per index of the ranges: template % index (a tuple spreads)."""
+    return "; ".join(template % j for j in (j for r in ranges for j in r))
+
+
+_SUMS16 = _steps("a%d = add x%d x%d", [(j, j, j + 8) for j in range(8)])
+_DIFFS16 = _steps("b%d = sub x%d x%d", [(j, j, j + 8) for j in range(8)])
+
+FORMS16 = {
+    # 2 x 8, decimation in frequency: the sums a_j = x_j + x_j+8 give the
+    # even outputs, the differences b_j = x_j - x_j+8 the odd ones, turned by
+    # W^j in cosine-sine form (c16, s16 and half; a leading n negates the
+    # constant, so a family's product by -c is its own step).
+    # The small codelets: the even half by the family's radix 8, then the
+    # differences, those of x4 .. x7 taken the other way (n_j = -b_j)
+    "codelet": _SUMS16 + "; y0, y2, y4, y6, y8, y10, y12, y14 = eight a0 a1 a2 a3 a4 a5 a6 a7; " +
+               _steps("b%d = sub x%d x%d", [(j, j, j + 8) for j in range(4)]) + "; " +
+               _steps("n%d = sub x%d x%d", [(j, j + 8, j) for j in range(4, 8)]) +
+               "; cb2 = half b2; cn6 = half n6; gg = add cn6 cb2; hh = sub cn6 cb2; e0 = add b0 gg; e1 = sub b0 gg;"
+               " f0 = add n4 hh; f1 = sub n4 hh; p = c16 b1; q = s16 n5; k1 = add p q; p = s16 b3; q = c16 n7;"
+               " k3 = add p q; p = c16 n5; q = s16 b1; l1 = sub p q; p = s16 n7; q = c16 b3; l3 = sub p q;"
+               " kk = add k1 k3; ll = add l1 l3; kp = sub k3 k1; lp = sub l1 l3;"
+               " r1 = add e0 kk; i1 = add f0 ll; r7 = sub e0 kk; i7 = sub ll f0; r5 = add e1 lp; i5 = add f1 kp;"
+               " r3 = sub e1 lp; i3 = sub kp f1; " +
+               _steps("j%d = turn i%d; y%d = sub r%d j%d; y%d = add r%d j%d",
+                      [(k, k, k, k, k, 16 - k, k, k) for k in (1, 7, 5, 3)]),
+    # the mixed-radix passes: both halves' first stage, the even half
+    # written out in pairs of outputs, then the odd half
+    "passes": _SUMS16 + "; " + _DIFFS16 +
+              "; e0 = add a0 a4; e1 = sub a0 a4; f0 = add a2 a6; f1 = sub a2 a6; g0 = add a1 a5; g1 = sub a1 a5;"
+              " h0 = add a3 a7; h1 = sub a3 a7; lo = half g1; mo = half h1; s = sub lo mo; t = add lo mo;"
+              " ef = add e0 f0; gh = add g0 h0; y0 = add ef gh; y8 = sub ef gh;"
+              " u = sub e0 f0; w = sub g0 h0; v = turn w; y4 = add u v; y12 = sub u v;"
+              " u = add e1 s; w = add f1 t; v = turn w; y2 = add u v; y14 = sub u v;"
+              " u = sub e1 s; w = sub f1 t; v = turn w; y6 = sub u v; y10 = add u v;"
+              " c2 = half b2; c6 = half b6; p = sub c2 c6; q = add c2 c6;"
+              " m = c16 b1; n = s16 b5; u1 = sub m n; m = s16 b1; n = c16 b5; u2 = add m n;"
+              " m = s16 b3; n = c16 b7; v1 = sub m n; m = c16 b3; n = s16 b7; v2 = add m n;"
+              " bp = add b0 p; bq = add b4 q; bm = sub b0 p; bn = sub b4 q;"
+              " uv1 = add u1 v1; u = add bp uv1; uv2 = add u2 v2; w = add bq uv2; v = turn w; y1 = add u v;"
+              " y15 = sub u v; u = sub bp uv1; w = sub bq uv2; v = turn w; y7 = sub u v; y9 = add u v;"
+              " vu = sub v1 u1; d2 = sub u2 v2; u = add bm d2; w = add vu bn; v = turn w; y3 = sub u v;"
+              " y13 = add u v; u = sub bm d2; w = sub vu bn; v = turn w; y5 = sub u v; y11 = add u v",
+    # the direct kernels: the even half 2 x 4 (its first quarter by the
+    # family's radix 4), the odd half's products by -sin and -cos their own
+    "direct": _steps("u%d = add x%d x%d", [(j, j, j + 8) for j in range(8)]) + "; " +
+              _steps("v%d = sub x%d x%d", [(j, j, j + 8) for j in range(8)]) + "; " +
+              _steps("p%d = add u%d u%d", [(j, j, j + 4) for j in range(4)]) + "; " +
+              _steps("q%d = sub u%d u%d", [(j, j, j + 4) for j in range(4)]) +
+              "; y0, y4, y8, y12 = even p0 p1 p2 p3; g1 = half q1; g3 = nhalf q3; t1 = add g1 g3; t2 = sub g3 g1;"
+              " a = add q0 t1; w = sub t2 q2; b = nturn w; y2 = add a b; y14 = sub a b;"
+              " a = sub q0 t1; w = add q2 t2; b = nturn w; y6 = add a b; y10 = sub a b;"
+              " cv2 = half v2; cv6 = nhalf v6; r1 = add cv2 cv6; r2 = sub cv6 cv2;"
+              " al = add v0 r1; be = sub v0 r1; ga = sub r2 v4; de = add v4 r2;"
+              " m = c16 v1; n = s16 v5; P1 = sub m n; m = ns16 v1; n = c16 v5; P2 = sub m n;"
+              " m = s16 v3; n = c16 v7; P3 = sub m n; m = nc16 v3; n = s16 v7; P4 = sub m n;"
+              " S13 = add P1 P3; r1 = add al S13; S24 = add P2 P4; i1 = add ga S24; r7 = sub al S13; i7 = sub ga S24;"
+              " D24 = sub P2 P4; r3 = sub be D24; D13 = sub P1 P3; i3 = sub D13 de; r5 = add be D24; i5 = add de D13;"
+              " j1 = nturn i1; y1 = add r1 j1; y15 = sub r1 j1; " +
+              _steps("j%d = turn i%d; y%d = add r%d j%d; y%d = sub r%d j%d",
+                     [(k, k, k, k, k, 16 - k, k, k) for k in (7, 3, 5)]),
+}
+
 # The kinds as exact operations on complex values, R = -i
 _R = -1j
 _H = 0.5 ** 0.5
+_C16, _S16 = cmath.cos(cmath.pi / 8).real, cmath.sin(cmath.pi / 8).real
 _KINDS = {"add": lambda a, b: a + b, "sub": lambda a, b: a - b, "addm": lambda a, b: a + b,
           "scale": lambda a: a, "times1": lambda a: a, "turn": lambda a: _R * a, "quarter": lambda a: _R * a,
           "addt": lambda a, b: a + _R * b, "subt": lambda a, b: a - _R * b, "turnsub": lambda a, b: _R * (a - b),
           "pm": lambda a, b: (a - _R * b, a + _R * b),
           "eighth": lambda a: cmath.exp(-0.25j * cmath.pi) * a, "eighth3": lambda a: cmath.exp(-0.75j * cmath.pi) * a,
           "half": lambda a: _H * a, "hmadd": lambda a, b: _H * a + b, "hnmadd": lambda a, b: b - _H * a,
-          "hmsub": lambda a, b: _H * a - b}
+          "hmsub": lambda a, b: _H * a - b, "nturn": lambda a: -_R * a, "nhalf": lambda a: -_H * a,
+          "c16": lambda a: _C16 * a, "s16": lambda a: _S16 * a, "nc16": lambda a: -_C16 * a,
+          "ns16": lambda a: -_S16 * a}
 
 
 class _Column:
@@ -226,9 +304,11 @@ class _Column:
         return _Column([k * p for p in self.c])
 
 
-def _dft4(*x):
-    """The exact radix-4 butterfly: even and odd in a form's check."""
-    return tuple(functools.reduce(lambda a, b: a + b, [_R ** (j * k) * x[j] for j in range(4)]) for k in range(4))
+def _dft(*x):
+    """The exact transform of x: even, odd and eight in a form's check."""
+    n = len(x)
+    w = [cmath.exp(-2j * cmath.pi * e / n) for e in range(n)]
+    return tuple(functools.reduce(lambda a, b: a + b, [w[j * k % n] * x[j] for j in range(n)]) for k in range(n))
 
 
 def _run(steps, x, ops, bind, outputs):
@@ -263,6 +343,10 @@ def _outputs8(v):
     return [v["y%d" % k] if "y%d" % k in v else v["EO"[k % 2]][k // 2] for k in range(8)]
 
 
+def _outputs16(v):
+    return [v["y%d" % k] for k in range(16)]
+
+
 def _parts_order(steps):
     """The outputs k of a parts form in the order it starts them (p_k)."""
     return [int(n[1:]) for names, _, _ in steps for n in names if n[0] == "p" and n[1:].isdigit()]
@@ -276,7 +360,7 @@ def _is_dft(steps, n, outputs):
     """The form on the unit vectors: column j of the transform, y1 and y3
     exchanged allowed at radix 4 (R = -i kept backward)."""
     x = [_Column([float(i == j) for i in range(n)]) for j in range(n)]
-    y = _run(steps, _inputs(x), dict(_KINDS, even=_dft4, odd=_dft4), None, outputs)
+    y = _run(steps, _inputs(x), dict(_KINDS, even=_dft, odd=_dft, eight=_dft), None, outputs)
     want = [[cmath.exp(-2j * cmath.pi * j * k / n) for j in range(n)] for k in range(n)]
     close = lambda got, k: all(abs(p - q) < 1e-12 for p, q in zip(got.c, want[k]))
     if n == 4 and close(y[1], 3):
@@ -310,7 +394,7 @@ def _parsed(form, text, n, parts=False):
         names, call = step.split("=")
         kind, *args = call.split()
         steps.append(([m.strip() for m in names.split(",")], kind, args))
-    if not (_is_dft_parts(steps) if parts else _is_dft(steps, n, _outputs4 if n == 4 else _outputs8)):
+    if not (_is_dft_parts(steps) if parts else _is_dft(steps, n, {4: _outputs4, 8: _outputs8, 16: _outputs16}[n])):
         raise SystemExit("radix-%d form %s is not the %d-point transform" % (n, form, n))
     return steps
 
@@ -342,6 +426,12 @@ def radix8_prefix(form, x, ops):
     first steps of a family that goes on otherwise elsewhere."""
     steps = _parsed(form, FORMS8[form], 8)[:FORMS8[form].split("|")[0].count(";") + 1]
     return _run(steps, _inputs(x), ops, None, lambda v: v)
+
+
+def radix16_halves(form, x, ops):
+    """y0 .. y15 of x by the steps of FORMS16[form] (2 x 8), as radix4();
+    eight, where the form asks for it, is the family's 8-point transform."""
+    return _run(_parsed(form, FORMS16[form], 16), _inputs(x), ops, None, _outputs16)
 
 
 # The 16-point butterfly as 4 x 4: which twiddle a family forms first is its
@@ -378,6 +468,6 @@ def _check16(order):
         raise SystemExit("radix-16 order %s is not one of %s" % (order, ", ".join(ORDERS16)))
     x = [_Column([float(i == j) for i in range(16)]) for j in range(16)]
     w = lambda e: cmath.exp(-2j * cmath.pi * e / 16)
-    y = _run16(order, x, _dft4, lambda j, k, a: w(j * k) * a, _dft4)
+    y = _run16(order, x, _dft, lambda j, k, a: w(j * k) * a, _dft)
     if any(abs(c - w(j * k)) > 1e-12 for k in range(16) for j, c in enumerate(y[k].c)):
         raise SystemExit("the radix-16 butterfly is not the 16-point transform")

@@ -51,7 +51,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from codegen_common import ComplexGraph, PairGraph, QuadGraph, exact_cos_sin, generated_header, write_generated  # noqa: E402
-from radix_forms import radix16, radix4, radix8  # noqa: E402
+from radix_forms import radix16, radix16_halves, radix4, radix8  # noqa: E402
 import trig_constants  # noqa: E402
 
 BUILDS = []  # the builds compiling the output, in class order (from the command line)
@@ -226,31 +226,12 @@ def avx_8(g, x, fwd):
     return radix8("codelet_avx", x, ops)
 
 
-def radix2_16_odd(g, x):
-    b = [g.sub(x[j], x[j + 8]) for j in range(4)]
-    u = [None] * 4 + [g.sub(x[j + 8], x[j]) for j in range(4, 8)]
-    cb2, cu6 = g.mulc(b[2], R8), g.mulc(u[6], R8)
-    gg, hh = g.add(cu6, cb2), g.sub(cu6, cb2)
-    e0, e1 = g.add(b[0], gg), g.sub(b[0], gg)
-    f0, f1 = g.add(u[4], hh), g.sub(u[4], hh)
-    k1 = g.add(g.mulc(b[1], C16), g.mulc(u[5], S16))
-    k3 = g.add(g.mulc(b[3], S16), g.mulc(u[7], C16))
-    l1 = g.sub(g.mulc(u[5], C16), g.mulc(b[1], S16))
-    l3 = g.sub(g.mulc(u[7], S16), g.mulc(b[3], C16))
-    kk, ll, kp, lp = g.add(k1, k3), g.add(l1, l3), g.sub(k3, k1), g.sub(l1, l3)
-    y = {}
-    for (k, re, im) in [(1, g.add(e0, kk), g.add(f0, ll)), (7, g.sub(e0, kk), g.sub(ll, f0)),
-                        (5, g.add(e1, lp), g.add(f1, kp)), (3, g.sub(e1, lp), g.sub(kp, f1))]:
-        ji = g.J(im)  # re + i im is re - J(im)
-        y[k], y[16 - k] = g.sub(re, ji), g.add(re, ji)
-    return y
-
-
 def r_16(g, x, fwd, rec, fs):
     if rec == "P":
-        even = radix2_8(g, [g.add(x[j], x[j + 8]) for j in range(8)])
-        odd_out = radix2_16_odd(g, x)
-        return [even[k // 2] if k % 2 == 0 else odd_out[k] for k in range(16)]
+        ops = {"add": g.add, "sub": g.sub, "turn": g.J, "half": lambda a: g.mulc(a, R8),
+               "c16": lambda a: g.mulc(a, C16), "s16": lambda a: g.mulc(a, S16),
+               "eight": lambda *a: radix2_8(g, list(a))}
+        return radix16_halves("codelet", x, ops)
     if rec == "AVX":
         return avx_16(g, x, fwd)
     # radix 4 (S, AVXS); AVXS takes every factor of outputs 1 to 3 as a

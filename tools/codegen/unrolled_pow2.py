@@ -784,18 +784,25 @@ def check(n):
         if counts != COUNTS[n]:
             raise SystemExit("unrolled_pow2: length %d %s: counts %r, the stated counts are %r" %
                              (n, "forward" if forward else "backward", counts, COUNTS[n]))
-        x = [(rnd.uniform(-1, 1), rnd.uniform(-1, 1)) for _ in range(n)]
-        got, ref = run_kernel(n, b, x), reference(n, forward, x)
-        norm = sum(abs(a) + abs(b) for a, b in x)
-        bound = 2.0 * max(1, n.bit_length() - 1) * 2.0 ** -52 * norm
-        err = max(max(abs(g[0] - r[0]), abs(g[1] - r[1])) for g, r in zip(got, ref))
-        if not err <= bound:
-            raise SystemExit("unrolled_pow2: length %d %s: error %g above %g" %
-                             (n, "forward" if forward else "backward", err, bound))
-        # an impulse at 0 gives exactly (1, +0) everywhere
-        imp = run_kernel(n, b, [(1.0, 0.0)] + [(0.0, 0.0)] * (n - 1))
-        if any(struct.pack("<dd", *v) != struct.pack("<dd", 1.0, 0.0) for v in imp):
-            raise SystemExit("unrolled_pow2: length %d: impulse at 0 is not exactly 1" % n)
+        check_run("unrolled_pow2", n, forward, rnd, lambda x: run_kernel(n, b, x))
+
+
+def check_run(name, n, forward, rnd, run):
+    """run (complex values as (re, im) pairs to the outputs) on inputs drawn
+    from rnd against the 34-digit DFT, within 2 log2(n) units of 2^-52 of the
+    inputs' sum of magnitudes, and an impulse at 0, which must give exactly
+    (1, +0) everywhere."""
+    x = [(rnd.uniform(-1, 1), rnd.uniform(-1, 1)) for _ in range(n)]
+    got, ref = run(x), reference(n, forward, x)
+    norm = sum(abs(a) + abs(b) for a, b in x)
+    bound = 2.0 * max(1, n.bit_length() - 1) * 2.0 ** -52 * norm
+    err = max(max(abs(g[0] - r[0]), abs(g[1] - r[1])) for g, r in zip(got, ref))
+    if not err <= bound:
+        raise SystemExit("%s: length %d %s: error %g above %g" %
+                         (name, n, "forward" if forward else "backward", err, bound))
+    imp = run([(1.0, 0.0)] + [(0.0, 0.0)] * (n - 1))
+    if any(struct.pack("<dd", *v) != struct.pack("<dd", 1.0, 0.0) for v in imp):
+        raise SystemExit("%s: length %d: impulse at 0 is not exactly 1" % (name, n))
 
 
 # ---- C++ ----
