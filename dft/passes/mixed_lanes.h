@@ -23,6 +23,8 @@ struct C1 {
 ZEB_LANE_INLINE C1 bf_add(C1 a, C1 b) { return C1{vec::add(a.v, b.v)}; }
 ZEB_LANE_INLINE C1 bf_sub(C1 a, C1 b) { return C1{vec::sub(a.v, b.v)}; }
 ZEB_LANE_INLINE C1 bf_mulc(C1 a, double c) { return C1{vec::mul(a.v, vec::dup(c))}; }
+/* The same product with c already in both halves of a register. */
+ZEB_LANE_INLINE C1 bf_mulc(C1 a, __m128d c) { return C1{vec::mul(a.v, c)}; }
 ZEB_LANE_INLINE C1 bf_mi(C1 a) { return C1{vec::mul_mi(a.v)}; }
 ZEB_LANE_INLINE C1 bf_xmul(C1 a, double p, double q) { return C1{vec::mul(vec::swap(a.v), vec::set(p, q))}; }
 ZEB_LANE_INLINE C1 bf_rot(C1 a, double k0, double k1, double k2, double k3) {
@@ -124,6 +126,7 @@ ZEB_LANE_INLINE PS<V> ps_twiddle(PS<V> a, V wr, V wi) {
 #pragma GCC diagnostic ignored "-Wignored-attributes"
 typedef PS<__m128d> P2;
 #pragma GCC diagnostic pop
+ZEB_LANE_INLINE P2 bf_mulc(P2 a, __m128d c) { return P2{vec::mul(a.re, c), vec::mul(a.im, c)}; }
 /* One pair block (re e, re e+1, im e, im e+1). */
 ZEB_LANE_INLINE P2 p2_load(const double* p) { return P2{vec::ldu(p), vec::ldu(p + 2)}; }
 ZEB_LANE_INLINE void p2_store(double* p, P2 a) {

@@ -929,11 +929,37 @@ void lanes_top(const double* w, double* y, long m1, const double* tw1, const dou
 // (exchanged backward).  x0_first: A starts from x_0, else x_0 is added
 // after the last term; B starts from zero.
 // The radix is an int or, for the radices of with_radix, an integral
-// constant, so that the compiler unrolls the sums into registers.
-template <bool fwd, bool x0_first, class L, class Load, class Store, class Radix>
-ZEB_LANE_INLINE void generic_dft(Radix radix, const double* table, L* work, Load x, Store put) {
+// constant: then the sums unroll, the pair sums and differences stay in
+// registers rather than work, and the roots come as generic_roots, each
+// part already in both halves of a register, made once per pass.
+template <class Radix>
+constexpr int kGenericTerms = 1;
+template <int r>
+constexpr int kGenericTerms<std::integral_constant<int, r>> = r;
+template <int r>
+struct generic_roots {
+  __m128d at[2 * r];
+  explicit generic_roots(const double* table) {
+    for (int i = 0; i < 2 * r; ++i) at[i] = vec::dup(table[i]);
+  }
+  ZEB_IO_INLINE __m128d operator[](int i) const { return at[i]; }
+};
+// The table as the generic DFT reads it: the roots of a constant radix as
+// generic_roots, of any other as the plain table.
+template <class Radix, class Run>
+ZEB_LANE_INLINE void with_roots(Radix, const double* table, Run run) {
+  if constexpr (std::is_integral_v<Radix>)
+    run(table);
+  else
+    run(generic_roots<Radix::value>(table));
+}
+
+template <bool fwd, bool x0_first, class L, class Load, class Store, class Radix, class Roots>
+ZEB_LANE_INLINE void generic_dft(Radix radix, const Roots& table, L* scratch, Load x, Store put) {
   const int r = radix;
   const int h = (r - 1) / 2;
+  L local[kGenericTerms<Radix>];
+  L* const work = std::is_integral_v<Radix> ? scratch : local;
   const L x0 = x(0);
   L y0 = x0;
   for (int j = 1; j <= h; ++j) {
@@ -1003,12 +1029,14 @@ void generic_first(Source in, long s, double* out, int r, long count, const doub
   }
   const long cs = count * s;
   with_radix(r, [&](auto radix) {
-    for (long k = 0; k < count; ++k) {
-      double* o = out + 2 * k * r;
-      generic_dft<fwd, true>(
-          radix, table, (C1*)work, [&](int j) { return in.c1(k * s + j * cs); },
-          [&](int p, C1 y) { c1_store(o + 2 * p, y); });
-    }
+    with_roots(radix, table, [&](const auto& roots) {
+      for (long k = 0; k < count; ++k) {
+        double* o = out + 2 * k * r;
+        generic_dft<fwd, true>(
+            radix, roots, (C1*)work, [&](int j) { return in.c1(k * s + j * cs); },
+            [&](int p, C1 y) { c1_store(o + 2 * p, y); });
+      }
+    });
   });
 }
 
@@ -1018,32 +1046,37 @@ void generic_twiddle(const double* src, Sink dst, int r, long m, const double* t
                      void* work) {
   if (table == nullptr) return untabled(r, [&](auto R) { twiddle_pass<R, fwd>(src, dst, m, 1, tw); });
   with_radix(r, [&](auto radix) {
-    if (kPaired && m % 2 == 0) {
-      for (long k = 0; k < m; k += 2) {
-        const double* t = tw + 2 * r * k;
-        generic_dft<fwd, false>(
-            radix, table, (P2*)work,
-            [&](int q) {
-              P2 v = p2_load(src + 2 * (q * m + k));
-              if (q == 0) return v;
-              P2 w = p2_load(t + 4 * q);
-              return ps_twiddle<fwd>(v, w.re, w.im);
-            },
-            [&](int p, P2 y) { dst.p2(p * m + k, y); });
+    with_roots(radix, table, [&](const auto& roots) {
+      if (kPaired && m % 2 == 0) {
+        for (long k = 0; k < m; k += 2) {
+          const double* t = tw + 2 * r * k;
+          generic_dft<fwd, false>(
+              radix, roots, (P2*)work,
+              [&](int q) {
+                P2 v = p2_load(src + 2 * (q * m + k));
+                if (q == 0) return v;
+                P2 w = p2_load(t + 4 * q);
+                return ps_twiddle<fwd>(v, w.re, w.im);
+              },
+              [&](int p, P2 y) { dst.p2(p * m + k, y); });
+        }
+        return;
       }
-      return;
-    }
-    for (long k = 0; k < m; ++k) {
-      const double* t = tw + 2 * r * k;
-      generic_dft<fwd, true>(
-          radix, table, (C1*)work,
-          [&](int q) {
-            C1 v = c1_load(src + 2 * (q * m + k));
-            if (q == 0 || k == 0) return v;
-            return c1_twiddle(v, w1_load<fwd>(t + 2 * q));
-          },
-          [&](int p, C1 y) { dst.c1(p * m + k, y); });
-    }
+      // Column 0 is not multiplied.
+      auto column = [&](long k, auto twiddled) __attribute__((always_inline)) {
+        const double* t = tw + 2 * r * k;
+        generic_dft<fwd, true>(
+            radix, roots, (C1*)work,
+            [&](int q) {
+              C1 v = c1_load(src + 2 * (q * m + k));
+              if (q == 0 || !decltype(twiddled)::value) return v;
+              return c1_twiddle(v, w1_load<fwd>(t + 2 * q));
+            },
+            [&](int p, C1 y) { dst.c1(p * m + k, y); });
+      };
+      if (m > 0) column(0, std::false_type{});
+      for (long k = 1; k < m; ++k) column(k, std::true_type{});
+    });
   });
 }
 
