@@ -9,7 +9,10 @@
 // data runs the same sums: the first sweep pairs up its points in
 // registers, the later stages take positions j and j + 1 side by side
 // (their real parts in one register, their imaginary parts in another), so
-// both layouts give the same bits.
+// both layouts give the same bits.  Where the roots are ready (the
+// one-call transforms and the passes over many transforms), interleaved
+// data runs the stages after the first sweep two a sweep, sixteen points
+// held in registers between them: the same butterflies and products.
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -50,7 +53,7 @@ inline Two at2(Split x, int64_t i) { return {vec::ldu(x.re + i), vec::ldu(x.im +
 
 // The 4-point transforms of the first stage on v[0 .. 4m), in registers.
 template <bool fwd, int m>
-inline void first_stage(One* v) {
+__attribute__((always_inline)) inline void first_stage(One* v) {
   for (int g = 0; g < 4 * m; g += 4) dft4<fwd>(v[g], v[g + 2], v[g + 1], v[g + 3], v + g);
 }
 
@@ -136,6 +139,77 @@ inline void position_roots(Root* w, int64_t n, int64_t len, int64_t j, const dou
   for (int e = 0; e < 3; ++e) w[e] = root<fwd>(tw + j * 6 * (n / len) + 2 * e);
 }
 
+// The ready roots of the sub-lengths 4 Q and 16 Q that one sweep runs
+// together (the rows of 4 Q, then those of 16 Q), from position j0: lo(u)
+// those of position j0 + u at 4 Q, hi(a, u) those of j0 + u + a Q at 16 Q.
+template <int64_t Q>
+struct PairRoots {
+  const Root (*rows)[3];
+  const Root* lo(int u) const { return rows[u]; }
+  const Root* hi(int a, int u) const { return rows[Q + a * Q + u]; }
+};
+
+// The 16 points j + a Q + b 4Q (a, b = 0 .. 3) from x at i = j, through
+// the butterflies of sub-length 4 Q (one over a for each b, at position j)
+// and then those of 16 Q (one over b for each a, at position j + a Q),
+// held in registers between the two, to y: every butterfly and root product
+// as the stages run one at a time.  Position 0 takes no product: at j = 0,
+// none at 4 Q and none at a = 0.
+template <bool fwd, bool zero, int64_t Q>
+__attribute__((always_inline)) inline void sixteen(Interleaved x, Interleaved y, const PairRoots<Q>& w, int u) {
+  constexpr int64_t L = 4 * Q;
+  const Root* lo = w.lo(u);
+  One v[16];
+  for (int b = 0; b < 4; ++b) {
+    const Interleaved p = x.from(b * L);
+    if (zero)
+      dft4<fwd>(p.at(0), p.at(2 * Q), p.at(Q), p.at(3 * Q), v + 4 * b);
+    else
+      dft4<fwd>(p.at(0), cmul(p.at(2 * Q), lo[0]), cmul(p.at(Q), lo[1]), cmul(p.at(3 * Q), lo[2]), v + 4 * b);
+  }
+  for (int a = 0; a < 4; ++a) {
+    One o[4];
+    if (zero && a == 0) {
+      dft4<fwd>(v[0], v[8], v[4], v[12], o);
+    } else {
+      const Root* hi = w.hi(a, u);
+      dft4<fwd>(v[a], cmul(v[a + 8], hi[0]), cmul(v[a + 4], hi[1]), cmul(v[a + 12], hi[2]), o);
+    }
+    for (int b = 0; b < 4; ++b) y.put(a * Q + b * L, o[b]);
+  }
+}
+
+// Sub-lengths 4 Q and 16 Q (16 Q <= n) in one sweep over [0, end) from x
+// to y, which may be x: positions j0 .. j0 + 3 of every group in turn, so
+// each line is used whole while it is loaded (as four_positions).  The
+// quarter Q is a constant, so the sixteen offsets are.
+template <bool fwd, bool next, int64_t Q>
+void two_stages(Interleaved x, Interleaved y, int64_t end, const Root (*ready)[3]) {
+  for (int64_t j0 = 0; j0 < Q; j0 += 4) {
+    const PairRoots<Q> w{ready + j0};
+    zeb_next_lines_cursor<next> lines;
+    for (int64_t g = j0; g < end; g += 16 * Q) {
+      lines.step();
+      if (j0 == 0) sixteen<fwd, true, Q>(x.from(g), y.from(g), w, 0);
+      for (int u = j0 == 0; u < 4; ++u) sixteen<fwd, false, Q>(x.from(g + u), y.from(g + u), w, u);
+    }
+    lines.done();
+  }
+}
+
+// Sub-lengths len and 4 len in one sweep, len from 32 to 256 (the ready
+// roots reach 1024 points); false for any other len.
+template <bool fwd, bool next>
+bool two_stages(Interleaved x, Interleaved y, int64_t end, int64_t len, const Root (*ready)[3]) {
+  switch (len) {
+    case 32: two_stages<fwd, next, 8>(x, y, end, ready); return true;
+    case 64: two_stages<fwd, next, 16>(x, y, end, ready); return true;
+    case 128: two_stages<fwd, next, 32>(x, y, end, ready); return true;
+    case 256: two_stages<fwd, next, 64>(x, y, end, ready); return true;
+    default: return false;
+  }
+}
+
 // Sub-length L from L/4.  Split data goes position by position, every group
 // at each position so the position's roots are loaded once, position 1 alone
 // and then two at a time (L/4 is even); interleaved data four positions at
@@ -177,7 +251,7 @@ constexpr int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long l
 template <int K>
 struct Reversed {
   const double* d;
-  void get_run(int64_t g, One* v, int m) const {
+  __attribute__((always_inline)) void get_run(int64_t g, One* v, int m) const {
     const int bits = order_of(m), rows = K - bits;
     const double* col = d + 2 * reversed_bits((uint64_t)(g >> bits), rows);
     for (int t = 0; t < m; ++t) v[t] = ld1(col + 2 * (reversed_bits((uint64_t)t, bits) << rows));
@@ -208,7 +282,21 @@ void passes(Src src, S work, S out, int64_t n, int64_t end, const double* tw, co
     stages_to_16<fwd>(src, to, n, end, tw);
   }
   const Root(*w)[3] = ready;
-  for (int64_t len = 4 * first_len; len <= n; w = w ? w + len / 4 : w, len *= 4)
+  int64_t len = 4 * first_len;
+  // Interleaved data with ready roots: an odd count of stages runs the
+  // shortest on its own, where its roots serve many groups, then two stages
+  // a sweep while they are within the ready tables.
+  if constexpr (!S::split) {
+    if (w && len < n && order_of(n / len) % 4 == 0) {
+      radix4_stage<fwd, next>(work, work, n, end, len, tw, w);
+      w += len / 4;
+      len *= 4;
+    }
+    for (; w && len < n && two_stages<fwd, next>(work, 4 * len == n ? out : work, end, len, w);
+         w += 5 * len / 4, len *= 16) {
+    }
+  }
+  for (; len <= n; w = w ? w + len / 4 : w, len *= 4)
     radix4_stage<fwd, next>(work, len == n ? out : work, n, end, len, tw, w);
 }
 template <bool fwd, class S>

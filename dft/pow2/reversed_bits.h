@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-constexpr int64_t reversed_bits(uint64_t v, int k) {
+__attribute__((always_inline)) constexpr int64_t reversed_bits(uint64_t v, int k) {
   v = (v >> 1 & 0x5555555555555555u) | (v & 0x5555555555555555u) << 1;
   v = (v >> 2 & 0x3333333333333333u) | (v & 0x3333333333333333u) << 2;
   v = (v >> 4 & 0x0f0f0f0f0f0f0f0fu) | (v & 0x0f0f0f0f0f0f0f0fu) << 4;

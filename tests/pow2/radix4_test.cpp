@@ -90,8 +90,8 @@ TEST(Radix4Passes, EveryLengthAndBackwardAsConjugate) {
 // input in bit-reversed order (through a stack buffer in place) and whose
 // roots are made once per process: out of place against the reference with
 // the input left as it was and the bits of the passes on reversed input
-// (roots made from the table on each call), in place the same bits, both
-// directions.
+// (roots made from the table on each call, one stage a sweep where the
+// one-call transforms run two), in place the same bits, both directions.
 TEST(Radix4OneCall, ReversedLoadsInAndOutOfPlace) {
   for (int k = 2; k <= 10; ++k) {
     const size_t n = size_t(1) << k;
