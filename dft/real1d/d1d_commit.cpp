@@ -185,8 +185,10 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
     d->compute_backward = ZEB_SFX(zeb_dft_d1d_compute_bwd_in);
     d->data_argument_count = 1;
   } else {
-    d->compute_forward = ZEB_SFX(zeb_dft_d1d_compute_fwd_out);
-    d->compute_backward = ZEB_SFX(zeb_dft_d1d_compute_bwd_out);
+    // A node that calls a real codelet itself has entries that can too.
+    const bool codelet = d->real_node_forward == ZEB_SFX(zeb_dft_d1d_rcodelet_fwd);
+    d->compute_forward = codelet ? ZEB_SFX(zeb_dft_d1d_compute_fwd_codelet) : ZEB_SFX(zeb_dft_d1d_compute_fwd_out);
+    d->compute_backward = codelet ? ZEB_SFX(zeb_dft_d1d_compute_bwd_codelet) : ZEB_SFX(zeb_dft_d1d_compute_bwd_out);
     d->data_argument_count = 2;
   }
   d->commit_state = DFTI_STATE_COMMITTED;
