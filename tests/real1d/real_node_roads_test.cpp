@@ -2,7 +2,8 @@
 // (lengths up to 16, and powers of two whose half length is one complex
 // codelet) against the plan object's own road, reached through the
 // Nyquist-second packed format: the same bits, in and out of place, both
-// directions, one transform and an odd batch with gaps between the rows.
+// directions, one transform and odd and even batches with gaps between the
+// rows.
 // The layouts' values against the reference are real_dfti_test's.
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST(RealNodeRoads, CodeletRoadsGiveThePlanObjectsBits) {
   for (int64_t n = 1; n <= 16; ++n) lengths.push_back(n);
   for (int64_t n : {32, 64, 128, 256}) lengths.push_back(n);
   for (int64_t n : lengths)
-    for (int64_t count : {1, 3})
+    for (int64_t count : {1, 3, 4})
       for (bool in_place : {false, true}) {
         SCOPED_TRACE(testing::Message() << "N=" << n << " count " << count << (in_place ? " in place" : ""));
         // Complex storage writes +0.0 as the imaginary parts of X_0 and
