@@ -25,10 +25,14 @@ extern "C" {
   int32_t zeb_dft_d1d_generic_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);         \
   int32_t zeb_dft_d1d_rpow2_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);           \
   int32_t zeb_dft_d1d_rpow2_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);           \
+  int32_t zeb_dft_d1d_rpow2_codelet_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);   \
+  int32_t zeb_dft_d1d_rpow2_codelet_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);   \
   int32_t zeb_dft_d1d_rcodelet_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);        \
   int32_t zeb_dft_d1d_rcodelet_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);        \
   int32_t zeb_dft_d1d_compute_fwd_out_##b(dfti_descriptor* d, void* in, void* out, void*, void*);      \
   int32_t zeb_dft_d1d_compute_bwd_out_##b(dfti_descriptor* d, void* in, void* out, void*, void*);      \
+  int32_t zeb_dft_d1d_compute_fwd_codelet_##b(dfti_descriptor* d, void* in, void* out, void*, void*);  \
+  int32_t zeb_dft_d1d_compute_bwd_codelet_##b(dfti_descriptor* d, void* in, void* out, void*, void*);  \
   int32_t zeb_dft_d1d_compute_fwd_in_##b(dfti_descriptor* d, void* data, void*, void*, void*);         \
   int32_t zeb_dft_d1d_compute_bwd_in_##b(dfti_descriptor* d, void* data, void*, void*, void*);
 

@@ -80,16 +80,27 @@ bool install_wrappers(dfti_descriptor* node, const dfti_descriptor* d) {
 }
 
 // A one-dimensional power-of-two node in the half-spectrum layout whose
-// half-length transform is one kernel call both ways: the node kernels make
-// that call and the split step themselves, without the plan object's
+// half-length transform is one complex codelet both ways: the node kernels
+// call it and make the split step themselves, without the plan object's
 // dispatch per call.
+void install_codelet_half(dfti_descriptor* node, const void* sub) {
+  zeb_dft_prim_codelet_call c[2];
+  if (!ZEB_REAL_PRIM(zeb_dft_rdft_pow2_codelet)(sub, 1, &c[0]) || !ZEB_REAL_PRIM(zeb_dft_rdft_pow2_codelet)(sub, 0, &c[1]))
+    return;
+  for (int i = 0; i < 2; ++i) node->node_call[i] = {c[i].plain, nullptr, c[i].plan, nullptr, 0, nullptr};
+  node->real_node_forward = ZEB_SFX(zeb_dft_d1d_rpow2_codelet_fwd);
+  node->real_row = &zeb_dft_d1d_row_plan_codelet_half;
+  node->real_node_backward = ZEB_SFX(zeb_dft_d1d_rpow2_codelet_bwd);
+}
+
+// The same for a half-length transform that is one kernel call both ways.
 void install_direct_call(dfti_descriptor* node, const dfti_descriptor* d) {
   if (d->normalised_rank != 1 || node->real_pack != ZEB_REAL_PRIM(zeb_dft_d1d_halfspec_fwd)) return;
   if (!node->real_plan || !node->real_plan->is_pow2) return;
   zeb_dft_prim_kernel_call k[2];
   const void* sub = node->real_plan->pow2_sub;
   if (!ZEB_REAL_PRIM(zeb_dft_rdft_pow2_kernel)(sub, 1, &k[0]) || !ZEB_REAL_PRIM(zeb_dft_rdft_pow2_kernel)(sub, 0, &k[1]))
-    return;
+    return install_codelet_half(node, sub);
   // The forward call's codelet slot holds the whole transform with its
   // split step on split arrays, where the build has one for this order.
   for (int i = 0; i < 2; ++i) node->node_call[i] = {nullptr, k[i].kernel, k[i].tables, k[i].bitrev, k[i].n, nullptr};
@@ -100,15 +111,17 @@ void install_direct_call(dfti_descriptor* node, const dfti_descriptor* d) {
 }
 
 // A one-dimensional node of at most 16 points in the half-spectrum layout:
-// its node kernels call the real codelet of its length themselves.  The
-// plan object's checks and dispatch would find the same codelet every call.
+// its node kernels call the real codelet of its length on that layout
+// themselves.  The plan object's checks and dispatch would find the same
+// codelet every call, and its move between the codelets' packed order and
+// this layout would reload values just stored.
 void install_codelet_call(dfti_descriptor* node, const dfti_descriptor* d) {
   const zeb_dft_prim_spec* p = node->real_plan;
   if (d->normalised_rank != 1 || node->real_pack != ZEB_REAL_PRIM(zeb_dft_d1d_halfspec_fwd)) return;
   if (!p || p->length > 16 || p->fwd_scaled || p->bwd_scaled) return;
-  const zeb_dft_rdft_codelet_table& t = ZEB_REAL_PRIM(zeb_dft_rdft_codelet_table);
-  node->node_call[0] = {t.fwd[p->length - 1], nullptr, nullptr, nullptr, 0, nullptr};
-  node->node_call[1] = {t.bwd[p->length - 1], nullptr, nullptr, nullptr, 0, nullptr};
+  const zeb_dft_rdft_halfspec_table& t = ZEB_REAL_PRIM(zeb_dft_rdft_halfspec_table);
+  node->node_call[0] = {t.fwd[p->length - 1], nullptr, nullptr, nullptr, 0, t.fwd_batch[p->length - 1]};
+  node->node_call[1] = {t.bwd[p->length - 1], nullptr, nullptr, nullptr, 0, t.bwd_batch[p->length - 1]};
   node->real_node_forward = ZEB_SFX(zeb_dft_d1d_rcodelet_fwd);
   node->real_row = &zeb_dft_d1d_row_codelet_call;
   node->real_node_backward = ZEB_SFX(zeb_dft_d1d_rcodelet_bwd);
@@ -172,8 +185,10 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
     d->compute_backward = ZEB_SFX(zeb_dft_d1d_compute_bwd_in);
     d->data_argument_count = 1;
   } else {
-    d->compute_forward = ZEB_SFX(zeb_dft_d1d_compute_fwd_out);
-    d->compute_backward = ZEB_SFX(zeb_dft_d1d_compute_bwd_out);
+    // A node that calls a real codelet itself has entries that can too.
+    const bool codelet = d->real_node_forward == ZEB_SFX(zeb_dft_d1d_rcodelet_fwd);
+    d->compute_forward = codelet ? ZEB_SFX(zeb_dft_d1d_compute_fwd_codelet) : ZEB_SFX(zeb_dft_d1d_compute_fwd_out);
+    d->compute_backward = codelet ? ZEB_SFX(zeb_dft_d1d_compute_bwd_codelet) : ZEB_SFX(zeb_dft_d1d_compute_bwd_out);
     d->data_argument_count = 2;
   }
   d->commit_state = DFTI_STATE_COMMITTED;

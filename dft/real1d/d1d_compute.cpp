@@ -120,6 +120,28 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_out)(dfti_descriptor* d, void
   });
 }
 
+// Out of place on a node whose kernels call a real codelet on the
+// half-spectrum layout: a single unscaled transform on one user thread
+// calls the codelet straight from here (a layer less for the shortest
+// calls), anything else takes the entries above.
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_codelet)(dfti_descriptor* d, void* in, void* out, void* p3,
+                                                            void* p4) {
+  if (!(d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) || !(d->node_forward_scale == 1.0))
+    return ZEB_SFX(zeb_dft_d1d_compute_fwd_out)(d, in, out, p3, p4);
+  d->node_call[0].codelet(at(in, d->input_offset, false), at(out, d->output_offset, complex_values(d)), d->real_plan,
+                          d->workspace);
+  return 0;
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_codelet)(dfti_descriptor* d, void* in, void* out, void* p3,
+                                                            void* p4) {
+  if (!(d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) || !(d->node_backward_scale == 1.0))
+    return ZEB_SFX(zeb_dft_d1d_compute_bwd_out)(d, in, out, p3, p4);
+  d->node_call[1].codelet(at(in, d->input_offset, complex_values(d)), at(out, d->output_offset, false), nullptr,
+                          d->workspace);
+  return 0;
+}
+
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_in)(dfti_descriptor* d, void* data, void*, void*, void*) {
   double* in = at(data, d->input_offset, false);
   if (complex_values(d)) {

@@ -9,6 +9,7 @@
 
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/real1d_params.h"
+#include "dft/real1d/rcodelets.h"
 #include "dft/real1d/row_overlap.h"
 #include "dft/realmd/realmd.h"
 #include "dft/support/block_copy.h"
@@ -90,6 +91,20 @@ bool streams(const dfti_descriptor* d, int64_t count, const double* out, int64_t
   return zeb_streams_rows(d->transform_count, count, in_bytes + out_bytes, out, out_bytes, out_step);
 }
 
+// The batch loop of a node whose kernels call a real codelet on the
+// half-spectrum layout, unscaled, for rows of unit strides; else null.  In
+// place, the half-spectrum format's backward node kernel also clears a
+// value behind each row: that batch takes the node kernel.
+zeb_dft_rdft_batch_fn codelet_batch(const dfti_descriptor* d, bool forward) {
+  if (d->input_stride != 1 || d->output_stride != 1) return nullptr;
+  if (!forward && d->packing_format == DFTI_PACKING_HALF_SPECTRUM && d->placement == DFTI_IN_PLACE_MODE)
+    return nullptr;
+  if (forward ? d->real_node_forward != ZEB_SFX(zeb_dft_d1d_rcodelet_fwd) || !(d->node_forward_scale == 1.0)
+              : d->real_node_backward != ZEB_SFX(zeb_dft_d1d_rcodelet_bwd) || !(d->node_backward_scale == 1.0))
+    return nullptr;
+  return d->node_call[forward ? 0 : 1].batch;
+}
+
 // Forward, real rows to complex values, out of place.
 int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
   if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_fwd_dz_batch)(d, in, out, count, work);
@@ -100,6 +115,10 @@ int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t cou
     return zeb_fetched_rows(d->real_node_forward, d, work, reinterpret_cast<char*>(in), d->input_distance * 8,
                             n * 8, reinterpret_cast<char*>(out), d->output_distance * 16, h * 16, count,
                             zeb_serv_work_alignment(), streams(d, count, out, n * 8, h * 16, d->output_distance * 16));
+  if (zeb_dft_rdft_batch_fn batch = codelet_batch(d, true)) {
+    batch(in, out, count, d->input_distance, 2 * d->output_distance, 0);
+    return 0;
+  }
   return with_buffer([&](Buffer& row) -> int32_t {
   for (int64_t t = 0; t < count; ++t) {
     double* x = in + t * d->input_distance;
@@ -133,6 +152,10 @@ int32_t backward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t co
     return zeb_fetched_rows(d->real_node_backward, d, work, reinterpret_cast<char*>(in), d->input_distance * 16,
                             h * 16, reinterpret_cast<char*>(out), d->output_distance * 8, n * 8, count,
                             zeb_serv_work_alignment(), streams(d, count, out, h * 16, n * 8, d->output_distance * 8));
+  if (zeb_dft_rdft_batch_fn batch = codelet_batch(d, false)) {
+    batch(in, out, count, 2 * d->input_distance, d->output_distance, 0);
+    return 0;
+  }
   // The row buffer, taken at the first transform (every one needs it or
   // none), serves them all.
   return with_buffer([&](Buffer& row) -> int32_t {

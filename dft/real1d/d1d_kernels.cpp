@@ -8,7 +8,6 @@
 
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/d1d.h"
-#include "dft/real1d/halfspec_order.h"
 #include "dft/real1d/real1d.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -95,21 +94,39 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_rpow2_bwd)(void* in, void* out, dfti_desc
   return finish_bwd(0, out, node);
 }
 
-// The node's codelet (node_call[0] forward, node_call[1] backward) in
-// place of the wrapper and the plan object's checks and dispatch, which
-// commit has already settled: a one-dimensional node of at most 16 points
-// in the half-spectrum layout, unscaled.
-extern "C" int32_t ZEB_SFX(zeb_dft_d1d_rcodelet_fwd)(void* in, void* out, dfti_descriptor* node, void* work) {
+// The node's half-length complex codelet (node_call[0] forward, node_call[1]
+// backward, with its plan argument) around the split step, as the plan
+// object would run them.
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_rpow2_codelet_fwd)(void* in, void* out, dfti_descriptor* node, void* work) {
+  const zeb_dft_node_call& c = node->node_call[0];
   double* y = static_cast<double*>(out);
-  node->node_call[0].codelet(static_cast<const double*>(in), y, node->real_plan, work);
-  zeb_halfspec_from_nyquist_second(y, node->length);
+  c.codelet(static_cast<const double*>(in), y, c.plan, work);
+  ZEB_REAL_PRIM(zeb_dft_rdft_pow2_halfspec_post)(y, node->real_plan->pow2_sub);
+  return finish_fwd(0, out, node);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_rpow2_codelet_bwd)(void* in, void* out, dfti_descriptor* node, void* work) {
+  const zeb_dft_node_call& c = node->node_call[1];
+  double* y = static_cast<double*>(out);
+  ZEB_REAL_PRIM(zeb_dft_rdft_pow2_halfspec_pre)(static_cast<const double*>(in), y, node->real_plan->pow2_sub);
+  c.codelet(y, y, c.plan, work);
+  if (node->packing_format == DFTI_PACKING_HALF_SPECTRUM && node->placement == DFTI_IN_PLACE_MODE)
+    y[node->length] = 0.0;
+  return finish_bwd(0, out, node);
+}
+
+// The node's codelet on the half-spectrum layout (node_call[0] forward,
+// node_call[1] backward) in place of the wrapper and the plan object's
+// checks and dispatch, which commit has already settled: a one-dimensional
+// node of at most 16 points in that layout, unscaled.
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_rcodelet_fwd)(void* in, void* out, dfti_descriptor* node, void* work) {
+  node->node_call[0].codelet(static_cast<const double*>(in), static_cast<double*>(out), node->real_plan, work);
   return finish_fwd(0, out, node);
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_rcodelet_bwd)(void* in, void* out, dfti_descriptor* node, void* work) {
   double* y = static_cast<double*>(out);
-  zeb_halfspec_to_nyquist_second(static_cast<const double*>(in), y, node->length);
-  node->node_call[1].codelet(y, y, nullptr, work);
+  node->node_call[1].codelet(static_cast<const double*>(in), y, nullptr, work);
   if (node->packing_format == DFTI_PACKING_HALF_SPECTRUM && node->placement == DFTI_IN_PLACE_MODE)
     y[node->length] = 0.0;
   return finish_bwd(0, out, node);

@@ -1,7 +1,5 @@
 /* The moves between the Nyquist-second order of the real codelets and the
- * half-spectrum layout (dft/real1d/real1d.h draws both), shared by the
- * half-spectrum wrappers and the node kernels that call a codelet
- * themselves. */
+ * half-spectrum layout (dft/real1d/real1d.h draws both). */
 #ifndef ZEB_DFT_REAL1D_HALFSPEC_ORDER_H
 #define ZEB_DFT_REAL1D_HALFSPEC_ORDER_H
 

@@ -35,6 +35,8 @@
 #ifndef ZEB_DFT_REAL1D_RCODELETS_H
 #define ZEB_DFT_REAL1D_RCODELETS_H
 
+#include <stdint.h>
+
 #include "service/build/build_list.h"
 
 #ifdef __cplusplus
@@ -56,6 +58,7 @@ typedef struct zeb_dft_rdft_codelet_table {
 #define ZEB_RDFT_DECLARE_TABLE(b) extern const zeb_dft_rdft_codelet_table zeb_dft_rdft_codelet_table_##b;
 ZEB_FOR_EACH_BUILD(ZEB_RDFT_DECLARE_TABLE)
 
+
 /* The table serving processor class k (ZEB_RCODELET_BUILDS). */
 extern const zeb_dft_rdft_codelet_table* const zeb_dft_rdft_codelet_tables[ZEB_BUILD_COUNT];
 
@@ -71,6 +74,36 @@ extern const zeb_dft_rdft_codelet_table* const zeb_dft_rdft_codelet_tables[ZEB_B
   X(3, b) X(5, b) X(6, b) X(7, b) X(8, b) X(9, b) X(10, b) X(11, b) X(12, b) X(13, b) X(14, b) X(15, b) X(16, b)
 #define ZEB_RDFT_DECLARE_LENGTHS(b) ZEB_RDFT_FOR_LENGTHS(ZEB_RDFT_DECLARE_LENGTH, b)
 ZEB_FOR_EACH_BUILD(ZEB_RDFT_DECLARE_LENGTHS)
+
+/* The unscaled codelets of lengths 1 to 16 on the half-spectrum layout
+ * (R_0, 0, R_1, I_1, ..., and for even N R_(N/2), 0: N + 2 doubles for even
+ * N, N + 1 for odd N), slot L - 1 for length L: the forward ones write it,
+ * zeros included, the backward ones read it and never read the zeros.  Each
+ * runs its packed-order twin's operations, so gives its bits; every input
+ * is read before the first output is written, so in and out may overlap in
+ * any way.  A batch member runs count transforms in_step and out_step
+ * doubles apart with the member's bits, two at a time: the inputs of both
+ * are read before their outputs are written.  Each build of the table has
+ * its own instance, under its suffix. */
+typedef void (*zeb_dft_rdft_batch_fn)(const double* in, double* out, int64_t count, int64_t in_step,
+                                      int64_t out_step, int32_t unused);
+typedef struct zeb_dft_rdft_halfspec_table {
+  zeb_dft_rdft_codelet_fn fwd[16];
+  zeb_dft_rdft_batch_fn fwd_batch[16];
+  zeb_dft_rdft_codelet_fn bwd[16];
+  zeb_dft_rdft_batch_fn bwd_batch[16];
+} zeb_dft_rdft_halfspec_table;
+
+#define ZEB_RDFT_DECLARE_HALFSPEC_LENGTH(n, b)                                   \
+  void zeb_dft_rdft_fwd_n##n##_halfspec_##b(const double*, double*, const void*, void*); \
+  void zeb_dft_rdft_bwd_n##n##_halfspec_##b(const double*, double*, const void*, void*); \
+  void zeb_dft_rdft_fwd_n##n##_halfspec_batch_##b(const double*, double*, int64_t, int64_t, int64_t, int32_t); \
+  void zeb_dft_rdft_bwd_n##n##_halfspec_batch_##b(const double*, double*, int64_t, int64_t, int64_t, int32_t);
+#define ZEB_RDFT_DECLARE_HALFSPEC(b)                                                       \
+  ZEB_RDFT_DECLARE_HALFSPEC_LENGTH(1, b) ZEB_RDFT_DECLARE_HALFSPEC_LENGTH(2, b)            \
+  ZEB_RDFT_DECLARE_HALFSPEC_LENGTH(4, b) ZEB_RDFT_FOR_LENGTHS(ZEB_RDFT_DECLARE_HALFSPEC_LENGTH, b) \
+  extern const zeb_dft_rdft_halfspec_table zeb_dft_rdft_halfspec_table_##b;
+ZEB_FOR_EACH_BUILD(ZEB_RDFT_DECLARE_HALFSPEC)
 
 /* Length 1 (both directions): avx, sse42, ssse3, sse3 share zeb_dft_rdft_n1_copy;
  * sse42, ssse3, sse3 share zeb_dft_rdft_n1_scaled. */

@@ -47,6 +47,7 @@ extern "C" {
   int zeb_dft_rdft_pow2_fwd_##b(const double* in, double* out, const void* sub, void* work);         \
   int zeb_dft_rdft_pow2_bwd_##b(const double* in, double* out, const void* sub, void* work);         \
   int zeb_dft_rdft_pow2_kernel_##b(const void* sub, int32_t forward, zeb_dft_prim_kernel_call* call); \
+  int zeb_dft_rdft_pow2_codelet_##b(const void* sub, int32_t forward, zeb_dft_prim_codelet_call* call); \
   void zeb_dft_rdft_pow2_halfspec_post_##b(double* out, const void* sub);                             \
   void zeb_dft_rdft_pow2_halfspec_pre_##b(const double* in, double* out, const void* sub);           \
   void (*zeb_dft_rdft_pow2_lanes_fwd_##b(const void* sub))(const double*, double*, const void*, void*);

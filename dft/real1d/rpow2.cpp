@@ -113,6 +113,17 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_kernel)(const void* sub, int32_t forwar
   return ZEB_SFX(zeb_dft_prim_pow2_kernel)(o->half, forward, call);
 }
 
+// The half-length transform as one unscaled complex codelet, when it is
+// one (an unscaled direction of an order past the real codelets whose half
+// length the complex codelets take): 1 and the call, else 0.  The node
+// kernels of such a sub-object call it and the steps below around it.
+extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_codelet)(const void* sub, int32_t forward, zeb_dft_prim_codelet_call* call) {
+  const obj_t* o = static_cast<const obj_t*>(sub);
+  if (!o || !call || o->kind != ZEB_KIND_RPOW2 || o->order <= kRkern.codelet_to || !o->half) return 0;
+  if (forward ? o->fwd_scaled : o->bwd_scaled) return 0;
+  return ZEB_SFX(zeb_dft_prim_pow2_codelet)(o->half, forward, call) && call->plain && !call->scaled;
+}
+
 // The whole forward transform of the half-spectrum layout with its split
 // step on the half-length transform's split arrays, where this build has
 // one and the order takes it (the half length is one kernel call, the order

@@ -2,11 +2,13 @@
 // and the routines that builds, directions and the complex table share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "dft/primitive/codelets.h"
+#include "dft/real1d/halfspec_order.h"
 #include "dft/real1d/rcodelets.h"
 #include "tests/support/reference_dft.h"
 
@@ -17,13 +19,18 @@ struct Build {
   int cls;
   const zeb_dft_rdft_codelet_table* real;
   const zeb_dft_small_codelet_table* cplx;
+  const zeb_dft_rdft_halfspec_table* half;
 };
 const Build kBuilds[5] = {
-    {"avx", 4, &zeb_dft_rdft_codelet_table_avx, &zeb_dft_small_cplx_table_avx},
-    {"sse42", 3, &zeb_dft_rdft_codelet_table_sse42, &zeb_dft_small_cplx_table_sse42},
-    {"ssse3", 2, &zeb_dft_rdft_codelet_table_ssse3, &zeb_dft_small_cplx_table_ssse3},
-    {"sse3", 1, &zeb_dft_rdft_codelet_table_sse3, &zeb_dft_small_cplx_table_sse3},
-    {"sse2", 0, &zeb_dft_rdft_codelet_table_sse2, &zeb_dft_small_cplx_table_sse2},
+    {"avx", 4, &zeb_dft_rdft_codelet_table_avx, &zeb_dft_small_cplx_table_avx, &zeb_dft_rdft_halfspec_table_avx},
+    {"sse42", 3, &zeb_dft_rdft_codelet_table_sse42, &zeb_dft_small_cplx_table_sse42,
+     &zeb_dft_rdft_halfspec_table_sse42},
+    {"ssse3", 2, &zeb_dft_rdft_codelet_table_ssse3, &zeb_dft_small_cplx_table_ssse3,
+     &zeb_dft_rdft_halfspec_table_ssse3},
+    {"sse3", 1, &zeb_dft_rdft_codelet_table_sse3, &zeb_dft_small_cplx_table_sse3,
+     &zeb_dft_rdft_halfspec_table_sse3},
+    {"sse2", 0, &zeb_dft_rdft_codelet_table_sse2, &zeb_dft_small_cplx_table_sse2,
+     &zeb_dft_rdft_halfspec_table_sse2},
 };
 
 TEST(RealCodeletBuilds, ClassesReachTheirBuildsTable) {
@@ -52,6 +59,83 @@ TEST(RealCodeletBuilds, EveryBuildGivesTheSameBits) {
         else
           EXPECT_EQ(std::memcmp(first.data(), out.data(), n * sizeof(double)), 0)
               << b.name << " sub-table " << sub << " n=" << n;
+      }
+    }
+  }
+}
+
+// The half-spectrum codelets against their packed-order twins and the move
+// between the layouts, bit for bit, out of place and in place, with
+// sentinels where the forward ones write zeros (the backward ones must not
+// read them) and behind the layout (nothing may be written there).
+TEST(RealCodeletBuilds, HalfSpectrumCodeletsGiveThePackedCodeletsBits) {
+  const double sentinel = 1e300;
+  for (const Build& b : kBuilds) {
+    if (!zeb_test::machine_supports_class(b.cls)) continue;
+    for (int n = 1; n <= 16; ++n) {
+      const int m = n % 2 == 0 ? n + 2 : n + 1;  // doubles of the layout
+      const std::vector<double> x = zeb_test::random_real(n, 7 * n + 1);
+      std::vector<double> want(m + 1, sentinel);
+      b.real->fwd[n - 1](x.data(), want.data(), nullptr, nullptr);
+      zeb_halfspec_from_nyquist_second(want.data(), n);
+      std::vector<double> spectrum = zeb_test::random_real(m, 5 * n);
+      spectrum[1] = sentinel;
+      if (n % 2 == 0) spectrum[n + 1] = sentinel;
+      std::vector<double> want_back(n + 2, sentinel);
+      zeb_halfspec_to_nyquist_second(spectrum.data(), want_back.data(), n);
+      b.real->bwd[n - 1](want_back.data(), want_back.data(), nullptr, nullptr);
+      for (bool in_place : {false, true}) {
+        std::vector<double> y(m + 1, sentinel), back(n + 2, sentinel);
+        if (in_place) std::copy(x.begin(), x.end(), y.begin());
+        b.half->fwd[n - 1](in_place ? y.data() : x.data(), y.data(), nullptr, nullptr);
+        EXPECT_EQ(std::memcmp(y.data(), want.data(), (m + 1) * sizeof(double)), 0)
+            << b.name << " forward n=" << n << (in_place ? " in place" : "");
+        std::vector<double> z = spectrum;
+        z.push_back(sentinel);
+        b.half->bwd[n - 1](z.data(), in_place ? z.data() : back.data(), nullptr, nullptr);
+        const double* got = in_place ? z.data() : back.data();
+        EXPECT_EQ(std::memcmp(got, want_back.data(), n * sizeof(double)), 0)
+            << b.name << " backward n=" << n << (in_place ? " in place" : "");
+        if (!in_place) {
+          EXPECT_EQ(back[n], sentinel) << b.name << " backward n=" << n;
+        }
+      }
+    }
+  }
+}
+
+// The batch members against their members called once per transform, bit
+// for bit: an odd count (the last transform alone), rows a gap apart whose
+// doubles between rows stay untouched, and in place.
+TEST(RealCodeletBuilds, HalfSpectrumBatchesGiveTheirMembersBits) {
+  const double sentinel = 1e300;
+  const int64_t count = 5;
+  for (const Build& b : kBuilds) {
+    if (!zeb_test::machine_supports_class(b.cls)) continue;
+    for (int n = 1; n <= 16; ++n) {
+      const int64_t m = n % 2 == 0 ? n + 2 : n + 1, step = m + 1;
+      for (bool forward : {true, false}) {
+        const std::vector<double> x = zeb_test::random_real(count * step, 11 * n + forward);
+        const int64_t in_step = forward ? n + 3 : step, out_step = forward ? step : n + 3;
+        const int64_t read = forward ? n : m, written = forward ? m : n;
+        std::vector<double> in(count * in_step, sentinel);
+        for (int64_t t = 0; t < count; ++t)
+          std::copy(x.begin() + t * step, x.begin() + t * step + read, in.begin() + t * in_step);
+        std::vector<double> want(count * out_step, sentinel), got(count * out_step, sentinel);
+        for (int64_t t = 0; t < count; ++t)
+          (forward ? b.half->fwd : b.half->bwd)[n - 1](in.data() + t * in_step, want.data() + t * out_step, nullptr,
+                                                       nullptr);
+        (forward ? b.half->fwd_batch : b.half->bwd_batch)[n - 1](in.data(), got.data(), count, in_step, out_step, 0);
+        EXPECT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof(double)), 0)
+            << b.name << (forward ? " forward" : " backward") << " n=" << n;
+        // In place: the rows of both sides start at the same doubles.
+        std::vector<double> same(count * step, sentinel);
+        for (int64_t t = 0; t < count; ++t)
+          std::copy(x.begin() + t * step, x.begin() + t * step + read, same.begin() + t * step);
+        (forward ? b.half->fwd_batch : b.half->bwd_batch)[n - 1](same.data(), same.data(), count, step, step, 0);
+        for (int64_t t = 0; t < count; ++t)
+          EXPECT_EQ(std::memcmp(same.data() + t * step, want.data() + t * out_step, written * sizeof(double)), 0)
+              << b.name << (forward ? " forward" : " backward") << " in place n=" << n << " row " << t;
       }
     }
   }

@@ -64,13 +64,14 @@ class Body:
     ScalarGraph (which writes each as one rounded double operation, in the
     recipe's grouping), under the names the recipes below use."""
 
-    def __init__(self, n, scaled):
+    def __init__(self, n, scaled, spot=lambda j: j):
         self.n = n
         self.scaled = scaled
+        self.spot = spot
         self.graph = ScalarGraph()
 
     def x(self, i):
-        return self.graph.load("in[%d]" % i)
+        return self.graph.load("in[%d]" % self.spot(i))
 
     def add(self, a, b):
         return self.graph.add(a, b)
@@ -686,29 +687,51 @@ BUDGET = {
             32: (178, 44)},
 }
 
-def build(direction, n, scaled):
+def halfspec_spot(n, j):
+    """Where the half-spectrum layout (R_0, 0, R_1, I_1, ..., [R_(N/2), 0])
+    holds value j of the packed order."""
+    if j == 0:
+        return 0
+    if n % 2 == 0:
+        return n if j == 1 else j
+    return j + 1
+
+
+def halfspec_zeros(n):
+    """The positions of the half spectrum that hold exact zeros."""
+    return [1, n + 1] if n % 2 == 0 else [1]
+
+
+def build(direction, n, scaled, halfspec=False):
     """The graph of one routine, its outputs stored in order, and its counts
-    held to the budget."""
-    g = Body(n, scaled)
-    out = (FORWARD if direction == "fwd" else BACKWARD)[n](g)
+    held to the budget.  halfspec: the same operations reading (backward) or
+    writing (forward) the half-spectrum layout in place of the packed order;
+    lengths 1 and 2 run their one recipe both ways."""
+    spot = (lambda j: halfspec_spot(n, j)) if halfspec else (lambda j: j)
+    g = Body(n, scaled, spot if direction == "bwd" else (lambda j: j))
+    out = (FORWARD if direction == "fwd" or n <= 2 else BACKWARD)[n](g)
     assert len(out) == n, (direction, n)
     for k, v in enumerate(out):
-        g.graph.store("out[%d]" % k, v)
+        g.graph.store("out[%d]" % (spot(k) if direction == "fwd" else k), v)
+    if halfspec and direction == "fwd":
+        for z in halfspec_zeros(n):
+            g.graph.store("out[%d]" % z, g.graph.load("0.0"))
     adds, muls = g.graph.counts()
-    budget = BUDGET[direction][n]
+    budget = BUDGET["fwd" if n <= 2 else direction][n]
     if scaled:
         by_factor = sum(1 for op in g.graph.ops if op[0] == "mul" and op[2] == "s")
         assert by_factor == n and adds == budget[0], (direction, n, adds, by_factor)
     else:
         assert (adds, muls) == budget, (direction, n, adds, muls, budget)
-    check(direction, n, scaled, g.graph)
+    check(direction, n, scaled, g.graph, spot)
     return g.graph
 
 
-def check(direction, n, scaled, graph):
+def check(direction, n, scaled, graph, spot):
     """Runs a routine in Python's doubles on random data against the DFT with
     correctly rounded roots (backward: n times the signal whose spectrum it
-    reads), within 16 n 2^-52 of the largest value; refuses on a miss."""
+    reads), within 16 n 2^-52 of the largest value; refuses on a miss.  spot
+    places value j of the packed order in the routine's spectrum array."""
     rng = random.Random(n * 2 + (direction == "bwd"))
     s = 0.25 if scaled else 1.0
     x = [rng.uniform(-1.0, 1.0) for _ in range(n)]
@@ -722,12 +745,14 @@ def check(direction, n, scaled, graph):
         src, want = x, [s * v for v in flat]
     else:
         src, want = flat, [s * n * v for v in x]
-    loads = {"in[%d]" % j: v for j, v in enumerate(src)}
+    fwd = direction == "fwd"
+    loads = {"in[%d]" % (j if fwd else spot(j)): v for j, v in enumerate(src)}
     loads["0.0"] = 0.0
     got = graph.evaluate(loads, s)
     tol = 16 * n * 2.0 ** -52 * max(1.0, max(abs(v) for v in want))
     for k, w in enumerate(want):
-        assert abs(got["out[%d]" % k] - w) <= tol, (direction, n, scaled, k, got["out[%d]" % k], w)
+        at = "out[%d]" % (spot(k) if fwd else k)
+        assert abs(got[at] - w) <= tol, (direction, n, scaled, k, got[at], w)
 
 
 # ------------------------------------------------------------------ members
@@ -795,17 +820,20 @@ COMMAND = "python3 tools/codegen/real_codelets.py <output-directory> <build suff
 COMMAND_32 = "python3 tools/codegen/real_codelets.py --real32 <output.cpp>"
 
 
-def routine(name_expr, direction, n, scaled, scheduled=False):
-    graph = build(direction, n, scaled)
+def routine(name_expr, direction, n, scaled, scheduled=False, halfspec=False):
+    graph = build(direction, n, scaled, halfspec)
     third = "double s" if scaled else "const void* plan"
-    what = "both directions" if n <= 2 else "forward" if direction == "fwd" else "backward"
+    what = "both directions" if n <= 2 and not halfspec else "forward" if direction == "fwd" else "backward"
     adds, muls = graph.counts()
-    lines = ["// %s, length %d%s: %s; %d additions, %d multiplications"
-             % (what, n, ", scaled" if scaled else "", SCHEME[n], adds, muls),
+    lines = ["// %s, length %d%s%s: %s; %d additions, %d multiplications"
+             % (what, n, ", scaled" if scaled else "", ", half-spectrum layout" if halfspec else "", SCHEME[n],
+                adds, muls),
              'extern "C" void %s(const double* in, double* out, %s, void* work) {' % (name_expr, third)]
     if n == 1 and not scaled:
         # the 64-bit pattern, so that NaN payloads and -0.0 survive
         lines += ["  uint64_t bits;", "  std::memcpy(&bits, in, sizeof bits);", "  std::memcpy(out, &bits, sizeof bits);"]
+        if halfspec and direction == "fwd":
+            lines.append("  out[1] = 0.0;")
         body = ""
     else:
         body = graph.emit_scheduled("  ") if scheduled else graph.emit("  ")
@@ -817,7 +845,7 @@ def members_file(where):
         where, "%s build only" % where), "recipes and operation counts: one comment per routine"]
     chosen = [m for m in members() if m[4] == where]
     parts = [generated_header(COMMAND, summary)]
-    if any(n == 1 and not scaled for _, _, n, scaled, _ in chosen):  # the bit-pattern copy
+    if where == "all" or any(n == 1 and not scaled for _, _, n, scaled, _ in chosen):  # the bit-pattern copy
         parts.append("#include <cstdint>\n#include <cstring>\n\n")
     if where != "shared":
         parts.append('#include "service/build/build.h"\n')
@@ -825,7 +853,72 @@ def members_file(where):
     for pattern, d, n, scaled, _ in chosen:
         name = pattern if where == "shared" else "ZEB_SFX(%s)" % pattern
         parts.append("\n" + routine(name, d, n, scaled))
+    if where == "all":
+        parts.append(halfspec_members())
     return "".join(parts)
+
+
+HALFSPEC = "zeb_dft_rdft_%s_n%d_halfspec"
+
+
+def halfspec_members():
+    """The unscaled codelets of lengths 1 to 16 on the half-spectrum layout,
+    both ways, their batch loops, and the build's table of them: the packed
+    order's operations with other load or store positions, so the same
+    bits."""
+    parts = ["\n// Two transforms at once, one per lane: each lane runs a member's own\n"
+             "// operations, so each transform gets the member's bits.\n"
+             "typedef double lanes2 __attribute__((vector_size(16)));\n"]
+    for d in ("fwd", "bwd"):
+        for n in range(1, 17):
+            single = "ZEB_SFX(%s)" % (HALFSPEC % (d, n))
+            parts.append("\n" + routine(single, d, n, False, halfspec=True))
+            parts.append("\n" + lanes2_batch("ZEB_SFX(%s_batch)" % (HALFSPEC % (d, n)), single, d, n))
+    parts.append("\nextern \"C\" const zeb_dft_rdft_halfspec_table ZEB_SFX(zeb_dft_rdft_halfspec_table) = {\n")
+    for d in ("fwd", "bwd"):
+        for suffix in ("", "_batch"):
+            parts.append("    .%s%s = {\n" % (d, suffix))
+            parts += ["        ZEB_SFX(%s%s),\n" % (HALFSPEC % (d, n), suffix) for n in range(1, 17)]
+            parts.append("    },\n")
+    parts.append("};\n")
+    return "".join(parts)
+
+
+def lanes2_batch(name_expr, single_expr, direction, n):
+    """The batch loop of a half-spectrum member: count transforms in_step and
+    out_step doubles apart, two at a time on the member's graph with two
+    lanes (every input of both read before any output is written), an odd
+    last one through the member."""
+    graph = build(direction, n, False, halfspec=True)
+    name = lambda v: "t%d" % v
+
+    def load(e):
+        if e == "0.0":
+            return "lanes2{0.0, 0.0}"
+        j = e[len("in["):-1]
+        return "lanes2{a[%s], b[%s]}" % (j, j)
+
+    loads, body = graph._declare("lanes2", name, load, lambda op: ScalarGraph._expr(op, name))
+    stores = []
+    for e, v in graph.stores:
+        k = e[len("out["):-1]
+        stores += ["p[%s] = %s[0];" % (k, name(v)), "q[%s] = %s[1];" % (k, name(v))]
+    lines = ["// %s, length %d, half-spectrum layout, batch of count transforms"
+             % ("forward" if direction == "fwd" else "backward", n),
+             'extern "C" void %s(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step,'
+             % name_expr,
+             "                   int32_t) {",
+             "  int64_t t = 0;",
+             "  for (; t + 2 <= count; t += 2) {",
+             "    const double* a = in + t * in_step;",
+             "    const double* b = a + in_step;",
+             "    double* p = out + t * out_step;",
+             "    double* q = p + out_step;"]
+    lines += ["    " + line for line in loads + body + stores]
+    lines += ["  }",
+              "  if (t < count) %s(in + t * in_step, out + t * out_step, nullptr, nullptr);" % single_expr,
+              "}"]
+    return "\n".join(lines) + "\n"
 
 
 def table_file(builds):
