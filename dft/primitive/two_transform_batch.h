@@ -40,7 +40,7 @@ using vec4::swap;
 using vec4::fmadd;
 using vec4::fmsub;
 using vec4::fnmadd;
-inline pd fnmsub(pd a, pd b, pd c) { return _mm256_fnmsub_pd(a, b, c); }
+using vec4::fnmsub;
 #endif
 
 // count transforms of Points values from in + t in_step to out + t out_step
