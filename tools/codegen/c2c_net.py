@@ -322,6 +322,11 @@ def emit_body(ins, stores, values, name, c_double, attribute="", two=False):
     def at(p, j):
         return "%s + %d, %s2 + %d" % (p, 2 * j, p, 2 * j) if two else "%s + %d" % (p, 2 * j)
 
+    # Each output is stored as soon as it is made, which frees its register;
+    # every load comes first, so in place no store precedes a load.
+    stored = {}
+    for k, i in sorted(stores):
+        stored.setdefault(i, []).append(k)
     need_mask = need_scale = False
     loads = []
     for i, op in enumerate(ins):
@@ -345,13 +350,14 @@ def emit_body(ins, stores, values, name, c_double, attribute="", two=False):
         else:
             e = spell(width, op[4], a, const(op[2]), "v%d" % op[3])
         lines.append(declare(width, v, e))
+        for k in stored.get(i, ()):
+            lines.append(spell(width, "st", at("out", k), v))
     head = [declare(width, kn, spell(width, "pack", lo, hi)) for (lo, hi), kn in consts.items()]
     if need_mask:
         head.append(declare(width, "sm", spell(width, "pack", "-0.0", "0.0")))
     if need_scale:
         head.append(declare(width, "vs", spell(width, "dup", "scale")))
-    tail = [spell(width, "st", at("out", k), "v%d" % i) for k, i in sorted(stores)]
-    body = "".join("  " + l + "\n" for l in head + loads + lines + tail)
+    body = "".join("  " + l + "\n" for l in head + loads + lines)
     args = ("const double* in, const double* in2, double* out, double* out2" if two
             else "const double* in, double* out")
     return "%sinline void %s(%s, double scale) {\n%s}\n" % (attribute + " " if attribute else "", name, args, body)
