@@ -38,6 +38,21 @@ __attribute__((always_inline)) inline void batch(const double* in, double* out, 
   for (int64_t t = 0; t < count; ++t) Body(in + t * in_step, out + t * out_step, 1.0);
 }
 
+/* A body on two transforms at once, one in each half of every register:
+ * (input of both, output of both, scale), any 16-byte aligned addresses. */
+typedef void (*two_body)(const double* in, const double* in2, double* out, double* out2, double scale);
+
+/* The batch loop over pairs of transforms through Two and an odd last one
+ * through Body, both with scale 1.0: Two gives each transform Body's bits. */
+template <body Body, two_body Two>
+__attribute__((always_inline)) inline void batch_two(const double* in, double* out, int64_t count, int64_t in_step,
+                                                     int64_t out_step) {
+  int64_t t = 0;
+  for (; t + 2 <= count; t += 2)
+    Two(in + t * in_step, in + (t + 1) * in_step, out + t * out_step, out + (t + 1) * out_step, 1.0);
+  if (t < count) Body(in + t * in_step, out + t * out_step, 1.0);
+}
+
 }  // namespace c2c
 ZEB_BUILD_NS_END
 
@@ -52,10 +67,15 @@ ZEB_BUILD_NS_END
 
 /* The codelet zeb_dft_c2c_codelet_n<n>_<dir>_<build> and its batch loop
  * zeb_dft_c2c_batch_n<n>_<dir>_<build> around the body
- * ZEB_BUILD_NS::c2c_body_n<n>_<dir>, which must be declared before. */
-#define ZEB_C2C_CODELET(n, dir) ZEB_C2C_CODELET_LOOP(n, dir, )
-#define ZEB_C2C_CODELET_COMPACT(n, dir) ZEB_C2C_CODELET_LOOP(n, dir, ZEB_C2C_COMPACT_LOOP)
-#define ZEB_C2C_CODELET_LOOP(n, dir, loop_attribute)                                                          \
+ * ZEB_BUILD_NS::c2c_body_n<n>_<dir>, which must be declared before; the TWO
+ * form's batch loop takes pairs of transforms through
+ * ZEB_BUILD_NS::c2c_two_n<n>_<dir>, declared before too. */
+#define ZEB_C2C_CODELET(n, dir) ZEB_C2C_CODELET_LOOP(n, dir, , one)
+#define ZEB_C2C_CODELET_COMPACT(n, dir) ZEB_C2C_CODELET_LOOP(n, dir, ZEB_C2C_COMPACT_LOOP, one)
+#define ZEB_C2C_CODELET_TWO(n, dir) ZEB_C2C_CODELET_LOOP(n, dir, , two)
+#define ZEB_C2C_LOOP_one(n, dir) batch<ZEB_BUILD_NS::c2c_body_n##n##_##dir>
+#define ZEB_C2C_LOOP_two(n, dir) batch_two<ZEB_BUILD_NS::c2c_body_n##n##_##dir, ZEB_BUILD_NS::c2c_two_n##n##_##dir>
+#define ZEB_C2C_CODELET_LOOP(n, dir, loop_attribute, loop)                                                    \
   extern "C" int ZEB_SFX(zeb_dft_c2c_codelet_n##n##_##dir)(void* in, void* out, dfti_descriptor* node,        \
                                                            void* work) {                                      \
     return ZEB_BUILD_NS::c2c::frame<ZEB_C2C_FORWARD_##dir, ZEB_BUILD_NS::c2c_body_n##n##_##dir>(in, out, node, \
@@ -63,7 +83,7 @@ ZEB_BUILD_NS_END
   }                                                                                                           \
   extern "C" loop_attribute void ZEB_SFX(zeb_dft_c2c_batch_n##n##_##dir)(                                     \
       const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, int32_t) {             \
-    ZEB_BUILD_NS::c2c::batch<ZEB_BUILD_NS::c2c_body_n##n##_##dir>(in, out, count, in_step, out_step);         \
+    ZEB_BUILD_NS::c2c::ZEB_C2C_LOOP_##loop(n, dir)(in, out, count, in_step, out_step);                        \
   }
 
 #endif

@@ -4,8 +4,8 @@
 // member's own operation acts on its one value, so a member's recipe
 // written on it (the generator's two-transform bodies) gives each transform
 // the member's bits with half the arithmetic instructions.  Included by the
-// generated interleaved codelets after service/build/vec256.h; the AVX
-// build's short members use it.
+// generated interleaved codelets and whole-transform codelets after
+// service/build/vec256.h; the AVX builds' short members use it.
 #ifndef ZEB_DFT_PRIMITIVE_TWO_TRANSFORM_BATCH_H
 #define ZEB_DFT_PRIMITIVE_TWO_TRANSFORM_BATCH_H
 
@@ -26,10 +26,22 @@ inline void st(double* p, double* q, pd v) {
   vec::stu(p, vec4::lo_half(v));
   vec::stu(q, vec4::hi_half(v));
 }
+// A constant pair (lo, hi) in both halves.
+inline pd set(double lo, double hi) { return vec4::set(lo, hi, lo, hi); }
 using vec4::add;
+using vec4::dup;
+using vec4::flip;
+using vec4::mul;
 using vec4::mul_mi;
 using vec4::mul_pi;
 using vec4::sub;
+using vec4::swap;
+#ifdef __FMA__
+using vec4::fmadd;
+using vec4::fmsub;
+using vec4::fnmadd;
+using vec4::fnmsub;
+#endif
 
 // count transforms of Points values from in + t in_step to out + t out_step
 // (doubles): pairs of them through both(x, x', y, y'), an odd last one and

@@ -41,11 +41,12 @@ inline pd dup_hi(pd a) { return _mm256_permute_pd(a, 0xF); }
  * part stays +0. */
 inline pd conj_sub(pd a) { return _mm256_shuffle_pd(a, _mm256_sub_pd(_mm256_setzero_pd(), a), 0xA); }
 #ifdef __FMA__
-/* a b + c, a b - c, c - a b, a b -/+ c (real lanes subtract) and a b +/- c
- * (real lanes add), each rounded once. */
+/* a b + c, a b - c, c - a b, -a b - c, a b -/+ c (real lanes subtract) and
+ * a b +/- c (real lanes add), each rounded once. */
 inline pd fmadd(pd a, pd b, pd c) { return _mm256_fmadd_pd(a, b, c); }
 inline pd fmsub(pd a, pd b, pd c) { return _mm256_fmsub_pd(a, b, c); }
 inline pd fnmadd(pd a, pd b, pd c) { return _mm256_fnmadd_pd(a, b, c); }
+inline pd fnmsub(pd a, pd b, pd c) { return _mm256_fnmsub_pd(a, b, c); }
 inline pd fmaddsub(pd a, pd b, pd c) { return _mm256_fmaddsub_pd(a, b, c); }
 inline pd fmsubadd(pd a, pd b, pd c) { return _mm256_fmsubadd_pd(a, b, c); }
 #endif

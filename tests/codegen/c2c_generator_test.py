@@ -5,7 +5,8 @@ table passes; so does a form whose counts are not the ones stated for its
 build (the fused 37, 47 and backward 59 as they were before they took their
 stated forms, and the 37 whose sine half leaves out the 9-point codelet's
 fused sum); the table itself refuses a stored value off its formula and
-two values for one constant.
+two values for one constant; a two-transforms-at-once body that mixes the
+halves fails too.
 Usage: c2c_generator_test.py <generator> <scratch directory>"""
 import os
 import subprocess
@@ -28,6 +29,8 @@ CASES = [
     (("--plant-site", "47,avx2,split_f,true"), "length 47 forward, build avx2: operation counts"),
     # the fused backward 59 whose inner 58-point transform carries its values as backward
     (("--plant-site", "59,avx2,inner_forward,false"), "length 59 backward, build avx2: operation counts"),
+    # the two-transform 11-point body loading its first value with the halves swapped
+    (("--plant-two", "11,avx2"), "length 11 forward, build avx2, two transforms at once: transform 1 output"),
 ]
 failures = 0
 for plant, message in CASES:

@@ -3,7 +3,7 @@
 
 Usage: c2c_codelets.py <source-stem> <members-header-out> <build suffix>...
        [--plant fn,m,N,value] [--plant-rader p,m,name,value]
-       [--plant-site N,suffix,key,json-value]
+       [--plant-site N,suffix,key,json-value] [--plant-two N,suffix]
 
 The builds are those of the build list in class order (cmake/ZebBuilds.cmake).
 Each length's description (c2c_lengths.py) builds one network per direction
@@ -14,18 +14,25 @@ stops with a message and writes nothing when a check fails:
     (the network evaluated on complex values, fused as the build fuses);
   - the outputs are the DFT of random inputs, against a reference in
     compensated sums, within 8 log2(N) 2^-52 of the inputs' norm;
-  - the operation counts are those c2c_lengths.py lists for the build.
+  - the operation counts are those c2c_lengths.py lists for the build;
+  - a build's two-transforms-at-once bodies (its two_at_once lengths), run
+    as written (c2c_two.py), give each transform the one-at-a-time bits.
 --plant (--plant-rader: a Rader kernel constant, c2c_rader_kernel.key) replaces
 one stored constant after its formula check, to show that the output checks
 catch a wrong constant; --plant-site sets one site choice
 of a length in one build (both directions), to show that the count checks
-refuse another form.
+refuse another form; --plant-two swaps the halves of the first load in the
+forward two-transform body of a length in one build, to show that the
+two-transform check catches it.
 
 Files written:
   sources  <source-stem>_<suffix>.cpp per build, compiled by that build alone
            (so no compile reads another build's bodies): the bodies
            c2c_body_n<N>_<fwd|bwd>(in, out, scale) in the build's namespace
-           and one ZEB_C2C_CODELET(N, dir) line each (dft/fixed/c2c_frame.h)
+           and one ZEB_C2C_CODELET(N, dir) line each (dft/fixed/c2c_frame.h);
+           at a two_at_once length also c2c_two_n<N>_<dir>(in, in2, out,
+           out2, scale) and the line ZEB_C2C_CODELET_TWO(N, dir), whose batch
+           loop runs pairs of transforms through it
   header   ZEB_C2C_MEMBERS_<suffix>(X): X(suffix, N, mirror_exact, recipe) per
            length a build has, as the build promises (c2c_lengths.BUILDS):
            mirror_exact 1 where backward(x)[k] is forward(x)[(N - k) mod N] bit
@@ -46,6 +53,7 @@ import c2c_constants  # noqa: E402
 import c2c_pfa  # noqa: E402
 import c2c_rader  # noqa: E402
 import c2c_rader_kernel  # noqa: E402
+import c2c_two  # noqa: E402
 from c2c_rader_lengths import RADER, RADER_INNER  # noqa: E402
 from c2c_lengths import BUILDS, LENGTHS, PLAIN, SPLIT_CORRECTED, SPLIT_COUNTS, expected_counts  # noqa: E402
 from c2c_net import Build, Net, counts, emit_body, evaluate_lowered, lower  # noqa: E402
@@ -53,6 +61,7 @@ from codegen_common import c_double, generated_header, write_generated  # noqa: 
 
 TRIALS = 6
 PLANTED_SITES = {}  # (N, suffix) -> {key: value}
+PLANTED_TWO = set()  # (N, suffix)
 
 
 class CheckFailed(Exception):
@@ -145,6 +154,25 @@ def check(n, forward, net, build, ins, stores, rng):
                 raise CheckFailed("%s: output %d is %r, the DFT gives %r" % (name, k, whole[k], s * ref[k]))
 
 
+def check_two(n, forward, build, text, ins, stores, values, rng):
+    name = "length %d %s, build %s, two transforms at once" % (n, "forward" if forward else "backward", build.suffix)
+    for _ in range(TRIALS // 2):
+        x, x2 = ([complex(rng.uniform(-1, 1), rng.uniform(-1, 1)) for _ in range(n)] for _ in range(2))
+        s = rng.choice([1.0, 0.5, 1.0 / n])
+        try:
+            got = c2c_two.run(text, x, x2, s)
+        except (c2c_two.TextFault, KeyError) as e:
+            raise CheckFailed("%s: %s" % (name, e))
+        for t, xt in enumerate((x, x2)):
+            want = evaluate_lowered(ins, stores, values, xt, s)
+            if sorted(got[t]) != list(range(n)):
+                raise CheckFailed("%s: transform %d does not store every output once" % (name, t + 1))
+            for k in range(n):
+                if bits(got[t][k]) != bits(want[k]):
+                    raise CheckFailed("%s: transform %d output %d is %r, alone it is %r"
+                                      % (name, t + 1, k, got[t][k], want[k]))
+
+
 def mirror_holds(fwd, bwd, fused, n, rng):
     for _ in range(TRIALS):
         x = [complex(rng.uniform(-1, 1), rng.uniform(-1, 1)) for _ in range(n)]
@@ -161,6 +189,7 @@ def generate(suffixes, values):
     sections = {b.suffix: [] for b in builds}
     members = {b.suffix: [] for b in builds}
     compact = {b.suffix: set() for b in builds}  # the lengths with a body compiled for size
+    paired = {b.suffix: set() for b in builds}  # the lengths with a two-transform body
     for n in sorted(LENGTHS):
         forms = {}  # recipe number -> (build, issued instructions)
         for b in builds:
@@ -179,6 +208,13 @@ def generate(suffixes, values):
                     compact[b.suffix].add(n)
                 attribute = "ZEB_C2C_COMPACT" if big else ""
                 sections[b.suffix].append(emit_body(ins, stores, values, name, c_double, attribute))
+                if n in params[b.suffix].get("two_at_once", ()):
+                    paired[b.suffix].add(n)
+                    two = emit_body(ins, stores, values, name.replace("body", "two"), c_double, attribute, two=True)
+                    if fw and (n, b.suffix) in PLANTED_TWO:
+                        two = two.replace("two::ld(in + 0, in2 + 0)", "two::ld(in2 + 0, in + 0)", 1)
+                    check_two(n, fw, b, two, ins, stores, values, rng)
+                    sections[b.suffix].append(two)
                 issued.append((tuple(ins), tuple(stores)))
             recipe = params[b.suffix].get("recipe_at", {}).get(n, params[b.suffix]["recipe"])
             first = forms.setdefault(recipe, (b.suffix, tuple(issued)))
@@ -190,23 +226,25 @@ def generate(suffixes, values):
                 raise CheckFailed("length %d, build %s: the backward codelet is not the mirrored forward one"
                                   % (n, b.suffix))
             members[b.suffix].append((n, mirror, recipe))
-    return builds, sections, members, compact
+    return builds, sections, members, compact, paired
 
 
-def write_source(b, sections, members, compact, command):
+def write_source(b, sections, members, compact, paired, command):
     out = [generated_header(command, ["whole-transform complex codelets of the %s build: lengths " % b.suffix +
                                       ", ".join(str(n) for n in sorted(LENGTHS)),
                                       "each body's line: its description and its counts (AVX2 by kind, the",
                                       "N products by the scale among mul; the other builds additions and",
                                       "subtractions together, mul the products by constants alone)"]),
-           '#include "dft/fixed/c2c_frame.h"\n#include "service/build/build.h"\n#include "service/build/vec128.h"\n',
+           '#include "dft/fixed/c2c_frame.h"\n%s#include "service/build/build.h"\n#include "service/build/vec128.h"\n'
+           % ('#include "dft/primitive/two_transform_batch.h"\n' if paired[b.suffix] else ""),
            '\n#if !ZEB_BUILD_IS(%s)\n#error "this file holds the codelets of the %s build alone"\n#endif\n'
            % (b.suffix, b.suffix),
            "ZEB_BUILD_NS_BEGIN\n"]
     out += sections[b.suffix]
     out.append("ZEB_BUILD_NS_END\n")
     for n, _, _ in members[b.suffix]:
-        macro = "ZEB_C2C_CODELET_COMPACT" if n in compact[b.suffix] else "ZEB_C2C_CODELET"
+        macro = ("ZEB_C2C_CODELET_TWO" if n in paired[b.suffix] else
+                 "ZEB_C2C_CODELET_COMPACT" if n in compact[b.suffix] else "ZEB_C2C_CODELET")
         out.append("%s(%d, fwd)\n%s(%d, bwd)\n" % (macro, n, macro, n))
     return "".join(out)
 
@@ -234,6 +272,9 @@ def main(argv):
         elif a == "--plant-site":
             n, sfx, k, v = next(it).split(",", 3)
             PLANTED_SITES.setdefault((int(n), sfx), {})[k] = json.loads(v)
+        elif a == "--plant-two":
+            n, sfx = next(it).split(",")
+            PLANTED_TWO.add((int(n), sfx))
         else:
             args.append(a)
     stem, header, suffixes = args[0], args[1], args[2:]
@@ -248,14 +289,15 @@ def main(argv):
             values[key] = float(v)
         for (p, m, name), v in rader_plants:
             values[c2c_rader_kernel.key(p, m, name)] = v
-        builds, sections, members, compact = generate(suffixes, values)
+        builds, sections, members, compact, paired = generate(suffixes, values)
     except (CheckFailed, ValueError) as e:
         sys.stderr.write("c2c_codelets.py: %s; nothing written\n" % e)
         return 1
     except KeyError as e:
         sys.stderr.write("c2c_codelets.py: no stored constant %s; nothing written\n" % (e,))
         return 1
-    texts = {"%s_%s.cpp" % (stem, b.suffix): write_source(b, sections, members, compact, command) for b in builds}
+    texts = {"%s_%s.cpp" % (stem, b.suffix): write_source(b, sections, members, compact, paired, command)
+             for b in builds}
     texts[header] = write_members(builds, members, suffixes, command)
     for path, text in texts.items():
         write_generated(path, text)

@@ -115,10 +115,15 @@ for _p, _rows in COMPOSITE_S3K.items():
 #            (at every other length the generator checks that it does)
 #   compact_above  a body of more instructions, and its batch loop, are
 #            compiled for size (ZEB_C2C_COMPACT in dft/fixed/c2c_frame.h)
+#   two_at_once  the lengths whose batch loop runs pairs of transforms, one
+#            in each 128-bit half of the four-double registers, through the
+#            same instructions (dft/primitive/two_transform_batch.h); the
+#            lengths left out ran no faster in pairs
 BUILDS = {
-    "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 18, 22, 25, 27, 33, 40, 44}),
+    "avx2": dict(fused=True, recipe=2, mirror_inexact={5, 11, 18, 22, 25, 27, 33, 40, 44},
+                 two_at_once=set(range(2, 65)) - {16, 32}),
     "avx": dict(fused=False, recipe=1, recipe_at={7: 3, 11: 3, 22: 3, 28: 3, 33: 3, 35: 3, 45: 3},
-                mirror_inexact={11, 22, 33, 44}),
+                mirror_inexact={11, 22, 33, 44}, two_at_once=set(range(2, 65)) - {16, 32}),
 }
 PLAIN = dict(fused=False, recipe=1, mirror_inexact={11, 22, 25, 33, 44}, compact_above=2000)
 BUILDS["ssse3"] = dict(PLAIN, recipe_at={45: 4})  # 45's 9-point blocks over the column 4

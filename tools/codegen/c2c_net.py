@@ -302,9 +302,13 @@ def counts(ins, build):
     return {"addsub": c["add"] + c["sub"], "mul": c["mul"], "swap": c["swap"], "flip": c["flip"]}
 
 
-def emit_body(ins, stores, values, name, c_double, attribute=""):
+def emit_body(ins, stores, values, name, c_double, attribute="", two=False):
     """The C++ body: inline void name(const double* in, double* out, double
-    scale), with the attribute before it where one is given."""
+    scale), with the attribute before it where one is given.  two: the same
+    instructions on two transforms at once, every register doubled with
+    transform one in the low half (dft/primitive/two_transform_batch.h), as
+    name(in, in2, out, out2, scale)."""
+    width = "two" if two else "vec"
     consts, lines = {}, []
 
     def const(k):
@@ -315,35 +319,45 @@ def emit_body(ins, stores, values, name, c_double, attribute=""):
             consts[lanes] = "k%d" % len(consts)
         return consts[lanes]
 
+    def at(p, j):
+        return "%s + %d, %s2 + %d" % (p, 2 * j, p, 2 * j) if two else "%s + %d" % (p, 2 * j)
+
+    # Each output is stored as soon as it is made, which frees its register;
+    # every load comes first, so in place no store precedes a load.
+    stored = {}
+    for k, i in sorted(stores):
+        stored.setdefault(i, []).append(k)
     need_mask = need_scale = False
     loads = []
     for i, op in enumerate(ins):
         kind, v = op[0], "v%d" % i
         if kind == "load":
-            loads.append(declare("vec", v, spell("vec", "ld", "in + %d" % (2 * op[1]))))
+            loads.append(declare(width, v, spell(width, "ld", at("in", op[1]))))
             continue
         a = "v%d" % op[1]
         if kind in ("add", "sub"):
-            e = spell("vec", kind, a, "v%d" % op[2])
+            e = spell(width, kind, a, "v%d" % op[2])
         elif kind == "swap":
-            e = spell("vec", "swap", a)
+            e = spell(width, "swap", a)
         elif kind == "flip":
             need_mask = True
-            e = spell("vec", "flip", a, "sm")
+            e = spell(width, "flip", a, "sm")
         elif kind == "scale":
             need_scale = True
-            e = spell("vec", "mul", a, "vs")
+            e = spell(width, "mul", a, "vs")
         elif kind == "mul":
-            e = spell("vec", "mul", a, const(op[2]))
+            e = spell(width, "mul", a, const(op[2]))
         else:
-            e = spell("vec", op[4], a, const(op[2]), "v%d" % op[3])
-        lines.append(declare("vec", v, e))
-    head = [declare("vec", kn, spell("vec", "pack", lo, hi)) for (lo, hi), kn in consts.items()]
+            e = spell(width, op[4], a, const(op[2]), "v%d" % op[3])
+        lines.append(declare(width, v, e))
+        for k in stored.get(i, ()):
+            lines.append(spell(width, "st", at("out", k), v))
+    head = [declare(width, kn, spell(width, "pack", lo, hi)) for (lo, hi), kn in consts.items()]
     if need_mask:
-        head.append(declare("vec", "sm", spell("vec", "pack", "-0.0", "0.0")))
+        head.append(declare(width, "sm", spell(width, "pack", "-0.0", "0.0")))
     if need_scale:
-        head.append(declare("vec", "vs", spell("vec", "dup", "scale")))
-    tail = [spell("vec", "st", "out + %d" % (2 * k), "v%d" % i) for k, i in sorted(stores)]
-    body = "".join("  " + l + "\n" for l in head + loads + lines + tail)
-    return "%sinline void %s(const double* in, double* out, double scale) {\n%s}\n" % (
-        attribute + " " if attribute else "", name, body)
+        head.append(declare(width, "vs", spell(width, "dup", "scale")))
+    body = "".join("  " + l + "\n" for l in head + loads + lines)
+    args = ("const double* in, const double* in2, double* out, double* out2" if two
+            else "const double* in, double* out")
+    return "%sinline void %s(%s, double scale) {\n%s}\n" % (attribute + " " if attribute else "", name, args, body)
