@@ -8,15 +8,43 @@
 namespace {
 bool live(const dfti_descriptor* d) { return d != nullptr && d->magic == ZEB_DFT_MAGIC; }
 
-// The arrays the committed layout takes, the others null.  None of them may
-// be null: the compute functions trust their arrays, so every family, storage
-// and placement answers 3 here before any kernel runs.  Out of place, an
-// output that shares bytes with the input (other than the same array laid
-// out alike) would be overwritten while it is read.  A descriptor not
-// declared for several user threads has one workspace: a call that finds
-// another one running in it is refused.  Descriptors without a workspace keep
-// only read-only state or take scratch of their own per call (or hold the
-// flag themselves, zeb_dft_compute_claim), and serve concurrent calls.
+// A descriptor not declared for several user threads has one workspace: a
+// call that finds another one running in it is refused.  Descriptors without
+// a workspace keep only read-only state or take scratch of their own per call
+// (or hold the flag themselves, zeb_dft_compute_claim), and serve concurrent
+// calls.  Out of line: the claim's frame stays off the short transforms' path.
+[[gnu::noinline]] int64_t run_claimed(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1, void* p2, void* p3,
+                                      void* p4) {
+  if (!zeb_dft_compute_claim(d)) return ZEB_DFT_NO_USER_THREAD_SLOT;
+  const int64_t status = fn(d, p1, p2, p3, p4);
+  zeb_dft_compute_release(d);
+  return status;
+}
+
+inline __attribute__((always_inline)) int64_t run(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1, void* p2,
+                                                   void* p3, void* p4) {
+  if (d->user_threads > 1 || d->workspace == nullptr) return fn(d, p1, p2, p3, p4);
+  return run_claimed(d, fn, p1, p2, p3, p4);
+}
+
+// The layouts of three and four arrays (split storage), and a pair whose
+// arrays each hold two.
+template <bool Forward>
+[[gnu::noinline]] int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, int32_t count, void* p1, void* p2,
+                                       void* p3, void* p4) {
+  if (count < 3) p3 = nullptr;
+  if (count < 4) p4 = nullptr;
+  if (p1 == nullptr || p2 == nullptr || (count >= 3 && p3 == nullptr) || (count >= 4 && p4 == nullptr) ||
+      (d->layout_reach.arrays != 0 && zeb_dft_layout_arrays_meet(d, Forward ? 0 : 1, p1, p2, p3, p4)))
+    return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  return run(d, fn, p1, p2, p3, p4);
+}
+
+// The arrays the committed layout takes are passed on, the others as null.
+// None of them may be null: the compute functions trust their arrays, so
+// every family, storage and placement answers 3 here before any kernel runs.
+// One array and one pair of arrays, the calls of short transforms, take the
+// shortest path.
 template <bool Forward>
 inline __attribute__((always_inline)) int64_t compute(dfti_descriptor* d, void* p1, void* p2, void* p3, void* p4) {
   if (!live(d)) return ZEB_DFT_BAD_DESCRIPTOR;
@@ -25,20 +53,15 @@ inline __attribute__((always_inline)) int64_t compute(dfti_descriptor* d, void* 
   const int32_t count = d->data_argument_count;
   if (count <= 1) {
     if (p1 == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-    p2 = p3 = p4 = nullptr;
-  } else {
-    if (count < 3) p3 = nullptr;
-    if (count < 4) p4 = nullptr;
-    if (p1 == nullptr || p2 == nullptr || (count >= 3 && p3 == nullptr) || (count >= 4 && p4 == nullptr))
-      return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-    if (d->layout_reach.arrays != 0 && zeb_dft_layout_arrays_meet(d, Forward ? 0 : 1, p1, p2, p3, p4))
-      return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+    return run(d, fn, p1, nullptr, nullptr, nullptr);
   }
-  if (d->user_threads > 1 || d->workspace == nullptr) return fn(d, p1, p2, p3, p4);
-  if (!zeb_dft_compute_claim(d)) return ZEB_DFT_NO_USER_THREAD_SLOT;
-  const int64_t status = fn(d, p1, p2, p3, p4);
-  zeb_dft_compute_release(d);
-  return status;
+  // Out of place, an output that shares bytes with the input (other than the
+  // same array laid out alike) would be overwritten while it is read.
+  if (count > 2 || d->layout_reach.arrays > 1) return compute_more<Forward>(d, fn, count, p1, p2, p3, p4);
+  if (p1 == nullptr || p2 == nullptr ||
+      (d->layout_reach.arrays == 1 && zeb_dft_layout_pair_meets(&d->layout_reach, Forward ? 0 : 1, p1, p2, 1)))
+    return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  return run(d, fn, p1, p2, nullptr, nullptr);
 }
 }  // namespace
 
