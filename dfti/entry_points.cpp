@@ -8,57 +8,60 @@
 namespace {
 bool live(const dfti_descriptor* d) { return d != nullptr && d->magic == ZEB_DFT_MAGIC; }
 
-// The compute entry the call's direction takes, or the status of a call that
-// cannot be made: the descriptor is not live or not committed.
-int64_t entry_for(const dfti_descriptor* d, bool forward, zeb_dft_compute_fn* fn) {
-  if (!live(d)) return ZEB_DFT_BAD_DESCRIPTOR;
-  *fn = forward ? d->compute_forward : d->compute_backward;
-  return *fn == nullptr ? ZEB_DFT_INVALID_CONFIGURATION : ZEB_DFT_SUCCESS;
-}
-
-// The data pointers after the first: as many as the committed layout takes.
-// None of them may be null: the compute functions trust their arrays, so
-// every family, storage and placement answers 3 here before any kernel runs.
-// Out of place, an output that shares bytes with the input (other than the
-// same array laid out alike) would be overwritten while it is read.
-// Inlined too: a call of its own weighs on the shortest transforms.
-inline __attribute__((always_inline)) int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, bool forward,
-                                                            void* p1, va_list more) {
-  const int32_t count = d->data_argument_count;
-  void* p2 = va_arg(more, void*);
-  void* p3 = count >= 3 ? va_arg(more, void*) : nullptr;
-  void* p4 = count >= 4 ? va_arg(more, void*) : nullptr;
-  if (p2 == nullptr || (count >= 3 && p3 == nullptr) || (count >= 4 && p4 == nullptr))
-    return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  if (d->layout_reach.arrays != 0 && zeb_dft_layout_arrays_meet(d, forward ? 0 : 1, p1, p2, p3, p4))
-    return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  return fn(d, p1, p2, p3, p4);
-}
-
-// The one-array layouts, the per-call path of small transforms, read no
-// further arguments.  Inlined into the entry points, so that a small
-// transform's kernel is the one call below them.
-inline __attribute__((always_inline)) int64_t call(dfti_descriptor* d, zeb_dft_compute_fn fn, bool forward,
-                                                    void* p1, va_list more) {
-  if (d->data_argument_count <= 1) return fn(d, p1, nullptr, nullptr, nullptr);
-  return compute_more(d, fn, forward, p1, more);
-}
-
 // A descriptor not declared for several user threads has one workspace: a
-// call that finds another one running in it is refused.  Descriptors
-// without a workspace keep only read-only state or take scratch of their
-// own per call (or hold the flag themselves, zeb_dft_compute_claim), and
-// serve concurrent calls.
-template <bool Forward>
-int64_t compute(dfti_descriptor* d, void* p1, va_list more) {
-  zeb_dft_compute_fn fn;
-  if (const int64_t status = entry_for(d, Forward, &fn)) return status;
-  if (p1 == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  if (d->user_threads > 1 || d->workspace == nullptr) return call(d, fn, Forward, p1, more);
+// call that finds another one running in it is refused.  Descriptors without
+// a workspace keep only read-only state or take scratch of their own per call
+// (or hold the flag themselves, zeb_dft_compute_claim), and serve concurrent
+// calls.  Out of line: the claim's frame stays off the short transforms' path.
+[[gnu::noinline]] int64_t run_claimed(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1, void* p2, void* p3,
+                                      void* p4) {
   if (!zeb_dft_compute_claim(d)) return ZEB_DFT_NO_USER_THREAD_SLOT;
-  const int64_t status = call(d, fn, Forward, p1, more);
+  const int64_t status = fn(d, p1, p2, p3, p4);
   zeb_dft_compute_release(d);
   return status;
+}
+
+inline __attribute__((always_inline)) int64_t run(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1, void* p2,
+                                                   void* p3, void* p4) {
+  if (d->user_threads > 1 || d->workspace == nullptr) return fn(d, p1, p2, p3, p4);
+  return run_claimed(d, fn, p1, p2, p3, p4);
+}
+
+// The layouts of three and four arrays (split storage), and a pair whose
+// arrays each hold two.
+template <bool Forward>
+[[gnu::noinline]] int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, int32_t count, void* p1, void* p2,
+                                       void* p3, void* p4) {
+  if (count < 3) p3 = nullptr;
+  if (count < 4) p4 = nullptr;
+  if (p1 == nullptr || p2 == nullptr || (count >= 3 && p3 == nullptr) || (count >= 4 && p4 == nullptr) ||
+      (d->layout_reach.arrays != 0 && zeb_dft_layout_arrays_meet(d, Forward ? 0 : 1, p1, p2, p3, p4)))
+    return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  return run(d, fn, p1, p2, p3, p4);
+}
+
+// The arrays the committed layout takes are passed on, the others as null.
+// None of them may be null: the compute functions trust their arrays, so
+// every family, storage and placement answers 3 here before any kernel runs.
+// One array and one pair of arrays, the calls of short transforms, take the
+// shortest path.
+template <bool Forward>
+inline __attribute__((always_inline)) int64_t compute(dfti_descriptor* d, void* p1, void* p2, void* p3, void* p4) {
+  if (!live(d)) return ZEB_DFT_BAD_DESCRIPTOR;
+  const zeb_dft_compute_fn fn = Forward ? d->compute_forward : d->compute_backward;
+  if (fn == nullptr) return ZEB_DFT_INVALID_CONFIGURATION;
+  const int32_t count = d->data_argument_count;
+  if (count <= 1) {
+    if (p1 == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+    return run(d, fn, p1, nullptr, nullptr, nullptr);
+  }
+  // Out of place, an output that shares bytes with the input (other than the
+  // same array laid out alike) would be overwritten while it is read.
+  if (count > 2 || d->layout_reach.arrays > 1) return compute_more<Forward>(d, fn, count, p1, p2, p3, p4);
+  if (p1 == nullptr || p2 == nullptr ||
+      (d->layout_reach.arrays == 1 && zeb_dft_layout_pair_meets(&d->layout_reach, Forward ? 0 : 1, p1, p2, 1)))
+    return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  return run(d, fn, p1, p2, nullptr, nullptr);
 }
 }  // namespace
 
@@ -86,21 +89,30 @@ ZEB_API int64_t dfti_commit_descriptor(dfti_descriptor* d) {
   return d->methods->commit(d);
 }
 
-ZEB_API int64_t dfti_compute_forward(dfti_descriptor* d, void* data, ...) {
-  va_list more;
-  va_start(more, data);
-  const int64_t status = compute<true>(d, data, more);
-  va_end(more);
-  return status;
+// The compute entries read their arrays as fixed arguments.  On x86-64 the
+// first six integer arguments travel in the same registers whether the call
+// is variadic or not, so the variadic public names are aliases of these, and
+// a call costs no spill of the register save area and no walk of a va_list.
+// Registers the caller left unset are read only as far as the committed
+// layout says the caller passed arrays.
+int64_t zeb_dft_compute_forward_fixed(dfti_descriptor* d, void* p1, void* p2, void* p3, void* p4) {
+  return compute<true>(d, p1, p2, p3, p4);
 }
 
-ZEB_API int64_t dfti_compute_backward(dfti_descriptor* d, void* data, ...) {
-  va_list more;
-  va_start(more, data);
-  const int64_t status = compute<false>(d, data, more);
-  va_end(more);
-  return status;
+int64_t zeb_dft_compute_backward_fixed(dfti_descriptor* d, void* p1, void* p2, void* p3, void* p4) {
+  return compute<false>(d, p1, p2, p3, p4);
 }
+
+#ifndef __x86_64__
+#error "the compute entries' aliases take the x86-64 calling convention"
+#endif
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattribute-alias"
+ZEB_API int64_t dfti_compute_forward(dfti_descriptor* d, void* data, ...)
+    __attribute__((alias("zeb_dft_compute_forward_fixed")));
+ZEB_API int64_t dfti_compute_backward(dfti_descriptor* d, void* data, ...)
+    __attribute__((alias("zeb_dft_compute_backward_fixed")));
+#pragma GCC diagnostic pop
 
 int64_t dfti_free_descriptor_body(dfti_descriptor** handle) {
   if (handle == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;

@@ -100,6 +100,33 @@ TEST(Compute, UncommittedAnswersTwoAndCommittedPassesExactlyTheLayoutsPointers) 
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }
 
+// A descriptor for one user thread with a workspace refuses a call while
+// another holds the workspace, and gives the flag back after a call; several
+// user threads, or no workspace, never consult it.  Each count of arrays
+// takes its own path through the entry.
+TEST(Compute, ABusyWorkspaceAnswersEightOnEveryPathAndOnlyWhereItIsShared) {
+  dfti_descriptor* d = zeb_test::create(DFTI_COMPLEX_DOMAIN, 8, g_list);
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  double a[16], b[16], c[16], e[16], scratch[16];
+  const struct { int32_t user_threads; bool workspace; int32_t busy; int64_t status; } cases[] = {
+      {1, true, 1, 8}, {1, true, 0, 0}, {2, true, 1, 0}, {1, false, 1, 0}};
+  for (int32_t count : {1, 2, 4})
+    for (const auto& k : cases) {
+      d->data_argument_count = count;
+      d->user_threads = k.user_threads;
+      d->workspace = k.workspace ? scratch : nullptr;
+      d->compute_busy = k.busy;
+      zeb_test::last_compute() = {};
+      EXPECT_EQ(dfti_compute_forward(d, a, b, c, e), k.status) << count << " " << k.user_threads << k.busy;
+      EXPECT_EQ(zeb_test::last_compute().forward, k.status == 0 ? 1 : -1) << count;
+      EXPECT_EQ(d->compute_busy, k.busy) << "a call leaves the flag as it found it";
+    }
+  d->workspace = nullptr;
+  d->compute_busy = 0;
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
+}
+
 TEST(Status, InternalCodesMapToPublicOnes) {
   const struct { int32_t internal; int32_t expected; } cases[] = {
       {0, 0}, {-9, 1}, {-6, 7}, {-8, 7}, {-15, 7}, {-16, 7}, {-17, 7}, {3, 7}};
