@@ -16,9 +16,8 @@ stops with a message and writes nothing when a check fails:
     compensated sums, within 8 log2(N) 2^-52 of the inputs' norm;
   - the operation counts are those c2c_lengths.py lists for the build;
   - where a length states it (c2c_rader_lengths.RADER_OTHER_PRODUCTS), its
-    backward codelet forms the other product of a sum of two products
-    plainly than the forward one in just the stated sums, stage by stage
-    (c2c_choices.py);
+    backward codelet forms plainly the product its forward one fuses in
+    just the stated sums of two products, stage by stage (c2c_choices.py);
   - a build's two-transforms-at-once bodies (its two_at_once lengths), run
     as written (c2c_two.py), give each transform the one-at-a-time bits.
 --plant (--plant-rader: a Rader kernel constant, c2c_rader_kernel.key) replaces
