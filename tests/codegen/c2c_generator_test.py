@@ -4,16 +4,19 @@ with a message naming the check and leave the output unwritten; the true
 table passes; so does a form whose counts are not the ones stated for its
 build (the fused 37, 47 and backward 59 as they were before they took their
 stated forms, and the 37 whose sine half leaves out the 9-point codelet's
-fused sum); the table itself refuses a stored value off its formula and
-two values for one constant; a two-transforms-at-once body that mixes the
-halves fails too.
+fused sum), and a fused backward 59 that forms plainly the product its
+forward fuses in other sums of two products than the stated ones; the
+table itself refuses a stored value off its formula and two values for one
+constant, and the counts refuse a correction of the fused 37's stated
+multiplications or fused operations; a two-transforms-at-once body that
+mixes the halves fails too.
 Usage: c2c_generator_test.py <generator> <scratch directory>"""
 import os
 import subprocess
 import sys
 
 generator, scratch = sys.argv[1], sys.argv[2]
-# (planted option and its value, or None; the message part expected on failure)
+# (planted option and its value, or None; the message part (or parts) expected on failure)
 CASES = [
     (None, None),
     (("--plant", "sin,1,9,0.6427876096"), "the DFT gives"),          # sin(2 pi/9) wrong from the 11th digit
@@ -24,11 +27,19 @@ CASES = [
     # the fused 37's sine half by formed 3-point blocks, not the 9-point codelet's network
     (("--plant-site", "37,avx2,sine9,false"), "length 37 forward, build avx2: operation counts"),
     # the same network without the 9-point codelet's fused block sum
-    (("--plant-site", '37,avx2,sine9,{"fuse_y0b": false}'), "length 37 forward, build avx2: operation counts"),
+    (("--plant-site", '37,avx2,sine9,{"fuse_y0b": false}'),
+     ("length 37 forward, build avx2: operation counts", "fma 180 where 182")),
+    # a kernel constant of 59 wrong from the fifth digit
+    (("--plant-rader", "59,1,re27,0.0542"), "length 59 forward, build sse2: output"),
     # the fused 47 with its nested F'' split in two products
     (("--plant-site", "47,avx2,split_f,true"), "length 47 forward, build avx2: operation counts"),
-    # the fused backward 59 whose inner 58-point transform carries its values as backward
-    (("--plant-site", "59,avx2,inner_forward,false"), "length 59 backward, build avx2: operation counts"),
+    # the fused backward 59 whose inner 58-point transform carries its values as backward, and so
+    # forms other plain products there; the one whose sine half's spectrum forms forward's plain
+    # products, then also its odd products
+    (("--plant-site", "59,avx2,inner_forward,false"),
+     "length 59 backward, build avx2: 53 sums of two products (elsewhere)"),
+    (("--plant-site", '59,avx2,odd_from_forward,["odd products"]'), "0 sums of two products (sine-half spectrum)"),
+    (("--plant-site", "59,avx2,odd_from_forward,[]"), "0 sums of two products (odd products)"),
     # the two-transform 11-point body loading its first value with the halves swapped
     (("--plant-two", "11,avx2"), "length 11 forward, build avx2, two transforms at once: transform 1 output"),
 ]
@@ -45,7 +56,8 @@ for plant, message in CASES:
     if plant is None:
         ok = run.returncode == 0 and all(os.path.exists(p) for p in outputs)
     else:
-        ok = run.returncode != 0 and not written and message in run.stderr
+        parts = message if isinstance(message, tuple) else (message,)
+        ok = run.returncode != 0 and not written and all(m in run.stderr for m in parts)
     if not ok:
         failures += 1
         print("FAIL plant=%s rc=%d written=%s stderr=%s" % (plant, run.returncode, written, run.stderr.strip()))
@@ -66,4 +78,19 @@ for entry, message in TABLE_CASES:
         ok, text = message in str(e), str(e)
     failures += not ok
     print("%s table entry %s: %s" % ("ok  " if ok else "FAIL", entry, text))
+import c2c_lengths  # noqa: E402
+
+# a correction planted on the fused 37's stated multiplications or fused operations
+for at, kind, count in (((37, True), "fma", 181), ((37, False), "mul", 139)):
+    kept = c2c_lengths.CORRECTED[at]
+    c2c_lengths.CORRECTED[at] = dict(kept, **{kind: count})
+    try:
+        c2c_lengths.expected_counts(37, at[1], True)
+        ok, text = False, "accepted"
+    except ValueError as e:
+        ok, text = "must be met as stated" in str(e), str(e)
+    finally:
+        c2c_lengths.CORRECTED[at] = kept
+    failures += not ok
+    print("%s correction %s %s %d: %s" % ("ok  " if ok else "FAIL", at, kind, count, text))
 sys.exit(1 if failures else 0)

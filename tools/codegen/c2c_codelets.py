@@ -15,6 +15,9 @@ stops with a message and writes nothing when a check fails:
   - the outputs are the DFT of random inputs, against a reference in
     compensated sums, within 8 log2(N) 2^-52 of the inputs' norm;
   - the operation counts are those c2c_lengths.py lists for the build;
+  - where a length states it (c2c_rader_lengths.RADER_OTHER_PRODUCTS), its
+    backward codelet forms plainly the product its forward one fuses in
+    just the stated sums of two products, stage by stage (c2c_choices.py);
   - a build's two-transforms-at-once bodies (its two_at_once lengths), run
     as written (c2c_two.py), give each transform the one-at-a-time bits.
 --plant (--plant-rader: a Rader kernel constant, c2c_rader_kernel.key) replaces
@@ -49,12 +52,13 @@ from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import c2c_blocks as blocks  # noqa: E402
+import c2c_choices  # noqa: E402
 import c2c_constants  # noqa: E402
 import c2c_pfa  # noqa: E402
 import c2c_rader  # noqa: E402
 import c2c_rader_kernel  # noqa: E402
 import c2c_two  # noqa: E402
-from c2c_rader_lengths import RADER, RADER_INNER  # noqa: E402
+from c2c_rader_lengths import RADER, RADER_INNER, RADER_OTHER_PRODUCTS  # noqa: E402
 from c2c_lengths import BUILDS, LENGTHS, PLAIN, SPLIT_CORRECTED, SPLIT_COUNTS, expected_counts  # noqa: E402
 from c2c_net import Build, Net, counts, emit_body, evaluate_lowered, lower  # noqa: E402
 from codegen_common import c_double, generated_header, write_generated  # noqa: E402
@@ -136,7 +140,8 @@ def check(n, forward, net, build, ins, stores, rng):
         add, sub = SPLIT_CORRECTED.get((build.suffix, n, forward), split[0 if forward else 1])
         want = dict(want, add=add, sub=sub)
     if got != want:
-        raise CheckFailed("%s: operation counts %s, expected %s" % (name, got, want))
+        miss = ", ".join("%s %d where %d" % (k, got.get(k, 0), v) for k, v in want.items() if got.get(k) != v)
+        raise CheckFailed("%s: operation counts %s, expected %s (%s)" % (name, got, want, miss))
     bound = 8 * max(1, math.log2(n)) * 2.0 ** -52
     for _ in range(TRIALS):
         x = [complex(rng.uniform(-1, 1), rng.uniform(-1, 1)) for _ in range(n)]
@@ -171,6 +176,20 @@ def check_two(n, forward, build, text, ins, stores, values, rng):
                 if bits(got[t][k]) != bits(want[k]):
                     raise CheckFailed("%s: transform %d output %d is %r, alone it is %r"
                                       % (name, t + 1, k, got[t][k], want[k]))
+
+
+def check_other_products(n, build, nets):
+    """The stated number of sums of two products, by stage, whose plain
+    product the backward codelet takes other than the forward one."""
+    want = RADER_OTHER_PRODUCTS.get((build.suffix, n))
+    if want is None:
+        return
+    got = c2c_choices.other_products(nets[True], nets[False], n)
+    for stage in sorted(set(want) | set(got)):
+        if got[stage] != want.get(stage, 0):
+            raise CheckFailed("length %d backward, build %s: %d sums of two products (%s) form plainly the "
+                              "product that forward fuses, %d stated" % (n, build.suffix, got[stage], stage,
+                                                                         want.get(stage, 0)))
 
 
 def mirror_holds(fwd, bwd, fused, n, rng):
@@ -216,6 +235,7 @@ def generate(suffixes, values):
                     check_two(n, fw, b, two, ins, stores, values, rng)
                     sections[b.suffix].append(two)
                 issued.append((tuple(ins), tuple(stores)))
+            check_other_products(n, b, nets)
             recipe = params[b.suffix].get("recipe_at", {}).get(n, params[b.suffix]["recipe"])
             first = forms.setdefault(recipe, (b.suffix, tuple(issued)))
             if first[1] != tuple(issued):

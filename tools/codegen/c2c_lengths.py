@@ -70,8 +70,8 @@ products by constants without the scale.  bwd lists what differs backward.
 
 from c2c_pfa_lengths import (AVX7, AVX7_FWD, AVX11, AVX11_BWD, AVX11_FWD, PFA_CORRECTED, PFA_FUSED_COUNTS,
                               PFA_LENGTHS, PFA_MIRROR_INEXACT, PFA_PLAIN_COUNTS, PFA_SPLIT_COUNTS)
-from c2c_rader_lengths import (RADER, RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_MIRROR_INEXACT,
-                               RADER_MIRROR_INEXACT_BY_BUILD,
+from c2c_rader_lengths import (RADER, RADER_CORRECTED, RADER_FUSED_COUNTS, RADER_LENGTHS, RADER_MET_AS_STATED,
+                               RADER_MIRROR_INEXACT, RADER_MIRROR_INEXACT_BY_BUILD,
                                RADER_PLAIN_COUNTS, RADER_SPLIT_COUNTS, RADER_SPLIT_CORRECTED)
 from c2c_composite_lengths import (COMPOSITE_CORRECTED, COMPOSITE_FUSED_COUNTS, COMPOSITE_KERNELS, COMPOSITE_LENGTHS,
                                    COMPOSITE_MIRROR_INEXACT, COMPOSITE_PLAIN_COUNTS, COMPOSITE_S3K,
@@ -195,12 +195,21 @@ SPLIT_CORRECTED = dict(RADER_SPLIT_CORRECTED)
 SPLIT_CORRECTED.update(COMPOSITE_SPLIT_CORRECTED)
 
 
+# The stated fused counts that must be met, with no correction on them.
+MET_AS_STATED = dict(RADER_MET_AS_STATED)
+
+
 def expected_counts(n, forward, fused):
     if fused:
         base, bwd = FUSED_COUNTS[n]
         c = dict(zip(("add", "sub", "mul", "fma", "swap", "flip"), base))
         if not forward:
             c.update(bwd)
-        c.update(CORRECTED.get((n, forward), {}))
+        fixed = CORRECTED.get((n, forward), {})
+        held = [k for k in MET_AS_STATED.get(n, ()) if k in fixed]
+        if held:
+            raise ValueError("length %d %s: a correction of the stated %s, which must be met as stated"
+                             % (n, "forward" if forward else "backward", ", ".join(held)))
+        c.update(fixed)
         return c
     return dict(zip(("addsub", "mul", "swap", "flip"), PLAIN_COUNTS[n]))

@@ -121,14 +121,19 @@ class Net(Nodes):
         positive sign where it can, or acc's sign when keep is set."""
         return self._psum("psum", a, c, acc, keep)
 
-    def chain(self, acc, terms):
+    def chain(self, acc, terms, other=False):
         """acc + sum of c a over terms (a, c); from nothing (acc None) it
-        starts with a plain product, of a positive term where there is one."""
+        starts with a plain product, of a positive term where there is one,
+        or (other, two terms) of the term that rule would fuse.  Either start
+        gives the sum the same carried sign."""
         terms = list(terms)
         if acc is None:
-            first = next((t for t in terms if t[0].s * t[1][0] > 0), terms[0])
-            terms.remove(first)
-            acc = self.mul(*first)
+            at = next((i for i, t in enumerate(terms) if t[0].s * t[1][0] > 0), 0)
+            if other:
+                if len(terms) != 2:
+                    raise ValueError("length %d: another first product of %d terms" % (self.n, len(terms)))
+                at = 1 - at
+            acc = self.mul(*terms.pop(at))
         for a, c in terms:
             acc = self.madd(acc, a, c)
         return acc

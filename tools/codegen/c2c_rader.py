@@ -33,27 +33,30 @@ def order(p, g):
     return [pow(g, q, p) for q in range(p - 1)]
 
 
-def products(net, p, m, rt, it, row, sine_sign, odd_negated=False):
+def products(net, p, m, rt, it, row, sine_sign, odd_other=False):
     """The pairs G_t = U_t + i V_t = (K_t/(M/2)) (R_t + i I_t), 0 < t < M/2,
     each U_t and V_t one product formed and one fused; the sine-half
     products (odd t) enter with sine_sign.  For the t of row["s3v"] the pair
-    is (U_t, (sqrt(3)/2) V_t).  With odd_negated the odd t are built carried
-    negated, so that a difference starts from its other product."""
+    is (U_t, (sqrt(3)/2) V_t).  With odd_other the difference of each odd t
+    starts from its other product."""
     g = {}
     for t, (re, im) in row["kernel"][m].items():
         sg = sine_sign if t % 2 and row.get("signed_constants") else 1
-        sg *= -1 if t % 2 and odd_negated else 1
         cr = (sg if re > 0 else -sg, key(p, m, "re%d" % t))
         ci = (sg if im > 0 else -sg, key(p, m, "im%d" % t))
-        u = net.chain(None, [(rt[t], cr), (it[t], (-ci[0], ci[1]))])
+        tu = [(rt[t], cr), (it[t], (-ci[0], ci[1]))]
         if t in row.get("s3v", ()):
             # (sqrt(3)/2) V_t straight from the constants so multiplied
             cr, ci = (cr[0], key(p, m, "s3re%d" % t)), (ci[0], key(p, m, "s3im%d" % t))
-        v = net.chain(None, [(rt[t], ci), (it[t], cr)])
-        if t % 2 and odd_negated:
-            u, v = -u, -v
-        g[t] = (-u, -v) if t % 2 and sine_sign < 0 and (sg > 0) != odd_negated else (u, v)
+        tv = [(rt[t], ci), (it[t], cr)]
+        u, v = (net.chain(None, ts, other=odd_other and t % 2 and _difference(ts)) for ts in (tu, tv))
+        g[t] = (-u, -v) if t % 2 and sine_sign < 0 and sg > 0 else (u, v)
     return g
+
+
+def _difference(terms):
+    """Whether the sum of the two products (a, c) has terms of either sign."""
+    return len({t[0].s * t[1][0] > 0 for t in terms}) == 2
 
 
 def inner12(net, a, site=None):
@@ -229,15 +232,20 @@ PLAIN_Q_HALVES = {17: functools.partial(halves17, i_form=False)}
 
 
 @c2c_block_forms.provide
-def rader_parts(net, y, row, m=1, site=None, i_form=True, forward=None, odd_negated=False):
+def rader_parts(net, y, row, m=1, site=None, i_form=True, forward=None, odd_from_forward=None):
     """The Rader block on y (length p, multiplier m) as parts of the
     outputs k_r = m g^r mod p, their pairs (k, p - k) kept by k < p/2, and
     apart the pairs {k_r: (P, i Q)} whose i Q the block has formed (none
     where i_form is unset).  The parts are those of either direction; the
     block carries its values as the codelet's direction does, or as forward
-    says (a block whose parts a larger transform takes).  odd_negated: see
-    products."""
+    says (a block whose parts a larger transform takes).  With
+    odd_from_forward (a collection) the odd path, the sine-half products and
+    the sine half, is carried as forward, so that each of its operations is
+    forward's, except that where the collection holds "odd products" the
+    difference of each odd product starts from its other product (the sine
+    half reads its own choices from the site)."""
     forward = net.forward if forward is None else forward
+    odd_forward = forward or odd_from_forward is not None
     p = len(y)
     M = p - 1
     inner, halves = NETWORKS[p]
@@ -248,8 +256,8 @@ def rader_parts(net, y, row, m=1, site=None, i_form=True, forward=None, odd_nega
     e0 = net.madd(y0, R[0], (-1, key(p, 0, "inv")))
     # the sine half forward: every sine-kernel product with the other sign,
     # the half then yields -Q
-    sine_sign = -1 if forward else 1
-    g = products(net, p, m, R, I, row, sine_sign, odd_negated)
+    sine_sign = -1 if odd_forward else 1
+    g = products(net, p, m, R, I, row, sine_sign, "odd products" in (odd_from_forward or ()))
     k = kernel(p, row["g"], m)
     fsign = 1 if k[M // 2].real > 0 else -1
     if (M // 2) % 2:  # F takes the sine half
@@ -262,17 +270,17 @@ def rader_parts(net, y, row, m=1, site=None, i_form=True, forward=None, odd_nega
         k, q = m * pow(row["g"], r, p) % p, Q[r]
         if isinstance(q, tuple):
             q = q[1]
-            with_i[k] = (P[r], -q if forward else q)
+            with_i[k] = (P[r], -q if odd_forward else q)
         else:
-            _put(parts, p, k, P[r], -q if forward else q)
+            _put(parts, p, k, P[r], -q if odd_forward else q)
     return parts, with_i
 
 
 @c2c_block_forms.provide
-def rader_block(net, y, row, m=1, site=None, i_form=True, forward=None, odd_negated=False):
+def rader_block(net, y, row, m=1, site=None, i_form=True, forward=None, odd_from_forward=None):
     """The block's parts, a pair whose i Q the block formed as a WithI."""
     p = len(y)
-    parts, with_i = rader_parts(net, y, row, m, site, i_form, forward, odd_negated)
+    parts, with_i = rader_parts(net, y, row, m, site, i_form, forward, odd_from_forward)
     for k, (pk, iq) in with_i.items():
         w = WithI(pk, iq)
         parts[k if 2 * k < p else p - k] = w if 2 * k < p else w.mirrored()
@@ -281,5 +289,7 @@ def rader_block(net, y, row, m=1, site=None, i_form=True, forward=None, odd_nega
 
 def rader_codelet(net, y, row, site=None):
     """The stand-alone prime codelet (m = 1): the block, then every output
-    pair; i Q already formed by the block goes to its pair as it is."""
-    assemble(net, rader_block(net, y, row, 1, site, odd_negated=(site or {}).get("odd_negated", False)))
+    pair; i Q already formed by the block goes to its pair as it is.  A
+    backward codelet may run forward's odd path (the site's odd_from_forward)."""
+    odd = None if net.forward else (site or {}).get("odd_from_forward")
+    assemble(net, rader_block(net, y, row, 1, site, odd_from_forward=odd))

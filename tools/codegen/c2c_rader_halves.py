@@ -265,19 +265,21 @@ def nested11(net, first, pairs, row, split_f=False, m=1):
     return out
 
 
-def _fold_products(net, first, R, I, row, p, m):
+def _fold_products(net, first, R, I, row, p, m, other=False):
     """A nested block's sum {0: h_0 + R_0}, its fold E_0 = h_0 - R_0/M and
     the pairs (u_t, v_t) = (K_t/(M/2)) (R_t + i I_t), each one product
-    formed and one fused."""
-    h0 = value(net, first)
+    formed and one fused.  With other, every sum of two products (the pairs,
+    and E_0 where h_0 is still a product) starts from the other product."""
     # a first value still pending as a product is fused into the sum
-    out = {0: plus(net, R[0], first) if isinstance(first, Prod) else net.add(h0, R[0])}
-    e0 = net.madd(h0, R[0], (-1, key(p, 0, "inv")))
+    out = {0: plus(net, R[0], first) if isinstance(first, Prod) else net.add(value(net, first), R[0])}
+    fold = Prod(R[0], (-1, key(p, 0, "inv")))
+    e0 = plus(net, fold, first) if other and isinstance(first, Prod) else plus(net, first, fold)
     g = {}
     for t, (re, im) in row["kernel"][m].items():
         cr = (1 if re > 0 else -1, key(p, m, "re%d" % t))
         ci = (1 if im > 0 else -1, key(p, m, "im%d" % t))
-        g[t] = (net.chain(None, [(R[t], cr), (I[t], (-ci[0], ci[1]))]), net.chain(None, [(R[t], ci), (I[t], cr)]))
+        g[t] = (net.chain(None, [(R[t], cr), (I[t], (-ci[0], ci[1]))], other),
+                net.chain(None, [(R[t], ci), (I[t], cr)], other))
     return out, e0, g
 
 
@@ -449,14 +451,17 @@ def halves37(net, e0, r18, g, p, m, fsign, site):
     def column(first, u, w, cls):
         """First class (first, z, conj z) of the pair (u, w), z = (u + i w)/2;
         the conjugate class turned by 2 r1/9, whose w3^(2 r2) puts the
-        results of r2 = 1, 2 the other way round."""
-        b = net.madd(first, u, (-1, half[1]))
-        f = _nine_half(net, {0: net.add(first, u), 1: net.sub(b, w), 2: net.add(b, w)}, *cls, turns, folded, False)
+        results of r2 = 1, 2 the other way round.  A first value still
+        pending as a product is formed once, as the addend of its halving,
+        and fused again into its sum with u."""
+        b = net.madd(value(net, first), u, (-1, half[1]))
+        s = plus(net, u, first) if isinstance(first, Prod) else net.add(first, u)
+        f = _nine_half(net, {0: s, 1: net.sub(b, w), 2: net.add(b, w)}, *cls, turns, folded, False)
         return {r1 + 3 * r2: f[r1 + 3 * (2 * r2 % 3)] for r1 in range(3) for r2 in range(3)}
 
     mid = (fsign, key(p, 0, "mid"))
     c0 = column(e0, *g[12], (g[8], conj(16), conj(4)))
-    c1 = column(value(net, Prod(r18, mid)), *conj(6), (conj(10), g[2], g[14]))
+    c1 = column(Prod(r18, mid), *conj(6), (conj(10), g[2], g[14]))
     at = _crt(9, 2)
     P = {}
     for k1 in range(9):
@@ -581,7 +586,7 @@ def _half_form_inner28(net, u, v):
     return R, I
 
 
-def nested29(net, first, pairs):
+def nested29(net, first, pairs, other=False):
     """The inverse 29-point transform of h_0 = first and the pairs
     (alpha_u, beta_u), u = 1 .. 14, by Rader's method in the form that
     takes the pairs as they come and gives whole values (generator 2, the
@@ -590,7 +595,8 @@ def nested29(net, first, pairs):
     i times real values, negated for the half's i), then the inverse
     transform of length 28 as 4 x 7 with no turn, t = (21 t4 + 8 t7) mod 28:
     4-point steps over the classes t7 = 0 .. 3 (E_0 and F in class 0), one
-    real 7-point block per output residue d4 mod 4; {r: h(r)}."""
+    real 7-point block per output residue d4 mod 4; {r: h(r)}.  other: the
+    products start from their other product (_fold_products)."""
     p, m = 29, 1
     row = RADER[p]
     u, v = [], []
@@ -600,7 +606,7 @@ def nested29(net, first, pairs):
         u.append(a)
         v.append(b if w < 15 else -b)
     R, I = _half_form_inner28(net, u, v)
-    out, e0, g = _fold_products(net, first, R, I, row, p, m)
+    out, e0, g = _fold_products(net, first, R, I, row, p, m, other)
     g = {t: (-a, -b) if t % 2 else (a, b) for t, (a, b) in g.items()}
     f = Prod(R[14], (1 if kernel(p, 2, m)[14].real > 0 else -1, key(p, 0, "mid")))
     ep, em = plus(net, e0, f), plus(net, e0, f, -1)
@@ -624,9 +630,12 @@ def halves59(net, e0, r29, g, p, m, fsign, site):
     """The two 29-point halves of the 59-point block, each by the nested
     29-point transform: the cosine half on E_0 and the pairs (U_(2u),
     V_(2u)), the sine half on F and (U_(29-2u), -V_(29-2u)) with
-    Q = (-1)^r h(r)."""
+    Q = (-1)^r h(r); in a backward codelet whose site's odd_from_forward
+    holds "sine-half spectrum", the sine half's products start from their
+    other product."""
     P = nested29(net, e0, {u: g[2 * u] for u in range(1, 15)})
-    # F formed for its fold, fused into its sum
+    # F fused into its sum, and formed for its fold (or fused into it too)
     f = Prod(r29, (fsign, key(p, 0, "mid")))
-    h = nested29(net, f, {u: (g[29 - 2 * u][0], -g[29 - 2 * u][1]) for u in range(1, 15)})
+    other = not net.forward and "sine-half spectrum" in (site.get("odd_from_forward") or ())
+    h = nested29(net, f, {u: (g[29 - 2 * u][0], -g[29 - 2 * u][1]) for u in range(1, 15)}, other)
     return P, {r: _sign(v, (-1) ** r) for r, v in h.items()}

@@ -350,12 +350,15 @@ RADER_LENGTHS[47].update(site_avx2={"half11": 2})
 # 59: its 29-point blocks of the inner transform keep the 29-point codelet's
 # groupings, as in 58.
 RADER_LENGTHS[59].update({k: v for k, v in RADER_LENGTHS[29].items() if k.startswith("site")})
-# The fused build's inner transform is the same in both directions; its
-# backward carries the odd path (the odd products and the sine half) with
-# the opposite sign, so that the differences there start from the other
-# product than forward's.
+# The fused build's inner transform is the same in both directions.  Its
+# backward runs forward's odd path (the odd products and the sine half),
+# its length-28 transforms operation for operation, but forms the other
+# product plainly in 41 sums of two products: the difference of each of
+# the 14 odd products, and the 27 of the sine half's spectrum stage (both
+# sums of each of its 13 pairs, and its fold F - C_0/28).
 RADER_LENGTHS[59]["site_avx2"] = dict(RADER_LENGTHS[59]["site_avx2"], inner_forward=True)
-RADER_LENGTHS[59]["site_avx2_bwd"] = dict(RADER_LENGTHS[59]["site_avx2_bwd"], odd_negated=True)
+RADER_LENGTHS[59]["site_avx2_bwd"] = dict(RADER_LENGTHS[59]["site_avx2_bwd"],
+                                          odd_from_forward=["odd products", "sine-half spectrum"])
 RADER_LENGTHS[61].update(site={"inner": {12: (3, 4)}}, site_avx2={"inner": {12: (3, 4)}, "split_f": True})
 RADER_LENGTHS[43].update(site={"inner": {14: (2, 7)}})
 RADER_LENGTHS[31].update(site={"inner": {15: (3, 5)}, "fused_inputs1b": {1, 2, 3, 4}, "fuse_y01b": True})
@@ -412,17 +415,18 @@ RADER_SPLIT_COUNTS = {
 # positive where it can be), the stated splits follow sign choices of their
 # own, value by value, which change no result bit.
 #
-# 37 fused: the multiplications are met (140).  Stage by stage: the
-# 36-point body 134 additive, 30 multiplications, 64 fused (the 36-point
-# codelet's own less its 15 assembled pairs, its two swap-first pairs'
-# four fused operations turned into the products I_12, I_6); D, E_0, F and
-# the 17 pairs 1, 35, 35; the cosine half 50, 8, 32; the sine half the
-# 9-point codelet's body (17, 7, 17) on both formal parts and 12 joins:
-# 46, 14, 34; the turned output pairs 36, 16, 16; the scale 37: 267, 140,
-# 181.  The stated 270 (269 backward) and 182 need two more sums and one
-# more product than these stages have, and every stage has its own
-# codelet's count; the forward's one more is the one the stated 36-point
-# forward has over its backward.
+# 37 fused: the multiplications and fused operations are met (140, 182;
+# RADER_MET_AS_STATED).  Stage by stage: the 36-point body 134 additive, 30
+# multiplications, 64 fused (the 36-point codelet's own less its 15
+# assembled pairs, its two swap-first pairs' four fused operations turned
+# into the products I_12, I_6); D, E_0, F and the 17 pairs 1, 35, 35; the
+# cosine half 49, 8, 33 (F formed once, the addend of F - U_6/2, and fused
+# again into F + U_6); the sine half the 9-point codelet's body (17, 7, 17)
+# on both formal parts and 12 joins: 46, 14, 34; the turned output pairs
+# 36, 16, 16; the scale 37: 266, 140, 182.  The stated 270 (269 backward)
+# additive operations are four (three) more sums than these stages have,
+# and every stage has its own codelet's count; the forward's one more is
+# the one the stated 36-point forward has over its backward.
 #
 # 47 fused, stage by stage in additive operations, multiplications and
 # fused operations: an 11-point half block 33, 16, 35 (two 5-point blocks
@@ -432,15 +436,17 @@ RADER_SPLIT_COUNTS = {
 # butterflies and D', a half block's D' and 22 last sums; two 11-point
 # blocks 30, 10, 90; E', F', G' 0, 21, 21); level 47 93, 92, 45 (the 46
 # butterflies, D and the 46 output sums; F, G and the scale 1, 44, 47; E_0
-# and G 1, 44): 569, 344, 769.  The stated 574, 356, 774 hold 17 products
-# (multiplications less the scale, plus fused operations) more than the
-# 1066 of these stages, and the stated backward 570, 354, 776 has totals
-# other than forward's, where both directions run one network up to signs
-# and the order of a chain's terms, which change no count.
+# and G 1, 44): 569, 344, 769.  The stated 574, 356, 774 need 1083
+# products (multiplications less the scale, plus fused operations) where
+# these stages can form at most 1071 (this build forms 1066), so the stages
+# bind; and the stated backward 570, 354, 776 has totals other than
+# forward's, where both directions run one network up to signs and the
+# order of a chain's terms, which change no count.
 #
 # 59 fused: every total is met (720 additive operations, 352
 # multiplications, 690 fused operations); additions and subtractions trade
-# places as at 29, whose blocks it runs.
+# places as at 29, whose blocks it runs, and the backward, which runs
+# forward's odd path, has forward's split.
 #
 # 43 fused: the stated counts have one additive operation more (587) than
 # the network, which forms each sum once, with the same products and fused
@@ -452,8 +458,8 @@ RADER_CORRECTED = {
     (23, True): {"add": 84, "sub": 57},
     (29, True): {"add": 97, "sub": 82},
     (31, False): {"add": 113, "sub": 85},
-    (37, True): {"add": 144, "sub": 123, "fma": 181},
-    (37, False): {"add": 143, "sub": 124, "fma": 181},
+    (37, True): {"add": 144, "sub": 122},
+    (37, False): {"add": 143, "sub": 123},
     (47, True): {"add": 318, "sub": 251, "mul": 344, "fma": 769},
     (47, False): {"add": 321, "sub": 248, "mul": 344, "fma": 769},
     (41, True): {"add": 177, "sub": 158},
@@ -461,10 +467,18 @@ RADER_CORRECTED = {
     (43, True): {"add": 158, "sub": 116},
     (43, False): {"add": 160, "sub": 114},
     (59, True): {"add": 382, "sub": 338},
-    (59, False): {"add": 379, "sub": 341},
+    (59, False): {"add": 382, "sub": 338},
     (61, True): {"add": 273, "sub": 231},
     (61, False): {"add": 278, "sub": 226},
 }
+
+# Stated counts no correction may stand on (c2c_lengths.expected_counts).
+RADER_MET_AS_STATED = {37: ("mul", "fma")}
+
+# The sums of two products whose plain product a build's backward codelet
+# takes other than its forward one, by stage (c2c_choices.py); every other
+# sum of two products is formed as forward forms it.
+RADER_OTHER_PRODUCTS = {("avx2", 59): {"odd products": 14, "sine-half spectrum": 27}}
 
 # The same for the builds that state additions and subtractions apart:
 # (suffix, N, forward) -> (add, sub) the network has.
