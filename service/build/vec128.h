@@ -83,7 +83,19 @@ inline pd conj_sub(pd a) { return _mm_shuffle_pd(a, _mm_sub_pd(_mm_setzero_pd(),
 /* -i a = (a.im, -a.re) and +i a = (-a.im, a.re): exact, no multiplication. */
 inline pd mul_mi(pd a) { return _mm_xor_pd(swap(a), _mm_setr_pd(0.0, -0.0)); }
 inline pd mul_pi(pd a) { return _mm_xor_pd(swap(a), _mm_setr_pd(-0.0, 0.0)); }
+/* The multiply-adds a parameter record chooses, mul_add<fused>: the
+ * product rounded on its own, then the rounded sum, or the fused
+ * instructions below; kFma says whether the build has them (mul_add<true>
+ * is left undefined where it has not). */
+template <bool Fused>
+struct mul_add;
+template <>
+struct mul_add<false> {
+  static pd maddsub(pd a, pd b, pd c) { return addsub(mul(a, b), c); }
+  static double madd(double a, double b, double c) { return a * b + c; }
+};
 #ifdef __FMA__
+constexpr bool kFma = true;
 /* a b + c, a b - c, c - a b and -(a b) - c, each rounded once. */
 inline pd fmadd(pd a, pd b, pd c) { return _mm_fmadd_pd(a, b, c); }
 inline pd fmsub(pd a, pd b, pd c) { return _mm_fmsub_pd(a, b, c); }
@@ -96,6 +108,13 @@ inline pd fmaddsub(pd a, pd b, pd c) { return _mm_fmaddsub_pd(a, b, c); }
 inline double fmadd(double a, double b, double c) {
   return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
 }
+template <>
+struct mul_add<true> {
+  static pd maddsub(pd a, pd b, pd c) { return fmaddsub(a, b, c); }
+  static double madd(double a, double b, double c) { return fmadd(a, b, c); }
+};
+#else
+constexpr bool kFma = false;
 #endif
 
 /* Complex values as registers (cx, parts), for kernels written with + and
