@@ -24,6 +24,8 @@ namespace vec4 {
 #ifdef __AVX__
 typedef __m256d pd;
 constexpr bool kWide = true;
+/* The vocabulary of the build's widest register of doubles. */
+namespace widest = ZEB_BUILD_NS::vec4;
 
 inline pd set(double a, double b, double c, double d) { return _mm256_setr_pd(a, b, c, d); }
 inline pd dup(double x) { return _mm256_set1_pd(x); }
@@ -122,6 +124,7 @@ struct pd {
   __m128d lo, hi;
 };
 constexpr bool kWide = false;
+namespace widest = ZEB_BUILD_NS::vec;
 
 /* The same operations on two 128-bit registers, each giving every lane the
  * value the 256-bit form gives it; built from vec128.h's operations, so a
