@@ -41,7 +41,6 @@ void band_columns(uint64_t r0, uint64_t h, uint64_t cols, const double* a, uint6
   }
 }
 
-#ifdef __AVX__
 /* The three kinds of 32-byte store of a tile row piece, and what ends a
  * band of them.  Streaming stores are weakly ordered: the fence makes them
  * visible to whoever the caller hands the destination to, as plain stores
@@ -101,7 +100,6 @@ void band_tiles(uint64_t h, uint64_t cols, const double* a, uint64_t lda, double
 }
 
 inline bool aligned32(const double* p) { return ((uintptr_t)p & 31) == 0; }
-#endif
 
 /* The whole transposition, rows, cols >= 1, lda >= cols, ldb >= rows. */
 template <int W>
@@ -112,7 +110,6 @@ void transpose_bands(uint64_t rows, uint64_t cols, const double* a, uint64_t lda
     for (uint64_t s = 0; s < rows; s += v)
       band_columns<W>(0, rows - s < v ? rows - s : v, cols, a + s * lda * W, lda, b + s * W, ldb);
   }
-#ifdef __AVX__
   if constexpr (kTrans.blocking == zeb_trans_blocking::tiles) {
     const bool wide = aligned32(b);
     const zeb_trans_bands bands =
@@ -132,7 +129,6 @@ void transpose_bands(uint64_t rows, uint64_t cols, const double* a, uint64_t lda
         band_tiles<W, AlignedStores>(h, cols, as, lda, bs, ldb);
     }
   }
-#endif
 }
 
 }  // namespace trans

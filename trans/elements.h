@@ -8,13 +8,6 @@
 
 #include <string.h>
 
-#if defined(__SSE3__)
-#include <pmmintrin.h>
-#endif
-#if defined(__FMA__)
-#include <immintrin.h>
-#endif
-
 #include "service/build/vec128.h"
 #include "trans/trans_params.h"
 
@@ -65,18 +58,12 @@ struct ComplexScale {
     vec::pd x = vec::ldu(s);
     if (Conj) x = vec::conj_sub(x);
     const vec::pd xr = vec::lows(x, x), xi = vec::highs(x, x);
-#if defined(__FMA__)
-    if constexpr (kTrans.fused_complex) {
-      vec::stu(d, vec::fmaddsub(xr, alpha, vec::mul(xi, vec::swap(alpha))));
-      return;
+    if constexpr (kTrans.fused_complex || vec::kSse3) {
+      vec::stu(d, vec::mul_add<kTrans.fused_complex>::maddsub(xr, alpha, vec::mul(xi, vec::swap(alpha))));
+    } else {
+      const vec::pd prepared = vec::flip(vec::swap(alpha), vec::set(-0.0, 0.0));
+      vec::stu(d, vec::add(vec::mul(xr, alpha), vec::mul(xi, prepared)));
     }
-#endif
-#if defined(__SSE3__)
-    vec::stu(d, vec::addsub(vec::mul(xr, alpha), vec::mul(xi, vec::swap(alpha))));
-#else
-    const vec::pd prepared = vec::flip(vec::swap(alpha), vec::set(-0.0, 0.0));
-    vec::stu(d, vec::add(vec::mul(xr, alpha), vec::mul(xi, prepared)));
-#endif
   }
 };
 

@@ -21,34 +21,8 @@ using vec4::sub;
 
 constexpr zeb_fixed_params kFixed = ZEB_SFX(zeb_fixed_params);
 
-template <bool Fused>
-struct MulAdd;
-
-// Every product rounded on its own, then the rounded sum.
-template <>
-struct MulAdd<false> {
-  static pd madd(pd a, pd b, pd c) { return add(mul(a, b), c); }   // a b + c
-  static pd msub(pd a, pd b, pd c) { return sub(mul(a, b), c); }   // a b - c
-  static pd nmadd(pd a, pd b, pd c) { return sub(c, mul(a, b)); }  // c - a b
-  // a b - c in the real parts and a b + c in the imaginary ones, and the
-  // other way round; negating c is exact.
-  static pd maddsub(pd a, pd b, pd c) { return vec4::addsub(mul(a, b), c); }
-  static pd msubadd(pd a, pd b, pd c) { return vec4::addsub(mul(a, b), vec4::flip(c, dup(-0.0))); }
-};
-
-// The fused instructions exist only in the build with FMA.
-#ifdef __FMA__
-template <>
-struct MulAdd<true> {
-  static pd madd(pd a, pd b, pd c) { return vec4::fmadd(a, b, c); }
-  static pd msub(pd a, pd b, pd c) { return vec4::fmsub(a, b, c); }
-  static pd nmadd(pd a, pd b, pd c) { return vec4::fnmadd(a, b, c); }
-  static pd maddsub(pd a, pd b, pd c) { return vec4::fmaddsub(a, b, c); }
-  static pd msubadd(pd a, pd b, pd c) { return vec4::fmsubadd(a, b, c); }
-};
-#endif
-
-using MA = MulAdd<kFixed.fused>;
+// The fused or the rounded multiply-adds (vec4::mul_add), as the record says.
+using MA = vec4::mul_add<kFixed.fused>;
 
 // i z and -i z for both complex values, exact.
 inline pd times_i(pd z) { return vec4::mul_pi(z); }

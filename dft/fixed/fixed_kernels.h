@@ -37,15 +37,6 @@ extern "C" {
   ZEB_FIXED_PAIRS_DECLARE(bwd, b)
 ZEB_MAP_EACH_SUFFIX(ZEB_FIXED_DECLARE, ZEB_FIXED_BUILDS)
 
-/* Declared only where 256-bit registers exist, in the AVX builds. */
-#ifdef __AVX__
-#include <immintrin.h>
-/* The same element of two transforms: (the complex value at p, the one
- * distance doubles further). */
-__m256d zeb_dft_fixed_pair_load_avx(const double* p, int64_t distance);
-__m256d zeb_dft_fixed_pair_load_avx2(const double* p, int64_t distance);
-#endif
-
 /* The twiddle table of the two-pass transform of length n1 x n2 (n1 even):
  * (n1 / 2) x (n2 - 1) rows of eight doubles, row j (n2 - 1) + s - 1 holding
  * for the exponents a = 2j s and b = (2j + 1) s the factors

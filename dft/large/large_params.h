@@ -27,11 +27,10 @@ constexpr zeb_big2f_params zeb_big2f_params_avx2 = {.group_width = 4, .fused = t
 
 #ifdef ZEB_BUILD_CLASS
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 ZEB_BUILD_NS_BEGIN
 constexpr zeb_big2f_params kBig2f = ZEB_SFX(zeb_big2f_params);
-#ifdef __FMA__
-static_assert(kBig2f.fused, "a build with FMA fuses the products");
-#endif
+static_assert(kBig2f.fused || !vec::kFma, "a build with FMA fuses the products");
 ZEB_BUILD_NS_END
 #endif
 

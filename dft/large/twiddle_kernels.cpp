@@ -41,12 +41,7 @@ ZEB_BIG2F_INLINE Factor entry(const double* e) {
 // p q: real part p.re q.re - p.im q.im, imaginary part p.re q.im + p.im q.re.
 ZEB_BIG2F_INLINE pd cmul(const Factor& p, pd q) {
   const pd cross = vec::mul(p.im, vec::swap(q));
-  // The fused form's instruction exists only in the build with FMA.
-#if defined(__FMA__)
-  return vec::fmaddsub(p.re, q, cross);
-#else
-  return vec::addsub(vec::mul(p.re, q), cross);
-#endif
+  return vec::mul_add<kBig2f.fused>::maddsub(p.re, q, cross);
 }
 
 // Where row r of column j of the block goes: Rows transposes (row r of the

@@ -23,16 +23,39 @@ struct zeb_parallel_params {
   /* Contiguous rows of a 2-D slab are transformed where they lie only under
    * the cache and ordering rule (z_blocks.cpp; else always). */
   bool cache_direct_rows;
+  /* The strided gather and scatter (z_strided.cpp): four strided doubles
+   * per 32-byte store in the gather; 8 x 8 and 4 x 4 transpositions for
+   * blocks of adjacent rows of unit row stride; aligned 16-byte accesses on
+   * the contiguous side after its peel (else unaligned ones). */
+  bool strided_wide_gather;
+  bool strided_transposes;
+  bool strided_aligned_pairs;
+  /* The vector copy (z_vector_copy.cpp) moves an element as one 16-byte
+   * access, else as two 8-byte words. */
+  bool copy_vector_elements;
 };
 
-constexpr zeb_parallel_params zeb_parallel_params_sse2 = {.small_batch_blocks = true, .column_exponent = 2,
-                                                     .cache_column_blocks = true, .cache_direct_rows = true};
-constexpr zeb_parallel_params zeb_parallel_params_sse3 = zeb_parallel_params_sse2;
-constexpr zeb_parallel_params zeb_parallel_params_ssse3 = zeb_parallel_params_sse2;
-constexpr zeb_parallel_params zeb_parallel_params_sse42 = zeb_parallel_params_sse2;
-constexpr zeb_parallel_params zeb_parallel_params_avx = {.small_batch_blocks = false, .column_exponent = 3,
-                                                    .cache_column_blocks = false, .cache_direct_rows = false};
-constexpr zeb_parallel_params zeb_parallel_params_avx2 = zeb_parallel_params_avx;
+constexpr zeb_parallel_params zeb_parallel_params_sse2 = {
+    .small_batch_blocks = true, .column_exponent = 2, .cache_column_blocks = true, .cache_direct_rows = true,
+    .strided_wide_gather = false, .strided_transposes = false, .strided_aligned_pairs = true,
+    .copy_vector_elements = false};
+constexpr zeb_parallel_params zeb_parallel_params_sse3 = {
+    .small_batch_blocks = true, .column_exponent = 2, .cache_column_blocks = true, .cache_direct_rows = true,
+    .strided_wide_gather = false, .strided_transposes = false, .strided_aligned_pairs = false,
+    .copy_vector_elements = false};
+constexpr zeb_parallel_params zeb_parallel_params_ssse3 = zeb_parallel_params_sse3;
+constexpr zeb_parallel_params zeb_parallel_params_sse42 = {
+    .small_batch_blocks = true, .column_exponent = 2, .cache_column_blocks = true, .cache_direct_rows = true,
+    .strided_wide_gather = false, .strided_transposes = false, .strided_aligned_pairs = false,
+    .copy_vector_elements = true};
+constexpr zeb_parallel_params zeb_parallel_params_avx = {
+    .small_batch_blocks = false, .column_exponent = 3, .cache_column_blocks = false, .cache_direct_rows = false,
+    .strided_wide_gather = false, .strided_transposes = false, .strided_aligned_pairs = false,
+    .copy_vector_elements = true};
+constexpr zeb_parallel_params zeb_parallel_params_avx2 = {
+    .small_batch_blocks = false, .column_exponent = 3, .cache_column_blocks = false, .cache_direct_rows = false,
+    .strided_wide_gather = true, .strided_transposes = true, .strided_aligned_pairs = false,
+    .copy_vector_elements = true};
 
 #ifdef ZEB_BUILD_CLASS
 #include "service/build/build.h"

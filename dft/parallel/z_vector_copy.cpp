@@ -2,15 +2,16 @@
 // x[i * incx], integers by reference.  Three loops by which side is
 // contiguous, two elements per step; the builds differ in access width: AVX
 // moves the two adjacent elements of its unit-stride side as one 32-byte
-// access once that side is 32-byte aligned, SSE4.2 moves an element as one
-// 16-byte access, the SSE3 member (which also serves the SSE2 and SSSE3
-// classes) as two 8-byte words.  Pure copies: every build writes the same
+// access once that side is 32-byte aligned, and the records say whether an
+// element moves as one 16-byte access (SSE4.2 up) or, in the SSE3 member
+// (which also serves the SSE2 and SSSE3 classes), as two 8-byte words.  Pure copies: every build writes the same
 // bits.
 #include <immintrin.h>
 
 #include <cstdint>
 #include <cstring>
 
+#include "dft/parallel/parallel_params.h"
 #include "dft/parallel/z_blocks.h"
 #include "dfti/dispatch_rows.h"
 #include "service/build/build.h"
@@ -22,21 +23,20 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 inline void one(double* y, const double* x) {
-#if defined(__SSE4_2__)
-  vec::stu(y, vec::ldu(x));
-#else
-  std::memcpy(y, x, 8);
-  std::memcpy(y + 1, x + 1, 8);
-#endif
+  if constexpr (kParallel.copy_vector_elements) {
+    vec::stu(y, vec::ldu(x));
+  } else {
+    std::memcpy(y, x, 8);
+    std::memcpy(y + 1, x + 1, 8);
+  }
 }
 
 // Elements i and i + 1 of the unit-stride side u and the strided side s.
 template <bool FromUnit>
 inline void two(double* u, double* s0, double* s1) {
-#if defined(__AVX__)
-  if (reinterpret_cast<uintptr_t>(u) % 32 == 0) {
+  if (vec4::kWide && reinterpret_cast<uintptr_t>(u) % 32 == 0) {
     if constexpr (FromUnit) {
-      const __m256d v = vec4::ld(u);
+      const vec4::pd v = vec4::ld(u);
       vec::stu(s0, vec4::lo_half(v));
       vec::stu(s1, vec4::hi_half(v));
     } else {
@@ -44,7 +44,6 @@ inline void two(double* u, double* s0, double* s1) {
     }
     return;
   }
-#endif
   if constexpr (FromUnit) {
     one(s0, u);
     one(s1, u + 2);
@@ -56,14 +55,7 @@ inline void two(double* u, double* s0, double* s1) {
 
 // The AVX member first copies one element when the unit-stride side is 16-
 // but not 32-byte aligned, so that its pairs fall on 32-byte boundaries.
-inline int64_t lead_in(const double* u) {
-#if defined(__AVX__)
-  return reinterpret_cast<uintptr_t>(u) % 32 == 16 ? 1 : 0;
-#else
-  (void)u;
-  return 0;
-#endif
-}
+inline int64_t lead_in(const double* u) { return vec4::kWide && reinterpret_cast<uintptr_t>(u) % 32 == 16 ? 1 : 0; }
 
 }  // namespace
 ZEB_BUILD_NS_END

@@ -2,13 +2,15 @@
  * butterflies (mixed_butterflies.h) are written in, and the adapters between
  * the passes' memory layouts and the lanes:
  *   C1        one complex value (re, im) in a 128-bit register;
- *   C2        (AVX) two complex values, one per 128-bit half;
- *   PS<V>     the real parts of two (V = __m128d) or four (V = __m256d)
+ *   C2        two complex values, one per 128-bit half of a vec4 value;
+ *   PS<V>     the real parts of two (V = __m128d) or four (V = vec4::pd)
  *             values in one register and their imaginary parts in another,
  *             which is how pair-blocked data (re e, re e+1, im e, im e+1) and
  *             split data load.
  * Every operation acts part by part with one rounding, so a butterfly gives
- * the same bits in every lane type.  Included inside a build namespace by
+ * the same bits in every lane type.  Every build compiles every lane type;
+ * the loops run the four-double ones in the AVX build (vec4::kWide) only.
+ * Included inside a build namespace by
  * per-build sources only, after <immintrin.h>, service/build/vec128.h and
  * service/build/vec256.h, whose operations the lanes are made of. */
 #ifndef ZEB_DFT_PASSES_MIXED_LANES_H
@@ -45,13 +47,10 @@ struct W1 {
 template <bool fwd>
 ZEB_LANE_INLINE W1 w1_load(const double* w) {
   const __m128d sign = fwd ? vec::set(-0.0, 0.0) : vec::set(0.0, -0.0);
-#ifdef __SSE3__
-  return W1{vec::dup(w[0]), vec::flip(vec::dup(w[1]), sign)};
-#else
+  if constexpr (vec::kSse3) return W1{vec::dup(w[0]), vec::flip(vec::dup(w[1]), sign)};
   // Without a duplicating load, one load and the copying shuffles.
   const __m128d t = vec::ldu(w);
   return W1{vec::copy_lo(t), vec::flip(vec::copy_hi(t), sign)};
-#endif
 }
 /* a w (fwd) or a conj(w): (wr re - wi im, wr im + wi re) or
  * (wr re + wi im, wr im - wi re). */
@@ -66,25 +65,25 @@ namespace ps_lanes {
 using vec::add;
 using vec::mul;
 using vec::sub;
-#ifdef __AVX__
 using vec4::add;
 using vec4::mul;
 using vec4::sub;
-#endif
 }  // namespace ps_lanes
 // A product by a constant: the register of the constant is the width's dup,
 // which a double argument cannot pick by overload.
 ZEB_LANE_INLINE __m128d v_mulc(__m128d a, double c) { return vec::mul(a, vec::dup(c)); }
+ZEB_LANE_INLINE vec4::pd v_mulc(vec4::pd a, double c) { return vec4::mul(a, vec4::dup(c)); }
 /* Negation as the compiler's own operation, not a sign mask: it then folds
  * b + (-a) into b - a, which IEEE arithmetic defines as the same value,
- * and drops the mask operation from the butterflies' products by -i. */
-ZEB_LANE_INLINE __m128d v_neg(__m128d a) { return -a; }
+ * and drops the mask operation from the butterflies' products by -i.  A
+ * template, since only the single-register types have the operation: the
+ * SSE builds never instantiate it on their two-register vec4 form. */
+template <class V>
+ZEB_LANE_INLINE V v_neg(V a) {
+  return -a;
+}
 ZEB_LANE_INLINE void v_zero(__m128d& a) { a = vec::zero(); }
-#ifdef __AVX__
-ZEB_LANE_INLINE __m256d v_mulc(__m256d a, double c) { return vec4::mul(a, vec4::dup(c)); }
-ZEB_LANE_INLINE __m256d v_neg(__m256d a) { return -a; }
-ZEB_LANE_INLINE void v_zero(__m256d& a) { a = vec4::zero(); }
-#endif
+ZEB_LANE_INLINE void v_zero(vec4::pd& a) { a = vec4::zero(); }
 
 template <class V>
 struct PS {
@@ -148,24 +147,23 @@ ZEB_LANE_INLINE void c1_store_block(double* p, C1 y0, C1 y1) {
   vec::stu(p + 2, vec::highs(y0.v, y1.v));
 }
 
-#ifdef __AVX__
-// ---- two complex values per 256-bit register ----
+// ---- two complex values per vec4 value ----
 /* Every move between 128-bit halves goes through memory, inserts and
  * extracts: a lane-crossing permute of two registers costs eight
  * micro-ops and three cycles of throughput on the first Zen cores, where an
  * insert or extract costs one or two, and the passes move halves at every
  * load and store. */
 /* (lo[0], lo[1], hi[0], hi[1]). */
-ZEB_LANE_INLINE __m256d v4_join(const double* lo, const double* hi) {
+ZEB_LANE_INLINE vec4::pd v4_join(const double* lo, const double* hi) {
   return vec4::join(vec::ldu(lo), vec::ldu(hi));
 }
 /* The low half of a to lo, the high half to hi. */
-ZEB_LANE_INLINE void v4_part(double* lo, double* hi, __m256d a) {
+ZEB_LANE_INLINE void v4_part(double* lo, double* hi, vec4::pd a) {
   vec::stu(lo, vec4::lo_half(a));
   vec::stu(hi, vec4::hi_half(a));
 }
 struct C2 {
-  __m256d v;
+  vec4::pd v;
 };
 ZEB_LANE_INLINE C2 bf_add(C2 a, C2 b) { return C2{vec4::add(a.v, b.v)}; }
 ZEB_LANE_INLINE C2 bf_sub(C2 a, C2 b) { return C2{vec4::sub(a.v, b.v)}; }
@@ -183,12 +181,12 @@ ZEB_LANE_INLINE void c2_store(double* p, double* q, C2 a) { v4_part(p, q, a.v); 
 /* The twiddles of two columns, w at p (low half) and q (high half), as the
  * multiplier of W1 in each half. */
 struct W2 {
-  __m256d re, im;
+  vec4::pd re, im;
 };
 template <bool fwd>
 ZEB_LANE_INLINE W2 w2_load(const double* p, const double* q) {
-  const __m256d sign = fwd ? vec4::set(-0.0, 0.0, -0.0, 0.0) : vec4::set(0.0, -0.0, 0.0, -0.0);
-  const __m256d w = v4_join(p, q);
+  const vec4::pd sign = fwd ? vec4::set(-0.0, 0.0, -0.0, 0.0) : vec4::set(0.0, -0.0, 0.0, -0.0);
+  const vec4::pd w = v4_join(p, q);
   return W2{vec4::dup_lo(w), vec4::flip(vec4::dup_hi(w), sign)};
 }
 ZEB_LANE_INLINE C2 c2_twiddle(C2 a, W2 w) {
@@ -203,14 +201,14 @@ ZEB_LANE_INLINE void c2_store_blocks(double* lo, double* hi, C2 y0, C2 y1) {
 }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wignored-attributes"
-typedef PS<__m256d> P4;
+typedef PS<vec4::pd> P4;
 #pragma GCC diagnostic pop
 /* Pair blocks at lo and hi (points e, e + 1 and f, f + 1) as one P4: two
  * whole loads and two lane-crossing permutes, which cores with full 256-bit
  * units run as one micro-op each (loads and inserts, and extracts for the
  * stores below, take longer there). */
 ZEB_LANE_INLINE P4 p4_join_blocks(const double* lo, const double* hi) {
-  const __m256d a = vec4::ldu(lo), b = vec4::ldu(hi);
+  const vec4::pd a = vec4::ldu(lo), b = vec4::ldu(hi);
   return P4{vec4::lows_permuted(a, b), vec4::highs_permuted(a, b)};
 }
 /* Two pair blocks at p and p + 4 (points e .. e + 3) as one P4. */
@@ -221,19 +219,18 @@ ZEB_LANE_INLINE void p4_store_blocks(double* p, P4 a) {
 }
 /* Points e .. e + 3 of a P4 as plain (re, im) values from p on. */
 ZEB_LANE_INLINE void p4_store_plain(double* p, P4 a) {
-  const __m256d lo = vec4::evens(a.re, a.im), hi = vec4::odds(a.re, a.im);
+  const vec4::pd lo = vec4::evens(a.re, a.im), hi = vec4::odds(a.re, a.im);
   vec4::stu(p, vec4::lows_permuted(lo, hi));
   vec4::stu(p + 4, vec4::highs_permuted(lo, hi));
 }
 /* Rows r0 .. r3 of four columns as the columns' four doubles at o0 .. o3:
  * column c gets (r0[c], r1[c], r2[c], r3[c]). */
-ZEB_LANE_INLINE void v4_store_columns(double* o0, double* o1, double* o2, double* o3, __m256d r0, __m256d r1,
-                                      __m256d r2, __m256d r3) {
+ZEB_LANE_INLINE void v4_store_columns(double* o0, double* o1, double* o2, double* o3, vec4::pd r0, vec4::pd r1,
+                                      vec4::pd r2, vec4::pd r3) {
   v4_part(o0, o2, vec4::evens(r0, r1));
   v4_part(o1, o3, vec4::odds(r0, r1));
   v4_part(o0 + 2, o2 + 2, vec4::evens(r2, r3));
   v4_part(o1 + 2, o3 + 2, vec4::odds(r2, r3));
 }
-#endif
 
 #endif

@@ -34,11 +34,7 @@ ZEB_BUILD_NS_BEGIN
 
 namespace {
 
-#ifdef __AVX__
-constexpr bool kWide = true;
-#else
-constexpr bool kWide = false;
-#endif
+constexpr bool kWide = vec4::kWide;
 // Pair blocks for even sub-lengths (else plain values throughout).
 constexpr bool kPaired = kPasses.paired;
 
@@ -64,7 +60,6 @@ ZEB_LANE_INLINE void butterfly(const L* x, L* y) {
 }
 
 // ---- first passes ----
-#ifdef __AVX__
 // The butterflies of four positions whose points sit side by side (x to
 // x + 3, legs cs apart) as the four columns of one step, a leg one p4 load
 // of the source; column c (point x + quad_point(c)) has its results go to
@@ -86,14 +81,13 @@ ZEB_LANE_INLINE void first_four(const Source& in, long x, long cs, double* const
                        y[p + 1].im);
   }
   if constexpr (R % 2 != 0) {  // the last value of an odd radix, (re, im) per column
-    const __m256d lo = vec4::evens(y[p].re, y[p].im), hi = vec4::odds(y[p].re, y[p].im);
+    const vec4::pd lo = vec4::evens(y[p].re, y[p].im), hi = vec4::odds(y[p].re, y[p].im);
     vec::stu(o[0] + 2 * p, vec4::lo_half(lo));
     vec::stu(o[1] + 2 * p, vec4::lo_half(hi));
     vec::stu(o[2] + 2 * p, vec4::hi_half(lo));
     vec::stu(o[3] + 2 * p, vec4::hi_half(hi));
   }
 }
-#endif
 
 // For list entry g and position k < count the R inputs at points
 // list[g] + k s + j count s of the source go to outputs (g count + k) R + p:
@@ -124,107 +118,106 @@ void first_pass(Source in, long s, double* out, long count, long nlist, const in
       for (int p = 0; p < R; ++p) c1_store(w + 2 * p, y[p]);
   };
   constexpr std::true_type lone{};
-#ifdef __AVX__
-  constexpr std::false_type paired{};
-  // Positions x and x2 in the two halves, outputs at lo and hi.
-  auto two = [&](long x, long x2, double* lo, double* hi, auto is_lone) __attribute__((always_inline)) {
-    const Source from = in.at(x), from2 = in.at(x2);
-    C2 a[R], y[R];
-    for (int j = 0; j < R; ++j) a[j] = from.c2_with(from2, j * cs);
-    butterfly<R, fwd, x0_first, decltype(is_lone)::value>(a, y);
-    if constexpr (blocks)
-      for (int p = 0; p < R; p += 2) c2_store_blocks(lo + 2 * p, hi + 2 * p, y[p], y[p + 1]);
-    else
-      for (int p = 0; p < R; ++p) c2_store(lo + 2 * p, hi + 2 * p, y[p]);
-  };
-  // Entries g .. g + 3 whose points follow one another give position k of
-  // each as the four columns of one step.  Each position
-  // keeps the butterfly the pairing below gives it (the split one for the
-  // last of an odd count), so the bits stay.
-  auto four = [&](auto src, long g, long k, auto is_lone) __attribute__((always_inline)) {
-    double* o[4];
-    for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * ((g + Source::quad_point(c)) * count + k);
-    first_four<R, fwd, decltype(is_lone)::value>(src, list[g] + k * s, cs, o);
-  };
-  auto runs_on = [&](long g) {
-    return g + 4 <= nlist && list[g + 1] == list[g] + 1 && list[g + 2] == list[g] + 2 && list[g + 3] == list[g] + 3;
-  };
-  if constexpr (R != 8 && R != 16 && !narrow) {
-    // A pair may straddle two entries: the outputs run on, and a position
-    // gets the same bits in either half or alone, so only the last of all
-    // can be left without a partner (small counts such as 3 or 5 would
-    // otherwise run a lone step per entry).
-    const long total = count * nlist;
-    long P = 0, g = 0, k = 0;  // position P = g count + k
-    auto step = [&]() __attribute__((always_inline)) {
-      long g2 = g, k2 = k + 1;
-      if (k2 == count) g2 = g + 1, k2 = 0;
-      double* lo = out + 2 * R * P;
-      two(list[g] + k * s, list[g2] + k2 * s, lo, lo + 2 * R, paired);
-      g = g2, k = k2 + 1;
-      if (k == count) g = g2 + 1, k = 0;
+  if constexpr (kWide) {
+    constexpr std::false_type paired{};
+    // Positions x and x2 in the two halves, outputs at lo and hi.
+    auto two = [&](long x, long x2, double* lo, double* hi, auto is_lone) __attribute__((always_inline)) {
+      const Source from = in.at(x), from2 = in.at(x2);
+      C2 a[R], y[R];
+      for (int j = 0; j < R; ++j) a[j] = from.c2_with(from2, j * cs);
+      butterfly<R, fwd, x0_first, decltype(is_lone)::value>(a, y);
+      if constexpr (blocks)
+        for (int p = 0; p < R; p += 2) c2_store_blocks(lo + 2 * p, hi + 2 * p, y[p], y[p + 1]);
+      else
+        for (int p = 0; p < R; ++p) c2_store(lo + 2 * p, hi + 2 * p, y[p]);
     };
-    for (; P + 1 < total; P += 2) step();
-    if (P < total) one(list[g] + k * s, out + 2 * R * P, lone);
-    return;
-  }
-  // The last position of an entry of odd count gets the lone butterfly.
-  const long even = count - count % 2;
-  if constexpr (R == 8 && !narrow) {
-    // Radix 8: entries that run on as above, otherwise two positions of an
-    // entry per 256-bit step, and the lone last positions of two entries as
-    // one lone step.
-    long held = -1;  // an entry whose lone position waits for a partner
+    // Entries g .. g + 3 whose points follow one another give position k of
+    // each as the four columns of one step.  Each position
+    // keeps the butterfly the pairing below gives it (the split one for the
+    // last of an odd count), so the bits stay.
+    auto four = [&](auto src, long g, long k, auto is_lone) __attribute__((always_inline)) {
+      double* o[4];
+      for (int c = 0; c < 4; ++c) o[c] = out + 2 * R * ((g + Source::quad_point(c)) * count + k);
+      first_four<R, fwd, decltype(is_lone)::value>(src, list[g] + k * s, cs, o);
+    };
+    auto runs_on = [&](long g) {
+      return g + 4 <= nlist && list[g + 1] == list[g] + 1 && list[g + 2] == list[g] + 2 && list[g + 3] == list[g] + 3;
+    };
+    if constexpr (R != 8 && R != 16 && !narrow) {
+      // A pair may straddle two entries: the outputs run on, and a position
+      // gets the same bits in either half or alone, so only the last of all
+      // can be left without a partner (small counts such as 3 or 5 would
+      // otherwise run a lone step per entry).
+      const long total = count * nlist;
+      long P = 0, g = 0, k = 0;  // position P = g count + k
+      auto step = [&]() __attribute__((always_inline)) {
+        long g2 = g, k2 = k + 1;
+        if (k2 == count) g2 = g + 1, k2 = 0;
+        double* lo = out + 2 * R * P;
+        two(list[g] + k * s, list[g2] + k2 * s, lo, lo + 2 * R, paired);
+        g = g2, k = k2 + 1;
+        if (k == count) g = g2 + 1, k = 0;
+      };
+      for (; P + 1 < total; P += 2) step();
+      if (P < total) one(list[g] + k * s, out + 2 * R * P, lone);
+      return;
+    }
+    // The last position of an entry of odd count gets the lone butterfly.
+    const long even = count - count % 2;
+    if constexpr (R == 8 && !narrow) {
+      // Radix 8: entries that run on as above, otherwise two positions of an
+      // entry per 256-bit step, and the lone last positions of two entries as
+      // one lone step.
+      long held = -1;  // an entry whose lone position waits for a partner
+      for (long g = 0; g < nlist; ++g) {
+        if (runs_on(g)) {
+          for (long k = 0; k < even; ++k) four(in, g, k, paired);
+          if (even < count) four(in, g, even, lone);
+          g += 3;
+          continue;
+        }
+        const long x = list[g];
+        double* o = out + 2 * R * g * count;
+        for (long k = 0; k < even; k += 2) two(x + k * s, x + (k + 1) * s, o + 2 * R * k, o + 2 * R * (k + 1), paired);
+        if (even == count) continue;
+        if (held < 0) {
+          held = g;
+        } else {
+          two(list[held] + even * s, x + even * s, out + 2 * R * (held * count + even), o + 2 * R * even, lone);
+          held = -1;
+        }
+      }
+      if (held >= 0) one(list[held] + even * s, out + 2 * R * (held * count + even), lone);
+      return;
+    }
+    // Radix 16 (every radix, narrow; radix 8 from sources that run on) runs
+    // one position per step in the 128-bit lanes: two positions in 256-bit
+    // registers spill and move every load and store between register halves.
     for (long g = 0; g < nlist; ++g) {
-      if (runs_on(g)) {
-        for (long k = 0; k < even; ++k) four(in, g, k, paired);
-        if (even < count) four(in, g, even, lone);
-        g += 3;
-        continue;
+      if constexpr (Source::plain_quads) {
+        if (runs_on(g)) {
+          long k = 0;
+          for (; k < even; ++k) four(in, g, k, paired);
+          if (k < count) four(in, g, k, lone);
+          g += 3;
+          continue;
+        }
       }
       const long x = list[g];
       double* o = out + 2 * R * g * count;
-      for (long k = 0; k < even; k += 2) two(x + k * s, x + (k + 1) * s, o + 2 * R * k, o + 2 * R * (k + 1), paired);
-      if (even == count) continue;
-      if (held < 0) {
-        held = g;
-      } else {
-        two(list[held] + even * s, x + even * s, out + 2 * R * (held * count + even), o + 2 * R * even, lone);
-        held = -1;
-      }
+      long k = 0;
+      for (; k < even; ++k) one(x + k * s, o + 2 * R * k, paired);
+      if (k < count) one(x + k * s, o + 2 * R * k, lone);
     }
-    if (held >= 0) one(list[held] + even * s, out + 2 * R * (held * count + even), lone);
-    return;
-  }
-  // Radix 16 (every radix, narrow; radix 8 from sources that run on) runs
-  // one position per step in the 128-bit lanes: two positions in 256-bit
-  // registers spill and move every load and store between register halves.
-  for (long g = 0; g < nlist; ++g) {
-    if constexpr (Source::plain_quads) {
-      if (runs_on(g)) {
-        long k = 0;
-        for (; k < even; ++k) four(in, g, k, paired);
-        if (k < count) four(in, g, k, lone);
-        g += 3;
-        continue;
-      }
+  } else {
+    for (long g = 0; g < nlist; ++g) {
+      const long x = list[g];
+      double* o = out + 2 * R * g * count;
+      for (long k = 0; k < count; ++k) one(x + k * s, o + 2 * R * k, lone);
     }
-    const long x = list[g];
-    double* o = out + 2 * R * g * count;
-    long k = 0;
-    for (; k < even; ++k) one(x + k * s, o + 2 * R * k, paired);
-    if (k < count) one(x + k * s, o + 2 * R * k, lone);
   }
-#else
-  for (long g = 0; g < nlist; ++g) {
-    const long x = list[g];
-    double* o = out + 2 * R * g * count;
-    for (long k = 0; k < count; ++k) one(x + k * s, o + 2 * R * k, lone);
-  }
-#endif
 }
 
-#ifdef __AVX__
 // The first passes of four sub-blocks whose points sit side by side: block
 // b reads every point of the list's entries moved on by b and writes after
 // the b blocks before it (nlist entries of count R-point butterflies each).
@@ -245,7 +238,6 @@ void first_quad(split_source in, long s, double* out, long count, long nlist, co
         first_four<R, fwd, false>(in, list[g] + k * s, cs, o);
     }
 }
-#endif
 
 // ---- twiddle passes ----
 // Groups of R rows of m columns: y_q = row q times w_q(k) (row 0 as it is),
@@ -270,13 +262,12 @@ constexpr long kStreamBytes = 1L << 19;
 constexpr long kAheadColumns = 16;
 ZEB_LANE_INLINE void prefetch(const double* p) { _mm_prefetch((const char*)p, _MM_HINT_T0); }
 
-#ifdef __AVX__
 // The twiddles of the four columns whose pair rows start at t (the next
 // column pair a row further on) as whole vectors, q = 1 .. R - 1: two whole
 // loads and two lane permutes, cheaper than halves put together by inserts
 // where 256-bit permutes are single operations.
 template <int R>
-ZEB_LANE_INLINE void join_twiddles(const double* t, __m256d* wr, __m256d* wi) {
+ZEB_LANE_INLINE void join_twiddles(const double* t, vec4::pd* wr, vec4::pd* wi) {
   constexpr long row = 4 * (R - kFrom<R>);
   for (int q = 1; q < R; ++q) {
     const double* w = t + 4 * (q - kFrom<R>);
@@ -285,7 +276,6 @@ ZEB_LANE_INLINE void join_twiddles(const double* t, __m256d* wr, __m256d* wi) {
     wi[q] = j.im;
   }
 }
-#endif
 
 // Even m, pair blocks; the rows of a column pair are (R - from) blocks
 // (Re w_q(k), Re w_q(k+1), Im w_q(k), Im w_q(k+1)), q = from .. R - 1.
@@ -297,31 +287,31 @@ void twiddle_even(const double* src, Sink dst, long m, long count, const double*
   constexpr long row = 4 * (R - from);  // doubles per column pair of twiddles
   const long span = 2 * R * m;
   long k0 = 0;  // the columns from here on run two per step
-#ifdef __AVX__
-  // Four columns per step in the AVX build, two pair blocks per row put
-  // together by permutes.  The columns run outside the groups: a block's
-  // twiddles are joined once and kept (in registers, or a spill slot that
-  // loads them whole) for every group.
-  k0 = m - m % 4;
-  for (long k = 0; k < k0; k += 4) {
-    const double* t = tw + row * (k / 2);
-    __m256d wr[R], wi[R];
-    join_twiddles<R>(t, wr, wi);
-    for (long g = 0; g < count; ++g) {
-      const double* s = src + g * span + 2 * k;
-      const long d = g * R * m + k;
-      if (stream && k + kAheadColumns < m) {
-        for (int q = 0; q < R; ++q) prefetch(s + 2 * q * m + 2 * kAheadColumns);
-        for (long b = 0; b < 2 * row; b += 8) prefetch(t + row * (kAheadColumns / 2) + b);
+  if constexpr (kWide) {
+    // Four columns per step in the AVX build, two pair blocks per row put
+    // together by permutes.  The columns run outside the groups: a block's
+    // twiddles are joined once and kept (in registers, or a spill slot that
+    // loads them whole) for every group.
+    k0 = m - m % 4;
+    for (long k = 0; k < k0; k += 4) {
+      const double* t = tw + row * (k / 2);
+      vec4::pd wr[R], wi[R];
+      join_twiddles<R>(t, wr, wi);
+      for (long g = 0; g < count; ++g) {
+        const double* s = src + g * span + 2 * k;
+        const long d = g * R * m + k;
+        if (stream && k + kAheadColumns < m) {
+          for (int q = 0; q < R; ++q) prefetch(s + 2 * q * m + 2 * kAheadColumns);
+          for (long b = 0; b < 2 * row; b += 8) prefetch(t + row * (kAheadColumns / 2) + b);
+        }
+        P4 a[R], y[R];
+        a[0] = p4_load_blocks(s);
+        for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p4_load_blocks(s + 2 * q * m), wr[q], wi[q]);
+        butterfly<R, fwd, false>(a, y);
+        for (int p = 0; p < R; ++p) dst.p4(d + p * m, y[p]);
       }
-      P4 a[R], y[R];
-      a[0] = p4_load_blocks(s);
-      for (int q = 1; q < R; ++q) a[q] = ps_twiddle<fwd>(p4_load_blocks(s + 2 * q * m), wr[q], wi[q]);
-      butterfly<R, fwd, false>(a, y);
-      for (int p = 0; p < R; ++p) dst.p4(d + p * m, y[p]);
     }
   }
-#endif
   // Two columns per step: groups run outside the columns and each step
   // loads its twiddles where it multiplies: held over the groups they
   // spill, and the spill stores share the one store port with the data's.
@@ -360,16 +350,16 @@ void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, cons
   constexpr long row = 2 * (R - from);  // doubles per column of twiddles
   const long span = 2 * R * m;
   long g = 0;
-#ifdef __AVX__
-  for (; g + 1 < count; g += 2) {  // column 0 of two groups
-    const double* s = src + g * span;
-    const long d = g * R * m;
-    C2 a[R], y[R];
-    for (int q = 0; q < R; ++q) a[q] = c2_load(s + 2 * q * m, s + span + 2 * q * m);
-    butterfly<R, fwd, !kWide>(a, y);
-    for (int p = 0; p < R; ++p) dst.c2(d + p * m, d + R * m + p * m, y[p]);
+  if constexpr (kWide) {
+    for (; g + 1 < count; g += 2) {  // column 0 of two groups
+      const double* s = src + g * span;
+      const long d = g * R * m;
+      C2 a[R], y[R];
+      for (int q = 0; q < R; ++q) a[q] = c2_load(s + 2 * q * m, s + span + 2 * q * m);
+      butterfly<R, fwd, !kWide>(a, y);
+      for (int p = 0; p < R; ++p) dst.c2(d + p * m, d + R * m + p * m, y[p]);
+    }
   }
-#endif
   for (; g < count; ++g) {
     const double* s = src + g * span;
     const long d = g * R * m;
@@ -414,26 +404,26 @@ void twiddle_plain_groups(const double* src, Sink dst, long m, long groups, cons
       }
     }
   }
-#ifdef __AVX__
-  // Columns k, k + 1 side by side in one 256-bit register: their plain
-  // values are neighbours, so every load and store is one whole vector, and
-  // a duplicate and a permute per power put the two twiddles in lanes.
-  for (; k + 1 < m; k += 2) {
-    if (stream) ahead(k);
-    const double* t = tw + row * k;
-    W2 w[R];
-    for (int q = 1; q < R; ++q) w[q] = w2_load<fwd>(t + 2 * (q - from), t + row + 2 * (q - from));
-    for (g = 0; g < count; ++g) {
-      const double* s = src + g * span + 2 * k;
-      const long d = g * R * m + k;
-      C2 a[R], y[R];
-      a[0] = C2{vec4::ldu(s)};
-      for (int q = 1; q < R; ++q) a[q] = c2_twiddle(C2{vec4::ldu(s + 2 * q * m)}, w[q]);
-      butterfly<R, fwd, !kPaired>(a, y);
-      for (int p = 0; p < R; ++p) dst.c2_next(d + p * m, y[p]);
+  if constexpr (kWide) {
+    // Columns k, k + 1 side by side in one 256-bit register: their plain
+    // values are neighbours, so every load and store is one whole vector, and
+    // a duplicate and a permute per power put the two twiddles in lanes.
+    for (; k + 1 < m; k += 2) {
+      if (stream) ahead(k);
+      const double* t = tw + row * k;
+      W2 w[R];
+      for (int q = 1; q < R; ++q) w[q] = w2_load<fwd>(t + 2 * (q - from), t + row + 2 * (q - from));
+      for (g = 0; g < count; ++g) {
+        const double* s = src + g * span + 2 * k;
+        const long d = g * R * m + k;
+        C2 a[R], y[R];
+        a[0] = C2{vec4::ldu(s)};
+        for (int q = 1; q < R; ++q) a[q] = c2_twiddle(C2{vec4::ldu(s + 2 * q * m)}, w[q]);
+        butterfly<R, fwd, !kPaired>(a, y);
+        for (int p = 0; p < R; ++p) dst.c2_next(d + p * m, y[p]);
+      }
     }
   }
-#endif
   for (; k < m; ++k) {
     if (stream && k % 2) ahead(k);
     // Loaded once for all groups (the sink's stores may alias the table,
@@ -479,7 +469,6 @@ void twiddle_pass(const double* src, Sink dst, long m, long count, const double*
     twiddle_even<R, fwd, false>(src, dst, m, count, tw);
 }
 
-#ifdef __AVX__
 // ---- quad blocks ----
 // Where every sub-transform's length is divisible by four, the AVX build
 // keeps each four points 4b .. 4b + 3 of the work array as (re x4, im x4)
@@ -504,8 +493,8 @@ template <bool swapped = false>
 ZEB_LANE_INLINE void quad_columns(double* const* o, const P4* y) {
   for (int h = 0; h < 2; ++h) {
     auto row = [&](int c) { return h ? y[swapped ? quad_lane(c) : c].im : y[swapped ? quad_lane(c) : c].re; };
-    const __m256d t0 = vec4::evens(row(0), row(1)), t1 = vec4::odds(row(0), row(1));
-    const __m256d t2 = vec4::evens(row(2), row(3)), t3 = vec4::odds(row(2), row(3));
+    const vec4::pd t0 = vec4::evens(row(0), row(1)), t1 = vec4::odds(row(0), row(1));
+    const vec4::pd t2 = vec4::evens(row(2), row(3)), t3 = vec4::odds(row(2), row(3));
     vec4::stu(o[0] + 4 * h, vec4::lows_permuted(t0, t2));
     vec4::stu(o[1] + 4 * h, vec4::lows_permuted(t1, t3));
     vec4::stu(o[2] + 4 * h, vec4::highs_permuted(t0, t2));
@@ -543,8 +532,8 @@ template <int R, bool swapped = false, class Put>
 ZEB_LANE_INLINE void quad_rows_each(const C2* y, Put put) {
   for (int p = 0; p < R; p += 4) {
     const C2 *y0 = y + p, *y1 = y + p + (swapped ? 2 : 1), *y2 = y + p + (swapped ? 1 : 2), *y3 = y + p + 3;
-    const __m256d r0 = vec4::evens(y0->v, y1->v), r1 = vec4::evens(y2->v, y3->v);
-    const __m256d i0 = vec4::odds(y0->v, y1->v), i1 = vec4::odds(y2->v, y3->v);
+    const vec4::pd r0 = vec4::evens(y0->v, y1->v), r1 = vec4::evens(y2->v, y3->v);
+    const vec4::pd i0 = vec4::odds(y0->v, y1->v), i1 = vec4::odds(y2->v, y3->v);
     put(0, p, P4{vec4::lows_permuted(r0, r1), vec4::lows_permuted(i0, i1)});
     put(1, p, P4{vec4::highs_permuted(r0, r1), vec4::highs_permuted(i0, i1)});
   }
@@ -589,7 +578,7 @@ ZEB_LANE_INLINE void twiddle_quads(const double* src, double* dst, long m, long 
       for (int q = 0; q < R; ++q) prefetch(src + 2 * (q * m + k + kAheadColumns));
       for (long b = 0; b < 2 * row; b += 8) prefetch(t + row * (kAheadColumns / 2) + b);
     }
-    __m256d wr[R], wi[R];
+    vec4::pd wr[R], wi[R];
     if constexpr (swapped) {
       for (int q = 1; q < R; ++q) {
         wr[q] = vec4::ld(t + 8 * (q - 1));
@@ -747,7 +736,6 @@ void first_quads(const double* in, int32_t s, double* out, int32_t count, int32_
   else
     first_quads_in_order<R, fwd, false>(cplx_source{in}, s, out, count, digits, radix, span);
 }
-#endif
 
 // ---- two levels in one pass ----
 // The twiddle passes of a level (one group of R0 rows of R1 m1 columns) and

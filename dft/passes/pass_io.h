@@ -2,8 +2,8 @@
  * one loop per pass serves interleaved and split data.  Indices count
  * complex points (16 bytes interleaved, one element of each split array).
  *   sources (first passes):  at(i), the source from point i on; c1(i),
- *                            and a.c2_with(b, i) in the AVX build: point
- *                            i of sources a and b as lanes, and p4(i),
+ *                            and a.c2_with(b, i) (the AVX build's loops):
+ *                            point i of sources a and b as lanes, and p4(i),
  *                            points i to i + 3, column c of it point
  *                            i + quad_point(c);
  *   sinks (twiddle passes):  c1(i, y), c2(i, j, y), c2_next(i, y) (points
@@ -24,19 +24,16 @@ struct cplx_source {
   const double* x;
   ZEB_IO_INLINE cplx_source at(long i) const { return cplx_source{x + 2 * i}; }
   ZEB_IO_INLINE C1 c1(long i) const { return c1_load(x + 2 * i); }
-#ifdef __AVX__
   ZEB_IO_INLINE C2 c2_with(const cplx_source& b, long i) const { return c2_load(x + 2 * i, b.x + 2 * i); }
   // Points i to i + 3 from two loads and two in-lane shuffles, which leave
-  // them in the order i, i + 2, i + 1, i + 3.
-  static constexpr bool plain_quads = true;
+  // them in the order i, i + 2, i + 1, i + 3; the 128-bit builds' loops
+  // take no quads from interleaved data.
+  static constexpr bool plain_quads = vec4::kWide;
   static constexpr int quad_point(int c) { return (c & 1) * 2 + (c >> 1); }
   ZEB_IO_INLINE P4 p4(long i) const {
-    const __m256d a = vec4::ldu(x + 2 * i), b = vec4::ldu(x + 2 * i + 4);
+    const vec4::pd a = vec4::ldu(x + 2 * i), b = vec4::ldu(x + 2 * i + 4);
     return P4{vec4::evens(a, b), vec4::odds(a, b)};
   }
-#else
-  static constexpr bool plain_quads = false;
-#endif
 };
 
 struct work_sink {
@@ -44,11 +41,9 @@ struct work_sink {
   ZEB_IO_INLINE void c1(long i, C1 y) const { c1_store(w + 2 * i, y); }
   ZEB_IO_INLINE void p2(long i, P2 y) const { p2_store(w + 2 * i, y); }
   ZEB_IO_INLINE void p2_plain(long i, P2 y) const { p2_scatter(w + 2 * i, w + 2 * i + 2, y); }
-#ifdef __AVX__
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const { c2_store(w + 2 * i, w + 2 * j, y); }
   ZEB_IO_INLINE void c2_next(long i, C2 y) const { vec4::stu(w + 2 * i, y.v); }
   ZEB_IO_INLINE void p4(long i, P4 y) const { p4_store_blocks(w + 2 * i, y); }
-#endif
 };
 
 /* The work array's points, pair blocks stored as plain values in the same
@@ -56,9 +51,7 @@ struct work_sink {
  * so needs no lane swap after it. */
 struct plain_sink : work_sink {
   ZEB_IO_INLINE void p2(long i, P2 y) const { p2_plain(i, y); }
-#ifdef __AVX__
   ZEB_IO_INLINE void p4(long i, P4 y) const { p4_store_plain(w + 2 * i, y); }
-#endif
 };
 
 // ---- split caller data ----
@@ -68,10 +61,8 @@ struct split_source {
   const double *re, *im;
   ZEB_IO_INLINE split_source at(long i) const { return split_source{re + i, im + i}; }
   ZEB_IO_INLINE C1 c1(long i) const { return C1{vec::lows(vec::load_lo(re + i), vec::load_lo(im + i))}; }
-#ifdef __AVX__
   ZEB_IO_INLINE C2 c2_with(const split_source& b, long i) const { return C2{vec4::join(c1(i).v, b.c1(i).v)}; }
   ZEB_IO_INLINE P4 p4(long i) const { return P4{vec4::ldu(re + i), vec4::ldu(im + i)}; }
-#endif
 };
 
 /* Aligned: both arrays start on a 16-byte boundary, so a pair at an even
@@ -94,7 +85,6 @@ struct split_sink {
   }
   ZEB_IO_INLINE void p2(long i, P2 y) const { pair(i, y); }
   ZEB_IO_INLINE void p2_plain(long i, P2 y) const { pair(i, y); }
-#ifdef __AVX__
   ZEB_IO_INLINE void c2(long i, long j, C2 y) const {
     c1(i, C1{vec4::lo_half(y.v)});
     c1(j, C1{vec4::hi_half(y.v)});
@@ -107,7 +97,6 @@ struct split_sink {
     vec4::stu(re + i, y.re);
     vec4::stu(im + i, y.im);
   }
-#endif
 };
 
 /* Both output arrays on 16-byte boundaries. */

@@ -14,46 +14,38 @@ namespace {
 
 }  // namespace
 
+// The quad blocks are the AVX build's: the others have no member.
 zeb_dft_cmix_twiddle_fn cmix_twiddle_quads(int r, bool fwd, bool plain_out) {
-#ifdef __AVX__
-  switch (r) {
-#define ZEB_QUAD_CASE(R, unused)                                                              \
-  case R:                                                                                     \
+  if constexpr (kWide) {
+    switch (r) {
+#define ZEB_QUAD_CASE(R, unused)                                                                      \
+  case R:                                                                                             \
     return fwd ? (plain_out ? twiddle_quads_pass<R, true, true> : twiddle_quads_pass<R, true, false>) \
                : (plain_out ? twiddle_quads_pass<R, false, true> : twiddle_quads_pass<R, false, false>);
-    ZEB_CMIX_TWIDDLE_RADICES(ZEB_QUAD_CASE, _)
+      ZEB_CMIX_TWIDDLE_RADICES(ZEB_QUAD_CASE, _)
 #undef ZEB_QUAD_CASE
-    default:
-      return nullptr;
+    }
   }
-#else
-  (void)r, (void)fwd, (void)plain_out;
   return nullptr;
-#endif
 }
 
-#ifdef __AVX__
-#define ZEB_QUAD_PLAN(unused, name, ...) \
-  zeb_dft_cmix_plan_fn cmix_quad_plan_##name(bool fwd) { return fwd ? quad_plan<true, __VA_ARGS__> : quad_plan<false, __VA_ARGS__>; }
-#else
-#define ZEB_QUAD_PLAN(unused, name, ...) \
-  zeb_dft_cmix_plan_fn cmix_quad_plan_##name(bool) { return nullptr; }
-#endif
+#define ZEB_QUAD_PLAN(unused, name, ...)                                                            \
+  zeb_dft_cmix_plan_fn cmix_quad_plan_##name(bool fwd) {                                            \
+    if constexpr (kWide) return fwd ? quad_plan<true, __VA_ARGS__> : quad_plan<false, __VA_ARGS__>; \
+    return nullptr;                                                                                 \
+  }
 ZEB_CMIX_QUAD_PLANS(ZEB_QUAD_PLAN, _)
 #undef ZEB_QUAD_PLAN
 
 zeb_dft_cmix_first_quads_fn cmix_first_quads(int r, bool fwd) {
-#ifdef __AVX__
-  switch (r) {
-    case 4: return fwd ? first_quads<4, true> : first_quads<4, false>;
-    case 8: return fwd ? first_quads<8, true> : first_quads<8, false>;
-    case 16: return fwd ? first_quads<16, true> : first_quads<16, false>;
-    default: return nullptr;
+  if constexpr (kWide) {
+    switch (r) {
+      case 4: return fwd ? first_quads<4, true> : first_quads<4, false>;
+      case 8: return fwd ? first_quads<8, true> : first_quads<8, false>;
+      case 16: return fwd ? first_quads<16, true> : first_quads<16, false>;
+    }
   }
-#else
-  (void)r, (void)fwd;
   return nullptr;
-#endif
 }
 
 ZEB_BUILD_NS_END

@@ -70,7 +70,6 @@ ZEB_LANE_INLINE void small_levels(double* w, Tables tw) {
   }
 }
 
-#ifdef __AVX__
 // Quad blocks (mixed_loops.h) in a small plan of the AVX build whose
 // sub-transforms all have lengths divisible by four.  Unlike the driver's,
 // a small plan's blocks keep their lanes in swapped order (quad_lane), and
@@ -239,7 +238,6 @@ __attribute__((flatten)) void quad_plan(const double* in, double* out, const voi
   level_boundary();
   twiddle_quads<S::radix(0), fwd, true, false, true>(w, out, S::remaining(0), 1, qt);
 }
-#endif
 
 // The whole transform.  Stage i's twiddle table is the pointer i step
 // bytes after tables (the plan's records hold them, read where each level
@@ -254,8 +252,7 @@ __attribute__((flatten)) void small_plan(const double* in, double* out, const vo
   static constexpr small_list<S> list{};
   constexpr int u = S::last;
   double* w = in == out ? (double*)work : out;
-#ifdef __AVX__
-  if constexpr (small_quads<S>()) {
+  if constexpr (kWide && small_quads<S>()) {
     const double* qt = small_quad_twiddles<S>(tables, step);
     small_first_quads<S::radix(u + 1), fwd, S>(in, w, qt + quad_twiddles<S>::offset(u));
     small_quad_levels<fwd, S, u>(w, qt);
@@ -264,7 +261,6 @@ __attribute__((flatten)) void small_plan(const double* in, double* out, const vo
         w, out, S::remaining(0), 1, qt);
     return;
   }
-#endif
   first_pass<S::radix(u + 1), fwd, true>(cplx_source{in}, S::stride(u), w, S::radix(u), list.entries, list.at);
   small_levels<fwd, S, u>(w, tw);
   if constexpr (kPaired && S::n % 2 == 0)

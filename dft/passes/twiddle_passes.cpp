@@ -57,14 +57,13 @@ ZEB_CMIX_TWO_LEVEL_PAIRS(ZEB_TWO_LEVELS, _)
 extern "C" void ZEB_SFX(zeb_dft_cmix_lane_swap)(double* a, int32_t n) {
   const long blocks = n <= 0 ? 0 : (long)n / 2;
   long b = 0;
-#ifdef __AVX__
-  for (; b + 2 <= blocks; b += 2) {
-    double* x = a + 4 * b;
-    const __m256d re = v4_join(x, x + 4), im = v4_join(x + 2, x + 6);
-    v4_part(x, x + 4, vec4::evens(re, im));
-    v4_part(x + 2, x + 6, vec4::odds(re, im));
-  }
-#endif
+  if constexpr (kWide)
+    for (; b + 2 <= blocks; b += 2) {
+      double* x = a + 4 * b;
+      const vec4::pd re = v4_join(x, x + 4), im = v4_join(x + 2, x + 6);
+      v4_part(x, x + 4, vec4::evens(re, im));
+      v4_part(x + 2, x + 6, vec4::odds(re, im));
+    }
   for (; b < blocks; ++b) {
     __m128d x = vec::ldu(a + 4 * b), y = vec::ldu(a + 4 * b + 2);
     vec::stu(a + 4 * b, vec::lows(x, y));

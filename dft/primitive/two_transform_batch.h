@@ -36,12 +36,11 @@ using vec4::mul_mi;
 using vec4::mul_pi;
 using vec4::sub;
 using vec4::swap;
-#ifdef __FMA__
+// The fused forms, which only the FMA build's bodies call.
 using vec4::fmadd;
 using vec4::fmsub;
 using vec4::fnmadd;
 using vec4::fnmsub;
-#endif
 
 // count transforms of Points values from in + t in_step to out + t out_step
 // (doubles): pairs of them through both(x, x', y, y'), an odd last one and

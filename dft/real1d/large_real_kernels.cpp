@@ -15,6 +15,8 @@
 // from the thread's cache.  The kernels on row matrices (C and H of f rows
 // of d, back to back) run the same rows, each thread its own pairs, with
 // the two row buffers alone.
+#include <type_traits>
+
 #include "dft/real1d/large_real.h"
 #include "dft/real1d/real1d_params.h"
 #include "service/build/vec128.h"
@@ -30,23 +32,26 @@ struct cplx {
 
 cplx conj(cplx a) { return {a.re, 0.0 - a.im}; }
 
-// The fused instructions exist only in the build with FMA.
-#if defined(__FMA__)
-using vec::fmadd;
-// The partial products with y.re fused, the others rounded first.
-cplx mul(cplx x, cplx y) { return {fmadd(x.re, y.re, -(y.im * x.im)), fmadd(x.im, y.re, y.im * x.re)}; }
-double dot(cplx a, cplx b) { return fmadd(a.re, b.re, a.im * b.im); }
-#else
-cplx mul(cplx x, cplx y) { return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re}; }
-double dot(cplx a, cplx b) { return a.re * b.re + a.im * b.im; }
-#endif
+// The build with FMA fuses the partial products with y.re, the others
+// rounded first; the other builds round every product.
+using MulAdd = vec::mul_add<vec::kFma>;
+cplx mul(cplx x, cplx y) {
+  if constexpr (vec::kFma)
+    return {MulAdd::madd(x.re, y.re, -(y.im * x.im)), MulAdd::madd(x.im, y.re, y.im * x.re)};
+  return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
+}
+double dot(cplx a, cplx b) {
+  if constexpr (vec::kFma) return MulAdd::madd(a.re, b.re, a.im * b.im);
+  return a.re * b.re + a.im * b.im;
+}
 
 cplx* as_cplx(double* p) { return reinterpret_cast<cplx*>(p); }
 const cplx* as_cplx(const double* p) { return reinterpret_cast<const cplx*>(p); }
 
 // The row routines on vectors, with the rounding steps of mul() and conj()
 // above: the conjugate's imaginary part is 0 - im, and the products pair up
-// as there.  Narrow holds one complex value, Wide two in the AVX builds.
+// as there.  Narrow holds one complex value, Two two; Wide is Two in the
+// AVX builds, Narrow in the others.
 namespace rowvec {
 
 struct Narrow {
@@ -59,16 +64,11 @@ struct Narrow {
   static pd cmul(pd x, pd y) {
     const pd yre = vec::dup_lo(y), yim = vec::dup_hi(y);
     const pd cross = vec::mul(yim, vec::swap(x));
-#if defined(__FMA__)
-    return vec::fmaddsub(x, yre, cross);
-#else
-    return vec::addsub(vec::mul(x, yre), cross);
-#endif
+    return vec::mul_add<vec::kFma>::maddsub(x, yre, cross);
   }
 };
 
-#if defined(__AVX__)
-struct Wide {
+struct Two {
   typedef vec4::pd pd;
   static constexpr int64_t kValues = 2;
   static pd ld(const double* x) { return vec4::ldu(x); }
@@ -77,16 +77,10 @@ struct Wide {
   static pd cmul(pd x, pd y) {
     const pd yre = vec4::dup_lo(y), yim = vec4::dup_hi(y);
     const pd cross = vec4::mul(yim, vec4::swap(x));
-#if defined(__FMA__)
-    return vec4::fmaddsub(x, yre, cross);
-#else
-    return vec4::addsub(vec4::mul(x, yre), cross);
-#endif
+    return vec4::mul_add<vec::kFma>::maddsub(x, yre, cross);
   }
 };
-#else
-using Wide = Narrow;
-#endif
+using Wide = std::conditional_t<vec4::kWide, Two, Narrow>;
 
 }  // namespace rowvec
 

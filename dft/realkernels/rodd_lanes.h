@@ -12,6 +12,8 @@
 
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "service/build/build.h"
 #include "service/build/vec128.h"
 #include "service/build/vec256.h"
@@ -35,9 +37,9 @@ struct OneLane {
 // The lane type is the build's widest register of doubles, whose GNU vector
 // arithmetic (+, -, * by a double) the butterflies use; the moves are the
 // vocabulary's.  Only the AVX builds have 4-double registers (vec4::pd is a
-// pair of halves without that arithmetic elsewhere), hence the one #ifdef.
-struct Lanes {
-#ifdef __AVX__
+// pair of halves without that arithmetic elsewhere): they run QuadLanes,
+// the others PairLanes.
+struct QuadLanes {
   static constexpr int W = 4;
   typedef vec4::pd L;
   // lanes' bins at p, p + 2, ..
@@ -67,7 +69,8 @@ struct Lanes {
       vec4::transpose(vec4::ldu(row + c), vec4::ldu(row + stride + c), vec4::ldu(row + 2 * stride + c),
                       vec4::ldu(row + 3 * stride + c), t[c], t[c + 1], t[c + 2], t[c + 3]);
   }
-#else
+};
+struct PairLanes {
   static constexpr int W = 2;
   typedef vec::pd L;
   typedef vec::UnalignedPairs M;
@@ -87,8 +90,8 @@ struct Lanes {
       t[c] = vec::lows(v0, v1), t[c + 1] = vec::highs(v0, v1);
     }
   }
-#endif
 };
+using Lanes = std::conditional_t<vec4::kWide, QuadLanes, PairLanes>;
 
 }  // namespace rodd
 ZEB_BUILD_NS_END

@@ -100,21 +100,20 @@ inline int64_t walk_lanes(const double* t, int64_t m, Pair pair) {
 }
 
 // The same visits with the factors of j and j + 1 read from a paired table
-// block (first members of both, then second members).  SSE3 builds keep
-// every value as an interleaved (re, im) register and turn each sum into
-// one add-subtract: no gathers into lanes, and the products, sums and
-// differences of the lane form one by one (a product with -A is the
-// negated product; x - (-y) is x + y), so the bits are the lane form's.
-// AVX builds hold j and j + 1 in the halves of one 256-bit register, and
-// their mirrors M - j and M - j - 1 in another: the same operations half by
-// half, for both indices at once.
-#if defined(__SSE3__)
+// block (first members of both, then second members), which the SSE2
+// build's record never chooses.  SSE3 builds keep every value as an
+// interleaved (re, im) register and turn each sum into one add-subtract: no
+// gathers into lanes, and the products, sums and differences of the lane
+// form one by one (a product with -A is the negated product; x - (-y) is
+// x + y), so the bits are the lane form's.  AVX builds hold j and j + 1 in
+// the halves of one 256-bit register, and their mirrors M - j and
+// M - j - 1 in another: the same operations half by half, for both indices
+// at once.
 using vec::addsub;
 using vec::flip;
 inline v2 swapped(v2 x) { return vec::swap(x); }
 // (re, im) in every complex position of a register of the kind of the first.
 inline v2 per_value(v2, double re, double im) { return vec::set(re, im); }
-#if defined(__AVX__)
 using v4 = vec4::pd;
 using vec4::add;
 using vec4::addsub;
@@ -122,16 +121,13 @@ using vec4::flip;
 using vec4::mul;
 inline v4 swapped(v4 x) { return vec4::swap(x); }
 inline v4 per_value(v4, double re, double im) { return vec4::set(re, im, re, im); }
-#endif
 
 // Loaded values are held in registers (in_register): the compiler would
 // otherwise fold a load into each operation that reads it and load it
 // twice, and the loads and stores bound these visits as much as the
 // arithmetic does.
 using vec::in_register;
-#if defined(__AVX__)
 using vec4::in_register;
-#endif
 
 // One j per complex position: D = Z_j = (a, b), M = Z_(M-j) = (p, q),
 // factors A, B; the results for j and M - j.  The sums start from
@@ -158,7 +154,6 @@ inline void bwd_one(V D, V M, V c, V t, V* y, V* ym) {
   *ym = addsub(flip(EF, im), Y);              // (e - G, H - f)
 }
 
-#if defined(__AVX__)
 // The mirrors come in and leave as one 256-bit access with its halves
 // exchanged: one access and one exchange cost less than two 128-bit
 // accesses.
@@ -181,19 +176,19 @@ inline void store_two(double* z, int64_t j, int64_t m, v4 y, v4 ym) {
 // A table member of j and j + 1, each in both places of its half.
 inline v4 member(const double* t) { return vec4::load_dup_each(t); }
 
-inline void fwd_block(double* z, int64_t j, int64_t m, const double* blk) {
+inline void fwd_halves(double* z, int64_t j, int64_t m, const double* blk) {
   const Two x = load_two(z, j, m);
   v4 y, ym;
   fwd_one(x.direct, x.mirrors, member(blk), member(blk + 2), &y, &ym);
   store_two(z, j, m, y, ym);
 }
-inline void bwd_block(const double* in, double* out, int64_t j, int64_t m, const double* blk) {
+inline void bwd_halves(const double* in, double* out, int64_t j, int64_t m, const double* blk) {
   const Two x = load_two(in, j, m);
   v4 y, ym;
   bwd_one(x.direct, x.mirrors, member(blk), member(blk + 2), &y, &ym);
   store_two(out, j, m, y, ym);
 }
-#else
+
 inline v2 dup_lo(const double* t) { return vec::load_dup(t); }
 
 // The values of j and j + 1 and of their mirrors, all four read before the
@@ -216,29 +211,35 @@ inline void store_four(double* z, int64_t j, int64_t m, v2 y0, v2 ym0, v2 y1, v2
   vec::UnalignedPairs::st(z + 2 * (m - j - 1), ym1);
 }
 
-inline void fwd_block(double* z, int64_t j, int64_t m, const double* blk) {
+inline void fwd_values(double* z, int64_t j, int64_t m, const double* blk) {
   const Four x = load_four(z, j, m);
   v2 y0, ym0, y1, ym1;
   fwd_one(x.d0, x.m0, dup_lo(blk), dup_lo(blk + 2), &y0, &ym0);
   fwd_one(x.d1, x.m1, dup_lo(blk + 1), dup_lo(blk + 3), &y1, &ym1);
   store_four(z, j, m, y0, ym0, y1, ym1);
 }
-inline void bwd_block(const double* in, double* out, int64_t j, int64_t m, const double* blk) {
+inline void bwd_values(const double* in, double* out, int64_t j, int64_t m, const double* blk) {
   const Four x = load_four(in, j, m);
   v2 y0, ym0, y1, ym1;
   bwd_one(x.d0, x.m0, dup_lo(blk), dup_lo(blk + 2), &y0, &ym0);
   bwd_one(x.d1, x.m1, dup_lo(blk + 1), dup_lo(blk + 3), &y1, &ym1);
   store_four(out, j, m, y0, ym0, y1, ym1);
 }
-#endif
-#else
+
+// The visits of a paired table block: by register halves in the AVX
+// builds, by values in the others.
 inline void fwd_block(double* z, int64_t j, int64_t m, const double* blk) {
-  fwd_single(z, j, m, vec::UnalignedPairs::ld(blk), vec::UnalignedPairs::ld(blk + 2));
+  if constexpr (vec4::kWide)
+    fwd_halves(z, j, m, blk);
+  else
+    fwd_values(z, j, m, blk);
 }
 inline void bwd_block(const double* in, double* out, int64_t j, int64_t m, const double* blk) {
-  bwd_visit(in, out, j, m, vec::UnalignedPairs::ld(blk), vec::UnalignedPairs::ld(blk + 2));
+  if constexpr (vec4::kWide)
+    bwd_halves(in, out, j, m, blk);
+  else
+    bwd_values(in, out, j, m, blk);
 }
-#endif
 
 }  // namespace split_visit
 ZEB_BUILD_NS_END

@@ -79,13 +79,11 @@ inline bool aligned(const void* a, const void* b, uintptr_t bytes) {
 
 inline bool row_group_count(int64_t n) { return n == 2 || n == 4 || n == 8 || n == 16; }
 
-#ifdef __AVX__
 /* (a0, a1), (b0, b1) -> (a0, b0), (a1, b1): complex values in 128-bit lanes. */
-inline void transpose2(__m256d a, __m256d b, __m256d& lo, __m256d& hi) {
+inline void transpose2(vec4::pd a, vec4::pd b, vec4::pd& lo, vec4::pd& hi) {
   lo = vec4::join<0, 0>(a, b);
   hi = vec4::join<1, 1>(a, b);
 }
-#endif
 
 }  // namespace blocks
 ZEB_BUILD_NS_END

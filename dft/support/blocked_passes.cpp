@@ -16,11 +16,7 @@ namespace {
 
 // L points of one block as their real parts and their imaginary parts:
 // four in the AVX build, two in the SSE builds.
-#ifdef __AVX__
-namespace lanes = vec4;
-#else
-namespace lanes = vec;
-#endif
+namespace lanes = vec4::widest;
 constexpr int L = kSupport.block_lanes;
 static_assert(L * sizeof(double) == sizeof(lanes::pd), "a block's points fill one register");
 typedef lanes::parts Z;
@@ -141,13 +137,15 @@ void pass(const double* src, long rs, double* dst, int32_t m, int32_t count, con
 }
 
 // A group of L points as L interleaved complex values.
-inline Z interleaved(Z z) {
-#ifdef __AVX__
-  const vec4::pd lo = vec4::evens(z.re, z.im), hi = vec4::odds(z.re, z.im);
-  return {vec4::lows_permuted(lo, hi), vec4::highs_permuted(lo, hi)};
-#else
-  return {vec::lows(z.re, z.im), vec::highs(z.re, z.im)};
-#endif
+// A template, so that each width's branch is compiled for its own registers.
+template <class P>
+inline P interleaved(P z) {
+  if constexpr (vec4::kWide) {
+    const vec4::pd lo = vec4::evens(z.re, z.im), hi = vec4::odds(z.re, z.im);
+    return {vec4::lows_permuted(lo, hi), vec4::highs_permuted(lo, hi)};
+  } else {
+    return {vec::lows(z.re, z.im), vec::highs(z.re, z.im)};
+  }
 }
 
 // The final pass from the 4 rows of m points at src (rows 2 m doubles

@@ -5,6 +5,8 @@
 // points, so L is the register's width in doubles.
 #include <immintrin.h>
 
+#include <type_traits>
+
 #include "dft/support/rows.h"
 #include "dft/support/support_params.h"
 #include "service/build/vec128.h"
@@ -13,51 +15,62 @@
 ZEB_BUILD_NS_BEGIN
 namespace rows {
 
-#ifdef __AVX__
-struct Lanes {
-  typedef __m256d V;
-  static constexpr int L = 4;
-  // (re 0..3), (im 0..3) -> (re0, im0, re1, im1), (re2, im2, re3, im3).
-  static void interleave(V& a, V& b) {
-    const V lo = vec4::evens(a, b), hi = vec4::odds(a, b);
-    a = vec4::join<0, 0>(lo, hi);
-    b = vec4::join<1, 1>(lo, hi);
-  }
+// Four doubles per register, every access unaligned.
+struct Quads {
+  struct Lanes {
+    typedef vec4::pd V;
+    static constexpr int L = 4;
+    // (re 0..3), (im 0..3) -> (re0, im0, re1, im1), (re2, im2, re3, im3).
+    static void interleave(V& a, V& b) {
+      const V lo = vec4::evens(a, b), hi = vec4::odds(a, b);
+      a = vec4::join<0, 0>(lo, hi);
+      b = vec4::join<1, 1>(lo, hi);
+    }
+  };
+  struct Any {
+    static Lanes::V ld(const double* p) { return vec4::ldu(p); }
+    static void st(double* p, Lanes::V v) { vec4::stu(p, v); }
+  };
+  typedef Any Buffer;
+  typedef Any StridedAligned;
+  typedef Any StridedLoose;
+  static bool aligned(const void*, const void*) { return true; }
+  struct Streamed {  // 32-byte aligned
+    static void st(double* p, Lanes::V v) { vec4::stream(p, v); }
+  };
 };
-struct Any {
-  static Lanes::V ld(const double* p) { return vec4::ldu(p); }
-  static void st(double* p, Lanes::V v) { vec4::stu(p, v); }
+// Two doubles per register, the buffer aligned.
+struct Pairs {
+  struct Lanes {
+    typedef __m128d V;
+    static constexpr int L = 2;
+    // (re0, re1), (im0, im1) -> (re0, im0), (re1, im1).
+    static void interleave(V& a, V& b) {
+      const V lo = vec::lows(a, b);
+      b = vec::highs(a, b);
+      a = lo;
+    }
+  };
+  typedef vec::AlignedPairs Buffer;
+  typedef vec::AlignedPairs StridedAligned;
+  // Off a 16-byte boundary: unaligned loads, stores in 8-byte halves.
+  struct StridedLoose {
+    static Lanes::V ld(const double* p) { return vec::UnalignedPairs::ld(p); }
+    static void st(double* p, Lanes::V v) { vec::HalfPairs::st(p, v); }
+  };
+  static bool aligned(const void* a, const void* b) { return vec::aligned16(a, b); }
+  struct Streamed {  // 16-byte aligned
+    static void st(double* p, Lanes::V v) { vec::stream(p, v); }
+  };
 };
-typedef Any Buffer;
-typedef Any StridedAligned;
-typedef Any StridedLoose;
-inline bool aligned(const void*, const void*) { return true; }
-struct Streamed {  // 32-byte aligned
-  static void st(double* p, Lanes::V v) { vec4::stream(p, v); }
-};
-#else
-struct Lanes {
-  typedef __m128d V;
-  static constexpr int L = 2;
-  // (re0, re1), (im0, im1) -> (re0, im0), (re1, im1).
-  static void interleave(V& a, V& b) {
-    const V lo = vec::lows(a, b);
-    b = vec::highs(a, b);
-    a = lo;
-  }
-};
-typedef vec::AlignedPairs Buffer;
-typedef vec::AlignedPairs StridedAligned;
-// Off a 16-byte boundary: unaligned loads, stores in 8-byte halves.
-struct StridedLoose {
-  static Lanes::V ld(const double* p) { return vec::UnalignedPairs::ld(p); }
-  static void st(double* p, Lanes::V v) { vec::HalfPairs::st(p, v); }
-};
-inline bool aligned(const void* a, const void* b) { return vec::aligned16(a, b); }
-struct Streamed {  // 16-byte aligned
-  static void st(double* p, Lanes::V v) { vec::stream(p, v); }
-};
-#endif
+// The AVX build's registers hold four doubles, the others' two.
+typedef std::conditional_t<vec4::kWide, Quads, Pairs> Width;
+typedef Width::Lanes Lanes;
+typedef Width::Buffer Buffer;
+typedef Width::StridedAligned StridedAligned;
+typedef Width::StridedLoose StridedLoose;
+typedef Width::Streamed Streamed;
+inline bool aligned(const void* a, const void* b) { return Width::aligned(a, b); }
 
 constexpr int L = Lanes::L;
 typedef Lanes::V V;

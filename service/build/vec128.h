@@ -9,14 +9,8 @@
 #ifndef ZEB_SERVICE_BUILD_VEC128_H
 #define ZEB_SERVICE_BUILD_VEC128_H
 
-#include <emmintrin.h>
-#include <stdint.h>
-#ifdef __SSE3__
-#include <pmmintrin.h>
-#endif
-#ifdef __FMA__
 #include <immintrin.h>
-#endif
+#include <stdint.h>
 
 #ifdef ZEB_BUILD_CLASS
 #include "service/build/build.h"
@@ -41,24 +35,20 @@ inline pd neg(pd a) { return _mm_xor_pd(a, _mm_set1_pd(-0.0)); }
  * the integer exclusive or, for the builds whose records choose it. */
 inline pd flip(pd a, pd m) { return _mm_xor_pd(a, m); }
 inline pd flip_int(pd a, pd m) { return _mm_castsi128_pd(_mm_xor_si128(_mm_castpd_si128(a), _mm_castpd_si128(m))); }
-/* (*p, *p): the duplicating load where the build has it (SSE3 on), else a
- * broadcast load; the same register either way. */
-inline pd load_dup(const double* p) {
+/* (*p, *p): the duplicating load where the build has it, else a broadcast
+ * load; the same register either way.  (a.re - b.re, a.im + b.im): the
+ * add-subtract where the build has it, else a sum with b's low half
+ * negated, which has the same bits.  kSse3: the build has both
+ * instructions, for the kernels whose loops are shaped by their cost. */
 #ifdef __SSE3__
-  return _mm_loaddup_pd(p);
+constexpr bool kSse3 = true;
+inline pd load_dup(const double* p) { return _mm_loaddup_pd(p); }
+inline pd addsub(pd a, pd b) { return _mm_addsub_pd(a, b); }
 #else
-  return _mm_load1_pd(p);
+constexpr bool kSse3 = false;
+inline pd load_dup(const double* p) { return _mm_load1_pd(p); }
+inline pd addsub(pd a, pd b) { return _mm_add_pd(a, _mm_xor_pd(b, _mm_setr_pd(-0.0, 0.0))); }
 #endif
-}
-/* (a.re - b.re, a.im + b.im): the add-subtract where the build has it, else
- * a sum with b's low half negated, which has the same bits. */
-inline pd addsub(pd a, pd b) {
-#ifdef __SSE3__
-  return _mm_addsub_pd(a, b);
-#else
-  return _mm_add_pd(a, _mm_xor_pd(b, _mm_setr_pd(-0.0, 0.0)));
-#endif
-}
 /* The real and the imaginary half as a double. */
 inline double lo(pd a) { return _mm_cvtsd_f64(a); }
 inline double hi(pd a) { return _mm_cvtsd_f64(_mm_unpackhi_pd(a, a)); }
@@ -83,7 +73,19 @@ inline pd conj_sub(pd a) { return _mm_shuffle_pd(a, _mm_sub_pd(_mm_setzero_pd(),
 /* -i a = (a.im, -a.re) and +i a = (-a.im, a.re): exact, no multiplication. */
 inline pd mul_mi(pd a) { return _mm_xor_pd(swap(a), _mm_setr_pd(0.0, -0.0)); }
 inline pd mul_pi(pd a) { return _mm_xor_pd(swap(a), _mm_setr_pd(-0.0, 0.0)); }
+/* The multiply-adds a parameter record chooses, mul_add<fused>: the
+ * product rounded on its own, then the rounded sum, or the fused
+ * instructions below; kFma says whether the build has them (mul_add<true>
+ * is left undefined where it has not). */
+template <bool Fused>
+struct mul_add;
+template <>
+struct mul_add<false> {
+  static pd maddsub(pd a, pd b, pd c) { return addsub(mul(a, b), c); }
+  static double madd(double a, double b, double c) { return a * b + c; }
+};
 #ifdef __FMA__
+constexpr bool kFma = true;
 /* a b + c, a b - c, c - a b and -(a b) - c, each rounded once. */
 inline pd fmadd(pd a, pd b, pd c) { return _mm_fmadd_pd(a, b, c); }
 inline pd fmsub(pd a, pd b, pd c) { return _mm_fmsub_pd(a, b, c); }
@@ -96,6 +98,13 @@ inline pd fmaddsub(pd a, pd b, pd c) { return _mm_fmaddsub_pd(a, b, c); }
 inline double fmadd(double a, double b, double c) {
   return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
 }
+template <>
+struct mul_add<true> {
+  static pd maddsub(pd a, pd b, pd c) { return fmaddsub(a, b, c); }
+  static double madd(double a, double b, double c) { return fmadd(a, b, c); }
+};
+#else
+constexpr bool kFma = false;
 #endif
 
 /* Complex values as registers (cx, parts), for kernels written with + and

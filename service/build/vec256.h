@@ -1,13 +1,14 @@
 /* The per-build vocabulary of four doubles as one value, two complex values
  * (re, im of the low value, then of the high one): one 256-bit register in
- * the AVX builds, two 128-bit registers in the SSE builds, so that a kernel
- * written once on it computes every double by the same operations in every
- * build.  Like vec128.h everything lands in the build's namespace.  Plain
- * rounded operations, and the fused ones only in the FMA build under their
- * own names, for the kernels that ask for them.  The 256-bit registers
- * and their instructions exist only in the AVX builds, hence the two forms
- * below; the shuffles of whole registers (join, mirror) and the 32-byte
- * moves exist only there. */
+ * the AVX builds, two 128-bit registers in the SSE builds, with the same
+ * operations in both, each giving every lane the same value, so that a
+ * kernel written once on it computes every double by the same operations in
+ * every build.  kWide says which form a build has, for the kernels whose
+ * loops differ by width (if constexpr); the 256-bit registers and their
+ * instructions exist only in the AVX builds, so no SSE build holds an AVX
+ * instruction.  Like vec128.h everything lands in the build's namespace.
+ * Plain rounded operations, and the fused ones only in the FMA build under
+ * their own names, for the kernels that ask for them. */
 #ifndef ZEB_SERVICE_BUILD_VEC256_H
 #define ZEB_SERVICE_BUILD_VEC256_H
 
@@ -15,12 +16,16 @@
 #include <stdint.h>
 
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace vec4 {
 
 #ifdef __AVX__
 typedef __m256d pd;
+constexpr bool kWide = true;
+/* The vocabulary of the build's widest register of doubles. */
+namespace widest = ZEB_BUILD_NS::vec4;
 
 inline pd set(double a, double b, double c, double d) { return _mm256_setr_pd(a, b, c, d); }
 inline pd dup(double x) { return _mm256_set1_pd(x); }
@@ -40,16 +45,6 @@ inline pd dup_hi(pd a) { return _mm256_permute_pd(a, 0xF); }
 /* (re, 0 - im) of each complex value: unlike a sign flip a zero imaginary
  * part stays +0. */
 inline pd conj_sub(pd a) { return _mm256_shuffle_pd(a, _mm256_sub_pd(_mm256_setzero_pd(), a), 0xA); }
-#ifdef __FMA__
-/* a b + c, a b - c, c - a b, -a b - c, a b -/+ c (real lanes subtract) and
- * a b +/- c (real lanes add), each rounded once. */
-inline pd fmadd(pd a, pd b, pd c) { return _mm256_fmadd_pd(a, b, c); }
-inline pd fmsub(pd a, pd b, pd c) { return _mm256_fmsub_pd(a, b, c); }
-inline pd fnmadd(pd a, pd b, pd c) { return _mm256_fnmadd_pd(a, b, c); }
-inline pd fnmsub(pd a, pd b, pd c) { return _mm256_fnmsub_pd(a, b, c); }
-inline pd fmaddsub(pd a, pd b, pd c) { return _mm256_fmaddsub_pd(a, b, c); }
-inline pd fmsubadd(pd a, pd b, pd c) { return _mm256_fmsubadd_pd(a, b, c); }
-#endif
 
 /* Four neighbouring doubles: ld and st at a 32-byte boundary, ldu and stu
  * at any address; stream stores past the caches (32-byte aligned). */
@@ -124,48 +119,124 @@ struct HalfQuads {  // any double address: 16-byte halves joined and split
   }
 };
 
-inline bool aligned32(const void* a, const void* b) {
-  return ((reinterpret_cast<uintptr_t>(a) | reinterpret_cast<uintptr_t>(b)) & 31) == 0;
-}
 #else
 struct pd {
   __m128d lo, hi;
 };
+constexpr bool kWide = false;
+namespace widest = ZEB_BUILD_NS::vec;
 
-inline pd set(double a, double b, double c, double d) { return {_mm_setr_pd(a, b), _mm_setr_pd(c, d)}; }
-inline pd dup(double x) { return {_mm_set1_pd(x), _mm_set1_pd(x)}; }
-inline pd add(pd a, pd b) { return {_mm_add_pd(a.lo, b.lo), _mm_add_pd(a.hi, b.hi)}; }
-inline pd sub(pd a, pd b) { return {_mm_sub_pd(a.lo, b.lo), _mm_sub_pd(a.hi, b.hi)}; }
-inline pd mul(pd a, pd b) { return {_mm_mul_pd(a.lo, b.lo), _mm_mul_pd(a.hi, b.hi)}; }
-inline pd swap(pd a) { return {_mm_shuffle_pd(a.lo, a.lo, 1), _mm_shuffle_pd(a.hi, a.hi, 1)}; }
-inline pd flip(pd a, pd m) { return {_mm_xor_pd(a.lo, m.lo), _mm_xor_pd(a.hi, m.hi)}; }
-inline pd ld(const double* p) { return {_mm_load_pd(p), _mm_load_pd(p + 2)}; }
-inline pd ldu(const double* p) { return {_mm_loadu_pd(p), _mm_loadu_pd(p + 2)}; }
+/* The same operations on two 128-bit registers, each giving every lane the
+ * value the 256-bit form gives it; built from vec128.h's operations, so a
+ * build without SSE3 gets the same bits by its own instructions. */
+inline pd set(double a, double b, double c, double d) { return {vec::set(a, b), vec::set(c, d)}; }
+inline pd dup(double x) { return {vec::dup(x), vec::dup(x)}; }
+inline pd zero() { return {vec::zero(), vec::zero()}; }
+inline pd add(pd a, pd b) { return {vec::add(a.lo, b.lo), vec::add(a.hi, b.hi)}; }
+inline pd sub(pd a, pd b) { return {vec::sub(a.lo, b.lo), vec::sub(a.hi, b.hi)}; }
+inline pd mul(pd a, pd b) { return {vec::mul(a.lo, b.lo), vec::mul(a.hi, b.hi)}; }
+inline pd addsub(pd a, pd b) { return {vec::addsub(a.lo, b.lo), vec::addsub(a.hi, b.hi)}; }
+inline pd swap(pd a) { return {vec::swap(a.lo), vec::swap(a.hi)}; }
+inline pd flip(pd a, pd m) { return {vec::flip(a.lo, m.lo), vec::flip(a.hi, m.hi)}; }
+inline pd dup_lo(pd a) { return {vec::dup_lo(a.lo), vec::dup_lo(a.hi)}; }
+inline pd dup_hi(pd a) { return {vec::dup_hi(a.lo), vec::dup_hi(a.hi)}; }
+inline pd conj_sub(pd a) { return {vec::conj_sub(a.lo), vec::conj_sub(a.hi)}; }
+
+inline pd ld(const double* p) { return {vec::ld(p), vec::ld(p + 2)}; }
+inline pd ldu(const double* p) { return {vec::ldu(p), vec::ldu(p + 2)}; }
 inline void st(double* p, pd a) {
-  _mm_store_pd(p, a.lo);
-  _mm_store_pd(p + 2, a.hi);
+  vec::st(p, a.lo);
+  vec::st(p + 2, a.hi);
 }
 inline void stu(double* p, pd a) {
-  _mm_storeu_pd(p, a.lo);
-  _mm_storeu_pd(p + 2, a.hi);
+  vec::stu(p, a.lo);
+  vec::stu(p + 2, a.hi);
 }
 inline void stream(double* p, pd a) {
-  _mm_stream_pd(p, a.lo);
-  _mm_stream_pd(p + 2, a.hi);
+  vec::stream(p, a.lo);
+  vec::stream(p + 2, a.hi);
 }
+
 inline pd lows(pd a, pd b) { return {a.lo, b.lo}; }
 inline pd highs(pd a, pd b) { return {a.hi, b.hi}; }
-inline pd evens(pd a, pd b) { return {_mm_unpacklo_pd(a.lo, b.lo), _mm_unpacklo_pd(a.hi, b.hi)}; }
-inline pd odds(pd a, pd b) { return {_mm_unpackhi_pd(a.lo, b.lo), _mm_unpackhi_pd(a.hi, b.hi)}; }
+inline pd evens(pd a, pd b) { return {vec::lows(a.lo, b.lo), vec::lows(a.hi, b.hi)}; }
+inline pd odds(pd a, pd b) { return {vec::highs(a.lo, b.lo), vec::highs(a.hi, b.hi)}; }
 inline __m128d lo_half(pd a) { return a.lo; }
 inline __m128d hi_half(pd a) { return a.hi; }
 inline pd join(__m128d lo, __m128d hi) { return {lo, hi}; }
 inline pd blend_low(pd a, pd b) { return {b.lo, a.hi}; }
 inline pd highs_permuted(pd a, pd b) { return {a.hi, b.hi}; }
+inline pd lows_permuted(pd a, pd b) { return {a.lo, b.lo}; }
+inline pd swap_halves(pd a) { return {a.hi, a.lo}; }
+inline pd reverse(pd a) { return {vec::swap(a.hi), vec::swap(a.lo)}; }
+inline pd load_dup_each(const double* p) { return {vec::load_dup(p), vec::load_dup(p + 1)}; }
 inline pd in_register(pd a) {
   __asm__("" : "+x"(a.lo), "+x"(a.hi));
   return a;
 }
+
+template <int HA, int HB>
+inline pd join(pd a, pd b) {
+  return {HA ? a.hi : a.lo, HB ? b.hi : b.lo};
+}
+
+/* (b0, a3) and (a2, a1): a low double with another register's high one. */
+inline pd mirror(pd a, pd b) { return {_mm_move_sd(a.hi, b.lo), _mm_move_sd(a.lo, a.hi)}; }
+
+struct AlignedQuads {
+  static pd ld(const double* p) { return vec4::ld(p); }
+  static void st(double* p, pd v) { vec4::st(p, v); }
+};
+struct HalfQuads {
+  static pd ld(const double* p) { return vec4::ldu(p); }
+  static void st(double* p, pd v) { vec4::stu(p, v); }
+};
+#endif
+
+/* Both addresses on 32-byte boundaries (AlignedQuads' moves). */
+inline bool aligned32(const void* a, const void* b) {
+  return ((reinterpret_cast<uintptr_t>(a) | reinterpret_cast<uintptr_t>(b)) & 31) == 0;
+}
+
+/* The multiply-adds a parameter record chooses, mul_add<fused>: every
+ * product rounded on its own, then the rounded sum (c negated exactly where
+ * the lanes ask), or the fused instructions below, which only the FMA build
+ * has: elsewhere mul_add<true> is left undefined. */
+template <bool Fused>
+struct mul_add;
+template <>
+struct mul_add<false> {
+  static pd madd(pd a, pd b, pd c) { return add(mul(a, b), c); }   // a b + c
+  static pd msub(pd a, pd b, pd c) { return sub(mul(a, b), c); }   // a b - c
+  static pd nmadd(pd a, pd b, pd c) { return sub(c, mul(a, b)); }  // c - a b
+  static pd maddsub(pd a, pd b, pd c) { return addsub(mul(a, b), c); }
+  static pd msubadd(pd a, pd b, pd c) { return addsub(mul(a, b), flip(c, dup(-0.0))); }
+};
+
+/* a b + c, a b - c, c - a b, -a b - c, a b -/+ c (real lanes subtract) and
+ * a b +/- c (real lanes add), each rounded once.  Without FMA the names are
+ * deleted, so that a text every build compiles may name them where only
+ * the FMA build's code calls them. */
+#ifdef __FMA__
+inline pd fmadd(pd a, pd b, pd c) { return _mm256_fmadd_pd(a, b, c); }
+inline pd fmsub(pd a, pd b, pd c) { return _mm256_fmsub_pd(a, b, c); }
+inline pd fnmadd(pd a, pd b, pd c) { return _mm256_fnmadd_pd(a, b, c); }
+inline pd fnmsub(pd a, pd b, pd c) { return _mm256_fnmsub_pd(a, b, c); }
+inline pd fmaddsub(pd a, pd b, pd c) { return _mm256_fmaddsub_pd(a, b, c); }
+inline pd fmsubadd(pd a, pd b, pd c) { return _mm256_fmsubadd_pd(a, b, c); }
+template <>
+struct mul_add<true> {
+  static pd madd(pd a, pd b, pd c) { return fmadd(a, b, c); }
+  static pd msub(pd a, pd b, pd c) { return fmsub(a, b, c); }
+  static pd nmadd(pd a, pd b, pd c) { return fnmadd(a, b, c); }
+  static pd maddsub(pd a, pd b, pd c) { return fmaddsub(a, b, c); }
+  static pd msubadd(pd a, pd b, pd c) { return fmsubadd(a, b, c); }
+};
+#else
+pd fmadd(pd, pd, pd) = delete;
+pd fmsub(pd, pd, pd) = delete;
+pd fnmadd(pd, pd, pd) = delete;
+pd fnmsub(pd, pd, pd) = delete;
 #endif
 
 /* -i a = (a.im, -a.re) and +i a = (-a.im, a.re) for each complex value:
