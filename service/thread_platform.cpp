@@ -1,7 +1,6 @@
 #include "service/thread_platform.h"
 #include "service/platform.h"
 
-#include <omp.h>
 #include <pthread.h>
 #include <linux/futex.h>
 #include <sched.h>
@@ -72,7 +71,12 @@ void linux_masks(uint64_t* process, uint64_t* system) {
   if (CPU_COUNT(&set) < online && *process == *system) *process &= ~(uint64_t(1) << 63);
 }
 
-int32_t linux_num_procs() { return omp_get_num_procs(); }
+// Not the OpenMP runtime's count: that one counts the processors of the
+// process's affinity mask.
+int32_t linux_num_procs() {
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online < 1 ? 1 : online > INT32_MAX ? INT32_MAX : (int32_t)online;
+}
 
 int32_t linux_pin(int32_t cpu) {
   if (cpu < 0 || cpu >= CPU_SETSIZE) return -1;

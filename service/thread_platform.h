@@ -44,7 +44,8 @@ typedef struct zeb_serv_affinity_ops_t {
   /* The processors the process may use and those the system has, one bit
    * per processor 0 to 63 (the system mask is all ones above 63). */
   void (*masks)(uint64_t* process, uint64_t* system);
-  /* Number of processors, as the OpenMP runtime counts them. */
+  /* Number of processors the system has online, whichever the process may
+   * use. */
   int32_t (*num_procs)(void);
   /* Runs the calling thread on processor `cpu` alone; 0 on success.  The
    * first success remembers the affinity the thread had before. */

@@ -17,13 +17,14 @@ uint64_t all_processors() {
 
 void fake_masks(uint64_t* process, uint64_t* system) {
   *system = all_processors();
-  *process = machine->restricted ? *system & ~uint64_t(1) : *system;
+  *process = machine->allowed != 0 ? *system & machine->allowed : *system;
 }
 
 int32_t fake_num_procs() { return (int32_t)machine->apic.size(); }
 
 int32_t fake_pin(int32_t cpu) {
-  if (machine->unpinnable >> cpu & 1) return -1;
+  const bool allowed = machine->allowed == 0 || (machine->allowed >> cpu & 1);
+  if (!allowed || (machine->unpinnable >> cpu & 1)) return -1;
   machine->cpu.leaf1_ebx = (machine->cpu.leaf1_ebx & 0x00ffffffu) | uint32_t(machine->apic[cpu]) << 24;
   return 0;
 }
