@@ -361,7 +361,13 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
       ZEB_PRIM(zeb_dft_prim_split_has_team)(s->plan)) {
     s->one_on_team = 1;
     s->task_count = team;
+  } else {
+    // A batch's team is no larger than the committed count, and one thread
+    // serves each call of several user threads.
+    const int64_t most = d->user_threads > 1 || d->thread_count < 1 ? 1 : d->thread_count;
+    if (s->task_count > most) s->task_count = most;
   }
+  d->thread_count = static_cast<int32_t>(ttl_team_size(s->task_count));
   zeb_dft_candidate_install(
       d, in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_fwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_fwd_oop),
       in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_bwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_bwd_oop), in_place ? 2 : 4);
