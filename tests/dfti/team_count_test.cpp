@@ -125,6 +125,47 @@ TEST(TeamCount, ReadBackAndPrintedCountsAreTheTeamThatRuns) {
   }
 }
 
+// Inside an active parallel region a committed descriptor reads 1 and its
+// compute runs on the calling thread alone; an uncommitted one reads the
+// cap as set.
+TEST(TeamCount, InsideAParallelRegion) {
+  const zeb_test::ChildResult r = zeb_test::run_in_child([] {
+    zeb_bench::Problem p;
+    std::string reason;
+    if (!zeb_bench::parse_problem("ocf64*10000", &p, &reason)) return 3;
+    zeb_bench::ZebRun committed(p, 4);
+    dfti_descriptor* uncommitted = nullptr;
+    if (committed.status() != 0 || dfti_create_descriptor_1d_double(&uncommitted, DFTI_COMPLEX_DOMAIN, int64_t{64}) ||
+        dfti_set_value(uncommitted, DFTI_THREAD_CAP, int64_t{4}))
+      return 4;
+    const int64_t doubles = p.count * p.output_doubles() + 8;
+    std::vector<double> in(static_cast<size_t>(doubles)), out(static_cast<size_t>(doubles));
+    int64_t outside = 0, inside = 0, as_set = 0;
+    int ran = -1;
+    dfti_get_value(committed.descriptor(), DFTI_THREAD_CAP, &outside);
+#pragma omp parallel num_threads(2)
+#pragma omp master
+    {
+      dfti_get_value(committed.descriptor(), DFTI_THREAD_CAP, &inside);
+      dfti_get_value(uncommitted, DFTI_THREAD_CAP, &as_set);
+      ran = threads_of_one_call(committed, in, out);
+    }
+    dfti_free_descriptor(&uncommitted);
+    printf("%lld %lld %lld %d", static_cast<long long>(outside), static_cast<long long>(inside),
+           static_cast<long long>(as_set), ran);
+    return 0;
+  });
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  long long outside = 0, inside = 0, as_set = 0;
+  int ran = 0;
+  ASSERT_EQ(sscanf(r.output.c_str(), "%lld %lld %lld %d", &outside, &inside, &as_set, &ran), 4) << r.output;
+  EXPECT_GE(outside, 1);
+  EXPECT_LE(outside, 4);
+  EXPECT_EQ(inside, 1);
+  EXPECT_EQ(as_set, 4);
+  EXPECT_EQ(ran, 1);
+}
+
 // A process that may use three processors (a container, a scheduler's CPU
 // set, taskset) commits at most three threads, however many it asks for.
 TEST(TeamCount, ThreeProcessorsCapTheTeam) {
