@@ -56,19 +56,18 @@ namespace {
 thread_local cpu_set_t saved_affinity;
 thread_local bool have_saved_affinity = false;
 
-void linux_masks(uint64_t* process, uint64_t* system) {
+void linux_masks(uint64_t* process, uint64_t* system, int32_t* usable) {
   long online = sysconf(_SC_NPROCESSORS_ONLN);
   if (online < 1) online = 1;
   *system = online >= 64 ? ~uint64_t(0) : (uint64_t(1) << online) - 1;
   cpu_set_t set;
   CPU_ZERO(&set);
   *process = 0;
+  *usable = 0;
   if (sched_getaffinity(0, sizeof set, &set) != 0) return;
   for (int i = 0; i < 64 && i < CPU_SETSIZE; ++i)
     if (CPU_ISSET(i, &set)) *process |= uint64_t(1) << i;
-  // Processors beyond the first 64 count too: fewer usable than online
-  // means the process is restricted.
-  if (CPU_COUNT(&set) < online && *process == *system) *process &= ~(uint64_t(1) << 63);
+  *usable = CPU_COUNT(&set);
 }
 
 // Not the OpenMP runtime's count: that one counts the processors of the

@@ -42,8 +42,9 @@ extern zeb_serv_wait_ops_t zeb_serv_wait_ops;
  * of their own. */
 typedef struct zeb_serv_affinity_ops_t {
   /* The processors the process may use and those the system has, one bit
-   * per processor 0 to 63 (the system mask is all ones above 63). */
-  void (*masks)(uint64_t* process, uint64_t* system);
+   * per processor 0 to 63 (the system mask is all ones above 63), and how
+   * many processors the process may use in all, beyond 63 too. */
+  void (*masks)(uint64_t* process, uint64_t* system, int32_t* usable);
   /* Number of processors the system has online, whichever the process may
    * use. */
   int32_t (*num_procs)(void);

@@ -78,20 +78,25 @@ extern "C" void zeb_serv_topology(void) {
   if (__atomic_load_n(&zeb_serv_thread_env.published, __ATOMIC_ACQUIRE)) return;
   const zeb_serv_affinity_ops_t& os = zeb_serv_affinity_ops;
   uint64_t process_mask = 0, system_mask = 0;
-  os.masks(&process_mask, &system_mask);
+  int32_t usable = 0;
+  os.masks(&process_mask, &system_mask, &usable);
   int32_t n = os.num_procs();
   if (n > kMaxProcessors) n = kMaxProcessors;
   if (n < 1) return;
+  // A mask that reaches past the processors the probe sees (the first 64)
+  // has cores it cannot count: better no cap than too low a one.
+  const bool restricted = usable < n;
+  if (restricted && usable > __builtin_popcountll(process_mask & system_mask)) return;
   const Fields fields = apic_fields();
 
   // APIC identifiers are 8 bits wide: two tables of seen values suffice.
   bool core_seen[256] = {}, package_seen[256] = {};
-  Counts c = {0, 0, 0, n, process_mask != system_mask};
-  int32_t& cores = c.cores;
-  int32_t& packages = c.packages;
+  Counts found = {0, 0, 0, n, restricted};
+  int32_t& cores = found.cores;
+  int32_t& packages = found.packages;
   for (int32_t i = 0; i < 64 && i < n && (uint64_t(1) << i) <= system_mask; ++i) {
     if ((process_mask >> i & 1) == 0 || os.pin(i) != 0) continue;
-    ++c.processors;
+    ++found.processors;
     os.yield();
     uint32_t a, b, c, d;
     zeb_serv_cpuid(1, 0, &a, &b, &c, &d);
@@ -105,5 +110,5 @@ extern "C" void zeb_serv_topology(void) {
   os.yield();
 
   // A probe that could run on no processor has nothing to tell.
-  if (cores > 0) publish(c);
+  if (cores > 0) publish(found);
 }

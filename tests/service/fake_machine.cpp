@@ -15,9 +15,10 @@ uint64_t all_processors() {
   return n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
 }
 
-void fake_masks(uint64_t* process, uint64_t* system) {
+void fake_masks(uint64_t* process, uint64_t* system, int32_t* usable) {
   *system = all_processors();
   *process = machine->allowed != 0 ? *system & machine->allowed : *system;
+  *usable = __builtin_popcountll(*process) + machine->usable_beyond_64;
 }
 
 int32_t fake_num_procs() { return (int32_t)machine->apic.size(); }

@@ -265,13 +265,15 @@ TEST(Topology, CoresAndPackagesFromApicIdentifiers) {
 // set) counts the physical cores among them, and the count caps an
 // explicit one too; packages describe the whole machine and stay unknown.
 TEST(Topology, ARestrictedProcessCountsTheCoresItMayUse) {
-  struct Case { const char* what; FakeMachine machine; uint64_t allowed; int omp_default; int fft; };
+  struct Case { const char* what; FakeMachine machine; uint64_t allowed; int omp_default; int fft; int beyond_64 = 0; };
   const Case cases[] = {
       {"three of eight", plain_machine(8), 0xe, 8, 3},
       {"three of eight, the runtime's default", plain_machine(8), 0xe, 0, 3},
       {"two threads of two cores and one of a third", two_packages(true, true), 0x1f, 8, 3},
       {"a core of each package", two_packages(true, true), 0x10001, 8, 2},
       {"both threads of one core", two_packages(true, true), 0x3, 8, 1},
+      // Processors the probe cannot reach: no count, rather than too low a one.
+      {"four seen and four past processor 63", plain_machine(16), 0xf, 8, 32, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -279,6 +281,7 @@ TEST(Topology, ARestrictedProcessCountsTheCoresItMayUse) {
     if (c.omp_default > 0) s.env = {{"ZEB_NUM_THREADS", "32"}};
     s.machine = c.machine;
     s.machine.allowed = c.allowed;
+    s.machine.usable_beyond_64 = c.beyond_64;
     s.omp_default = c.omp_default > 0 ? c.omp_default : 8;
     const Answers a = ask(s);
     EXPECT_EQ(a.fft, c.fft);
