@@ -6,6 +6,7 @@
 // the thread environment is read once per process.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <omp.h>
 #include <sched.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -190,6 +191,20 @@ TEST(TeamCount, ThreeProcessorsCapTheTeam) {
     EXPECT_EQ(n.printed, n.read_back);
     EXPECT_EQ(n.ran, n.read_back);
   }
+}
+
+// With the runtime's threads bound to places (OMP_PROC_BIND, registered
+// once so), the calling thread may run on one processor while its teams run
+// on every place: the count follows the places, not the calling thread.
+TEST(TeamCount, BoundThreadsFollowThePlaces) {
+  int processors = 0;
+  for (int p = 0; p < omp_get_num_places(); ++p) processors += omp_get_place_num_procs(p);
+  if (processors < 2) GTEST_SKIP() << "needs the runtime's threads bound to two processors or more";
+  std::string plan;
+  const Counts n = in_child([] {}, "ocf64*10000", 0, 1, &plan);
+  SCOPED_TRACE(plan);
+  EXPECT_GE(n.read_back, 2);
+  EXPECT_EQ(n.ran, n.read_back);
 }
 
 }  // namespace
