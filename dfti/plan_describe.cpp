@@ -71,6 +71,13 @@ const zeb_dft_algorithm* describe_candidate(const dfti_descriptor* d, zeb_dft_te
   return row;
 }
 
+// The team a compute would run now, as DFTI_THREAD_CAP reads it back.
+int64_t team_now(const dfti_descriptor* d) {
+  int64_t team = d->thread_count;
+  if (d->methods && d->methods->get_thread_limit) d->methods->get_thread_limit(const_cast<dfti_descriptor*>(d), &team);
+  return team;
+}
+
 }  // namespace
 
 extern "C" const char* zeb_dft_descriptor_build(const dfti_descriptor* d) {
@@ -132,7 +139,7 @@ extern "C" void zeb_dft_describe_descriptor(const dfti_descriptor* d, zeb_dft_te
   }
   const zeb_dft_algorithm* row = describe_candidate(d, t);
   if (d->transform_count > 1) zeb_dft_text_add(t, ", batch %lld", static_cast<long long>(d->transform_count));
-  zeb_dft_text_add(t, ", threads %d", row && row->serial ? 1 : d->thread_count);
+  zeb_dft_text_add(t, ", threads %lld", static_cast<long long>(row && row->serial ? 1 : team_now(d)));
 }
 
 extern "C" int64_t zeb_dft_describe_plan(const dfti_descriptor* d, char* buffer, int64_t size) {

@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 extern "C" {
-zeb_serv_thread_env_t zeb_serv_thread_env = {1, -1, {-1, -1, -1, -1}, -1, -1, -1, -1, -1, -1, -1, 0};
+zeb_serv_thread_env_t zeb_serv_thread_env = {1, -1, {-1, -1, -1, -1}, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0};
 }
 
 namespace {

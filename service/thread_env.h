@@ -15,9 +15,11 @@ typedef struct zeb_serv_thread_env_t {
   int32_t omp;             /* OMP_NUM_THREADS */
   int32_t mpi_per_node;    /* processes per node */
   int32_t mpi_level;       /* MPI thread level 0..3 */
-  int32_t cores;           /* distinct physical cores */
-  int32_t packages;        /* distinct packages */
+  int32_t cores;           /* distinct physical cores the process may use */
+  int32_t packages;        /* distinct packages (the whole machine only) */
   int32_t cores_per_package;
+  int32_t processors;      /* processors the process may use, as probed */
+  int32_t system_processors; /* processors the system has */
   int32_t published;       /* 1 once the topology is stored */
 } zeb_serv_thread_env_t;
 

@@ -57,22 +57,45 @@ namespace {
 thread_local cpu_set_t saved_affinity;
 thread_local bool have_saved_affinity = false;
 
-void linux_masks(uint64_t* process, uint64_t* system) {
+// The processors the library's teams may run on.  Where the OpenMP runtime
+// has places (OMP_PLACES, OMP_PROC_BIND) it binds its threads to them,
+// whatever the calling thread's own affinity, which binding narrows to one
+// place: their union.  Without places a team's threads inherit the calling
+// thread's affinity.
+bool team_processors(cpu_set_t* set) {
+  CPU_ZERO(set);
+  const int places = omp_get_num_places();
+  if (places <= 0) return sched_getaffinity(0, sizeof *set, set) == 0;
+  int ids[CPU_SETSIZE];
+  for (int p = 0; p < places; ++p) {
+    const int k = omp_get_place_num_procs(p);
+    if (k < 1 || k > CPU_SETSIZE) continue;
+    omp_get_place_proc_ids(p, ids);
+    for (int j = 0; j < k; ++j)
+      if (ids[j] >= 0 && ids[j] < CPU_SETSIZE) CPU_SET(ids[j], set);
+  }
+  return true;
+}
+
+void linux_masks(uint64_t* process, uint64_t* system, int32_t* usable) {
   long online = sysconf(_SC_NPROCESSORS_ONLN);
   if (online < 1) online = 1;
   *system = online >= 64 ? ~uint64_t(0) : (uint64_t(1) << online) - 1;
   cpu_set_t set;
-  CPU_ZERO(&set);
   *process = 0;
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+  *usable = 0;
+  if (!team_processors(&set)) return;
   for (int i = 0; i < 64 && i < CPU_SETSIZE; ++i)
     if (CPU_ISSET(i, &set)) *process |= uint64_t(1) << i;
-  // Processors beyond the first 64 count too: fewer usable than online
-  // means the process is restricted.
-  if (CPU_COUNT(&set) < online && *process == *system) *process &= ~(uint64_t(1) << 63);
+  *usable = CPU_COUNT(&set);
 }
 
-int32_t linux_num_procs() { return omp_get_num_procs(); }
+// Not the OpenMP runtime's count: that one counts the processors of the
+// process's affinity mask.
+int32_t linux_num_procs() {
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online < 1 ? 1 : online > INT32_MAX ? INT32_MAX : (int32_t)online;
+}
 
 int32_t linux_pin(int32_t cpu) {
   if (cpu < 0 || cpu >= CPU_SETSIZE) return -1;

@@ -41,10 +41,13 @@ extern zeb_serv_wait_ops_t zeb_serv_wait_ops;
 /* What the topology probe asks of the system; tests substitute a machine
  * of their own. */
 typedef struct zeb_serv_affinity_ops_t {
-  /* The processors the process may use and those the system has, one bit
-   * per processor 0 to 63 (the system mask is all ones above 63). */
-  void (*masks)(uint64_t* process, uint64_t* system);
-  /* Number of processors, as the OpenMP runtime counts them. */
+  /* The processors the process's teams may run on (the OpenMP runtime's
+   * places, or the calling thread's affinity) and those the system has, one
+   * bit per processor 0 to 63 (the system mask is all ones above 63), and
+   * how many processors the teams may run on in all, beyond 63 too. */
+  void (*masks)(uint64_t* process, uint64_t* system, int32_t* usable);
+  /* Number of processors the system has online, whichever the process may
+   * use. */
   int32_t (*num_procs)(void);
   /* Runs the calling thread on processor `cpu` alone; 0 on success.  The
    * first success remembers the affinity the thread had before. */

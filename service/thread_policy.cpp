@@ -1,8 +1,9 @@
 /* How many threads a domain may use.  The answer comes from the environment
  * (read once), the OpenMP runtime's default and the number of physical cores
- * (probed once).  With dynamic adjustment on it never exceeds the core
- * count, is one inside an active parallel region, and under an MPI launcher
- * divides the cores among the processes of a node. */
+ * of the processors the process may use (probed once).  With dynamic
+ * adjustment on it never exceeds that core count, is one inside an active
+ * parallel region, and under an MPI launcher divides the cores among the
+ * processes of a node that share them. */
 #include "service/service.h"
 #include "service/thread_env.h"
 
@@ -25,6 +26,20 @@ void lazy_init() {
   zeb_serv_topology();
 }
 
+// How many of a node's ranks share the processors this one may use.  A
+// launcher that binds each rank to processors of its own leaves each at
+// most its share of the machine: nothing to divide.  A larger set is shared
+// by at least per_node x processors / machine ranks (rounded up), all of
+// them when the rank may use the whole machine.
+int32_t sharing_ranks(int32_t per_node) {
+  const zeb_serv_thread_env_t& env = zeb_serv_thread_env;
+  if (!__atomic_load_n(&env.published, __ATOMIC_ACQUIRE)) return per_node;
+  const int64_t mine = get(env.processors), machine = get(env.system_processors);
+  if (mine < 1 || machine < mine) return per_node;
+  const int64_t ranks = (int64_t(per_node) * mine + machine - 1) / machine;
+  return ranks < 1 ? 1 : (int32_t)ranks;
+}
+
 }  // namespace
 
 extern "C" int32_t zeb_serv_domain_max_threads(int32_t domain) {
@@ -45,7 +60,7 @@ extern "C" int32_t zeb_serv_domain_max_threads(int32_t domain) {
   if (per_node >= 1 && !explicit_count && get(env.omp) < 1) {
     // Without a probed core count, the processors stand in for the cores.
     const int32_t available = cores >= 1 ? cores : omp_get_num_procs();
-    count = get(env.mpi_level) >= 1 ? available / per_node : 1;
+    count = get(env.mpi_level) >= 1 ? available / sharing_ranks(per_node) : 1;
   }
   return count < 1 ? 1 : count;
 }

@@ -1,7 +1,10 @@
 /* Processor topology probe: counts the physical cores and packages by
- * running the calling thread on each processor in turn and reading its APIC
- * identifier.  A process restricted to some processors learns nothing: the
- * counts stay undetermined (-1), and the probe is not attempted again. */
+ * running the calling thread on each processor the process may use in turn
+ * and reading its APIC identifier.  A process restricted to some processors
+ * (a container, a batch scheduler's CPU set, taskset) counts the cores of
+ * those processors, so that its teams fit them; the packages and the cores
+ * per package describe the whole machine, and stay undetermined (-1) for
+ * such a process. */
 #include "service/platform.h"
 #include "service/probes.h"
 #include "service/service.h"
@@ -49,14 +52,21 @@ Fields apic_fields() {
   return f;
 }
 
-void publish(int32_t cores, int32_t packages) {
+struct Counts {
+  int32_t cores, packages, processors, system_processors;
+  bool restricted;
+};
+
+void publish(const Counts& c) {
   zeb_serv_thread_env_t& env = zeb_serv_thread_env;
   if (__atomic_load_n(&env.published, __ATOMIC_ACQUIRE)) return;
   zeb_serv_lock();
   if (!__atomic_load_n(&env.published, __ATOMIC_RELAXED)) {
-    __atomic_store_n(&env.cores, cores, __ATOMIC_RELAXED);
-    __atomic_store_n(&env.packages, packages, __ATOMIC_RELAXED);
-    __atomic_store_n(&env.cores_per_package, cores / packages, __ATOMIC_RELAXED);
+    __atomic_store_n(&env.cores, c.cores, __ATOMIC_RELAXED);
+    __atomic_store_n(&env.packages, c.restricted ? -1 : c.packages, __ATOMIC_RELAXED);
+    __atomic_store_n(&env.cores_per_package, c.restricted ? -1 : c.cores / c.packages, __ATOMIC_RELAXED);
+    __atomic_store_n(&env.processors, c.processors, __ATOMIC_RELAXED);
+    __atomic_store_n(&env.system_processors, c.system_processors, __ATOMIC_RELAXED);
     __atomic_store_n(&env.published, 1, __ATOMIC_RELEASE);
   }
   zeb_serv_unlock();
@@ -68,19 +78,25 @@ extern "C" void zeb_serv_topology(void) {
   if (__atomic_load_n(&zeb_serv_thread_env.published, __ATOMIC_ACQUIRE)) return;
   const zeb_serv_affinity_ops_t& os = zeb_serv_affinity_ops;
   uint64_t process_mask = 0, system_mask = 0;
-  os.masks(&process_mask, &system_mask);
-  if (process_mask != system_mask) return;
-
+  int32_t usable = 0;
+  os.masks(&process_mask, &system_mask, &usable);
   int32_t n = os.num_procs();
   if (n > kMaxProcessors) n = kMaxProcessors;
   if (n < 1) return;
+  // A mask that reaches past the processors the probe sees (the first 64)
+  // has cores it cannot count: better no cap than too low a one.
+  const bool restricted = usable < n;
+  if (restricted && usable > __builtin_popcountll(process_mask & system_mask)) return;
   const Fields fields = apic_fields();
 
   // APIC identifiers are 8 bits wide: two tables of seen values suffice.
   bool core_seen[256] = {}, package_seen[256] = {};
-  int32_t cores = 0, packages = 0;
+  Counts found = {0, 0, 0, n, restricted};
+  int32_t& cores = found.cores;
+  int32_t& packages = found.packages;
   for (int32_t i = 0; i < 64 && i < n && (uint64_t(1) << i) <= system_mask; ++i) {
-    if (os.pin(i) != 0) continue;
+    if ((process_mask >> i & 1) == 0 || os.pin(i) != 0) continue;
+    ++found.processors;
     os.yield();
     uint32_t a, b, c, d;
     zeb_serv_cpuid(1, 0, &a, &b, &c, &d);
@@ -94,5 +110,5 @@ extern "C" void zeb_serv_topology(void) {
   os.yield();
 
   // A probe that could run on no processor has nothing to tell.
-  if (cores > 0) publish(cores, packages);
+  if (cores > 0) publish(found);
 }

@@ -2,6 +2,8 @@
 // thread count and ask the candidate list in order until one accepts.
 #include "dft/complex1d/commit_loop_core.h"
 
+#include "dfti/algorithms.h"
+
 #include "service/service.h"
 
 namespace {
@@ -75,6 +77,8 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
     answer = c->try_commit(c, d);
     if (answer == ZEB_DFT_SUCCESS) {
       d->candidate_row = c->row;
+      // The count read back and printed is the team that runs.
+      if (c->row && c->row->serial) d->thread_count = 1;
       return ZEB_DFT_SUCCESS;
     }
     const bool refused = answer == ZEB_DFT_NOT_APPLICABLE || answer == ZEB_DFT_NOT_APPLICABLE_FIXED;

@@ -349,11 +349,10 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   const int64_t b = c / s->block_rows;
   s->task_count = (lay == kDirect || lay == kGatherToOut) ? g : (b > 1 ? b : 1);
   // The team of a single transform: one member per 2^13 points from 2^15
-  // points on, no more than the thread cap, and one thread for each call of
-  // several user threads.
-  const int64_t cap = d->thread_limit > 0 ? d->thread_limit : INT64_MAX;
-  int64_t team = n >= kTeamFrom ? (cap < n / kPointsPerMember ? cap : n / kPointsPerMember) : 1;
-  if (d->user_threads > 1) team = 1;
+  // points on, no more than the committed thread count, and one thread for
+  // each call of several user threads; a batch's team is no larger either.
+  const int64_t most = d->user_threads > 1 || d->thread_count < 1 ? 1 : d->thread_count;
+  int64_t team = n >= kTeamFrom ? (most < n / kPointsPerMember ? most : n / kPointsPerMember) : 1;
   s->one_on_team = 0;
   s->call_bytes = call_bytes;
   s->compute_on = compute_on;
@@ -361,7 +360,10 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
       ZEB_PRIM(zeb_dft_prim_split_has_team)(s->plan)) {
     s->one_on_team = 1;
     s->task_count = team;
+  } else if (s->task_count > most) {
+    s->task_count = most;
   }
+  d->thread_count = static_cast<int32_t>(ttl_team_size(s->task_count));
   zeb_dft_candidate_install(
       d, in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_fwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_fwd_oop),
       in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_bwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_bwd_oop), in_place ? 2 : 4);

@@ -219,6 +219,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_commit)(const zeb_dft_commit_can
   p->format = spectrum_layout(d);
   p->placement = d->placement;
   p->team = team_size(d, static_cast<uint64_t>(d->normalised_dims.entries[0].length));
+  // The descriptor's count becomes the team that runs, which the count read
+  // back and the plan text give.
+  d->thread_count = static_cast<int32_t>(p->team);
   d->candidate_state = p;
   const int32_t st = build(p, static_cast<uint64_t>(d->normalised_dims.entries[0].length));
   if (st != 0) {

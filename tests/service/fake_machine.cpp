@@ -15,15 +15,17 @@ uint64_t all_processors() {
   return n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
 }
 
-void fake_masks(uint64_t* process, uint64_t* system) {
+void fake_masks(uint64_t* process, uint64_t* system, int32_t* usable) {
   *system = all_processors();
-  *process = machine->restricted ? *system & ~uint64_t(1) : *system;
+  *process = machine->allowed != 0 ? *system & machine->allowed : *system;
+  *usable = __builtin_popcountll(*process) + machine->usable_beyond_64;
 }
 
 int32_t fake_num_procs() { return (int32_t)machine->apic.size(); }
 
 int32_t fake_pin(int32_t cpu) {
-  if (machine->unpinnable >> cpu & 1) return -1;
+  const bool allowed = machine->allowed == 0 || (machine->allowed >> cpu & 1);
+  if (!allowed || (machine->unpinnable >> cpu & 1)) return -1;
   machine->cpu.leaf1_ebx = (machine->cpu.leaf1_ebx & 0x00ffffffu) | uint32_t(machine->apic[cpu]) << 24;
   return 0;
 }

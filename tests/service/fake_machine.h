@@ -13,7 +13,8 @@ namespace zeb_test {
 
 struct FakeMachine {
   std::vector<uint8_t> apic;      // one entry per processor
-  bool restricted = false;        // the process may use only some processors
+  uint64_t allowed = 0;           // the processors the process may use; 0: all
+  int32_t usable_beyond_64 = 0;   // processors above 63 the process may use too
   uint64_t unpinnable = 0;        // processors the thread cannot be moved to
   FakeCpu cpu;                    // leaf 1 EBX bits 31..24 follow the pinned processor
 };

@@ -167,14 +167,33 @@ TEST(ThreadPolicy, ProcessesOfAnMpiNode) {
   }
 }
 
-TEST(ThreadPolicy, RestrictedProcessNeverLearnsItsCores) {
-  Scenario s;
-  s.env = {{"ZEB_NUM_THREADS", "16"}};
-  s.machine.restricted = true;
-  const Answers a = ask(s);
-  EXPECT_EQ(a.fft, 16);
-  EXPECT_EQ(a.packages, -1);
-  EXPECT_EQ(a.per_package, -1);
+// A launcher that binds each rank to processors of its own: the ranks
+// divide only the processors they must share.
+TEST(ThreadPolicy, RanksBoundToTheirOwnProcessors) {
+  struct Case { const char* per_node; uint64_t allowed; int fft; };
+  const Case cases[] = {
+      {"2", 0, 8},          // the whole machine: shared by both ranks
+      {"2", 0xf, 4},        // a quarter of it: its own
+      {"2", 0xff, 8},       // its half: its own
+      {"2", 0xfff, 6},      // more than its half: two ranks share it
+      {"4", 0xf, 4},
+      {"4", 0xfff, 4},      // 12 processors, shared by three ranks
+      {"32", 0x1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.per_node) + " ranks, mask " + std::to_string(c.allowed));
+    Scenario s;
+    s.env = {{"HX_MPI_NUMBER_OF_MPI_PROCESSES_PER_NODE", c.per_node}, {"HX_MPI_THREAD_LEVEL", "3"}};
+    s.machine = plain_machine(16);
+    s.machine.allowed = c.allowed;
+    s.omp_default = 20;
+    EXPECT_EQ(ask(s).fft, c.fft);
+  }
+  Scenario single;
+  single.env = {{"HX_MPI_NUMBER_OF_MPI_PROCESSES_PER_NODE", "2"}, {"HX_MPI_THREAD_LEVEL", "0"}};
+  single.machine = plain_machine(16);
+  single.machine.allowed = 0xf;
+  EXPECT_EQ(ask(single).fft, 1);
 }
 
 // Two packages of eight cores with two threads each, numbered as the APIC
@@ -242,16 +261,54 @@ TEST(Topology, CoresAndPackagesFromApicIdentifiers) {
   }
 }
 
+// A process restricted to some processors (a container, a scheduler's CPU
+// set) counts the physical cores among them, and the count caps an
+// explicit one too; packages describe the whole machine and stay unknown.
+TEST(Topology, ARestrictedProcessCountsTheCoresItMayUse) {
+  struct Case { const char* what; FakeMachine machine; uint64_t allowed; int omp_default; int fft; int beyond_64 = 0; };
+  const Case cases[] = {
+      {"three of eight", plain_machine(8), 0xe, 8, 3},
+      {"three of eight, the runtime's default", plain_machine(8), 0xe, 0, 3},
+      {"two threads of two cores and one of a third", two_packages(true, true), 0x1f, 8, 3},
+      {"a core of each package", two_packages(true, true), 0x10001, 8, 2},
+      {"both threads of one core", two_packages(true, true), 0x3, 8, 1},
+      // Processors the probe cannot reach: no count, rather than too low a one.
+      {"four seen and four past processor 63", plain_machine(16), 0xf, 8, 32, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s;
+    if (c.omp_default > 0) s.env = {{"ZEB_NUM_THREADS", "32"}};
+    s.machine = c.machine;
+    s.machine.allowed = c.allowed;
+    s.machine.usable_beyond_64 = c.beyond_64;
+    s.omp_default = c.omp_default > 0 ? c.omp_default : 8;
+    const Answers a = ask(s);
+    EXPECT_EQ(a.fft, c.fft);
+    EXPECT_EQ(a.packages, -1);
+    EXPECT_EQ(a.per_package, -1);
+  }
+}
+
+// The last three processors this process may use, as `taskset -c 12-14`
+// leaves them: 32 threads asked give at most three, at least one.
 TEST(ThreadPolicy, RestrictedAffinityOfTheRealMachine) {
-  if (sysconf(_SC_NPROCESSORS_ONLN) < 2) GTEST_SKIP() << "needs two processors";
   const ChildResult r = run_in_child([] {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(0, &one);
-    if (sched_setaffinity(0, sizeof one, &one) != 0) return 2;
-    return zeb_serv_num_packages() == -1 && zeb_serv_cores_per_package() == -1 ? 0 : 1;
+    cpu_set_t set, three;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 2;
+    if (CPU_COUNT(&set) < 4) return 77;
+    CPU_ZERO(&three);
+    for (int cpu = CPU_SETSIZE - 1, left = 3; cpu >= 0 && left > 0; --cpu)
+      if (CPU_ISSET(cpu, &set)) CPU_SET(cpu, &three), --left;
+    if (sched_setaffinity(0, sizeof three, &three) != 0) return 2;
+    setenv("ZEB_NUM_THREADS", "32", 1);
+    const int fft = zeb_serv_domain_max_threads(2);
+    printf("%d threads", fft);
+    const bool unknown_packages = zeb_serv_num_packages() == -1 && zeb_serv_cores_per_package() == -1;
+    return fft >= 1 && fft <= 3 && unknown_packages ? 0 : 1;
   });
-  EXPECT_EQ(r.exit_code, 0);
+  if (r.exit_code == 77) GTEST_SKIP() << "needs four processors";
+  EXPECT_EQ(r.exit_code, 0) << r.output;
 }
 
 TEST(ThreadPolicy, RealMachineTopologyIsPlausible) {

@@ -1,0 +1,210 @@
+// The thread count a committed descriptor reads back (DFTI_THREAD_CAP) and
+// the one its plan text ends with are the team its computes run on.  The
+// threads that run are counted as the OpenMP runtime numbers them: this
+// program's own omp_get_thread_num stands in front of the runtime's, and
+// every team member asks it.  Each case runs in a child of its own, since
+// the thread environment is read once per process.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <omp.h>
+#include <sched.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "bench/driver/problem.h"
+#include "bench/driver/zeb_run.h"
+#include "tests/service/child.h"
+
+namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<uint64_t> g_seen{0};  // thread numbers 0 to 63 seen while counting
+
+}  // namespace
+
+extern "C" int omp_get_thread_num(void) {
+  static int (*const runtime)(void) = reinterpret_cast<int (*)(void)>(dlsym(RTLD_NEXT, "omp_get_thread_num"));
+  const int t = runtime();
+  if (g_counting.load() && t >= 0 && t < 64) g_seen.fetch_or(uint64_t{1} << t);
+  return t;
+}
+
+namespace {
+
+struct Counts {
+  int read_back = -1, printed = -1, ran = -1;
+};
+
+int threads_of_one_call(const zeb_bench::ZebRun& run, std::vector<double>& in, std::vector<double>& out) {
+  for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<double>((i * 7919) % 1000) / 1000.0 - 0.5;
+  g_seen = 0;
+  g_counting = true;
+  const int64_t status = run.run(in.data(), out.data());
+  g_counting = false;
+  // A call that started no team asked for no thread number.
+  return status != 0 ? -1 : std::max(1, __builtin_popcountll(g_seen.load()));
+}
+
+// In the child: commit the problem with the cap and user threads given,
+// then compute it in its direction.
+int measure(const std::string& text, int cap, int user_threads) {
+  zeb_bench::Problem p;
+  std::string reason;
+  if (!zeb_bench::parse_problem(text, &p, &reason)) return 3;
+  zeb_bench::ZebRun run(p, cap);
+  dfti_descriptor* d = run.descriptor();
+  if (run.status() != 0) return 4;
+  if (user_threads > 1 && (dfti_set_value(d, DFTI_NUMBER_OF_USER_THREADS, int64_t{user_threads}) != 0 ||
+                           dfti_commit_descriptor(d) != 0))
+    return 5;
+  Counts c;
+  int64_t read_back = 0;
+  if (dfti_get_value(d, DFTI_THREAD_CAP, &read_back) != 0) return 6;
+  c.read_back = static_cast<int>(read_back);
+  c.printed = run.plan_threads();
+  const int64_t doubles = p.count * std::max(p.input_doubles(), p.output_doubles()) + 8;
+  std::vector<double> in(static_cast<size_t>(doubles)), out(static_cast<size_t>(doubles));
+  c.ran = threads_of_one_call(run, in, out);
+  printf("%d %d %d %s", c.read_back, c.printed, c.ran, run.plan().c_str());
+  return 0;
+}
+
+Counts in_child(const std::function<void()>& setup, const std::string& text, int cap, int user_threads,
+                std::string* plan) {
+  const zeb_test::ChildResult r = zeb_test::run_in_child([&] {
+    setup();
+    return measure(text, cap, user_threads);
+  });
+  Counts c;
+  int used = 0;
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(sscanf(r.output.c_str(), "%d %d %d %n", &c.read_back, &c.printed, &c.ran, &used), 3)
+      << r.output;
+  *plan = r.output.substr(static_cast<size_t>(used));
+  return c;
+}
+
+struct Case {
+  const char* problem;
+  int cap;           // DFTI_THREAD_CAP, 0 leaves it to the library
+  int user_threads;  // DFTI_NUMBER_OF_USER_THREADS
+};
+
+// Batches, single transforms on a team (four-step, parallel power of two,
+// large real, split storage), the sizes just below a team, several
+// dimensions, and several user threads.
+const Case kCases[] = {
+    {"ocf64*10000", 16, 1},  {"ocb64*3", 8, 1},        {"icf1024*7", 4, 1},     {"ocf2048", 4, 1},
+    {"ocf8192", 4, 1},       {"ocf65536", 16, 1},      {"icf65536", 2, 1},      {"ocf100000", 8, 1},
+    {"orf65536", 16, 1},     {"irb65536", 16, 1},      {"orf32768", 4, 1},      {"orf64*100", 8, 1},
+    {"osf65536", 16, 1},     {"isb32768", 16, 1},      {"osf16384", 16, 1},     {"osf65536", 2, 1},
+    {"osf16*3", 8, 1},       {"osf16*100", 8, 1},      {"isf1024*7", 4, 1},     {"ocf64x64", 4, 1},
+    {"orf64x64", 4, 1},      {"osf64x64", 4, 1},       {"osf65536", 16, 2},     {"osf1024*100", 16, 2},
+    {"ocf64*10000", 16, 2},  {"orf64*10000", 0, 2},    {"ocf64*10000", 0, 1},   {"orf1048576", 0, 1},
+};
+
+TEST(TeamCount, ReadBackAndPrintedCountsAreTheTeamThatRuns) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.problem) + " cap " + std::to_string(c.cap) + " user threads " +
+                 std::to_string(c.user_threads));
+    std::string plan;
+    const Counts n = in_child([] {}, c.problem, c.cap, c.user_threads, &plan);
+    SCOPED_TRACE(plan);
+    EXPECT_EQ(n.printed, n.read_back);
+    EXPECT_EQ(n.ran, n.read_back);
+    if (c.cap > 0) {
+      EXPECT_LE(n.read_back, c.cap);
+    }
+    if (c.user_threads > 1) {
+      EXPECT_EQ(n.read_back, 1);
+    }
+  }
+}
+
+// Inside an active parallel region a committed descriptor reads 1 and its
+// compute runs on the calling thread alone; an uncommitted one reads the
+// cap as set.
+TEST(TeamCount, InsideAParallelRegion) {
+  const zeb_test::ChildResult r = zeb_test::run_in_child([] {
+    zeb_bench::Problem p;
+    std::string reason;
+    if (!zeb_bench::parse_problem("ocf64*10000", &p, &reason)) return 3;
+    zeb_bench::ZebRun committed(p, 4);
+    dfti_descriptor* uncommitted = nullptr;
+    if (committed.status() != 0 || dfti_create_descriptor_1d_double(&uncommitted, DFTI_COMPLEX_DOMAIN, int64_t{64}) ||
+        dfti_set_value(uncommitted, DFTI_THREAD_CAP, int64_t{4}))
+      return 4;
+    const int64_t doubles = p.count * p.output_doubles() + 8;
+    std::vector<double> in(static_cast<size_t>(doubles)), out(static_cast<size_t>(doubles));
+    int64_t outside = 0, inside = 0, as_set = 0;
+    int ran = -1;
+    dfti_get_value(committed.descriptor(), DFTI_THREAD_CAP, &outside);
+#pragma omp parallel num_threads(2)
+#pragma omp master
+    {
+      dfti_get_value(committed.descriptor(), DFTI_THREAD_CAP, &inside);
+      dfti_get_value(uncommitted, DFTI_THREAD_CAP, &as_set);
+      ran = threads_of_one_call(committed, in, out);
+    }
+    dfti_free_descriptor(&uncommitted);
+    printf("%lld %lld %lld %d", static_cast<long long>(outside), static_cast<long long>(inside),
+           static_cast<long long>(as_set), ran);
+    return 0;
+  });
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  long long outside = 0, inside = 0, as_set = 0;
+  int ran = 0;
+  ASSERT_EQ(sscanf(r.output.c_str(), "%lld %lld %lld %d", &outside, &inside, &as_set, &ran), 4) << r.output;
+  EXPECT_GE(outside, 1);
+  EXPECT_LE(outside, 4);
+  EXPECT_EQ(inside, 1);
+  EXPECT_EQ(as_set, 4);
+  EXPECT_EQ(ran, 1);
+}
+
+// A process that may use three processors (a container, a scheduler's CPU
+// set, taskset) commits at most three threads, however many it asks for.
+TEST(TeamCount, ThreeProcessorsCapTheTeam) {
+  cpu_set_t set;
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  if (CPU_COUNT(&set) < 4) GTEST_SKIP() << "needs four processors";
+  const auto three_processors = [&] {
+    cpu_set_t three;
+    CPU_ZERO(&three);
+    for (int cpu = CPU_SETSIZE - 1, left = 3; cpu >= 0 && left > 0; --cpu)
+      if (CPU_ISSET(cpu, &set)) CPU_SET(cpu, &three), --left;
+    if (sched_setaffinity(0, sizeof three, &three) != 0) _exit(7);
+    setenv("ZEB_NUM_THREADS", "32", 1);
+  };
+  for (const char* problem : {"ocf64*10000", "ocf1048576", "orf1048576", "osf16*10000"}) {
+    SCOPED_TRACE(problem);
+    std::string plan;
+    const Counts n = in_child(three_processors, problem, 0, 1, &plan);
+    SCOPED_TRACE(plan);
+    EXPECT_GE(n.read_back, 1);
+    EXPECT_LE(n.read_back, 3);
+    EXPECT_EQ(n.printed, n.read_back);
+    EXPECT_EQ(n.ran, n.read_back);
+  }
+}
+
+// With the runtime's threads bound to places (OMP_PROC_BIND, registered
+// once so), the calling thread may run on one processor while its teams run
+// on every place: the count follows the places, not the calling thread.
+TEST(TeamCount, BoundThreadsFollowThePlaces) {
+  int processors = 0;
+  for (int p = 0; p < omp_get_num_places(); ++p) processors += omp_get_place_num_procs(p);
+  if (processors < 2) GTEST_SKIP() << "needs the runtime's threads bound to two processors or more";
+  std::string plan;
+  const Counts n = in_child([] {}, "ocf64*10000", 0, 1, &plan);
+  SCOPED_TRACE(plan);
+  EXPECT_GE(n.read_back, 2);
+  EXPECT_EQ(n.ran, n.read_back);
+}
+
+}  // namespace
