@@ -125,6 +125,26 @@ void check_2d(const Printed& p) {
   expect_close(p, "y", zeb_test::ref_dft_nd(x, {cols, rows}, -1), rows * cols);
 }
 
+void check_split(const Printed& p) {
+  const int n = 10;
+  std::vector<cd> x(n);
+  for (int j = 0; j < n; ++j) x[j] = input(j);
+  expect_close(p, "split", zeb_test::ref_dft(x, -1), n);
+  expect_close(p, "split_back", widened(x), n);
+}
+
+void check_user_threads(const Printed& p) {
+  const int n = 100, threads = 4;
+  std::vector<cld> want;
+  for (int t = 0; t < threads; ++t) {
+    std::vector<cd> x(n);
+    for (int j = 0; j < n; ++j) x[j] = input(n * t + j);
+    const std::vector<cld> y = zeb_test::ref_dft(x, -1);
+    want.insert(want.end(), y.begin(), y.end());
+  }
+  expect_close(p, "thread", want, n);
+}
+
 struct Example {
   const char* program;
   std::function<void(const Printed&)> check;
@@ -138,6 +158,8 @@ TEST(Examples, RunAndPrintTheReferenceTransforms) {
       {ZEB_EXAMPLE_DIR "/example_dft_strided", check_strided, 1},
       {ZEB_EXAMPLE_DIR "/example_dft_real_formats", check_real_formats, 8},
       {ZEB_EXAMPLE_DIR "/example_dft_2d", check_2d, 1},
+      {ZEB_EXAMPLE_DIR "/example_dft_split", check_split, 2},
+      {ZEB_EXAMPLE_DIR "/example_dft_user_threads", check_user_threads, 1},
   };
   for (const Example& e : examples) {
     SCOPED_TRACE(e.program);
