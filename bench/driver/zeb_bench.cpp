@@ -44,7 +44,8 @@ namespace {
 using namespace zeb_bench;
 
 const char kUsage[] =
-    "usage: zeb_bench [--threads N[,N...]] [--set NAME] [--all-classes] [--unordered] [--csv] [problem ...]\n"
+    "usage: zeb_bench [--threads N[,N...]] [--set NAME] [--all-classes] [--unordered] [--csv] [--no-header] [--help]\n"
+    "                 [problem ...]\n"
     "  --threads N[,N...]  both libraries' thread counts (default 1); a list gives one table per count;\n"
     "                      default in the list leaves ours to the library and gives FFTW as many as our\n"
     "                      plan runs on: --threads 1,2,4,8,default\n"
