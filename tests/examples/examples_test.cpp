@@ -68,8 +68,9 @@ void check_complex(const Printed& p) {
   expect_close(p, "backward", widened(x), n);
 }
 
-void check_batch(const Printed& p) {
-  const int n = 8, count = 3;
+// The forward transforms of count inputs of n values, value j of input t
+// being input(n t + j), one after the other.
+std::vector<cld> batch_reference(int n, int count) {
   std::vector<cld> want;
   for (int t = 0; t < count; ++t) {
     std::vector<cd> x(n);
@@ -77,8 +78,10 @@ void check_batch(const Printed& p) {
     const std::vector<cld> y = zeb_test::ref_dft(x, -1);
     want.insert(want.end(), y.begin(), y.end());
   }
-  expect_close(p, "batch", want, n);
+  return want;
 }
+
+void check_batch(const Printed& p) { expect_close(p, "batch", batch_reference(8, 3), 8); }
 
 void check_strided(const Printed& p) {
   const int n = 6;
@@ -133,17 +136,7 @@ void check_split(const Printed& p) {
   expect_close(p, "split_back", widened(x), n);
 }
 
-void check_user_threads(const Printed& p) {
-  const int n = 100, threads = 4;
-  std::vector<cld> want;
-  for (int t = 0; t < threads; ++t) {
-    std::vector<cd> x(n);
-    for (int j = 0; j < n; ++j) x[j] = input(n * t + j);
-    const std::vector<cld> y = zeb_test::ref_dft(x, -1);
-    want.insert(want.end(), y.begin(), y.end());
-  }
-  expect_close(p, "thread", want, n);
-}
+void check_user_threads(const Printed& p) { expect_close(p, "thread", batch_reference(100, 4), 100); }
 
 struct Example {
   const char* program;
