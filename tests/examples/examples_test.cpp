@@ -60,13 +60,16 @@ void expect_close(const Printed& p, const std::string& name, const std::vector<c
   EXPECT_LE(zeb_test::rel_rms_error(it->second.data(), want), zeb_test::log2_bound(n, 4.0)) << name;
 }
 
-void check_complex(const Printed& p) {
-  const int n = 12;
+// A forward transform of input(0 .. n - 1) printed as `forward`, and the
+// backward transform of that, scaled by 1/n, as `back`: the input again.
+void check_round_trip(const Printed& p, int n, const std::string& forward, const std::string& back) {
   std::vector<cd> x(n);
   for (int j = 0; j < n; ++j) x[j] = input(j);
-  expect_close(p, "forward", zeb_test::ref_dft(x, -1), n);
-  expect_close(p, "backward", widened(x), n);
+  expect_close(p, forward, zeb_test::ref_dft(x, -1), n);
+  expect_close(p, back, widened(x), n);
 }
+
+void check_complex(const Printed& p) { check_round_trip(p, 12, "forward", "backward"); }
 
 // The forward transforms of count inputs of n values, value j of input t
 // being input(n t + j), one after the other.
@@ -128,13 +131,7 @@ void check_2d(const Printed& p) {
   expect_close(p, "y", zeb_test::ref_dft_nd(x, {cols, rows}, -1), rows * cols);
 }
 
-void check_split(const Printed& p) {
-  const int n = 10;
-  std::vector<cd> x(n);
-  for (int j = 0; j < n; ++j) x[j] = input(j);
-  expect_close(p, "split", zeb_test::ref_dft(x, -1), n);
-  expect_close(p, "split_back", widened(x), n);
-}
+void check_split(const Printed& p) { check_round_trip(p, 10, "split", "split_back"); }
 
 void check_user_threads(const Printed& p) { expect_close(p, "thread", batch_reference(100, 4), 100); }
 
