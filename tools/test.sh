@@ -2,7 +2,11 @@
 # Builds the library and runs the whole test suite (every processor class the
 # machine supports) but those labelled long, which take gigabytes or minutes
 # (`ctest --test-dir build -L long` runs them).  The build treats warnings as
-# errors (ZEB_WERROR).  Usage: tools/test.sh [build-dir]
+# errors (ZEB_WERROR).  Both settings below are the defaults of the project's
+# own build, so after `cmake -S . -B build -G Ninja && cmake --build build`
+# this compiles nothing again and only runs the tests; they are named so that
+# a build directory configured otherwise is set back.
+# Usage: tools/test.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}

@@ -39,7 +39,7 @@ struct Problem {
 // Parses one problem string; false with a reason for a malformed one.
 bool parse_problem(const std::string& text, Problem* problem, std::string* reason);
 
-// The default set: the README's table.
+// The default set: the table of docs/benchmarks.md.
 std::vector<std::string> default_problems();
 
 // The short set: batches of 10000 short transforms, complex and real.

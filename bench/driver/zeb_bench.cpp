@@ -1,14 +1,14 @@
-// The benchmark driver: for each problem string (problem.h; the README's set
-// when none is given) our time per call (minimum and median over blocks of
-// calls), FFTW 3's time planned with FFTW_MEASURE in the same run when built
-// with it (the two sides' blocks taken in turn), the ratio of the minima,
-// our Mflop/s (5 N log2 N per complex transform, 2.5 per real one, over our
-// minimum), our commit time and FFTW's plan time, both libraries' relative
-// errors against the long-double reference, and our plan.  It asserts
-// nothing; the usage text (kUsage) lists its options.  Every problem is
-// checked before the first is timed: a malformed or unaddressable one ends
-// the run with status 2, one whose arrays cannot be allocated with 1; so
-// does a bad option (2), in one line that names it before the usage.
+// The benchmark driver: for each problem string (problem.h; the default set of
+// docs/benchmarks.md when none is given) our time per call (minimum and median
+// over blocks of calls), FFTW 3's time planned with FFTW_MEASURE in the same
+// run when built with it (the two sides' blocks taken in turn), the ratio of
+// the minima, our Mflop/s (5 N log2 N per complex transform, 2.5 per real one,
+// over our minimum), our commit time and FFTW's plan time, both libraries'
+// relative errors against the long-double reference, and our plan.  It asserts
+// nothing; the usage text (kUsage) lists its options.  Every problem is checked
+// before the first is timed: a malformed or unaddressable one ends the run with
+// status 2, one whose arrays cannot be allocated with 1; so does a bad option
+// (2), in one line that names it before the usage.
 #include <cpuid.h>
 #include <malloc.h>
 #include <sys/wait.h>
@@ -44,12 +44,14 @@ namespace {
 using namespace zeb_bench;
 
 const char kUsage[] =
-    "usage: zeb_bench [--threads N[,N...]] [--set NAME] [--all-classes] [--unordered] [--csv] [problem ...]\n"
+    "usage: zeb_bench [--threads N[,N...]] [--set NAME] [--all-classes] [--unordered] [--csv] [--no-header] [--help]\n"
+    "                 [problem ...]\n"
     "  --threads N[,N...]  both libraries' thread counts (default 1); a list gives one table per count;\n"
     "                      default in the list leaves ours to the library and gives FFTW as many as our\n"
     "                      plan runs on: --threads 1,2,4,8,default\n"
-    "  --set NAME          a set of problems, run before any named: default (the README's 20 problems,\n"
-    "                      what runs without problems) or short (42 batches of 10000 short transforms:\n"
+    "  --set NAME          a set of problems, run before any named: default (20 problems, what runs\n"
+    "                      without problems; docs/benchmarks.md lists them) or short (42 batches of\n"
+    "                      10000 short transforms:\n"
     "                      ocf2*10000 to ocf64*10000, orf8*10000 to orf100*10000)\n"
     "  --all-classes       the table at every processor class this machine has, each in a process of its\n"
     "                      own with ZEB_DEBUG_CPU_TYPE set (the class is fixed once per process)\n"
@@ -58,7 +60,7 @@ const char kUsage[] =
     "                      (bench/plot_ratios.py draws it)\n"
     "  --no-header         no header line (how --all-classes runs its children after the first)\n"
     "  --help              this text\n"
-    "problems (without any and without --set, the README's set):\n"
+    "problems (without any and without --set, the default set):\n"
     "  [i|o][c|r|s][f|b]<length>[x<length>...][*<count>]\n"
     "      in place or out of place; complex, real or complex on split storage; forward or backward;\n"
     "      lengths outermost first; a batch count after *: icf1024 ocb64*10000 orf65536 ocf64x64 osf1000\n"

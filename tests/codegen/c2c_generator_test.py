@@ -46,11 +46,11 @@ CASES = [
 failures = 0
 for plant, message in CASES:
     stem, hdr = os.path.join(scratch, "gen"), os.path.join(scratch, "gen.h")
-    outputs = [hdr] + ["%s_%s.cpp" % (stem, b) for b in ("sse2", "avx2")]
+    outputs = [hdr] + ["%s_%s_%d.cpp" % (stem, b, part) for b in ("sse2", "avx2") for part in (1, 2)]
     for p in outputs:
         if os.path.exists(p):
             os.remove(p)
-    cmd = [sys.executable, generator, stem, hdr, "sse2", "avx2"] + (list(plant) if plant else [])
+    cmd = [sys.executable, generator, stem, hdr, "2", "sse2", "avx2"] + (list(plant) if plant else [])
     run = subprocess.run(cmd, capture_output=True, text=True)
     written = any(os.path.exists(p) for p in outputs)
     if plant is None:

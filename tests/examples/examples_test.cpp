@@ -60,16 +60,20 @@ void expect_close(const Printed& p, const std::string& name, const std::vector<c
   EXPECT_LE(zeb_test::rel_rms_error(it->second.data(), want), zeb_test::log2_bound(n, 4.0)) << name;
 }
 
-void check_complex(const Printed& p) {
-  const int n = 12;
+// A forward transform of input(0 .. n - 1) printed as `forward`, and the
+// backward transform of that, scaled by 1/n, as `back`: the input again.
+void check_round_trip(const Printed& p, int n, const std::string& forward, const std::string& back) {
   std::vector<cd> x(n);
   for (int j = 0; j < n; ++j) x[j] = input(j);
-  expect_close(p, "forward", zeb_test::ref_dft(x, -1), n);
-  expect_close(p, "backward", widened(x), n);
+  expect_close(p, forward, zeb_test::ref_dft(x, -1), n);
+  expect_close(p, back, widened(x), n);
 }
 
-void check_batch(const Printed& p) {
-  const int n = 8, count = 3;
+void check_complex(const Printed& p) { check_round_trip(p, 12, "forward", "backward"); }
+
+// The forward transforms of count inputs of n values, value j of input t
+// being input(n t + j), one after the other.
+std::vector<cld> batch_reference(int n, int count) {
   std::vector<cld> want;
   for (int t = 0; t < count; ++t) {
     std::vector<cd> x(n);
@@ -77,8 +81,10 @@ void check_batch(const Printed& p) {
     const std::vector<cld> y = zeb_test::ref_dft(x, -1);
     want.insert(want.end(), y.begin(), y.end());
   }
-  expect_close(p, "batch", want, n);
+  return want;
 }
+
+void check_batch(const Printed& p) { expect_close(p, "batch", batch_reference(8, 3), 8); }
 
 void check_strided(const Printed& p) {
   const int n = 6;
@@ -125,6 +131,10 @@ void check_2d(const Printed& p) {
   expect_close(p, "y", zeb_test::ref_dft_nd(x, {cols, rows}, -1), rows * cols);
 }
 
+void check_split(const Printed& p) { check_round_trip(p, 10, "split", "split_back"); }
+
+void check_user_threads(const Printed& p) { expect_close(p, "thread", batch_reference(100, 4), 100); }
+
 struct Example {
   const char* program;
   std::function<void(const Printed&)> check;
@@ -138,6 +148,8 @@ TEST(Examples, RunAndPrintTheReferenceTransforms) {
       {ZEB_EXAMPLE_DIR "/example_dft_strided", check_strided, 1},
       {ZEB_EXAMPLE_DIR "/example_dft_real_formats", check_real_formats, 8},
       {ZEB_EXAMPLE_DIR "/example_dft_2d", check_2d, 1},
+      {ZEB_EXAMPLE_DIR "/example_dft_split", check_split, 2},
+      {ZEB_EXAMPLE_DIR "/example_dft_user_threads", check_user_threads, 1},
   };
   for (const Example& e : examples) {
     SCOPED_TRACE(e.program);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Emits the whole-transform complex codelets of every build.
 
-Usage: c2c_codelets.py <source-stem> <members-header-out> <build suffix>...
+Usage: c2c_codelets.py <source-stem> <members-header-out> <parts> <build suffix>...
        [--plant fn,m,N,value] [--plant-rader p,m,name,value]
        [--plant-site N,suffix,key,json-value] [--plant-two N,suffix]
 
@@ -29,8 +29,10 @@ forward two-transform body of a length in one build, to show that the
 two-transform check catches it.
 
 Files written:
-  sources  <source-stem>_<suffix>.cpp per build, compiled by that build alone
-           (so no compile reads another build's bodies): the bodies
+  sources  <source-stem>_<suffix>_<k>.cpp, k = 1 .. parts, per build, compiled
+           by that build alone (so no compile reads another build's bodies),
+           each a run of lengths of about the same size, so that no one
+           compile holds up a parallel build: the bodies
            c2c_body_n<N>_<fwd|bwd>(in, out, scale) in the build's namespace
            and one ZEB_C2C_CODELET(N, dir) line each (dft/fixed/c2c_frame.h);
            at a two_at_once length also c2c_two_n<N>_<dir>(in, in2, out,
@@ -42,6 +44,7 @@ Files written:
            for bit, recipe equal between builds promising the same bits.  The
            generator checks both promises on the issued forms.
 """
+import functools
 import json
 import math
 import os
@@ -61,7 +64,7 @@ import c2c_two  # noqa: E402
 from c2c_rader_lengths import RADER, RADER_INNER, RADER_OTHER_PRODUCTS  # noqa: E402
 from c2c_lengths import BUILDS, LENGTHS, PLAIN, SPLIT_CORRECTED, SPLIT_COUNTS, expected_counts  # noqa: E402
 from c2c_net import Build, Net, counts, emit_body, evaluate_lowered, lower  # noqa: E402
-from codegen_common import c_double, generated_header, write_generated  # noqa: E402
+from codegen_common import balanced_parts, c_double, generated_header, map_in_processes, write_generated  # noqa: E402
 
 TRIALS = 6
 PLANTED_SITES = {}  # (N, suffix) -> {key: value}
@@ -113,12 +116,12 @@ def describe(n):
 def reference_dft(x, forward):
     n = len(x)
     sg = -1 if forward else 1
+    turns = [(math.cos(t), sg * math.sin(t)) for t in (2 * math.pi * m / n for m in range(n))]
     out = []
     for k in range(n):
         re, im = [], []
         for j in range(n):
-            t = 2 * math.pi * ((j * k) % n) / n
-            c, s = math.cos(t), sg * math.sin(t)
+            c, s = turns[(j * k) % n]
             re += [x[j].real * c, -x[j].imag * s]
             im += [x[j].real * s, x[j].imag * c]
         out.append(complex(math.fsum(re), math.fsum(im)))
@@ -201,81 +204,92 @@ def mirror_holds(fwd, bwd, fused, n, rng):
     return 1
 
 
-def generate(suffixes, values):
-    rng = random.Random(51)
+def generate_length(n, suffixes, values):
+    """Length n in every build, issued and checked: per build the suffix, the
+    text of its bodies, its members row (n, mirror_exact, recipe) and whether
+    its bodies are compiled for size and have two-transform forms."""
+    rng = random.Random(5100 + n)
     params = {sfx: BUILDS.get(sfx, PLAIN) for sfx in suffixes}
-    builds = [Build(sfx, params[sfx]["fused"]) for sfx in suffixes]
-    sections = {b.suffix: [] for b in builds}
-    members = {b.suffix: [] for b in builds}
-    compact = {b.suffix: set() for b in builds}  # the lengths with a body compiled for size
-    paired = {b.suffix: set() for b in builds}  # the lengths with a two-transform body
-    for n in sorted(LENGTHS):
-        forms = {}  # recipe number -> (build, issued instructions)
-        for b in builds:
-            if LENGTHS[n].get("builds") == "plain" and b.fused:
-                continue
-            nets = {fw: build_net(n, fw, values, b.suffix) for fw in (True, False)}
-            issued = []
-            for fw in (True, False):
-                ins, stores = lower(nets[fw], b)
-                check(n, fw, nets[fw], b, ins, stores, rng)
-                name = "c2c_body_n%d_%s" % (n, "fwd" if fw else "bwd")
-                tally = ", ".join("%s %d" % kv for kv in counts(ins, b).items())
-                sections[b.suffix].append("// %s: %s (%s)\n" % (name, describe(n), tally))
-                big = len(ins) > params[b.suffix].get("compact_above", len(ins))
-                if big:
-                    compact[b.suffix].add(n)
-                attribute = "ZEB_C2C_COMPACT" if big else ""
-                sections[b.suffix].append(emit_body(ins, stores, values, name, c_double, attribute))
-                if n in params[b.suffix].get("two_at_once", ()):
-                    paired[b.suffix].add(n)
-                    two = emit_body(ins, stores, values, name.replace("body", "two"), c_double, attribute, two=True)
-                    if fw and (n, b.suffix) in PLANTED_TWO:
-                        two = two.replace("two::ld(in + 0, in2 + 0)", "two::ld(in2 + 0, in + 0)", 1)
-                    check_two(n, fw, b, two, ins, stores, values, rng)
-                    sections[b.suffix].append(two)
-                issued.append((tuple(ins), tuple(stores)))
-            check_other_products(n, b, nets)
-            recipe = params[b.suffix].get("recipe_at", {}).get(n, params[b.suffix]["recipe"])
-            first = forms.setdefault(recipe, (b.suffix, tuple(issued)))
-            if first[1] != tuple(issued):
-                raise CheckFailed("length %d: builds %s and %s promise the same bits but issue different "
-                                  "instructions" % (n, first[0], b.suffix))
-            mirror = 0 if n in params[b.suffix]["mirror_inexact"] else 1
-            if mirror and not mirror_holds(nets[True], nets[False], b.fused, n, rng):
-                raise CheckFailed("length %d, build %s: the backward codelet is not the mirrored forward one"
-                                  % (n, b.suffix))
-            members[b.suffix].append((n, mirror, recipe))
-    return builds, sections, members, compact, paired
+    forms = {}  # recipe number -> (build, issued instructions)
+    out = []
+    for b in (Build(sfx, params[sfx]["fused"]) for sfx in suffixes):
+        if LENGTHS[n].get("builds") == "plain" and b.fused:
+            continue
+        nets = {fw: build_net(n, fw, values, b.suffix) for fw in (True, False)}
+        issued, text, compact, paired = [], [], False, False
+        for fw in (True, False):
+            ins, stores = lower(nets[fw], b)
+            check(n, fw, nets[fw], b, ins, stores, rng)
+            name = "c2c_body_n%d_%s" % (n, "fwd" if fw else "bwd")
+            tally = ", ".join("%s %d" % kv for kv in counts(ins, b).items())
+            text.append("// %s: %s (%s)\n" % (name, describe(n), tally))
+            big = len(ins) > params[b.suffix].get("compact_above", len(ins))
+            compact = compact or big
+            attribute = "ZEB_C2C_COMPACT" if big else ""
+            text.append(emit_body(ins, stores, values, name, c_double, attribute))
+            if n in params[b.suffix].get("two_at_once", ()):
+                paired = True
+                two = emit_body(ins, stores, values, name.replace("body", "two"), c_double, attribute, two=True)
+                if fw and (n, b.suffix) in PLANTED_TWO:
+                    two = two.replace("two::ld(in + 0, in2 + 0)", "two::ld(in2 + 0, in + 0)", 1)
+                check_two(n, fw, b, two, ins, stores, values, rng)
+                text.append(two)
+            issued.append((tuple(ins), tuple(stores)))
+        check_other_products(n, b, nets)
+        recipe = params[b.suffix].get("recipe_at", {}).get(n, params[b.suffix]["recipe"])
+        first = forms.setdefault(recipe, (b.suffix, tuple(issued)))
+        if first[1] != tuple(issued):
+            raise CheckFailed("length %d: builds %s and %s promise the same bits but issue different "
+                              "instructions" % (n, first[0], b.suffix))
+        mirror = 0 if n in params[b.suffix]["mirror_inexact"] else 1
+        if mirror and not mirror_holds(nets[True], nets[False], b.fused, n, rng):
+            raise CheckFailed("length %d, build %s: the backward codelet is not the mirrored forward one"
+                              % (n, b.suffix))
+        out.append((b.suffix, "".join(text), (n, mirror, recipe), compact, paired))
+    return out
 
 
-def write_source(b, sections, members, compact, paired, command):
-    out = [generated_header(command, ["whole-transform complex codelets of the %s build: lengths " % b.suffix +
-                                      ", ".join(str(n) for n in sorted(LENGTHS)),
+def generate(suffixes, values):
+    """Per build the list of its lengths' (members row, body text, compact,
+    paired), in length order; the lengths are issued and checked in worker
+    processes, each length with random inputs of its own."""
+    per_length = map_in_processes(functools.partial(generate_length, suffixes=suffixes, values=values),
+                                  sorted(LENGTHS))
+    codelets = {sfx: [] for sfx in suffixes}
+    for rows in per_length:
+        for sfx, text, member, compact, paired in rows:
+            codelets[sfx].append((member, text, compact, paired))
+    return codelets
+
+
+def write_source(sfx, codelets, command, part, parts):
+    """One translation unit of a build: its share of the lengths' bodies and
+    their codelet lines."""
+    lengths = [member[0] for member, _, _, _ in codelets]
+    out = [generated_header(command, ["whole-transform complex codelets of the %s build, part %d of %d: lengths "
+                                      % (sfx, part + 1, parts) + ", ".join(str(n) for n in lengths),
                                       "each body's line: its description and its counts (AVX2 by kind, the",
                                       "N products by the scale among mul; the other builds additions and",
                                       "subtractions together, mul the products by constants alone)"]),
            '#include "dft/fixed/c2c_frame.h"\n%s#include "service/build/build.h"\n#include "service/build/vec128.h"\n'
-           % ('#include "dft/primitive/two_transform_batch.h"\n' if paired[b.suffix] else ""),
+           % ('#include "dft/primitive/two_transform_batch.h"\n' if any(c[3] for c in codelets) else ""),
            '\n#if !ZEB_BUILD_IS(%s)\n#error "this file holds the codelets of the %s build alone"\n#endif\n'
-           % (b.suffix, b.suffix),
+           % (sfx, sfx),
            "ZEB_BUILD_NS_BEGIN\n"]
-    out += sections[b.suffix]
+    out += [text for _, text, _, _ in codelets]
     out.append("ZEB_BUILD_NS_END\n")
-    for n, _, _ in members[b.suffix]:
-        macro = ("ZEB_C2C_CODELET_TWO" if n in paired[b.suffix] else
-                 "ZEB_C2C_CODELET_COMPACT" if n in compact[b.suffix] else "ZEB_C2C_CODELET")
+    for (n, _, _), _, compact, paired in codelets:
+        macro = "ZEB_C2C_CODELET_TWO" if paired else "ZEB_C2C_CODELET_COMPACT" if compact else "ZEB_C2C_CODELET"
         out.append("%s(%d, fwd)\n%s(%d, bwd)\n" % (macro, n, macro, n))
     return "".join(out)
 
 
-def write_members(builds, members, all_suffixes, command):
+def write_members(codelets, command):
     out = [generated_header(command, ["the codelets each build has: X(suffix, N, mirror_exact, recipe)"]),
            "#ifndef ZEB_DFT_FIXED_C2C_MEMBERS_H\n#define ZEB_DFT_FIXED_C2C_MEMBERS_H\n"]
-    have = {b.suffix for b in builds}
-    for sfx in all_suffixes:
-        rows = " ".join("X(%s, %d, %d, %d)" % (sfx, n, m, r) for n, m, r in members.get(sfx, [])) if sfx in have else ""
-        out.append("#define ZEB_C2C_MEMBERS_%s(X) %s\n" % (sfx, rows))
+    for sfx, rows in codelets.items():
+        out.append("#define ZEB_C2C_MEMBERS_%s(X) %s\n"
+                   % (sfx, " ".join("X(%s, %d, %d, %d)" % ((sfx,) + member) for member, _, _, _ in rows)))
     out.append("#endif\n")
     return "".join(out)
 
@@ -297,8 +311,8 @@ def main(argv):
             PLANTED_TWO.add((int(n), sfx))
         else:
             args.append(a)
-    stem, header, suffixes = args[0], args[1], args[2:]
-    command = "tools/codegen/c2c_codelets.py <source-stem> <header> " + " ".join(suffixes)
+    stem, header, parts, suffixes = args[0], args[1], int(args[2]), args[3:]
+    command = "tools/codegen/c2c_codelets.py <source-stem> <header> %d " % parts + " ".join(suffixes)
     try:
         values = c2c_constants.table()
         values.update(c2c_rader_kernel.stored(RADER))
@@ -309,16 +323,19 @@ def main(argv):
             values[key] = float(v)
         for (p, m, name), v in rader_plants:
             values[c2c_rader_kernel.key(p, m, name)] = v
-        builds, sections, members, compact, paired = generate(suffixes, values)
+        codelets = generate(suffixes, values)
     except (CheckFailed, ValueError) as e:
         sys.stderr.write("c2c_codelets.py: %s; nothing written\n" % e)
         return 1
     except KeyError as e:
         sys.stderr.write("c2c_codelets.py: no stored constant %s; nothing written\n" % (e,))
         return 1
-    texts = {"%s_%s.cpp" % (stem, b.suffix): write_source(b, sections, members, compact, paired, command)
-             for b in builds}
-    texts[header] = write_members(builds, members, suffixes, command)
+    texts = {}
+    for sfx, rows in codelets.items():
+        for part, run in enumerate(balanced_parts([len(text) for _, text, _, _ in rows], parts)):
+            texts["%s_%s_%d.cpp" % (stem, sfx, part + 1)] = write_source(sfx, rows[run.start:run.stop], command,
+                                                                        part, parts)
+    texts[header] = write_members(codelets, command)
     for path, text in texts.items():
         write_generated(path, text)
     return 0

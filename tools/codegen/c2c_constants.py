@@ -8,6 +8,7 @@ Equal magnitudes of different angles (cos(2 pi/5) = sin(2 pi/20)) are one
 entry: every angle is reduced to a key, the cosine or the sine of a turn in
 [0, 1/8], so no value can be stored twice with two spellings.
 """
+import functools
 import os
 import struct
 import sys
@@ -143,8 +144,10 @@ def formula(key):
     return float(exact(key))
 
 
+@functools.lru_cache(maxsize=None)
 def exact(key):
-    """cos(2 pi u) or sin(2 pi u) in 40 digits (Taylor series)."""
+    """cos(2 pi u) or sin(2 pi u) in 40 digits (Taylor series); the kernels
+    of Rader's method ask for the same angles many times."""
     f, u = key
     with localcontext() as ctx:
         ctx.prec = 40

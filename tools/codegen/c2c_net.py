@@ -29,17 +29,26 @@ Both the network and the lowered instructions can be evaluated in Python,
 exactly as IEEE doubles round (a fused operation rounds once): the network on
 complex values, the instructions lane by lane, which checks the lowering.
 """
-from fractions import Fraction
 
 from codegen_common import Nodes, declare, spell
 
 
+_FORM_SIGNS = {"madd": (1, 1), "msub": (1, -1), "nmadd": (-1, 1), "nmsub": (-1, -1)}
+
+
 def _round_fused(p, q, r, form):
-    """The double nearest p * q + r, p * q - r or r - p * q, rounded once."""
-    prod = Fraction(p) * Fraction(q)
-    exact = {"madd": prod + Fraction(r), "msub": prod - Fraction(r), "nmadd": Fraction(r) - prod,
-             "nmsub": -prod - Fraction(r)}[form]
-    return float(exact)
+    """The double nearest p * q + r, p * q - r, r - p * q or -p * q - r,
+    rounded once.  The denominators of doubles are powers of two, so the sum
+    is one integer quotient, which Python's true division rounds correctly;
+    this is Fraction's arithmetic without its reductions."""
+    sp, sr = _FORM_SIGNS[form]
+    a, b = p.as_integer_ratio()
+    c, d = q.as_integer_ratio()
+    e, f = r.as_integer_ratio()
+    den = b * d
+    if f >= den:
+        return (sp * a * c * (f // den) + sr * e) / f
+    return (sp * a * c + sr * e * (den // f)) / den
 
 
 class Val:

@@ -4,6 +4,7 @@ formula before it is used.  The Rader networks (c2c_rader.py,
 c2c_rader_halves.py, c2c_rader_nested13.py) name a constant by key and
 read the signs of the kernel from kernel().
 """
+import functools
 from decimal import Decimal
 from fractions import Fraction
 
@@ -24,9 +25,11 @@ def _trig(fn, turn):
     return Decimal(0) if k is None else Decimal(sign) * (1 if k == "one" else exact(k))
 
 
+@functools.lru_cache(maxsize=None)
 def kernel(p, g, m):
     """K_t / (M/2), t = 0 .. M/2, of the kernels cos and sin (2 pi m g^q/p):
-    K_t the cosine kernel's transform for even t, the sine kernel's for odd t."""
+    K_t the cosine kernel's transform for even t, the sine kernel's for odd t.
+    Every network of a length reads it again, so each is computed once."""
     M = p - 1
     out = []
     for t in range(M // 2 + 1):
@@ -35,7 +38,7 @@ def kernel(p, g, m):
         re = sum(ker[q] * _trig("cos", Fraction(q * t, M)) for q in range(M))
         im = -sum(ker[q] * _trig("sin", Fraction(q * t, M)) for q in range(M))
         out.append(complex(float(re / (M // 2)), float(im / (M // 2))))
-    return out
+    return tuple(out)
 
 
 def stored(rows):

@@ -13,6 +13,15 @@ generated_header(command, summary_lines) -> str
     The first lines of every generated file: the "generated, do not edit"
     line, the command that made it and the summary (recipe, counts).
 
+balanced_parts(sizes, parts) -> list of index ranges
+    Cuts a sequence into that many contiguous runs whose largest total size
+    is as small as it can be: the split of one generated source into
+    translation units of even compile time.
+
+map_in_processes(fn, items) -> list
+    [fn(item) for item in items], spread over worker processes; the first
+    exception in item order is raised, as the loop would raise it.
+
 c_double(x) -> str
     A C++ literal that converts to exactly the double x (shortest round trip;
     signed zeros kept).
@@ -79,6 +88,7 @@ StreamGraph -- Nodes without sharing: two complex values per 256-bit
     they are made; see its docstring.
 """
 
+import multiprocessing
 import os
 import struct
 
@@ -139,6 +149,41 @@ def write_generated(path, text):
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(path, "w") as f:
         f.write(text)
+
+
+def balanced_parts(sizes, parts):
+    def runs(limit):  # the fewest runs of at most limit each, greedily
+        out, start, total = [], 0, 0
+        for i, size in enumerate(sizes):
+            if total + size > limit and i > start:
+                out.append(range(start, i))
+                start, total = i, 0
+            total += size
+        return out + [range(start, len(sizes))]
+
+    low, high = max(sizes), sum(sizes)
+    while low < high:
+        mid = (low + high) // 2
+        if len(runs(mid)) <= parts:
+            high = mid
+        else:
+            low = mid + 1
+    out = runs(low)
+    return out + [range(len(sizes), len(sizes))] * (parts - len(out))
+
+
+# At most this many workers, so that a generator beside a parallel build
+# does not take the whole machine.
+MAX_WORKERS = 8
+
+
+def map_in_processes(fn, items):
+    items = list(items)
+    workers = min(MAX_WORKERS, len(os.sched_getaffinity(0)), len(items))
+    if workers < 2:
+        return [fn(item) for item in items]
+    with multiprocessing.get_context("fork").Pool(workers) as pool:
+        return list(pool.imap(fn, items))
 
 
 def generated_header(command, summary_lines):
