@@ -37,11 +37,11 @@ struct Pool {
   uint64_t epoch = 0;
 };
 
-// The member the calling thread runs: its team, the barriers it passed, and
-// whether this team or one around it has several threads.
+// The member the calling thread runs: its team, its number, the barriers it
+// passed, and whether this team or one around it has several threads.
 struct Member {
   Pool* pool;
-  int64_t nthr;
+  int64_t ithr, nthr;
   int32_t rounds;
   bool active;
 };
@@ -63,7 +63,7 @@ template <class F> void as_member(const Member& m, const F& f) {
 }
 
 void run_member(Pool* p, int64_t h) {
-  as_member(Member{p, p->nthr, 0, true}, [&] { p->member(p->job, h, p->nthr); });
+  as_member(Member{p, h, p->nthr, 0, true}, [&] { p->member(p->job, h, p->nthr); });
   zeb_serv_wait_count_add(&p->done);
 }
 
@@ -139,7 +139,7 @@ extern "C" void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void*
   int64_t nthr = p ? 1 + grow(p, team - 1) : 1;
   if (nthr > team) nthr = team;
   if (nthr < 2) {
-    as_member(Member{nullptr, 1, 0, nested}, [&] { member(job, 0, 1); });
+    as_member(Member{nullptr, 0, 1, 0, nested}, [&] { member(job, 0, 1); });
     return;
   }
   p->call = p->call == INT32_MAX ? 1 : p->call + 1;
@@ -162,6 +162,8 @@ extern "C" void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void*
 }
 
 extern "C" int32_t zeb_serv_in_team(void) { return current && current->active; }
+
+extern "C" int64_t zeb_serv_team_member(void) { return current ? current->ithr : 0; }
 
 extern "C" void zeb_serv_team_barrier(void) {
   Member* m = current;

@@ -3,9 +3,10 @@
 // problems on the same thread count without pause.  For each problem the
 // time of every call on one thread and on the team, first with the loaders
 // stopped, then with them running: the median, the 99th percentile and the
-// worst call, and the loaded team's median and worst against the loaded
-// one-thread median.  A member that loses its processor to another process
-// shows here as a team call of milliseconds.
+// worst call, and the team's median and worst call against those on one
+// thread (a call on one thread, too, waits a time slice when preempted).  A
+// member that loses its processor to another process shows here as a team
+// median of milliseconds.
 // Usage: parallel_loaded_team [--threads N] [--loaders K] [--cores A,B] [--seconds S] problem ...
 //   (problems as zeb_bench writes them; defaults: 4 threads, 2 loaders, the
 //   first two processors this process may use, 1 second a side; the
@@ -166,7 +167,7 @@ void signal_all(const std::vector<pid_t>& pids, int sig) {
 void print_row(const char* text, const char* state, const Spread& one, const Spread& team) {
   printf("%-14s %-7s %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %8.2f %8.2f\n", text, state, one.median / 1e3,
          one.p99 / 1e3, one.worst / 1e3, team.median / 1e3, team.p99 / 1e3, team.worst / 1e3,
-         team.median / one.median, team.worst / one.median);
+         team.median / one.median, team.worst / one.worst);
 }
 
 }  // namespace
