@@ -34,6 +34,49 @@ void count_member(void* job, int64_t ithr, int64_t nthr) {
   if (std::this_thread::get_id() == r.caller) ++r.on_caller;
 }
 
+std::thread::id test_thread;
+std::atomic<int> helper_sleeps{0};
+std::atomic<bool> quiet{false};
+void counted_wait(const int32_t* p, int32_t expected) {
+  if (std::this_thread::get_id() != test_thread) ++helper_sleeps;
+  zeb_serv_plat_wait_while(p, expected);
+}
+void switched_wake(const int32_t* p) {
+  if (!quiet.load()) zeb_serv_plat_wake_all(p);
+}
+
+// With the helpers asleep and never woken, the caller runs every member
+// itself; the helpers, woken by a later call, find those offers taken and
+// serve the next ones.  First in the process, on a thread of its own, so
+// that every helper starts after the waits are substituted and ends
+// before they are restored.
+TEST(TeamThreads, AMemberNoHelperTookRunsOnTheCaller) {
+  const zeb_serv_wait_ops_t saved = zeb_serv_wait_ops;
+  zeb_serv_wait_ops = {counted_wait, switched_wake, nullptr};
+  Runs first, held, after;
+  std::thread caller([&] {
+    test_thread = std::this_thread::get_id();
+    zeb_serv_team_run(kTeam, count_member, &first);
+    for (int i = 0; i < 10000 && helper_sleeps.load() < kTeam - 1; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // From the count into the sleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (helper_sleeps.load() < kTeam - 1) return;
+    quiet = true;
+    held.caller = test_thread;
+    zeb_serv_team_run(kTeam, count_member, &held);
+    quiet = false;
+    for (int call = 1; call <= 20; ++call) zeb_serv_team_run(kTeam, count_member, &after);
+  });
+  caller.join();
+  zeb_serv_wait_ops = saved;
+  ASSERT_GE(helper_sleeps.load(), kTeam - 1) << "the helpers never slept";
+  for (int h = 0; h < kTeam; ++h) EXPECT_EQ(held.count[h].load(), 1) << "member " << h;
+  EXPECT_EQ(held.on_caller.load(), kTeam);
+  for (int h = 0; h < kTeam; ++h) EXPECT_EQ(after.count[h].load(), 20) << "member " << h;
+  EXPECT_EQ(first.wrong.load() + held.wrong.load() + after.wrong.load(), 0);
+}
+
 // Each member runs once per call, whether the caller or a helper takes it,
 // and the last member (the slowest) has returned when the call does.
 TEST(TeamThreads, EveryMemberRunsOnceAndHasReturned) {
@@ -46,40 +89,6 @@ TEST(TeamThreads, EveryMemberRunsOnceAndHasReturned) {
   EXPECT_EQ(r.wrong.load(), 0);
   EXPECT_FALSE(zeb_serv_in_team());
   EXPECT_EQ(zeb_serv_team_member(), 0);
-}
-
-std::thread::id test_thread;
-std::atomic<int> helper_sleeps{0};
-void counted_wait(const int32_t* p, int32_t expected) {
-  if (std::this_thread::get_id() != test_thread) ++helper_sleeps;
-  zeb_serv_plat_wait_while(p, expected);
-}
-void quiet_wake(const int32_t*) {}
-
-// With the helpers asleep and never woken, the caller runs every member
-// itself; the helpers, woken by a later call, find those offers taken and
-// serve the next ones.
-TEST(TeamThreads, AMemberNoHelperTookRunsOnTheCaller) {
-  const zeb_serv_wait_ops_t saved = zeb_serv_wait_ops;
-  test_thread = std::this_thread::get_id();
-  zeb_serv_wait_ops.wait_while = counted_wait;
-  Runs first;
-  zeb_serv_team_run(kTeam, count_member, &first);
-  for (int i = 0; i < 10000 && helper_sleeps.load() < kTeam - 1; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_GE(helper_sleeps.load(), kTeam - 1) << "the helpers never slept";
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));  // from the count into the sleep
-  zeb_serv_wait_ops.wake_all = quiet_wake;
-  Runs held;
-  held.caller = test_thread;
-  zeb_serv_team_run(kTeam, count_member, &held);
-  zeb_serv_wait_ops = saved;
-  for (int h = 0; h < kTeam; ++h) EXPECT_EQ(held.count[h].load(), 1) << "member " << h;
-  EXPECT_EQ(held.on_caller.load(), kTeam);
-  Runs after;
-  for (int call = 1; call <= 20; ++call) zeb_serv_team_run(kTeam, count_member, &after);
-  for (int h = 0; h < kTeam; ++h) EXPECT_EQ(after.count[h].load(), 20) << "member " << h;
-  EXPECT_EQ(first.wrong.load() + held.wrong.load() + after.wrong.load(), 0);
 }
 
 // Members that wait for one another: each raises its flag and waits for all.
