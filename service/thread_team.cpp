@@ -47,10 +47,24 @@ struct Member {
 };
 thread_local Member* current = nullptr;
 
+// The threads that run teams, helpers and the threads they help: while
+// they outnumber the processors the process may use (as the OpenMP runtime
+// counts them), a waiting member would spin on the processor that the one
+// it waits for needs, so the waits spin briefly.
+int64_t team_threads = 0;
+void count_team_threads(int64_t change) {
+  const int64_t now = __atomic_add_fetch(&team_threads, change, __ATOMIC_RELAXED);
+  zeb_serv_wait_spin_briefly(now > omp_get_num_procs());
+}
+
 // Counts the forks: a child process has none of its parent's helpers.
 uint64_t fork_epoch = 0;
 pthread_once_t fork_handler_once = PTHREAD_ONCE_INIT;
-void forked() { __atomic_add_fetch(&fork_epoch, 1, __ATOMIC_RELAXED); }
+void forked() {
+  __atomic_add_fetch(&fork_epoch, 1, __ATOMIC_RELAXED);
+  __atomic_store_n(&team_threads, 0, __ATOMIC_RELAXED);
+  zeb_serv_wait_spin_briefly(0);
+}
 void install_fork_handler() { pthread_atfork(nullptr, nullptr, forked); }
 uint64_t epoch_now() { return __atomic_load_n(&fork_epoch, __ATOMIC_RELAXED); }
 
@@ -90,6 +104,7 @@ struct Owner {
       if (here) pthread_join(p->helpers[k]->thread, nullptr);
       delete p->helpers[k];
     }
+    if (here) count_team_threads(-(p->count + 1));
     delete[] p->helpers;
     delete p;
   }
@@ -101,7 +116,10 @@ Pool* own_pool() {
   Pool*& p = owner.pool;
   // In a forked child the parent's helpers do not run: their pool is left.
   if (p && p->epoch != epoch_now()) p = nullptr;
-  if (!p && (p = new (std::nothrow) Pool)) p->epoch = epoch_now();
+  if (!p && (p = new (std::nothrow) Pool)) {
+    p->epoch = epoch_now();
+    count_team_threads(1);
+  }
   return p;
 }
 
@@ -124,6 +142,7 @@ int64_t grow(Pool* p, int64_t want) {
       break;
     }
     p->helpers[p->count++] = h;
+    count_team_threads(1);
   }
   return p->count;
 }

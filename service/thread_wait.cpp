@@ -9,6 +9,10 @@ namespace {
 // an idle machine wait less than that for one another, and a preempted
 // member is away far longer.
 constexpr uint64_t kSpinTicks = uint64_t{1} << 17;
+// About a microsecond: with more team threads than processors the thread
+// awaited may be waiting for the very processor a spinner holds.
+constexpr uint64_t kBriefSpinTicks = uint64_t{1} << 11;
+int32_t spin_briefly = 0;
 
 int32_t load(const zeb_serv_wait_count* c) { return __atomic_load_n(&c->value, __ATOMIC_ACQUIRE); }
 
@@ -16,13 +20,14 @@ int32_t load(const zeb_serv_wait_count* c) { return __atomic_load_n(&c->value, _
 template <class Done> int32_t wait_until(zeb_serv_wait_count* c, const Done& done) {
   int32_t v = load(c);
   if (done(v)) return v;
+  const uint64_t ticks = __atomic_load_n(&spin_briefly, __ATOMIC_RELAXED) ? kBriefSpinTicks : kSpinTicks;
   const uint64_t start = __rdtsc();
   do {
     for (int i = 0; i < 64; ++i) {
       if (done(v = load(c))) return v;
       _mm_pause();
     }
-  } while (__rdtsc() - start < kSpinTicks);
+  } while (__rdtsc() - start < ticks);
   for (;;) {
     // Counted in before the value is read again: the storer's read of the
     // sleepers follows its store of the value (both sequentially
@@ -59,3 +64,5 @@ extern "C" void zeb_serv_wait_count_set(zeb_serv_wait_count* c, int32_t value) {
   __atomic_store_n(&c->value, value, __ATOMIC_SEQ_CST);
   wake(c);
 }
+
+extern "C" void zeb_serv_wait_spin_briefly(int32_t on) { __atomic_store_n(&spin_briefly, on != 0, __ATOMIC_RELAXED); }

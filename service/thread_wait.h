@@ -32,6 +32,10 @@ int32_t zeb_serv_wait_count_leave(zeb_serv_wait_count* c, int32_t seen);
 /* Stores `value` (a release) and wakes the sleepers. */
 void zeb_serv_wait_count_set(zeb_serv_wait_count* c, int32_t value);
 
+/* Whether waits spin only about a microsecond before they sleep: set while
+ * the process's team threads outnumber its processors. */
+void zeb_serv_wait_spin_briefly(int32_t on);
+
 #ifdef __cplusplus
 }
 #endif
