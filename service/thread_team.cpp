@@ -2,6 +2,7 @@
 
 #include <omp.h>
 #include <pthread.h>
+#include <sched.h>
 
 #include <climits>
 #include <new>
@@ -77,6 +78,7 @@ template <class F> void as_member(const Member& m, const F& f) {
 }
 
 void run_member(Pool* p, int64_t h) {
+  if (zeb_serv_team_watch) zeb_serv_team_watch(h, p->nthr);
   as_member(Member{p, h, p->nthr, 0, true}, [&] { p->member(p->job, h, p->nthr); });
   zeb_serv_wait_count_add(&p->done);
 }
@@ -123,6 +125,25 @@ Pool* own_pool() {
   return p;
 }
 
+// Where the runtime binds its threads to places, the processors of all its
+// places (the calling thread may be bound to one of them); false where it
+// binds none, and helpers run where the calling thread may.
+bool places(cpu_set_t* set) {
+  const int n = omp_get_num_places();
+  if (n < 1 || omp_get_proc_bind() == omp_proc_bind_false) return false;
+  CPU_ZERO(set);
+  for (int p = 0; p < n; ++p) {
+    const int k = omp_get_place_num_procs(p);
+    int* ids = k > 0 ? new (std::nothrow) int[k] : nullptr;
+    if (!ids) continue;
+    omp_get_place_proc_ids(p, ids);
+    for (int i = 0; i < k; ++i)
+      if (ids[i] >= 0 && ids[i] < CPU_SETSIZE) CPU_SET(ids[i], set);
+    delete[] ids;
+  }
+  return CPU_COUNT(set) > 0;
+}
+
 // Starts helpers until there are `want`; the number there are.
 int64_t grow(Pool* p, int64_t want) {
   if (want > p->capacity) {
@@ -134,16 +155,21 @@ int64_t grow(Pool* p, int64_t want) {
     p->helpers = helpers;
     p->capacity = capacity;
   }
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return p->count;
+  cpu_set_t set;
+  if (places(&set)) pthread_attr_setaffinity_np(&attr, sizeof set, &set);
   while (p->count < want) {
     Helper* h = new (std::nothrow) Helper{{0, 0}, p, p->count + 1, {}};
     if (!h) break;
-    if (pthread_create(&h->thread, nullptr, helper_main, h) != 0) {
+    if (pthread_create(&h->thread, &attr, helper_main, h) != 0) {
       delete h;
       break;
     }
     p->helpers[p->count++] = h;
     count_team_threads(1);
   }
+  pthread_attr_destroy(&attr);
   return p->count;
 }
 
@@ -178,6 +204,10 @@ extern "C" void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void*
       run_member(p, k);
   }
   zeb_serv_wait_count_reach(&p->done, static_cast<int32_t>(nthr));
+}
+
+extern "C" {
+void (*zeb_serv_team_watch)(int64_t, int64_t) = nullptr;
 }
 
 extern "C" int32_t zeb_serv_in_team(void) { return current && current->active; }

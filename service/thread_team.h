@@ -24,6 +24,9 @@ typedef void (*zeb_serv_member_fn)(void* job, int64_t ithr, int64_t nthr);
 void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void* job);
 /* Whether the calling thread runs a member of a team of two or more. */
 int32_t zeb_serv_in_team(void);
+/* When set, called with (ithr, nthr) as each member of a team of two or
+ * more starts: tests count the members that run. */
+extern void (*zeb_serv_team_watch)(int64_t ithr, int64_t nthr);
 /* The number of the member the calling thread runs; 0 outside a team. */
 int64_t zeb_serv_team_member(void);
 /* Waits until every member of the calling thread's team has come here as
