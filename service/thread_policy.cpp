@@ -6,6 +6,7 @@
  * processes of a node that share them. */
 #include "service/service.h"
 #include "service/thread_env.h"
+#include "service/thread_team.h"
 
 #include <omp.h>
 
@@ -46,7 +47,7 @@ extern "C" int32_t zeb_serv_domain_max_threads(int32_t domain) {
   lazy_init();
   const zeb_serv_thread_env_t& env = zeb_serv_thread_env;
   const bool dynamic = get(env.dynamic) != 0;
-  if (dynamic && omp_in_parallel()) return 1;
+  if (dynamic && (omp_in_parallel() || zeb_serv_in_team())) return 1;
 
   int32_t count = (domain >= 1 && domain <= 4) ? get(env.domain[domain - 1]) : -1;
   if (count < 1) count = get(env.global);

@@ -2,7 +2,9 @@
  * as long as members of one call wait on an otherwise idle machine, then
  * sleeps until the awaited party wakes it.  A member preempted by another
  * process then costs the rest of the team their sleep, not the processors
- * that it needs to finish. */
+ * that it needs to finish; and a thread that sleeps keeps its claim on the
+ * processor, where one that spun for milliseconds waits a whole time slice
+ * for it once it is preempted. */
 #ifndef ZEB_SERVICE_THREAD_WAIT_H
 #define ZEB_SERVICE_THREAD_WAIT_H
 
@@ -12,19 +14,27 @@
 extern "C" {
 #endif
 
-/* A count that members wait on: `value` only grows during a wait, and
- * `sleepers` counts the members asleep on it (each counts itself in and
- * out, so a wake-up cannot be lost to a later round). */
+/* A count that members wait on, and `sleepers` the members asleep on it
+ * (each counts itself in and out, so a wake-up cannot be lost to a later
+ * round). */
 typedef struct zeb_serv_wait_count {
   int32_t value;
   int32_t sleepers;
 } zeb_serv_wait_count;
 
-/* Returns once c->value is at least `target`. */
+/* Returns once c->value is at least `target`; value only grows meanwhile. */
 void zeb_serv_wait_count_reach(zeb_serv_wait_count* c, int32_t target);
 /* Adds 1 to c->value (a release of everything written before) and wakes
  * the sleepers. */
 void zeb_serv_wait_count_add(zeb_serv_wait_count* c);
+/* Returns once c->value differs from `seen`, and the value then read. */
+int32_t zeb_serv_wait_count_leave(zeb_serv_wait_count* c, int32_t seen);
+/* Stores `value` (a release) and wakes the sleepers. */
+void zeb_serv_wait_count_set(zeb_serv_wait_count* c, int32_t value);
+
+/* Whether waits spin only about a microsecond before they sleep: set while
+ * the process's team threads outnumber its processors. */
+void zeb_serv_wait_spin_briefly(int32_t on);
 
 #ifdef __cplusplus
 }

@@ -1,11 +1,10 @@
 /* The threading layer: runs a caller's function once on every thread of a
  * team whose size follows the thread-count policy, and hands back a non-zero
- * result of any thread.  The runtime is reached only through run_team and
- * ttl_barrier. */
+ * result of any thread.  The team's threads are the library's own
+ * (service/thread_team.h). */
 #include "service/service.h"
-#include "service/thread_wait.h"
+#include "service/thread_team.h"
 
-#include <omp.h>
 #include <string.h>
 
 #include <atomic>
@@ -23,27 +22,22 @@ constexpr int64_t kStackCells = 64;
 constexpr int kPointsPerMemberLog2 = 14;
 
 // Runs body(ithr, nthr) on a team of `team` threads and returns the last
-// non-zero result stored.  A runtime that cannot fork (a nested region
-// without nested parallelism) runs the team serialized, with nthr = 1.
-// The members that finish first wait for the others in the library's own
-// wait, which sleeps after a short spin, and so reach the region's end
-// together: the runtime's join, which may spin for milliseconds, then
-// waits for no one.  Without it, a member preempted by another process
-// kept the others spinning on the processors it needed.
+// non-zero result stored.  Inside a team, or inside an OpenMP region that
+// may not fork again, the team is serialized, with nthr = 1.
 template <class Body> int64_t run_team(int64_t team, const Body& body) {
-  std::atomic<int64_t> result{0};
-  zeb_serv_wait_count done{0, 0};
-#pragma omp parallel num_threads((int)team)
-  {
-    const int64_t nthr = (int64_t)omp_get_num_threads();
-    const int64_t r = body((int64_t)omp_get_thread_num(), nthr);
-    if (r != 0) result.store(r, std::memory_order_relaxed);
-    if (nthr > 1) {
-      zeb_serv_wait_count_add(&done);
-      zeb_serv_wait_count_reach(&done, (int32_t)nthr);
-    }
-  }
-  return result.load(std::memory_order_relaxed);
+  struct Job {
+    const Body* body;
+    std::atomic<int64_t> result;
+  } job{&body, {0}};
+  zeb_serv_team_run(
+      team,
+      [](void* arg, int64_t ithr, int64_t nthr) {
+        Job& j = *static_cast<Job*>(arg);
+        const int64_t r = (*j.body)(ithr, nthr);
+        if (r != 0) j.result.store(r, std::memory_order_relaxed);
+      },
+      &job);
+  return job.result.load(std::memory_order_relaxed);
 }
 
 int64_t policy_team(int64_t n) {
@@ -97,6 +91,5 @@ extern "C" int64_t ttl_team_for_points(int64_t requested, int64_t points) {
 }
 
 extern "C" void ttl_barrier(int64_t x) {
-  if (x < 0) return;
-#pragma omp barrier
+  if (x >= 0) zeb_serv_team_barrier();
 }

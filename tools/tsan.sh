@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the thread tests with ThreadSanitizer and runs them on 8 threads:
 # the large parallel real transform (its team bodies on the library's
-# OpenMP teams and on teams of plain threads, and its barrier) at the
+# teams and on teams of plain threads, and its barrier) at the
 # lowest and the highest processor class, and the complex four-step (its
 # teams under dynamic adjustment, a failing member, and a held-back member
 # whose lines the others take) at the highest.
-# Races across an OpenMP team's fork and join are suppressed
-# (tools/tsan.supp says why); the longest history keeps the stacks of
-# earlier accesses, which the suppression needs.  The comparisons with the long-double reference and
+# The teams' start and join are the library's own atomics and futex
+# waits, which the sanitizer sees, so nothing is suppressed; the longest
+# history keeps the stacks of earlier accesses in a report.  The comparisons with the long-double reference and
 # the four-step's comparisons over every thread count and past the caches
 # are left to the plain suite: instrumented, each takes many minutes.
 # Usage: tools/tsan.sh [build-dir]
@@ -21,7 +21,7 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEB_WERROR=OFF
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DZEB_SANITIZE=thread -DZEB_BUILD_BENCH=OFF
 cmake --build "$dir" -j "$jobs" --target large_real_test big2f_test
-export TSAN_OPTIONS="suppressions=$PWD/tools/tsan.supp history_size=7 ${TSAN_OPTIONS:-}" ZEB_NUM_THREADS=8
+export TSAN_OPTIONS="history_size=7 ${TSAN_OPTIONS:-}" ZEB_NUM_THREADS=8
 for class in 0 5; do
   ZEB_DEBUG_CPU_TYPE=$class "$dir/tests/real1d/large_real_test" --gtest_filter='-*Beyond*:*MatchesTheReference*'
 done

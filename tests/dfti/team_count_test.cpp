@@ -1,10 +1,9 @@
 // The thread count a committed descriptor reads back (DFTI_THREAD_CAP) and
 // the one its plan text ends with are the team its computes run on.  The
-// threads that run are counted as the OpenMP runtime numbers them: this
-// program's own omp_get_thread_num stands in front of the runtime's, and
-// every team member asks it.  Each case runs in a child of its own, since
-// the thread environment is read once per process.
-#include <dlfcn.h>
+// members that run are counted as the threading layer numbers them: every
+// member of a team announces itself to the layer's watch.  Each case runs
+// in a child of its own, since the thread environment is read once per
+// process.
 #include <gtest/gtest.h>
 #include <omp.h>
 #include <sched.h>
@@ -18,23 +17,16 @@
 
 #include "bench/driver/problem.h"
 #include "bench/driver/zeb_run.h"
+#include "service/thread_team.h"
 #include "tests/service/child.h"
 
 namespace {
 
-std::atomic<bool> g_counting{false};
-std::atomic<uint64_t> g_seen{0};  // thread numbers 0 to 63 seen while counting
+std::atomic<uint64_t> g_seen{0};  // member numbers 0 to 63 seen while counting
 
-}  // namespace
-
-extern "C" int omp_get_thread_num(void) {
-  static int (*const runtime)(void) = reinterpret_cast<int (*)(void)>(dlsym(RTLD_NEXT, "omp_get_thread_num"));
-  const int t = runtime();
-  if (g_counting.load() && t >= 0 && t < 64) g_seen.fetch_or(uint64_t{1} << t);
-  return t;
+void watch(int64_t ithr, int64_t) {
+  if (ithr >= 0 && ithr < 64) g_seen.fetch_or(uint64_t{1} << ithr);
 }
-
-namespace {
 
 struct Counts {
   int read_back = -1, printed = -1, ran = -1;
@@ -43,10 +35,10 @@ struct Counts {
 int threads_of_one_call(const zeb_bench::ZebRun& run, std::vector<double>& in, std::vector<double>& out) {
   for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<double>((i * 7919) % 1000) / 1000.0 - 0.5;
   g_seen = 0;
-  g_counting = true;
+  zeb_serv_team_watch = watch;
   const int64_t status = run.run(in.data(), out.data());
-  g_counting = false;
-  // A call that started no team asked for no thread number.
+  zeb_serv_team_watch = nullptr;
+  // A call that started no team announced no member.
   return status != 0 ? -1 : std::max(1, __builtin_popcountll(g_seen.load()));
 }
 

@@ -3,7 +3,6 @@
 // place, bit-exact moves at scale 1 on every path, and the tiled square
 // transposition's team and its refusals.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <complex>
 #include <limits>
@@ -11,6 +10,7 @@
 #include <set>
 
 #include "service/service.h"
+#include "service/thread_team.h"
 #include "tests/trans/trans_support.h"
 
 extern "C" void zeb_trans_zeb_zimatcopy_dispatch(char ordering, char op, uint64_t rows, uint64_t cols,
@@ -124,7 +124,7 @@ TEST(TransInPlace, Refused) {
   }
 }
 
-// The tile body of this class, watched: which threads ran it.
+// The tile body of this class, watched: which members of the team ran it.
 zeb_trans_square_rows_fn rows_body() {
 #define ZEB_TRANS_TEST_ROWS(b) zeb_trans_zimatcopy_square_t_rows_##b,
   const zeb_trans_square_rows_fn bodies[] = {ZEB_FOR_EACH_BUILD(ZEB_TRANS_TEST_ROWS)};
@@ -135,7 +135,7 @@ std::set<int> seen;
 void watched(double* p, double* q, uint64_t lda, uint64_t count) {
   {
     std::lock_guard<std::mutex> hold(seen_lock);
-    seen.insert(omp_get_thread_num());
+    seen.insert(static_cast<int>(zeb_serv_team_member()));
   }
   rows_body()(p, q, lda, count);
 }

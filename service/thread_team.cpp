@@ -1,0 +1,223 @@
+#include "service/thread_team.h"
+
+#include <omp.h>
+#include <pthread.h>
+#include <sched.h>
+
+#include <climits>
+#include <new>
+
+#include "service/thread_wait.h"
+
+namespace {
+
+// The offer that ends a helper.
+constexpr int32_t kQuit = -1;
+
+struct Pool;
+
+struct alignas(64) Helper {
+  // 0 when nothing is offered; the number of the call whose member `index`
+  // is offered; kQuit.  The helper and the caller both take an offer by
+  // putting 0 back, so exactly one of them runs the member.
+  zeb_serv_wait_count offer;
+  Pool* pool;
+  int64_t index;
+  pthread_t thread;
+};
+
+struct Pool {
+  Helper** helpers = nullptr;  // helpers[k - 1] is offered member k
+  int64_t count = 0, capacity = 0;
+  int32_t call = 0;  // the current call's number, 1 to INT32_MAX
+  zeb_serv_member_fn member = nullptr;
+  void* job = nullptr;
+  int64_t nthr = 0;
+  zeb_serv_wait_count done{0, 0};      // members of the current call that returned
+  zeb_serv_wait_count arrivals{0, 0};  // barrier arrivals in the current call
+  uint64_t epoch = 0;
+};
+
+// The member the calling thread runs: its team, its number, the barriers it
+// passed, and whether this team or one around it has several threads.
+struct Member {
+  Pool* pool;
+  int64_t ithr, nthr;
+  int32_t rounds;
+  bool active;
+};
+thread_local Member* current = nullptr;
+
+// The threads that run teams, helpers and the threads they help: while
+// they outnumber the processors the process may use (as the OpenMP runtime
+// counts them), a waiting member would spin on the processor that the one
+// it waits for needs, so the waits spin briefly.
+int64_t team_threads = 0;
+void count_team_threads(int64_t change) {
+  const int64_t now = __atomic_add_fetch(&team_threads, change, __ATOMIC_RELAXED);
+  zeb_serv_wait_spin_briefly(now > omp_get_num_procs());
+}
+
+// Counts the forks: a child process has none of its parent's helpers.
+uint64_t fork_epoch = 0;
+pthread_once_t fork_handler_once = PTHREAD_ONCE_INIT;
+void forked() {
+  __atomic_add_fetch(&fork_epoch, 1, __ATOMIC_RELAXED);
+  __atomic_store_n(&team_threads, 0, __ATOMIC_RELAXED);
+  zeb_serv_wait_spin_briefly(0);
+}
+void install_fork_handler() { pthread_atfork(nullptr, nullptr, forked); }
+uint64_t epoch_now() { return __atomic_load_n(&fork_epoch, __ATOMIC_RELAXED); }
+
+template <class F> void as_member(const Member& m, const F& f) {
+  Member* outer = current;
+  Member inner = m;
+  current = &inner;
+  f();
+  current = outer;
+}
+
+void run_member(Pool* p, int64_t h) {
+  if (zeb_serv_team_watch) zeb_serv_team_watch(h, p->nthr);
+  as_member(Member{p, h, p->nthr, 0, true}, [&] { p->member(p->job, h, p->nthr); });
+  zeb_serv_wait_count_add(&p->done);
+}
+
+void* helper_main(void* arg) {
+  Helper* h = static_cast<Helper*>(arg);
+  for (;;) {
+    int32_t offered = zeb_serv_wait_count_leave(&h->offer, 0);
+    if (offered == kQuit) return nullptr;
+    if (__atomic_compare_exchange_n(&h->offer.value, &offered, 0, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+      run_member(h->pool, h->index);
+  }
+}
+
+// The calling thread's helpers, ended with it.  A thread that ends inside a
+// member (the process ending) leaves them be.
+struct Owner {
+  Pool* pool = nullptr;
+  ~Owner() {
+    Pool* p = pool;
+    if (!p || current) return;
+    const bool here = p->epoch == epoch_now();
+    for (int64_t k = 0; here && k < p->count; ++k) zeb_serv_wait_count_set(&p->helpers[k]->offer, kQuit);
+    for (int64_t k = 0; k < p->count; ++k) {
+      if (here) pthread_join(p->helpers[k]->thread, nullptr);
+      delete p->helpers[k];
+    }
+    if (here) count_team_threads(-(p->count + 1));
+    delete[] p->helpers;
+    delete p;
+  }
+};
+thread_local Owner owner;
+
+Pool* own_pool() {
+  pthread_once(&fork_handler_once, install_fork_handler);
+  Pool*& p = owner.pool;
+  // In a forked child the parent's helpers do not run: their pool is left.
+  if (p && p->epoch != epoch_now()) p = nullptr;
+  if (!p && (p = new (std::nothrow) Pool)) {
+    p->epoch = epoch_now();
+    count_team_threads(1);
+  }
+  return p;
+}
+
+// Where the runtime binds its threads to places, the processors of all its
+// places (the calling thread may be bound to one of them); false where it
+// binds none, and helpers run where the calling thread may.
+bool places(cpu_set_t* set) {
+  const int n = omp_get_num_places();
+  if (n < 1 || omp_get_proc_bind() == omp_proc_bind_false) return false;
+  CPU_ZERO(set);
+  for (int p = 0; p < n; ++p) {
+    const int k = omp_get_place_num_procs(p);
+    int* ids = k > 0 ? new (std::nothrow) int[k] : nullptr;
+    if (!ids) continue;
+    omp_get_place_proc_ids(p, ids);
+    for (int i = 0; i < k; ++i)
+      if (ids[i] >= 0 && ids[i] < CPU_SETSIZE) CPU_SET(ids[i], set);
+    delete[] ids;
+  }
+  return CPU_COUNT(set) > 0;
+}
+
+// Starts helpers until there are `want`; the number there are.
+int64_t grow(Pool* p, int64_t want) {
+  if (want > p->capacity) {
+    const int64_t capacity = want > 2 * p->capacity ? want : 2 * p->capacity;
+    Helper** helpers = new (std::nothrow) Helper*[capacity];
+    if (!helpers) return p->count;
+    for (int64_t k = 0; k < p->count; ++k) helpers[k] = p->helpers[k];
+    delete[] p->helpers;
+    p->helpers = helpers;
+    p->capacity = capacity;
+  }
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return p->count;
+  cpu_set_t set;
+  if (places(&set)) pthread_attr_setaffinity_np(&attr, sizeof set, &set);
+  while (p->count < want) {
+    Helper* h = new (std::nothrow) Helper{{0, 0}, p, p->count + 1, {}};
+    if (!h) break;
+    if (pthread_create(&h->thread, &attr, helper_main, h) != 0) {
+      delete h;
+      break;
+    }
+    p->helpers[p->count++] = h;
+    count_team_threads(1);
+  }
+  pthread_attr_destroy(&attr);
+  return p->count;
+}
+
+}  // namespace
+
+extern "C" void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void* job) {
+  const bool nested = current && current->active;
+  // Inside a region of the caller's own that may not fork again, as the
+  // runtime would serialize a nested region.
+  const bool serialized = omp_in_parallel() && omp_get_active_level() >= omp_get_max_active_levels();
+  Pool* p = team < 2 || nested || serialized ? nullptr : own_pool();
+  int64_t nthr = p ? 1 + grow(p, team - 1) : 1;
+  if (nthr > team) nthr = team;
+  if (nthr < 2) {
+    as_member(Member{nullptr, 0, 1, 0, nested}, [&] { member(job, 0, 1); });
+    return;
+  }
+  p->call = p->call == INT32_MAX ? 1 : p->call + 1;
+  p->member = member;
+  p->job = job;
+  p->nthr = nthr;
+  __atomic_store_n(&p->done.value, 0, __ATOMIC_RELAXED);
+  __atomic_store_n(&p->arrivals.value, 0, __ATOMIC_RELAXED);
+  for (int64_t k = 1; k < nthr; ++k) zeb_serv_wait_count_set(&p->helpers[k - 1]->offer, p->call);
+  run_member(p, 0);
+  // The members no helper has taken yet run here: a helper without a
+  // processor then delays only the members it has begun.
+  for (int64_t k = 1; k < nthr; ++k) {
+    int32_t offered = p->call;
+    if (__atomic_compare_exchange_n(&p->helpers[k - 1]->offer.value, &offered, 0, false, __ATOMIC_ACQ_REL,
+                                    __ATOMIC_RELAXED))
+      run_member(p, k);
+  }
+  zeb_serv_wait_count_reach(&p->done, static_cast<int32_t>(nthr));
+}
+
+extern "C" {
+void (*zeb_serv_team_watch)(int64_t, int64_t) = nullptr;
+}
+
+extern "C" int32_t zeb_serv_in_team(void) { return current && current->active; }
+
+extern "C" int64_t zeb_serv_team_member(void) { return current ? current->ithr : 0; }
+
+extern "C" void zeb_serv_team_barrier(void) {
+  Member* m = current;
+  if (!m || m->nthr < 2) return;
+  ++m->rounds;
+  zeb_serv_wait_count_add(&m->pool->arrivals);
+  zeb_serv_wait_count_reach(&m->pool->arrivals, static_cast<int32_t>(m->rounds * m->nthr));
+}

@@ -1,0 +1,40 @@
+/* The threads that run the members of the threading layer's teams.  Each
+ * thread that asks for a team keeps helper threads of its own, started on
+ * its first team and ended when it ends.  A call offers members 1 to
+ * team - 1 to the helpers and runs member 0 itself; then it runs every
+ * member no helper has taken yet and waits only for those a helper has.  A
+ * helper that lost its processor to another process thus holds up no call
+ * whose members do not wait for one another, and an idle helper sleeps
+ * after a short spin instead of burning the time slice it will need. */
+#ifndef ZEB_SERVICE_THREAD_TEAM_H
+#define ZEB_SERVICE_THREAD_TEAM_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef void (*zeb_serv_member_fn)(void* job, int64_t ithr, int64_t nthr);
+
+/* Runs member(job, h, nthr) once for every h below nthr and returns when
+ * all have returned.  nthr is `team`, or fewer when helpers cannot be
+ * started; 1 (on the calling thread) for a team below 2, inside a team
+ * already, or inside an OpenMP region that may not fork again. */
+void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void* job);
+/* Whether the calling thread runs a member of a team of two or more. */
+int32_t zeb_serv_in_team(void);
+/* When set, called with (ithr, nthr) as each member of a team of two or
+ * more starts: tests count the members that run. */
+extern void (*zeb_serv_team_watch)(int64_t ithr, int64_t nthr);
+/* The number of the member the calling thread runs; 0 outside a team. */
+int64_t zeb_serv_team_member(void);
+/* Waits until every member of the calling thread's team has come here as
+ * often as this one; at once outside a team of two or more. */
+void zeb_serv_team_barrier(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,139 @@
+// The team threads: every member runs exactly once and has returned when
+// the call does; a member no helper has taken runs on the calling thread,
+// so a helper that never wakes holds up nothing; a forked child and a
+// thread that ends have helpers of their own, and those end with it.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "service/thread_platform.h"
+#include "service/thread_team.h"
+#include "tests/service/child.h"
+
+namespace {
+
+constexpr int kTeam = 4;
+
+struct Runs {
+  std::atomic<int> count[kTeam] = {};
+  std::atomic<int> wrong{0};
+  std::thread::id caller;
+  std::atomic<int> on_caller{0};
+};
+
+void count_member(void* job, int64_t ithr, int64_t nthr) {
+  Runs& r = *static_cast<Runs*>(job);
+  if (nthr != kTeam || ithr < 0 || ithr >= kTeam || zeb_serv_team_member() != ithr || !zeb_serv_in_team()) ++r.wrong;
+  if (ithr == kTeam - 1) std::this_thread::sleep_for(std::chrono::microseconds(50));
+  if (ithr >= 0 && ithr < kTeam) ++r.count[ithr];
+  if (std::this_thread::get_id() == r.caller) ++r.on_caller;
+}
+
+std::thread::id test_thread;
+std::atomic<int> helper_sleeps{0};
+std::atomic<bool> quiet{false};
+void counted_wait(const int32_t* p, int32_t expected) {
+  if (std::this_thread::get_id() != test_thread) ++helper_sleeps;
+  zeb_serv_plat_wait_while(p, expected);
+}
+void switched_wake(const int32_t* p) {
+  if (!quiet.load()) zeb_serv_plat_wake_all(p);
+}
+
+// With the helpers asleep and never woken, the caller runs every member
+// itself; the helpers, woken by a later call, find those offers taken and
+// serve the next ones.  First in the process, on a thread of its own, so
+// that every helper starts after the waits are substituted and ends
+// before they are restored.
+TEST(TeamThreads, AMemberNoHelperTookRunsOnTheCaller) {
+  const zeb_serv_wait_ops_t saved = zeb_serv_wait_ops;
+  zeb_serv_wait_ops = {counted_wait, switched_wake, nullptr};
+  Runs first, held, after;
+  std::thread caller([&] {
+    test_thread = std::this_thread::get_id();
+    zeb_serv_team_run(kTeam, count_member, &first);
+    for (int i = 0; i < 10000 && helper_sleeps.load() < kTeam - 1; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // From the count into the sleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (helper_sleeps.load() < kTeam - 1) return;
+    quiet = true;
+    held.caller = test_thread;
+    zeb_serv_team_run(kTeam, count_member, &held);
+    quiet = false;
+    for (int call = 1; call <= 20; ++call) zeb_serv_team_run(kTeam, count_member, &after);
+  });
+  caller.join();
+  zeb_serv_wait_ops = saved;
+  ASSERT_GE(helper_sleeps.load(), kTeam - 1) << "the helpers never slept";
+  for (int h = 0; h < kTeam; ++h) EXPECT_EQ(held.count[h].load(), 1) << "member " << h;
+  EXPECT_EQ(held.on_caller.load(), kTeam);
+  for (int h = 0; h < kTeam; ++h) EXPECT_EQ(after.count[h].load(), 20) << "member " << h;
+  EXPECT_EQ(first.wrong.load() + held.wrong.load() + after.wrong.load(), 0);
+}
+
+// Each member runs once per call, whether the caller or a helper takes it,
+// and the last member (the slowest) has returned when the call does.
+TEST(TeamThreads, EveryMemberRunsOnceAndHasReturned) {
+  Runs r;
+  r.caller = std::this_thread::get_id();
+  for (int call = 1; call <= 500; ++call) {
+    zeb_serv_team_run(kTeam, count_member, &r);
+    for (int h = 0; h < kTeam; ++h) ASSERT_EQ(r.count[h].load(), call) << "member " << h << ", call " << call;
+  }
+  EXPECT_EQ(r.wrong.load(), 0);
+  EXPECT_FALSE(zeb_serv_in_team());
+  EXPECT_EQ(zeb_serv_team_member(), 0);
+}
+
+// Members that wait for one another: each raises its flag and waits for all.
+void meet(void* job, int64_t ithr, int64_t nthr) {
+  std::atomic<int>* flags = static_cast<std::atomic<int>*>(job);
+  flags[ithr] = 1;
+  for (int64_t t = 0; t < nthr; ++t)
+    while (!flags[t].load()) std::this_thread::yield();
+}
+
+int meet_once() {
+  std::atomic<int> flags[kTeam] = {};
+  zeb_serv_team_run(kTeam, meet, flags);
+  for (auto& f : flags)
+    if (!f.load()) return 1;
+  return 0;
+}
+
+// The child has none of its parent's helpers: its members, which wait for
+// one another, need helpers of its own.
+TEST(TeamThreads, AForkedChildStartsHelpersOfItsOwn) {
+  ASSERT_EQ(meet_once(), 0);
+  const zeb_test::ChildResult child = zeb_test::run_in_child([] {
+    alarm(20);  // a team waiting for its parent's helpers ends here
+    return meet_once() + meet_once();
+  });
+  EXPECT_EQ(child.exit_code, 0);
+}
+
+int threads_of_this_process() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
+    closedir(d);
+  }
+  return n;
+}
+
+TEST(TeamThreads, HelpersEndWithTheirThread) {
+  const int before = threads_of_this_process();
+  for (int round = 0; round < 3; ++round) {
+    std::thread user([] { EXPECT_EQ(meet_once(), 0); });
+    user.join();
+  }
+  EXPECT_EQ(threads_of_this_process(), before);
+}
+
+}  // namespace
