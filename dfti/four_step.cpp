@@ -86,9 +86,8 @@ double* block(const Shared& s, int64_t t) {
 // every call, and a run of columns that holds the elements of its run of
 // rows: the rows a member scatters at the end of a call are then the
 // columns it gathers at the next, and the array's lines stay in its cache
-// (on 2 threads at 65536 points the gathers and scatters took half as long
-// as with runs handed out in turn).  A member done with its own run takes
-// units one at a time from the back of the others' runs: members do not
+// instead of coming from another member's.  A member done with its own run
+// takes units one at a time from the back of the others' runs: members do not
 // run at one speed (memory traffic and other processes hold some back),
 // and a fixed share left the team waiting for the slowest in each phase.
 constexpr int64_t kUnit = 16;
@@ -272,9 +271,9 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
 // On the AVX classes one member per 2^13 points, a team only from 3
 // members and 2^16 points; on the SSE classes, whose one-thread plans are
 // slower, one member per 2^12 points and a team from 4 members (3 from
-// 24576 points, 2 from 2^20).  Smaller teams than these took longer than
-// the one-thread plan: the team's two exchanges of the whole array cost
-// more than the members' share of the transforms saves.
+// 24576 points, 2 from 2^20).  Smaller teams are slower than the
+// one-thread plan: the team's two exchanges of the whole array cost more
+// than the members' share of the transforms saves.
 extern "C" int64_t zeb_dft_four_step_team(int64_t threads, int64_t n) {
   const bool avx = zeb_serv_cpu_type() >= 4;
   const int points_per_member_log2 = avx ? 13 : 12;

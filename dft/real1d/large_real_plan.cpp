@@ -34,10 +34,10 @@ int32_t spectrum_layout(const dfti_descriptor* d) {
 // Between the column transforms and the row stage every value passes from
 // one member's cache to another's, while the one-thread plan keeps its data
 // in its own second-level cache, so below 2^19 points a team pays only with
-// four members or more (65536 to 262144 points: 0.61 to 0.97 of one thread
-// at class 5, 0.76 at class 0; two took 1.0 to 1.3); from 2^19 points, where
-// the one-thread plan no longer keeps its data in that cache, two members
-// pay.  With dynamic adjustment off the team follows the thread count alone.
+// four members or more: two members' halved work does not make up for that
+// exchange.  From 2^19 points, where the one-thread plan no longer keeps its
+// data in that cache, two members pay.  With dynamic adjustment off the team
+// follows the thread count alone.
 constexpr int64_t kTeamMembers = 4;
 constexpr uint64_t kAnyTeamShortest = uint64_t{1} << 19;
 
@@ -48,9 +48,9 @@ bool team_pays(int64_t members, uint64_t length) {
 // The members of one call's team: where the threading layer's rule for one
 // transform (a member per 2^14 points) gives a team that pays, one member
 // per 2^13 points at most, and one where it would not pay; with dynamic
-// adjustment off, that rule's team.  The halved share still pays: 65536
-// points on 8 members took 0.52-0.55 of one thread at class 5 against
-// 0.85 on 4.
+// adjustment off, that rule's team.  The halved share still pays: once a
+// team pays at all, the exchange costs each member less than the
+// transforms its extra members take off it.
 int64_t team_size(const dfti_descriptor* d, uint64_t length) {
   const int64_t points = static_cast<int64_t>(length);
   const int64_t members = ttl_team_for_points(d->thread_count, points);
