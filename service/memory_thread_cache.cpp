@@ -17,7 +17,7 @@
 #include "service/memory_align.h"
 #include "service/platform.h"
 #include "service/service.h"
-#include "service/thread_lend.h"
+#include "service/lent_slice.h"
 #include "service/thread_platform.h"
 
 #include <string.h>

@@ -11,7 +11,7 @@
 #include "dfti/commit_steps.h"
 #include "service/overlap.h"
 #include "service/service.h"
-#include "service/thread_lend.h"
+#include "service/team_slices.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {

@@ -9,7 +9,7 @@
 #include "dft/real1d/real1d_params.h"
 #include "dft/support/twiddles.h"
 #include "service/service.h"
-#include "service/thread_lend.h"
+#include "service/team_slices.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
