@@ -22,7 +22,7 @@
 
 #include <atomic>
 
-#include "dfti/commit_steps.h"
+#include "dft/large/four_step.h"
 #include "service/overlap.h"
 #include "service/service.h"
 
