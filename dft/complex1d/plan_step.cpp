@@ -119,7 +119,7 @@ int plan_node(dfti_descriptor* q, dfti_descriptor* r, int64_t index) {
       if (st != 0) return st;
     }
     q->not_power_of_two = 1;
-    if (n >= 2 && n <= 64 && r->output_ordering == DFTI_ORDER_NATURAL) {
+    if (n >= 2 && n <= ZEB_C2C_LONGEST && r->output_ordering == DFTI_ORDER_NATURAL) {
       install(q, zeb_dft_c2c_row_codelet, ZEB_SFX(zeb_dft_c2c_codelet_table_fwd).entry[n - 2],
               ZEB_SFX(zeb_dft_c2c_codelet_table_bwd).entry[n - 2]);
       return ZEB_SFX(zeb_dft_z1d_generic_plan)(q, r);
