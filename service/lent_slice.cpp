@@ -50,7 +50,7 @@ extern "C" void* zeb_serv_lent_take(uint64_t size, int32_t alignment) {
   const uint64_t a = zeb_serv_effective_alignment(alignment);
   const uint64_t used = lent.count ? lent.end[lent.count - 1] : 0;
   const uintptr_t base = reinterpret_cast<uintptr_t>(lent.base);
-  const uint64_t start = ((base + used + a - 1) & ~static_cast<uintptr_t>(a - 1)) - base;
+  const uint64_t start = zeb_serv_round_up<uintptr_t>(base + used, a) - base;
   if (start > lent.bytes || size > lent.bytes - start) return miss();
   const int k = lent.count++;
   lent.at[k] = lent.base + start;

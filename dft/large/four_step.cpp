@@ -23,6 +23,7 @@
 #include <atomic>
 
 #include "dft/large/four_step.h"
+#include "service/memory_align.h"
 #include "service/overlap.h"
 #include "service/service.h"
 
@@ -37,8 +38,6 @@ struct Area {
   int64_t temp_bytes, ws_bytes, member_bytes;
 };
 
-int64_t round64(int64_t bytes) { return (bytes + 63) / 64 * 64; }
-int64_t round_page(int64_t bytes) { return (bytes + 4095) / 4096 * 4096; }
 
 // The members' slices start half a page into a page-aligned area and
 // follow each other a quarter page off the page grid: a workspace on the
@@ -49,8 +48,9 @@ constexpr int64_t kSliceStart = 2048, kSliceStagger = 1024;
 Area area_for(const zeb_dft_big2f_plan_record* p, bool temp, int64_t n) {
   const int64_t col = p->column_desc->work_size, row = p->row_desc->work_size;
   const int64_t columns = ZEB_BIG2F_GATHER_COLUMNS * p->column_ld, rows = ZEB_BIG2F_GATHER_ROWS * p->row_ld;
-  Area a{temp ? round_page(n * 16) : 0, round64(col > row ? col : row), 0};
-  a.member_bytes = round_page(a.ws_bytes + (columns > rows ? columns : rows) * 16) + kSliceStagger;
+  constexpr int64_t kLine = 64, kPage = 4096;
+  Area a{temp ? zeb_serv_round_up(n * 16, kPage) : 0, zeb_serv_round_up(col > row ? col : row, kLine), 0};
+  a.member_bytes = zeb_serv_round_up(a.ws_bytes + (columns > rows ? columns : rows) * 16, kPage) + kSliceStagger;
   return a;
 }
 

@@ -20,7 +20,6 @@ constexpr uint64_t kLongest = uint64_t{1} << 32;
 // The real primitive plans lengths below 2^26 that are not powers of two: a
 // split whose real factor is longer has no plan for its rows.
 constexpr uint64_t kLongestRealRow = (uint64_t{1} << 26) - 1;
-constexpr double kTwoPi = 6.283185307179586;
 
 // The layout of the half spectrum: in complex storage N/2 + 1 complex
 // values whatever packing format is set; the conjugate-even format exists
@@ -89,7 +88,7 @@ void store_root(double* entry, long double angle) {
 
 void fill_twiddles(double* t, uint64_t count) {
   for (uint64_t j = 0; j < count; ++j)
-    store_root(t + 2 * j, static_cast<long double>(j) * kTwoPi / static_cast<long double>(2 * count));
+    store_root(t + 2 * j, static_cast<long double>(j) * zeb_tw_two_pi / static_cast<long double>(2 * count));
 }
 
 // Entry n + m = exp(-i pi m^2 / (2N)), mirrored about the centre for |m| < n.
@@ -99,7 +98,7 @@ void fill_chirp(double* c, uint64_t count, uint64_t n) {
   z[0] = 1.0;
   z[1] = 0.0;
   for (uint64_t m = 1; m < n + count; ++m) {
-    store_root(z + 2 * m, (static_cast<long double>(m * m) * kTwoPi / big_n) * 0.25L);
+    store_root(z + 2 * m, (static_cast<long double>(m * m) * zeb_tw_two_pi / big_n) * 0.25L);
     if (m < n) {
       z[-2 * static_cast<int64_t>(m)] = z[2 * m];
       z[-2 * static_cast<int64_t>(m) + 1] = z[2 * m + 1];
