@@ -300,14 +300,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   // The split plan takes a 32-bit length: a longer one is left to the later
   // candidates (which refuse it) instead of being truncated.
   if (d->normalised_dims.entries[0].length > INT32_MAX) return ZEB_DFT_NOT_APPLICABLE;
-  if (d->committed_candidate != self) d->release(d);
-  d->committed_candidate = self;
-  zeb_dft_z1d_split_batch_state* s = static_cast<zeb_dft_z1d_split_batch_state*>(d->candidate_state);
-  if (!s) {
-    s = static_cast<zeb_dft_z1d_split_batch_state*>(zeb_serv_calloc(1, sizeof *s, 16));
-    if (!s) return 1;
-    d->candidate_state = s;
-  }
+  zeb_dft_candidate_take(self, d, 1);
+  auto* s = zeb_dft_candidate_state<zeb_dft_z1d_split_batch_state>(d, 16);
+  if (!s) return 1;
   const zeb_dft_dim_triple& dim = d->normalised_dims.entries[0];
   const zeb_dft_dim_triple& bat = d->normalised_batch.entries[0];
   const int32_t n = static_cast<int32_t>(dim.length);

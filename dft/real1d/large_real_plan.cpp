@@ -204,14 +204,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_compute_bwd)(dfti_descriptor* d,
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
   if (!accepts(d)) return ZEB_DFT_NOT_APPLICABLE;
-  // Another candidate's commit goes first; then a plan this candidate left
-  // at an earlier commit, through its own release.
-  if (d->committed_candidate != self) d->release(d);
-  d->committed_candidate = self;
-  if (d->candidate_state) {
-    d->release(d);
-    d->committed_candidate = self;
-  }
+  // Another candidate's commit goes first, or a plan this candidate left at
+  // an earlier commit, through its own release.
+  zeb_dft_candidate_take(self, d, 0);
   zeb_dft_d1d_parallel_plan* p =
       static_cast<zeb_dft_d1d_parallel_plan*>(zeb_serv_calloc(1, sizeof(zeb_dft_d1d_parallel_plan), 256));
   if (!p) return 1;
