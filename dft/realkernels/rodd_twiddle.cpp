@@ -86,6 +86,16 @@ void twiddle_bwd(const double* in, double* out, int32_t m, int32_t count, const 
   }
 }
 
+// The general members' column-0 sums of output k, added to a and b: the
+// pair values sc[2q - 2] times the cosine, and sc[2q - 1] times the sine,
+// of the butterfly's root q k.
+inline void pair_sums(const double* sc, const double* w, int32_t h, int32_t k, int32_t r, double& a, double& b) {
+  walk_roots(h, k, r, [&](int q, int e) {
+    a = a + sc[2 * q - 2] * w[2 * e];
+    b = b + sc[2 * q - 1] * w[2 * e + 1];
+  });
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -120,10 +130,7 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_fwd)(const double* in, double*
   out[0] = r0;
   for (int32_t k = 1; k <= h; ++k) {
     double re = x0, im = 0.0;
-    walk_roots(h, k, r, [&](int q, int e) {
-      re = re + sc[2 * q - 2] * w[2 * e];
-      im = im + sc[2 * q - 1] * w[2 * e + 1];
-    });
+    pair_sums(sc, w, h, k, r, re, im);
     out[2 * (int64_t)k * m - 1] = re;
     out[2 * (int64_t)k * m] = im;
   }
@@ -172,10 +179,7 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_bwd)(const double* in, double*
   out[0] = r0;
   for (int32_t k = 1; k <= h; ++k) {
     double A = x0, B = 0.0;
-    walk_roots(h, k, r, [&](int q, int e) {
-      A = A + sc[2 * q - 2] * w[2 * e];
-      B = B + sc[2 * q - 1] * w[2 * e + 1];
-    });
+    pair_sums(sc, w, h, k, r, A, B);
     out[(int64_t)k * m] = A + B;
     out[(int64_t)(r - k) * m] = A - B;
   }
