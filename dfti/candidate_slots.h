@@ -1,5 +1,6 @@
-/* The descriptor slots a commit candidate fills once its state is built,
- * and clears on release. */
+/* The steps of a commit candidate's commit once it accepts the descriptor:
+ * it takes the descriptor over, finds its state, and fills the descriptor
+ * slots once that state is built; its release clears them. */
 #ifndef ZEB_DFTI_CANDIDATE_SLOTS_H
 #define ZEB_DFTI_CANDIDATE_SLOTS_H
 
@@ -7,6 +8,24 @@
 
 #include "dfti/descriptor.h"
 #include "dfti/dfti.h"
+#include "service/service.h"
+
+/* Releases what an earlier commit left, another candidate's or, unless
+ * keep is set, this candidate's own state, and records self as the
+ * descriptor's candidate. */
+static inline void zeb_dft_candidate_take(const zeb_dft_commit_candidate* self, dfti_descriptor* d, int keep) {
+  if (d->committed_candidate != self || (!keep && d->candidate_state)) d->release(d);
+  d->committed_candidate = self;
+}
+
+#ifdef __cplusplus
+/* After zeb_dft_candidate_take with keep: the state this candidate kept from
+ * an earlier commit, else a new one, zeroed; null when memory runs out. */
+template <class State> State* zeb_dft_candidate_state(dfti_descriptor* d, int32_t alignment) {
+  if (!d->candidate_state) d->candidate_state = zeb_serv_calloc(1, sizeof(State), alignment);
+  return static_cast<State*>(d->candidate_state);
+}
+#endif
 
 /* Installs the compute entries, the number of data arguments a compute call
  * takes, and marks the descriptor committed. */

@@ -2,7 +2,7 @@
 // release the previous commit, represent every dimension after the first by
 // a 1-D sub-descriptor, then hand the descriptor to the build's plan step.
 #include "dfti/builds.h"
-#include "dfti/commit_steps.h"
+#include "dfti/dispatch_rows.h"
 #include "service/service.h"
 
 namespace {
@@ -71,17 +71,7 @@ void choose_large_driver(dfti_descriptor* d) {
                                    d->placement == DFTI_NOT_INPLACE && d->length <= (int64_t{1} << 26);
     if (pow2_drivers_best) return;
   }
-  const int64_t team = zeb_dft_four_step_team(d->thread_count, d->length);
-  if (team < 2) {
-    d->thread_count = 1;
-    return;
-  }
-  // Any refusal (102 cannot split, 1 out of memory) leaves the slots empty
-  // and the ordinary plan step goes on.
-  if (zeb_dft_big2f_plan_dispatch(d, d) != 0) return;
-  d->thread_count = static_cast<int32_t>(team);
-  d->large_forward = zeb_dft_step1234_fwd;
-  d->large_backward = zeb_dft_step1234_bwd;
+  zeb_dft_big2f_four_step_commit_dispatch(d);
 }
 
 // Both domains: release, chain, then the build's plan step; a complex

@@ -311,6 +311,24 @@ static inline int zeb_dft_layout_arrays_meet(const dfti_descriptor* d, int direc
          zeb_dft_layout_pair_meets(r, direction, a, e, 0) || zeb_dft_layout_pair_meets(r, direction, b, c, 0);
 }
 
+/* The layout settings one descriptor hands another: a copy hands them to
+ * its new descriptor, a plan step to each chain node's sub-descriptor. */
+static inline void zeb_dft_copy_layout(dfti_descriptor* to, const dfti_descriptor* from) {
+  to->transform_count = from->transform_count;
+  to->input_offset = from->input_offset;
+  to->output_offset = from->output_offset;
+  to->input_distance = from->input_distance;
+  to->output_distance = from->output_distance;
+  to->complex_storage = from->complex_storage;
+  to->real_storage = from->real_storage;
+  to->conjugate_even_storage = from->conjugate_even_storage;
+  to->placement = from->placement;
+  to->packing_format = from->packing_format;
+  to->two_factor_select = from->two_factor_select;
+  to->output_ordering = from->output_ordering;
+  to->reserved_19 = from->reserved_19;
+}
+
 /* Internal plan-object status to public status: 0 -> 0, -9 -> 1, else 7. */
 int32_t zeb_dft_prim_status_to_dfti(int32_t status);
 

@@ -17,7 +17,7 @@
 #include "service/memory_align.h"
 #include "service/platform.h"
 #include "service/service.h"
-#include "service/thread_lend.h"
+#include "service/lent_slice.h"
 #include "service/thread_platform.h"
 
 #include <string.h>
@@ -114,7 +114,7 @@ zeb_serv_thread_buffer_cache* register_record(int32_t slot, uint64_t tid) {
 }
 
 void* round_up(void* raw, uint64_t a) {
-  return (void*)(((uintptr_t)raw + a - 1) & ~(uintptr_t)(a - 1));
+  return (void*)zeb_serv_round_up<uintptr_t>((uintptr_t)raw, a);
 }
 
 // Takes an entry of the owner's record for n bytes at alignment a: an entry

@@ -58,7 +58,9 @@ shell (quotes keep a name with spaces in one field):
       candidate (a commit record, <symbol>_<suffix> for each build the map
       names, declared here), kernel (a forward kernel) or table=<symbol>:<length>
       (an array of them; <symbol>.<field> names a field of each build's
-      record).  Keys: describe=<function> (required),
+      record; a length written as a number is also ZEB_<ROW>_SLOTS in the
+      family's algorithm_list.h, for the code that fills and reads the
+      table).  Keys: describe=<function> (required),
       entries=<symbol>:<count> (a candidate's table of compute entries),
       domain=<constant> (generic rows).  listed puts the candidate in the
       candidate lists; serial marks one that runs on the calling thread.
@@ -381,6 +383,11 @@ def list_header(lib, family):
     out = [GENERATED % family.folder, "#ifndef %s\n#define %s\n\n" % (guard, guard)]
     out += ['#include "%s"\n' % h for h in sorted(headers)] + ["\n"]
     out += map_lines(lib, [m for m in family.maps if m[0] not in lib.core_maps])
+    slots = [(r["id"].upper(), r["table"].split(":")[1]) for r in family.rows if "table" in r]
+    slots = [(row, length) for row, length in slots if length.isdigit()]
+    if slots:
+        out.append("/* The slots the rows' tables fill. */\n")
+        out += ["#define %s_SLOTS %s\n" % s for s in slots] + ["\n"]
     rows = [r for r in family.dispatch if not r["core"]]
     if rows:
         out.append("/* The family's dispatch rows (service/dispatch.h). */\n")

@@ -136,8 +136,7 @@ bool bluestein_accepts(const dfti_descriptor* d) {
 
 int32_t bluestein_commit(const zeb_dft_commit_candidate* self, dfti_descriptor* d, zeb_dft_compute_fn fwd,
                          zeb_dft_compute_fn bwd) {
-  if (!(d->committed_candidate == self && !d->candidate_state)) d->release(d);
-  d->committed_candidate = self;
+  zeb_dft_candidate_take(self, d, 0);
   const int32_t st = build(d, d->length);
   if (st != 0) return st;
   zeb_dft_candidate_install(d, fwd, bwd, d->placement == DFTI_IN_PLACE_MODE ? 1 : 2);

@@ -21,7 +21,7 @@ inline zeb_codelet_batch_fn codelet_batch(const dfti_descriptor* d, bool forward
   const double scale = forward ? d->node_forward_scale : d->node_backward_scale;
   if (!(scale == 1.0)) return nullptr;
   const int64_t n = d->length;
-  if (n >= 2 && n <= 64 &&
+  if (n >= 2 && n <= ZEB_C2C_LONGEST &&
       k == (forward ? ZEB_SFX(zeb_dft_c2c_codelet_table_fwd) : ZEB_SFX(zeb_dft_c2c_codelet_table_bwd)).entry[n - 2])
     return ((reinterpret_cast<uintptr_t>(in) | reinterpret_cast<uintptr_t>(out)) & 15) != 0
                ? nullptr

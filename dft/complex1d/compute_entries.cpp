@@ -8,10 +8,10 @@
 #include "dft/complex1d/z1d.h"
 #include "dft/parallel/par_region.h"
 #include "dft/parallel/z_par.h"
-#include "dfti/commit_steps.h"
+#include "dft/large/four_step.h"
 #include "service/overlap.h"
 #include "service/service.h"
-#include "service/thread_lend.h"
+#include "service/team_slices.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {

@@ -113,19 +113,7 @@ extern "C" int32_t zeb_dft_copy_descriptor_body(dfti_descriptor* s, dfti_descrip
     d->destroy(d);
     return ZEB_DFT_NO_MEMORY;
   }
-  d->output_ordering = s->output_ordering;
-  d->complex_storage = s->complex_storage;
-  d->real_storage = s->real_storage;
-  d->conjugate_even_storage = s->conjugate_even_storage;
-  d->packing_format = s->packing_format;
-  d->placement = s->placement;
-  d->reserved_19 = s->reserved_19;
-  d->two_factor_select = s->two_factor_select;
-  d->transform_count = s->transform_count;
-  d->input_offset = s->input_offset;
-  d->output_offset = s->output_offset;
-  d->input_distance = s->input_distance;
-  d->output_distance = s->output_distance;
+  zeb_dft_copy_layout(d, s);
   d->data_argument_count = s->data_argument_count;
   d->magic = s->magic;
   d->thread_limit = s->thread_limit;

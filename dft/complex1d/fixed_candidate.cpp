@@ -198,8 +198,7 @@ int32_t try_commit(const zeb_dft_commit_candidate* self, dfti_descriptor* d, con
   if (!applicable<N>(d)) return ZEB_DFT_NOT_APPLICABLE;
   // Whatever an earlier commit left, ours or another candidate's, goes
   // before this candidate records itself: every accepted try builds anew.
-  if (d->committed_candidate != self || d->candidate_state) d->release(d);
-  d->committed_candidate = self;
+  zeb_dft_candidate_take(self, d, 0);
   zeb_dft_z1d_fixed_state* s = static_cast<zeb_dft_z1d_fixed_state*>(zeb_serv_malloc(sizeof *s, 64));
   if (!s) return 1;
   s->batch_input_distance = s->batch_output_distance = 0;

@@ -20,21 +20,9 @@ namespace {
 bool is_pow2(int64_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
 void copy_configuration(dfti_descriptor* q, const dfti_descriptor* r, int64_t index) {
-  q->transform_count = r->transform_count;
-  q->input_offset = r->input_offset;
-  q->output_offset = r->output_offset;
-  q->input_distance = r->input_distance;
-  q->output_distance = r->output_distance;
+  zeb_dft_copy_layout(q, r);
   q->forward_domain = r->forward_domain;
   q->precision = r->precision;
-  q->complex_storage = r->complex_storage;
-  q->real_storage = r->real_storage;
-  q->conjugate_even_storage = r->conjugate_even_storage;
-  q->placement = r->placement;
-  q->packing_format = r->packing_format;
-  q->two_factor_select = r->two_factor_select;
-  q->output_ordering = r->output_ordering;
-  q->reserved_19 = r->reserved_19;
   q->node_index = index;
   q->large_forward = nullptr;
   q->large_backward = nullptr;
@@ -119,7 +107,7 @@ int plan_node(dfti_descriptor* q, dfti_descriptor* r, int64_t index) {
       if (st != 0) return st;
     }
     q->not_power_of_two = 1;
-    if (n >= 2 && n <= 64 && r->output_ordering == DFTI_ORDER_NATURAL) {
+    if (n >= 2 && n <= ZEB_C2C_LONGEST && r->output_ordering == DFTI_ORDER_NATURAL) {
       install(q, zeb_dft_c2c_row_codelet, ZEB_SFX(zeb_dft_c2c_codelet_table_fwd).entry[n - 2],
               ZEB_SFX(zeb_dft_c2c_codelet_table_bwd).entry[n - 2]);
       return ZEB_SFX(zeb_dft_z1d_generic_plan)(q, r);

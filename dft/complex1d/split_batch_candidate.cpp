@@ -12,6 +12,7 @@
 #include "dft/complex1d/candidates.h"
 #include "dft/complex1d/complex1d_params.h"
 #include "dft/primitive/prim.h"
+#include "service/memory_align.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -118,10 +119,11 @@ void share_of(const zeb_dft_z1d_split_batch_state* s, Layout lay, int64_t t, int
 
 // Bytes of one member's buffers: its work buffer, then its row buffer when
 // the layout stages rows, each on a line of its own.
-int64_t round_line(int64_t bytes) { return (bytes + 63) / 64 * 64; }
+constexpr int64_t kLine = 64;
 int64_t member_bytes(const zeb_dft_z1d_split_batch_state* s, Layout lay) {
   const bool rows = lay != kDirect && lay != kGatherToOut;
-  return round_line(s->work_bytes) + (rows ? round_line(16 * s->padded_length * s->block_rows) : 0);
+  const int64_t row_bytes = rows ? zeb_serv_round_up(16 * s->padded_length * s->block_rows, kLine) : 0;
+  return zeb_serv_round_up(int64_t{s->work_bytes}, kLine) + row_bytes;
 }
 
 int64_t body(int64_t t, int64_t nthr, void* arg, bool in_place) {
@@ -154,7 +156,8 @@ int64_t body(int64_t t, int64_t nthr, void* arg, bool in_place) {
     }
   } else if (count > 0) {
     const int64_t p = s->padded_length, rows = s->block_rows;
-    double* buf = lay != kGatherToOut ? reinterpret_cast<double*>(mine + round_line(s->work_bytes)) : nullptr;
+    char* past_work = mine + zeb_serv_round_up(int64_t{s->work_bytes}, kLine);
+    double* buf = lay != kGatherToOut ? reinterpret_cast<double*>(past_work) : nullptr;
     for (int64_t k = first; k < first + count && st == 0;) {
       const int64_t m = first + count - k < rows ? first + count - k : rows;
       const double* xr = a->in_re + k * s->in_distance;
@@ -297,14 +300,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   // The split plan takes a 32-bit length: a longer one is left to the later
   // candidates (which refuse it) instead of being truncated.
   if (d->normalised_dims.entries[0].length > INT32_MAX) return ZEB_DFT_NOT_APPLICABLE;
-  if (d->committed_candidate != self) d->release(d);
-  d->committed_candidate = self;
-  zeb_dft_z1d_split_batch_state* s = static_cast<zeb_dft_z1d_split_batch_state*>(d->candidate_state);
-  if (!s) {
-    s = static_cast<zeb_dft_z1d_split_batch_state*>(zeb_serv_calloc(1, sizeof *s, 16));
-    if (!s) return 1;
-    d->candidate_state = s;
-  }
+  zeb_dft_candidate_take(self, d, 1);
+  auto* s = zeb_dft_candidate_state<zeb_dft_z1d_split_batch_state>(d, 16);
+  if (!s) return 1;
   const zeb_dft_dim_triple& dim = d->normalised_dims.entries[0];
   const zeb_dft_dim_triple& bat = d->normalised_batch.entries[0];
   const int32_t n = static_cast<int32_t>(dim.length);

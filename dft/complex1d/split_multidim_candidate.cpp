@@ -52,14 +52,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z_split_multidim_commit)(const zeb_dft_commit
   if (d->forward_domain != DFTI_COMPLEX_DOMAIN || d->complex_storage != DFTI_REAL_REAL_SPLIT ||
       (d->flags & ZEB_DFT_FLAG_TWO_FACTOR_SUB) || d->normalised_rank == 1)
     return ZEB_DFT_NOT_APPLICABLE;
-  if (d->committed_candidate != self) d->release(d);
-  d->committed_candidate = self;
-  zeb_dft_z_split_multidim_state* s = static_cast<zeb_dft_z_split_multidim_state*>(d->candidate_state);
-  if (!s) {
-    s = static_cast<zeb_dft_z_split_multidim_state*>(zeb_serv_calloc(1, sizeof *s, 16));
-    if (!s) return 1;
-    d->candidate_state = s;
-  }
+  zeb_dft_candidate_take(self, d, 1);
+  auto* s = zeb_dft_candidate_state<zeb_dft_z_split_multidim_state>(d, 16);
+  if (!s) return 1;
   const int32_t r = d->normalised_rank;
   if (!s->subdescriptors || s->dimension_count < r) {
     dfti_descriptor** a = static_cast<dfti_descriptor**>(zeb_serv_calloc(static_cast<uint64_t>(r), sizeof *a, 16));

@@ -16,14 +16,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z_split_batch_subdesc_commit)(const zeb_dft_c
   if (d->forward_domain != DFTI_COMPLEX_DOMAIN || d->complex_storage != DFTI_REAL_REAL_SPLIT ||
       d->normalised_rank != 1 || d->normalised_batch.count < 2 || (d->flags & ZEB_DFT_FLAG_TWO_FACTOR_SUB))
     return ZEB_DFT_NOT_APPLICABLE;
-  if (d->committed_candidate != self) d->release(d);
-  d->committed_candidate = self;
-  zeb_dft_z_split_batch_subdesc_state* s = static_cast<zeb_dft_z_split_batch_subdesc_state*>(d->candidate_state);
-  if (!s) {
-    s = static_cast<zeb_dft_z_split_batch_subdesc_state*>(zeb_serv_calloc(1, sizeof *s, 16));
-    if (!s) return 1;
-    d->candidate_state = s;
-  }
+  zeb_dft_candidate_take(self, d, 1);
+  auto* s = zeb_dft_candidate_state<zeb_dft_z_split_batch_subdesc_state>(d, 16);
+  if (!s) return 1;
   if (!s->subdescriptor) {
     const int64_t n = d->normalised_dims.entries[0].length;
     const int32_t st = ZEB_SFX(zeb_dft_descriptor_ctor)(&s->subdescriptor, d->precision, d->forward_domain, 1, &n);

@@ -2,9 +2,6 @@
 // without a large-transform driver, one per call (with the user-thread slot
 // table) when several caller threads share the descriptor, and with the
 // dynamic flag on a count lowered by the build's limiters.
-#include <cmath>
-#include <cstring>
-
 #include "dft/complex1d/z1d.h"
 #include "service/build/build.h"
 #include "service/service.h"
@@ -12,23 +9,15 @@
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-constexpr int64_t kMaxUserThreads = 0x7ffffff;
-
 int32_t no_bound(dfti_descriptor*) { return 0; }
 
 }  // namespace
 ZEB_BUILD_NS_END
 
+// One dimension with a two-factor plan counts as two.
 extern "C" int ZEB_SFX(zeb_dft_z1d_thread_estimate)(dfti_descriptor* d) {
-  const double b = static_cast<double>(zeb_dft_z1d_work_bytes(d));
-  int64_t rank = d->normalised_rank;
-  if (rank <= 1) rank = d->hook_data ? 2 : 1;
-  const double t = std::sqrt(b * std::log(b) / 313600.0) + 0.5;
-  // A count beyond any team is no bound worth keeping: clamp instead of
-  // letting the conversion or the product wrap to a negative size.
-  const double est = static_cast<double>(rank) * std::trunc(t);
-  if (!(est < 2147483647.0)) return 2147483647;
-  return static_cast<int32_t>(est);
+  const int32_t rank = d->normalised_rank > 1 ? d->normalised_rank : d->hook_data ? 2 : 1;
+  return zeb_dft_thread_estimate(zeb_dft_z1d_work_bytes(d), rank);
 }
 
 extern "C" const zeb_dft_thread_limiter ZEB_SFX(zeb_dft_z1d_thread_limiters)[6] = {
@@ -38,14 +27,7 @@ extern "C" const zeb_dft_thread_limiter ZEB_SFX(zeb_dft_z1d_thread_limiters)[6] 
 extern "C" int ZEB_SFX(zeb_dft_z1d_thread_setup)(dfti_descriptor* d, int32_t dynamic) {
   if (d->transform_count == 1 && !d->large_forward) d->thread_count = 1;
   const int32_t u = d->user_threads;
-  if (u > 1) {
-    if (u > ZEB_BUILD_NS::kMaxUserThreads) return 1;
-    const uint64_t words = 2 * static_cast<uint64_t>(u) + 1;
-    d->user_thread_slots = static_cast<zeb_dft_user_thread_slots*>(zeb_serv_malloc(words * 8, 16));
-    if (!d->user_thread_slots) return 1;
-    std::memset(d->user_thread_slots, 0, words * 8);
-    d->thread_count = 1;
-  }
+  if (zeb_dft_thread_slots_build(d) != 0) return 1;
   if (dynamic != 0) {
     for (const zeb_dft_thread_limiter* l = ZEB_SFX(zeb_dft_z1d_thread_limiters); *l; ++l) {
       const int32_t r = (*l)(d);

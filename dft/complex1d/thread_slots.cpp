@@ -3,6 +3,7 @@
 // share of the workspace.  Words: [0] registration count (low 32 bits, the
 // full marker 0x7fffffff), [1..n] thread identifiers, [n+1..2n] busy flags.
 #include <atomic>
+#include <cstring>
 
 #include "dft/complex1d/z1d.h"
 #include "service/service.h"
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr int32_t kFull = 0x7fffffff;
+// The most user threads a table is built for: 2^27 - 1.
+constexpr int32_t kMostUsers = 0x7ffffff;
 
 int64_t load(const int64_t* w, int order = __ATOMIC_RELAXED) { return __atomic_load_n(w, order); }
 void store(int64_t* w, int64_t v, int order = __ATOMIC_RELAXED) { __atomic_store_n(w, v, order); }
@@ -39,6 +42,18 @@ bool claim(int64_t* busy) {
 }
 
 }  // namespace
+
+extern "C" int32_t zeb_dft_thread_slots_build(dfti_descriptor* d) {
+  const int32_t u = d->user_threads;
+  if (u <= 1) return 0;
+  if (u > kMostUsers) return 1;
+  const uint64_t words = 2 * static_cast<uint64_t>(u) + 1;
+  d->user_thread_slots = static_cast<zeb_dft_user_thread_slots*>(zeb_serv_malloc(words * 8, 16));
+  if (!d->user_thread_slots) return 1;
+  std::memset(d->user_thread_slots, 0, words * 8);
+  d->thread_count = 1;
+  return 0;
+}
 
 extern "C" int zeb_dft_thread_slot_acquire(dfti_descriptor* d) {
   if (!d->workspace) return 0;

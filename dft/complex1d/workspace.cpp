@@ -2,6 +2,7 @@
 // per user-thread slot or library thread, each share starting a page.  Build-independent: the
 // AVX-named instance serves the SSE builds too.
 #include "dft/complex1d/z1d.h"
+#include "service/memory_align.h"
 #include "service/service.h"
 
 extern "C" int zeb_dft_z1d_workspace_alloc_avx(dfti_descriptor* d) {
@@ -13,7 +14,7 @@ extern "C" int zeb_dft_z1d_workspace_alloc_avx(dfti_descriptor* d) {
   // the 256-byte rule alike.
   const int64_t a = 4096;
   const int64_t shares = d->user_threads > 1 ? d->user_threads : d->thread_count;
-  d->thread_work_size = (d->thread_work_size + a - 1) / a * a + (shares > 1 ? a : 0);
+  d->thread_work_size = zeb_serv_round_up(d->thread_work_size, a) + (shares > 1 ? a : 0);
   d->workspace = zeb_serv_malloc(static_cast<uint64_t>(d->thread_work_size * shares), static_cast<int32_t>(a));
   if (!d->workspace) {
     d->release(d);

@@ -63,6 +63,16 @@ ZEB_FOR_EACH_BUILD(ZEB_Z1D_DECLARE_WORKSPACE)
  * data cache, else 0 (no bound). */
 int zeb_dft_z1d_cache_thread_limit(dfti_descriptor* d);
 
+/* The size estimate of the complex and the real limiter lists for `bytes`
+ * of work in `dims` dimensions: dims x floor(sqrt(B ln B / 313600) + 0.5),
+ * 0 (no bound) below 2 bytes and at most 2^31 - 1. */
+int32_t zeb_dft_thread_estimate(uint64_t bytes, int32_t dims);
+
+/* For a descriptor shared by more than one user thread, the empty slot
+ * table and one library thread per call: 0, or 1 when the table cannot be
+ * had (more than 2^27 - 1 user threads, or no memory). */
+int32_t zeb_dft_thread_slots_build(dfti_descriptor* d);
+
 /* User-thread slots: the index of the slot the calling thread now holds (0
  * without a workspace), negative only for a table in a state a committed
  * descriptor never has; release gives it back. */

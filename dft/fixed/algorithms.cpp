@@ -1,5 +1,5 @@
 // The fixed-size family's registration table, from its algorithm list
-// (algorithms.txt): the codelet tables of lengths 2 to 64.
+// (algorithms.txt): the codelet tables.
 #include "dft/fixed/c2c_codelets.h"
 #include "dfti/plan_describe.h"
 

@@ -1,6 +1,6 @@
-// The codelet tables of lengths 2 to 64 and the codelets' batch loops, filled
-// from the generated members of this build (dft/fixed/c2c_members.h); a
-// length without a member stops the build.
+// The codelet tables of lengths 2 to ZEB_C2C_LONGEST and the codelets' batch
+// loops, filled from the generated members of this build
+// (dft/fixed/c2c_members.h); a length without a member stops the build.
 #include "dft/fixed/c2c_codelets.h"
 
 #include "dft/fixed/c2c_members.h"
@@ -20,14 +20,14 @@ namespace {
 constexpr int kLengths[] = {ZEB_C2C_THIS_BUILD(ZEB_C2C_LENGTH) 0};
 #undef ZEB_C2C_LENGTH
 constexpr bool every_length_has_a_member() {
-  for (int n = 2; n <= 64; ++n) {
+  for (int n = 2; n <= ZEB_C2C_LONGEST; ++n) {
     bool found = false;
     for (int m : kLengths) found = found || m == n;
     if (!found) return false;
   }
   return true;
 }
-static_assert(every_length_has_a_member(), "a length of 2 to 64 has no generated codelet in this build");
+static_assert(every_length_has_a_member(), "a length the codelet tables hold has no generated codelet in this build");
 
 constexpr zeb_dft_c2c_codelet_table table(bool forward) {
   zeb_dft_c2c_codelet_table t{};
@@ -35,7 +35,7 @@ constexpr zeb_dft_c2c_codelet_table table(bool forward) {
   t.entry[n - 2] = forward ? zeb_dft_c2c_codelet_n##n##_fwd_##b : zeb_dft_c2c_codelet_n##n##_bwd_##b;
   ZEB_C2C_THIS_BUILD(ZEB_C2C_SLOT)
 #undef ZEB_C2C_SLOT
-  t.entry[63] = nullptr;
+  t.entry[ZEB_DFT_C2C_ROW_CODELET_SLOTS] = nullptr;
   return t;
 }
 

@@ -1,21 +1,25 @@
-/* Whole-transform codelets of lengths 2 to 64, one forward and one backward
- * table per build: slot N - 2 computes one transform of length N in natural
- * order, scaled by the node's scale of its direction, and a null word closes
- * the table. */
+/* Whole-transform codelets of lengths 2 to ZEB_C2C_LONGEST, one forward and
+ * one backward table per build: slot N - 2 computes one transform of length
+ * N in natural order, scaled by the node's scale of its direction, and a
+ * null word closes the table.  The slots filled are the number the tables'
+ * row gives (algorithms.txt). */
 #ifndef ZEB_DFT_FIXED_C2C_CODELETS_H
 #define ZEB_DFT_FIXED_C2C_CODELETS_H
 
 #include <stdint.h>
 
+#include "dft/fixed/algorithm_list.h"
 #include "dfti/descriptor.h"
 #include "service/build/build_list.h"
+
+#define ZEB_C2C_LONGEST (ZEB_DFT_C2C_ROW_CODELET_SLOTS + 1)
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 typedef struct zeb_dft_c2c_codelet_table {
-  zeb_dft_kernel entry[64]; /* entry[N - 2] for N = 2 .. 64; entry[63] is null */
+  zeb_dft_kernel entry[ZEB_DFT_C2C_ROW_CODELET_SLOTS + 1]; /* entry[N - 2]; the last is null */
 } zeb_dft_c2c_codelet_table;
 
 /* A codelet's own batch loop, for the batch drivers: count transforms at
@@ -26,7 +30,7 @@ typedef struct zeb_dft_c2c_codelet_table {
 typedef void (*zeb_dft_c2c_batch)(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step,
                                   int32_t stream);
 typedef struct zeb_dft_c2c_batch_table {
-  zeb_dft_c2c_batch entry[64];
+  zeb_dft_c2c_batch entry[ZEB_DFT_C2C_ROW_CODELET_SLOTS + 1];
 } zeb_dft_c2c_batch_table;
 
 /* Each build's two tables, and the generic node kernel of each direction

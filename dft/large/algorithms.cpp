@@ -2,7 +2,7 @@
 // family's algorithm list (algorithms.txt), their describe functions are
 // here.
 #include "dft/large/big2f.h"
-#include "dfti/commit_steps.h"
+#include "dft/large/four_step.h"
 #include "dfti/plan_describe.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "dft/large/twiddle_arith.h"
 #include "dft/support/block_copy.h"
 #include "dft/support/support_params.h"
+#include "service/memory_align.h"
 #include "service/overlap.h"
 #include "service/service.h"
 #include "trans/trans.h"
@@ -37,7 +38,6 @@ int rows_pass(double* rows, int64_t count, int64_t ld, const zeb_dft_big2f_plan_
   return 0;
 }
 
-int64_t round64(int64_t bytes) { return (bytes + 63) / 64 * 64; }
 
 int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
   const zeb_dft_big2f_plan_record* p = node->hook_data;
@@ -58,8 +58,9 @@ int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
   // two sub-descriptors' workspaces, and the larger of the two phases'
   // gather blocks.
   const bool staged = direct && !in_place && zeb_serv_overlap(in, out, static_cast<uint64_t>(n1 * n2) * 16);
-  const int64_t temp_bytes = !direct || staged ? round64((direct ? n1 * n2 : n1 * rld) * 16) : 0;
-  const int64_t ws_bytes = round64(col->work_size > row_bytes ? col->work_size : row_bytes);
+  constexpr int64_t kLine = 64;
+  const int64_t temp_bytes = !direct || staged ? zeb_serv_round_up((direct ? n1 * n2 : n1 * rld) * 16, kLine) : 0;
+  const int64_t ws_bytes = zeb_serv_round_up(col->work_size > row_bytes ? col->work_size : row_bytes, kLine);
   const int64_t columns = n2 < ZEB_BIG2F_GATHER_COLUMNS ? n2 : ZEB_BIG2F_GATHER_COLUMNS;
   const int64_t rows_wide = n1 < kGroupWidth ? n1 : kGroupWidth;
   const int64_t block_values = columns * cld > rows_wide * rld ? columns * cld : rows_wide * rld;

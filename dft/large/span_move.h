@@ -62,11 +62,11 @@ constexpr int64_t kUnreportedTemporaryBytes = 1 << 20;
 // memory first.  The stores need 16-byte alignment.  `read_back`: the
 // writes are the output's own lines, which the next phase reads and writes
 // again where they lie; with no cache reported these stay cached up to
-// kUnreportedCacheBytes (streamed, out-of-place 2^16 and 2^18-point calls
-// on 2 to 8 threads took 1.3-2x as long, 2^20-point calls 1.1-1.15x).
-// Other writes (to a temporary the next phase reads once, or the in-place
-// output) stay cached up to kUnreportedTemporaryBytes: kept cached at the
-// large sizes, in place took up to 1.8x as long.
+// kUnreportedCacheBytes, since streaming them would send the next phase to
+// memory for lines it could have found in a cache.  Other writes (to a
+// temporary the next phase reads once, or the in-place output) stay cached
+// only up to kUnreportedTemporaryBytes: past that, lines kept in the cache
+// evict the ones the passes still read.
 inline bool streams(const double* dst, int64_t values, bool read_back) {
   const int64_t reported = zeb_serv_cache_size(0);
   const int64_t cache = reported > 0 ? reported : read_back ? kUnreportedCacheBytes : kUnreportedTemporaryBytes;

@@ -14,7 +14,7 @@
 #include "dft/parallel/par_split.h"
 #include "dfti/descriptor.h"
 #include "service/service.h"
-#include "service/thread_lend.h"
+#include "service/team_slices.h"
 
 /* Bytes of one member's thread buffers in a call of the complex drivers,
  * which hold at most two at once, each on its alignment: a rank-1 batch one
@@ -36,7 +36,7 @@ inline int64_t zeb_par_member_bytes(const dfti_descriptor* d, bool in_place) {
 }
 
 /* With lent (the slices a driver took for its members before its first
- * region, service/thread_lend.h), member h lends itself slice h while its
+ * region, service/team_slices.h), member h lends itself slice h while its
  * body runs. */
 template <class Body> int32_t zeb_par_region(int64_t team, const Body& body, const zeb_serv_slices* lent = nullptr) {
   struct Shared {

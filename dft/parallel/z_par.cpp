@@ -10,7 +10,7 @@
 #include "dft/parallel/par_split.h"
 #include "dfti/dispatch_rows.h"
 #include "service/service.h"
-#include "service/thread_lend.h"
+#include "service/team_slices.h"
 
 namespace {
 

@@ -62,6 +62,27 @@ typedef struct zeb_dft_factor_record {
 
 #define ZEB_PRIM_STAGES 20
 
+/* The plan's fields after its scale, which the compact plans of the
+ * primitive (kinds 13, 14, 15 and "JAMC", a 32-bit scale) lay out alike. */
+#define ZEB_PRIM_SPEC_AFTER_SCALE          \
+  int32_t user_value;                      \
+  int32_t work_bytes;                      \
+  int32_t is_pow2;                         \
+  int32_t keep_order;                      \
+  int32_t real_odd;                        \
+  int32_t chirp_length;                    \
+  void* direct_table;                      \
+  void* real_twiddles;                     \
+  void* real_twiddles2;                    \
+  void* chirp;                             \
+  void* chirp_filter;                      \
+  void* pow2_sub;                          \
+  struct zeb_dft_prim_spec* inner_spec;    \
+  int32_t is_mixed;                        \
+  int32_t last_stage;                      \
+  int32_t* digit_reversal;                 \
+  zeb_dft_factor_record stages[ZEB_PRIM_STAGES];
+
 /* The plan object, shared by kinds 16, 17, 18 and "KAMC". */
 typedef struct zeb_dft_prim_spec {
   int32_t kind;
@@ -69,23 +90,7 @@ typedef struct zeb_dft_prim_spec {
   int32_t fwd_scaled;
   int32_t bwd_scaled;
   double scale;
-  int32_t user_value;
-  int32_t work_bytes;
-  int32_t is_pow2;
-  int32_t keep_order;
-  int32_t real_odd;
-  int32_t chirp_length;
-  void* direct_table;
-  void* real_twiddles;
-  void* real_twiddles2;
-  void* chirp;
-  void* chirp_filter;
-  void* pow2_sub;
-  struct zeb_dft_prim_spec* inner_spec;
-  int32_t is_mixed;
-  int32_t last_stage;
-  int32_t* digit_reversal;
-  zeb_dft_factor_record stages[ZEB_PRIM_STAGES];
+  ZEB_PRIM_SPEC_AFTER_SCALE
   /* The routine that computes a small or quad-block plan's whole transform
    * in one call (backward at 0, forward at 1; the plan as its tables), or
    * null: found when the stages are planned, so no call looks it up. */

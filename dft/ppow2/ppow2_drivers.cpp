@@ -214,9 +214,10 @@ void twiddled_pass(const Call& c, int j, int r, double* o, ptrdiff_t stride, int
     return;
   }
   // Thread t takes slot 2t of the pass's 2K, a free slot between any two
-  // threads' slots: with the slots side by side, the threads' passes slowed
-  // one another (at 2^20 on 8 threads the level-2 passes took 1.7 times as
-  // long, though no thread touched another's slot).
+  // threads' slots: with the slots side by side, neighbouring threads'
+  // slots share cache lines and pages at their edges and the hardware's
+  // prefetch of one thread's slot runs into the next, so the passes slow one
+  // another though no thread touches another's slot.
   double* g = c.scratch + 2 * (c.layout.slot_area[j] + int64_t{2 * slot} * size);
   slot_pass_of(c.fwd, r, shape_of(*c.plan, j).band)(o, stride, t0, t1, rows, g, size / r);
 }

@@ -123,6 +123,21 @@ struct exponents {
   }
 };
 
+// Output j's two sums over k = 1 .. kk of the pair terms: w[2(k - 1)] times
+// the cosine and w[2(k - 1) + 1] times the sine of exponent j k, added to a
+// and b.
+inline void pair_sums(const double* w, const exponents& ex, int32_t kk, double& a, double& b) {
+  two_sums(
+      kk,
+      [&](int32_t k, double& ta, double& tb) {
+        double c, s;
+        ex.at(k, c, s);
+        ta = w[2 * (k - 1)] * c;
+        tb = w[2 * (k - 1) + 1] * s;
+      },
+      a, b);
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -160,17 +175,8 @@ extern "C" void ZEB_SFX(zeb_dft_prim_direct_real_fwd)(const double* in, double* 
   }
   out[0] = y0;
   for (int32_t j = 1; j <= kk; ++j) {
-    exponents ex{tw, n, j};
     double re = x0, im = 0.0;
-    two_sums(
-        kk,
-        [&](int32_t k, double& a, double& b) {
-          double c, s;
-          ex.at(k, c, s);
-          a = w[2 * (k - 1)] * c;
-          b = w[2 * (k - 1) + 1] * s;
-        },
-        re, im);
+    pair_sums(w, exponents{tw, n, j}, kk, re, im);
     out[2 * j - 1] = re;
     out[2 * j] = im;
   }
@@ -189,17 +195,8 @@ extern "C" void ZEB_SFX(zeb_dft_prim_direct_real_bwd)(const double* in, double* 
     x0 += w[2 * (k - 1)];
   }
   for (int32_t j = 1; j <= kk; ++j) {
-    exponents ex{tw, n, j};
     double a = r0, b = 0.0;
-    two_sums(
-        kk,
-        [&](int32_t k, double& ta, double& tb) {
-          double c, s;
-          ex.at(k, c, s);
-          ta = w[2 * (k - 1)] * c;
-          tb = w[2 * (k - 1) + 1] * s;
-        },
-        a, b);
+    pair_sums(w, exponents{tw, n, j}, kk, a, b);
     out[j] = a + b;
     out[n - j] = a - b;
   }

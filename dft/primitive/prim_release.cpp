@@ -21,18 +21,7 @@ typedef int (*sub_free_fn)(void*);
 struct compact_spec {
   int32_t kind, length, fwd_scaled, bwd_scaled;
   float scale;
-  int32_t user_value, work_bytes, is_pow2, keep_order, real_odd, chirp_length;
-  void* direct_table;
-  void* real_twiddles;
-  void* real_twiddles2;
-  void* chirp;
-  void* chirp_filter;
-  void* pow2_sub;
-  void* inner_spec;
-  int32_t is_mixed;
-  int32_t last_stage;
-  int32_t* digit_reversal;
-  zeb_dft_factor_record stages[ZEB_PRIM_STAGES];
+  ZEB_PRIM_SPEC_AFTER_SCALE
 };
 // The compact power-of-two header of kinds 4, 5 and 6.
 struct compact_pow2 {

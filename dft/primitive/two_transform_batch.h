@@ -21,13 +21,13 @@ namespace two {
 
 using pd = vec4::pd;
 // Value j of both transforms: p + 2j and q + 2j, any double address.
-inline pd ld(const double* p, const double* q) { return vec4::join(vec::ldu(p), vec::ldu(q)); }
-inline void st(double* p, double* q, pd v) {
+inline pd load_both(const double* p, const double* q) { return vec4::join(vec::ldu(p), vec::ldu(q)); }
+inline void store_both(double* p, double* q, pd v) {
   vec::stu(p, vec4::lo_half(v));
   vec::stu(q, vec4::hi_half(v));
 }
 // A constant pair (lo, hi) in both halves.
-inline pd set(double lo, double hi) { return vec4::set(lo, hi, lo, hi); }
+inline pd set_both(double lo, double hi) { return vec4::set(lo, hi, lo, hi); }
 using vec4::add;
 using vec4::dup;
 using vec4::flip;

@@ -39,21 +39,9 @@ bool in_place_layout_ok(const dfti_descriptor* d) {
 }
 
 void copy_settings(dfti_descriptor* node, const dfti_descriptor* d, int64_t index) {
-  node->input_offset = d->input_offset;
-  node->output_offset = d->output_offset;
-  node->input_distance = d->input_distance;
-  node->output_distance = d->output_distance;
+  zeb_dft_copy_layout(node, d);
   node->precision = d->precision;
   node->forward_domain = d->forward_domain;
-  node->output_ordering = d->output_ordering;
-  node->complex_storage = d->complex_storage;
-  node->real_storage = d->real_storage;
-  node->conjugate_even_storage = d->conjugate_even_storage;
-  node->packing_format = d->packing_format;
-  node->transform_count = d->transform_count;
-  node->placement = d->placement;
-  node->two_factor_select = d->two_factor_select;
-  node->reserved_19 = d->reserved_19;
   node->node_index = index;
 }
 

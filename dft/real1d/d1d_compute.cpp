@@ -13,7 +13,7 @@
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/row_overlap.h"
 #include "service/build/build.h"
-#include "service/thread_lend.h"
+#include "service/team_slices.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {

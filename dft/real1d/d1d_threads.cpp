@@ -3,10 +3,9 @@
 // user-thread slot table), else the count the descriptor core fixed, lowered
 // for small work by the build's limiter list when dynamic adjustment is on.
 // The flag bits chosen here pick the compute entries' road.
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 
+#include "dft/complex1d/z1d.h"
 #include "dft/real1d/d1d.h"
 #include "service/build/build.h"
 #include "service/service.h"
@@ -30,12 +29,7 @@ ZEB_BUILD_NS_END
 using namespace ZEB_BUILD_NS;
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_thread_estimate)(dfti_descriptor* d) {
-  uint64_t b = bytes_touched(d);
-  if (b < 2) return 0;
-  int32_t dims = d->normalised_rank > 1 ? d->normalised_rank : 1;
-  double x = (double)b;
-  double q = std::sqrt(x * std::log(x) / 313600.0);
-  return dims * (int32_t)(q + 0.5);
+  return zeb_dft_thread_estimate(bytes_touched(d), d->normalised_rank > 1 ? d->normalised_rank : 1);
 }
 
 
@@ -46,14 +40,7 @@ extern "C" int32_t (*const ZEB_SFX(zeb_dft_d1d_thread_limiters)[6])(dfti_descrip
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_thread_setup)(dfti_descriptor* d, int32_t dynamic) {
   if (d->transform_count == 1) d->thread_count = 1;
   const int32_t users = d->user_threads;
-  if (users > 1) {
-    if (users > 134217727) return ZEB_DFT_NO_MEMORY;
-    const uint64_t words = 2 * (uint64_t)users + 1;
-    d->user_thread_slots = static_cast<zeb_dft_user_thread_slots*>(zeb_serv_malloc(words * 8, 16));
-    if (!d->user_thread_slots) return ZEB_DFT_NO_MEMORY;
-    std::memset(d->user_thread_slots, 0, words * 8);
-    d->thread_count = 1;
-  }
+  if (zeb_dft_thread_slots_build(d) != 0) return ZEB_DFT_NO_MEMORY;
   if (dynamic) {
     for (int i = 0; d->thread_count != 1 && ZEB_SFX(zeb_dft_d1d_thread_limiters)[i]; ++i) {
       int32_t a = ZEB_SFX(zeb_dft_d1d_thread_limiters)[i](d);

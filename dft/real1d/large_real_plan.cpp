@@ -9,7 +9,7 @@
 #include "dft/real1d/real1d_params.h"
 #include "dft/support/twiddles.h"
 #include "service/service.h"
-#include "service/thread_lend.h"
+#include "service/team_slices.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
@@ -20,7 +20,6 @@ constexpr uint64_t kLongest = uint64_t{1} << 32;
 // The real primitive plans lengths below 2^26 that are not powers of two: a
 // split whose real factor is longer has no plan for its rows.
 constexpr uint64_t kLongestRealRow = (uint64_t{1} << 26) - 1;
-constexpr double kTwoPi = 6.283185307179586;
 
 // The layout of the half spectrum: in complex storage N/2 + 1 complex
 // values whatever packing format is set; the conjugate-even format exists
@@ -34,10 +33,10 @@ int32_t spectrum_layout(const dfti_descriptor* d) {
 // Between the column transforms and the row stage every value passes from
 // one member's cache to another's, while the one-thread plan keeps its data
 // in its own second-level cache, so below 2^19 points a team pays only with
-// four members or more (65536 to 262144 points: 0.61 to 0.97 of one thread
-// at class 5, 0.76 at class 0; two took 1.0 to 1.3); from 2^19 points, where
-// the one-thread plan no longer keeps its data in that cache, two members
-// pay.  With dynamic adjustment off the team follows the thread count alone.
+// four members or more: two members' halved work does not make up for that
+// exchange.  From 2^19 points, where the one-thread plan no longer keeps its
+// data in that cache, two members pay.  With dynamic adjustment off the team
+// follows the thread count alone.
 constexpr int64_t kTeamMembers = 4;
 constexpr uint64_t kAnyTeamShortest = uint64_t{1} << 19;
 
@@ -48,9 +47,9 @@ bool team_pays(int64_t members, uint64_t length) {
 // The members of one call's team: where the threading layer's rule for one
 // transform (a member per 2^14 points) gives a team that pays, one member
 // per 2^13 points at most, and one where it would not pay; with dynamic
-// adjustment off, that rule's team.  The halved share still pays: 65536
-// points on 8 members took 0.52-0.55 of one thread at class 5 against
-// 0.85 on 4.
+// adjustment off, that rule's team.  The halved share still pays: once a
+// team pays at all, the exchange costs each member less than the
+// transforms its extra members take off it.
 int64_t team_size(const dfti_descriptor* d, uint64_t length) {
   const int64_t points = static_cast<int64_t>(length);
   const int64_t members = ttl_team_for_points(d->thread_count, points);
@@ -89,7 +88,7 @@ void store_root(double* entry, long double angle) {
 
 void fill_twiddles(double* t, uint64_t count) {
   for (uint64_t j = 0; j < count; ++j)
-    store_root(t + 2 * j, static_cast<long double>(j) * kTwoPi / static_cast<long double>(2 * count));
+    store_root(t + 2 * j, static_cast<long double>(j) * zeb_tw_two_pi / static_cast<long double>(2 * count));
 }
 
 // Entry n + m = exp(-i pi m^2 / (2N)), mirrored about the centre for |m| < n.
@@ -99,7 +98,7 @@ void fill_chirp(double* c, uint64_t count, uint64_t n) {
   z[0] = 1.0;
   z[1] = 0.0;
   for (uint64_t m = 1; m < n + count; ++m) {
-    store_root(z + 2 * m, (static_cast<long double>(m * m) * kTwoPi / big_n) * 0.25L);
+    store_root(z + 2 * m, (static_cast<long double>(m * m) * zeb_tw_two_pi / big_n) * 0.25L);
     if (m < n) {
       z[-2 * static_cast<int64_t>(m)] = z[2 * m];
       z[-2 * static_cast<int64_t>(m) + 1] = z[2 * m + 1];
@@ -205,14 +204,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_compute_bwd)(dfti_descriptor* d,
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
   if (!accepts(d)) return ZEB_DFT_NOT_APPLICABLE;
-  // Another candidate's commit goes first; then a plan this candidate left
-  // at an earlier commit, through its own release.
-  if (d->committed_candidate != self) d->release(d);
-  d->committed_candidate = self;
-  if (d->candidate_state) {
-    d->release(d);
-    d->committed_candidate = self;
-  }
+  // Another candidate's commit goes first, or a plan this candidate left at
+  // an earlier commit, through its own release.
+  zeb_dft_candidate_take(self, d, 0);
   zeb_dft_d1d_parallel_plan* p =
       static_cast<zeb_dft_d1d_parallel_plan*>(zeb_serv_calloc(1, sizeof(zeb_dft_d1d_parallel_plan), 256));
   if (!p) return 1;

@@ -78,6 +78,23 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_chirp_bwd)(const spec_t* p, const double* in
 #if ZEB_DEFINES_REAL_DIRECT
 // Direct evaluation: each pair j, N - j folds into one sum and one
 // difference; the twiddle index jk mod N is stepped without division.
+ZEB_BUILD_NS_BEGIN
+namespace {
+// Output k's two sums over the pairs j = 1 .. m, added to a and b: the
+// pair values p[2(j - 1)] times the cosine, and p[2(j - 1) + 1] times the
+// sine, of exponent j k.
+inline void pair_sums(const double* p, const double* w, int32_t n, int32_t m, int32_t k, double& a, double& b) {
+  int32_t idx = 0;
+  for (int32_t j = 1; j <= m; ++j) {
+    idx += k;
+    if (idx >= n) idx -= n;
+    a += p[2 * (j - 1)] * w[2 * idx];
+    b += p[2 * (j - 1) + 1] * w[2 * idx + 1];
+  }
+}
+}  // namespace
+ZEB_BUILD_NS_END
+
 extern "C" void ZEB_SFX(zeb_dft_rdft_direct_fwd)(const double* in, double* out, int32_t n, const void* table,
                                              void* work) {
   const double* w = static_cast<const double*>(table);
@@ -93,13 +110,7 @@ extern "C" void ZEB_SFX(zeb_dft_rdft_direct_fwd)(const double* in, double* out, 
   out[0] = r0;
   for (int32_t k = 1; k <= m; ++k) {
     double r = x0, i = 0.0;
-    int32_t idx = 0;
-    for (int32_t j = 1; j <= m; ++j) {
-      idx += k;
-      if (idx >= n) idx -= n;
-      r += sd[2 * (j - 1)] * w[2 * idx];
-      i += sd[2 * (j - 1) + 1] * w[2 * idx + 1];
-    }
+    pair_sums(sd, w, n, m, k, r, i);
     out[2 * k - 1] = r;
     out[2 * k] = i;
   }
@@ -120,13 +131,7 @@ extern "C" void ZEB_SFX(zeb_dft_rdft_direct_bwd)(const double* in, double* out, 
   out[0] = y0;
   for (int32_t t = 1; t <= m; ++t) {
     double g = x0, h = 0.0;
-    int32_t idx = 0;
-    for (int32_t j = 1; j <= m; ++j) {
-      idx += t;
-      if (idx >= n) idx -= n;
-      g += xy[2 * (j - 1)] * w[2 * idx];
-      h += xy[2 * (j - 1) + 1] * w[2 * idx + 1];
-    }
+    pair_sums(xy, w, n, m, t, g, h);
     out[t] = g + h;
     out[n - t] = g - h;
   }

@@ -86,6 +86,30 @@ void twiddle_bwd(const double* in, double* out, int32_t m, int32_t count, const 
   }
 }
 
+// The general members' column-0 sums of output k, added to a and b: the
+// pair values sc[2q - 2] times the cosine, and sc[2q - 1] times the sine,
+// of the butterfly's root q k.
+inline void pair_sums(const double* sc, const double* w, int32_t h, int32_t k, int32_t r, double& a, double& b) {
+  walk_roots(h, k, r, [&](int q, int e) {
+    a = a + sc[2 * q - 2] * w[2 * e];
+    b = b + sc[2 * q - 1] * w[2 * e + 1];
+  });
+}
+
+// Their four sums of column j's output k, added to c0 and c1 (the cosine of
+// root q k times s[0] and s[1]) and to s2 and s3 (its sine times s[2] and
+// s[3]), s the four pair values of q in the scratch.
+inline void column_sums(const double* sc, const double* w, int32_t h, int32_t k, int32_t r, double& c0, double& c1,
+                        double& s2, double& s3) {
+  walk_roots(h, k, r, [&](int q, int e) {
+    const double* s = sc + 4 * (q - 1);
+    c0 = c0 + w[2 * e] * s[0];
+    c1 = c1 + w[2 * e] * s[1];
+    s2 = s2 + w[2 * e + 1] * s[2];
+    s3 = s3 + w[2 * e + 1] * s[3];
+  });
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -120,10 +144,7 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_fwd)(const double* in, double*
   out[0] = r0;
   for (int32_t k = 1; k <= h; ++k) {
     double re = x0, im = 0.0;
-    walk_roots(h, k, r, [&](int q, int e) {
-      re = re + sc[2 * q - 2] * w[2 * e];
-      im = im + sc[2 * q - 1] * w[2 * e + 1];
-    });
+    pair_sums(sc, w, h, k, r, re, im);
     out[2 * (int64_t)k * m - 1] = re;
     out[2 * (int64_t)k * m] = im;
   }
@@ -143,13 +164,7 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_fwd)(const double* in, double*
     out[2 * j] = bi;
     for (int32_t k = 1; k <= h; ++k) {
       double alpha = zr, beta = zi, gamma = 0.0, delta = 0.0;
-      walk_roots(h, k, r, [&](int q, int e) {
-        const double* s = sc + 4 * (q - 1);
-        alpha = alpha + w[2 * e] * s[0];
-        beta = beta + w[2 * e] * s[1];
-        gamma = gamma + w[2 * e + 1] * s[2];
-        delta = delta + w[2 * e + 1] * s[3];
-      });
+      column_sums(sc, w, h, k, r, alpha, beta, gamma, delta);
       const int64_t up = 2 * (int64_t)k * m + 2 * j, down = 2 * (int64_t)k * m - 2 * j;
       out[up - 1] = alpha - delta, out[up] = gamma + beta;
       out[down - 1] = alpha + delta, out[down] = gamma - beta;
@@ -172,10 +187,7 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_bwd)(const double* in, double*
   out[0] = r0;
   for (int32_t k = 1; k <= h; ++k) {
     double A = x0, B = 0.0;
-    walk_roots(h, k, r, [&](int q, int e) {
-      A = A + sc[2 * q - 2] * w[2 * e];
-      B = B + sc[2 * q - 1] * w[2 * e + 1];
-    });
+    pair_sums(sc, w, h, k, r, A, B);
     out[(int64_t)k * m] = A + B;
     out[(int64_t)(r - k) * m] = A - B;
   }
@@ -194,13 +206,7 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_bwd)(const double* in, double*
     const double* t = tw + 2 * (int64_t)r * j;
     for (int32_t k = 1; k <= h; ++k) {
       double A = zr, G = zi, U = 0.0, V = 0.0;
-      walk_roots(h, k, r, [&](int q, int e) {
-        const double* s = sc + 4 * (q - 1);
-        A = A + w[2 * e] * s[0];
-        G = G + w[2 * e] * s[1];
-        U = U + w[2 * e + 1] * s[3];
-        V = V + w[2 * e + 1] * s[2];
-      });
+      column_sums(sc, w, h, k, r, A, G, V, U);
       const double yr[2] = {A + U, A - U}, yi[2] = {G - V, G + V};
       const int32_t legs[2] = {k, r - k};
       for (int i = 0; i < 2; ++i) {

@@ -189,7 +189,8 @@ inline void bwd_halves(const double* in, double* out, int64_t j, int64_t m, cons
   store_two(out, j, m, y, ym);
 }
 
-inline v2 dup_lo(const double* t) { return vec::load_dup(t); }
+// A table member of one index, in both places of the register.
+inline v2 member_value(const double* t) { return vec::load_dup(t); }
 
 // The values of j and j + 1 and of their mirrors, all four read before the
 // block writes any of them (the callers keep the four apart, or M even,
@@ -214,15 +215,15 @@ inline void store_four(double* z, int64_t j, int64_t m, v2 y0, v2 ym0, v2 y1, v2
 inline void fwd_values(double* z, int64_t j, int64_t m, const double* blk) {
   const Four x = load_four(z, j, m);
   v2 y0, ym0, y1, ym1;
-  fwd_one(x.d0, x.m0, dup_lo(blk), dup_lo(blk + 2), &y0, &ym0);
-  fwd_one(x.d1, x.m1, dup_lo(blk + 1), dup_lo(blk + 3), &y1, &ym1);
+  fwd_one(x.d0, x.m0, member_value(blk), member_value(blk + 2), &y0, &ym0);
+  fwd_one(x.d1, x.m1, member_value(blk + 1), member_value(blk + 3), &y1, &ym1);
   store_four(z, j, m, y0, ym0, y1, ym1);
 }
 inline void bwd_values(const double* in, double* out, int64_t j, int64_t m, const double* blk) {
   const Four x = load_four(in, j, m);
   v2 y0, ym0, y1, ym1;
-  bwd_one(x.d0, x.m0, dup_lo(blk), dup_lo(blk + 2), &y0, &ym0);
-  bwd_one(x.d1, x.m1, dup_lo(blk + 1), dup_lo(blk + 3), &y1, &ym1);
+  bwd_one(x.d0, x.m0, member_value(blk), member_value(blk + 2), &y0, &ym0);
+  bwd_one(x.d1, x.m1, member_value(blk + 1), member_value(blk + 3), &y1, &ym1);
   store_four(out, j, m, y0, ym0, y1, ym1);
 }
 

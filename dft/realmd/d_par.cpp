@@ -13,7 +13,7 @@
 #include "dft/parallel/par_region.h"
 #include "dft/parallel/par_split.h"
 #include "dfti/dispatch_rows.h"
-#include "service/thread_lend.h"
+#include "service/team_slices.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "dft/realmd/md_bytes.h"
 #include "dfti/descriptor.h"
-#include "service/thread_lend.h"
+#include "service/team_slices.h"
 
 #ifdef __cplusplus
 

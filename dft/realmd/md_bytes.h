@@ -1,6 +1,6 @@
 /* How many bytes of thread buffers one thread of a real transform of two
  * or more dimensions holds at once, so that a driver can take them all in
- * one block before anything is written (service/thread_lend.h).  Sizes
+ * one block before anything is written (service/team_slices.h).  Sizes
  * too large for 64 bits give INT64_MAX, memory there is not. */
 #ifndef ZEB_DFT_REALMD_MD_BYTES_H
 #define ZEB_DFT_REALMD_MD_BYTES_H

@@ -3,9 +3,9 @@
 
 #include <stdint.h>
 
-namespace {
+#include "service/memory_align.h"
 
-uint64_t roundup(uint64_t v, uint64_t a) { return (v + a - 1) & ~(a - 1); }
+namespace {
 
 // A chain header: four words, rounded up to the chain's alignment.
 uint64_t header_bytes(uint64_t alignment) { return (alignment + 31) & ~(alignment - 1); }
@@ -54,7 +54,7 @@ extern "C" void zeb_dft_arena_chain_release_all(zeb_dft_arena_chain* head) {
     cls->destroy(node->object);
     // The size is read after destroy, which leaves the class pointer intact.
     const int64_t size = cls->size;
-    zeb_dft_arena_give(node->cursor, node->object, roundup((uint64_t)size, node->alignment));
+    zeb_dft_arena_give(node->cursor, node->object, zeb_serv_round_up<uint64_t>((uint64_t)size, node->alignment));
   }
 }
 
@@ -75,7 +75,7 @@ extern "C" zeb_dft_arena_table* zeb_dft_arena_table_init(zeb_dft_arena_table* ta
 
 extern "C" int32_t zeb_dft_arena_table_take(zeb_dft_arena_table* table, int64_t n) {
   if (table->count != 0 || n < 0 || (uint64_t)n > (UINT64_MAX - table->alignment) / 8) return 7;
-  void* entries = zeb_dft_arena_take(table->cursor, roundup(8 * (uint64_t)n, table->alignment));
+  void* entries = zeb_dft_arena_take(table->cursor, zeb_serv_round_up<uint64_t>(8 * (uint64_t)n, table->alignment));
   if (!entries) return 7;
   table->entries = (void**)entries;
   table->count = n;
@@ -84,10 +84,10 @@ extern "C" int32_t zeb_dft_arena_table_take(zeb_dft_arena_table* table, int64_t 
 
 extern "C" void zeb_dft_arena_table_release(zeb_dft_arena_table* table) {
   if (table->count <= 0) return;
-  zeb_dft_arena_give(table->cursor, table->entries, roundup(8 * (uint64_t)table->count, table->alignment));
+  zeb_dft_arena_give(table->cursor, table->entries, zeb_serv_round_up<uint64_t>(8 * (uint64_t)table->count, table->alignment));
   table->count = 0;
 }
 
 extern "C" uint64_t zeb_dft_arena_table_bytes(uint64_t n, uint64_t alignment) {
-  return roundup(8 * n, alignment);
+  return zeb_serv_round_up<uint64_t>(8 * n, alignment);
 }

@@ -246,6 +246,11 @@ TEST(ComplexFaults, ThreadCountsStayPositive) {
   d.input_product = int64_t{1} << 60;
   d.transform_count = int64_t{1} << 20;
   d.placement = DFTI_NOT_INPLACE;
+  // The work bytes wrap to 0: no bound (0), never a negative count.
+  EXPECT_EQ(build().thread_estimate(&d), 0);
+  // Work bytes of 2^63 - 32, which do not wrap.
+  d.input_product = (int64_t{1} << 58) - 1;
+  d.transform_count = 1;
   EXPECT_GT(build().thread_estimate(&d), 0);
   d.user_threads = 1;
   d.thread_count = -5;  // what a cap stored in too narrow a field would become

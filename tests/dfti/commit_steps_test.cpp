@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "dfti/commit_steps.h"
+#include "dfti/descriptor.h"
 #include "dfti/dfti.h"
 #include "tests/dfti/fixtures.h"
 

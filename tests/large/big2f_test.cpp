@@ -17,7 +17,7 @@
 
 #include "dft/complex1d/candidates.h"
 #include "dft/large/big2f.h"
-#include "dfti/commit_steps.h"
+#include "dft/large/four_step.h"
 #include "dfti/dfti.h"
 #include "dfti/plan_describe.h"
 #include "service/service.h"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "dfti/plan_describe.h"
-#include "dfti/commit_steps.h"
+#include "dft/large/four_step.h"
 #include "dfti/dfti.h"
 #include "tests/ppow2/drivers.h"
 

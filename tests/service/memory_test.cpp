@@ -1,7 +1,8 @@
 #include "service/service.h"
-#include "service/thread_lend.h"
+#include "service/lent_slice.h"
 #include "alloc_spy.h"
 #include "tests/service/child.h"
+#include "tests/support/lent_misses.h"
 
 #include <gtest/gtest.h>
 
@@ -172,18 +173,41 @@ TEST(ThreadBuffers, LentSliceServesItsThreadAsAStack) {
     EXPECT_EQ(zeb_serv_thread_buffer_alloc(sizeof slice, 64), slice);
     zeb_serv_thread_buffer_free(slice);
     EXPECT_EQ(spy.mallocs(), 0);
-    // What the slice cannot hold comes from the allocator, and so does what
-    // another thread asks for.
+    // What the slice cannot hold comes from the allocator, and is counted;
+    // what another thread asks for comes from the allocator too, uncounted.
+    zeb_test::allow_lent_misses();
+    const uint64_t misses = zeb_serv_lent_misses();
     void* big = zeb_serv_thread_buffer_alloc(sizeof slice + 1, 64);
     EXPECT_TRUE(outside(big));
     EXPECT_GT(spy.mallocs(), 0);
+    EXPECT_EQ(zeb_serv_lent_misses(), misses + 1);
     zeb_serv_thread_buffer_free(big);
     on_new_thread([&] {
       void* other = zeb_serv_thread_buffer_alloc(64, 64);
       EXPECT_TRUE(outside(other));
       zeb_serv_thread_buffer_free(other);
     });
+    EXPECT_EQ(zeb_serv_lent_misses(), misses + 1);
     zeb_serv_thread_buffer_unlend();
+  });
+}
+
+TEST(ThreadBuffers, LentSliceCountsTheNinthBuffer) {
+  on_new_thread([] {
+    alignas(4096) static char slice[4096];
+    zeb_test::allow_lent_misses();
+    const uint64_t misses = zeb_serv_lent_misses();
+    zeb_serv_thread_buffer_lend(slice, sizeof slice);
+    void* held[9];
+    for (void*& p : held) p = zeb_serv_thread_buffer_alloc(64, 64);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(held[i], slice + 64 * i);
+    EXPECT_TRUE(held[8] < static_cast<void*>(slice) || held[8] >= static_cast<void*>(slice + sizeof slice));
+    EXPECT_EQ(zeb_serv_lent_misses(), misses + 1);
+    for (int i = 8; i >= 0; --i) zeb_serv_thread_buffer_free(held[i]);
+    zeb_serv_thread_buffer_unlend();
+    // With no slice lent nothing is counted.
+    zeb_serv_thread_buffer_free(zeb_serv_thread_buffer_alloc(sizeof slice + 1, 64));
+    EXPECT_EQ(zeb_serv_lent_misses(), misses + 1);
   });
 }
 

@@ -1,11 +1,13 @@
 // Test main: a process forced onto a processor class this machine cannot run
 // is skipped (exit 77) rather than failed; failed checks print the plans of
-// the test's descriptors; freed memory is kept mapped.
+// the test's descriptors; a test fails where a lent slice could not hold a
+// request (lent_misses.h); freed memory is kept mapped.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <malloc.h>
 
+#include "tests/support/lent_misses.h"
 #include "tests/support/plan_trace.h"
 #include "tests/support/reference_dft.h"
 
@@ -22,5 +24,6 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, -1);
   ::testing::InitGoogleTest(&argc, argv);
   zeb_test::print_plans_on_failure();
+  zeb_test::fail_on_lent_misses();
   return RUN_ALL_TESTS();
 }

@@ -216,20 +216,20 @@ def object_symbols(binary, list_dir):
     for name in sorted(os.listdir(list_dir)) if os.path.isdir(list_dir) else []:
         with open(os.path.join(list_dir, name)) as f:
             objects.update(line.strip() for line in f if line.strip())
+    # An object of the tree is one that stands under <binary-dir>; lists
+    # written for another tree (a build folder moved or copied) hold none.
+    inside = {obj for obj in objects if not os.path.relpath(obj, binary).startswith("..")}
+    present = {obj for obj in inside if os.path.isfile(obj)}
+    layers = {obj: layer_of(os.path.relpath(obj, binary).split("/CMakeFiles/")[0]) for obj in present}
+    named = sorted(obj for obj in present if layers[obj])
     # A check that reads no object passes whatever the objects refer to: say so.
-    present = {obj for obj in objects if os.path.isfile(obj)}
-    if not present:
-        return {}, [], ["%s: the object lists name no object of the tree, so no object's symbols were checked "
-                        "(build the library first)" % list_dir]
-    layers, problems = {}, ["%s: listed, but not in the tree" % obj for obj in sorted(objects - present)]
-    objects = present
-    for obj in sorted(objects):
-        layers[obj] = layer_of(os.path.relpath(obj, binary).split("/CMakeFiles/")[0])
-        if layers[obj] is None:
-            problems.append("%s: object outside the layers" % obj)
+    if not named:
+        return {}, [], ["%s: no object of the tree in the lists, so no object's symbols were checked "
+                        "(build the library in %s first)" % (list_dir, binary)]
+    problems = ["%s: listed, but not in the tree" % obj for obj in sorted(objects - present)]
+    problems += ["%s: object outside the layers" % obj for obj in sorted(present) if not layers[obj]]
     defined, referenced = {}, []
     # One nm for all objects: -A puts the object's name before every symbol.
-    named = sorted(obj for obj in objects if layers[obj])
     out = subprocess.run(["nm", "-g", "-A"] + named, capture_output=True, text=True, check=True).stdout
     for line in out.splitlines():
         obj, _, rest = line.partition(".o:")
@@ -285,12 +285,18 @@ def self_test():
     for ref, fails in cases:
         if bool(symbol_problems(defined, [ref])) != fails:
             failures.append("symbol reference %s: expected %s" % (ref, "a problem" if fails else "none"))
-    with tempfile.TemporaryDirectory() as lists:
+    with tempfile.TemporaryDirectory() as root:
+        # A listed object that is gone, and one that stands in another tree.
+        tree, lists = os.path.join(root, "tree"), os.path.join(root, "lists")
+        elsewhere = os.path.join(root, "other", "dfti", "CMakeFiles", "o.dir", "d.o")
+        os.makedirs(os.path.dirname(elsewhere))
+        os.makedirs(lists)
+        open(elsewhere, "w").close()
         with open(os.path.join(lists, "baseline.txt"), "w") as f:
-            f.write(os.path.join(lists, "gone.o") + "\n")
-        for list_dir in (lists, os.path.join(lists, "none")):
-            if not any("name no object of the tree" in p for p in object_symbols(lists, list_dir)[2]):
-                failures.append("object lists naming no object not reported (%s)" % list_dir)
+            f.write(os.path.join(tree, "gone.o") + "\n" + elsewhere + "\n")
+        for list_dir in (lists, os.path.join(root, "none")):
+            if not any("no object of the tree in the lists" in p for p in object_symbols(tree, list_dir)[2]):
+                failures.append("object lists naming no object of the tree not reported (%s)" % list_dir)
     for f in failures:
         print(f)
     print("layer check self-test: %d failure(s)" % len(failures))

@@ -231,7 +231,7 @@ def generate_length(n, suffixes, values):
                 paired = True
                 two = emit_body(ins, stores, values, name.replace("body", "two"), c_double, attribute, two=True)
                 if fw and (n, b.suffix) in PLANTED_TWO:
-                    two = two.replace("two::ld(in + 0, in2 + 0)", "two::ld(in2 + 0, in + 0)", 1)
+                    two = two.replace("two::load_both(in + 0, in2 + 0)", "two::load_both(in2 + 0, in + 0)", 1)
                 check_two(n, fw, b, two, ins, stores, values, rng)
                 text.append(two)
             issued.append((tuple(ins), tuple(stores)))

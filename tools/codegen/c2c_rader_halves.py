@@ -17,6 +17,7 @@ from c2c_blocks import Prod, coef, direct_block, direct_sums, plus, rotate, tran
 from c2c_pfa import _crt, pfa_parts
 from c2c_rader_kernel import kernel, key
 from c2c_rader_lengths import RADER, RADER_INNER
+from radix_forms import radix4_parts
 
 
 def _psum(net, first, second):
@@ -366,14 +367,8 @@ def _winograd_block(net, e):
 def _formed4(net, e):
     """The inverse radix-2 4-point block over formal complex values e_j =
     (A_j, B_j); {k: (A, B)}."""
-    s02 = (net.add(e[0][0], e[2][0]), net.add(e[0][1], e[2][1]))
-    d02 = (net.sub(e[0][0], e[2][0]), net.sub(e[0][1], e[2][1]))
-    s13 = (net.add(e[1][0], e[3][0]), net.add(e[1][1], e[3][1]))
-    d13 = (net.sub(e[1][0], e[3][0]), net.sub(e[1][1], e[3][1]))
-    return {0: (net.add(s02[0], s13[0]), net.add(s02[1], s13[1])),
-            2: (net.sub(s02[0], s13[0]), net.sub(s02[1], s13[1])),
-            1: (net.sub(d02[0], d13[1]), net.add(d02[1], d13[0])),
-            3: (net.add(d02[0], d13[1]), net.sub(d02[1], d13[0]))}
+    pairs = radix4_parts("parts_formed", [v[0] for v in e], [v[1] for v in e], {"add": net.add, "sub": net.sub})
+    return dict(zip((0, 2, 1, 3), pairs))
 
 
 def halves41(net, e0, r20, g, p, m, fsign, site):

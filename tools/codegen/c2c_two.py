@@ -3,7 +3,7 @@ lane, so that the generator checks what it wrote: each half of every
 register must hold its own transform's value, as the one-at-a-time
 instructions give it.  The text is the one emit_body writes with two set:
 declarations const two::pd v = two::op(args); and the stores
-two::st(out + a, out2 + b, v);.
+two::store_both(out + a, out2 + b, v);.
 """
 import math
 import re
@@ -11,7 +11,7 @@ import re
 from c2c_net import _round_fused
 
 _DECL = re.compile(r"const two::pd (\w+) = two::(\w+)\((.*)\);$")
-_STORE = re.compile(r"two::st\((out2?) \+ (\d+), (out2?) \+ (\d+), (\w+)\);$")
+_STORE = re.compile(r"two::store_both\((out2?) \+ (\d+), (out2?) \+ (\d+), (\w+)\);$")
 _LOAD = re.compile(r"(in2?) \+ (\d+), (in2?) \+ (\d+)$")
 _FUSED = {"fmadd": "madd", "fmsub": "msub", "fnmadd": "nmadd", "fnmsub": "nmsub"}
 
@@ -43,14 +43,14 @@ def run(text, x, x2, s):
 
 
 def _apply(op, args, reg, x, x2, s):
-    if op == "ld":
+    if op == "load_both":
         m = _LOAD.match(", ".join(args))
         if not m:
             raise TextFault("a load of %r" % (args,))
         ins = {"in": x, "in2": x2}
         lo, hi = ins[m.group(1)][int(m.group(2)) // 2], ins[m.group(3)][int(m.group(4)) // 2]
         return (lo.real, lo.imag, hi.real, hi.imag)
-    if op == "set":
+    if op == "set_both":
         lo, hi = float(args[0]), float(args[1])
         return (lo, hi, lo, hi)
     if op == "dup":

@@ -124,8 +124,11 @@ WIDTHS = {
 
 
 # The AVX build's two transforms at once: the vec vocabulary, each register
-# doubled (dft/primitive's two:: layer).
+# doubled (dft/primitive's two:: layer), whose loads, stores and constants
+# name both transforms' places and so have names of their own.
 WIDTHS["two"] = {kind: text.replace("vec::", "two::") for kind, text in WIDTHS["vec"].items()}
+WIDTHS["two"].update(ld="two::load_both({0})", st="two::store_both({0}, {1});", set="two::set_both({0})",
+                     pack="two::set_both({0}, {1})")
 
 
 def spell(width, kind, *args):

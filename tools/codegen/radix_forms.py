@@ -37,6 +37,8 @@ with the form before it goes on in its own way (radix8_prefix).  The kinds
 are the family's operations, handed in as callables:
 
     add a b, sub a b    a + b, a - b
+    addm a b            a + b formed on the multiplier (add where the
+                        family has no other), with the bits of the sum
     scale a             the scale argument times a (identity where absent)
     turn a              R a
     quarter a           R a as a product (turn where the family has no other)
@@ -129,6 +131,13 @@ FORMS4 = {
                       " da13 = sub a1 a3; sb13 = add b1 b3; db13 = sub b1 b3; p0 = add sa02 sa13; q0 = add sb02 sb13;"
                       " p2 = sub sa02 sa13; q2 = sub sb02 sb13; p1 = sub da02 db13; q1 = add db02 da13;"
                       " p3 = add da02 db13; q3 = sub db02 da13",
+    # the Rader halves' inverse blocks on formal values A - i B read as
+    # parts (conjugated in and out, the forward butterfly is the inverse):
+    # each pair's sum and difference, a then b, the even outputs first
+    "parts_formed": "sa02 = add a0 a2; sb02 = add b0 b2; da02 = sub a0 a2; db02 = sub b0 b2; sa13 = add a1 a3;"
+                    " sb13 = add b1 b3; da13 = sub a1 a3; db13 = sub b1 b3; p0 = add sa02 sa13; q0 = add sb02 sb13;"
+                    " p2 = sub sa02 sa13; q2 = sub sb02 sb13; p1 = sub da02 db13; q1 = add db02 da13;"
+                    " p3 = add da02 db13; q3 = sub db02 da13",
     # the codelet network's patterns I to IV: outputs 0, 3, 1, 2, the parts
     # of 3 and 2 negated; "given" where the family formed the 0, 2 sums and
     # differences in its own first stage

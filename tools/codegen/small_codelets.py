@@ -619,8 +619,8 @@ def two_transform_text(n, sub, rec, fname):
     """The member's recipe on two transforms at once: the paired form with
     every value's register doubled, transform one in the low half."""
     g = build_graph("cplx", n, sub, rec)
-    code = g.emit_paired(lambda j: "two::ld(in + %d, in2 + %d)" % (2 * j, 2 * j),
-                         lambda k, v: "two::st(out + %d, out2 + %d, %s);" % (2 * k, 2 * k, v), width="two")
+    code = g.emit_paired(lambda j: "two::load_both(in + %d, in2 + %d)" % (2 * j, 2 * j),
+                         lambda k, v: "two::store_both(out + %d, out2 + %d, %s);" % (2 * k, 2 * k, v), width="two")
     adds, muls = g.lower(lambda j: ("a%d" % j, "b%d" % j), lambda k: ("c%d" % k, "d%d" % k)).counts()
     return ("// %s: %d additions, %d multiplications (real) per transform, two transforms at once\n"
             "inline void %s(const double* in, const double* in2, double* out, double* out2) {\n%s}\n"

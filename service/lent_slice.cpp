@@ -1,9 +1,9 @@
-// The slice lent to a team member's thread, a stack of up to eight buffers,
-// and the block of a team's slices.
-#include "service/thread_lend.h"
+// The slice lent to a team member's thread, a stack of up to eight buffers.
+#include "service/lent_slice.h"
+
+#include <atomic>
 
 #include "service/memory_align.h"
-#include "service/service.h"
 
 namespace {
 
@@ -21,6 +21,14 @@ struct Lent {
 
 thread_local Lent lent{};
 
+std::atomic<uint64_t> misses{0};
+
+// Null, and one more miss: a slice is lent and cannot hold the request.
+void* miss() {
+  misses.fetch_add(1, std::memory_order_relaxed);
+  return nullptr;
+}
+
 }  // namespace
 
 extern "C" void zeb_serv_thread_buffer_lend(void* slice, uint64_t bytes) {
@@ -37,12 +45,13 @@ extern "C" void zeb_serv_thread_buffer_unlend(void) {
 }
 
 extern "C" void* zeb_serv_lent_take(uint64_t size, int32_t alignment) {
-  if (!lent.base || lent.count == kMost) return nullptr;
+  if (!lent.base) return nullptr;
+  if (lent.count == kMost) return miss();
   const uint64_t a = zeb_serv_effective_alignment(alignment);
   const uint64_t used = lent.count ? lent.end[lent.count - 1] : 0;
   const uintptr_t base = reinterpret_cast<uintptr_t>(lent.base);
-  const uint64_t start = ((base + used + a - 1) & ~static_cast<uintptr_t>(a - 1)) - base;
-  if (start > lent.bytes || size > lent.bytes - start) return nullptr;
+  const uint64_t start = zeb_serv_round_up<uintptr_t>(base + used, a) - base;
+  if (start > lent.bytes || size > lent.bytes - start) return miss();
   const int k = lent.count++;
   lent.at[k] = lent.base + start;
   lent.end[k] = start + size;
@@ -58,21 +67,4 @@ extern "C" int zeb_serv_lent_give_back(void* p) {
   return 1;
 }
 
-extern "C" zeb_serv_slices zeb_serv_slices_take(int64_t bytes, int64_t members) {
-  zeb_serv_slices s{nullptr, bytes, members};
-  int64_t total;
-  if (bytes <= 0 || members <= 0 || __builtin_mul_overflow(bytes, members, &total)) return s;
-  s.block = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(total), 4096));
-  return s;
-}
-
-extern "C" void zeb_serv_slices_give_back(zeb_serv_slices* s) {
-  zeb_serv_thread_buffer_free(s->block);
-  s->block = nullptr;
-}
-
-extern "C" int zeb_serv_slice_lend(const zeb_serv_slices* s, int64_t h) {
-  if (!s || !s->block || h < 0 || h >= s->members) return 0;
-  zeb_serv_thread_buffer_lend(s->block + h * s->bytes, static_cast<uint64_t>(s->bytes));
-  return 1;
-}
+extern "C" uint64_t zeb_serv_lent_misses(void) { return misses.load(std::memory_order_relaxed); }

@@ -1,10 +1,10 @@
-/* The four-step drivers the complex commit step installs.  The per-build
- * plan steps the generic commit steps reach (the complex plan step of the
- * complex family and the real plan step of the real layer, each answering
- * 0 once every chain node has its kernels and the descriptor is committed)
- * and the two-factor split's passes are dispatch rows (dispatch_rows.h). */
-#ifndef ZEB_DFTI_COMMIT_STEPS_H
-#define ZEB_DFTI_COMMIT_STEPS_H
+/* The parallel four-step drivers of the two-factor split (four_step.cpp),
+ * the same for every build, and their team.  The complex commit step
+ * installs them in the large-transform slots through the per-build
+ * zeb_dft_big2f_four_step_commit (four_step_commit.cpp), a dispatch row of
+ * the family's list. */
+#ifndef ZEB_DFT_LARGE_FOUR_STEP_H
+#define ZEB_DFT_LARGE_FOUR_STEP_H
 
 #include "dfti/descriptor.h"
 #include "dfti/dispatch_rows.h"
@@ -13,8 +13,6 @@
 extern "C" {
 #endif
 
-/* The four-step drivers that the complex commit step installs in the
- * large-transform slots. */
 int32_t zeb_dft_step1234_fwd(void* in, void* out, dfti_descriptor* d, void* work);
 int32_t zeb_dft_step1234_bwd(void* in, void* out, dfti_descriptor* d, void* work);
 

@@ -22,7 +22,8 @@
 
 #include <atomic>
 
-#include "dfti/commit_steps.h"
+#include "dft/large/four_step.h"
+#include "service/memory_align.h"
 #include "service/overlap.h"
 #include "service/service.h"
 
@@ -37,8 +38,6 @@ struct Area {
   int64_t temp_bytes, ws_bytes, member_bytes;
 };
 
-int64_t round64(int64_t bytes) { return (bytes + 63) / 64 * 64; }
-int64_t round_page(int64_t bytes) { return (bytes + 4095) / 4096 * 4096; }
 
 // The members' slices start half a page into a page-aligned area and
 // follow each other a quarter page off the page grid: a workspace on the
@@ -49,8 +48,9 @@ constexpr int64_t kSliceStart = 2048, kSliceStagger = 1024;
 Area area_for(const zeb_dft_big2f_plan_record* p, bool temp, int64_t n) {
   const int64_t col = p->column_desc->work_size, row = p->row_desc->work_size;
   const int64_t columns = ZEB_BIG2F_GATHER_COLUMNS * p->column_ld, rows = ZEB_BIG2F_GATHER_ROWS * p->row_ld;
-  Area a{temp ? round_page(n * 16) : 0, round64(col > row ? col : row), 0};
-  a.member_bytes = round_page(a.ws_bytes + (columns > rows ? columns : rows) * 16) + kSliceStagger;
+  constexpr int64_t kLine = 64, kPage = 4096;
+  Area a{temp ? zeb_serv_round_up(n * 16, kPage) : 0, zeb_serv_round_up(col > row ? col : row, kLine), 0};
+  a.member_bytes = zeb_serv_round_up(a.ws_bytes + (columns > rows ? columns : rows) * 16, kPage) + kSliceStagger;
   return a;
 }
 
@@ -86,9 +86,8 @@ double* block(const Shared& s, int64_t t) {
 // every call, and a run of columns that holds the elements of its run of
 // rows: the rows a member scatters at the end of a call are then the
 // columns it gathers at the next, and the array's lines stay in its cache
-// (on 2 threads at 65536 points the gathers and scatters took half as long
-// as with runs handed out in turn).  A member done with its own run takes
-// units one at a time from the back of the others' runs: members do not
+// instead of coming from another member's.  A member done with its own run
+// takes units one at a time from the back of the others' runs: members do not
 // run at one speed (memory traffic and other processes hold some back),
 // and a fixed share left the team waiting for the slowest in each phase.
 constexpr int64_t kUnit = 16;
@@ -272,9 +271,9 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
 // On the AVX classes one member per 2^13 points, a team only from 3
 // members and 2^16 points; on the SSE classes, whose one-thread plans are
 // slower, one member per 2^12 points and a team from 4 members (3 from
-// 24576 points, 2 from 2^20).  Smaller teams than these took longer than
-// the one-thread plan: the team's two exchanges of the whole array cost
-// more than the members' share of the transforms saves.
+// 24576 points, 2 from 2^20).  Smaller teams are slower than the
+// one-thread plan: the team's two exchanges of the whole array cost more
+// than the members' share of the transforms saves.
 extern "C" int64_t zeb_dft_four_step_team(int64_t threads, int64_t n) {
   const bool avx = zeb_serv_cpu_type() >= 4;
   const int points_per_member_log2 = avx ? 13 : 12;
