@@ -118,9 +118,9 @@ ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_LANES_BUILD)
  * area of n points when in == out), and whether a plan's first-pass list is
  * the recipe's. */
 #define ZEB_CMIX_SMALL_PLANS_SIMD(X, a)                                                                       \
-  X(a, n48, 16, 3) X(a, n60, 4, 3, 5) X(a, n80, 16, 5) X(a, n100, 4, 5, 5) X(a, n120, 8, 3, 5) X(a, n150, 2, 5, 3, 5) \
+  X(a, n48, 16, 3) X(a, n50, 2, 5, 5) X(a, n60, 4, 3, 5) X(a, n80, 16, 5) X(a, n100, 4, 5, 5) X(a, n120, 8, 3, 5) X(a, n150, 2, 5, 3, 5) \
   X(a, n200, 8, 5, 5) X(a, n240, 16, 3, 5) X(a, n300, 4, 5, 3, 5) X(a, n500, 4, 5, 5, 5)
-#define ZEB_CMIX_SMALL_PLANS_SSE2(X, a) X(a, n60, 5, 3, 4) X(a, n100, 5, 5, 4) X(a, n120, 5, 3, 4, 2) X(a, n240, 5, 3, 4, 4)
+#define ZEB_CMIX_SMALL_PLANS_SSE2(X, a) X(a, n50, 5, 5, 2) X(a, n60, 5, 3, 4) X(a, n100, 5, 5, 4) X(a, n120, 5, 3, 4, 2) X(a, n240, 5, 3, 4, 4)
 /* Plans over quad blocks past one sweep computed by one routine each in
  * the build with quad blocks (dft/passes/mixed_last.h): a name, then the
  * radices, first pass first. */

@@ -139,6 +139,19 @@ struct to_quads {
   double* out;
   void put(int64_t p, Quad q) const { store_quad_any(out, p, q); }
 };
+// The last pass of Bluestein's forward transform: each value times the
+// filter's spectrum on its way out, as pairs, the products and sums those
+// of the array utilities' complex multiply (xr yr - xi yi, xr yi + xi yr).
+// The filter is read in the same streams as the stores.
+struct to_filtered_pairs {
+  double* out;
+  const double* filter;
+  void put(int64_t p, Quad q) const {
+    const Quad f = load_pairs(filter + 2 * p);
+    store_pairs(out + 2 * p, {vec4::sub(vec4::mul(f.re, q.re), vec4::mul(f.im, q.im)),
+                              vec4::add(vec4::mul(f.re, q.im), vec4::mul(f.im, q.re))});
+  }
+};
 template <bool swapped>
 struct to_pairs {
   double* out;
@@ -646,6 +659,18 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_team_bwd)(const double* ir, c
   team_kernel<false>(from_split{ir, ii}, to_split{or_, oi}, n, (const double*)tw, bitrev, (double*)work, member,
                      members, meet);
 }
+// Bluestein's convolution by the one-call transform of an order past the
+// swapped ones, in place on w with area as the transform's own: the
+// forward transform, whose last pass multiplies each value by the filter's
+// spectrum on its way out (a sweep over the padded vector less), then the
+// backward one.  The values are those of the one-call transforms with the
+// product made in a sweep of its own.
+extern "C" void ZEB_SFX(zeb_dft_cpow2_filtered_convolve)(double* w, const double* filter, int64_t n, const void* tw,
+                                                         const int32_t* bitrev, double* area) {
+  kernel<true>(from_pairs{w}, to_filtered_pairs{w, filter}, n, (const double*)tw, bitrev, area);
+  kernel<false>(from_pairs{w}, to_pairs<false>{w}, n, (const double*)tw, bitrev, area);
+}
+
 extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_to_split_fwd)(const double* in, double* re, double* im, int64_t n,
                                                            const void* tw, const int32_t* bitrev, double* area) {
   kernel<true>(from_pairs{in}, to_split{re, im}, n, (const double*)tw, bitrev, area);

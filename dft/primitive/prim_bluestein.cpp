@@ -6,6 +6,7 @@
 #include "dft/passes/array_utils.h"
 #include "dft/passes/passes_params.h"
 #include "dft/pow2/cpow2.h"
+#include "dft/pow2/pow2_params.h"
 #include "dft/primitive/prim_build.h"
 
 using namespace ZEB_BUILD_NS::prim;
@@ -32,10 +33,34 @@ int32_t padded_length(int32_t l) {
     if (sizes[i] >= t) return sizes[i];
 }
 
+// The convolution with the filter's product made in the forward
+// transform's last pass, in the builds that have it (else null).
+using filtered_convolve_fn = void (*)(double*, const double*, int64_t, const void*, const int32_t*, double*);
+constexpr filtered_convolve_fn kFilteredConvolve[] = {
+    ZEB_MAP_ADDRESS(ZEB_BUILD_CLASS, zeb_dft_cpow2_filtered_convolve, ZEB_POW2_QUAD_KERNEL_BUILDS)};
+constexpr bool kHasFilteredConvolve =
+    ZEB_IF_NONE(ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_POW2_QUAD_KERNEL_BUILDS), false, true);
+
+// The convolution of w as convolve() computes it, where the inner plan is
+// one call of an order above 10 (the orders the fused form runs) and w is
+// on a 32-byte boundary; false, with nothing done, elsewhere.
+bool convolve_fused(const zeb_dft_prim_spec* p, double* w) {
+  if constexpr (!kHasFilteredConvolve) return false;
+  zeb_dft_prim_kernel_call c;
+  if ((reinterpret_cast<uintptr_t>(w) & 31) != 0 || !ZEB_SFX(zeb_dft_prim_cplx_kernel)(p->inner_spec, 1, &c) ||
+      c.kernel != ZEB_SFX(zeb_dft_cpow2_kernel_fwd) || c.n <= 1024 || c.n != p->chirp_length)
+    return false;
+  const uintptr_t after = reinterpret_cast<uintptr_t>(w + 2L * c.n) + ZEB_PRIM_BLUESTEIN_WORK_GAP;
+  kFilteredConvolve[0](w, (const double*)p->chirp_filter, c.n, c.tables, c.bitrev,
+                       reinterpret_cast<double*>((after + 31) & ~uintptr_t(31)));
+  return true;
+}
+
 // The convolution shared by both layouts: w holds chirp x input; on return
 // w holds the values that the chirp turns into the output.
 int convolve(const zeb_dft_prim_spec* p, double* w) {
   int32_t m = p->chirp_length;
+  if (convolve_fused(p, w)) return 0;
   void* inner_work = reinterpret_cast<char*>(w + 2L * m) + ZEB_PRIM_BLUESTEIN_WORK_GAP;
   int s = ZEB_SFX(zeb_dft_prim_cplx_fwd)(w, w, p->inner_spec, inner_work);
   if (s != 0) return s;

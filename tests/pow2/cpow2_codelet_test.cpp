@@ -1,13 +1,15 @@
 // The 32- and 64-point codelets of the quad-split build, called directly:
 // the reference result, and the bit-level equalities their callers rely on
 // (scaled against prescaled input, in place, any alignment, and backward as
-// the conjugate of forward on conjugated input).
+// the conjugate of forward on conjugated input); the one-call kernels'
+// sub-transform and convolution forms against the one-call transforms.
 #include <gtest/gtest.h>
 
 #include <complex>
 #include <cstring>
 #include <vector>
 
+#include "dft/passes/array_utils.h"
 #include "dft/pow2/cpow2.h"
 #include "dft/primitive/prim.h"
 #include "tests/support/reference_dft.h"
@@ -135,6 +137,33 @@ TEST(Cpow2SubKernel, MatchesTheOneCallTransformOnBitReversedData) {
       }
       zeb_dft_prim_pow2_free_avx(h);
     }
+  }
+}
+
+// Bluestein's fused convolution: the bits of the forward one-call
+// transform, the array utilities' complex multiply by the filter and the
+// backward one, at the orders it serves.
+TEST(Cpow2FilteredConvolve, GivesTheBitsOfItsThreeSteps) {
+  if (!machine_supports_class(4)) GTEST_SKIP() << "no AVX";
+  for (int k : {11, 14, 15}) {
+    const int64_t n = int64_t(1) << k;
+    void* h = nullptr;
+    ASSERT_EQ(zeb_dft_prim_pow2_create_avx(&h, k, 8, 0), 0);
+    const zeb_dft_cpow2_plan* p = static_cast<const zeb_dft_cpow2_plan*>(h);
+    const std::vector<double> x = flat(random_complex(n, k)), filter = flat(random_complex(n, k + 1));
+    std::vector<double> a(2 * n + 4), b(2 * n + 4), area(2 * n + 4);
+    const auto on32 = [](std::vector<double>& v) {
+      return reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(v.data()) + 31) & ~uintptr_t(31));
+    };
+    double *want = on32(a), *got = on32(b), *w = on32(area);
+    std::memcpy(want, x.data(), 16 * n);
+    std::memcpy(got, x.data(), 16 * n);
+    zeb_dft_cpow2_kernel_fwd_avx(want, want, n, p->twiddle_table, p->bitrev_table, w);
+    ASSERT_EQ(zeb_dft_util_mul_z_inplace_avx(filter.data(), want, (int32_t)n), 0);
+    zeb_dft_cpow2_kernel_bwd_avx(want, want, n, p->twiddle_table, p->bitrev_table, w);
+    zeb_dft_cpow2_filtered_convolve_avx(got, filter.data(), n, p->twiddle_table, p->bitrev_table, w);
+    EXPECT_EQ(0, std::memcmp(got, want, 16 * n)) << "order " << k;
+    zeb_dft_prim_pow2_free_avx(h);
   }
 }
 
