@@ -72,15 +72,14 @@ static_assert(kPow2.codelet_orders == (ZEB_HAS_POW2_N64 ? 6 : 5),
 static_assert(ZEB_HAS_POW2_DRIVER || ZEB_HAS_POW2_RADIX4,
               "orders above the one-call ones run a driver of the build's own");
 ZEB_BUILD_NS_END
-/* The partner of the pair-blocked one-call transform: the SSE3 build calls
- * it the sub-transform kernel. */
-#if ZEB_BUILD_IS(sse3)
-#define ZEB_PAIR_PARTNER(dir) ZEB_SFX(zeb_dft_cpow2_subkernel_##dir)
-#define ZEB_PAIR_SPLIT_PARTNER(dir) ZEB_SFX(zeb_dft_cpow2_split_kernel_inplace_##dir)
-#else
-#define ZEB_PAIR_PARTNER(dir) ZEB_SFX(zeb_dft_cpow2_kernel_tw_##dir)
-#define ZEB_PAIR_SPLIT_PARTNER(dir) ZEB_SFX(zeb_dft_cpow2_split_kernel_tw_##dir)
-#endif
+/* The partner of the pair-blocked one-call transform, under the name its
+ * build gives it (the list's POW2_PAIR_SUBKERNEL: the sub-transform kernel's). */
+#define ZEB_PAIR_PARTNER(dir)                                                          \
+  ZEB_IF_NONE(ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_POW2_PAIR_SUBKERNEL_BUILDS),            \
+              ZEB_SFX(zeb_dft_cpow2_kernel_tw_##dir), ZEB_SFX(zeb_dft_cpow2_subkernel_##dir))
+#define ZEB_PAIR_SPLIT_PARTNER(dir)                                                    \
+  ZEB_IF_NONE(ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_POW2_PAIR_SUBKERNEL_BUILDS),            \
+              ZEB_SFX(zeb_dft_cpow2_split_kernel_tw_##dir), ZEB_SFX(zeb_dft_cpow2_split_kernel_inplace_##dir))
 #endif
 
 #endif
