@@ -22,6 +22,10 @@ static_assert(sizeof(zeb_dft_cpow2_plan) == 136 && offsetof(zeb_dft_cpow2_plan, 
               "the record: eight header words, then twelve table slots");
 
 ZEB_BUILD_NS_BEGIN
+static_assert(kPow2.codelet_orders == (ZEB_HAS_POW2_N64 ? 6 : 5),
+              "the codelet orders end at 64 points exactly where the 64-point codelets exist");
+static_assert(ZEB_HAS_POW2_DRIVER || ZEB_HAS_POW2_RADIX4,
+              "orders above the one-call ones run a driver of the build's own");
 namespace {
 
 enum class method { codelet, one_call, blocked };
