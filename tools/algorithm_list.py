@@ -37,8 +37,9 @@ shell (quotes keep a name with spaces in one field):
       counts are required; a later class without one is served as the class
       before it.  Per-build code also gets ZEB_HAS_<NAME> (this class
       has a member) and ZEB_DEFINES_<NAME> (this build defines it), 1 or 0.
-      A map a core dispatch row names goes into dfti/dispatch_maps.h
-      instead, since the descriptor core may not include a family's header.
+      A map a core dispatch row names, or one whose line ends in `core`,
+      goes into dfti/dispatch_maps.h instead, since the descriptor core may
+      not include a family's header.
   signature <NAME> "<return type> (<parameters>)"
       A signature several dispatch rows share, named in any list.
   dispatch <member> <signature> <map> [points=<point>,...] [core]
@@ -101,6 +102,7 @@ class Family:
         self.dispatch = []    # dict per dispatch row
         self.sources = []  # (group, map, files, line)
         self.rows = []     # dict per row
+        self.core_maps = set()  # the maps marked core, for the descriptor core's records
 
 
 def parse(path, family_name, folder, builds, written):
@@ -133,6 +135,9 @@ def parse(path, family_name, folder, builds, written):
             if len(values) == 2 and values[0] == "=":
                 family.maps.append((name, "=" + values[1], where))
                 continue
+            if values[-1:] == ["core"]:
+                values = values[:-1]
+                family.core_maps.add(name)
             for v in values:
                 if v not in entries_ok:
                     raise ListFault("%s: map %s names an unknown build %r" % (where, name, v))
@@ -231,6 +236,7 @@ class Library:
         self.maps, self.headers = {}, {}  # name -> (entries, where); name -> the header defining it
         own = [b.suffix for b in builds]
         self.core_maps = set(r["map"] for f in families for r in f.dispatch if r["core"])
+        self.core_maps |= set(name for f in families for name in f.core_maps)
         for family in families:
             for name, entries, where in family.maps:
                 if name in self.maps:
