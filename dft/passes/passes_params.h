@@ -8,8 +8,10 @@
 
 #include "dft/passes/algorithm_list.h"
 
-/* The radices with their own passes (ZEB_CMIX_*_RADICES_<set>). */
-#define ZEB_PASSES_RADIX_SET            SSE2, SIMD,  SIMD,  SIMD,  SIMD, SIMD
+/* This build's set of radices with their own passes (ZEB_CMIX_*_RADICES_<set>):
+ * the short lists of the build the list's PASSES_SHORT_RADICES names. */
+#define ZEB_PASSES_RADIX_SET \
+  ZEB_IF_NONE(ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_SHORT_RADICES_BUILDS), SIMD, SSE2)
 
 #ifdef __cplusplus
 
@@ -60,15 +62,15 @@ constexpr zeb_passes_layout zeb_passes_stage_layout(const zeb_passes_params& p, 
 ZEB_BUILD_RECORD(kPasses, zeb_passes_params, ZEB_PASSES_BUILDS)
 /* The radix lists of this build's own passes. */
 #define ZEB_CMIX_FIRST_RADICES(X, a) \
-  ZEB_CAT(ZEB_CMIX_FIRST_RADICES_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
+  ZEB_CAT(ZEB_CMIX_FIRST_RADICES_, ZEB_PASSES_RADIX_SET)(X, a)
 #define ZEB_CMIX_TWIDDLE_RADICES(X, a) \
-  ZEB_CAT(ZEB_CMIX_TWIDDLE_RADICES_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
+  ZEB_CAT(ZEB_CMIX_TWIDDLE_RADICES_, ZEB_PASSES_RADIX_SET)(X, a)
 /* The pairs of neighbouring levels this build runs as one pass. */
 #define ZEB_CMIX_TWO_LEVEL_PAIRS(X, a) \
-  ZEB_CAT(ZEB_CMIX_TWO_LEVEL_PAIRS_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
+  ZEB_CAT(ZEB_CMIX_TWO_LEVEL_PAIRS_, ZEB_PASSES_RADIX_SET)(X, a)
 /* The small plans this build computes by one routine each. */
 #define ZEB_CMIX_SMALL_PLANS(X, a) \
-  ZEB_CAT(ZEB_CMIX_SMALL_PLANS_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
+  ZEB_CAT(ZEB_CMIX_SMALL_PLANS_, ZEB_PASSES_RADIX_SET)(X, a)
 
 #endif
 
