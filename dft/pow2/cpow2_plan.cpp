@@ -170,7 +170,8 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
 extern "C" int ZEB_SFX(zeb_dft_conj_copy)(const double* src, double* dst, int32_t n) {
   if (!src || !dst) return -8;
   if (n <= 0) return -6;
-  static_assert(kPow2.conj_subtracts == !ZEB_HAS_SUP_COPY, "the support loop flips sign bits, a build without it subtracts");
+  static_assert(kPow2.conj_subtracts == !ZEB_HAS_SUP_COPY,
+                "the support loop flips sign bits, a build without it subtracts");
   if constexpr (ZEB_HAS_SUP_COPY)
     ZEB_MEMBER_OR_NULL(zeb_dft_sup_conj_copy_body, SUP_COPY)(src, dst, (uint32_t)n);
   else

@@ -214,7 +214,8 @@ constexpr bool zeb_sup_pow2_sizes_agree(const zeb_sup_pow2_params& p) {
   return p.single_level_work == 16 << p.one_call_limit && p.work_floor == 2 * 16 << (2 * p.block_order);
 }
 static_assert(zeb_sup_pow2_sizes_agree(zeb_sup_pow2_params_sse3) && zeb_sup_pow2_sizes_agree(zeb_sup_pow2_params_ssse3) &&
-                  zeb_sup_pow2_sizes_agree(zeb_sup_pow2_params_sse42) && zeb_sup_pow2_sizes_agree(zeb_sup_pow2_params_avx),
+                  zeb_sup_pow2_sizes_agree(zeb_sup_pow2_params_sse42) &&
+                  zeb_sup_pow2_sizes_agree(zeb_sup_pow2_params_avx),
               "the work sizes of the plan tables agree with their orders");
 
 ZEB_BUILD_RECORD(kSupport, zeb_support_params, ZEB_SUPPORT_PARAMS_BUILDS)
