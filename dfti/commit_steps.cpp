@@ -2,6 +2,7 @@
 // release the previous commit, represent every dimension after the first by
 // a 1-D sub-descriptor, then hand the descriptor to the build's plan step.
 #include "dfti/builds.h"
+#include "dfti/class_params.h"
 #include "dfti/dispatch_rows.h"
 #include "service/service.h"
 
@@ -67,7 +68,7 @@ void choose_large_driver(dfti_descriptor* d) {
   if (!eligible) return;
   if (!not_power_of_two(d->length)) {
     const int32_t t = d->thread_count;
-    const bool pow2_drivers_best = zeb_serv_cpu_type() < 4 && t <= 8 && (t & (t - 1)) == 0 &&
+    const bool pow2_drivers_best = zeb_dft_class_params_in_force().pow2_drivers_first && t <= 8 && (t & (t - 1)) == 0 &&
                                    d->placement == DFTI_NOT_INPLACE && d->length <= (int64_t{1} << 26);
     if (pow2_drivers_best) return;
   }

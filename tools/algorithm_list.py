@@ -33,10 +33,13 @@ shell (quotes keep a name with spaces in one field):
   map <NAME> <entry per class>  |  map <NAME> = <OTHER>
       ZEB_<NAME>_BUILDS: per class, in class order, the suffix of the build
       whose member serves it, `baseline` for the one instance of baseline
-      code, or `none`.  Per-build code also gets ZEB_HAS_<NAME> (this class
+      code, or `none`.  The entries of the classes builds.txt's maps line
+      counts are required; a later class without one is served as the class
+      before it.  Per-build code also gets ZEB_HAS_<NAME> (this class
       has a member) and ZEB_DEFINES_<NAME> (this build defines it), 1 or 0.
-      A map a core dispatch row names goes into dfti/dispatch_maps.h
-      instead, since the descriptor core may not include a family's header.
+      A map a core dispatch row names, or one whose line ends in `core`,
+      goes into dfti/dispatch_maps.h instead, since the descriptor core may
+      not include a family's header.
   signature <NAME> "<return type> (<parameters>)"
       A signature several dispatch rows share, named in any list.
   dispatch <member> <signature> <map> [points=<point>,...] [core]
@@ -74,7 +77,7 @@ import shlex
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from build_list import read_builds  # noqa: E402
+from build_list import map_classes, read_builds  # noqa: E402
 
 SLOTS = {"candidate": "ZEB_DFT_SLOT_CANDIDATE", "generic": "ZEB_DFT_SLOT_GENERIC",
          "node_plans": "ZEB_DFT_SLOT_NODE_PLANS", "large": "ZEB_DFT_SLOT_LARGE", "node": "ZEB_DFT_SLOT_NODE",
@@ -101,9 +104,10 @@ class Family:
         self.dispatch = []    # dict per dispatch row
         self.sources = []  # (group, map, files, line)
         self.rows = []     # dict per row
+        self.core_maps = set()  # the maps marked core, for the descriptor core's records
 
 
-def parse(path, family_name, folder, builds):
+def parse(path, family_name, folder, builds, written):
     entries_ok = set(b.suffix for b in builds) | {"none", "baseline"}
     family = None
     with open(path) as f:
@@ -133,13 +137,13 @@ def parse(path, family_name, folder, builds):
             if len(values) == 2 and values[0] == "=":
                 family.maps.append((name, "=" + values[1], where))
                 continue
-            if len(values) != len(builds):
-                raise ListFault("%s: map %s has %d entries, not one per class (%d)"
-                                % (where, name, len(values), len(builds)))
+            if values[-1:] == ["core"]:
+                values = values[:-1]
+                family.core_maps.add(name)
             for v in values:
                 if v not in entries_ok:
                     raise ListFault("%s: map %s names an unknown build %r" % (where, name, v))
-            family.maps.append((name, values, where))
+            family.maps.append((name, map_as_before(name, values, len(builds), written, where), where))
         elif kind == "sources":
             if len(rest) < 3:
                 raise ListFault("%s: sources need a group, a map and files" % where)
@@ -183,6 +187,16 @@ def parse(path, family_name, folder, builds):
     return family
 
 
+def map_as_before(name, values, classes, written, where):
+    """A map's entries for every class: the list writes one for each of the
+    first `written` classes (builds.txt's maps line) and may go on; each
+    class after its last entry is served as the class before it."""
+    if not written <= len(values) <= classes:
+        raise ListFault("%s: map %s has %d entries, not one per class (%d, or from %d on as the class before)"
+                        % (where, name, len(values), classes, written))
+    return values + values[-1:] * (classes - len(values))
+
+
 def signature(text, where):
     """(return type, parameters, arguments) of a C signature."""
     match = SIGNATURE.match(text)
@@ -224,6 +238,7 @@ class Library:
         self.maps, self.headers = {}, {}  # name -> (entries, where); name -> the header defining it
         own = [b.suffix for b in builds]
         self.core_maps = set(r["map"] for f in families for r in f.dispatch if r["core"])
+        self.core_maps |= set(name for f in families for name in f.core_maps)
         for family in families:
             for name, entries, where in family.maps:
                 if name in self.maps:
@@ -333,6 +348,18 @@ def map_lines(lib, maps):
     return out
 
 
+def typed_member_lines(lib, maps):
+    """For each map that names a member: ZEB_<NAME>_TYPED, a build whose
+    member is declared, whose type a class without one takes for its null
+    pointer (ZEB_MEMBER_OR_NULL, service/build/build.h)."""
+    out = []
+    for name, _, where in maps:
+        named = [e for e in lib.resolve(name, where) if e != "none"]
+        if named:
+            out.append("#define ZEB_%s_TYPED %s\n" % (name, named[0]))
+    return out + ["\n"] if out else []
+
+
 def dispatch_table(macro, rows):
     """The X-macro of dispatch rows (service/dispatch.h)."""
     if not rows:
@@ -364,7 +391,7 @@ def dispatch_maps(lib):
            " * name in the descriptor core's dispatch rows: do not edit. */\n",
            "#ifndef ZEB_DFTI_DISPATCH_MAPS_H\n#define ZEB_DFTI_DISPATCH_MAPS_H\n\n",
            '#include "service/build/build_map.h"\n\n']
-    return "".join(out + map_lines(lib, maps) + ["#endif\n"])
+    return "".join(out + map_lines(lib, maps) + typed_member_lines(lib, maps) + ["#endif\n"])
 
 
 def list_header(lib, family):
@@ -388,6 +415,7 @@ def list_header(lib, family):
     if slots:
         out.append("/* The slots the rows' tables fill. */\n")
         out += ["#define %s_SLOTS %s\n" % s for s in slots] + ["\n"]
+    out += typed_member_lines(lib, [m for m in family.maps if m[0] not in lib.core_maps])
     rows = [r for r in family.dispatch if not r["core"]]
     if rows:
         out.append("/* The family's dispatch rows (service/dispatch.h). */\n")
@@ -492,7 +520,8 @@ def list_paths(root):
 
 def outputs(root, builds):
     """{relative path: text} for every file the lists make; raises ListFault."""
-    families = [parse(path, name, folder, builds) for name, folder, path in list_paths(root)]
+    written = map_classes()
+    families = [parse(path, name, folder, builds, written) for name, folder, path in list_paths(root)]
     lib = Library(families, builds)
     files = {"algorithm_maps.cmake": maps_cmake(lib), os.path.join("dfti", "dispatch_maps.h"): dispatch_maps(lib),
              os.path.join("dfti", "dispatch_table.h"): dispatch_core(lib)}

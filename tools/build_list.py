@@ -3,6 +3,10 @@ of them), for the generators and checks under tools/.
 
 read_builds(path=None) -> [Build], in class order
     Build.cls, .suffix, .namespace, .name, .flags (a list of compiler flags).
+map_classes(path=None) -> int
+    How many classes, from class 0, every class map of the algorithm lists
+    writes out (the list's `maps` line); a later class a map leaves out is
+    served as the class before it.
 """
 import collections
 import os
@@ -25,3 +29,14 @@ def read_builds(path=None):
                                  % (path or LIST, line.strip(), len(builds)))
             builds.append(Build(int(cls), suffix, namespace, name, flags))
     return builds
+
+
+def map_classes(path=None):
+    with open(path or LIST) as f:
+        for line in f:
+            fields = line.split("#")[0].split()
+            if fields[:1] == ["maps"]:
+                if len(fields) != 2 or not fields[1].isdigit() or int(fields[1]) < 1:
+                    raise ValueError("%s: %r must be 'maps <count>'" % (path or LIST, line.strip()))
+                return int(fields[1])
+    raise ValueError("%s: no 'maps <count>' line" % (path or LIST))

@@ -171,13 +171,3 @@ extern "C" void ZEB_SFX(zeb_trans_matcopy_z)(char ordering, char op, uint64_t ro
   const double scale[2] = {alpha[0], alpha[1]};  // read once, before any store
   row->kernel(rows, cols, scale, a, lda, 1, b, ldb, 1);
 }
-
-#if ZEB_BUILD_IS(avx)
-// The AVX band kernel by name: the h x cols band at a (leading dimension
-// lda) transposed into b (ldb), values moved as they are.  The store hint
-// (16: stream past the caches) is left to the move itself.
-extern "C" void ZEB_SFX(zeb_trans_d_transpose_block)(uint64_t h, uint64_t cols, const double* a, uint64_t lda,
-                                                     double* b, uint64_t ldb, int32_t) {
-  ZEB_SFX(zeb_trans_d_transpose_unscaled)(h, cols, a, lda, 1, b, ldb, 1);
-}
-#endif

@@ -81,11 +81,6 @@ constexpr zeb_trans_bands zeb_trans_aligned_bands(zeb_trans_band_rule r, uint64_
   return {zeb_trans_page_height(r, lda, ldb, true), false};
 }
 
-#ifdef ZEB_BUILD_CLASS
-#include "service/build/build.h"
-ZEB_BUILD_NS_BEGIN
-constexpr zeb_trans_params kTrans = ZEB_SFX(zeb_trans_params);
-ZEB_BUILD_NS_END
-#endif
+ZEB_BUILD_RECORD(kTrans, zeb_trans_params, ZEB_TRANS_PARAMS_BUILDS)
 
 #endif

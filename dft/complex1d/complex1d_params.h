@@ -36,17 +36,12 @@ constexpr zeb_complex1d_params zeb_complex1d_params_avx = {
     .split_align = 32, .small_column_blocks = false, .engine_step = false};
 constexpr zeb_complex1d_params zeb_complex1d_params_avx2 = zeb_complex1d_params_avx;
 
-#ifdef ZEB_BUILD_CLASS
-#include "service/build/build.h"
-ZEB_BUILD_NS_BEGIN
-constexpr zeb_complex1d_params kComplex1d = ZEB_SFX(zeb_complex1d_params);
-ZEB_BUILD_NS_END
+ZEB_BUILD_RECORD(kComplex1d, zeb_complex1d_params, ZEB_COMPLEX1D_PARAMS_BUILDS)
 #define ZEB_KAMC(name) ZEB_MEMBER(name, ZEB_KAMC_BUILDS)
 #define ZEB_KAMC_WORK_SIZE ZEB_MEMBER(zeb_dft_kamc_work_size, ZEB_KAMC_WORK_SIZE_BUILDS)
 #define ZEB_DIMS_COPY ZEB_MEMBER(zeb_dft_dims_copy, ZEB_Z1D_DIMS_COPY_BUILDS)
 #define ZEB_SCALE(name) ZEB_MEMBER(name, ZEB_SCALE_BUILDS)
 #define ZEB_ZSTRIDED(name) ZEB_MEMBER(name, ZEB_ZSTRIDED_BUILDS)
-#endif
 
 #endif
 

@@ -71,14 +71,12 @@ int generic(dfti_descriptor* q, dfti_descriptor* r) {
 
 // Whole-transform power-of-two kernels of the SSE builds up to a limit that
 // falls when several threads share the work.
-#if ZEB_HAS_POW2_WHOLE
 int64_t pow2_limit(const dfti_descriptor* q, const dfti_descriptor* r) {
   const bool several = r->thread_count > 1 || r->user_threads > 1;
   if (!several) return 1024;
   if (q->placement == DFTI_NOT_INPLACE && r->normalised_rank >= 3) return q->node_index == 1 ? 64 : 32;
   return 128;
 }
-#endif
 
 int plan_node(dfti_descriptor* q, dfti_descriptor* r, int64_t index) {
   copy_configuration(q, r, index);
@@ -114,13 +112,13 @@ int plan_node(dfti_descriptor* q, dfti_descriptor* r, int64_t index) {
     }
     return generic(q, r);
   }
-#if ZEB_HAS_POW2_WHOLE
-  if (n >= 2 && n <= pow2_limit(q, r) && unit) {
-    const int st = ZEB_MEMBER(zeb_dft_z1d_pow2_fwd_select, ZEB_POW2_WHOLE_BUILDS)(q);
-    if (st != 0) return st;
-    return ZEB_MEMBER(zeb_dft_z1d_pow2_bwd_select, ZEB_POW2_WHOLE_BUILDS)(q);
+  if constexpr (ZEB_HAS_POW2_WHOLE) {
+    if (n >= 2 && n <= pow2_limit(q, r) && unit) {
+      const int st = ZEB_MEMBER_OR_NULL(zeb_dft_z1d_pow2_fwd_select, POW2_WHOLE)(q);
+      if (st != 0) return st;
+      return ZEB_MEMBER_OR_NULL(zeb_dft_z1d_pow2_bwd_select, POW2_WHOLE)(q);
+    }
   }
-#endif
   return generic(q, r);
 }
 

@@ -68,34 +68,30 @@ int kernel(dfti_descriptor* d, void* in, void* out) {
 }
 #endif
 
-#if ZEB_HAS_POW2_N64_ENTRY
 // Whether the plan's transforms are those of the lone 64-point entries: the
 // unscaled codelet, or where there is none, the radix-4 kernel at 64 points.
 bool whole_64(const zeb_dft_z1d_plan_state* s) {
-#if ZEB_HAS_POW2_N64
-  return s->has_direct && s->direct[0].plain == ZEB_MEMBER(zeb_dft_cpow2_n64_fwd, ZEB_POW2_N64_BUILDS) &&
-         s->direct[1].plain == ZEB_MEMBER(zeb_dft_cpow2_n64_bwd, ZEB_POW2_N64_BUILDS);
-#elif ZEB_HAS_POW2_RADIX4
-  return s->has_kernel && s->kernel[0].n == 64 &&
-         s->kernel[0].kernel == ZEB_MEMBER(zeb_dft_cpow2_kernel_fwd, ZEB_POW2_RADIX4_BUILDS) &&
-         s->kernel[1].kernel == ZEB_MEMBER(zeb_dft_cpow2_kernel_bwd, ZEB_POW2_RADIX4_BUILDS);
-#endif
+  if constexpr (ZEB_HAS_POW2_N64) {
+    return s->has_direct && s->direct[0].plain == ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_n64_fwd, POW2_N64) &&
+           s->direct[1].plain == ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_n64_bwd, POW2_N64);
+  } else if constexpr (ZEB_HAS_POW2_RADIX4) {
+    return s->has_kernel && s->kernel[0].n == 64 &&
+           s->kernel[0].kernel == ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_kernel_fwd, POW2_RADIX4) &&
+           s->kernel[1].kernel == ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_kernel_bwd, POW2_RADIX4);
+  }
+  return false;
 }
-#endif
 
 // The forward and backward compute entries that are the plan's 64-point
 // transform itself, or null.
 const zeb_dft_compute_fn* whole_call_entries(const zeb_dft_z1d_plan_state* s, bool in_place) {
-#if ZEB_HAS_POW2_N64_ENTRY
-  static const zeb_dft_compute_fn in[2] = {ZEB_MEMBER(zeb_dft_cpow2_n64_entry_fwd_in, ZEB_POW2_N64_ENTRY_BUILDS),
-                                           ZEB_MEMBER(zeb_dft_cpow2_n64_entry_bwd_in, ZEB_POW2_N64_ENTRY_BUILDS)};
-  static const zeb_dft_compute_fn out[2] = {ZEB_MEMBER(zeb_dft_cpow2_n64_entry_fwd_out, ZEB_POW2_N64_ENTRY_BUILDS),
-                                            ZEB_MEMBER(zeb_dft_cpow2_n64_entry_bwd_out, ZEB_POW2_N64_ENTRY_BUILDS)};
-  if (whole_64(s)) return in_place ? in : out;
-#else
-  (void)s;
-  (void)in_place;
-#endif
+  if constexpr (ZEB_HAS_POW2_N64_ENTRY) {
+    static const zeb_dft_compute_fn in[2] = {ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_n64_entry_fwd_in, POW2_N64_ENTRY),
+                                             ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_n64_entry_bwd_in, POW2_N64_ENTRY)};
+    static const zeb_dft_compute_fn out[2] = {ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_n64_entry_fwd_out, POW2_N64_ENTRY),
+                                              ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_n64_entry_bwd_out, POW2_N64_ENTRY)};
+    if (whole_64(s)) return in_place ? in : out;
+  }
   return nullptr;
 }
 

@@ -17,12 +17,3 @@ extern "C" void ZEB_SFX(zeb_dft_dcopy_strided)(const int64_t* n, const double* x
   uint64_t* dst = reinterpret_cast<uint64_t*>(y);
   for (int64_t i = 0; i < count; ++i) dst[i * sy] = src[i * sx];
 }
-
-#if ZEB_BUILD_IS(sse2)
-// The same copy under the name the packed drivers of the SSE2, SSE3 and
-// SSSE3 builds call it by (it moves 8-byte words).
-extern "C" void ZEB_SFX(zeb_dft_zcopy_strided)(const int64_t* n, const double* x, const int64_t* incx, double* y,
-                                               const int64_t* incy) {
-  ZEB_SFX(zeb_dft_dcopy_strided)(n, x, incx, y, incy);
-}
-#endif

@@ -23,6 +23,7 @@
 #include <atomic>
 
 #include "dft/large/four_step.h"
+#include "dfti/class_params.h"
 #include "service/memory_align.h"
 #include "service/overlap.h"
 #include "service/service.h"
@@ -275,7 +276,7 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
 // one-thread plan: the team's two exchanges of the whole array cost more
 // than the members' share of the transforms saves.
 extern "C" int64_t zeb_dft_four_step_team(int64_t threads, int64_t n) {
-  const bool avx = zeb_serv_cpu_type() >= 4;
+  const bool avx = zeb_dft_class_params_in_force().wide_team;
   const int points_per_member_log2 = avx ? 13 : 12;
   int64_t least = 3;
   if (!avx && n >= (int64_t{1} << 20))

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "dft/large/algorithm_list.h"
+
 struct zeb_big2f_params {
   /* Columns per group of the buffered mode. */
   int64_t group_width;
@@ -25,13 +27,6 @@ constexpr zeb_big2f_params zeb_big2f_params_avx = {.group_width = 8, .fused = fa
 /* AVX2: four columns a group, fused products. */
 constexpr zeb_big2f_params zeb_big2f_params_avx2 = {.group_width = 4, .fused = true, .half_moves = false};
 
-#ifdef ZEB_BUILD_CLASS
-#include "service/build/build.h"
-#include "service/build/vec128.h"
-ZEB_BUILD_NS_BEGIN
-constexpr zeb_big2f_params kBig2f = ZEB_SFX(zeb_big2f_params);
-static_assert(kBig2f.fused || !vec::kFma, "a build with FMA fuses the products");
-ZEB_BUILD_NS_END
-#endif
+ZEB_BUILD_RECORD(kBig2f, zeb_big2f_params, ZEB_BIG2F_PARAMS_BUILDS)
 
 #endif

@@ -12,8 +12,10 @@
 #include "dft/large/big2f.h"
 #include "dft/large/large_params.h"
 #include "service/build/build.h"
+#include "service/build/vec128.h"
 
 ZEB_BUILD_NS_BEGIN
+static_assert(kBig2f.fused || !vec::kFma, "a build with FMA fuses the products");
 namespace big2f {
 
 constexpr int64_t kGroupWidth = kBig2f.group_width;

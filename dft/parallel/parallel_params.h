@@ -57,12 +57,7 @@ constexpr zeb_parallel_params zeb_parallel_params_avx2 = {
     .strided_wide_gather = true, .strided_transposes = true, .strided_aligned_pairs = false,
     .copy_vector_elements = true};
 
-#ifdef ZEB_BUILD_CLASS
-#include "service/build/build.h"
-ZEB_BUILD_NS_BEGIN
-constexpr zeb_parallel_params kParallel = ZEB_SFX(zeb_parallel_params);
-ZEB_BUILD_NS_END
-#endif
+ZEB_BUILD_RECORD(kParallel, zeb_parallel_params, ZEB_PARALLEL_PARAMS_BUILDS)
 
 #endif
 

@@ -85,13 +85,10 @@ char* slab_buffer(const dfti_descriptor* row, const dfti_descriptor* column) {
 // path does not take the batch (or the build has none).
 int32_t engine_chunks(void* data, int64_t stride, int64_t distance, zeb_dft_kernel kernel, dfti_descriptor* node,
                       int64_t count) {
-#if ZEB_HAS_Z_CHUNKS
   const bool fwd = kernel == node->node_forward, bwd = kernel == node->node_backward;
-  if (distance == 1 && fwd != bwd)
-    return ZEB_MEMBER(zeb_dft_z_pow2_chunks, ZEB_Z_CHUNKS_BUILDS)(data, node, count, stride, fwd ? 1 : 0);
-#else
-  (void)data, (void)stride, (void)distance, (void)kernel, (void)node, (void)count;
-#endif
+  if constexpr (ZEB_HAS_Z_CHUNKS)
+    if (distance == 1 && fwd != bwd)
+      return ZEB_MEMBER_OR_NULL(zeb_dft_z_pow2_chunks, Z_CHUNKS)(data, node, count, stride, fwd ? 1 : 0);
   return ZEB_DFT_CHUNKS_DECLINED;
 }
 

@@ -8,8 +8,10 @@
 
 #include "dft/passes/algorithm_list.h"
 
-/* The radices with their own passes (ZEB_CMIX_*_RADICES_<set>). */
-#define ZEB_PASSES_RADIX_SET            SSE2, SIMD,  SIMD,  SIMD,  SIMD, SIMD
+/* This build's set of radices with their own passes (ZEB_CMIX_*_RADICES_<set>):
+ * the short lists of the build the list's PASSES_SHORT_RADICES names. */
+#define ZEB_PASSES_RADIX_SET \
+  ZEB_IF_NONE(ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_SHORT_RADICES_BUILDS), SIMD, SSE2)
 
 #ifdef __cplusplus
 
@@ -23,16 +25,19 @@ struct zeb_passes_params {
   /* Radix 3 and 5 stages over odd lengths read a table of column pairs that
    * skips column 0. */
   bool odd_pair_tables;
+  /* The pointwise complex product of a build without the support layer's
+   * loops in 128-bit vectors of its own (else the compiler's loop). */
+  bool vector_mul_z;
 };
 
 constexpr zeb_passes_params zeb_passes_params_sse2 = {
-    .paired = false, .generic_above = 5, .odd_pair_tables = false};
+    .paired = false, .generic_above = 5, .odd_pair_tables = false, .vector_mul_z = true};
 constexpr zeb_passes_params zeb_passes_params_sse3 = {
-    .paired = true, .generic_above = 13, .odd_pair_tables = true};
+    .paired = true, .generic_above = 13, .odd_pair_tables = true, .vector_mul_z = false};
 constexpr zeb_passes_params zeb_passes_params_ssse3 = zeb_passes_params_sse3;
 constexpr zeb_passes_params zeb_passes_params_sse42 = zeb_passes_params_sse3;
 constexpr zeb_passes_params zeb_passes_params_avx = {
-    .paired = true, .generic_above = 13, .odd_pair_tables = false};
+    .paired = true, .generic_above = 13, .odd_pair_tables = false, .vector_mul_z = false};
 
 /* Sub-transforms of at most this many points run all their stages in one
  * sweep; larger ones are split and computed depth first.  The planner counts
@@ -54,23 +59,18 @@ constexpr zeb_passes_layout zeb_passes_stage_layout(const zeb_passes_params& p, 
   return from0 ? L::plain_from0 : L::plain_from1;
 }
 
-#ifdef ZEB_BUILD_CLASS
-#include "service/build/build.h"
-ZEB_BUILD_NS_BEGIN
-constexpr zeb_passes_params kPasses = ZEB_MEMBER(zeb_passes_params, ZEB_PASSES_BUILDS);
-ZEB_BUILD_NS_END
+ZEB_BUILD_RECORD(kPasses, zeb_passes_params, ZEB_PASSES_BUILDS)
 /* The radix lists of this build's own passes. */
 #define ZEB_CMIX_FIRST_RADICES(X, a) \
-  ZEB_CAT(ZEB_CMIX_FIRST_RADICES_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
+  ZEB_CAT(ZEB_CMIX_FIRST_RADICES_, ZEB_PASSES_RADIX_SET)(X, a)
 #define ZEB_CMIX_TWIDDLE_RADICES(X, a) \
-  ZEB_CAT(ZEB_CMIX_TWIDDLE_RADICES_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
+  ZEB_CAT(ZEB_CMIX_TWIDDLE_RADICES_, ZEB_PASSES_RADIX_SET)(X, a)
 /* The pairs of neighbouring levels this build runs as one pass. */
 #define ZEB_CMIX_TWO_LEVEL_PAIRS(X, a) \
-  ZEB_CAT(ZEB_CMIX_TWO_LEVEL_PAIRS_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
+  ZEB_CAT(ZEB_CMIX_TWO_LEVEL_PAIRS_, ZEB_PASSES_RADIX_SET)(X, a)
 /* The small plans this build computes by one routine each. */
 #define ZEB_CMIX_SMALL_PLANS(X, a) \
-  ZEB_CAT(ZEB_CMIX_SMALL_PLANS_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X, a)
-#endif
+  ZEB_CAT(ZEB_CMIX_SMALL_PLANS_, ZEB_PASSES_RADIX_SET)(X, a)
 
 #endif
 

@@ -14,6 +14,8 @@
 #include "dft/plan/plan_params.h"
 
 ZEB_BUILD_NS_BEGIN
+static_assert((kMr.generic_above >= 13) == ZEB_HAS_MR_R7_R13,
+              "radices 7 to 13 have their own kernels exactly where the plan gives them short rows");
 namespace {
 
 // The kernels of one direction by radix; radices without an entry go to the

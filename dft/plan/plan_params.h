@@ -30,14 +30,7 @@ constexpr zeb_mr_params zeb_mr_params_avx = zeb_mr_params_sse3;
  * for the same bound. */
 constexpr int zeb_mr_block_points = 500;
 
-#ifdef ZEB_BUILD_CLASS
-#include "service/build/build.h"
-ZEB_BUILD_NS_BEGIN
-constexpr zeb_mr_params kMr = ZEB_MEMBER(zeb_mr_params, ZEB_MR_BUILDS);
-static_assert((kMr.generic_above >= 13) == ZEB_HAS_MR_R7_R13,
-              "radices 7 to 13 have their own kernels exactly where the plan gives them short rows");
-ZEB_BUILD_NS_END
-#endif
+ZEB_BUILD_RECORD(kMr, zeb_mr_params, ZEB_MR_BUILDS)
 
 #endif
 

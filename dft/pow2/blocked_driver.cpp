@@ -54,19 +54,20 @@ struct dir {
   static constexpr auto r8_from = fwd ? ZEB_SFX(zeb_dft_sup_block_r8_from_fwd) : ZEB_SFX(zeb_dft_sup_block_r8_from_bwd);
   // Data already in bit-reversed order, transformed in place into the blocked layout.
   static void sub(double* data, int64_t n, const void* tw, void* work) {
-#if ZEB_HAS_POW2_QUAD_KERNEL
-    (fwd ? ZEB_SFX(zeb_dft_cpow2_subkernel_fwd) : ZEB_SFX(zeb_dft_cpow2_subkernel_bwd))(data, n, tw, work);
-#else
-    (fwd ? ZEB_PAIR_PARTNER(fwd) : ZEB_PAIR_PARTNER(bwd))(data, n, tw, work, 0);
-#endif
+    if constexpr (ZEB_HAS_POW2_QUAD_KERNEL)
+      (fwd ? ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_subkernel_fwd, POW2_QUAD_KERNEL)
+           : ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_subkernel_bwd, POW2_QUAD_KERNEL))(data, n, tw, work);
+    else
+      (fwd ? ZEB_PAIR_PARTNER(fwd) : ZEB_PAIR_PARTNER(bwd))(data, n, tw, work, 0);
   }
   // Split data in bit-reversed order, transformed in place into natural order.
-#if ZEB_HAS_POW2_QUAD_KERNEL
-  static constexpr auto split_sub =
-      fwd ? ZEB_SFX(zeb_dft_cpow2_split_subkernel_fwd) : ZEB_SFX(zeb_dft_cpow2_split_subkernel_bwd);
-#else
-  static constexpr auto split_sub = fwd ? ZEB_PAIR_SPLIT_PARTNER(fwd) : ZEB_PAIR_SPLIT_PARTNER(bwd);
-#endif
+  static void split_sub(double* re, double* im, int64_t n, const void* tw, void* work) {
+    if constexpr (ZEB_HAS_POW2_QUAD_KERNEL)
+      (fwd ? ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_split_subkernel_fwd, POW2_QUAD_KERNEL)
+           : ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_split_subkernel_bwd, POW2_QUAD_KERNEL))(re, im, n, tw, work);
+    else
+      (fwd ? ZEB_PAIR_SPLIT_PARTNER(fwd) : ZEB_PAIR_SPLIT_PARTNER(bwd))(re, im, n, tw, work);
+  }
 };
 
 // The large copy takes a 32-bit count: longer arrays go in pieces of at most
@@ -326,7 +327,6 @@ void level(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, doub
   combine<fwd>(p, data, k, depth, work);
 }
 
-#if ZEB_HAS_POW2_QUAD_KERNEL
 // Bytes of the cached area of the outermost sub-transforms out of place
 // (0: none): S of them, as the blocked reversal completes them.
 int64_t area_bytes(int k) {
@@ -350,7 +350,8 @@ void reverse_into_subs(const zeb_dft_cpow2_plan* p, const double* in, double* ou
   const int k2 = k - kSupPow2.split_order[k];
   const int64_t len = int64_t(1) << k2, per_area = len / rb.side, fills = rb.blocks / per_area;
   const bool scaled = fwd ? p->forward_scaled : p->backward_scaled;
-  const auto sub = fwd ? ZEB_SFX(zeb_dft_cpow2_subkernel_to_fwd) : ZEB_SFX(zeb_dft_cpow2_subkernel_to_bwd);
+  const auto sub = fwd ? ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_subkernel_to_fwd, POW2_QUAD_KERNEL)
+                        : ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_subkernel_to_bwd, POW2_QUAD_KERNEL);
   for (int64_t f = 0; f < fills; ++f) {
     for (int64_t i = f * per_area; i < (f + 1) * per_area; ++i) {
       if (i + kReversalAhead < rb.blocks) rb.request(in, rb.table[i + kReversalAhead]);
@@ -364,12 +365,11 @@ void reverse_into_subs(const zeb_dft_cpow2_plan* p, const double* in, double* ou
   }
   _mm_sfence();
 }
-#endif
 
 template <bool fwd, class Data>
 void driver(const zeb_dft_cpow2_plan* p, const Data& in, const Data& out, int k, void* work) {
-#if ZEB_HAS_POW2_QUAD_KERNEL
-  if constexpr (std::is_same<Data, pairs_data>::value) {
+  // The cached area is the quad-split builds'.
+  if constexpr (ZEB_HAS_POW2_QUAD_KERNEL && std::is_same<Data, pairs_data>::value) {
     const int64_t bytes = in.d != out.d ? area_bytes(k) : 0;
     double* area = bytes ? (double*)zeb_serv_thread_buffer_alloc((uint64_t)bytes, 64) : nullptr;
     if (area) {
@@ -379,7 +379,6 @@ void driver(const zeb_dft_cpow2_plan* p, const Data& in, const Data& out, int k,
       return;
     }
   }
-#endif
   out.bit_reverse_from(in, k, p->bitrev_table, (double*)work);
   level<fwd>(p, out, k, 0, (double*)work);
 }

@@ -173,6 +173,9 @@ ZEB_CPOW2_DECLARE_QUAD_TEAM(avx)
 ZEB_CPOW2_DECLARE_PARTNER(sse3, subkernel)
 ZEB_CPOW2_DECLARE_PARTNER(ssse3, kernel_tw)
 ZEB_CPOW2_DECLARE_PARTNER(sse42, kernel_tw)
+/* Declared, not defined: the quad-split build's blocked driver names it in
+ * the branch of the pair-blocked builds, which it compiles and never takes. */
+ZEB_CPOW2_DECLARE_PARTNER(avx, kernel_tw)
 /* Their split partners: two arrays already in bit-reversed order,
  * transformed in place into natural order. */
 #define ZEB_CPOW2_DECLARE_SPLIT_PARTNER(b, name)                                                     \

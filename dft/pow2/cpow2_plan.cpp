@@ -22,6 +22,10 @@ static_assert(sizeof(zeb_dft_cpow2_plan) == 136 && offsetof(zeb_dft_cpow2_plan, 
               "the record: eight header words, then twelve table slots");
 
 ZEB_BUILD_NS_BEGIN
+static_assert(kPow2.codelet_orders == (ZEB_HAS_POW2_N64 ? 6 : 5),
+              "the codelet orders end at 64 points exactly where the 64-point codelets exist");
+static_assert(ZEB_HAS_POW2_DRIVER || ZEB_HAS_POW2_RADIX4,
+              "orders above the one-call ones run a driver of the build's own");
 namespace {
 
 enum class method { codelet, one_call, blocked };
@@ -51,11 +55,19 @@ constexpr auto split_plan = ZEB_SFX(zeb_dft_sup_twiddle_plan_split);
 // The one-call transform's twiddles: the quad-split builds lay out their
 // own, the pair-blocked ones take the support layer's planner.
 void one_call_twiddles(int k, twiddle::Quarter w, double* dst) {
-#if ZEB_HAS_POW2_QUAD_KERNEL
-  quad_twiddles(k, w, dst);
-#else
-  ZEB_MEMBER(zeb_dft_sup_twiddle_plan, ZEB_SUP_TWIDDLE_PLAN_BUILDS)(k, w.q, w.a, dst);
-#endif
+  if constexpr (ZEB_HAS_POW2_QUAD_KERNEL)
+    quad_twiddles(k, w, dst);
+  else
+    ZEB_MEMBER(zeb_dft_sup_twiddle_plan, ZEB_SUP_TWIDDLE_PLAN_BUILDS)(k, w.q, w.a, dst);
+}
+
+// The conjugating copy of the build that forms -im as 0 - im (a zero
+// imaginary part comes out as +0).
+void subtracting_conj_copy(const double* src, double* dst, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) {
+    dst[2 * i] = src[2 * i];
+    dst[2 * i + 1] = 0.0 - src[2 * i + 1];
+  }
 }
 
 }  // namespace
@@ -130,9 +142,8 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
       }
       p->twiddle_table = zeb_dft_sup_bitrev_index_table(order, p->bitrev_table);
       one_call_twiddles(order, w, (double*)p->twiddle_table);
-#if ZEB_HAS_POW2_QUAD_KERNEL
-      ZEB_SFX(zeb_dft_cpow2_swapped_twiddles)(order);  // made at commit, not by the first call
-#endif
+      if constexpr (ZEB_HAS_POW2_QUAD_KERNEL)  // made at commit, not by the first call
+        ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_swapped_twiddles, POW2_QUAD_KERNEL)(order);
       p->work_bytes = 16 * n;
       break;
     case method::blocked: {
@@ -154,29 +165,17 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
   return 0;
 }
 
-#if !ZEB_HAS_SUP_COPY
-// The body of the build that forms -im as 0 - im (a zero imaginary part
-// comes out as +0).
-extern "C" void ZEB_SFX(zeb_dft_sup_conj_copy_body)(const double* src, double* dst, uint32_t n) {
-  for (uint32_t i = 0; i < n; ++i) {
-    dst[2 * i] = src[2 * i];
-    dst[2 * i + 1] = 0.0 - src[2 * i + 1];
-  }
-}
-#endif
-
 // dst = conj(src), in place when they are the same array: the support
 // layer's loop, or in the build that forms -im as 0 - im its own.
 extern "C" int ZEB_SFX(zeb_dft_conj_copy)(const double* src, double* dst, int32_t n) {
   if (!src || !dst) return -8;
   if (n <= 0) return -6;
-#if ZEB_HAS_SUP_COPY
-  static_assert(!kPow2.conj_subtracts, "the support loop flips sign bits");
-  ZEB_SFX(zeb_dft_sup_conj_copy_body)(src, dst, (uint32_t)n);
-#else
-  static_assert(kPow2.conj_subtracts, "a build without the support loop subtracts");
-  ZEB_SFX(zeb_dft_sup_conj_copy_body)(src, dst, (uint32_t)n);
-#endif
+  static_assert(kPow2.conj_subtracts == !ZEB_HAS_SUP_COPY,
+                "the support loop flips sign bits, a build without it subtracts");
+  if constexpr (ZEB_HAS_SUP_COPY)
+    ZEB_MEMBER_OR_NULL(zeb_dft_sup_conj_copy_body, SUP_COPY)(src, dst, (uint32_t)n);
+  else
+    subtracting_conj_copy(src, dst, (uint32_t)n);
   return 0;
 }
 

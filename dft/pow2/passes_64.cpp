@@ -12,7 +12,7 @@
 #include <stdint.h>
 
 #include "dft/pow2/n64_entries.h"
-#include "dft/pow2/radix4.h"
+#include "dft/pow2/radix4_steps.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN

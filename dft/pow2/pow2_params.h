@@ -63,25 +63,15 @@ constexpr zeb_pow2_params zeb_pow2_params_avx = {
     .conj_subtracts = false, .blocked_copy_from = 23, .copy_piece = int64_t(1) << 27, .plain_copy_from = 31,
     .cached_area_bytes = int64_t(8) << 20, .float_xor = true, .wide_twins = true};
 
-#ifdef ZEB_BUILD_CLASS
-#include "service/build/build.h"
-ZEB_BUILD_NS_BEGIN
-constexpr zeb_pow2_params kPow2 = ZEB_MEMBER(zeb_pow2_params, ZEB_POW2_BUILDS);
-static_assert(kPow2.codelet_orders == (ZEB_HAS_POW2_N64 ? 6 : 5),
-              "the codelet orders end at 64 points exactly where the 64-point codelets exist");
-static_assert(ZEB_HAS_POW2_DRIVER || ZEB_HAS_POW2_RADIX4,
-              "orders above the one-call ones run a driver of the build's own");
-ZEB_BUILD_NS_END
-/* The partner of the pair-blocked one-call transform: the SSE3 build calls
- * it the sub-transform kernel. */
-#if ZEB_BUILD_IS(sse3)
-#define ZEB_PAIR_PARTNER(dir) ZEB_SFX(zeb_dft_cpow2_subkernel_##dir)
-#define ZEB_PAIR_SPLIT_PARTNER(dir) ZEB_SFX(zeb_dft_cpow2_split_kernel_inplace_##dir)
-#else
-#define ZEB_PAIR_PARTNER(dir) ZEB_SFX(zeb_dft_cpow2_kernel_tw_##dir)
-#define ZEB_PAIR_SPLIT_PARTNER(dir) ZEB_SFX(zeb_dft_cpow2_split_kernel_tw_##dir)
-#endif
-#endif
+ZEB_BUILD_RECORD(kPow2, zeb_pow2_params, ZEB_POW2_BUILDS)
+/* The partner of the pair-blocked one-call transform, under the name its
+ * build gives it (the list's POW2_PAIR_SUBKERNEL: the sub-transform kernel's). */
+#define ZEB_PAIR_PARTNER(dir)                                                          \
+  ZEB_IF_NONE(ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_POW2_PAIR_SUBKERNEL_BUILDS),            \
+              ZEB_SFX(zeb_dft_cpow2_kernel_tw_##dir), ZEB_SFX(zeb_dft_cpow2_subkernel_##dir))
+#define ZEB_PAIR_SPLIT_PARTNER(dir)                                                    \
+  ZEB_IF_NONE(ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_POW2_PAIR_SUBKERNEL_BUILDS),            \
+              ZEB_SFX(zeb_dft_cpow2_split_kernel_tw_##dir), ZEB_SFX(zeb_dft_cpow2_split_kernel_inplace_##dir))
 
 #endif
 

@@ -690,7 +690,6 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_split_subkernel_bwd)(double* re, double* i
   subkernel<false>(from_split{re, im}, to_split{re, im}, n, (const double*)tw, (double*)work);
 }
 
-#if ZEB_BUILD_IS(avx)
 // The sub-transform kernel of split data under its callers' name.
 extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_tw_fwd)(double* re, double* im, int32_t n, const void* tw,
                                                            void* work) {
@@ -700,4 +699,3 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_tw_bwd)(double* re, double* i
                                                            void* work) {
   subkernel<false>(from_split{re, im}, to_split{re, im}, n, (const double*)tw, (double*)work);
 }
-#endif

@@ -15,7 +15,7 @@
 #include <stdint.h>
 
 #include "dft/pow2/cpow2.h"
-#include "dft/pow2/radix4.h"
+#include "dft/pow2/radix4_steps.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
 

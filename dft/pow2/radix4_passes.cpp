@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "dft/pow2/cpow2.h"
-#include "dft/pow2/radix4.h"
+#include "dft/pow2/radix4_steps.h"
 #include "dft/support/prefetch_next.h"
 #include "service/build/build.h"
 

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "dft/pow2/radix4.h"
+#include "dft/pow2/radix4_steps.h"
 #include "dft/support/lazy_table.h"
 #include "dft/support/pow2_tables.h"
 #include "dft/support/twiddle_read.h"

@@ -17,7 +17,7 @@
 #include <immintrin.h>
 #include <stdint.h>
 
-#include "dft/pow2/radix4.h"
+#include "dft/pow2/radix4_steps.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN

@@ -16,11 +16,10 @@ extern "C" int ZEB_SFX(zeb_dft_prim_scale_vector)(double factor, double* data, i
   if (count < 1) return -6;
   if (factor == 1.0) return 0;
   if (factor == 0.0) return ZEB_SFX(zeb_dft_util_zero_d)(data, count);
-#if ZEB_HAS_UTIL_SCALE_D
-  ZEB_MEMBER(zeb_dft_util_scale_d, ZEB_UTIL_SCALE_D_BUILDS)(factor, data, count);
-#else
-  for (int32_t i = 0; i < count; ++i) data[i] *= factor;
-#endif
+  if constexpr (ZEB_HAS_UTIL_SCALE_D)
+    ZEB_MEMBER_OR_NULL(zeb_dft_util_scale_d, UTIL_SCALE_D)(factor, data, count);
+  else
+    for (int32_t i = 0; i < count; ++i) data[i] *= factor;
   return 0;
 }
 

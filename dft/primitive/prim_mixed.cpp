@@ -25,28 +25,28 @@ typedef zeb_dft_factor_record rec;
 // The specialised member of a role for a radix, or null for the generic one.
 template <bool fwd>
 zeb_dft_cmix_first_fn first_for(int m) {
+  if (m == 2) {  // one member for both directions, or one each, or none
+    if constexpr (ZEB_HAS_PASSES_FIRST_R2_ONE) return ZEB_MEMBER_OR_NULL(zeb_dft_cmix_first_r2, PASSES_FIRST_R2_ONE);
+    if constexpr (ZEB_HAS_PASSES_FIRST_R2)
+      return fwd ? ZEB_MEMBER_OR_NULL(zeb_dft_cmix_first_r2_fwd, PASSES_FIRST_R2)
+                 : ZEB_MEMBER_OR_NULL(zeb_dft_cmix_first_r2_bwd, PASSES_FIRST_R2);
+  }
   switch (m) {
     ZEB_CMIX_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_first)
-#if ZEB_HAS_PASSES_FIRST_R2_ONE
-    case 2:
-      return ZEB_MEMBER(zeb_dft_cmix_first_r2, ZEB_PASSES_FIRST_R2_ONE_BUILDS);
-#elif ZEB_HAS_PASSES_FIRST_R2
-    ZEB_PICK_CASE(2, zeb_dft_cmix_first)
-#endif
     default:
       return nullptr;
   }
 }
 template <bool fwd>
 zeb_dft_csplit_first_fn split_first_for(int m) {
+  if (m == 2) {  // one member for both directions, or one each, or none
+    if constexpr (ZEB_HAS_PASSES_FIRST_R2_ONE) return ZEB_MEMBER_OR_NULL(zeb_dft_csplit_first_r2, PASSES_FIRST_R2_ONE);
+    if constexpr (ZEB_HAS_PASSES_FIRST_R2)
+      return fwd ? ZEB_MEMBER_OR_NULL(zeb_dft_csplit_first_r2_fwd, PASSES_FIRST_R2)
+                 : ZEB_MEMBER_OR_NULL(zeb_dft_csplit_first_r2_bwd, PASSES_FIRST_R2);
+  }
   switch (m) {
     ZEB_CMIX_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_csplit_first)
-#if ZEB_HAS_PASSES_FIRST_R2_ONE
-    case 2:
-      return ZEB_MEMBER(zeb_dft_csplit_first_r2, ZEB_PASSES_FIRST_R2_ONE_BUILDS);
-#elif ZEB_HAS_PASSES_FIRST_R2
-    ZEB_PICK_CASE(2, zeb_dft_csplit_first)
-#endif
     default:
       return nullptr;
   }
@@ -76,16 +76,15 @@ zeb_dft_cmix_two_fn two_for(int r1, int r0) {
   (void)r1, (void)r0;
   return nullptr;
 }
-#if ZEB_HAS_PASSES_SPLIT_QUAD
 template <bool fwd>
 zeb_dft_csplit_first_fn split_quad_for(int m) {
-  switch (m) {
-    ZEB_CMIX_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_csplit_first_quad)
-    default:
-      return nullptr;
+  if constexpr (ZEB_HAS_PASSES_SPLIT_QUAD) {
+    switch (m) {
+      ZEB_CMIX_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_csplit_first_quad)
+    }
   }
+  return nullptr;
 }
-#endif
 #if ZEB_DEFINES_PASSES_LANES
 template <bool fwd>
 zeb_dft_cmix_first_lanes_fn first_lanes_for(int m) {
@@ -411,7 +410,6 @@ int32_t quad_blocks(const zeb_dft_prim_spec*, cplx_input, double*, void*) {
 }
 template <bool fwd>
 int32_t quad_blocks(const zeb_dft_prim_spec* p, split_input in, double* w0, void* scratch) {
-#if ZEB_HAS_PASSES_SPLIT_QUAD
   const rec* s = p->stages;
   const int u = p->last_stage;
   const zeb_dft_csplit_first_fn quad = split_quad_for<fwd>(s[u + 1].radix);
@@ -424,10 +422,6 @@ int32_t quad_blocks(const zeb_dft_prim_spec* p, split_input in, double* w0, void
     for (int c = 0; c < 4; ++c) levels<fwd>(p, w + c * span, 1, scratch);
   }
   return b;
-#else
-  (void)p, (void)in, (void)w0, (void)scratch;
-  return 0;
-#endif
 }
 
 // Everything up to level top (1, or 2 where stages 1 and 0 then run as one
@@ -598,17 +592,17 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   } else {
     below_stage0<fwd>(p, cplx_input{x}, w0, 1, scratch);
   }
-#if ZEB_HAS_PASSES_LANE_SWAP
-  if (n % 2 == 0) {
-    // Pair blocks turn back into plain values in the stores of the last
-    // pass where it can, saving a sweep over the output.
-    if (s0.remaining % 2 == 0)
-      if (zeb_dft_cmix_twiddle_fn f = cmix_twiddle_plain_out(s0.radix, fwd))
-        return f(w0, y, s0.remaining, 1, (const double*)s0.twiddles);
-    twiddle_all<fwd>(s0, w0, y, 1, scratch);
-    return ZEB_MEMBER(zeb_dft_cmix_lane_swap, ZEB_PASSES_LANE_SWAP_BUILDS)(y, (int32_t)n);
+  if constexpr (ZEB_HAS_PASSES_LANE_SWAP) {
+    if (n % 2 == 0) {
+      // Pair blocks turn back into plain values in the stores of the last
+      // pass where it can, saving a sweep over the output.
+      if (s0.remaining % 2 == 0)
+        if (zeb_dft_cmix_twiddle_fn f = cmix_twiddle_plain_out(s0.radix, fwd))
+          return f(w0, y, s0.remaining, 1, (const double*)s0.twiddles);
+      twiddle_all<fwd>(s0, w0, y, 1, scratch);
+      return ZEB_MEMBER_OR_NULL(zeb_dft_cmix_lane_swap, PASSES_LANE_SWAP)(y, (int32_t)n);
+    }
   }
-#endif
   twiddle_all<fwd>(s0, w0, y, 1, scratch);
 }
 

@@ -34,17 +34,12 @@ constexpr zeb_prim_params zeb_prim_params_ssse3 = zeb_prim_params_sse3;
 constexpr zeb_prim_params zeb_prim_params_sse42 = zeb_prim_params_sse3;
 constexpr zeb_prim_params zeb_prim_params_avx = zeb_prim_params_sse3;
 
-#ifdef ZEB_BUILD_CLASS
-#include "service/build/build.h"
-ZEB_BUILD_NS_BEGIN
-constexpr zeb_prim_params kPrim = ZEB_MEMBER(zeb_prim_params, ZEB_PRIM_BUILDS);
-ZEB_BUILD_NS_END
+ZEB_BUILD_RECORD(kPrim, zeb_prim_params, ZEB_PRIM_BUILDS)
 /* name_<suffix> of the primitive's member, or its shared instance, serving
  * this build. */
 #define ZEB_PRIM(name) ZEB_MEMBER(name, ZEB_PRIM_BUILDS)
 #define ZEB_PRIM_SHARED(name) ZEB_MEMBER(name, ZEB_PRIM_SHARED_BUILDS)
 #define ZEB_PRIM_DIRECT_TABLE ZEB_MEMBER(zeb_dft_prim_direct_table, ZEB_PRIM_DIRECT_TABLE_BUILDS)
-#endif
 
 #endif
 

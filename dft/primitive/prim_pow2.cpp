@@ -52,6 +52,10 @@ extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_create)(void** handle, int32_t or
   return s;
 }
 
+// The 64-point codelets, interleaved and split, where the build has them.
+#define ZEB_N64(name) ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_##name, POW2_N64)
+#define ZEB_SPLIT_N64(name) ZEB_MEMBER_OR_NULL(zeb_dft_csplit_pow2_##name, POW2_N64)
+
 ZEB_BUILD_NS_BEGIN
 namespace {
 
@@ -83,13 +87,13 @@ zeb_dft_prim_codelet_call codelet_of(const zeb_dft_cpow2_plan* p, bool fwd) {
   zeb_dft_small_cplx_scaled_fn with_scale =
       fwd ? ZEB_SFX(zeb_dft_cpow2_n32_scaled_fwd) : ZEB_SFX(zeb_dft_cpow2_n32_scaled_bwd);
   zeb_dft_small_cplx_batch_fn batch = fwd ? ZEB_SFX(zeb_dft_cpow2_n32_batch_fwd) : ZEB_SFX(zeb_dft_cpow2_n32_batch_bwd);
-#if ZEB_HAS_POW2_N64
-  if (k == 6) {
-    plain = fwd ? ZEB_SFX(zeb_dft_cpow2_n64_fwd) : ZEB_SFX(zeb_dft_cpow2_n64_bwd);
-    with_scale = fwd ? ZEB_SFX(zeb_dft_cpow2_n64_scaled_fwd) : ZEB_SFX(zeb_dft_cpow2_n64_scaled_bwd);
-    batch = fwd ? ZEB_SFX(zeb_dft_cpow2_n64_batch_fwd) : ZEB_SFX(zeb_dft_cpow2_n64_batch_bwd);
+  if constexpr (ZEB_HAS_POW2_N64) {
+    if (k == 6) {
+      plain = fwd ? ZEB_N64(n64_fwd) : ZEB_N64(n64_bwd);
+      with_scale = fwd ? ZEB_N64(n64_scaled_fwd) : ZEB_N64(n64_scaled_bwd);
+      batch = fwd ? ZEB_N64(n64_batch_fwd) : ZEB_N64(n64_batch_bwd);
+    }
   }
-#endif
   if (scaled) return {nullptr, with_scale, nullptr, p->scale, nullptr};
   return {plain, nullptr, p, 0.0, batch};
 }
@@ -146,13 +150,12 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
       else
         (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_n32_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_n32_bwd))(ir, ii, or_, oi);
     } else {
-#if ZEB_HAS_POW2_N64
-      if (scaled)
-        (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_n64_scaled_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_n64_scaled_bwd))(
-            ir, ii, or_, oi, p->scale);
-      else
-        (fwd ? ZEB_SFX(zeb_dft_csplit_pow2_n64_fwd) : ZEB_SFX(zeb_dft_csplit_pow2_n64_bwd))(ir, ii, or_, oi);
-#endif
+      if constexpr (ZEB_HAS_POW2_N64) {
+        if (scaled)
+          (fwd ? ZEB_SPLIT_N64(n64_scaled_fwd) : ZEB_SPLIT_N64(n64_scaled_bwd))(ir, ii, or_, oi, p->scale);
+        else
+          (fwd ? ZEB_SPLIT_N64(n64_fwd) : ZEB_SPLIT_N64(n64_bwd))(ir, ii, or_, oi);
+      }
     }
     return 0;
   }
@@ -186,10 +189,10 @@ int split_team(const double* ir, const double* ii, double* or_, double* oi, cons
   if (!has_team(p)) return -17;
   if (!ir || !ii || !or_ || !oi || !work) return -8;
   const int64_t n = int64_t{1} << p->order;
-#if ZEB_HAS_POW2_QUAD_KERNEL
-  (fwd ? ZEB_SFX(zeb_dft_cpow2_split_kernel_team_fwd) : ZEB_SFX(zeb_dft_cpow2_split_kernel_team_bwd))(
-      ir, ii, or_, oi, n, p->twiddle_table, p->bitrev_table, align32(work), member, members, meet);
-#endif
+  if constexpr (ZEB_HAS_POW2_QUAD_KERNEL)
+    (fwd ? ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_split_kernel_team_fwd, POW2_QUAD_KERNEL)
+         : ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_split_kernel_team_bwd, POW2_QUAD_KERNEL))(
+        ir, ii, or_, oi, n, p->twiddle_table, p->bitrev_table, align32(work), member, members, meet);
   // The kernel has met its team after its last pass: each member scales a
   // slice.
   if (fwd ? p->forward_scaled : p->backward_scaled) {

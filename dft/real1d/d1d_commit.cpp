@@ -148,15 +148,13 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
       d->release(d);
       return ZEB_DFT_NOT_IMPLEMENTED;
     }
-#if ZEB_HAS_REAL_DIRECT_POW2
     const int64_t n = node->length;
-    if ((n & (n - 1)) == 0 && n >= 2 && n <= 64 && d->input_stride == 1 && d->output_stride == 1) {
+    if (ZEB_HAS_REAL_DIRECT_POW2 && (n & (n - 1)) == 0 && n >= 2 && n <= 64 && d->input_stride == 1 &&
+        d->output_stride == 1) {
       node->not_power_of_two = 0;
-      ZEB_MEMBER(zeb_dft_d1d_pow2_fwd_select, ZEB_REAL_DIRECT_POW2_BUILDS)(node);
-      ZEB_MEMBER(zeb_dft_d1d_pow2_bwd_select, ZEB_REAL_DIRECT_POW2_BUILDS)(node);
-    } else
-#endif
-    {
+      ZEB_MEMBER_OR_NULL(zeb_dft_d1d_pow2_fwd_select, REAL_DIRECT_POW2)(node);
+      ZEB_MEMBER_OR_NULL(zeb_dft_d1d_pow2_bwd_select, REAL_DIRECT_POW2)(node);
+    } else {
       node->not_power_of_two = 1;
       if (int32_t s = ZEB_SFX(zeb_dft_d1d_generic_plan)(node, d, i)) return s;
       install_direct_call(node, d);

@@ -30,22 +30,17 @@ constexpr zeb_real1d_params zeb_real1d_params_sse42 = zeb_real1d_params_sse3;
 constexpr zeb_real1d_params zeb_real1d_params_avx = {
     .direct_odd = 90, .paired_split_tables = true};
 
-#ifdef ZEB_BUILD_CLASS
-#include "service/build/build.h"
-ZEB_BUILD_NS_BEGIN
-constexpr zeb_real1d_params kReal1d = ZEB_MEMBER(zeb_real1d_params, ZEB_REAL_PRIM_BUILDS);
-ZEB_BUILD_NS_END
+ZEB_BUILD_RECORD(kReal1d, zeb_real1d_params, ZEB_REAL_PRIM_BUILDS)
 /* name_<suffix> of the real plan object's member, or of the shared
  * instance, serving this build. */
 #define ZEB_REAL_PRIM(name) ZEB_MEMBER(name, ZEB_REAL_PRIM_BUILDS)
 #define ZEB_REAL_SHARED(name) ZEB_MEMBER(name, ZEB_REAL_SHARED_BUILDS)
-/* Direct evaluation of odd lengths, dir fwd or bwd. */
-#if ZEB_HAS_REAL_DIRECT
-#define ZEB_REAL_DIRECT(dir) ZEB_MEMBER(zeb_dft_rdft_direct_##dir, ZEB_REAL_DIRECT_BUILDS)
-#else
-#define ZEB_REAL_DIRECT(dir) ZEB_MEMBER(zeb_dft_prim_direct_real_##dir, ZEB_PRIM_DIRECT_REAL_BUILDS)
-#endif
-#endif
+/* Direct evaluation of odd lengths, dir fwd or bwd: the real layer's where
+ * the class has one, else the primitive's. */
+#define ZEB_REAL_DIRECT(dir)                                                      \
+  ZEB_IF_NONE(ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_REAL_DIRECT_BUILDS),               \
+              ZEB_MEMBER(zeb_dft_prim_direct_real_##dir, ZEB_PRIM_DIRECT_REAL_BUILDS), \
+              ZEB_MEMBER(zeb_dft_rdft_direct_##dir, ZEB_REAL_DIRECT_BUILDS))
 
 #endif
 

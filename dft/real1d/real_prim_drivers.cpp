@@ -9,6 +9,7 @@
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/rcodelet_slots.h"
 #include "dft/real1d/real1d.h"
+#include "dft/real1d/split_bwd.h"
 
 using spec_t = zeb_dft_prim_spec;
 

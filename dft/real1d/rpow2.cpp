@@ -7,6 +7,7 @@
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/rcodelet_slots.h"
 #include "dft/real1d/real1d.h"
+#include "dft/real1d/split_bwd.h"
 #include "dft/realkernels/rkern_params.h"
 #include "dft/realkernels/real32.h"
 #include "dft/realkernels/rpow2_obj.h"
@@ -130,15 +131,11 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_codelet)(const void* sub, int32_t forwa
 // at most the build's lanes_to); else null.
 extern "C" void (*ZEB_SFX(zeb_dft_rdft_pow2_lanes_fwd)(const void* sub))(const double*, double*, const void*,
                                                                        void*) {
-#if ZEB_HAS_RKERN_LANES
+  if (!ZEB_HAS_RKERN_LANES) return nullptr;
   zeb_dft_prim_kernel_call call;
   if (!ZEB_SFX(zeb_dft_rdft_pow2_kernel)(sub, 1, &call)) return nullptr;
   if (static_cast<const obj_t*>(sub)->order > kRkern.lanes_to) return nullptr;
-  return ZEB_MEMBER(zeb_dft_rkern_pow2_lanes_fwd, ZEB_RKERN_LANES_BUILDS);
-#else
-  (void)sub;
-  return nullptr;
-#endif
+  return ZEB_MEMBER_OR_NULL(zeb_dft_rkern_pow2_lanes_fwd, RKERN_LANES);
 }
 
 // After the half-length transform forward into out: the half-spectrum

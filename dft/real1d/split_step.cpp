@@ -12,6 +12,7 @@
 
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/real1d.h"
+#include "dft/real1d/split_bwd.h"
 #include "dft/realkernels/split_visit.h"
 #include "service/build/build.h"
 

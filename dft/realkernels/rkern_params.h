@@ -35,12 +35,7 @@ constexpr zeb_rkern_params zeb_rkern_params_sse42 = {.codelet_to = 5, .max_order
 constexpr zeb_rkern_params zeb_rkern_params_avx = {.codelet_to = 4, .max_order = zeb_pow2_params_avx.max_order + 1,
                                                   .lanes_to = 9};
 
-#ifdef ZEB_BUILD_CLASS
-#include "service/build/build.h"
-ZEB_BUILD_NS_BEGIN
-constexpr zeb_rkern_params kRkern = ZEB_MEMBER(zeb_rkern_params, ZEB_RKERN_BUILDS);
-ZEB_BUILD_NS_END
-#endif
+ZEB_BUILD_RECORD(kRkern, zeb_rkern_params, ZEB_RKERN_BUILDS)
 
 #endif
 

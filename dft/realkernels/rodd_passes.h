@@ -19,6 +19,7 @@
 
 #include <stdint.h>
 
+#include "dft/passes/passes_params.h"
 #include "dft/realkernels/algorithm_list.h"
 
 /* The radices with passes of their own, in the sets of
@@ -63,10 +64,7 @@ ZEB_FOR_EACH_BUILD(ZEB_RODD_DECLARE)
 }
 #endif
 
-#ifdef ZEB_BUILD_CLASS
-#include "dft/passes/passes_params.h"
 /* X(r) for each of this build's fixed radices. */
-#define ZEB_RODD_RADICES(X) ZEB_CAT(ZEB_RODD_RADICES_, ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_PASSES_RADIX_SET))(X)
-#endif
+#define ZEB_RODD_RADICES(X) ZEB_CAT(ZEB_RODD_RADICES_, ZEB_PASSES_RADIX_SET)(X)
 
 #endif

@@ -12,6 +12,7 @@
 // written back.
 #include <cstdint>
 
+#include "dft/parallel/parallel_params.h"
 #include "dft/realmd/md_buffer.h"
 #include "dft/realmd/realmd.h"
 #include "service/build/build.h"
@@ -19,15 +20,10 @@
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-// Block exponent: the SSE builds use blocks of four for small problems.
+// Block exponent: the builds whose complex batches take blocks of four for
+// small problems take them here too.
 int block_exponent(int64_t n, int64_t count) {
-#if ZEB_BUILD_CLASS >= 4
-  (void)n;
-  (void)count;
-  return 3;
-#else
-  return count > 16384 || n > 32 ? 3 : 2;
-#endif
+  return (!kParallel.small_batch_blocks || count > 16384 || n > 32) ? 3 : 2;
 }
 
 // One side of a batch: `elements` elements of `width` doubles (1 real, 2

@@ -208,22 +208,20 @@ static constexpr int zeb_sup_stage_radix(zeb_sup_stage_rule rule, int k, int off
 /* Radix of a level's pass with rem radix-2 stages still to combine. */
 static constexpr int zeb_sup_level_radix(int rem) { return (rem == 2 || rem == 4 || rem == 6) ? 4 : 8; }
 
-#ifdef ZEB_BUILD_CLASS
-#include "service/build/build.h"
-ZEB_BUILD_NS_BEGIN
-constexpr zeb_support_params kSupport = ZEB_SFX(zeb_support_params);
-constexpr zeb_block_mover_params kBlockMovers = ZEB_MEMBER(zeb_block_mover_params, ZEB_BLOCK_MOVER_BUILDS);
+/* Of the plan-table records: W is one whole transform, and the floor two
+ * scratch blocks of the blocked bit reversal. */
+constexpr bool zeb_sup_pow2_sizes_agree(const zeb_sup_pow2_params& p) {
+  return p.single_level_work == 16 << p.one_call_limit && p.work_floor == 2 * 16 << (2 * p.block_order);
+}
+static_assert(zeb_sup_pow2_sizes_agree(zeb_sup_pow2_params_sse3) && zeb_sup_pow2_sizes_agree(zeb_sup_pow2_params_ssse3) &&
+                  zeb_sup_pow2_sizes_agree(zeb_sup_pow2_params_sse42) &&
+                  zeb_sup_pow2_sizes_agree(zeb_sup_pow2_params_avx),
+              "the work sizes of the plan tables agree with their orders");
+
+ZEB_BUILD_RECORD(kSupport, zeb_support_params, ZEB_SUPPORT_PARAMS_BUILDS)
+ZEB_BUILD_RECORD(kBlockMovers, zeb_block_mover_params, ZEB_BLOCK_MOVER_BUILDS)
 /* The SSE2 build's plan tables have a record of their own, of another type. */
-#if ZEB_BUILD_IS(sse2)
-constexpr zeb_sup_pow2_params_sse2_t kSupPow2 = zeb_sup_pow2_params_sse2;
-#else
-constexpr zeb_sup_pow2_params kSupPow2 = ZEB_MEMBER(zeb_sup_pow2_params, ZEB_SUP_POW2_TABLE_BUILDS);
-static_assert(kSupPow2.single_level_work == 16 << kSupPow2.one_call_limit, "W is one whole transform");
-static_assert(kSupPow2.work_floor == 2 * 16 << (2 * kSupPow2.block_order),
-              "the floor is two scratch blocks of the blocked bit reversal");
-#endif
-ZEB_BUILD_NS_END
-#endif
+ZEB_BUILD_RECORD(kSupPow2, zeb_sup_pow2_params, ZEB_SUP_POW2_TABLE_BUILDS)
 
 #endif
 

@@ -33,6 +33,15 @@
  * ZEB_HAS_<map> and ZEB_DEFINES_<map>, which the families' algorithm lists
  * generate.) */
 #define ZEB_MEMBER(name, ...) ZEB_MAP_MEMBER(ZEB_BUILD_CLASS, name, __VA_ARGS__)
+/* The address of the member of map ZEB_<map>_BUILDS serving this class, or a
+ * null pointer of its type where the class has none, so that every build
+ * compiles the code that reaches it and a constant decides
+ * (`if constexpr (ZEB_HAS_<map>)`) without naming a member no build defines.
+ * C++; map is the map's name, e.g. POW2_N64. */
+#define ZEB_MEMBER_OR_NULL(name, map)                                                               \
+  (ZEB_IF_NONE(ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_##map##_BUILDS),                                   \
+               static_cast<decltype(&ZEB_CAT(name, ZEB_CAT(ZEB_SUFFIX_OF_, ZEB_##map##_TYPED)))>(nullptr), \
+               &ZEB_MEMBER(name, ZEB_##map##_BUILDS)))
 #define ZEB_BUILD_IS(suffix) (ZEB_CAT(ZEB_CLASS_OF_, suffix) == ZEB_BUILD_CLASS)
 
 #ifdef __cplusplus

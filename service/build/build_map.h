@@ -77,4 +77,17 @@
 #define ZEB_MAP_BUILD_NAME(k, ...) \
   ZEB_IF_NONE(ZEB_MAP_ENTRY(k, __VA_ARGS__), nullptr, ZEB_STR(ZEB_MAP_ENTRY(k, __VA_ARGS__))),
 
+/* ZEB_BUILD_RECORD(alias, record, map...): in per-build code, alias names
+ * the constant record_<suffix> of the build whose member serves this class
+ * in the map, in the build's namespace, for the build's code to read its
+ * parameters from; baseline code, which serves no one class, gets nothing.
+ * A family's parameter header states its record once this way. */
+#ifdef ZEB_BUILD_CLASS
+#include "service/build/build.h"
+#define ZEB_BUILD_RECORD(alias, record, ...) \
+  ZEB_BUILD_NS_BEGIN constexpr auto alias = ZEB_MEMBER(record, __VA_ARGS__); ZEB_BUILD_NS_END
+#else
+#define ZEB_BUILD_RECORD(alias, record, ...)
+#endif
+
 #endif

@@ -15,6 +15,7 @@ from contextlib import redirect_stderr
 SOURCE = os.path.abspath(sys.argv[1])
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 import algorithm_list  # noqa: E402
+from build_list import Build, read_builds  # noqa: E402
 
 FIXED96 = ('candidate zeb_dft_z1d_row_fixed96         "fixed(96)"       FIXED      '
            'candidate=zeb_dft_z1d_n96_candidate describe=fixed96 listed')
@@ -29,6 +30,7 @@ FAULTS = {
     "unknown build": ("fixed", FIXED_MAP, FIXED_MAP.replace("avx2", "avx512"), "unknown build 'avx512'"),
     "entry per class": ("fixed", FIXED_MAP, FIXED_MAP.replace("none  none  none  none", "none  none  none"),
                         "not one per class"),
+    "entry past the classes": ("fixed", FIXED_MAP, FIXED_MAP + " avx2", "not one per class"),
     "class served twice": ("complex1d", "sources z1d_fixed        FIXED       fixed_candidate.cpp",
                            "sources z1d_fixed        FIXED       fixed_candidate.cpp\n"
                            "sources z1d_fixed_again  own         fixed_candidate.cpp",
@@ -66,8 +68,29 @@ def run(root):
     return status, err.getvalue(), written
 
 
+def added_class():
+    """A class after builds.txt's maps count: the maps that do not list it
+    serve it as the class before, one that lists it as it says."""
+    builds = read_builds()
+    builds = builds + [Build(len(builds), "avx512", "zeb_avx512", "AVX-512", ["-mavx512f"])]
+    with tempfile.TemporaryDirectory() as root:
+        copy_tree(root)
+        path = os.path.join(root, "dft", "fixed", "algorithms.txt")
+        text = open(path).read()
+        with open(path, "w") as f:
+            f.write(text.replace(FIXED_MAP, FIXED_MAP + " avx512", 1))
+        files = algorithm_list.outputs(root, builds)
+    fixed = files[os.path.join("dft", "fixed", "algorithm_list.h")]
+    passes = files[os.path.join("dft", "passes", "algorithm_list.h")]
+    if "#define ZEB_FIXED_BUILDS none, none, none, none, avx, avx2, avx512\n" not in fixed \
+            or "#define ZEB_PASSES_BUILDS sse2, sse3, ssse3, sse42, avx, avx, avx\n" not in passes:
+        print("a seventh class: the maps do not serve it as the class before, or as they list it")
+        return 1
+    return 0
+
+
 def main():
-    failed = 0
+    failed = added_class()
     with tempfile.TemporaryDirectory() as root:
         copy_tree(root)
         status, message, written = run(root)
@@ -76,12 +99,14 @@ def main():
         core = open(os.path.join(root, "out", "dfti", "dispatch_table.h")).read() if not status else ""
         maps = open(os.path.join(root, "out", "dfti", "dispatch_maps.h")).read() if not status else ""
         # fixed(96) is the first candidate of the 256-bit builds and in no list of the others; the strided
-        # scale's core dispatch row takes its arguments from its signature, and its map goes below the families
+        # scale's core dispatch row takes its arguments from its signature, and its map goes below the
+        # families, as does a map marked core
         if status or "zeb_dft_z1d_candidate_list_avx2[] = {&zeb_dft_z1d_n96_candidate_avx2," not in rows \
                 or "zeb_dft_z1d_n96_candidate_sse42" in rows \
                 or "zeb_perbuild_sources(z1d_fixed fixed_candidate.cpp CLASSES 4 5)" not in groups \
                 or SCALE_TABLE_ROW not in core \
-                or "#define ZEB_SCALE_BUILDS sse2, sse2, sse2, sse42, avx, avx" not in maps:
+                or "#define ZEB_SCALE_BUILDS sse2, sse2, sse2, sse42, avx, avx" not in maps \
+                or "#define ZEB_DFT_CLASS_PARAMS_BUILDS " not in maps:
             print("the lists as they stand: status %d %s" % (status, message))
             failed = 1
     for name, (family, line, faulty, expected) in FAULTS.items():
