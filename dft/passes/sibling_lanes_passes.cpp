@@ -9,7 +9,6 @@
 
 using namespace ZEB_BUILD_NS;
 
-#if ZEB_DEFINES_PASSES_LANES
 #define ZEB_LANES_FIRST_DIR(r, dir, fwd)                                                                      \
   extern "C" void ZEB_SFX(zeb_dft_cmix_first_lanes_r##r##_##dir)(const double* in, int32_t delta, int32_t s,  \
                                                                   double* re, double* im, int32_t count,       \
@@ -39,4 +38,3 @@ ZEB_CMIX_TWIDDLE_RADICES(ZEB_LANES_TWIDDLE, _)
 ZEB_CMIX_LANES_TOP_RADICES(ZEB_LANES_TOP, _)
 #define ZEB_LANES_TWO(r1, r0, unused) ZEB_TWO_LEVEL_ENTRIES(zeb_dft_cmix_two_lanes, lanes_top, r1, r0)
 ZEB_CMIX_TWO_LANES_PAIRS(ZEB_LANES_TWO, _)
-#endif
