@@ -4,22 +4,20 @@
 #include <string.h>
 
 #include "dft/support/complex_loops.h"
+#include "dft/support/sign_flip.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
 
+ZEB_BUILD_NS_BEGIN
 namespace {
 
-// The sign bit of a float flipped, nothing else changed.
-inline void flip(float* x) {
-  uint32_t b;
-  memcpy(&b, x, 4);
-  b ^= uint32_t{1} << 31;
-  memcpy(x, &b, 4);
-}
 // -x with signed saturation: the complement plus one, -32768 to 32767.
 inline int16_t negate_saturated(int16_t x) { return x == INT16_MIN ? INT16_MAX : static_cast<int16_t>(-x); }
 
 }  // namespace
+ZEB_BUILD_NS_END
+
+using namespace ZEB_BUILD_NS;
 
 extern "C" void ZEB_SFX(zeb_dft_sup_conj_c_inplace)(float* c, uint32_t n) {
   for (uint64_t i = 0; i < n; ++i) flip(c + 2 * i + 1);

@@ -9,11 +9,8 @@
 
 namespace {
 
-constexpr const zeb_sup_pow2_params& P = ZEB_BUILD_NS::kSupPow2;
+using namespace ZEB_BUILD_NS::twiddle;
 constexpr int L = ZEB_BUILD_NS::kSupport.block_lanes;
-using ZEB_BUILD_NS::twiddle::Quarter;
-using ZEB_BUILD_NS::twiddle::group;
-using ZEB_BUILD_NS::twiddle::log2_of;
 
 // A radix-R stage of stage size d: butterflies j < d/R in groups of L.
 double* stage_table(Quarter w, int radix, int64_t d, double* dst) {
@@ -23,9 +20,9 @@ double* stage_table(Quarter w, int radix, int64_t d, double* dst) {
 
 // The stages after the first, which has no factors.
 double* whole_plan(int k, Quarter w, double* dst) {
-  int off = zeb_sup_first_stage_order(P.rule, k);
+  int off = zeb_sup_first_stage_order(ZEB_BUILD_NS::kSupPow2.rule, k);
   while (off < k) {
-    const int radix = zeb_sup_stage_radix(P.rule, k, off);
+    const int radix = zeb_sup_stage_radix(ZEB_BUILD_NS::kSupPow2.rule, k, off);
     dst = stage_table(w, radix, int64_t{1} << (off + log2_of(radix)), dst);
     off += log2_of(radix);
   }
