@@ -44,14 +44,6 @@ extern "C" void ZEB_SFX(zeb_trans_d_transpose)(uint64_t rows, uint64_t cols, dou
   with_real_op(alpha, [&](const auto& op) { transpose_kernel(rows, cols, a, lda, stridea, b, ldb, strideb, op); });
 }
 
-#if ZEB_DEFINES_TRANS_D_BLOCK_TOP
-extern "C" void ZEB_SFX(zeb_trans_d_transpose_block)(uint64_t rows, uint64_t cols, double alpha, const double* a,
-                                                     uint64_t lda, uint64_t stridea, double* b, uint64_t ldb,
-                                                     uint64_t strideb) {
-  ZEB_SFX(zeb_trans_d_transpose)(rows, cols, alpha, a, lda, stridea, b, ldb, strideb);
-}
-#endif
-
 // The two recursions by name: the scaled one multiplies every element (by
 // 1.0 too), the unscaled one moves bit patterns; neither takes the bands.
 extern "C" void ZEB_SFX(zeb_trans_d_transpose_leaf)(uint64_t rows, uint64_t cols, double alpha, const double* a,
@@ -65,46 +57,8 @@ extern "C" void ZEB_SFX(zeb_trans_d_transpose_unscaled)(uint64_t rows, uint64_t 
   transpose(rows, cols, a, lda, stridea, b, ldb, strideb, Move<1>{});
 }
 
-// The complex leaves by name (trans/trans_params.h says which build has
-// which): scaled ones always multiply, unscaled ones move.
-#define ZEB_Z_SCALED_LEAF(name, conj)                                                                         \
-  extern "C" void ZEB_SFX(name)(uint64_t rows, uint64_t cols, const double* alpha, const double* a, uint64_t lda, \
-                                uint64_t stridea, double* b, uint64_t ldb, uint64_t strideb) {                  \
-    transpose(rows, cols, a, lda, stridea, b, ldb, strideb, ComplexScale<conj>{vec::ldu(alpha)});                \
-  }
-#define ZEB_Z_UNSCALED_LEAF(name, op)                                                                          \
-  extern "C" void ZEB_SFX(name)(uint64_t rows, uint64_t cols, const double* a, uint64_t lda, uint64_t stridea, \
-                                double* b, uint64_t ldb, uint64_t strideb) {                                   \
-    transpose(rows, cols, a, lda, stridea, b, ldb, strideb, op{});                                             \
-  }
-#if ZEB_DEFINES_TRANS_Z_LEAF_SCALED
-ZEB_Z_SCALED_LEAF(zeb_trans_z_transpose_leaf, false)
-#endif
-#if ZEB_DEFINES_TRANS_Z_LEAF2_SCALED
-ZEB_Z_SCALED_LEAF(zeb_trans_z_transpose_leaf2, false)
-#endif
-#if ZEB_DEFINES_TRANS_Z_LEAF3_SCALED
-ZEB_Z_SCALED_LEAF(zeb_trans_z_transpose_leaf3, false)
-#endif
-#if ZEB_DEFINES_TRANS_ZC_LEAF_SCALED
-ZEB_Z_SCALED_LEAF(zeb_trans_z_conj_transpose_leaf, true)
-#endif
-#if ZEB_DEFINES_TRANS_Z_LEAF_UNSCALED
-ZEB_Z_UNSCALED_LEAF(zeb_trans_z_transpose_leaf, Move<2>)
-#endif
-#if ZEB_DEFINES_TRANS_Z_LEAF2_UNSCALED
-ZEB_Z_UNSCALED_LEAF(zeb_trans_z_transpose_leaf2, Move<2>)
-#endif
-#if ZEB_DEFINES_TRANS_ZC_LEAF2_UNSCALED
-ZEB_Z_UNSCALED_LEAF(zeb_trans_z_conj_transpose_leaf2, ConjMove)
-#endif
-#if ZEB_DEFINES_TRANS_Z_LEAF3_SCALED
-// The four-column kernel of this build: b(j, i) = a(i, j), j < 4.
-extern "C" void ZEB_SFX(zeb_trans_z_transpose_leaf)(const double* a, double* b, uint64_t lda, uint64_t ldb,
-                                                    uint64_t rows) {
-  transpose(rows, 4, a, lda, 1, b, ldb, 1, Move<2>{});
-}
-#endif
+// The complex leaves by name are sources of their own (z_leaf*.cpp,
+// zc_leaf*.cpp), compiled in the builds their maps name.
 
 extern "C" void ZEB_SFX(zeb_trans_z_copy)(uint64_t rows, uint64_t cols, const double* alpha, const double* a,
                                           uint64_t lda, uint64_t stridea, double* b, uint64_t ldb,

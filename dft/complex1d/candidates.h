@@ -26,6 +26,10 @@ typedef struct zeb_dft_z1d_plan_state {
   zeb_dft_prim_kernel_call kernel[2];
 } zeb_dft_z1d_plan_state;
 
+/* The bytes of the work area the candidate's compute entries take on the
+ * caller's stack; a plan that needs more is not the candidate's. */
+#define ZEB_DFT_Z1D_STACK_WORK 2048
+
 /* Private record of the Bluestein candidate (shared with the real one). */
 typedef struct zeb_dft_bluestein_state {
   int64_t length;

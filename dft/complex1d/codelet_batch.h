@@ -26,18 +26,18 @@ inline zeb_codelet_batch_fn codelet_batch(const dfti_descriptor* d, bool forward
     return ((reinterpret_cast<uintptr_t>(in) | reinterpret_cast<uintptr_t>(out)) & 15) != 0
                ? nullptr
                : (forward ? ZEB_SFX(zeb_dft_c2c_batch_table_fwd) : ZEB_SFX(zeb_dft_c2c_batch_table_bwd)).entry[n - 2];
-#if ZEB_DEFINES_POW2_WHOLE
-  if (n >= 2 && n <= 128 && (n & (n - 1)) == 0) {
-    int order = 1;
-    while ((int64_t{1} << order) < n) ++order;
+  if constexpr (ZEB_DEFINES_POW2_WHOLE) {
+    if (n >= 2 && n <= 128 && (n & (n - 1)) == 0) {
+      int order = 1;
+      while ((int64_t{1} << order) < n) ++order;
 #define ZEB_WHOLE(n) {ZEB_SFX(zeb_dft_z1d_pow2_n##n##_fwd), ZEB_SFX(zeb_dft_z1d_pow2_n##n##_bwd)}
-    static constexpr zeb_dft_kernel whole[8][2] = {{nullptr, nullptr}, ZEB_WHOLE(2),  ZEB_WHOLE(4),  ZEB_WHOLE(8),
-                                                   ZEB_WHOLE(16),      ZEB_WHOLE(32), ZEB_WHOLE(64), ZEB_WHOLE(128)};
+      static constexpr zeb_dft_kernel whole[8][2] = {{nullptr, nullptr}, ZEB_WHOLE(2),  ZEB_WHOLE(4),  ZEB_WHOLE(8),
+                                                     ZEB_WHOLE(16),      ZEB_WHOLE(32), ZEB_WHOLE(64), ZEB_WHOLE(128)};
 #undef ZEB_WHOLE
-    if (k == whole[order][forward ? 0 : 1])
-      return (forward ? ZEB_SFX(zeb_dft_z1d_pow2_batch_fwd) : ZEB_SFX(zeb_dft_z1d_pow2_batch_bwd))[order];
+      if (k == whole[order][forward ? 0 : 1])
+        return (forward ? ZEB_SFX(zeb_dft_z1d_pow2_batch_fwd) : ZEB_SFX(zeb_dft_z1d_pow2_batch_bwd))[order];
+    }
   }
-#endif
   if (k != codelet_node) return nullptr;
   return d->node_call[forward ? 0 : 1].batch;
 }

@@ -13,8 +13,6 @@
 ZEB_BUILD_NS_BEGIN
 namespace {
 
-constexpr int32_t kStackWork = 2048;
-
 #define ZEB_PLAN_ENTRY(name) ZEB_MEMBER(name, ZEB_Z1D_PLAN_ENTRY_BUILDS)
 #define ZEB_PLAN_RELEASE ZEB_MEMBER(zeb_dft_z1d_plan_release, ZEB_Z1D_PLAN_RELEASE_BUILDS)
 
@@ -35,38 +33,6 @@ void drop_record(dfti_descriptor* d, zeb_dft_z1d_plan_state* s) {
   zeb_serv_free(s);
   d->candidate_state = nullptr;
 }
-
-#if ZEB_DEFINES_Z1D_PLAN_ENTRY
-// The transform through the plan, which applies the scale.
-template <bool Forward>
-int plan(dfti_descriptor* d, void* in, void* out) {
-  alignas(32) unsigned char work[kStackWork];
-  const zeb_dft_z1d_plan_state* s = static_cast<const zeb_dft_z1d_plan_state*>(d->candidate_state);
-  const int r = Forward ? ZEB_PRIM(zeb_dft_prim_cplx_fwd)(in, out, s->plan, work)
-                        : ZEB_PRIM(zeb_dft_prim_cplx_bwd)(in, out, s->plan, work);
-  return r == 0 ? 0 : zeb_dft_prim_status_to_dfti(r);
-}
-
-// A codelet-sized transform straight from the public entry: the plan's own
-// checks were made at commit and the codelet reads no work area.
-template <bool Forward>
-int direct(dfti_descriptor* d, void* in, void* out) {
-  const zeb_dft_z1d_plan_state* s = static_cast<const zeb_dft_z1d_plan_state*>(d->candidate_state);
-  zeb_dft_prim_codelet_run(&s->direct[Forward ? 0 : 1], in, out, nullptr);
-  return 0;
-}
-
-// The same for a transform that is one kernel call on the plan's tables.
-template <bool Forward>
-int kernel(dfti_descriptor* d, void* in, void* out) {
-  alignas(32) unsigned char work[kStackWork];
-  const zeb_dft_z1d_plan_state* s = static_cast<const zeb_dft_z1d_plan_state*>(d->candidate_state);
-  const zeb_dft_prim_kernel_call& k = s->kernel[Forward ? 0 : 1];
-  k.kernel(static_cast<const double*>(in), static_cast<double*>(out), k.n, k.tables, k.bitrev,
-           k.work_bytes > 0 ? work : nullptr);
-  return 0;
-}
-#endif
 
 // Whether the plan's transforms are those of the lone 64-point entries: the
 // unscaled codelet, or where there is none, the radix-4 kernel at 64 points.
@@ -98,36 +64,16 @@ const zeb_dft_compute_fn* whole_call_entries(const zeb_dft_z1d_plan_state* s, bo
 }  // namespace
 ZEB_BUILD_NS_END
 
-// The compute entries of each form: in place and out of place, each direction.
-#define ZEB_Z1D_ENTRIES(form)                                                                            \
-  extern "C" int ZEB_SFX(zeb_dft_z1d_##form##_compute_fwd)(dfti_descriptor * d, void* x, void*, void*, void*) { \
-    return ZEB_BUILD_NS::form<true>(d, x, x);                                                          \
-  }                                                                                                    \
-  extern "C" int ZEB_SFX(zeb_dft_z1d_##form##_compute_bwd)(dfti_descriptor * d, void* x, void*, void*, void*) { \
-    return ZEB_BUILD_NS::form<false>(d, x, x);                                                         \
-  }                                                                                                    \
-  extern "C" int ZEB_SFX(zeb_dft_z1d_##form##_compute_fwd_out)(dfti_descriptor * d, void* x, void* y, void*,  \
-                                                                void*) {                               \
-    return ZEB_BUILD_NS::form<true>(d, x, y);                                                          \
-  }                                                                                                    \
-  extern "C" int ZEB_SFX(zeb_dft_z1d_##form##_compute_bwd_out)(dfti_descriptor * d, void* x, void* y, void*,  \
-                                                                void*) {                               \
-    return ZEB_BUILD_NS::form<false>(d, x, y);                                                         \
-  }
+// The compute entries of each form, in place and out of place, each
+// direction: the members of the build the map names (single_entries.cpp).
 #define ZEB_Z1D_ENTRY_DECLS(form)                                                                        \
   extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_##form##_compute_fwd)(dfti_descriptor*, void*, void*, void*, void*);     \
   extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_##form##_compute_bwd)(dfti_descriptor*, void*, void*, void*, void*);     \
   extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_##form##_compute_fwd_out)(dfti_descriptor*, void*, void*, void*, void*); \
   extern "C" int ZEB_PLAN_ENTRY(zeb_dft_z1d_##form##_compute_bwd_out)(dfti_descriptor*, void*, void*, void*, void*);
-#if ZEB_DEFINES_Z1D_PLAN_ENTRY
-ZEB_Z1D_ENTRIES(plan)
-ZEB_Z1D_ENTRIES(direct)
-ZEB_Z1D_ENTRIES(kernel)
-#else
 ZEB_Z1D_ENTRY_DECLS(plan)
 ZEB_Z1D_ENTRY_DECLS(direct)
 ZEB_Z1D_ENTRY_DECLS(kernel)
-#endif
 
 extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
   using namespace ZEB_BUILD_NS;
@@ -152,7 +98,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candida
     int32_t bytes = 0;
     int st = ZEB_PRIM(zeb_dft_prim_cplx_create)(&s->plan, n, type, 0);
     if (st == 0) st = ZEB_PRIM_SHARED(zeb_dft_prim_cplx_work_size)(s->plan, &bytes);
-    if (st != 0 || bytes > kStackWork) {
+    if (st != 0 || bytes > ZEB_DFT_Z1D_STACK_WORK) {
       drop_record(d, s);
       return st != 0 ? zeb_dft_prim_status_to_dfti(st) : ZEB_DFT_NOT_APPLICABLE_FIXED;
     }
@@ -162,7 +108,8 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candida
                   ZEB_PRIM(zeb_dft_prim_cplx_codelet)(s->plan, 0, &s->direct[1]);
   s->has_kernel = ZEB_PRIM(zeb_dft_prim_cplx_kernel)(s->plan, 1, &s->kernel[0]) &&
                   ZEB_PRIM(zeb_dft_prim_cplx_kernel)(s->plan, 0, &s->kernel[1]) &&
-                  s->kernel[0].work_bytes <= kStackWork && s->kernel[1].work_bytes <= kStackWork;
+                  s->kernel[0].work_bytes <= ZEB_DFT_Z1D_STACK_WORK &&
+                  s->kernel[1].work_bytes <= ZEB_DFT_Z1D_STACK_WORK;
   if (const zeb_dft_compute_fn* whole = whole_call_entries(s, in_place)) {
     d->compute_forward = whole[0];
     d->compute_backward = whole[1];

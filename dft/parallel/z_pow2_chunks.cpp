@@ -85,7 +85,6 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z_pow2_chunks)(void* data, dfti_descriptor* n
   return st;
 }
 
-#if ZEB_DEFINES_Z_CHUNKS
 // The path by direction, with the count by reference, over the stride the
 // node's plan set was made for, scaling `out` (its callers pass data) at
 // the node's output stride.  0; 1 when the path cannot run (no plan set, a
@@ -110,4 +109,3 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z_pow2_chunks_bwd)(void* data, void* out, dft
                                                       const int64_t* count) {
   return named_chunks(data, out, node, count, 0);
 }
-#endif

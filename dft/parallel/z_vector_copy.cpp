@@ -18,7 +18,6 @@
 #include "service/build/vec128.h"
 #include "service/build/vec256.h"
 
-#if ZEB_DEFINES_ZCOPY
 ZEB_BUILD_NS_BEGIN
 namespace {
 
@@ -82,4 +81,3 @@ extern "C" void ZEB_SFX(zeb_dft_z_vector_copy)(const int64_t* n, const double* x
   }
   for (; i < count; ++i) one(y + i * sy, src + i * sx);
 }
-#endif

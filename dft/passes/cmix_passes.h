@@ -83,6 +83,10 @@ typedef void (*zeb_dft_cmix_twiddle_lanes_fn)(double* re, double* im, int32_t m,
 typedef void (*zeb_dft_cmix_twiddle_lanes_out_fn)(const double* re, const double* im, double* a, double* b,
                                                  int32_t m, int32_t count, const double* tw);
 typedef void (*zeb_dft_cmix_lanes_top_fn)(const double* w, double* y, int32_t m, const double* tw);
+/* The radices of the lanes members' first and twiddle passes: those of the
+ * build with lanes (the SSE2 radix set), so that every build names them. */
+#define ZEB_CMIX_LANES_FIRST_RADICES(X, a) ZEB_CMIX_FIRST_RADICES_SSE2(X, a)
+#define ZEB_CMIX_LANES_TWIDDLE_RADICES(X, a) ZEB_CMIX_TWIDDLE_RADICES_SSE2(X, a)
 #define ZEB_CMIX_LANES_TOP_RADICES(X, a) X(2, a) X(4, a)
 /* The top level and the level below it in one pass from the lane areas
  * (zeb_dft_cmix_two_lanes_r<r1>x<r0>_*, of zeb_dft_cmix_two_fn's form,
@@ -105,8 +109,8 @@ typedef void (*zeb_dft_cmix_lanes_top_fn)(const double* w, double* y, int32_t m,
   void zeb_dft_cmix_lanes_top_r##r##_bwd_##b(const double*, double*, int32_t, const double*);
 #define ZEB_CMIX_DECL_LANES_TWO(r1, r0, b) ZEB_CMIX_DECL_TWO_FORM(zeb_dft_cmix_two_lanes, r1, r0, b)
 #define ZEB_CMIX_DECL_LANES_BUILD(b)                                                               \
-  ZEB_CMIX_FIRST_RADICES_SSE2(ZEB_CMIX_DECL_LANES_FIRST, b)                                        \
-  ZEB_CMIX_TWIDDLE_RADICES_SSE2(ZEB_CMIX_DECL_LANES_TWIDDLE, b)                                    \
+  ZEB_CMIX_LANES_FIRST_RADICES(ZEB_CMIX_DECL_LANES_FIRST, b)                                       \
+  ZEB_CMIX_LANES_TWIDDLE_RADICES(ZEB_CMIX_DECL_LANES_TWIDDLE, b)                                   \
   ZEB_CMIX_LANES_TOP_RADICES(ZEB_CMIX_DECL_LANES_TOP, b) ZEB_CMIX_TWO_LANES_PAIRS(ZEB_CMIX_DECL_LANES_TWO, b)
 ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_LANES_BUILD)
 

@@ -1097,4 +1097,23 @@ ZEB_BUILD_NS_END
 #define ZEB_TWO_LEVEL_ENTRIES(stem, tmpl, r1, r0) \
   ZEB_TWO_LEVEL_ENTRY(stem, tmpl, r1, r0, fwd, true) ZEB_TWO_LEVEL_ENTRY(stem, tmpl, r1, r0, bwd, false)
 
+// An entry from split input: the loop loop<r, fwd> as name_r<r>_<dir>.
+// Counts and strides are non-negative 32-bit values; offsets are formed in
+// 64 bits.
+#define ZEB_SPLIT_FIRST_ENTRY(name, loop, r, dir, fwd)                                                 \
+  extern "C" void ZEB_SFX(name##_r##r##_##dir)(const double* re, const double* im, int32_t s, double* out, \
+                                              int32_t count, int32_t nlist, const int32_t* list) {        \
+    ZEB_BUILD_NS::loop<r, fwd>(ZEB_BUILD_NS::split_source{re, im}, s, out, count, nlist, list);           \
+  }
+// The first pass of radix r from interleaved and from split input, both
+// directions.
+#define ZEB_MIXED_FIRST_DIR(r, dir, fwd)                                                            \
+  extern "C" void ZEB_SFX(zeb_dft_cmix_first_r##r##_##dir)(const double* in, int32_t s, double* out, \
+                                                            int32_t count, int32_t nlist,            \
+                                                            const int32_t* list) {                   \
+    ZEB_BUILD_NS::first_pass<r, fwd>(ZEB_BUILD_NS::cplx_source{in}, s, out, count, nlist, list);   \
+  }                                                                                                 \
+  ZEB_SPLIT_FIRST_ENTRY(zeb_dft_csplit_first, first_pass, r, dir, fwd)
+#define ZEB_MIXED_FIRST(r, unused) ZEB_MIXED_FIRST_DIR(r, fwd, true) ZEB_MIXED_FIRST_DIR(r, bwd, false)
+
 #endif

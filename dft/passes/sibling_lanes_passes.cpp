@@ -9,7 +9,6 @@
 
 using namespace ZEB_BUILD_NS;
 
-#if ZEB_DEFINES_PASSES_LANES
 #define ZEB_LANES_FIRST_DIR(r, dir, fwd)                                                                      \
   extern "C" void ZEB_SFX(zeb_dft_cmix_first_lanes_r##r##_##dir)(const double* in, int32_t delta, int32_t s,  \
                                                                   double* re, double* im, int32_t count,       \
@@ -17,7 +16,7 @@ using namespace ZEB_BUILD_NS;
     first_lanes<r, fwd>(in, delta, s, lanes_area{re, im}, count, nlist, list);                               \
   }
 #define ZEB_LANES_FIRST(r, unused) ZEB_LANES_FIRST_DIR(r, fwd, true) ZEB_LANES_FIRST_DIR(r, bwd, false)
-ZEB_CMIX_FIRST_RADICES(ZEB_LANES_FIRST, _)
+ZEB_CMIX_LANES_FIRST_RADICES(ZEB_LANES_FIRST, _)
 #define ZEB_LANES_TWIDDLE_DIR(r, dir, fwd)                                                                      \
   extern "C" void ZEB_SFX(zeb_dft_cmix_twiddle_lanes_r##r##_##dir)(double* re, double* im, int32_t m,           \
                                                                     int32_t count, const double* tw) {          \
@@ -29,7 +28,7 @@ ZEB_CMIX_FIRST_RADICES(ZEB_LANES_FIRST, _)
     twiddle_lanes<r, fwd>(lanes_area{(double*)re, (double*)im}, lanes_plain{a, b}, m, count, tw);             \
   }
 #define ZEB_LANES_TWIDDLE(r, unused) ZEB_LANES_TWIDDLE_DIR(r, fwd, true) ZEB_LANES_TWIDDLE_DIR(r, bwd, false)
-ZEB_CMIX_TWIDDLE_RADICES(ZEB_LANES_TWIDDLE, _)
+ZEB_CMIX_LANES_TWIDDLE_RADICES(ZEB_LANES_TWIDDLE, _)
 #define ZEB_LANES_TOP_DIR(r, dir, fwd)                                                                           \
   extern "C" void ZEB_SFX(zeb_dft_cmix_lanes_top_r##r##_##dir)(const double* w, double* y, int32_t m,            \
                                                                 const double* tw) {                             \
@@ -39,4 +38,3 @@ ZEB_CMIX_TWIDDLE_RADICES(ZEB_LANES_TWIDDLE, _)
 ZEB_CMIX_LANES_TOP_RADICES(ZEB_LANES_TOP, _)
 #define ZEB_LANES_TWO(r1, r0, unused) ZEB_TWO_LEVEL_ENTRIES(zeb_dft_cmix_two_lanes, lanes_top, r1, r0)
 ZEB_CMIX_TWO_LANES_PAIRS(ZEB_LANES_TWO, _)
-#endif

@@ -14,16 +14,3 @@ using namespace ZEB_BUILD_NS;
   }
 #define ZEB_SPLIT_LAST(r, unused) ZEB_SPLIT_LAST_DIR(r, fwd, true) ZEB_SPLIT_LAST_DIR(r, bwd, false)
 ZEB_CMIX_TWIDDLE_RADICES(ZEB_SPLIT_LAST, _)
-
-// The bodies for outputs on 16-byte boundaries and for any others.
-#if ZEB_DEFINES_PASSES_ALIGN_BODY
-#define ZEB_SPLIT_LAST_BODY_DIR(r, al, dir, fwd)                                                               \
-  extern "C" void ZEB_SFX(zeb_dft_csplit_last_r##r##_##al##_##dir)(const double* w, double* re, double* im,   \
-                                                                    int32_t m, const double* tw) {            \
-    to_split(re, im, [&](auto sink) { twiddle_pass<r, fwd>(w, sink, m, 1, tw); });                          \
-  }
-#define ZEB_SPLIT_LAST_BODY(r, unused)                                                          \
-  ZEB_SPLIT_LAST_BODY_DIR(r, aligned, fwd, true) ZEB_SPLIT_LAST_BODY_DIR(r, aligned, bwd, false) \
-  ZEB_SPLIT_LAST_BODY_DIR(r, unaligned, fwd, true) ZEB_SPLIT_LAST_BODY_DIR(r, unaligned, bwd, false)
-ZEB_CSPLIT_LAST_BODY_RADICES(ZEB_SPLIT_LAST_BODY, _)
-#endif

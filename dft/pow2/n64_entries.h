@@ -1,5 +1,5 @@
 /* The 64-point transform as the compute entries of a one-transform
- * descriptor: the codelet where a build has it (dft/pow2/quad_codelets.cpp),
+ * descriptor: the codelet where a build has it (dft/pow2/quad_codelets_64.cpp),
  * the radix-4 passes in the SSE2 build (dft/pow2/passes_64.cpp).  In place
  * the data is the only array, out of place the input then the output. */
 #ifndef ZEB_DFT_POW2_N64_ENTRIES_H

@@ -1,5 +1,6 @@
 // Direct evaluation of a DFT from its definition, by the symmetric pairs
-// (k, N - k): the lengths the planner cannot factor, up to the direct limit.
+// (k, N - k): the lengths the planner cannot factor, up to the direct limit;
+// odd real lengths are prim_direct_real.cpp's.
 // Every build performs the same operations in the same order, so all builds
 // give the same bits.
 #include <stdint.h>
@@ -88,56 +89,6 @@ void direct(Get get, Put put, int32_t n, int32_t sign, const double* tw, double*
   }
 }
 
-// Real data, odd N: the two running sums of the pair terms, taken in twos.
-template <class Term>
-void two_sums(int32_t kk, Term term, double& a, double& b) {
-  double a2 = 0.0, b2 = 0.0;
-  int32_t k = 1;
-  for (; k + 1 <= kk; k += 2) {
-    double ta, tb;
-    term(k, ta, tb);
-    a += ta;
-    b += tb;
-    term(k + 1, ta, tb);
-    a2 += ta;
-    b2 += tb;
-  }
-  a += a2;
-  b += b2;
-  if (k <= kk) {
-    double ta, tb;
-    term(k, ta, tb);
-    a += ta;
-    b += tb;
-  }
-}
-
-// Exponent of term k for output j, stepped without a division.
-struct exponents {
-  const double* tw;
-  int32_t n, j;
-  void at(int32_t k, double& c, double& s) const {
-    long t = ((long)k * j) % n;
-    c = tw[2 * t];
-    s = tw[2 * t + 1];
-  }
-};
-
-// Output j's two sums over k = 1 .. kk of the pair terms: w[2(k - 1)] times
-// the cosine and w[2(k - 1) + 1] times the sine of exponent j k, added to a
-// and b.
-inline void pair_sums(const double* w, const exponents& ex, int32_t kk, double& a, double& b) {
-  two_sums(
-      kk,
-      [&](int32_t k, double& ta, double& tb) {
-        double c, s;
-        ex.at(k, c, s);
-        ta = w[2 * (k - 1)] * c;
-        tb = w[2 * (k - 1) + 1] * s;
-      },
-      a, b);
-}
-
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -159,47 +110,3 @@ extern "C" void ZEB_SFX(zeb_dft_prim_direct_split)(const double* in_re, const do
          [=](int32_t i, double r, double m) { out_re[i] = r, out_im[i] = m; }, n, sign,
          (const double*)table, (double*)work);
 }
-
-#if ZEB_DEFINES_PRIM_DIRECT_REAL
-// Odd N: real input to the packed half spectrum R0, R1, I1, ...
-extern "C" void ZEB_SFX(zeb_dft_prim_direct_real_fwd)(const double* in, double* out, int32_t n,
-                                                      const void* table, void* work) {
-  double* w = (double*)work;
-  const double* tw = (const double*)table;
-  int32_t kk = (n - 1) / 2;
-  double x0 = in[0], y0 = x0;
-  for (int32_t k = 1; k <= kk; ++k) {
-    w[2 * (k - 1)] = in[k] + in[n - k];
-    w[2 * (k - 1) + 1] = in[k] - in[n - k];
-    y0 += w[2 * (k - 1)];
-  }
-  out[0] = y0;
-  for (int32_t j = 1; j <= kk; ++j) {
-    double re = x0, im = 0.0;
-    pair_sums(w, exponents{tw, n, j}, kk, re, im);
-    out[2 * j - 1] = re;
-    out[2 * j] = im;
-  }
-}
-
-// Odd N: the packed half spectrum back to N real values, unnormalised.
-extern "C" void ZEB_SFX(zeb_dft_prim_direct_real_bwd)(const double* in, double* out, int32_t n,
-                                                      const void* table, void* work) {
-  double* w = (double*)work;
-  const double* tw = (const double*)table;
-  int32_t kk = (n - 1) / 2;
-  double r0 = in[0], x0 = r0;
-  for (int32_t k = 1; k <= kk; ++k) {
-    w[2 * (k - 1)] = 2.0 * in[2 * k - 1];
-    w[2 * (k - 1) + 1] = 2.0 * in[2 * k];
-    x0 += w[2 * (k - 1)];
-  }
-  for (int32_t j = 1; j <= kk; ++j) {
-    double a = r0, b = 0.0;
-    pair_sums(w, exponents{tw, n, j}, kk, a, b);
-    out[j] = a + b;
-    out[n - j] = a - b;
-  }
-  out[0] = x0;
-}
-#endif

@@ -85,11 +85,10 @@ zeb_dft_csplit_first_fn split_quad_for(int m) {
   }
   return nullptr;
 }
-#if ZEB_DEFINES_PASSES_LANES
 template <bool fwd>
 zeb_dft_cmix_first_lanes_fn first_lanes_for(int m) {
   switch (m) {
-    ZEB_CMIX_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_first_lanes)
+    ZEB_CMIX_LANES_FIRST_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_first_lanes)
     default:
       return nullptr;
   }
@@ -97,7 +96,7 @@ zeb_dft_cmix_first_lanes_fn first_lanes_for(int m) {
 template <bool fwd>
 zeb_dft_cmix_twiddle_lanes_fn twiddle_lanes_for(int r) {
   switch (r) {
-    ZEB_CMIX_TWIDDLE_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_twiddle_lanes)
+    ZEB_CMIX_LANES_TWIDDLE_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_twiddle_lanes)
     default:
       return nullptr;
   }
@@ -105,7 +104,7 @@ zeb_dft_cmix_twiddle_lanes_fn twiddle_lanes_for(int r) {
 template <bool fwd>
 zeb_dft_cmix_twiddle_lanes_out_fn twiddle_lanes_out_for(int r) {
   switch (r) {
-    ZEB_CMIX_TWIDDLE_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_twiddle_lanes_out)
+    ZEB_CMIX_LANES_TWIDDLE_RADICES(ZEB_PICK_CASE, zeb_dft_cmix_twiddle_lanes_out)
     default:
       return nullptr;
   }
@@ -124,7 +123,6 @@ zeb_dft_cmix_lanes_top_fn lanes_top_for(int r) {
       return nullptr;
   }
 }
-#endif
 #undef ZEB_PICK_CASE
 #undef ZEB_PICK_PAIR
 
@@ -205,7 +203,6 @@ inline bool split_level(const zeb_dft_prim_spec* p, int d) {
   return (int64_t)st.radix * st.remaining > zeb_passes_block_points;
 }
 
-#if ZEB_DEFINES_PASSES_LANES
 // Two sibling blocks that each run in one sweep, through level top: block
 // A from in, block B delta points on, left at wa and wb, in lockstep
 // (dft/passes/cmix_passes.h).  False, with nothing done, where a pass has
@@ -290,7 +287,6 @@ bool paired_top(const zeb_dft_prim_spec* p, const double* x, double* w0, double*
     lanes_top_for<fwd>(s0.radix)(w0, y, (int32_t)m, (const double*)s0.twiddles);
   return true;
 }
-#endif
 
 template <bool fwd, class In>
 void block(const zeb_dft_prim_spec* p, In in, double* w, int d, int top, void* scratch);
@@ -303,14 +299,12 @@ void children(const zeb_dft_prim_spec* p, In in, double* w, int d, int top, void
   const rec& st = p->stages[d];
   const int e = d + 1;
   int32_t k = k0;
-#if ZEB_DEFINES_PASSES_LANES
-  if constexpr (std::is_same_v<In, cplx_input>)
+  if constexpr (ZEB_DEFINES_PASSES_LANES && std::is_same_v<In, cplx_input>)
     if (e == p->last_stage || !split_level(p, e))
       for (; k + 1 < st.radix; k += 2)
         if (!lanes_sweep<fwd>(p, in.at((long)k * st.stride).x, st.stride, w + 2L * k * st.remaining,
                               w + 2L * (k + 1) * st.remaining, top > e ? top : e))
           break;
-#endif
   for (; k < st.radix; ++k) block<fwd>(p, in.at((long)k * st.stride), w + 2L * k * st.remaining, e, top, scratch);
 }
 
@@ -578,9 +572,8 @@ void mixed_cplx(const zeb_dft_prim_spec* p, const void* in, void* out, void* wor
   // transforms) reach a small or quad plan's routine here.
   if (p->last_stage > 0)
     if (const zeb_dft_prim_kernel_fn f = p->whole_routine[fwd]) return f(x, y, n, p, nullptr, work);
-#if ZEB_DEFINES_PASSES_LANES
-  if (n > zeb_passes_block_points && n <= kPairedPoints && paired_top<fwd>(p, x, w0, y)) return;
-#endif
+  if constexpr (ZEB_DEFINES_PASSES_LANES)
+    if (n > zeb_passes_block_points && n <= kPairedPoints && paired_top<fwd>(p, x, w0, y)) return;
   quad_passes q;
   if (n > zeb_passes_block_points && quad_plan<fwd>(p, q)) return mixed_quads(p, q, x, w0, y);
   if (n <= zeb_passes_block_points && p->last_stage > 0) {

@@ -4,10 +4,12 @@
 // through an aligned row buffer of the calling thread; in place, a batch
 // whose outputs could overwrite inputs not yet read is staged whole first.
 // Conjugate-even data counts complex values (storage 39) or doubles (the
-// packed formats); real data counts doubles.
+// packed formats); real data counts doubles.  The packed formats' entries
+// are sources of their own (packed_*.cpp), in the builds their maps name.
 #include <cstdint>
 
 #include "dft/real1d/d1d.h"
+#include "dft/real1d/packed_drivers.h"
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/rcodelets.h"
 #include "dft/real1d/row_overlap.h"
@@ -241,6 +243,8 @@ int32_t backward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t cou
   });
 }
 
+}  // namespace
+
 // Packed formats, out of place: real rows of N doubles and packed rows of L.
 int32_t packed_out(dfti_descriptor* d, double* in, double* out, int64_t count, void* work, bool forward) {
   if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_d_batch)(d, in, out, count, forward ? 0 : 1, work);
@@ -302,7 +306,6 @@ int32_t packed_in(dfti_descriptor* d, double* data, int64_t count, void* work, b
   });
 }
 
-}  // namespace
 ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
@@ -323,29 +326,3 @@ extern "C" int32_t ZEB_SFX(zeb_dft_compute_backward_zd)(dfti_descriptor* d, doub
                                                         int64_t count, void* work) {
   return backward_cce_in(d, in, out, count, work);
 }
-
-// Each packed role's member exists in the builds its map names.
-#if ZEB_DEFINES_REAL_PACKED_FWD_OUT
-extern "C" int32_t ZEB_SFX(zeb_dft_compute_forward_d_out)(dfti_descriptor* d, double* in, double* out,
-                                                          int64_t count, void* work) {
-  return packed_out(d, in, out, count, work, true);
-}
-#endif
-#if ZEB_DEFINES_REAL_PACKED_BWD_IN
-extern "C" int32_t ZEB_SFX(zeb_dft_compute_backward_d)(dfti_descriptor* d, double* data, int64_t count,
-                                                       void* work) {
-  return packed_in(d, data, count, work, false);
-}
-#endif
-#if ZEB_DEFINES_REAL_PACKED_BWD_OUT
-extern "C" int32_t ZEB_SFX(zeb_dft_compute_backward_d_out)(dfti_descriptor* d, double* in, double* out,
-                                                           int64_t count, void* work) {
-  return packed_out(d, in, out, count, work, false);
-}
-#endif
-#if ZEB_DEFINES_REAL_PACKED_FWD_IN
-extern "C" int32_t ZEB_SFX(zeb_dft_compute_forward_d)(dfti_descriptor* d, double* data, int64_t count,
-                                                      void* work) {
-  return packed_in(d, data, count, work, true);
-}
-#endif

@@ -135,10 +135,3 @@ extern "C" int ZEB_SFX(zeb_dft_prim_real_create)(zeb_dft_prim_spec** out, int32_
   *out = p;
   return 0;
 }
-
-#if ZEB_DEFINES_REAL_SHARED
-// This build's own work-size query; the others share real_shared.cpp's.
-extern "C" int ZEB_SFX(zeb_dft_prim_real_work_size)(const zeb_dft_prim_spec* p, int32_t* bytes) {
-  return zeb_dft_prim_real_work_size(p, bytes);
-}
-#endif

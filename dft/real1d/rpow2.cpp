@@ -96,13 +96,6 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_create)(void** out, int32_t order, int3
   return 0;
 }
 
-#if ZEB_DEFINES_REAL_SHARED
-// This build's own work-size query; the others share real_shared.cpp's.
-extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_work_size)(const void* sub, int32_t* bytes) {
-  return zeb_dft_rdft_pow2_work_size(sub, bytes);
-}
-#endif
-
 // The half-length transform as the one kernel call of its record, when it
 // is one (an unscaled direction of an order the one-call kernel serves): 1
 // and the call, else 0.  The node kernels of such a sub-object make that

@@ -19,12 +19,6 @@ namespace {
 
 using namespace rodd;
 
-// a times the twiddle t as stored.
-inline void mul(double ar, double ai, const double* t, double* re, double* im) {
-  *re = ar * t[0] - t[1] * ai;
-  *im = t[0] * ai + ar * t[1];
-}
-
 // Columns j .. j + W - 1 of a forward block (W the policy's lanes).
 template <int P, class C>
 inline void columns_fwd(const double* in, double* out, int32_t m, int32_t j, const double* tw) {
@@ -86,30 +80,6 @@ void twiddle_bwd(const double* in, double* out, int32_t m, int32_t count, const 
   }
 }
 
-// The general members' column-0 sums of output k, added to a and b: the
-// pair values sc[2q - 2] times the cosine, and sc[2q - 1] times the sine,
-// of the butterfly's root q k.
-inline void pair_sums(const double* sc, const double* w, int32_t h, int32_t k, int32_t r, double& a, double& b) {
-  walk_roots(h, k, r, [&](int q, int e) {
-    a = a + sc[2 * q - 2] * w[2 * e];
-    b = b + sc[2 * q - 1] * w[2 * e + 1];
-  });
-}
-
-// Their four sums of column j's output k, added to c0 and c1 (the cosine of
-// root q k times s[0] and s[1]) and to s2 and s3 (its sine times s[2] and
-// s[3]), s the four pair values of q in the scratch.
-inline void column_sums(const double* sc, const double* w, int32_t h, int32_t k, int32_t r, double& c0, double& c1,
-                        double& s2, double& s3) {
-  walk_roots(h, k, r, [&](int q, int e) {
-    const double* s = sc + 4 * (q - 1);
-    c0 = c0 + w[2 * e] * s[0];
-    c1 = c1 + w[2 * e] * s[1];
-    s2 = s2 + w[2 * e + 1] * s[2];
-    s3 = s3 + w[2 * e + 1] * s[3];
-  });
-}
-
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -126,54 +96,10 @@ using namespace ZEB_BUILD_NS;
   }
 ZEB_RODD_RADICES(ZEB_RODD_TWIDDLE)
 
-// The general members, one block per call: rows of r twiddles from n = 0,
-// the butterfly's roots w(q k mod r) walked by index steps, the pair values
-// of a column in the scratch (2(r - 1) doubles).
-#if ZEB_DEFINES_RODD_GEN_TWIDDLE_FWD
-extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_fwd)(const double* in, double* out, int32_t r, int32_t m,
-                                                       const double* w, const double* tw, double* sc) {
-  const int32_t h = (r - 1) / 2, hm = (m - 1) / 2;
-  const double x0 = in[0];
-  double r0 = x0;
-  for (int32_t q = 1; q <= h; ++q) {
-    const double a = in[(int64_t)q * m], b = in[(int64_t)(r - q) * m];
-    sc[2 * q - 2] = a + b;
-    sc[2 * q - 1] = a - b;
-    r0 = r0 + sc[2 * q - 2];
-  }
-  out[0] = r0;
-  for (int32_t k = 1; k <= h; ++k) {
-    double re = x0, im = 0.0;
-    pair_sums(sc, w, h, k, r, re, im);
-    out[2 * (int64_t)k * m - 1] = re;
-    out[2 * (int64_t)k * m] = im;
-  }
-  for (int32_t j = 1; j <= hm; ++j) {
-    const double* t = tw + 2 * (int64_t)r * j;
-    const double zr = in[2 * j - 1], zi = in[2 * j];
-    double br = zr, bi = zi;
-    for (int32_t q = 1; q <= h; ++q) {
-      double ar, ai, cr, ci;
-      mul(in[(int64_t)q * m + 2 * j - 1], in[(int64_t)q * m + 2 * j], t + 2 * q, &ar, &ai);
-      mul(in[(int64_t)(r - q) * m + 2 * j - 1], in[(int64_t)(r - q) * m + 2 * j], t + 2 * (r - q), &cr, &ci);
-      double* s = sc + 4 * (q - 1);
-      s[0] = ar + cr, s[1] = ai + ci, s[2] = ar - cr, s[3] = ai - ci;
-      br = br + s[0], bi = bi + s[1];
-    }
-    out[2 * j - 1] = br;
-    out[2 * j] = bi;
-    for (int32_t k = 1; k <= h; ++k) {
-      double alpha = zr, beta = zi, gamma = 0.0, delta = 0.0;
-      column_sums(sc, w, h, k, r, alpha, beta, gamma, delta);
-      const int64_t up = 2 * (int64_t)k * m + 2 * j, down = 2 * (int64_t)k * m - 2 * j;
-      out[up - 1] = alpha - delta, out[up] = gamma + beta;
-      out[down - 1] = alpha + delta, out[down] = gamma - beta;
-    }
-  }
-}
-
-#endif
-
+// The general backward member, one block per call (the forward one is
+// rodd_twiddle_gen.cpp): rows of r twiddles from n = 0, the butterfly's
+// roots w(q k mod r) walked by index steps, the pair values of a column in
+// the scratch (2(r - 1) doubles).
 extern "C" void ZEB_SFX(zeb_dft_rkern_twiddle_gen_bwd)(const double* in, double* out, int32_t r, int32_t m,
                                                        const double* w, const double* tw, double* sc) {
   const int32_t h = (r - 1) / 2, hm = (m - 1) / 2;

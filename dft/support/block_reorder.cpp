@@ -111,18 +111,14 @@ extern "C" void ZEB_SFX(zeb_dft_block_gather8_body)(const void* src, const int64
 
 // The same gathers under the names of the real multi-dimensional workers'
 // column shuffles: a four columns and b eight, swapped in one build.
-#if ZEB_DEFINES_SUP_ZBLOCK_SWAPPED
-#define ZEB_ZBLOCK_FOUR zeb_dft_zblock_shuffle_b
-#define ZEB_ZBLOCK_EIGHT zeb_dft_zblock_shuffle_a
-#else
-#define ZEB_ZBLOCK_FOUR zeb_dft_zblock_shuffle_a
-#define ZEB_ZBLOCK_EIGHT zeb_dft_zblock_shuffle_b
-#endif
-extern "C" void ZEB_SFX(ZEB_ZBLOCK_FOUR)(const void* src, const int64_t* stride, const int64_t* m, void* block) {
-  reorder::gather_kernel<4>(src, stride, m, block);
+constexpr bool kSwapped = ZEB_DEFINES_SUP_ZBLOCK_SWAPPED;
+extern "C" void ZEB_SFX(zeb_dft_zblock_shuffle_a)(const void* src, const int64_t* stride, const int64_t* m,
+                                                  void* block) {
+  reorder::gather_kernel<kSwapped ? 8 : 4>(src, stride, m, block);
 }
-extern "C" void ZEB_SFX(ZEB_ZBLOCK_EIGHT)(const void* src, const int64_t* stride, const int64_t* m, void* block) {
-  reorder::gather_kernel<8>(src, stride, m, block);
+extern "C" void ZEB_SFX(zeb_dft_zblock_shuffle_b)(const void* src, const int64_t* stride, const int64_t* m,
+                                                  void* block) {
+  reorder::gather_kernel<kSwapped ? 4 : 8>(src, stride, m, block);
 }
 
 extern "C" void ZEB_SFX(zeb_dft_block_scatter4_body)(void* dst, const int64_t* stride, const int64_t* m,

@@ -8,8 +8,6 @@
 #include "service/build/vec128.h"
 #include "service/build/vec256.h"
 
-#if ZEB_DEFINES_SUP_BLOCK_PASS
-
 ZEB_BUILD_NS_BEGIN
 #include "dft/support/trig_constants.h"
 namespace {
@@ -200,5 +198,3 @@ ZEB_BLOCK_PASS(4, bwd, false)
   }
 ZEB_BLOCK_LAST(fwd, true)
 ZEB_BLOCK_LAST(bwd, false)
-
-#endif

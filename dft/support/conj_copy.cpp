@@ -10,8 +10,6 @@
 #include "service/build/build.h"
 #include "service/build/vec128.h"
 
-#if ZEB_DEFINES_SUP_COPY
-
 ZEB_BUILD_NS_BEGIN
 namespace {
 
@@ -68,5 +66,3 @@ extern "C" void ZEB_SFX(zeb_dft_sup_conj_copy_body)(const double* source, double
   }
   one_at_a_time(source, destination, n, imaginary);
 }
-
-#endif

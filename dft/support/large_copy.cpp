@@ -19,8 +19,6 @@
 #include "service/probes.h"
 #include "service/service.h"
 
-#if ZEB_DEFINES_SUP_COPY
-
 ZEB_BUILD_NS_BEGIN
 namespace {
 
@@ -261,5 +259,3 @@ extern "C" int32_t ZEB_SFX(zeb_dft_sup_copy)(const void* source, void* destinati
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_sup_copy_streams)(int64_t n) { return streams(n); }
-
-#endif

@@ -9,8 +9,6 @@
 #include "service/build/build.h"
 #include "service/build/vec128.h"
 
-#if ZEB_DEFINES_SUP_MUL_Z_BODY
-
 ZEB_BUILD_NS_BEGIN
 namespace {
 
@@ -67,5 +65,3 @@ extern "C" void ZEB_SFX(zeb_dft_util_mul_z_inplace_body)(const double* x, double
 extern "C" void ZEB_SFX(zeb_dft_util_mul_z_body)(const double* x, const double* y, double* z, int32_t n) {
   multiply(x, y, z, n, aligned(z, 16) && (aligned(x, 16) || aligned(y, 16)) && n / 2 > 0x2AAA);
 }
-
-#endif

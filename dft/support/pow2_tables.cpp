@@ -1,6 +1,6 @@
 // The power-of-two plan tables of the builds with blocked passes (AVX,
-// SSE4.2, SSSE3, SSE3): the split size query, the whole-transform planner and
-// the split and level planners.  The builds differ only in their parameter
+// SSE4.2, SSSE3, SSE3): the split size query and the split and level
+// planners over the whole-transform planner (twiddle_plan.cpp).  The builds differ only in their parameter
 // record (support_params.h): limits, split and column-block orders, the
 // group width of the blocked split layout and the stage rules.
 //
@@ -8,6 +8,7 @@
 // L butterflies holding L cosines then L negated sines per power, so the
 // passes read their factors with sequential aligned vector loads.
 #include "dft/support/bitrev.h"
+#include "dft/support/factor_groups.h"
 #include "dft/support/pow2_tables.h"
 #include "dft/support/support_params.h"
 #include "dft/support/table_align.h"
@@ -18,37 +19,10 @@ namespace {
 constexpr const zeb_sup_pow2_params& P = ZEB_BUILD_NS::kSupPow2;
 constexpr int L = ZEB_BUILD_NS::kSupport.block_lanes;
 using ZEB_BUILD_NS::twiddle::Quarter;
-using ZEB_BUILD_NS::twiddle::factor;
+using ZEB_BUILD_NS::twiddle::group;
+using ZEB_BUILD_NS::twiddle::log2_of;
 
-// The factors of powers 1 .. powers of the columns c0 .. c0 + L - 1 over d:
-// L cosines, then L negated sines, power after power.
-double* group(Quarter w, int64_t c0, int powers, int64_t d, double* dst) {
-  for (int p = 1; p <= powers; ++p, dst += 2 * L)
-    for (int u = 0; u < L; ++u) factor(w, p * (c0 + u), d, dst + u, dst + L + u);
-  return dst;
-}
-
-inline int log2_of(int radix) { return radix == 4 ? 2 : 3; }
 inline int64_t larger(int64_t a, int64_t b) { return a > b ? a : b; }
-
-#if ZEB_DEFINES_SUP_TWIDDLE_PLAN
-// A radix-R stage of stage size d: butterflies j < d/R in groups of L.
-double* stage_table(Quarter w, int radix, int64_t d, double* dst) {
-  for (int64_t j = 0; j < d / radix; j += L) dst = group(w, j, radix - 1, d, dst);
-  return dst;
-}
-
-// The stages after the first, which has no factors.
-double* whole_plan(int k, Quarter w, double* dst) {
-  int off = zeb_sup_first_stage_order(P.rule, k);
-  while (off < k) {
-    const int radix = zeb_sup_stage_radix(P.rule, k, off);
-    dst = stage_table(w, radix, int64_t{1} << (off + log2_of(radix)), dst);
-    off += log2_of(radix);
-  }
-  return dst;
-}
-#endif
 
 double* whole_table(int k, Quarter w, double* dst) {
   return ZEB_MEMBER(zeb_dft_sup_twiddle_plan, ZEB_SUP_TWIDDLE_PLAN_BUILDS)(k, w.q, w.a, dst);
@@ -105,14 +79,6 @@ void* level_plan(zeb_dft_sup_pow2_fields* f, int k, Quarter w, int depth, void* 
 }
 
 }  // namespace
-
-#if ZEB_DEFINES_SUP_TWIDDLE_PLAN
-extern "C" double* ZEB_SFX(zeb_dft_sup_twiddle_plan)(int32_t k, const double* quarter, int32_t a, double* dst) {
-  if (k <= 3) return dst;
-  whole_plan(k, Quarter{quarter, a}, dst);
-  return zeb_sup_round32(dst + (int64_t{2} << k));
-}
-#endif
 
 extern "C" void ZEB_SFX(zeb_dft_sup_get_size_rec)(int32_t k, int32_t depth, int32_t* table_bytes,
                                                   int32_t* extra_bytes, int32_t* work_bytes) {

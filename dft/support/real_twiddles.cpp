@@ -7,8 +7,6 @@
 #include "dft/support/twiddle_read.h"
 #include "service/build/build.h"
 
-#if ZEB_DEFINES_SUP_REAL_TWIDDLE
-
 ZEB_BUILD_NS_BEGIN
 namespace {
 
@@ -93,5 +91,3 @@ extern "C" double* ZEB_SFX(zeb_dft_sup_rsplit_twiddles_bwd)(int32_t a, const dou
                                                             double* dst) {
   return build(a, quarter, qa, dst, false);
 }
-
-#endif

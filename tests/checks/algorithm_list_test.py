@@ -98,15 +98,17 @@ def main():
         groups = open(os.path.join(root, "out", "dft", "complex1d", "algorithm_list.cmake")).read() if not status else ""
         core = open(os.path.join(root, "out", "dfti", "dispatch_table.h")).read() if not status else ""
         maps = open(os.path.join(root, "out", "dfti", "dispatch_maps.h")).read() if not status else ""
+        support = open(os.path.join(root, "out", "dft", "support", "algorithm_list.cmake")).read() if not status else ""
         # fixed(96) is the first candidate of the 256-bit builds and in no list of the others; the strided
         # scale's core dispatch row takes its arguments from its signature, and its map goes below the
-        # families, as does a map marked core
+        # families, as does a map marked core; a group naming two maps compiles where both are defined
         if status or "zeb_dft_z1d_candidate_list_avx2[] = {&zeb_dft_z1d_n96_candidate_avx2," not in rows \
                 or "zeb_dft_z1d_n96_candidate_sse42" in rows \
                 or "zeb_perbuild_sources(z1d_fixed fixed_candidate.cpp CLASSES 4 5)" not in groups \
                 or SCALE_TABLE_ROW not in core \
                 or "#define ZEB_SCALE_BUILDS sse2, sse2, sse2, sse42, avx, avx" not in maps \
-                or "#define ZEB_DFT_CLASS_PARAMS_BUILDS " not in maps:
+                or "#define ZEB_DFT_CLASS_PARAMS_BUILDS " not in maps \
+                or "zeb_perbuild_sources(support_twiddle_plan twiddle_plan.cpp CLASSES 1 3 4)" not in support:
             print("the lists as they stand: status %d %s" % (status, message))
             failed = 1
     for name, (family, line, faulty, expected) in FAULTS.items():

@@ -1,49 +1,24 @@
-// Element moves of the support groups that no transform calls: conjugation
-// and (de)interleaving of complex doubles, conjugation of complex singles
-// and of complex 16-bit integers.  Plain loops over bit operations, which
-// the compiler vectorizes with the build's instructions.
+// Conjugation of complex singles and of complex 16-bit integers, element
+// moves no transform calls: plain loops over bit operations, which the
+// compiler vectorizes with the build's instructions.
 #include <string.h>
 
 #include "dft/support/complex_loops.h"
+#include "dft/support/sign_flip.h"
 #include "dft/support/support_params.h"
 #include "service/build/build.h"
 
-#if ZEB_DEFINES_SUP_COPY
-
+ZEB_BUILD_NS_BEGIN
 namespace {
 
-// The sign bit of a double or a float flipped, nothing else changed.
-inline void flip(double* x) {
-  uint64_t b;
-  memcpy(&b, x, 8);
-  b ^= uint64_t{1} << 63;
-  memcpy(x, &b, 8);
-}
-inline void flip(float* x) {
-  uint32_t b;
-  memcpy(&b, x, 4);
-  b ^= uint32_t{1} << 31;
-  memcpy(x, &b, 4);
-}
 // -x with signed saturation: the complement plus one, -32768 to 32767.
 inline int16_t negate_saturated(int16_t x) { return x == INT16_MIN ? INT16_MAX : static_cast<int16_t>(-x); }
 
 }  // namespace
+ZEB_BUILD_NS_END
 
-extern "C" void ZEB_SFX(zeb_dft_sup_conj_z_inplace)(double* z, uint32_t n) {
-  for (uint64_t i = 0; i < n; ++i) flip(z + 2 * i + 1);
-}
+using namespace ZEB_BUILD_NS;
 
-#if ZEB_DEFINES_SUP_INTERLEAVE
-extern "C" void ZEB_SFX(zeb_dft_sup_interleave_z)(const double* re, const double* im, double* out, uint32_t n) {
-  for (uint64_t i = 0; i < n; ++i) out[2 * i] = re[i], out[2 * i + 1] = im[i];
-}
-extern "C" void ZEB_SFX(zeb_dft_sup_deinterleave_z)(const double* z, double* re, double* im, uint32_t n) {
-  for (uint64_t i = 0; i < n; ++i) re[i] = z[2 * i], im[i] = z[2 * i + 1];
-}
-#endif
-
-#if ZEB_DEFINES_SUP_NARROW_CONJ
 extern "C" void ZEB_SFX(zeb_dft_sup_conj_c_inplace)(float* c, uint32_t n) {
   for (uint64_t i = 0; i < n; ++i) flip(c + 2 * i + 1);
 }
@@ -66,6 +41,3 @@ extern "C" void ZEB_SFX(zeb_dft_sup_mirror_conj_ci16)(const int16_t* source, int
     second[2 * i] = source[2 * m], second[2 * i + 1] = negate_saturated(source[2 * m + 1]);
   }
 }
-#endif
-
-#endif

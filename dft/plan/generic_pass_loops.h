@@ -1,10 +1,14 @@
-// The generic-radix pass kernels of the general plan's mixed-radix drivers:
-// every odd radix without a butterfly of its own (above 13, above 5 in the
-// SSE2 build), evaluated directly with the inputs j and r - j paired, so
-// that each root serves two outputs.  The pair sums and differences go
-// through the caller's work area, (r - 1) complex doubles, which every
-// output pair reads.  The build whose instance serves several builds defines
-// it (plan_params.h).
+/* The generic-radix pass kernels of the general plan's mixed-radix drivers:
+ * every odd radix without a butterfly of its own (above 13, above 5 in the
+ * SSE2 build), evaluated directly with the inputs j and r - j paired, so
+ * that each root serves two outputs.  The pair sums and differences go
+ * through the caller's work area, (r - 1) complex doubles, which every
+ * output pair reads.  The build whose instance serves several builds defines
+ * it (plan_params.h), each role and direction in a source of its own.
+ * Per-build sources. */
+#ifndef ZEB_DFT_PLAN_GENERIC_PASS_LOOPS_H
+#define ZEB_DFT_PLAN_GENERIC_PASS_LOOPS_H
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -118,15 +122,4 @@ ZEB_BUILD_NS_END
     ZEB_BUILD_NS::generic_twiddle<fwd>(src, dst, r, l, g, table, tw, work);                                   \
   }
 
-#if ZEB_DEFINES_MR_GEN_FIRST_FWD
-ZEB_MR_GENERIC_FIRST(fwd, true)
-#endif
-#if ZEB_DEFINES_MR_GEN_FIRST_BWD
-ZEB_MR_GENERIC_FIRST(bwd, false)
-#endif
-#if ZEB_DEFINES_MR_GEN_TWIDDLE_FWD
-ZEB_MR_GENERIC_TWIDDLE(fwd, true)
-#endif
-#if ZEB_DEFINES_MR_GEN_TWIDDLE_BWD
-ZEB_MR_GENERIC_TWIDDLE(bwd, false)
 #endif
