@@ -88,6 +88,7 @@ StreamGraph -- Nodes without sharing: two complex values per 256-bit
     they are made; see its docstring.
 """
 
+import functools
 import multiprocessing
 import os
 import struct
@@ -180,13 +181,26 @@ def balanced_parts(sizes, parts):
 MAX_WORKERS = 8
 
 
+def _exit_as_value(fn, item):
+    # A worker that raised SystemExit would end without answering and leave
+    # the pool waiting for its result forever: hand the exit back instead.
+    try:
+        return True, fn(item)
+    except SystemExit as stop:
+        return False, stop.code
+
+
 def map_in_processes(fn, items):
     items = list(items)
     workers = min(MAX_WORKERS, len(os.sched_getaffinity(0)), len(items))
     if workers < 2:
         return [fn(item) for item in items]
     with multiprocessing.get_context("fork").Pool(workers) as pool:
-        return list(pool.imap(fn, items))
+        answers = list(pool.imap(functools.partial(_exit_as_value, fn), items))
+    for done, value in answers:
+        if not done:
+            raise SystemExit(value)
+    return [value for _, value in answers]
 
 
 def generated_header(command, summary_lines):
