@@ -12,10 +12,9 @@ struct zeb_dft_class_params {
    * the parallel power-of-two drivers where those do best (out of place, up
    * to 2^26, on at most 8 threads in a power of two). */
   bool pow2_drivers_first;
-  /* The four-step team of the classes whose one-thread plans are fastest:
-   * one member per 2^13 points, a team only from 3 members and 2^16 points
-   * (else one member per 2^12 points, a team from 4 members, 3 from 24576
-   * points, 2 from 2^20). */
+  /* The four-step team rule of the classes whose one-thread plans are
+   * fastest (dft/large/four_step_team.cpp), where teams need longer
+   * transforms and more members to pay. */
   bool wide_team;
 };
 

@@ -20,10 +20,6 @@ namespace {
 
 constexpr int32_t kAlign = kComplex1d.split_align;
 
-// A single transform's team: its members meet after each pass, so a member
-// needs enough points to outweigh the meetings; 2^14 points on 2 members
-// gained nothing over one thread.
-constexpr int64_t kPointsPerMember = int64_t{1} << 13, kTeamFrom = int64_t{1} << 15;
 
 using plan_fn = int (*)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*);
 using team_fn = int (*)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*, int64_t,
@@ -346,11 +342,11 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   }
   const int64_t b = c / s->block_rows;
   s->task_count = (lay == kDirect || lay == kGatherToOut) ? g : (b > 1 ? b : 1);
-  // The team of a single transform: one member per 2^13 points from 2^15
-  // points on, no more than the committed thread count, and one thread for
-  // each call of several user threads; a batch's team is no larger either.
+  // The team of a single transform: the largest the build's rule finds
+  // paying on the committed thread count, and one thread for each call of
+  // several user threads; a batch's team is no larger either.
   const int64_t most = d->user_threads > 1 || d->thread_count < 1 ? 1 : d->thread_count;
-  int64_t team = n >= kTeamFrom ? (most < n / kPointsPerMember ? most : n / kPointsPerMember) : 1;
+  const int64_t team = zeb_serv_team_that_pays(&kComplex1d.split_team[in_place ? 0 : 1], most, n);
   s->one_on_team = 0;
   s->call_bytes = call_bytes;
   s->compute_on = compute_on;

@@ -50,7 +50,7 @@ enum class Out { kModeLayout, kColumns };
 
 int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src, double* work,
              zeb_dft_kernel kernel, int64_t count, void* workspace, double* gathered,
-             const zeb_dft_big2f_plan_record* plan, int64_t c0, int64_t direction, Out out) {
+             const zeb_dft_big2f_plan_record* plan, int64_t c0, int64_t direction, Out out, int64_t work_ld) {
   const bool forward = direction == 1;
   const double* c = zeb_dft_big2f_chirp(plan);
   dfti_descriptor* sub = plan->column_desc;
@@ -74,7 +74,7 @@ int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src
   const bool buffered = out == Out::kColumns || plan->transpose_mode == 0;
   // The columns go to an array of N values that the row phase reads back
   // only after every column is done: out of place the output itself.
-  const bool stream = out == Out::kColumns && big2f::streams(work, n1 * n2, d->placement == DFTI_NOT_INPLACE);
+  const bool stream = out == Out::kColumns && big2f::streams(work, work_ld * n2, d->placement == DFTI_NOT_INPLACE);
   int status = 0;
   for (int64_t g = 0; g < count; g += kGroupWidth) {
     const int64_t w = count - g < kGroupWidth ? count - g : kGroupWidth;
@@ -90,7 +90,7 @@ int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src
     // failure; the first failing status is the pass's answer.
     if (out == Out::kColumns) {
       (stream ? ZEB_SFX(zeb_dft_big2f_twiddle_streamed_columns) : ZEB_SFX(zeb_dft_big2f_twiddle_columns))(
-          w, n1, block, cld, work + 2 * g * n1, n1, plan, 2 * (c0 + g), direction);
+          w, n1, block, cld, work + 2 * g * work_ld, work_ld, plan, 2 * (c0 + g), direction);
     } else if (buffered) {
       twiddle_kernel(w)(w, n1, block, cld, work + 2 * g, plan->row_ld, plan, 2 * (c0 + g), direction);
     } else {
@@ -104,13 +104,21 @@ int32_t pass(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src
 }  // namespace
 ZEB_BUILD_NS_END
 
-#define ZEB_BIG2F_COLUMN_ENTRY(name, out)                                                                        \
-  extern "C" int32_t ZEB_SFX(name)(const dfti_descriptor* d, int64_t n1, int64_t n2, const double* src,          \
-                                   double* work, zeb_dft_kernel kernel, int64_t count, void* workspace,          \
-                                   double* block, const zeb_dft_big2f_plan_record* plan, int64_t c0,             \
-                                   int64_t direction) {                                                          \
-    return ZEB_BUILD_NS::pass(d, n1, n2, src, work, kernel, count, workspace, block, plan, c0, direction,       \
-                              ZEB_BUILD_NS::Out::out);                                                           \
-  }
-ZEB_BIG2F_COLUMN_ENTRY(zeb_dft_big2f_column_pass, kModeLayout)
-ZEB_BIG2F_COLUMN_ENTRY(zeb_dft_big2f_columns_out, kColumns)
+extern "C" int32_t ZEB_SFX(zeb_dft_big2f_column_pass)(const dfti_descriptor* d, int64_t n1, int64_t n2,
+                                                     const double* src, double* work, zeb_dft_kernel kernel,
+                                                     int64_t count, void* workspace, double* block,
+                                                     const zeb_dft_big2f_plan_record* plan, int64_t c0,
+                                                     int64_t direction) {
+  return ZEB_BUILD_NS::pass(d, n1, n2, src, work, kernel, count, workspace, block, plan, c0, direction,
+                            ZEB_BUILD_NS::Out::kModeLayout, n1);
+}
+
+// The same into the columns layout, column c at work element (c - c0) work_ld.
+extern "C" int32_t ZEB_SFX(zeb_dft_big2f_columns_out)(const dfti_descriptor* d, int64_t n1, int64_t n2,
+                                                     const double* src, double* work, int64_t work_ld,
+                                                     zeb_dft_kernel kernel, int64_t count, void* workspace,
+                                                     double* block, const zeb_dft_big2f_plan_record* plan,
+                                                     int64_t c0, int64_t direction) {
+  return ZEB_BUILD_NS::pass(d, n1, n2, src, work, kernel, count, workspace, block, plan, c0, direction,
+                            ZEB_BUILD_NS::Out::kColumns, work_ld);
+}

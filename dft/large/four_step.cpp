@@ -23,7 +23,6 @@
 #include <atomic>
 
 #include "dft/large/four_step.h"
-#include "dfti/class_params.h"
 #include "service/memory_align.h"
 #include "service/overlap.h"
 #include "service/service.h"
@@ -46,11 +45,18 @@ struct Area {
 // their stores to the same offsets.
 constexpr int64_t kSliceStart = 2048, kSliceStagger = 1024;
 
-Area area_for(const zeb_dft_big2f_plan_record* p, bool temp, int64_t n) {
+// Columns in the temporary lie this many values further apart than n1: a
+// power-of-two distance puts every value a row phase gathers on one page
+// offset, where the caches hold few of them and the loads wait on stores
+// to the same offsets.
+constexpr int64_t kTempPad = 8;
+
+Area area_for(const zeb_dft_big2f_plan_record* p, bool temp) {
   const int64_t col = p->column_desc->work_size, row = p->row_desc->work_size;
   const int64_t columns = ZEB_BIG2F_GATHER_COLUMNS * p->column_ld, rows = ZEB_BIG2F_GATHER_ROWS * p->row_ld;
   constexpr int64_t kLine = 64, kPage = 4096;
-  Area a{temp ? zeb_serv_round_up(n * 16, kPage) : 0, zeb_serv_round_up(col > row ? col : row, kLine), 0};
+  Area a{temp ? zeb_serv_round_up((p->n1 + kTempPad) * p->n2 * 16, kPage) : 0,
+         zeb_serv_round_up(col > row ? col : row, kLine), 0};
   a.member_bytes = zeb_serv_round_up(a.ws_bytes + (columns > rows ? columns : rows) * 16, kPage) + kSliceStagger;
   return a;
 }
@@ -61,8 +67,10 @@ struct Shared {
   int64_t direction;
   double* src;
   double* dst;
-  // The twiddled columns: the destination, or the buffered mode's temporary.
+  // The twiddled columns: the destination, or the buffered mode's temporary,
+  // column c at element c work_ld.
   double* work;
+  int64_t work_ld;
   // The caller's input when `src` is a temporary the team copies it into.
   const double* staged_from;
   // The direct mode in place: the team's first member transposes the data.
@@ -176,7 +184,6 @@ int64_t columns(Shared& s, Runs* runs, int64_t t, int64_t team) {
   const bool in_place = s.d->placement == DFTI_IN_PLACE_MODE;
   const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
   // The buffered mode's twiddles into the columns layout, or the direct mode's.
-  const auto pass = direct ? zeb_dft_big2f_column_pass_dispatch : zeb_dft_big2f_columns_out_dispatch;
   void* ws = workspace(s, t);
   double* gathered = block(s, t);
   int64_t st = 0;
@@ -187,8 +194,11 @@ int64_t columns(Shared& s, Runs* runs, int64_t t, int64_t team) {
     // In place, the direct mode's columns are already contiguous in the array.
     const bool transposed = direct && in_place;
     const double* src = s.src + 2 * (transposed ? c0 * p->n1 : c0);
-    double* work = transposed ? nullptr : s.work + 2 * c0 * p->n1;
-    st = pass(s.d, p->n1, p->n2, src, work, kernel, run.count, ws, gathered, p, c0, s.direction);
+    double* work = transposed ? nullptr : s.work + 2 * c0 * s.work_ld;
+    st = direct ? zeb_dft_big2f_column_pass_dispatch(s.d, p->n1, p->n2, src, work, kernel, run.count, ws, gathered, p,
+                                                     c0, s.direction)
+                : zeb_dft_big2f_columns_out_dispatch(s.d, p->n1, p->n2, src, work, s.work_ld, kernel, run.count, ws,
+                                                     gathered, p, c0, s.direction);
   }
   return st;
 }
@@ -205,8 +215,8 @@ int64_t rows(Shared& s, Runs* runs, int64_t t, int64_t team) {
   int64_t status = 0;
   for (uint64_t v = 0; status == 0 && take(runs, t, team, 1, v);) {
     const Run run = lines_of(static_cast<int64_t>(v), n1);
-    status = zeb_dft_big2f_strided_batch_dispatch(s.work + 2 * run.first, s.dst + 2 * run.first, n1, n2, ld, kernel,
-                                                  run.count, sub, ws, gathered, scale);
+    status = zeb_dft_big2f_strided_batch_dispatch(s.work + 2 * run.first, s.work_ld, s.dst + 2 * run.first, n1, n2, ld,
+                                                  kernel, run.count, sub, ws, gathered, scale);
   }
   return status;
 }
@@ -248,10 +258,10 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
   const bool overlapping = !in_place && zeb_serv_overlap(in, out, static_cast<uint64_t>(d->length) * 16);
   // The committed thread count, the team's size unless the plan step's
   // limits lowered it since; the runtime may give fewer threads, never more.
-  const int64_t team = zeb_dft_four_step_team(d->thread_count, d->length);
+  const int64_t team = zeb_dft_four_step_team(d->thread_count, d->length, d->placement);
   // The buffered mode's columns, or the staged input of an overlapping direct call.
   const bool temp = in_place ? !direct : overlapping;
-  Shared s{d, p, direction, in, dst, dst, nullptr, direct && in_place, nullptr, area_for(p, temp, d->length)};
+  Shared s{d, p, direction, in, dst, dst, p->n1, nullptr, direct && in_place, nullptr, area_for(p, temp)};
   char* area = static_cast<char*>(
       zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(s.area.temp_bytes + kSliceStart + team * s.area.member_bytes), 4096));
   if (!area) return 1;
@@ -261,6 +271,7 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
     s.staged_from = in;
   } else if (temp) {
     s.work = reinterpret_cast<double*>(area);
+    s.work_ld = p->n1 + kTempPad;
   }
   const int64_t st = ttl_parallel_syncable_dynamic_team(team, step1234, &s);
   zeb_serv_thread_buffer_free(area);
@@ -268,26 +279,6 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
 }
 
 }  // namespace
-
-// On the AVX classes one member per 2^13 points, a team only from 3
-// members and 2^16 points; on the SSE classes, whose one-thread plans are
-// slower, one member per 2^12 points and a team from 4 members (3 from
-// 24576 points, 2 from 2^20).  Smaller teams are slower than the
-// one-thread plan: the team's two exchanges of the whole array cost more
-// than the members' share of the transforms saves.
-extern "C" int64_t zeb_dft_four_step_team(int64_t threads, int64_t n) {
-  const bool avx = zeb_dft_class_params_in_force().wide_team;
-  const int points_per_member_log2 = avx ? 13 : 12;
-  int64_t least = 3;
-  if (!avx && n >= (int64_t{1} << 20))
-    least = 2;
-  else if (!avx && n < 3 * (int64_t{1} << 13))
-    least = 4;
-  const int64_t shortest = avx ? int64_t{1} << 16 : 0;
-  const int64_t most = n >> points_per_member_log2;
-  const int64_t team = threads < most ? threads : most;
-  return n >= shortest && team >= least ? team : 1;
-}
 
 extern "C" int32_t zeb_dft_step1234_fwd(void* in, void* out, dfti_descriptor* d, void*) {
   return drive(static_cast<double*>(in), static_cast<double*>(out), d, 1);

@@ -6,7 +6,7 @@
 #include "service/build/build.h"
 
 extern "C" void ZEB_SFX(zeb_dft_big2f_four_step_commit)(dfti_descriptor* d) {
-  const int64_t team = zeb_dft_four_step_team(d->thread_count, d->length);
+  const int64_t team = zeb_dft_four_step_team(d->thread_count, d->length, d->placement);
   if (team < 2) {
     d->thread_count = 1;
     return;

@@ -9,7 +9,8 @@
 #include "dft/large/span_move.h"
 #include "service/service.h"
 
-extern "C" int32_t ZEB_SFX(zeb_dft_big2f_strided_batch)(const double* from, double* data, int64_t stride,
+extern "C" int32_t ZEB_SFX(zeb_dft_big2f_strided_batch)(const double* from, int64_t from_stride, double* data,
+                                                        int64_t stride,
                                                         int64_t length, int64_t ld, zeb_dft_kernel kernel,
                                                         int64_t count, dfti_descriptor* sub, void* workspace,
                                                         double* block, double scale) {
@@ -22,7 +23,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_big2f_strided_batch)(const double* from, doub
   int32_t status = 0;
   for (int64_t j0 = 0; j0 < count && status == 0; j0 += kGroup) {
     const int64_t w = count - j0 < kGroup ? count - j0 : kGroup;
-    span_move<true>(length, w, block, ld, const_cast<double*>(from) + 2 * j0, stride);
+    span_move<true>(length, w, block, ld, const_cast<double*>(from) + 2 * j0, from_stride);
     for (int64_t v = 0; v < w && status == 0; ++v) {
       double* row = block + 2 * v * ld;
       status = kernel(row, row, sub, workspace);

@@ -30,31 +30,14 @@ int32_t spectrum_layout(const dfti_descriptor* d) {
   return f == DFTI_PACKING_NYQUIST_SECOND || f == DFTI_PACKING_HALF_SPECTRUM ? f : 0;
 }
 
-// Between the column transforms and the row stage every value passes from
-// one member's cache to another's, while the one-thread plan keeps its data
-// in its own second-level cache, so below 2^19 points a team pays only with
-// four members or more: two members' halved work does not make up for that
-// exchange.  From 2^19 points, where the one-thread plan no longer keeps its
-// data in that cache, two members pay.  With dynamic adjustment off the team
-// follows the thread count alone.
-constexpr int64_t kTeamMembers = 4;
-constexpr uint64_t kAnyTeamShortest = uint64_t{1} << 19;
-
-bool team_pays(int64_t members, uint64_t length) {
-  return members >= kTeamMembers || (members >= 2 && length >= kAnyTeamShortest);
-}
-
-// The members of one call's team: where the threading layer's rule for one
-// transform (a member per 2^14 points) gives a team that pays, one member
-// per 2^13 points at most, and one where it would not pay; with dynamic
-// adjustment off, that rule's team.  The halved share still pays: once a
-// team pays at all, the exchange costs each member less than the
-// transforms its extra members take off it.
+// The members of one call's team: the largest the build's rule finds
+// paying at this placement, with dynamic adjustment off the threading
+// layer's rule for one transform (a member per 2^14 points).
 int64_t team_size(const dfti_descriptor* d, uint64_t length) {
   const int64_t points = static_cast<int64_t>(length);
-  const int64_t members = ttl_team_for_points(d->thread_count, points);
-  if (!zeb_serv_get_dynamic()) return members;
-  return team_pays(members, length) ? ttl_team_for_points(d->thread_count, 2 * points) : 1;
+  if (!zeb_serv_get_dynamic()) return ttl_team_for_points(d->thread_count, points);
+  const zeb_serv_team_rule& rule = kReal1d.large_team[d->placement == DFTI_IN_PLACE_MODE ? 0 : 1];
+  return zeb_serv_team_that_pays(&rule, d->thread_count, points);
 }
 
 // Where the team would have one member the generic candidate's one-thread

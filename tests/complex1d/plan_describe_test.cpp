@@ -32,9 +32,9 @@ void out_of_place_serial(dfti_descriptor* d) {
   ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{1}), 0);
 }
 void four_threads(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{4}), 0); }
-void out_of_place_four_threads(dfti_descriptor* d) {
+void out_of_place_eight_threads(dfti_descriptor* d) {
   out_of_place(d);
-  four_threads(d);
+  ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{8}), 0);
 }
 void split(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0); }
 void unordered(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_ORDERING, DFTI_ORDER_UNORDERED), 0); }
@@ -78,7 +78,7 @@ const Case kCases[] = {
     {DFTI_COMPLEX_DOMAIN, 3000, four_threads, "generic -> prim16(3000) -> mixed ", nullptr, nullptr, 3000},
     // A power of two out of place on four threads: the two-factor split is
     // not tried on the SSE builds, and where it succeeds it is kept.
-    {DFTI_COMPLEX_DOMAIN, 65536, out_of_place_four_threads, "generic -> ", "parallel pow2(65536) 4 parts",
+    {DFTI_COMPLEX_DOMAIN, 65536, out_of_place_eight_threads, "generic -> ", "parallel pow2(65536) 4 parts",
      "four-step(65536 = 256 x 256)"},
     {DFTI_COMPLEX_DOMAIN, 1009, nullptr, "prim16(1009) -> bluestein m=2048 -> prim16(2048) -> pow2 k=11", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 61, nullptr, "single -> prim16(61) -> direct", nullptr, nullptr},

@@ -65,10 +65,6 @@ class SplitTeam : public testing::TestWithParam<int64_t> {};
 TEST_P(SplitTeam, TeamResultsAreTheOneThreadResults) {
   const int64_t n = GetParam();
   ASSERT_EQ(zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT), 8) << "run with OMP_NUM_THREADS=8";
-  // A team runs the transform where the AVX builds have the plan's team form:
-  // 2^15 points on 4 members, 2^16 on all 8 threads.
-  const int64_t members = n == 32768 ? 4 : n == 65536 ? 8 : 1;
-  const bool team = members > 1 && zeb_serv_cpu_type() >= 4;
   const auto v = zeb_test::random_complex(static_cast<size_t>(n), 3);
   Split x0;
   for (const cd& z : v) {
@@ -80,6 +76,11 @@ TEST_P(SplitTeam, TeamResultsAreTheOneThreadResults) {
       SCOPED_TRACE(testing::Message() << (in_place ? "in place" : "out of place") << ", forward scale " << scale);
       const Results one = run(n, in_place, scale, 1, x0), eight = run(n, in_place, scale, 8, x0);
       ASSERT_EQ(one.plan.find("team"), std::string::npos) << one.plan;
+      // A team runs the transform where the AVX builds have the plan's team
+      // form and their rule lets 8 members pay: from 2^14 points out of
+      // place, from 2^15 in place.
+      const int64_t members = n >= (in_place ? 32768 : 16384) ? 8 : 1;
+      const bool team = members > 1 && zeb_serv_cpu_type() >= 4;
       const std::string expected = "team " + std::to_string(members);
       EXPECT_EQ(eight.plan.find(expected) != std::string::npos, team) << eight.plan;
       EXPECT_TRUE(eight.forward.re == one.forward.re && eight.forward.im == one.forward.im);

@@ -434,6 +434,11 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
       const std::vector<cd> want_f = run(serial, x, true), want_b = run(serial, x, false);
       for (int64_t cap = 3; cap <= 8; ++cap) {
         dfti_descriptor* d = committed(n, placement, cap);
+        // Below 8 threads a count where no team pays keeps the one-thread plan.
+        if (cap < 8 && d->large_forward == nullptr) {
+          dfti_free_descriptor(&d);
+          continue;
+        }
         ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
         d->hook_data->transpose_mode = mode;
         dfti_descriptor* col = d->hook_data->column_desc;
@@ -585,7 +590,7 @@ TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
 }
 
 // A split that fails on an allocation leaves the parallel power-of-two pair
-// to serve (a cap of 3, a team of 3, tries the split in every build): the
+// to serve (a cap of 6, a team of 6, tries the split in every build): the
 // commit keeps no plan, and the entries call that pair with its own arguments.
 TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
   const int64_t n = 65536;
@@ -595,7 +600,7 @@ TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
     dfti_descriptor* d = nullptr;
     ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
     ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, int32_t{DFTI_NOT_INPLACE}), 0);
-    ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{3}), 0);
+    ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{6}), 0);
     int64_t st;
     {
       CountAllocations count(k);
@@ -778,7 +783,7 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
   } table[] = {{2048, DFTI_IN_PLACE_MODE, 0},       {3000, DFTI_IN_PLACE_MODE, 0},
                {5040, DFTI_NOT_INPLACE, 0},         {avx ? 16384 : 12288, DFTI_IN_PLACE_MODE, 0},
                {avx ? 24000 : 12000, DFTI_NOT_INPLACE, 0}, {int64_t{3} << 15, DFTI_IN_PLACE_MODE, 2},
-               {int64_t{3} << 18, DFTI_NOT_INPLACE, 2}, {avx ? 40000 : 16000, DFTI_IN_PLACE_MODE, 0}};
+               {avx ? 131072 : int64_t{3} << 18, DFTI_NOT_INPLACE, 2}, {avx ? 20000 : 16000, DFTI_IN_PLACE_MODE, 0}};
   const auto commit = [](int64_t n, int placement, int64_t cap) {
     dfti_descriptor* d = nullptr;
     EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
@@ -805,13 +810,13 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
     EXPECT_EQ(dfti_free_descriptor(&one), 0);
   }
-  // 3 members on a cap of 3; on a cap of 16, 9 members of 2^13 points (AVX
-  // classes) or 16 of 2^12 (SSE classes); on the SSE classes 16384 points
-  // on 4 members.
+  // 3 members on a cap of 3; on a cap of 16, all 16 (from 2^12 points a
+  // member, and the AVX classes' rule lets any team from 7 members pay
+  // there); on the SSE classes 16384 points on 4 members.
   struct Team {
     int64_t n, cap, team;
   };
-  std::vector<Team> teams = {{int64_t{3} << 15, 3, 3}, {int64_t{9} << 13, 16, avx ? 9 : 16}};
+  std::vector<Team> teams = {{int64_t{3} << 15, 3, 3}, {int64_t{9} << 13, 16, 16}};
   if (!avx) teams.push_back({16384, 8, 4});
   for (const auto& c : teams) {
     dfti_descriptor* d = commit(c.n, DFTI_IN_PLACE_MODE, c.cap);
@@ -824,9 +829,9 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     EXPECT_NE(plan.find(", threads " + std::to_string(std::min<int64_t>(c.team, 8))), std::string::npos) << plan;
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
-  // A team of 2 from 2^20 points on the SSE classes; none on the AVX classes.
+  // A team of 2 from 2^20 points in place at every class.
   dfti_descriptor* two = commit(int64_t{1} << 20, DFTI_IN_PLACE_MODE, 2);
-  EXPECT_EQ(two->large_forward, avx ? nullptr : zeb_dft_step1234_fwd) << plan_of(two);
+  EXPECT_EQ(two->large_forward, zeb_dft_step1234_fwd) << plan_of(two);
   EXPECT_EQ(dfti_free_descriptor(&two), 0);
 }
 

@@ -29,7 +29,7 @@ dfti_descriptor* committed(int64_t n, int64_t threads) {
 // A descriptor of n points on four threads with its drivers installed, and
 // its forward transform of a random input computed through the entries.
 struct Computed {
-  explicit Computed(int64_t n) : d(committed(n, 4)), x(zeb_test::random_complex(n, 2)), want(n) {
+  explicit Computed(int64_t n) : d(committed(n, 8)), x(zeb_test::random_complex(n, 2)), want(n) {
     if (d && d->large_forward) dfti_compute_forward(d, const_cast<cd*>(x.data()), want.data());
   }
   ~Computed() { dfti_free_descriptor(&d); }
@@ -48,7 +48,7 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
   };
   // Lengths up to 4096 go to the single-kernel candidate first.
   const Case cases[] = {{8192, 8, zeb_dft_dft_8192_8p_fwd, zeb_dft_dft_8192_8p_inv, 8},
-                        {65536, 4, zeb_dft_dft_65536_4p_fwd, zeb_dft_dft_65536_4p_inv, 4},
+                        {131072, 4, zeb_dft_dft_131072_4p_fwd, zeb_dft_dft_131072_4p_inv, 4},
                         {16384, 2, zeb_dft_dft_16384_2p_fwd, zeb_dft_dft_16384_2p_inv, 2},
                         {16384, 1, nullptr, nullptr, 0}};
   // The AVX builds try the two-factor split first, and keep its four-step
