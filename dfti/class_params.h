@@ -18,8 +18,8 @@ struct zeb_dft_class_params {
   bool wide_team;
 };
 
-constexpr zeb_dft_class_params zeb_dft_class_params_sse2 = {.pow2_drivers_first = true, .wide_team = false};
-constexpr zeb_dft_class_params zeb_dft_class_params_avx = {.pow2_drivers_first = false, .wide_team = true};
+inline constexpr zeb_dft_class_params zeb_dft_class_params_sse2 = {.pow2_drivers_first = true, .wide_team = false};
+inline constexpr zeb_dft_class_params zeb_dft_class_params_avx = {.pow2_drivers_first = false, .wide_team = true};
 
 /* The record of the class in force. */
 inline const zeb_dft_class_params& zeb_dft_class_params_in_force() {
