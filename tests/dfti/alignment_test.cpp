@@ -38,7 +38,7 @@ class Arrays {
     if (!c.in_place)
       for (int i = 0; i < per_side; ++i) sizes_.push_back(out);
     for (size_t a = 0; a < sizes_.size(); ++a) {
-      blocks_.push_back(static_cast<double*>(std::aligned_alloc(64, static_cast<size_t>(sizes_[a] + 8) * 64 / 8)));
+      blocks_.push_back(static_cast<double*>(std::aligned_alloc(64, (static_cast<size_t>(sizes_[a] + 8) * 8 + 63) / 64 * 64)));
       double* p = blocks_.back() + shift;
       for (int64_t i = 0; i < sizes_[a]; ++i) p[i] = a < static_cast<size_t>(per_side) ? ((i * 7919 + a * 31) % 1009) / 504.5 - 1.0 : 0.0;
       pointers_[a] = p;
