@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace zeb_bench {
@@ -50,13 +51,21 @@ CallTimes ns_per_call(F f, int blocks = 15) {
 // machines we measure on change their cores' clock by a sixth for tens of
 // milliseconds at a time; timed one after the other, each side's minimum
 // can fall in a different clock state and their ratio moves by as much.
+// Before each block the caller sleeps until the other side's idle team
+// threads have stopped spinning (the OpenMP runtime's spin for a few
+// milliseconds after each region): a block then runs on processors no
+// thread of the other library holds.
+constexpr int kSettleMs = 20;
 template <class F, class G>
 void ns_per_call_in_turn(F f, G g, CallTimes* f_times, CallTimes* g_times, int blocks = 15) {
   const long f_calls = calls_per_block(f), g_calls = calls_per_block(g);
   std::vector<double> f_per_call, g_per_call;
+  const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs)); };
   for (int b = 0; b < blocks; ++b) {
+    settle();
     f();
     f_per_call.push_back(block_ns(f, f_calls));
+    settle();
     g();
     g_per_call.push_back(block_ns(g, g_calls));
   }
