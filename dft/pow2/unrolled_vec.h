@@ -25,6 +25,12 @@ using Twin = std::conditional_t<kPow2.wide_twins, vec::UnalignedPairs, vec::Half
 // The workspace: a caller's may sit at any address.
 using Work = vec::UnalignedPairs;
 
+// The values a body wrote to its buffer b stay in memory up to here and
+// are read from it after: the compiler may not carry them in registers
+// across this point, which between the phases of a block would spill them
+// at random.
+inline void kept(const double* b) { __asm__ volatile("" : : "r"(b) : "memory"); }
+
 // What a body does to a result before its store.
 struct Plain {
   vec::pd operator()(vec::pd v) const { return v; }

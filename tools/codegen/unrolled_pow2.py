@@ -72,10 +72,16 @@ C4 = COS64[16]
 
 class Graph(ComplexGraph):
     """ComplexGraph with a product of two loaded vectors (a table entry times
-    a value) and a run in Python's doubles."""
+    a value), values kept in a buffer of the block between its two phases,
+    and a run in Python's doubles."""
 
     def mulv(self, a, b):
         return self._node("mulv", a, b)
+
+    def keep(self, a, slot):
+        """a written to slot `slot` of the block's buffer and read back there
+        once every kept value is written: the same value, out of registers."""
+        return self._node("keep", a, slot)
 
     def counts(self):
         live = self.live()
@@ -87,7 +93,8 @@ class Graph(ComplexGraph):
         """loads: expression -> (re, im); returns store key -> (re, im)."""
         kinds = {"mulc": lambda a, op, val: (op[2] * a[0], op[2] * a[1]),
                  "mulv": lambda a, op, val: (a[0] * val[op[2]][0], a[1] * val[op[2]][1]),
-                 "J": lambda a, op, val: (a[1], -a[0]), "nJ": lambda a, op, val: (-a[1], a[0])}
+                 "J": lambda a, op, val: (a[1], -a[0]), "nJ": lambda a, op, val: (-a[1], a[0]),
+                 "keep": lambda a, op, val: a}
         val = run_pairs(self, loads, kinds)
         return {key: val[a] for key, a in self.stores}
 
@@ -117,15 +124,38 @@ class Graph(ComplexGraph):
                 return "U::turn_pi(%s)" % a
             raise ValueError(kind)
 
-        # Each load just before its first use and each store as soon as its
-        # value exists, so few values live at once; no store before the last
-        # load unless the block's output cannot alias its input.
         live = self.live()
+        order = self._pressure_order(live) if separate else self._recipe_order(live)
+        kept = sorted(n for n in live if self.ops[n][0] == "keep")
+        keep_of = {self.ops[n][1]: n for n in kept}
+        lines = []
+        for step, n in order:
+            op = self.ops[n]
+            if step == "store":
+                lines.append(store(self.stores[n][0], name(self.stores[n][1])))
+            elif step == "read":
+                lines.append("U::kept(b);")
+            elif op[0] == "load":
+                lines.append(declare("vec", name(n), load(op[1])))
+            elif op[0] == "keep":
+                lines.append(declare("vec", name(n), "U::Aligned::ld(b + %d)" % (2 * op[2])))
+            else:
+                lines.append(declare("vec", name(n), expr(op)))
+                if n in keep_of:
+                    lines.append("U::Aligned::st(b + %d, %s);" % (2 * self.ops[keep_of[n]][2], name(n)))
+        head = [declare("vec", kn, spell("vec", "dup", v)) for v, kn in consts.items()]
+        if kept:
+            head.append("alignas(16) double b[%d];" % (2 * len(kept)))
+        return "".join(indent + line + "\n" for line in head + lines)
+
+    def _recipe_order(self, live):
+        """The recipe's order: each load just before its first use, each store
+        once its value exists and the last load is done, so out may alias in."""
         stores_of = {}
-        for key, a in self.stores:
-            stores_of.setdefault(a, []).append(key)
+        for i, (_, a) in enumerate(self.stores):
+            stores_of.setdefault(a, []).append(i)
         nloads = sum(1 for n in live if self.ops[n][0] == "load")
-        done, lines, pending = set(), [], []
+        done, order, pending = set(), [], []
         loaded = [0]
 
         def need(n):
@@ -133,29 +163,90 @@ class Graph(ComplexGraph):
                 return
             op = self.ops[n]
             if op[0] == "load":
-                lines.append(declare("vec", name(n), load(op[1])))
                 loaded[0] += 1
             else:
-                for m in (op[1:3] if op[0] in ("add", "sub", "mulv") else op[1:2]):
+                for m in self._inputs(op):
                     need(m)
-                lines.append(declare("vec", name(n), expr(op)))
+            order.append(("node", n))
             done.add(n)
-            for key in stores_of.get(n, ()):
-                pending.append((key, n))
-            if separate or loaded[0] == nloads:
-                for key, m in pending:
-                    lines.append(store(key, name(m)))
+            pending.extend(stores_of.get(n, ()))
+            if loaded[0] == nloads:
+                order.extend(("store", i) for i in pending)
                 del pending[:]
 
         for n in range(len(self.ops)):
             if n in live and self.ops[n][0] != "load":
                 need(n)
-        for key, a in self.stores:
+        for _, a in self.stores:
             need(a)
-        for key, m in pending:
-            lines.append(store(key, name(m)))
-        head = [declare("vec", kn, spell("vec", "dup", v)) for v, kn in consts.items()]
-        return "".join(indent + line + "\n" for line in head + lines)
+        order.extend(("store", i) for i in pending)
+        return order
+
+    def _pressure_order(self, live):
+        """An order for a block whose output cannot alias its input, chosen to
+        keep few values in registers: among the operations whose operands
+        exist (or are loads, read just before), the one that adds the fewest
+        live values, the earliest formed on a tie; each store as soon as its
+        value exists.  Kept values are read back only after every one of
+        them is written (the "read" step between the two)."""
+        ops = self.ops
+        inputs = {n: self._inputs(ops[n]) for n in live}
+        uses, users = {n: 0 for n in live}, {n: [] for n in live}
+        for n in live:
+            for a in inputs[n]:
+                uses[a] += 1
+                users[a].append(n)
+        stores_of = {}
+        for i, (_, a) in enumerate(self.stores):
+            stores_of.setdefault(a, []).append(i)
+            uses[a] += 1
+        kept = [n for n in live if ops[n][0] == "keep"]
+        writes_left = [len(kept)]
+        done, order = set(), []
+
+        def lazy(a):  # emitted just before its first user
+            return ops[a][0] == "load" or ops[a][0] == "keep"
+
+        def ready(n):
+            return all(a in done or (ops[a][0] == "load" or (ops[a][0] == "keep" and not writes_left[0]))
+                       for a in inputs[n])
+
+        def put(n):
+            order.append(("node", n))
+            done.add(n)
+            for a in inputs[n]:
+                uses[a] -= 1
+            for i in stores_of.get(n, ()):
+                order.append(("store", i))
+                uses[n] -= 1
+            if any(ops[m][0] == "keep" for m in users[n]):
+                writes_left[0] -= 1
+                if not writes_left[0]:
+                    order.append(("read", n))
+
+        cand = {n for n in live if not lazy(n) and ready(n)}
+        while cand:
+            def cost(n):
+                new = set(a for a in inputs[n] if a not in done)
+                freed = sum(1 for a in set(inputs[n]) if uses[a] == inputs[n].count(a))
+                stored = n in stores_of and uses[n] == len(stores_of[n])
+                return (1 + len(new) - freed - stored, n)
+            best = min(cand, key=cost)
+            cand.discard(best)
+            for a in inputs[best]:
+                if a not in done:
+                    put(a)
+            was_reading = not writes_left[0]
+            put(best)
+            woken = list(users[best])
+            for a in inputs[best]:
+                woken += users[a]
+            if was_reading != (not writes_left[0]):
+                woken = [m for k in kept for m in users[k]]
+            for u in woken:
+                if u not in done and not lazy(u) and ready(u):
+                    cand.add(u)
+        return order
 
 
 # ---- signed values: a node and a sign, so that exact negations fold into
@@ -211,6 +302,10 @@ class Net:
         if a is None:
             return None
         return S(self.g.J(a.n) if self.forward else self.g.nJ(a.n), a.neg)
+
+    def keep(self, a, slot):
+        """a through slot `slot` of the block's buffer (its sign stays a flag)."""
+        return S(self.g.keep(a.n, slot), a.neg)
 
     def value(self, a):
         """A node holding a, negated when it must be."""
@@ -575,6 +670,15 @@ def column_sweep(t, A, B, Sg, Dg, M):
         V8 = [GH[k].a for k in range(4)] + [GH[k].b for k in range(4)]
         E2 = [(t.add(U0[k], V8[k]), t.sub(U0[k], V8[k])) for k in range(Q)]
     W = {r: rotated(r, [u(r + R * q) for q in range(Q)]) for r in range(1, R // 2)}
+    if M == 128:
+        # The 128 values that every output of the sum across needs are too
+        # many for the registers: they go to the block's buffer, in the
+        # order that sum reads them, and come back one k at a time.
+        slots = iter(range(2 * Q * (R // 2)))
+        for k in range(Q):
+            E2[k] = tuple(t.keep(v, next(slots)) for v in E2[k])
+            for r in W:
+                W[r][k] = F(t.keep(W[r][k].a, next(slots)), t.keep(W[r][k].b, next(slots)))
     out = [None] * M
     for k in range(Q):
         for j, v in enumerate(across(t, R, E2[k], {r: W[r][k] for r in W})):
