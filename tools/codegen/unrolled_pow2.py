@@ -125,7 +125,7 @@ class Graph(ComplexGraph):
             raise ValueError(kind)
 
         live = self.live()
-        order = self._pressure_order(live) if separate else self._recipe_order(live)
+        order = self._pressure_order(live, separate)
         kept = sorted(n for n in live if self.ops[n][0] == "keep")
         keep_of = {self.ops[n][1]: n for n in kept}
         lines = []
@@ -148,47 +148,14 @@ class Graph(ComplexGraph):
             head.append("alignas(16) double b[%d];" % (2 * len(kept)))
         return "".join(indent + line + "\n" for line in head + lines)
 
-    def _recipe_order(self, live):
-        """The recipe's order: each load just before its first use, each store
-        once its value exists and the last load is done, so out may alias in."""
-        stores_of = {}
-        for i, (_, a) in enumerate(self.stores):
-            stores_of.setdefault(a, []).append(i)
-        nloads = sum(1 for n in live if self.ops[n][0] == "load")
-        done, order, pending = set(), [], []
-        loaded = [0]
-
-        def need(n):
-            if n in done:
-                return
-            op = self.ops[n]
-            if op[0] == "load":
-                loaded[0] += 1
-            else:
-                for m in self._inputs(op):
-                    need(m)
-            order.append(("node", n))
-            done.add(n)
-            pending.extend(stores_of.get(n, ()))
-            if loaded[0] == nloads:
-                order.extend(("store", i) for i in pending)
-                del pending[:]
-
-        for n in range(len(self.ops)):
-            if n in live and self.ops[n][0] != "load":
-                need(n)
-        for _, a in self.stores:
-            need(a)
-        order.extend(("store", i) for i in pending)
-        return order
-
-    def _pressure_order(self, live):
-        """An order for a block whose output cannot alias its input, chosen to
-        keep few values in registers: among the operations whose operands
-        exist (or are loads, read just before), the one that adds the fewest
-        live values, the earliest formed on a tie; each store as soon as its
-        value exists.  Kept values are read back only after every one of
-        them is written (the "read" step between the two)."""
+    def _pressure_order(self, live, separate):
+        """The order of the block's statements, chosen to keep few values in
+        registers: among the operations whose operands exist (or are loads,
+        read just before), the one that adds the fewest live values, the
+        earliest formed on a tie.  Each store follows its value at once when
+        the block's output cannot alias its input (separate), else once the
+        last load is done.  Kept values are read back only after every one
+        of them is written (the "read" step between the two)."""
         ops = self.ops
         inputs = {n: self._inputs(ops[n]) for n in live}
         uses, users = {n: 0 for n in live}, {n: [] for n in live}
@@ -202,6 +169,8 @@ class Graph(ComplexGraph):
             uses[a] += 1
         kept = [n for n in live if ops[n][0] == "keep"]
         writes_left = [len(kept)]
+        loads_left = [sum(1 for n in live if ops[n][0] == "load")]
+        pending = []
         done, order = set(), []
 
         def lazy(a):  # emitted just before its first user
@@ -216,9 +185,14 @@ class Graph(ComplexGraph):
             done.add(n)
             for a in inputs[n]:
                 uses[a] -= 1
-            for i in stores_of.get(n, ()):
-                order.append(("store", i))
-                uses[n] -= 1
+            if ops[n][0] == "load":
+                loads_left[0] -= 1
+            pending.extend(stores_of.get(n, ()))
+            if separate or not loads_left[0]:
+                for i in pending:
+                    order.append(("store", i))
+                    uses[self.stores[i][1]] -= 1
+                del pending[:]
             if any(ops[m][0] == "keep" for m in users[n]):
                 writes_left[0] -= 1
                 if not writes_left[0]:
@@ -458,6 +432,14 @@ def recipe64(t, x):
             else:
                 co, si = cs(2 * r * k1)
                 Pp[r, k1] = (t.add(t.mul(P[k1], co), t.mul(Q[k1], si)), t.sub(t.mul(Q[k1], co), t.mul(P[k1], si)))
+    # Every output needs some of all 64 first-stage values, too many for the
+    # registers: they go through the buffer in the order the second stage
+    # reads them.
+    slots = iter(range(64))
+    for k1 in range(4):
+        F[k1], F[k1 + 4] = t.keep(F[k1], next(slots)), t.keep(F[k1 + 4], next(slots))
+        for r in range(1, 8):
+            Pp[r, k1] = (t.keep(Pp[r, k1][0], next(slots)), t.keep(Pp[r, k1][1], next(slots)))
     X = [None] * 64
     C, Sn, c = COS64[8], SIN64[8], C4
     for k1 in range(4):
@@ -494,6 +476,14 @@ def recipe128(t, x):
         for k in range(1, 16):
             kv[k] = pairs[k]
         kept.append(kv)
+    # The 128 values of the four 32-point networks go through the buffer,
+    # in the order the radix-4 step across them reads them.
+    slots = iter(range(128))
+    for kv in kept:
+        kv["E"], kv["O"] = t.keep(kv["E"], next(slots)), t.keep(kv["O"], next(slots))
+    for tt in range(1, 16):
+        for kv in kept:
+            kv[tt] = tuple(t.keep(v, next(slots)) for v in kv[tt])
     X = [None] * 128
     c = C4
     A = [t.add(kv["E"], kv["O"]) for kv in kept]
