@@ -3,7 +3,8 @@
 // plan has a team form), a shorter length keeps the one-thread plan,
 // and the team's results are those of one thread, bit for bit, and pass the
 // self-check.  The suite runs this program with OMP_NUM_THREADS=8, which the
-// test lowers to 1 for the one-thread results.
+// test lowers to 1 for the one-thread results; on fewer processors it
+// checks the results alone.
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -64,7 +65,10 @@ class SplitTeam : public testing::TestWithParam<int64_t> {};
 
 TEST_P(SplitTeam, TeamResultsAreTheOneThreadResults) {
   const int64_t n = GetParam();
-  ASSERT_EQ(zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT), 8) << "run with OMP_NUM_THREADS=8";
+  // The library caps the 8 asked for at the processors the process may use;
+  // the plans below are those of 8, the results those of any count.
+  const int64_t threads = zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT);
+  ASSERT_LE(threads, 8) << "run with OMP_NUM_THREADS=8";
   const auto v = zeb_test::random_complex(static_cast<size_t>(n), 3);
   Split x0;
   for (const cd& z : v) {
@@ -82,7 +86,9 @@ TEST_P(SplitTeam, TeamResultsAreTheOneThreadResults) {
       const int64_t members = n >= (in_place ? 32768 : 16384) ? 8 : 1;
       const bool team = members > 1 && zeb_serv_cpu_type() >= 4;
       const std::string expected = "team " + std::to_string(members);
-      EXPECT_EQ(eight.plan.find(expected) != std::string::npos, team) << eight.plan;
+      if (threads == 8) {
+        EXPECT_EQ(eight.plan.find(expected) != std::string::npos, team) << eight.plan;
+      }
       EXPECT_TRUE(eight.forward.re == one.forward.re && eight.forward.im == one.forward.im);
       EXPECT_TRUE(eight.backward.re == one.backward.re && eight.backward.im == one.backward.im);
     }
