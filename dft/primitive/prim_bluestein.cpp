@@ -34,25 +34,53 @@ int32_t padded_length(int32_t l) {
 }
 
 // The convolution with the filter's product made in the forward
-// transform's last pass, in the builds that have it (else null).
+// transform's last pass, and the interleaved compute's whole convolution
+// with the chirp's products made in the transforms' first and last passes,
+// in the builds that have them (else null).
 using filtered_convolve_fn = void (*)(double*, const double*, int64_t, const void*, const int32_t*, double*);
+using chirp_convolve_fn = void (*)(double*, double*, const double*, int64_t, const double*, int64_t, const void*,
+                                   const int32_t*, double*);
 constexpr filtered_convolve_fn kFilteredConvolve[] = {
     ZEB_MAP_ADDRESS(ZEB_BUILD_CLASS, zeb_dft_cpow2_filtered_convolve, ZEB_POW2_QUAD_KERNEL_BUILDS)};
+constexpr chirp_convolve_fn kChirpConvolve[] = {
+    ZEB_MAP_ADDRESS(ZEB_BUILD_CLASS, zeb_dft_cpow2_chirp_convolve, ZEB_POW2_QUAD_KERNEL_BUILDS)};
 constexpr bool kHasFilteredConvolve =
     ZEB_IF_NONE(ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_POW2_QUAD_KERNEL_BUILDS), false, true);
 
-// The convolution of w as convolve() computes it, where the inner plan is
-// one call of an order above 10 (the orders the fused form runs) and w is
-// on a 32-byte boundary; false, with nothing done, elsewhere.
-bool convolve_fused(const zeb_dft_prim_spec* p, double* w) {
+// The inner plan's one call, where it is of an order above 10 (the orders
+// the fused forms run) and w is on a 32-byte boundary, and the area after
+// w that the fused forms give it; false elsewhere.
+bool fused_call(const zeb_dft_prim_spec* p, double* w, zeb_dft_prim_kernel_call* c, double** area) {
   if constexpr (!kHasFilteredConvolve) return false;
-  zeb_dft_prim_kernel_call c;
-  if ((reinterpret_cast<uintptr_t>(w) & 31) != 0 || !ZEB_SFX(zeb_dft_prim_cplx_kernel)(p->inner_spec, 1, &c) ||
-      c.kernel != ZEB_SFX(zeb_dft_cpow2_kernel_fwd) || c.n <= 1024 || c.n != p->chirp_length)
+  if ((reinterpret_cast<uintptr_t>(w) & 31) != 0 || !ZEB_SFX(zeb_dft_prim_cplx_kernel)(p->inner_spec, 1, c) ||
+      c->kernel != ZEB_SFX(zeb_dft_cpow2_kernel_fwd) || c->n <= 1024 || c->n != p->chirp_length)
     return false;
-  const uintptr_t after = reinterpret_cast<uintptr_t>(w + 2L * c.n) + ZEB_PRIM_BLUESTEIN_WORK_GAP;
-  kFilteredConvolve[0](w, (const double*)p->chirp_filter, c.n, c.tables, c.bitrev,
-                       reinterpret_cast<double*>((after + 31) & ~uintptr_t(31)));
+  const uintptr_t after = reinterpret_cast<uintptr_t>(w + 2L * c->n) + ZEB_PRIM_BLUESTEIN_WORK_GAP;
+  *area = reinterpret_cast<double*>((after + 31) & ~uintptr_t(31));
+  return true;
+}
+
+// The convolution of w as convolve() computes it by the fused form; false,
+// with nothing done, where there is none.
+bool convolve_fused(const zeb_dft_prim_spec* p, double* w) {
+  zeb_dft_prim_kernel_call c;
+  double* area = nullptr;
+  if (!fused_call(p, w, &c, &area)) return false;
+  kFilteredConvolve[0](w, (const double*)p->chirp_filter, c.n, c.tables, c.bitrev, area);
+  return true;
+}
+
+// Steps 2 to 6 of the interleaved compute by the fused form, on w holding
+// chirp x input: out holds chirp times the convolution.  The zero fill
+// stops at half the padded length, the part the fused form reads.  False,
+// with nothing done, where there is no fused form.
+bool chirp_convolve_fused(const zeb_dft_prim_spec* p, double* w, int32_t l, double* out) {
+  zeb_dft_prim_kernel_call c;
+  double* area = nullptr;
+  if (!fused_call(p, w, &c, &area)) return false;
+  if (l < c.n / 2) ZEB_SFX(zeb_dft_util_zero_z)(w + 2L * l, (int32_t)(c.n / 2 - l));
+  kChirpConvolve[0](w, out, (const double*)p->chirp, l, (const double*)p->chirp_filter, c.n, c.tables, c.bitrev,
+                    area);
   return true;
 }
 
@@ -125,9 +153,11 @@ extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_cplx)(const zeb_dft_prim_spec* p, 
   double* w = (double*)work;
   double* y = (double*)out;
   ZEB_MUL_Z(chirp, (const double*)in, w, l);
-  ZEB_SFX(zeb_dft_util_zero_z)(w + 2L * l, p->chirp_length - l);
-  if (int s = ZEB_BUILD_NS::convolve(p, w)) return s;
-  ZEB_MUL_Z(chirp, w, y, l);
+  if (!ZEB_BUILD_NS::chirp_convolve_fused(p, w, l, y)) {
+    ZEB_SFX(zeb_dft_util_zero_z)(w + 2L * l, p->chirp_length - l);
+    if (int s = ZEB_BUILD_NS::convolve(p, w)) return s;
+    ZEB_MUL_Z(chirp, w, y, l);
+  }
   if (direction < 0)
     for (int64_t i = 1, j = l - 1; i < j; ++i, --j) {
       double r = y[2 * i], m = y[2 * i + 1];
