@@ -134,11 +134,11 @@ ZEB_CPOW2_DECLARE_QUAD_SUB(avx)
 ZEB_CPOW2_DECLARE_QUAD_MIXED(avx)
 
 /* Bluestein's convolution by the one-call transform of an order above 10 in
- * the quad-split builds: w, n values on a 32-byte boundary, becomes the
- * backward transform of filter times its forward transform; area is the
- * transforms' own, 16 n bytes on a 32-byte boundary apart from w.  The
- * chirp form reads only the first half of w (the rest is taken as zero)
- * and writes chirp times the convolution's first l values to out. */
+ * the quad-split builds: w, n values on a 32-byte boundary whose second
+ * half is taken as zero and not read, becomes the backward transform of
+ * filter times its forward transform; area is the transforms' own, 16 n
+ * bytes on a 32-byte boundary apart from w.  The chirp form writes chirp
+ * times the convolution's first l values to out instead. */
 #define ZEB_CPOW2_DECLARE_FILTERED(b)                                                                 \
   void zeb_dft_cpow2_filtered_convolve_##b(double* w, const double* filter, int64_t n,                \
                                            const void* twiddles, const int32_t* bitrev, double* area);  \

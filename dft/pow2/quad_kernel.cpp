@@ -698,13 +698,14 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_team_bwd)(const double* ir, c
 }
 // Bluestein's convolution by the one-call transform of an order past the
 // swapped ones, in place on w with area as the transform's own: the
-// forward transform, whose last pass multiplies each value by the filter's
-// spectrum on its way out (a sweep over the padded vector less), then the
-// backward one.  The values are those of the one-call transforms with the
-// product made in a sweep of its own.
+// forward transform, which takes the padded vector's second half as zero
+// and whose last pass multiplies each value by the filter's spectrum on its
+// way out (a sweep over the padded vector less), then the backward one.
+// The values are those of the one-call transforms with the product made in
+// a sweep of its own.
 extern "C" void ZEB_SFX(zeb_dft_cpow2_filtered_convolve)(double* w, const double* filter, int64_t n, const void* tw,
                                                          const int32_t* bitrev, double* area) {
-  kernel<true>(from_pairs{w}, to_filtered_pairs{w, filter}, n, (const double*)tw, bitrev, area);
+  kernel<true>(from_padded{{w}}, to_filtered_pairs{w, filter}, n, (const double*)tw, bitrev, area);
   kernel<false>(from_pairs{w}, to_pairs<false>{w}, n, (const double*)tw, bitrev, area);
 }
 

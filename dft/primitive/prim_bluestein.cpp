@@ -60,35 +60,45 @@ bool fused_call(const zeb_dft_prim_spec* p, double* w, zeb_dft_prim_kernel_call*
   return true;
 }
 
-// The convolution of w as convolve() computes it by the fused form; false,
-// with nothing done, where there is none.
-bool convolve_fused(const zeb_dft_prim_spec* p, double* w) {
+// Zeros after the first l values of w up to the end of the part a fused
+// form reads: half the padded length n, where the forward transform's first
+// pass takes the second half as zero.
+void pad_half(double* w, int32_t l, int64_t n) {
+  if (l < n / 2) ZEB_SFX(zeb_dft_util_zero_z)(w + 2L * l, (int32_t)(n / 2 - l));
+}
+
+// Steps 2 to 5 of both computes by the fused form, on w holding chirp x
+// input in its first l values; false, with nothing done, where there is
+// no fused form.
+bool convolve_fused(const zeb_dft_prim_spec* p, double* w, int32_t l) {
   zeb_dft_prim_kernel_call c;
   double* area = nullptr;
   if (!fused_call(p, w, &c, &area)) return false;
+  pad_half(w, l, c.n);
   kFilteredConvolve[0](w, (const double*)p->chirp_filter, c.n, c.tables, c.bitrev, area);
   return true;
 }
 
-// Steps 2 to 6 of the interleaved compute by the fused form, on w holding
-// chirp x input: out holds chirp times the convolution.  The zero fill
-// stops at half the padded length, the part the fused form reads.  False,
-// with nothing done, where there is no fused form.
+// Steps 2 to 6 of the interleaved compute by the fused form, on w as
+// above: out holds chirp times the convolution; false, with nothing done,
+// where there is no fused form.
 bool chirp_convolve_fused(const zeb_dft_prim_spec* p, double* w, int32_t l, double* out) {
   zeb_dft_prim_kernel_call c;
   double* area = nullptr;
   if (!fused_call(p, w, &c, &area)) return false;
-  if (l < c.n / 2) ZEB_SFX(zeb_dft_util_zero_z)(w + 2L * l, (int32_t)(c.n / 2 - l));
+  pad_half(w, l, c.n);
   kChirpConvolve[0](w, out, (const double*)p->chirp, l, (const double*)p->chirp_filter, c.n, c.tables, c.bitrev,
                     area);
   return true;
 }
 
-// The convolution shared by both layouts: w holds chirp x input; on return
-// w holds the values that the chirp turns into the output.
-int convolve(const zeb_dft_prim_spec* p, double* w) {
+// Steps 2 to 5 shared by both layouts: w holds chirp x input in its first
+// l values; on return w holds the values that the chirp turns into the
+// output.
+int convolve(const zeb_dft_prim_spec* p, double* w, int32_t l) {
   int32_t m = p->chirp_length;
-  if (convolve_fused(p, w)) return 0;
+  if (convolve_fused(p, w, l)) return 0;
+  ZEB_SFX(zeb_dft_util_zero_z)(w + 2L * l, m - l);
   void* inner_work = reinterpret_cast<char*>(w + 2L * m) + ZEB_PRIM_BLUESTEIN_WORK_GAP;
   int s = ZEB_SFX(zeb_dft_prim_cplx_fwd)(w, w, p->inner_spec, inner_work);
   if (s != 0) return s;
@@ -154,8 +164,7 @@ extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_cplx)(const zeb_dft_prim_spec* p, 
   double* y = (double*)out;
   ZEB_MUL_Z(chirp, (const double*)in, w, l);
   if (!ZEB_BUILD_NS::chirp_convolve_fused(p, w, l, y)) {
-    ZEB_SFX(zeb_dft_util_zero_z)(w + 2L * l, p->chirp_length - l);
-    if (int s = ZEB_BUILD_NS::convolve(p, w)) return s;
+    if (int s = ZEB_BUILD_NS::convolve(p, w, l)) return s;
     ZEB_MUL_Z(chirp, w, y, l);
   }
   if (direction < 0)
@@ -180,8 +189,7 @@ extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_split)(const zeb_dft_prim_spec* p,
     w[2 * n] = ir[n] * cr - ii[n] * ci;
     w[2 * n + 1] = ir[n] * ci + ii[n] * cr;
   }
-  ZEB_SFX(zeb_dft_util_zero_z)(w + 2 * l, p->chirp_length - (int32_t)l);
-  if (int s = ZEB_BUILD_NS::convolve(p, w)) return s;
+  if (int s = ZEB_BUILD_NS::convolve(p, w, (int32_t)l)) return s;
   for (int64_t k = 0; k < l; ++k) {
     double cr = c[2 * k], ci = c[2 * k + 1];
     double wr = w[2 * k], wi = w[2 * k + 1];
