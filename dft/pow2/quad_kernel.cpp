@@ -224,7 +224,7 @@ struct from_pairs {
   Pair pair(int64_t p) const { return Pair{vec4::ldu(in + 2 * p)}; }
 };
 // Bluestein's padded vector: interleaved values whose second half is zero,
-// as the chirp-z length is at least twice the values it pads.  The radix-4
+// as the chirp-z length n is at least 2l - 1 for l values.  The radix-4
 // first pass takes those as zero registers instead of loading them, so
 // they need not be written either; the sums with them are made as they
 // were.

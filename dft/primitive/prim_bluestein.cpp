@@ -34,9 +34,9 @@ int32_t padded_length(int32_t l) {
 }
 
 // The convolution with the filter's product made in the forward
-// transform's last pass, and the interleaved compute's whole convolution
-// with the chirp's products made in the transforms' first and last passes,
-// in the builds that have them (else null).
+// transform's last pass, and the interleaved compute's convolution that
+// also makes the chirp's final product in the backward transform's last
+// pass, in the builds that have them (else null).
 using filtered_convolve_fn = void (*)(double*, const double*, int64_t, const void*, const int32_t*, double*);
 using chirp_convolve_fn = void (*)(double*, double*, const double*, int64_t, const double*, int64_t, const void*,
                                    const int32_t*, double*);
@@ -67,8 +67,8 @@ void pad_half(double* w, int32_t l, int64_t n) {
   if (l < n / 2) ZEB_SFX(zeb_dft_util_zero_z)(w + 2L * l, (int32_t)(n / 2 - l));
 }
 
-// Steps 2 to 5 of both computes by the fused form, on w holding chirp x
-// input in its first l values; false, with nothing done, where there is
+// The convolution of both computes by the fused form, on w holding chirp
+// x input in its first l values; false, with nothing done, where there is
 // no fused form.
 bool convolve_fused(const zeb_dft_prim_spec* p, double* w, int32_t l) {
   zeb_dft_prim_kernel_call c;
@@ -79,9 +79,9 @@ bool convolve_fused(const zeb_dft_prim_spec* p, double* w, int32_t l) {
   return true;
 }
 
-// Steps 2 to 6 of the interleaved compute by the fused form, on w as
-// above: out holds chirp times the convolution; false, with nothing done,
-// where there is no fused form.
+// The convolution and the chirp's final product of the interleaved compute
+// by the fused form, on w as above: out holds chirp times the convolution;
+// false, with nothing done, where there is no fused form.
 bool chirp_convolve_fused(const zeb_dft_prim_spec* p, double* w, int32_t l, double* out) {
   zeb_dft_prim_kernel_call c;
   double* area = nullptr;
@@ -92,9 +92,9 @@ bool chirp_convolve_fused(const zeb_dft_prim_spec* p, double* w, int32_t l, doub
   return true;
 }
 
-// Steps 2 to 5 shared by both layouts: w holds chirp x input in its first
-// l values; on return w holds the values that the chirp turns into the
-// output.
+// The convolution shared by both layouts: w holds chirp x input in its
+// first l values; on return w holds the values that the chirp turns into
+// the output.
 int convolve(const zeb_dft_prim_spec* p, double* w, int32_t l) {
   int32_t m = p->chirp_length;
   if (convolve_fused(p, w, l)) return 0;
