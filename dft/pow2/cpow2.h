@@ -134,12 +134,17 @@ ZEB_CPOW2_DECLARE_QUAD_SUB(avx)
 ZEB_CPOW2_DECLARE_QUAD_MIXED(avx)
 
 /* Bluestein's convolution by the one-call transform of an order above 10 in
- * the quad-split builds: w, n values on a 32-byte boundary, becomes the
- * backward transform of filter times its forward transform; area is the
- * transforms' own, 16 n bytes on a 32-byte boundary apart from w. */
+ * the quad-split builds: w, n values on a 32-byte boundary whose second
+ * half is taken as zero and not read, becomes the backward transform of
+ * filter times its forward transform; area is the transforms' own, 16 n
+ * bytes on a 32-byte boundary apart from w.  The chirp form writes chirp
+ * times the convolution's first l values to out instead. */
 #define ZEB_CPOW2_DECLARE_FILTERED(b)                                                                 \
   void zeb_dft_cpow2_filtered_convolve_##b(double* w, const double* filter, int64_t n,                \
-                                           const void* twiddles, const int32_t* bitrev, double* area);
+                                           const void* twiddles, const int32_t* bitrev, double* area);  \
+  void zeb_dft_cpow2_chirp_convolve_##b(double* w, double* out, const double* chirp, int64_t l,        \
+                                        const double* filter, int64_t n, const void* twiddles,         \
+                                        const int32_t* bitrev, double* area);
 ZEB_CPOW2_DECLARE_FILTERED(avx)
 
 /* The quad-split builds' twiddles of the interleaved one-call orders 7 to

@@ -139,17 +139,40 @@ struct to_quads {
   double* out;
   void put(int64_t p, Quad q) const { store_quad_any(out, p, q); }
 };
+// f times q with the products and sums of the array utilities' complex
+// multiply (xr yr - xi yi, xr yi + xi yr, x = f).
+inline Quad product(Quad f, Quad q) {
+  return {vec4::sub(vec4::mul(f.re, q.re), vec4::mul(f.im, q.im)),
+          vec4::add(vec4::mul(f.re, q.im), vec4::mul(f.im, q.re))};
+}
 // The last pass of Bluestein's forward transform: each value times the
-// filter's spectrum on its way out, as pairs, the products and sums those
-// of the array utilities' complex multiply (xr yr - xi yi, xr yi + xi yr).
-// The filter is read in the same streams as the stores.
+// filter's spectrum on its way out, as pairs.  The filter is read in the
+// same streams as the stores.
 struct to_filtered_pairs {
   double* out;
   const double* filter;
+  void put(int64_t p, Quad q) const { store_pairs(out + 2 * p, product(load_pairs(filter + 2 * p), q)); }
+};
+// The last pass of Bluestein's backward transform: the first l values
+// times the chirp, as pairs into the output of l values; the rest of the
+// padded vector is never read and is not stored.
+struct to_chirped_pairs {
+  double* out;
+  const double* chirp;
+  int64_t l;
   void put(int64_t p, Quad q) const {
-    const Quad f = load_pairs(filter + 2 * p);
-    store_pairs(out + 2 * p, {vec4::sub(vec4::mul(f.re, q.re), vec4::mul(f.im, q.im)),
-                              vec4::add(vec4::mul(f.re, q.im), vec4::mul(f.im, q.re))});
+    if (p + 4 <= l) {
+      store_pairs(out + 2 * p, product(load_pairs(chirp + 2 * p), q));
+    } else if (p < l) {
+      alignas(32) double re[4], im[4];
+      vec4::st(re, q.re);
+      vec4::st(im, q.im);
+      for (int64_t i = p; i < l; ++i) {
+        const double cr = chirp[2 * i], ci = chirp[2 * i + 1], wr = re[i - p], wi = im[i - p];
+        out[2 * i] = cr * wr - ci * wi;
+        out[2 * i + 1] = cr * wi + ci * wr;
+      }
+    }
   }
 };
 template <bool swapped>
@@ -195,12 +218,22 @@ struct to_split {
 // plain loads; interleaved ones take shuffles, so those read pairs).
 struct from_pairs {
   static constexpr bool quads = false;
+  static constexpr bool upper_half_zero = false;
   const double* in;
   Quad quad(int64_t p) const { return load_pairs(in + 2 * p); }
   Pair pair(int64_t p) const { return Pair{vec4::ldu(in + 2 * p)}; }
 };
+// Bluestein's padded vector: interleaved values whose second half is zero,
+// as the chirp-z length n is at least 2l - 1 for l values.  The radix-4
+// first pass takes those as zero registers instead of loading them, so
+// they need not be written either; the sums with them are made as they
+// were.
+struct from_padded : from_pairs {
+  static constexpr bool upper_half_zero = true;
+};
 struct from_split {
   static constexpr bool quads = true;
+  static constexpr bool upper_half_zero = false;
   const double *re, *im;
   Quad quad(int64_t p) const { return {vec4::ldu(re + p), vec4::ldu(im + p)}; }
 };
@@ -279,7 +312,11 @@ void first_radix4(Source in, double* w, int64_t n, const int32_t* e, int64_t j0 
     } else {
       for (int c = 0; c < 4; c += 2) {
         Pair y[4];
-        dft4<fwd>(in.pair(b + c), in.pair(b + c + qt), in.pair(b + c + h), in.pair(b + c + h + qt), y);
+        const Pair none{vec4::zero()};
+        if constexpr (Source::upper_half_zero)
+          dft4<fwd>(in.pair(b + c), in.pair(b + c + qt), none, none, y);
+        else
+          dft4<fwd>(in.pair(b + c), in.pair(b + c + qt), in.pair(b + c + h), in.pair(b + c + h + qt), y);
         store_pair_groups(w + 2 * at[c], w + 2 * at[c + 1], y);
       }
     }
@@ -661,14 +698,27 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_team_bwd)(const double* ir, c
 }
 // Bluestein's convolution by the one-call transform of an order past the
 // swapped ones, in place on w with area as the transform's own: the
-// forward transform, whose last pass multiplies each value by the filter's
-// spectrum on its way out (a sweep over the padded vector less), then the
-// backward one.  The values are those of the one-call transforms with the
-// product made in a sweep of its own.
+// forward transform, which takes the padded vector's second half as zero
+// and whose last pass multiplies each value by the filter's spectrum on its
+// way out (a sweep over the padded vector less), then the backward one.
+// The values are those of the one-call transforms with the product made in
+// a sweep of its own.
 extern "C" void ZEB_SFX(zeb_dft_cpow2_filtered_convolve)(double* w, const double* filter, int64_t n, const void* tw,
                                                          const int32_t* bitrev, double* area) {
-  kernel<true>(from_pairs{w}, to_filtered_pairs{w, filter}, n, (const double*)tw, bitrev, area);
+  kernel<true>(from_padded{{w}}, to_filtered_pairs{w, filter}, n, (const double*)tw, bitrev, area);
   kernel<false>(from_pairs{w}, to_pairs<false>{w}, n, (const double*)tw, bitrev, area);
+}
+
+// The interleaved compute's convolution the same way, from w whose second
+// half is zero and never read: the backward transform's last pass writes
+// chirp times its first l values to out, the only values the convolution
+// keeps.  The values are those of the zero fill, transforms and product
+// made each in a sweep of its own.
+extern "C" void ZEB_SFX(zeb_dft_cpow2_chirp_convolve)(double* w, double* out, const double* chirp, int64_t l,
+                                                      const double* filter, int64_t n, const void* tw,
+                                                      const int32_t* bitrev, double* area) {
+  kernel<true>(from_padded{{w}}, to_filtered_pairs{w, filter}, n, (const double*)tw, bitrev, area);
+  kernel<false>(from_pairs{w}, to_chirped_pairs{out, chirp, l}, n, (const double*)tw, bitrev, area);
 }
 
 extern "C" void ZEB_SFX(zeb_dft_cpow2_kernel_to_split_fwd)(const double* in, double* re, double* im, int64_t n,

@@ -34,33 +34,71 @@ int32_t padded_length(int32_t l) {
 }
 
 // The convolution with the filter's product made in the forward
-// transform's last pass, in the builds that have it (else null).
+// transform's last pass, and the interleaved compute's convolution that
+// also makes the chirp's final product in the backward transform's last
+// pass, in the builds that have them (else null).
 using filtered_convolve_fn = void (*)(double*, const double*, int64_t, const void*, const int32_t*, double*);
+using chirp_convolve_fn = void (*)(double*, double*, const double*, int64_t, const double*, int64_t, const void*,
+                                   const int32_t*, double*);
 constexpr filtered_convolve_fn kFilteredConvolve[] = {
     ZEB_MAP_ADDRESS(ZEB_BUILD_CLASS, zeb_dft_cpow2_filtered_convolve, ZEB_POW2_QUAD_KERNEL_BUILDS)};
+constexpr chirp_convolve_fn kChirpConvolve[] = {
+    ZEB_MAP_ADDRESS(ZEB_BUILD_CLASS, zeb_dft_cpow2_chirp_convolve, ZEB_POW2_QUAD_KERNEL_BUILDS)};
 constexpr bool kHasFilteredConvolve =
     ZEB_IF_NONE(ZEB_MAP_ENTRY(ZEB_BUILD_CLASS, ZEB_POW2_QUAD_KERNEL_BUILDS), false, true);
 
-// The convolution of w as convolve() computes it, where the inner plan is
-// one call of an order above 10 (the orders the fused form runs) and w is
-// on a 32-byte boundary; false, with nothing done, elsewhere.
-bool convolve_fused(const zeb_dft_prim_spec* p, double* w) {
+// The inner plan's one call, where it is of an order above 10 (the orders
+// the fused forms run) and w is on a 32-byte boundary, and the area after
+// w that the fused forms give it; false elsewhere.
+bool fused_call(const zeb_dft_prim_spec* p, double* w, zeb_dft_prim_kernel_call* c, double** area) {
   if constexpr (!kHasFilteredConvolve) return false;
-  zeb_dft_prim_kernel_call c;
-  if ((reinterpret_cast<uintptr_t>(w) & 31) != 0 || !ZEB_SFX(zeb_dft_prim_cplx_kernel)(p->inner_spec, 1, &c) ||
-      c.kernel != ZEB_SFX(zeb_dft_cpow2_kernel_fwd) || c.n <= 1024 || c.n != p->chirp_length)
+  if ((reinterpret_cast<uintptr_t>(w) & 31) != 0 || !ZEB_SFX(zeb_dft_prim_cplx_kernel)(p->inner_spec, 1, c) ||
+      c->kernel != ZEB_SFX(zeb_dft_cpow2_kernel_fwd) || c->n <= 1024 || c->n != p->chirp_length)
     return false;
-  const uintptr_t after = reinterpret_cast<uintptr_t>(w + 2L * c.n) + ZEB_PRIM_BLUESTEIN_WORK_GAP;
-  kFilteredConvolve[0](w, (const double*)p->chirp_filter, c.n, c.tables, c.bitrev,
-                       reinterpret_cast<double*>((after + 31) & ~uintptr_t(31)));
+  const uintptr_t after = reinterpret_cast<uintptr_t>(w + 2L * c->n) + ZEB_PRIM_BLUESTEIN_WORK_GAP;
+  *area = reinterpret_cast<double*>((after + 31) & ~uintptr_t(31));
   return true;
 }
 
-// The convolution shared by both layouts: w holds chirp x input; on return
-// w holds the values that the chirp turns into the output.
-int convolve(const zeb_dft_prim_spec* p, double* w) {
+// Zeros after the first l values of w up to the end of the part a fused
+// form reads: half the padded length n, where the forward transform's first
+// pass takes the second half as zero.
+void pad_half(double* w, int32_t l, int64_t n) {
+  if (l < n / 2) ZEB_SFX(zeb_dft_util_zero_z)(w + 2L * l, (int32_t)(n / 2 - l));
+}
+
+// The convolution of both computes by the fused form, on w holding chirp
+// x input in its first l values; false, with nothing done, where there is
+// no fused form.
+bool convolve_fused(const zeb_dft_prim_spec* p, double* w, int32_t l) {
+  zeb_dft_prim_kernel_call c;
+  double* area = nullptr;
+  if (!fused_call(p, w, &c, &area)) return false;
+  pad_half(w, l, c.n);
+  kFilteredConvolve[0](w, (const double*)p->chirp_filter, c.n, c.tables, c.bitrev, area);
+  return true;
+}
+
+// The convolution and the chirp's final product of the interleaved compute
+// by the fused form, on w as above: out holds chirp times the convolution;
+// false, with nothing done, where there is no fused form.
+bool chirp_convolve_fused(const zeb_dft_prim_spec* p, double* w, int32_t l, double* out) {
+  zeb_dft_prim_kernel_call c;
+  double* area = nullptr;
+  if (!fused_call(p, w, &c, &area)) return false;
+  pad_half(w, l, c.n);
+  kChirpConvolve[0](w, out, (const double*)p->chirp, l, (const double*)p->chirp_filter, c.n, c.tables, c.bitrev,
+                    area);
+  return true;
+}
+
+// The convolution shared by both layouts: w holds chirp x input in its
+// first l values; on return w holds the values that the chirp turns into
+// the output.
+int convolve(const zeb_dft_prim_spec* p, double* w, int32_t l) {
   int32_t m = p->chirp_length;
-  if (convolve_fused(p, w)) return 0;
+  if (convolve_fused(p, w, l)) return 0;
+  ZEB_SFX(zeb_dft_util_zero_z)(w + 2L * l, m - l);
   void* inner_work = reinterpret_cast<char*>(w + 2L * m) + ZEB_PRIM_BLUESTEIN_WORK_GAP;
   int s = ZEB_SFX(zeb_dft_prim_cplx_fwd)(w, w, p->inner_spec, inner_work);
   if (s != 0) return s;
@@ -125,9 +163,10 @@ extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_cplx)(const zeb_dft_prim_spec* p, 
   double* w = (double*)work;
   double* y = (double*)out;
   ZEB_MUL_Z(chirp, (const double*)in, w, l);
-  ZEB_SFX(zeb_dft_util_zero_z)(w + 2L * l, p->chirp_length - l);
-  if (int s = ZEB_BUILD_NS::convolve(p, w)) return s;
-  ZEB_MUL_Z(chirp, w, y, l);
+  if (!ZEB_BUILD_NS::chirp_convolve_fused(p, w, l, y)) {
+    if (int s = ZEB_BUILD_NS::convolve(p, w, l)) return s;
+    ZEB_MUL_Z(chirp, w, y, l);
+  }
   if (direction < 0)
     for (int64_t i = 1, j = l - 1; i < j; ++i, --j) {
       double r = y[2 * i], m = y[2 * i + 1];
@@ -150,8 +189,7 @@ extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_split)(const zeb_dft_prim_spec* p,
     w[2 * n] = ir[n] * cr - ii[n] * ci;
     w[2 * n + 1] = ir[n] * ci + ii[n] * cr;
   }
-  ZEB_SFX(zeb_dft_util_zero_z)(w + 2 * l, p->chirp_length - (int32_t)l);
-  if (int s = ZEB_BUILD_NS::convolve(p, w)) return s;
+  if (int s = ZEB_BUILD_NS::convolve(p, w, (int32_t)l)) return s;
   for (int64_t k = 0; k < l; ++k) {
     double cr = c[2 * k], ci = c[2 * k + 1];
     double wr = w[2 * k], wi = w[2 * k + 1];

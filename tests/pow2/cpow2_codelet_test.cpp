@@ -5,6 +5,8 @@
 // sub-transform and convolution forms against the one-call transforms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <cstring>
 #include <vector>
@@ -140,9 +142,12 @@ TEST(Cpow2SubKernel, MatchesTheOneCallTransformOnBitReversedData) {
   }
 }
 
-// Bluestein's fused convolution: the bits of the forward one-call
+// Bluestein's fused convolutions: the bits of the forward one-call
 // transform, the array utilities' complex multiply by the filter and the
-// backward one, at the orders it serves.
+// backward one, at the orders they serve, on a padded vector whose second
+// half is zero.  The fused forms never read that half (it holds NaNs
+// here); the chirp form writes chirp times the first l values and nothing
+// past them.
 TEST(Cpow2FilteredConvolve, GivesTheBitsOfItsThreeSteps) {
   if (!machine_supports_class(4)) GTEST_SKIP() << "no AVX";
   for (int k : {11, 14, 15}) {
@@ -150,19 +155,34 @@ TEST(Cpow2FilteredConvolve, GivesTheBitsOfItsThreeSteps) {
     void* h = nullptr;
     ASSERT_EQ(zeb_dft_prim_pow2_create_avx(&h, k, 8, 0), 0);
     const zeb_dft_cpow2_plan* p = static_cast<const zeb_dft_cpow2_plan*>(h);
-    const std::vector<double> x = flat(random_complex(n, k)), filter = flat(random_complex(n, k + 1));
+    std::vector<double> x = flat(random_complex(n, k));
+    const std::vector<double> filter = flat(random_complex(n, k + 1)), chirp = flat(random_complex(n, k + 2));
+    std::fill(x.begin() + n, x.end(), 0.0);
     std::vector<double> a(2 * n + 4), b(2 * n + 4), area(2 * n + 4);
     const auto on32 = [](std::vector<double>& v) {
       return reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(v.data()) + 31) & ~uintptr_t(31));
     };
     double *want = on32(a), *got = on32(b), *w = on32(area);
+    const auto padded = [&] {
+      std::memcpy(got, x.data(), 8 * n);
+      std::fill(got + n, got + 2 * n, std::nan(""));
+    };
     std::memcpy(want, x.data(), 16 * n);
-    std::memcpy(got, x.data(), 16 * n);
     zeb_dft_cpow2_kernel_fwd_avx(want, want, n, p->twiddle_table, p->bitrev_table, w);
     ASSERT_EQ(zeb_dft_util_mul_z_inplace_avx(filter.data(), want, (int32_t)n), 0);
     zeb_dft_cpow2_kernel_bwd_avx(want, want, n, p->twiddle_table, p->bitrev_table, w);
+    padded();
     zeb_dft_cpow2_filtered_convolve_avx(got, filter.data(), n, p->twiddle_table, p->bitrev_table, w);
     EXPECT_EQ(0, std::memcmp(got, want, 16 * n)) << "order " << k;
+    for (int64_t l : {n / 2 - 3, n / 2 - 2, n / 2 - 1, n / 2}) {
+      std::vector<double> chirped(2 * l), out(2 * l + 2, -1.0);
+      ASSERT_EQ(zeb_dft_util_mul_z_avx(chirp.data(), want, chirped.data(), (int32_t)l), 0);
+      padded();
+      zeb_dft_cpow2_chirp_convolve_avx(got, out.data(), chirp.data(), l, filter.data(), n, p->twiddle_table,
+                                       p->bitrev_table, w);
+      EXPECT_EQ(0, std::memcmp(out.data(), chirped.data(), 16 * l)) << "order " << k << ", " << l << " values";
+      EXPECT_EQ(out[2 * l], -1.0) << "order " << k << ", " << l << " values";
+    }
     zeb_dft_prim_pow2_free_avx(h);
   }
 }
