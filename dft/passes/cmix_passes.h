@@ -125,6 +125,16 @@ ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_LANES_BUILD)
   X(a, n48, 16, 3) X(a, n50, 2, 5, 5) X(a, n60, 4, 3, 5) X(a, n80, 16, 5) X(a, n100, 4, 5, 5) X(a, n120, 8, 3, 5) X(a, n150, 2, 5, 3, 5) \
   X(a, n200, 8, 5, 5) X(a, n240, 16, 3, 5) X(a, n300, 4, 5, 3, 5) X(a, n500, 4, 5, 5, 5)
 #define ZEB_CMIX_SMALL_PLANS_SSE2(X, a) X(a, n50, 5, 5, 2) X(a, n60, 5, 3, 4) X(a, n100, 5, 5, 4) X(a, n120, 5, 3, 4, 2) X(a, n240, 5, 3, 4, 4)
+/* The small plans of the builds of four-double registers that also run two
+ * transforms at once, one per 128-bit half (small_pairs.cpp): a name, then
+ * the recipe's radices.  Per recipe, the routine of each direction from a
+ * and b to ya and yb, the tables as above. */
+#define ZEB_CMIX_SMALL_PAIR_PLANS(X, a) X(a, n50, 2, 5, 5)
+#define ZEB_CMIX_DECL_SMALL_PAIR(b, name, ...)                                                                \
+  void zeb_dft_cmix_small_pair_##name##_fwd_##b(const double* a, const double* b_, double* ya, double* yb,   \
+                                                const void* tables, int64_t step);                          \
+  void zeb_dft_cmix_small_pair_##name##_bwd_##b(const double* a, const double* b_, double* ya, double* yb,   \
+                                                const void* tables, int64_t step);
 /* Plans over quad blocks past one sweep computed by one routine each in
  * the build with quad blocks (dft/passes/mixed_last.h): a name, then the
  * radices, first pass first. */
@@ -218,6 +228,8 @@ ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_BODY_BUILD)
 #define ZEB_CMIX_DECL_SMALL_BUILD(b) \
   ZEB_CMIX_SMALL_PLANS_SIMD(ZEB_CMIX_DECL_SMALL, b) ZEB_CMIX_SMALL_PLANS_SSE2(ZEB_CMIX_DECL_SMALL, b)
 ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_SMALL_BUILD)
+#define ZEB_CMIX_DECL_SMALL_PAIR_BUILD(b) ZEB_CMIX_SMALL_PAIR_PLANS(ZEB_CMIX_DECL_SMALL_PAIR, b)
+ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_SMALL_PAIR_BUILD)
 #define ZEB_CMIX_DECL_TWO_BUILD(b) ZEB_CMIX_TWO_LEVEL_PAIRS_SSE2(ZEB_CMIX_DECL_TWO, b)
 ZEB_FOR_EACH_BUILD(ZEB_CMIX_DECL_TWO_BUILD)
 

@@ -53,6 +53,9 @@ static inline void zeb_dft_prim_codelet_run(const zeb_dft_prim_codelet_call* c, 
  * boundary. */
 typedef void (*zeb_dft_prim_kernel_fn)(const double* in, double* out, int64_t n, const void* tables,
                                        const int32_t* bitrev, void* work);
+/* Two whole unscaled transforms of one plan at once, a to ya and b to yb. */
+typedef void (*zeb_dft_prim_pair_fn)(const double* a, const double* b, double* ya, double* yb,
+                                     const zeb_dft_prim_spec* plan);
 typedef struct zeb_dft_prim_kernel_call {
   zeb_dft_prim_kernel_fn kernel;
   int64_t n;
@@ -78,6 +81,8 @@ typedef struct zeb_dft_prim_kernel_call {
                                               const int32_t* unused, void* work);                    \
   /* The kernel of a small plan with a routine of its own, or null. */                               \
   zeb_dft_prim_kernel_fn zeb_dft_prim_mixed_small_kernel_##b(const zeb_dft_prim_spec* plan, int32_t forward); \
+  /* The routine of a small plan on two transforms at once, or null. */                                \
+  zeb_dft_prim_pair_fn zeb_dft_prim_mixed_small_pair_##b(const zeb_dft_prim_spec* plan, int32_t forward); \
   int zeb_dft_prim_split_fwd_##b(const double* in_re, const double* in_im, double* out_re,           \
                                  double* out_im, const zeb_dft_prim_spec* plan, void* work);          \
   int zeb_dft_prim_split_bwd_##b(const double* in_re, const double* in_im, double* out_re,           \

@@ -500,6 +500,29 @@ zeb_dft_prim_kernel_fn small_kernel(const zeb_dft_prim_spec* p, bool forward) {
   return nullptr;
 }
 
+// The builds of four-double registers run some small plans on two
+// transforms at once (ZEB_CMIX_SMALL_PAIR_PLANS), with the bits of their
+// routines above.
+#define ZEB_PAIR_KERNEL_DIR(name, dir)                                                                       \
+  void pair_##name##_##dir(const double* a, const double* b, double* ya, double* yb, const zeb_dft_prim_spec* p) { \
+    ZEB_MEMBER_OR_NULL(zeb_dft_cmix_small_pair_##name##_##dir, PASSES_SMALL_PAIRS)(a, b, ya, yb, &p->stages[0].twiddles, \
+                                                                                  sizeof(rec));                 \
+  }
+#define ZEB_PAIR_KERNEL(unused, name, ...) ZEB_PAIR_KERNEL_DIR(name, fwd) ZEB_PAIR_KERNEL_DIR(name, bwd)
+#define ZEB_PAIR_CASE(unused, name, ...)                                                                 \
+  if (plan_of<true, __VA_ARGS__>(p) && ZEB_SFX(zeb_dft_cmix_small_##name##_list_is)(p->digit_reversal)) \
+    return forward ? pair_##name##_fwd : pair_##name##_bwd;
+ZEB_CMIX_SMALL_PAIR_PLANS(ZEB_PAIR_KERNEL, _)
+zeb_dft_prim_pair_fn pair_kernel(const zeb_dft_prim_spec* p, bool forward) {
+  if constexpr (ZEB_HAS_PASSES_SMALL_PAIRS) {
+    ZEB_CMIX_SMALL_PAIR_PLANS(ZEB_PAIR_CASE, _)
+  }
+  return nullptr;
+}
+#undef ZEB_PAIR_CASE
+#undef ZEB_PAIR_KERNEL
+#undef ZEB_PAIR_KERNEL_DIR
+
 // ---- quad blocks ----
 // Where every sub-transform's length is divisible by four and every level
 // has a pass of its own, the AVX build runs the interleaved transform on
@@ -626,6 +649,10 @@ using namespace ZEB_BUILD_NS;
 
 extern "C" zeb_dft_prim_kernel_fn ZEB_SFX(zeb_dft_prim_mixed_small_kernel)(const zeb_dft_prim_spec* p, int32_t forward) {
   return small_kernel(p, forward != 0);
+}
+
+extern "C" zeb_dft_prim_pair_fn ZEB_SFX(zeb_dft_prim_mixed_small_pair)(const zeb_dft_prim_spec* p, int32_t forward) {
+  return p && p->is_mixed ? pair_kernel(p, forward != 0) : nullptr;
 }
 
 extern "C" void ZEB_SFX(zeb_dft_prim_mixed_cplx_fwd)(const zeb_dft_prim_spec* p, const void* in,

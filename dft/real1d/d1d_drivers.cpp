@@ -12,6 +12,7 @@
 #include "dft/real1d/packed_drivers.h"
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/rcodelets.h"
+#include "dft/real1d/real1d.h"
 #include "dft/real1d/row_overlap.h"
 #include "dft/realmd/realmd.h"
 #include "dft/support/block_copy.h"
@@ -107,12 +108,27 @@ zeb_dft_rdft_batch_fn codelet_batch(const dfti_descriptor* d, bool forward) {
   return d->node_call[forward ? 0 : 1].batch;
 }
 
+// The real plan object's batch of forward transforms two at a time, for
+// unit-stride rows of an unscaled node that runs the plan object into
+// complex values, where the plan has one; else null.
+zeb_dft_rdft_two_batch_fn two_batch(const dfti_descriptor* d) {
+  if (d->input_stride != 1 || d->output_stride != 1 || d->real_node_forward != ZEB_SFX(zeb_dft_d1d_generic_fwd) ||
+      !(d->node_forward_scale == 1.0) || d->real_pack != ZEB_REAL_PRIM(zeb_dft_d1d_halfspec_fwd))
+    return nullptr;
+  return ZEB_REAL_PRIM(zeb_dft_rdft_two_batch_fwd)(d->real_plan);
+}
+
 // Forward, real rows to complex values, out of place.
 int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
   if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_fwd_dz_batch)(d, in, out, count, work);
   if (interleaved(d)) return ZEB_SFX(zeb_dft_dz_batch_block_out)(d, in, out, d->real_node_forward, count, work);
   if (count <= 0) return 0;
   const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
+  if (zeb_dft_rdft_two_batch_fn two = two_batch(d)) {
+    const bool stream = in != out && streams(d, count, out, n * 8, h * 16, d->output_distance * 16);
+    const int s = two(d->real_plan, in, out, count, d->input_distance, 2 * d->output_distance, stream, work);
+    return s == 0 ? 0 : zeb_dft_prim_status_to_dfti(s);
+  }
   if (fetches(d, in, out, n * 8, h * 16))
     return zeb_fetched_rows(d->real_node_forward, d, work, reinterpret_cast<char*>(in), d->input_distance * 8,
                             n * 8, reinterpret_cast<char*>(out), d->output_distance * 16, h * 16, count,

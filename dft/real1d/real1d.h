@@ -22,6 +22,12 @@
 extern "C" {
 #endif
 
+/* A batch of forward transforms into the half-spectrum layout (count
+ * transforms in_step and out_step doubles apart; stream: output by streaming
+ * stores), and the plan's one, where it has one, or null. */
+typedef int32_t (*zeb_dft_rdft_two_batch_fn)(zeb_dft_prim_spec* p, const double* in, double* out, int64_t count,
+                                         int64_t in_step, int64_t out_step, int32_t stream, void* work);
+
 /* Routines of the real plan object, one per build of the primitive. */
 #define ZEB_REAL_DECLARE_PRIM(b)                                                                       \
   int zeb_dft_prim_real_create_##b(zeb_dft_prim_spec** out, int32_t n, int32_t scale_type,           \
@@ -32,6 +38,7 @@ extern "C" {
   int32_t zeb_dft_d1d_realpairs_bwd_##b(void* in, void* out, zeb_dft_prim_spec* p, void* work);      \
   int32_t zeb_dft_d1d_halfspec_fwd_##b(void* in, void* out, zeb_dft_prim_spec* p, void* work);       \
   int32_t zeb_dft_d1d_halfspec_bwd_##b(void* in, void* out, zeb_dft_prim_spec* p, void* work);       \
+  zeb_dft_rdft_two_batch_fn zeb_dft_rdft_two_batch_fwd_##b(const zeb_dft_prim_spec* p);                        \
   double* zeb_dft_rdft_half_twiddles_##b(int32_t n, const double* twiddles);                         \
   void zeb_dft_rdft_post_fwd_##b(double* z, int32_t h, const double* half_twiddles);                 \
   void zeb_dft_rdft_pre_bwd_##b(const double* in, double* out, int32_t h, const double* compact);    \

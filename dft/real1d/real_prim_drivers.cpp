@@ -10,6 +10,8 @@
 #include "dft/real1d/rcodelet_slots.h"
 #include "dft/real1d/real1d.h"
 #include "dft/real1d/split_bwd.h"
+#include "dft/support/prefetch_next.h"
+#include "dft/support/stream_out.h"
 
 using spec_t = zeb_dft_prim_spec;
 
@@ -124,6 +126,14 @@ int backward_in_place(double* out, spec_t* p, void* work) {
   return with_work(p, work, [&](char* w) { return backward_long(out, out, p, w); });
 }
 
+// The post-processing of a forward transform of even N > 32 whose
+// half-length transform is in y: the split step, then the half-spectrum
+// layout.
+void post_halfspec(double* y, const spec_t* p) {
+  ZEB_SFX(zeb_dft_rdft_post_fwd)(y, p->length / 2, static_cast<const double*>(p->real_twiddles));
+  zeb_halfspec_from_nyquist_second(y, p->length);
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -196,4 +206,49 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_realpairs_bwd)(void* in, void* out, spec_
     for (int32_t j = 1; j < n; ++j) y[j] = x[j];
   }
   return backward_in_place(y, p, work);
+}
+
+// count forward transforms into the half-spectrum layout, in + t in_step to
+// out + t out_step (doubles), two at a time through the half-length plan's
+// routine for two transforms, each with the bits of zeb_dft_d1d_halfspec_fwd.
+// Each pair asks for the lines of the pair after it while it computes.
+// stream: out and out_step whole 16-byte units, and each row made in a buffer
+// and left by streaming stores.  in may be out when each row's output takes
+// the room of its own input.  The status of the transforms.
+// Rows of the longest half length a small plan has, 500 points.
+constexpr int64_t kPairRowDoubles = 1002;
+
+static int32_t two_batch_fwd(spec_t* p, const double* in, double* out, int64_t count,
+                         int64_t in_step, int64_t out_step, int32_t stream, void* work) {
+  const zeb_dft_prim_pair_fn two = ZEB_SFX(zeb_dft_prim_mixed_small_pair)(p, 1);
+  const int64_t n = p->length, in_bytes = 8 * n, out_bytes = 8 * (n + 2);
+  alignas(64) double buf[2][kPairRowDoubles];
+  for (int64_t t = 0; t + 1 < count; t += 2) {
+    if (t + 3 < count) {
+      zeb_prefetch_next_vector(in + (t + 2) * in_step, in_bytes);
+      zeb_prefetch_next_vector(in + (t + 3) * in_step, in_bytes);
+    }
+    double* y = out + t * out_step;
+    double* ya = stream ? buf[0] : y;
+    double* yb = stream ? buf[1] : y + out_step;
+    two(in + t * in_step, in + (t + 1) * in_step, ya, yb, p);
+    post_halfspec(ya, p);
+    post_halfspec(yb, p);
+    if (stream) {
+      zeb_stream_lines(y, ya, out_bytes);
+      zeb_stream_lines(y + out_step, yb, out_bytes);
+    }
+  }
+  if (stream) _mm_sfence();
+  if (count % 2 == 0) return 0;
+  const int64_t t = count - 1;
+  return ZEB_SFX(zeb_dft_d1d_halfspec_fwd)(const_cast<double*>(in + t * in_step), out + t * out_step, p, work);
+}
+
+extern "C" zeb_dft_rdft_two_batch_fn ZEB_SFX(zeb_dft_rdft_two_batch_fwd)(const spec_t* p) {
+  const int64_t n = p ? p->length : 0;
+  if (!p || p->kind != ZEB_KIND_REAL || n % 2 || p->is_pow2 || n / 2 <= 16 || p->fwd_scaled ||
+      n + 2 > kPairRowDoubles || !ZEB_SFX(zeb_dft_prim_mixed_small_pair)(p, 1))
+    return nullptr;
+  return two_batch_fwd;
 }
