@@ -1,6 +1,8 @@
 // The short real transforms whose node kernels call a codelet themselves
 // (lengths up to 16, and powers of two whose half length is one complex
-// codelet) against the plan object's own road, reached through the
+// codelet), and the forward batches of 100 points, whose half length runs
+// two transforms at once in the builds of four-double registers, against
+// the plan object's own road, reached through the
 // Nyquist-second packed format: the same bits, in and out of place, both
 // directions, one transform and odd and even batches with gaps between the
 // rows.
@@ -121,7 +123,7 @@ Result run(const Layout& l) {
 TEST(RealNodeRoads, CodeletRoadsGiveThePlanObjectsBits) {
   std::vector<int64_t> lengths;
   for (int64_t n = 1; n <= 16; ++n) lengths.push_back(n);
-  for (int64_t n : {32, 64, 128, 256}) lengths.push_back(n);
+  for (int64_t n : {32, 64, 100, 128, 256}) lengths.push_back(n);
   for (int64_t n : lengths)
     for (int64_t count : {1, 3, 4})
       for (bool in_place : {false, true}) {
