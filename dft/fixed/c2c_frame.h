@@ -12,6 +12,8 @@
 #include <stdint.h>
 
 #include "dft/fixed/c2c_codelets.h"
+#include "dft/primitive/two_transform_batch.h"
+#include "dft/support/batch_ahead.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -30,12 +32,15 @@ __attribute__((always_inline)) inline int frame(void* in, void* out, dfti_descri
   return 0;
 }
 
-/* The batch loop: the body of every transform with scale 1.0, so the bits
- * are those of the codelet called once per transform. */
-template <body Body>
+/* The batch loop of N points: the body of every transform with scale 1.0,
+ * so the bits are those of the codelet called once per transform; the
+ * vectors of the transforms ahead asked for meanwhile, and output that would
+ * not stay cached (stream) streamed out (dft/support/batch_ahead.h). */
+template <int64_t N, body Body>
 __attribute__((always_inline)) inline void batch(const double* in, double* out, int64_t count, int64_t in_step,
-                                                 int64_t out_step) {
-  for (int64_t t = 0; t < count; ++t) Body(in + t * in_step, out + t * out_step, 1.0);
+                                                 int64_t out_step, bool stream) {
+  zeb_batch_ahead<N>(in, out, count, in_step, out_step, stream,
+                     [](const double* x, double* y) __attribute__((always_inline)) { Body(x, y, 1.0); });
 }
 
 /* A body on two transforms at once, one in each half of every register:
@@ -43,14 +48,17 @@ __attribute__((always_inline)) inline void batch(const double* in, double* out, 
 typedef void (*two_body)(const double* in, const double* in2, double* out, double* out2, double scale);
 
 /* The batch loop over pairs of transforms through Two and an odd last one
- * through Body, both with scale 1.0: Two gives each transform Body's bits. */
-template <body Body, two_body Two>
+ * through Body, both with scale 1.0: Two gives each transform Body's bits
+ * (dft/primitive/two_transform_batch.h). */
+template <int64_t N, body Body, two_body Two>
 __attribute__((always_inline)) inline void batch_two(const double* in, double* out, int64_t count, int64_t in_step,
-                                                     int64_t out_step) {
-  int64_t t = 0;
-  for (; t + 2 <= count; t += 2)
-    Two(in + t * in_step, in + (t + 1) * in_step, out + t * out_step, out + (t + 1) * out_step, 1.0);
-  if (t < count) Body(in + t * in_step, out + t * out_step, 1.0);
+                                                     int64_t out_step, bool stream) {
+  two::batch<N>(
+      in, out, count, in_step, out_step, stream,
+      [](const double* x, const double* x2, double* y, double* y2) __attribute__((always_inline)) {
+        Two(x, x2, y, y2, 1.0);
+      },
+      [](const double* x, double* y) __attribute__((always_inline)) { Body(x, y, 1.0); });
 }
 
 }  // namespace c2c
@@ -73,8 +81,8 @@ ZEB_BUILD_NS_END
 #define ZEB_C2C_CODELET(n, dir) ZEB_C2C_CODELET_LOOP(n, dir, , one)
 #define ZEB_C2C_CODELET_COMPACT(n, dir) ZEB_C2C_CODELET_LOOP(n, dir, ZEB_C2C_COMPACT_LOOP, one)
 #define ZEB_C2C_CODELET_TWO(n, dir) ZEB_C2C_CODELET_LOOP(n, dir, , two)
-#define ZEB_C2C_LOOP_one(n, dir) batch<ZEB_BUILD_NS::c2c_body_n##n##_##dir>
-#define ZEB_C2C_LOOP_two(n, dir) batch_two<ZEB_BUILD_NS::c2c_body_n##n##_##dir, ZEB_BUILD_NS::c2c_two_n##n##_##dir>
+#define ZEB_C2C_LOOP_one(n, dir) batch<n, ZEB_BUILD_NS::c2c_body_n##n##_##dir>
+#define ZEB_C2C_LOOP_two(n, dir) batch_two<n, ZEB_BUILD_NS::c2c_body_n##n##_##dir, ZEB_BUILD_NS::c2c_two_n##n##_##dir>
 #define ZEB_C2C_CODELET_LOOP(n, dir, loop_attribute, loop)                                                    \
   extern "C" int ZEB_SFX(zeb_dft_c2c_codelet_n##n##_##dir)(void* in, void* out, dfti_descriptor* node,        \
                                                            void* work) {                                      \
@@ -82,8 +90,8 @@ ZEB_BUILD_NS_END
                                                                                                work);         \
   }                                                                                                           \
   extern "C" loop_attribute void ZEB_SFX(zeb_dft_c2c_batch_n##n##_##dir)(                                     \
-      const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, int32_t) {             \
-    ZEB_BUILD_NS::c2c::ZEB_C2C_LOOP_##loop(n, dir)(in, out, count, in_step, out_step);                        \
+      const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, int32_t stream) {      \
+    ZEB_BUILD_NS::c2c::ZEB_C2C_LOOP_##loop(n, dir)(in, out, count, in_step, out_step, stream != 0);           \
   }
 
 #endif

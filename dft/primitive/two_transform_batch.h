@@ -11,7 +11,8 @@
 
 #include <cstdint>
 
-#include "dft/support/batch_ahead.h"
+#include "dft/support/prefetch_next.h"
+#include "dft/support/stream_out.h"
 #include "service/build/build.h"
 #include "service/build/vec128.h"
 #include "service/build/vec256.h"
@@ -43,12 +44,33 @@ using vec4::fnmadd;
 using vec4::fnmsub;
 
 // count transforms of Points values from in + t in_step to out + t out_step
-// (doubles): pairs of them through both(x, x', y, y'), an odd last one and
-// streamed output through the member one(x, y).
+// (doubles): pairs of them through both(x, x', y, y'), an odd last one
+// through the member one(x, y).  Streamed output (zeb_batch_ahead) is made
+// a pair at a time in two buffers of the first-level cache, the lines of
+// the transforms `ahead` places on asked for meanwhile.
 template <int64_t Points, class Both, class One>
 inline void batch(const double* in, double* out, int64_t count, int64_t in_step, int64_t out_step, bool stream,
                   Both both, One one) {
-  if (stream) return zeb_batch_ahead<Points>(in, out, count, in_step, out_step, true, one);
+  if (stream) {
+    constexpr int64_t ahead = 4, bytes = Points * 16;
+    alignas(64) double buf[2][2 * Points];
+    for (int64_t t = 1; t < ahead && t < count; ++t) zeb_prefetch_next_vector(in + t * in_step, bytes);
+    int64_t t = 0;
+    for (; t + 2 <= count; t += 2) {
+      for (int64_t a = t + ahead; a < t + ahead + 2 && a < count; ++a) zeb_prefetch_next_vector(in + a * in_step, bytes);
+      const double* x = in + t * in_step;
+      double* y = out + t * out_step;
+      both(x, x + in_step, buf[0], buf[1]);
+      zeb_stream_lines(y, buf[0], bytes);
+      zeb_stream_lines(y + out_step, buf[1], bytes);
+    }
+    if (t < count) {
+      one(in + t * in_step, buf[0]);
+      zeb_stream_lines(out + t * out_step, buf[0], bytes);
+    }
+    _mm_sfence();
+    return;
+  }
   int64_t t = 0;
   for (; t + 2 <= count; t += 2) {
     const double* x = in + t * in_step;
