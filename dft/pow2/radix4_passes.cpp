@@ -1,10 +1,10 @@
 // Radix-4 decimation-in-time passes in place over bit-reversed data, 4 to
 // 4096 points, interleaved or split, and the one-call transforms of the
-// middle orders that run them on natural-order input, interleaved ones
-// reversing it in their first sweep's loads, split ones after the swap-pair
-// bit reversal.  The triple table of the length holds (w^j, w^2j, w^3j),
-// w = exp(-2 pi i/n), for j = 0 .. n/4; a stage of sub-length L reads
-// triple j n/L.  The quarter of a group that holds the second sub-transform
+// middle orders that run them on natural-order input, reversing it in
+// their first sweep's loads (split data in place, or over 1024 points,
+// after the swap-pair bit reversal).  The triple table of the length holds
+// (w^j, w^2j, w^3j), w = exp(-2 pi i/n), for j = 0 .. n/4; a stage of
+// sub-length L reads triple j n/L.  The quarter of a group that holds the second sub-transform
 // in bit-reversed order (b, at j + L/4) takes the doubled exponent.  Split
 // data runs the same sums: the first sweep pairs up its points in
 // registers, the later stages take positions j and j + 1 side by side
@@ -93,9 +93,10 @@ void stages_to_16(Src src, S x, int64_t n, int64_t end, const double* tw) {
   }
 }
 
-// Position j's three roots, for every group.
+// Position j's three roots, for every group.  Inlined: the split passes
+// run from two sources, and a call per position costs a tenth of a stage.
 template <bool fwd, class S>
-void position(S x, int64_t end, int64_t len, int64_t j, const double* t) {
+__attribute__((always_inline)) inline void position(S x, int64_t end, int64_t len, int64_t j, const double* t) {
   const int64_t q = len / 4;
   const Root w1 = root<fwd>(t), w2 = root<fwd>(t + 2), w3 = root<fwd>(t + 4);
   for (int64_t i = j; i < end; i += len)
@@ -104,7 +105,7 @@ void position(S x, int64_t end, int64_t len, int64_t j, const double* t) {
 
 // Positions j and j + 1 of split data: each lane its own position's roots.
 template <bool fwd>
-void positions(Split x, int64_t end, int64_t len, int64_t j, const double* t, const double* u) {
+__attribute__((always_inline)) inline void positions(Split x, int64_t end, int64_t len, int64_t j, const double* t, const double* u) {
   const int64_t q = len / 4;
   __m128d w[6];
   for (int e = 0; e < 6; ++e) w[e] = vec::set(t[e], u[e]);
@@ -244,17 +245,17 @@ void radix4_stage(S x, S y, int64_t n, int64_t end, int64_t len, const double* t
 constexpr int order_of(int64_t n) { return 63 - __builtin_clzll((unsigned long long)n); }
 
 
-// The caller's 2^K points read in bit-reversed order by the first sweep,
-// which so does the reversal in its loads: group g of m points takes point
-// rev(g + t) = rev(t) n/m + rev(g/m), the m points of a column.  The order
-// is a constant, so the loads' offsets are.
-template <int K>
+// The caller's 2^K points (interleaved or split, S) read in bit-reversed
+// order by the first sweep, which so does the reversal in its loads: group g
+// of m points takes point rev(g + t) = rev(t) n/m + rev(g/m), the m points
+// of a column.  The order is a constant, so the loads' offsets are.
+template <int K, class S>
 struct Reversed {
-  const double* d;
+  S d;
   __attribute__((always_inline)) void get_run(int64_t g, One* v, int m) const {
     const int bits = order_of(m), rows = K - bits;
-    const double* col = d + 2 * reversed_bits((uint64_t)(g >> bits), rows);
-    for (int t = 0; t < m; ++t) v[t] = ld1(col + 2 * (reversed_bits((uint64_t)t, bits) << rows));
+    const S col = d.from((int64_t)reversed_bits((uint64_t)(g >> bits), rows));
+    for (int t = 0; t < m; ++t) v[t] = col.at((int64_t)(reversed_bits((uint64_t)t, bits) << rows));
   }
 };
 
@@ -315,7 +316,7 @@ constexpr int64_t kGatherTo = int64_t{1} << kReadyRootsTo;
 template <bool fwd, int K, bool next>
 void reversed_passes(const double* in, double* out, const double* tw) {
   constexpr int64_t n = int64_t{1} << K;
-  const Reversed<K> src{in};
+  const Reversed<K, Interleaved> src{{const_cast<double*>(in)}};
   const Root(*ready)[3] = ready_roots(fwd, K) + ready_first_rows(K);
   if (in != out || n <= 16) return passes<fwd, next>(src, Interleaved{out}, Interleaved{out}, n, n, tw, ready);
   alignas(64) double buffer[2 * n];
@@ -350,9 +351,28 @@ void one_call(const double* in, double* out, int64_t n, const double* tw, const 
   passes<fwd>(Interleaved{out}, n, tw);
 }
 
+// Split data out of place, its parts apart from the output's: the
+// reversal in the first sweep's loads, as for interleaved data.
+template <bool fwd, int K>
+void reversed_passes(const double* ir, const double* ii, double* or_, double* oi, const double* tw) {
+  const Reversed<K, Split> src{{const_cast<double*>(ir), const_cast<double*>(ii)}};
+  const Split out{or_, oi};
+  passes<fwd>(src, out, out, int64_t{1} << K, int64_t{1} << K, tw);
+}
+template <bool fwd, int... K>
+void reversed_passes(const double* ir, const double* ii, double* or_, double* oi, int64_t n, const double* tw,
+                     std::integer_sequence<int, K...>) {
+  static void (*const order[])(const double*, const double*, double*, double*, const double*) = {
+      reversed_passes<fwd, K + 2>...};
+  order[order_of(n) - 2](ir, ii, or_, oi, tw);
+}
+
 template <bool fwd>
 void one_call(const double* ir, const double* ii, double* or_, double* oi, int64_t n, const double* tw,
               const int32_t* pairs) {
+  const bool apart = ir != or_ && ir != oi && ii != or_ && ii != oi;
+  if (apart && n >= 4 && n <= kGatherTo)
+    return reversed_passes<fwd>(ir, ii, or_, oi, n, tw, std::make_integer_sequence<int, order_of(kGatherTo) - 1>{});
   // Each part on its own, so one may be in place and the other not.
   if (ir == or_)
     bitrev_part_inplace(or_, n, pairs);
