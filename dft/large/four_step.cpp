@@ -114,8 +114,8 @@ double* block(const Shared& s, int64_t t) {
 }
 
 // Lines (columns in the first phase, rows in the second) go out in units of
-// 16, a multiple of every build's column group and the row pass's gather
-// width.  Each member starts with an equal run of units, the same run at
+// 8, every build's column group: at 2^13 to 2^17 points units of 16 left
+// too few for the members to even out their ends.  Each member starts with an equal run of units, the same run at
 // every call, and a run of columns that holds the elements of its run of
 // rows: the rows a member scatters at the end of a call are then the
 // columns it gathers at the next, and the array's lines stay in its cache
@@ -123,7 +123,7 @@ double* block(const Shared& s, int64_t t) {
 // takes units one at a time from the back of the others' runs: members do not
 // run at one speed (memory traffic and other processes hold some back),
 // and a fixed share left the team waiting for the slowest in each phase.
-constexpr int64_t kUnit = 16;
+constexpr int64_t kUnit = 8;
 
 struct Run {
   int64_t first = 0, count = 0;
