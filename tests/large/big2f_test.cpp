@@ -821,11 +821,10 @@ TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
 }
 
 // A single transform whose four-step team would not pay commits the plan
-// one thread runs: too few points for 3 members of 2^13 points each on the
-// AVX classes, or 4 members of 2^12 points on the SSE classes, on the
-// default thread count of 8, a team of 2 on a cap of 2 (below 2^20 points
-// on the SSE classes, at any length on the AVX classes), and on the AVX
-// classes any length below 2^16.  Its plan text says one thread
+// one thread runs: lengths where no team of the default thread count of 8
+// pays (on the AVX classes 2^13 and below in place, below 2^13 out of
+// place), and a team of 2 on a cap of 2 (below 2^20 points on the SSE
+// classes, at these lengths on the AVX classes).  Its plan text says one thread
 // and no team driver, and its bits are those of a descriptor capped at one
 // thread.  (Out of place, the SSE builds give powers of two to their own
 // parallel drivers.)  Where the team pays, the commit takes its size as the
@@ -843,9 +842,9 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     int placement;
     int64_t cap;  // 0: the default count
   } table[] = {{2048, DFTI_IN_PLACE_MODE, 0},       {3000, DFTI_IN_PLACE_MODE, 0},
-               {5040, DFTI_NOT_INPLACE, 0},         {avx ? 16384 : 12288, DFTI_IN_PLACE_MODE, 0},
-               {avx ? 24000 : 12000, DFTI_NOT_INPLACE, 0}, {int64_t{3} << 15, DFTI_IN_PLACE_MODE, 2},
-               {avx ? 131072 : int64_t{3} << 18, DFTI_NOT_INPLACE, 2}, {avx ? 20000 : 16000, DFTI_IN_PLACE_MODE, 0}};
+               {5040, DFTI_NOT_INPLACE, 0},         {avx ? 8192 : 12288, DFTI_IN_PLACE_MODE, 0},
+               {avx ? 8000 : 12000, DFTI_NOT_INPLACE, 0}, {int64_t{3} << 15, DFTI_IN_PLACE_MODE, 2},
+               {avx ? 131072 : int64_t{3} << 18, DFTI_NOT_INPLACE, 2}, {avx ? 10000 : 16000, DFTI_IN_PLACE_MODE, 0}};
   const auto commit = [](int64_t n, int placement, int64_t cap) {
     dfti_descriptor* d = nullptr;
     EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
