@@ -1,6 +1,6 @@
 // The parallel four-step drivers of the two-factor split, the same for every
-// build: each thread of a team transforms and twiddles its columns, all meet
-// at one barrier, then each transforms, scales and places its rows.  The
+// build: each thread of a team transforms and twiddles columns, and once
+// every column is done, transforms, scales and places rows.  The
 // per-build passes are reached through their dispatch points.
 //
 // Every mode leaves the twiddled columns contiguous (column c at element
@@ -70,10 +70,10 @@ struct alignas(64) Runs {
 };
 static_assert(sizeof(Runs) == 64, "one cell per member");
 
-// What the members of a call share besides the runs: the units of each
-// phase before the rows that are done, the next unit of the preparation
-// (the staged copy's shares, or the one in-place transposition), and the
-// first failure.
+// What the members of a call share besides the runs: the units done of the
+// preparation and of the columns, the next unit of the preparation (the
+// staged copy's shares, or the one in-place transposition), and the
+// call's first failure.
 struct alignas(64) Progress {
   alignas(64) zeb_serv_wait_count done[2];
   alignas(64) std::atomic<int64_t> next_prepared;
@@ -115,14 +115,15 @@ double* block(const Shared& s, int64_t t) {
 
 // Lines (columns in the first phase, rows in the second) go out in units of
 // 8, every build's column group: at 2^13 to 2^17 points units of 16 left
-// too few for the members to even out their ends.  Each member starts with an equal run of units, the same run at
-// every call, and a run of columns that holds the elements of its run of
-// rows: the rows a member scatters at the end of a call are then the
-// columns it gathers at the next, and the array's lines stay in its cache
-// instead of coming from another member's.  A member done with its own run
-// takes units one at a time from the back of the others' runs: members do not
-// run at one speed (memory traffic and other processes hold some back),
-// and a fixed share left the team waiting for the slowest in each phase.
+// too few for the members to even out their ends.  Each member starts with
+// an equal run of units, the same run at every call, and a run of columns
+// that holds the elements of its run of rows: the rows a member scatters
+// at the end of a call are then the columns it gathers at the next, and the
+// array's lines stay in its cache instead of coming from another member's.
+// A member done with its own run takes units one at a time from the back
+// of the others' runs: members do not run at one speed (memory traffic and
+// other processes hold some back), and a fixed share left the team waiting
+// for the slowest in each phase.
 constexpr int64_t kUnit = 8;
 
 struct Run {
