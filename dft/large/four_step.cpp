@@ -1,6 +1,6 @@
 // The parallel four-step drivers of the two-factor split, the same for every
-// build: each thread of a team transforms and twiddles its columns, all meet
-// at one barrier, then each transforms, scales and places its rows.  The
+// build: each thread of a team transforms and twiddles columns, and once
+// every column is done, transforms, scales and places rows.  The
 // per-build passes are reached through their dispatch points.
 //
 // Every mode leaves the twiddled columns contiguous (column c at element
@@ -21,11 +21,13 @@
 #include <string.h>
 
 #include <atomic>
+#include <new>
 
 #include "dft/large/four_step.h"
 #include "service/memory_align.h"
 #include "service/overlap.h"
 #include "service/service.h"
+#include "service/thread_wait.h"
 
 namespace {
 
@@ -61,6 +63,23 @@ Area area_for(const zeb_dft_big2f_plan_record* p, bool temp) {
   return a;
 }
 
+// A member's run of units, first << 32 | end, one per phase in a cache
+// line of its own.
+struct alignas(64) Runs {
+  std::atomic<uint64_t> phase[2];
+};
+static_assert(sizeof(Runs) == 64, "one cell per member");
+
+// What the members of a call share besides the runs: the units done of the
+// preparation and of the columns, the next unit of the preparation (the
+// staged copy's shares, or the one in-place transposition), and the
+// call's first failure.
+struct alignas(64) Progress {
+  alignas(64) zeb_serv_wait_count done[2];
+  alignas(64) std::atomic<int64_t> next_prepared;
+  alignas(64) std::atomic<int64_t> status;
+};
+
 struct Shared {
   dfti_descriptor* d;
   const zeb_dft_big2f_plan_record* p;
@@ -78,6 +97,11 @@ struct Shared {
   // The members' slices of the call's area.
   char* members;
   Area area;
+  // The members the runs were dealt to: the team asked for, which the
+  // runtime may give fewer threads.
+  int64_t team;
+  Runs* runs;
+  Progress* progress;
 };
 
 // Member t's workspace (null when neither sub-descriptor needs one) and
@@ -90,23 +114,17 @@ double* block(const Shared& s, int64_t t) {
 }
 
 // Lines (columns in the first phase, rows in the second) go out in units of
-// 16, a multiple of every build's column group and the row pass's gather
-// width.  Each member starts with an equal run of units, the same run at
-// every call, and a run of columns that holds the elements of its run of
-// rows: the rows a member scatters at the end of a call are then the
-// columns it gathers at the next, and the array's lines stay in its cache
-// instead of coming from another member's.  A member done with its own run
-// takes units one at a time from the back of the others' runs: members do not
-// run at one speed (memory traffic and other processes hold some back),
-// and a fixed share left the team waiting for the slowest in each phase.
-constexpr int64_t kUnit = 16;
-
-// A member's run of units, first << 32 | end, one per phase in the cache
-// line the team gives the member.
-struct alignas(64) Runs {
-  std::atomic<uint64_t> phase[2];
-};
-static_assert(sizeof(Runs) == 64, "one cell per member");
+// 8, every build's column group: at 2^13 to 2^17 points units of 16 left
+// too few for the members to even out their ends.  Each member starts with
+// an equal run of units, the same run at every call, and a run of columns
+// that holds the elements of its run of rows: the rows a member scatters
+// at the end of a call are then the columns it gathers at the next, and the
+// array's lines stay in its cache instead of coming from another member's.
+// A member done with its own run takes units one at a time from the back
+// of the others' runs: members do not run at one speed (memory traffic and
+// other processes hold some back), and a fixed share left the team waiting
+// for the slowest in each phase.
+constexpr int64_t kUnit = 8;
 
 struct Run {
   int64_t first = 0, count = 0;
@@ -134,10 +152,8 @@ int64_t column_unit(const Order& o, uint64_t v) {
   return static_cast<int64_t>(v % o.stripes * o.row_units + v / o.stripes);
 }
 
-// Member t's own equal runs of rows and columns; set before the member's
-// first barrier, so that every run of the second phase is in place before
-// anyone takes from it.  A member that looks at a run of the first phase
-// before its owner sets it finds it empty and goes on.
+// Member t's own equal runs of rows and columns, dealt before the team
+// starts.
 void deal(Runs* runs, int64_t t, int64_t team, const zeb_dft_big2f_plan_record* p, const Order& o) {
   const auto share = [&](uint64_t units, int64_t k) {
     return units * static_cast<uint64_t>(k) / static_cast<uint64_t>(team);
@@ -155,9 +171,9 @@ void deal(Runs* runs, int64_t t, int64_t team, const zeb_dft_big2f_plan_record* 
 
 // The next unit of member t's own run, else the last of another member's,
 // as its place v in the phase's order.
-bool take(Runs* runs, int64_t t, int64_t team, int k, uint64_t& v) {
-  for (int64_t i = 0; i < team; ++i) {
-    std::atomic<uint64_t>& r = runs[(t + i) % team].phase[k];
+bool take(const Shared& s, int64_t t, int k, uint64_t& v) {
+  for (int64_t i = 0; i < s.team; ++i) {
+    std::atomic<uint64_t>& r = s.runs[(t + i) % s.team].phase[k];
     uint64_t now = r.load(std::memory_order_relaxed);
     while (first_of(now) < end_of(now)) {
       const uint64_t unit = i == 0 ? first_of(now) : end_of(now) - 1;
@@ -176,8 +192,25 @@ Run lines_of(int64_t u, int64_t lines) {
   return {first, lines - first < kUnit ? lines - first : kUnit};
 }
 
-// Stops at the first failing block and answers its status.
-int64_t columns(Shared& s, Runs* runs, int64_t t, int64_t team) {
+// Keeps the call's first failure.
+void fail(Shared& s, int64_t status) {
+  int64_t none = 0;
+  if (status != 0) s.progress->status.compare_exchange_strong(none, status, std::memory_order_relaxed);
+}
+bool failed(const Shared& s) { return s.progress->status.load(std::memory_order_relaxed) != 0; }
+
+// A phase ends when all its units are done, not when all members arrived:
+// a member that starts late, or loses its processor, finds its units taken
+// by the others and holds up nobody.  Once the call failed, the units left
+// are counted done without their work, so that nobody waits for ever.
+void finish_unit(Shared& s, int k) { zeb_serv_wait_count_add(&s.progress->done[k]); }
+void await(Shared& s, int k, int64_t units) {
+  zeb_serv_wait_count_reach(&s.progress->done[k], static_cast<int32_t>(units));
+}
+
+int64_t column_units(const zeb_dft_big2f_plan_record* p) { return (p->n2 + kUnit - 1) / kUnit; }
+
+void columns(Shared& s, int64_t t) {
   const zeb_dft_big2f_plan_record* p = s.p;
   dfti_descriptor* sub = p->column_desc;
   const bool direct = p->transpose_mode == 1;
@@ -186,25 +219,23 @@ int64_t columns(Shared& s, Runs* runs, int64_t t, int64_t team) {
   // The buffered mode's twiddles into the columns layout, or the direct mode's.
   void* ws = workspace(s, t);
   double* gathered = block(s, t);
-  int64_t st = 0;
   const Order o = order_of(p);
-  for (uint64_t v = 0; st == 0 && take(runs, t, team, 0, v);) {
+  for (uint64_t v = 0; take(s, t, 0, v); finish_unit(s, 1)) {
+    if (failed(s)) continue;
     const Run run = lines_of(column_unit(o, v), p->n2);
     const int64_t c0 = run.first;
     // In place, the direct mode's columns are already contiguous in the array.
     const bool transposed = direct && in_place;
     const double* src = s.src + 2 * (transposed ? c0 * p->n1 : c0);
     double* work = transposed ? nullptr : s.work + 2 * c0 * s.work_ld;
-    st = direct ? zeb_dft_big2f_column_pass_dispatch(s.d, p->n1, p->n2, src, work, kernel, run.count, ws, gathered, p,
-                                                     c0, s.direction)
-                : zeb_dft_big2f_columns_out_dispatch(s.d, p->n1, p->n2, src, work, s.work_ld, kernel, run.count, ws,
-                                                     gathered, p, c0, s.direction);
+    fail(s, direct ? zeb_dft_big2f_column_pass_dispatch(s.d, p->n1, p->n2, src, work, kernel, run.count, ws, gathered,
+                                                        p, c0, s.direction)
+                   : zeb_dft_big2f_columns_out_dispatch(s.d, p->n1, p->n2, src, work, s.work_ld, kernel, run.count,
+                                                        ws, gathered, p, c0, s.direction));
   }
-  return st;
 }
 
-// Stops at the first failing run and answers its status.
-int64_t rows(Shared& s, Runs* runs, int64_t t, int64_t team) {
+void rows(Shared& s, int64_t t) {
   const zeb_dft_big2f_plan_record* p = s.p;
   dfti_descriptor* sub = p->row_desc;
   const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
@@ -212,42 +243,41 @@ int64_t rows(Shared& s, Runs* runs, int64_t t, int64_t team) {
   void* ws = workspace(s, t);
   double* gathered = block(s, t);
   const int64_t n1 = p->n1, n2 = p->n2, ld = p->row_ld;
-  int64_t status = 0;
-  for (uint64_t v = 0; status == 0 && take(runs, t, team, 1, v);) {
+  for (uint64_t v = 0; !failed(s) && take(s, t, 1, v);) {
     const Run run = lines_of(static_cast<int64_t>(v), n1);
-    status = zeb_dft_big2f_strided_batch_dispatch(s.work + 2 * run.first, s.work_ld, s.dst + 2 * run.first, n1, n2, ld,
-                                                  kernel, run.count, sub, ws, gathered, scale);
+    fail(s, zeb_dft_big2f_strided_batch_dispatch(s.work + 2 * run.first, s.work_ld, s.dst + 2 * run.first, n1, n2,
+                                                 ld, kernel, run.count, sub, ws, gathered, scale));
   }
-  return status;
 }
 
-// Thread t's equal share of the input into the temporary.
-void stage(const Shared& s, int64_t t, int64_t team) {
-  const int64_t n = s.p->n1 * s.p->n2, first = n * t / team, end = n * (t + 1) / team;
-  memcpy(s.src + 2 * first, s.staged_from + 2 * first, static_cast<size_t>(end - first) * 16);
-}
+// Before the columns, with an overlapping output the input goes into the
+// temporary in `team` shares; the direct mode in place transposes the array
+// as one unit.
+int64_t prepared_units(const Shared& s) { return s.staged_from ? s.team : s.transpose ? 1 : 0; }
 
-// Every thread reaches each barrier exactly once, also one without columns
-// or whose columns failed, so that no thread waits for ever.
-int64_t step1234(void* cells, int64_t t, int64_t team, void* arg) {
-  Shared& s = *static_cast<Shared*>(arg);
-  Runs alone;
-  Runs* runs = cells ? static_cast<Runs*>(cells) : &alone;
-  deal(runs, t, team, s.p, order_of(s.p));
-  if (s.staged_from || s.transpose) {
+void prepare(Shared& s) {
+  const int64_t units = prepared_units(s);
+  for (int64_t u; (u = s.progress->next_prepared.fetch_add(1, std::memory_order_relaxed)) < units; finish_unit(s, 0)) {
     if (s.staged_from) {
-      stage(s, t, team);
-    } else if (t == 0) {
+      const int64_t n = s.p->n1 * s.p->n2, first = n * u / units, end = n * (u + 1) / units;
+      memcpy(s.src + 2 * first, s.staged_from + 2 * first, static_cast<size_t>(end - first) * 16);
+    } else {
       const double one[2] = {1.0, 0.0};
       const auto n1 = static_cast<uint64_t>(s.p->n1), n2 = static_cast<uint64_t>(s.p->n2);
       zeb_trans_zimatcopy_dispatch('C', 'T', n2, n1, one, s.src, n2, n1, 1);
     }
-    ttl_barrier(0);
   }
-  const int64_t st = columns(s, runs, t, team);
-  ttl_barrier(0);
-  if (st != 0) return st;
-  return rows(s, runs, t, team);
+  await(s, 0, units);
+}
+
+// Member t of the threads the runtime gave; every run was dealt before.
+int64_t step1234(void*, int64_t t, int64_t, void* arg) {
+  Shared& s = *static_cast<Shared*>(arg);
+  prepare(s);
+  columns(s, t);
+  await(s, 1, column_units(s.p));
+  if (!failed(s)) rows(s, t);
+  return s.progress->status.load(std::memory_order_relaxed);
 }
 
 int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
@@ -261,11 +291,21 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
   const int64_t team = zeb_dft_four_step_team(d->thread_count, d->length, d->placement);
   // The buffered mode's columns, or the staged input of an overlapping direct call.
   const bool temp = in_place ? !direct : overlapping;
-  Shared s{d, p, direction, in, dst, dst, p->n1, nullptr, direct && in_place, nullptr, area_for(p, temp)};
-  char* area = static_cast<char*>(
-      zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(s.area.temp_bytes + kSliceStart + team * s.area.member_bytes), 4096));
+  Shared s{d, p, direction, in, dst, dst, p->n1, nullptr, direct && in_place, nullptr, area_for(p, temp), team,
+           nullptr, nullptr};
+  // The runs and the progress follow the members' slices.
+  const int64_t slices = zeb_serv_round_up<int64_t>(s.area.temp_bytes + kSliceStart + team * s.area.member_bytes, 64);
+  const auto bytes = static_cast<uint64_t>(slices) + team * sizeof(Runs) + sizeof(Progress);
+  char* area = static_cast<char*>(zeb_serv_thread_buffer_alloc(bytes, 4096));
   if (!area) return 1;
   s.members = area + s.area.temp_bytes + kSliceStart;
+  s.runs = reinterpret_cast<Runs*>(area + slices);
+  s.progress = new (s.runs + team) Progress{{{0, 0}, {0, 0}}, {0}, {0}};
+  const Order o = order_of(p);
+  for (int64_t t = 0; t < team; ++t) {
+    new (s.runs + t) Runs;
+    deal(s.runs, t, team, p, o);
+  }
   if (temp && direct) {
     s.src = reinterpret_cast<double*>(area);
     s.staged_from = in;

@@ -21,24 +21,24 @@ constexpr zeb_serv_team_rule kSse[2] = {
 };
 // The one-thread plans of powers of two are faster than those of the
 // lengths between, so a team pays at 1.5 2^k points well before it pays at
-// 2^k.  The commit's size estimate lowers a count above its own (6 at 2^14
-// points in place, 4 at 2^13): no team here is larger than that estimate.
+// 2^k.  Where a smaller team is faster than a larger one the larger one's
+// bin is clear, so that each count gets the fastest team up to it.
 constexpr zeb_serv_team_rule kAvx[2] = {
-    {{span(196608, 196608) | from(1 << 20),                           // 2 members
-      span(49152, 98304) | from(196608),                              // 3
-      span(24576, 24576) | span(49152, 98304) | from(196608),         // 4
-      span(24576, 24576) | from(49152),                               // 5
-      span(12288, 12288) | span(24576, 24576) | from(49152),          // 6
-      from(24576),                                                    // 7
-      from(24576)},                                                   // 8
+    {{span(49152, 49152) | from(int64_t{1} << 20),                                       // 2 members
+      span(12288, 12288) | span(24576, 24576) | span(98304, 98304) | from(196608),       // 3
+      span(12288, 12288) | span(24576, 24576) | span(49152, 98304) | from(196608),       // 4
+      from(16384),                                                                      // 5
+      span(24576, 24576) | from(49152),                                                 // 6
+      from(24576),                                                                      // 7
+      from(24576)},                                                                     // 8
      10},
     {{span(24576, 24576) | span(49152, 49152) | span(98304, 98304) | from(196608),
       span(12288, 12288) | span(24576, 24576) | span(49152, 49152) | span(98304, 98304) | from(196608),
-      span(12288, 12288) | span(24576, 24576) | span(49152, 49152) | from(98304),
-      span(12288, 12288) | span(24576, 24576) | from(49152),
-      span(12288, 12288) | from(24576),
-      span(12288, 12288) | from(24576),
-      span(12288, 12288) | from(24576)},
+      from(12288),
+      from(8192),
+      from(24576),
+      span(12288, 24576) | from(49152),
+      span(16384, 98304) | from(262144)},
      10},
 };
 

@@ -46,15 +46,13 @@ constexpr zeb_serv_team_rule zeb_real1d_large_team_avx[2] = {
       zeb_real1d_span(49152, 49152) | zeb_real1d_from(131072), zeb_real1d_span(24576, 24576) | zeb_real1d_from(49152),
       zeb_real1d_span(24576, 24576) | zeb_real1d_from(49152), zeb_real1d_span(24576, 24576) | zeb_real1d_from(49152)},
      10},
-    {{zeb_real1d_span(24576, 24576) | zeb_real1d_span(49152, 49152) | zeb_real1d_span(98304, 98304) |
-          zeb_real1d_from(524288),
-      zeb_real1d_span(24576, 24576) | zeb_real1d_span(49152, 49152) | zeb_real1d_span(98304, 98304) |
-          zeb_real1d_from(196608),
-      zeb_real1d_span(24576, 24576) | zeb_real1d_span(49152, 49152) | zeb_real1d_span(98304, 98304) |
-          zeb_real1d_from(196608),
-      zeb_real1d_span(24576, 24576) | zeb_real1d_span(49152, 49152) | zeb_real1d_from(98304),
-      zeb_real1d_span(24576, 24576) | zeb_real1d_from(49152), zeb_real1d_span(24576, 24576) | zeb_real1d_from(49152),
-      zeb_real1d_from(24576)},
+    {{zeb_real1d_from(524288),
+      zeb_real1d_span(196608, 196608) | zeb_real1d_from(393216),
+      zeb_real1d_span(24576, 24576) | zeb_real1d_span(98304, 196608) | zeb_real1d_from(393216),
+      zeb_real1d_span(49152, 49152) | zeb_real1d_from(98304),
+      zeb_real1d_span(24576, 24576) | zeb_real1d_span(49152, 49152) | zeb_real1d_from(131072),
+      zeb_real1d_span(49152, 65536) | zeb_real1d_span(131072, 196608) | zeb_real1d_from(393216),
+      zeb_real1d_span(24576, 24576) | zeb_real1d_from(49152)},
      10},
 };
 

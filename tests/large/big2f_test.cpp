@@ -21,6 +21,7 @@
 #include "dfti/dfti.h"
 #include "dfti/plan_describe.h"
 #include "service/service.h"
+#include "service/thread_team.h"
 #include "tests/support/reference_dft.h"
 #include "tests/support/self_check.h"
 
@@ -589,6 +590,67 @@ TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
   }
 }
 
+// A member that starts long after the others (its thread woke late, or
+// lost its processor) finds its lines done: the others take its runs, the
+// columns phase ends without it, and it transforms nothing.
+std::atomic<bool> g_late_woke{false};
+std::thread::id g_late;
+void late_member(int64_t ithr, int64_t) {
+  if (ithr != 1) return;
+  g_late = std::this_thread::get_id();
+  for (int ms = 0; ms < 5000 && !g_late_woke; ++ms) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST(Big2fFourStep, ALateMemberHoldsUpNobody) {
+  const int64_t n = int64_t{3} << 16, team = 4;
+  const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 12);
+  for (int placement : {DFTI_IN_PLACE_MODE, DFTI_NOT_INPLACE})
+    for (int mode : {0, 1}) {
+      dfti_descriptor* serial = committed(n, placement, 1);
+      serial->hook_data->transpose_mode = mode;
+      const std::vector<cd> want = run(serial, x, true);
+      dfti_descriptor* d = committed(n, placement, team);
+      ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
+      d->hook_data->transpose_mode = mode;
+      dfti_descriptor* col = d->hook_data->column_desc;
+      dfti_descriptor* row = d->hook_data->row_desc;
+      g_inner = col->node_forward;
+      g_inner_row = row->node_forward;
+      // The last kernel of the call wakes the late member.
+      g_lines = 0;
+      const int64_t lines = d->hook_data->n1 + d->hook_data->n2;
+      static int64_t s_lines;
+      s_lines = lines;
+      const auto recording = [](void* a, void* b, dfti_descriptor* s, void* w) -> int32_t {
+        {
+          std::lock_guard<std::mutex> hold(g_seen_lock);
+          g_seen.insert(std::this_thread::get_id());
+        }
+        const int32_t st = (s == g_column_sub ? g_inner : g_inner_row)(a, b, s, w);
+        if (++g_lines == s_lines) g_late_woke = true;
+        return st;
+      };
+      g_column_sub = col;
+      col->node_forward = row->node_forward = recording;
+      g_seen.clear();
+      g_late = std::thread::id();
+      g_late_woke = false;
+      zeb_serv_team_watch = late_member;
+      const std::vector<cd> got = run(d, x, true);
+      zeb_serv_team_watch = nullptr;
+      col->node_forward = g_inner;
+      row->node_forward = g_inner_row;
+      EXPECT_EQ(g_lines.load(), lines);
+      // The calling thread runs the members no helper took, after its own.
+      if (g_late != std::thread::id() && g_late != std::this_thread::get_id()) {
+        EXPECT_EQ(g_seen.count(g_late), 0u) << "the late member transformed lines, mode " << mode << " placement " << placement;
+      }
+      EXPECT_EQ(std::memcmp(got.data(), want.data(), want.size() * sizeof(cd)), 0) << "mode " << mode;
+      EXPECT_EQ(dfti_free_descriptor(&d), 0);
+      EXPECT_EQ(dfti_free_descriptor(&serial), 0);
+    }
+}
+
 // A split that fails on an allocation leaves the parallel power-of-two pair
 // to serve (a cap of 6, a team of 6, tries the split in every build): the
 // commit keeps no plan, and the entries call that pair with its own arguments.
@@ -759,11 +821,10 @@ TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
 }
 
 // A single transform whose four-step team would not pay commits the plan
-// one thread runs: too few points for 3 members of 2^13 points each on the
-// AVX classes, or 4 members of 2^12 points on the SSE classes, on the
-// default thread count of 8, a team of 2 on a cap of 2 (below 2^20 points
-// on the SSE classes, at any length on the AVX classes), and on the AVX
-// classes any length below 2^16.  Its plan text says one thread
+// one thread runs: lengths where no team of the default thread count of 8
+// pays (on the AVX classes 2^13 and below in place, below 2^13 out of
+// place), and a team of 2 on a cap of 2 (below 2^20 points on the SSE
+// classes, at these lengths on the AVX classes).  Its plan text says one thread
 // and no team driver, and its bits are those of a descriptor capped at one
 // thread.  (Out of place, the SSE builds give powers of two to their own
 // parallel drivers.)  Where the team pays, the commit takes its size as the
@@ -781,9 +842,9 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     int placement;
     int64_t cap;  // 0: the default count
   } table[] = {{2048, DFTI_IN_PLACE_MODE, 0},       {3000, DFTI_IN_PLACE_MODE, 0},
-               {5040, DFTI_NOT_INPLACE, 0},         {avx ? 16384 : 12288, DFTI_IN_PLACE_MODE, 0},
-               {avx ? 24000 : 12000, DFTI_NOT_INPLACE, 0}, {int64_t{3} << 15, DFTI_IN_PLACE_MODE, 2},
-               {avx ? 131072 : int64_t{3} << 18, DFTI_NOT_INPLACE, 2}, {avx ? 20000 : 16000, DFTI_IN_PLACE_MODE, 0}};
+               {5040, DFTI_NOT_INPLACE, 0},         {avx ? 8192 : 12288, DFTI_IN_PLACE_MODE, 0},
+               {avx ? 8000 : 12000, DFTI_NOT_INPLACE, 0}, {int64_t{3} << 15, DFTI_IN_PLACE_MODE, 2},
+               {avx ? 131072 : int64_t{3} << 18, DFTI_NOT_INPLACE, 2}, {avx ? 10000 : 16000, DFTI_IN_PLACE_MODE, 0}};
   const auto commit = [](int64_t n, int placement, int64_t cap) {
     dfti_descriptor* d = nullptr;
     EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);

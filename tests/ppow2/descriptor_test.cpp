@@ -52,14 +52,15 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
                         {16384, 2, zeb_dft_dft_16384_2p_fwd, zeb_dft_dft_16384_2p_inv, 2},
                         {16384, 1, nullptr, nullptr, 0}};
   // The AVX builds try the two-factor split first, and keep its four-step
-  // drivers when it succeeds, as it does at every length here; below 2^16
-  // points, or with a team of 2, the one-thread plan stays.
+  // drivers when it succeeds, as it does at every length here, where the
+  // four-step's rule finds a team that pays; elsewhere the one-thread plan
+  // stays.
   const bool four_step = zeb_serv_cpu_type() >= 4;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "N " << c.n << ", " << c.threads << " threads");
     dfti_descriptor* d = committed(c.n, c.threads);
     ASSERT_NE(d, nullptr);
-    const bool split = four_step && c.fwd != nullptr && c.n >= 65536;
+    const bool split = four_step && c.fwd != nullptr && zeb_dft_four_step_team(c.threads, c.n, DFTI_NOT_INPLACE) > 1;
     const bool pair = !four_step && c.fwd != nullptr;
     EXPECT_EQ(d->large_forward, split ? zeb_dft_step1234_fwd : pair ? c.fwd : nullptr);
     EXPECT_EQ(d->large_backward, split ? zeb_dft_step1234_bwd : pair ? c.inv : nullptr);

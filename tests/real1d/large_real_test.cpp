@@ -433,11 +433,11 @@ TEST(LargeReal, TeamKeepsItsCommittedSizeWithoutDynamicAdjustment) {
 }
 
 // Where no team pays at the thread count (2^14 points on 8 threads, 2^15
-// and 2^17 on 4 at the AVX classes), the threads commit the one-thread
-// plan: the same plan and the same bits as one thread.
+// on 4 and 2^17 on 3 at the AVX classes), the threads commit the
+// one-thread plan: the same plan and the same bits as one thread.
 TEST(LargeReal, OneMemberTeamsKeepTheOneThreadPlan) {
   const bool avx = zeb_serv_cpu_type() >= 4;
-  const std::pair<int64_t, int64_t> cases[] = {{16384, 8}, {avx ? 32768 : 32766, avx ? 4 : 8}, {131072, avx ? 4 : 3}};
+  const std::pair<int64_t, int64_t> cases[] = {{16384, 8}, {avx ? 32768 : 32766, avx ? 4 : 8}, {131072, 3}};
   for (const auto& [n, cap] : cases) {
     const auto x = zeb_test::random_real(n, 8);
     for (const Layout& l : {kConjugateEven, kNyquist}) {
@@ -468,17 +468,17 @@ TEST(LargeReal, OneMemberTeamsKeepTheOneThreadPlan) {
 // rule says it pays at that thread count: at the SSE classes from 2^19
 // points on two threads, below that on four (a member per 2^14 points),
 // and then with a member per 2^13 points up to the thread count; at the
-// AVX classes not at 2^15 points on 2 threads, at 2^17 on 3 or 4, at
-// 2^19 - 2 on 2, but at 2^15 and 2^16 on 8, 2^18 on 7 and 2^19 on 2, and
-// a count beyond 8 as 8 members would.  Lengths past the generic plan's
+// AVX classes not at 2^15 points on 2 or 8 threads, at 2^17 on 3, at
+// 2^19 - 2 on 2, but at 2^16 on 8, 2^17 on 4, 2^18 on 6 of 7 and 2^19
+// on 2, and a count beyond 8 as 8 members would.  Lengths past the generic plan's
 // are taken on any team (above).
 TEST(LargeReal, TeamsOnlyWhereTheyPay) {
   struct Case {
     int64_t n, cap, members;  // members 0: the one-thread plan
   };
   const bool avx = zeb_serv_cpu_type() >= 4;
-  const Case cases[] = {{32768, 2, 0},         {32768, 8, avx ? 8 : 0}, {131072, 3, 0},   {65536, 8, 8},
-                        {65536, 16, avx ? 16 : 8}, {131072, 4, avx ? 0 : 4}, {262144, 7, 7}, {524286, 2, 0},
+  const Case cases[] = {{32768, 2, 0},         {32768, 8, 0}, {131072, 3, 0},   {65536, 8, 8},
+                        {65536, 16, avx ? 16 : 8}, {131072, 4, 4}, {262144, 7, avx ? 6 : 7}, {524286, 2, 0},
                         {524288, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.n << " cap " << c.cap);
