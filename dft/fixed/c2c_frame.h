@@ -32,6 +32,10 @@ __attribute__((always_inline)) inline int frame(void* in, void* out, dfti_descri
   return 0;
 }
 
+/* Below this length a transform's vectors are too few for asking ahead and
+ * streaming to pay: the batch runs the bodies one after the other. */
+constexpr int64_t kAheadFrom = 28;
+
 /* The batch loop of N points: the body of every transform with scale 1.0,
  * so the bits are those of the codelet called once per transform; the
  * vectors of the transforms ahead asked for meanwhile, and output that would
@@ -39,8 +43,12 @@ __attribute__((always_inline)) inline int frame(void* in, void* out, dfti_descri
 template <int64_t N, body Body>
 __attribute__((always_inline)) inline void batch(const double* in, double* out, int64_t count, int64_t in_step,
                                                  int64_t out_step, bool stream) {
-  zeb_batch_ahead<N>(in, out, count, in_step, out_step, stream,
-                     [](const double* x, double* y) __attribute__((always_inline)) { Body(x, y, 1.0); });
+  if constexpr (N < kAheadFrom) {
+    for (int64_t t = 0; t < count; ++t) Body(in + t * in_step, out + t * out_step, 1.0);
+  } else {
+    zeb_batch_ahead<N>(in, out, count, in_step, out_step, stream,
+                       [](const double* x, double* y) __attribute__((always_inline)) { Body(x, y, 1.0); });
+  }
 }
 
 /* A body on two transforms at once, one in each half of every register:
@@ -53,12 +61,19 @@ typedef void (*two_body)(const double* in, const double* in2, double* out, doubl
 template <int64_t N, body Body, two_body Two>
 __attribute__((always_inline)) inline void batch_two(const double* in, double* out, int64_t count, int64_t in_step,
                                                      int64_t out_step, bool stream) {
-  two::batch<N>(
-      in, out, count, in_step, out_step, stream,
-      [](const double* x, const double* x2, double* y, double* y2) __attribute__((always_inline)) {
-        Two(x, x2, y, y2, 1.0);
-      },
-      [](const double* x, double* y) __attribute__((always_inline)) { Body(x, y, 1.0); });
+  if constexpr (N < kAheadFrom) {
+    int64_t t = 0;
+    for (; t + 2 <= count; t += 2)
+      Two(in + t * in_step, in + (t + 1) * in_step, out + t * out_step, out + (t + 1) * out_step, 1.0);
+    if (t < count) Body(in + t * in_step, out + t * out_step, 1.0);
+  } else {
+    two::batch<N>(
+        in, out, count, in_step, out_step, stream,
+        [](const double* x, const double* x2, double* y, double* y2) __attribute__((always_inline)) {
+          Two(x, x2, y, y2, 1.0);
+        },
+        [](const double* x, double* y) __attribute__((always_inline)) { Body(x, y, 1.0); });
+  }
 }
 
 }  // namespace c2c
