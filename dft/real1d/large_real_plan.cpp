@@ -57,9 +57,13 @@ bool accepts(const dfti_descriptor* d) {
   uint64_t count = 0, row = 0;
   zeb_dft_d1d_parallel_split(n, &count, &row);
   if (row > kLongestRealRow && (row & (row - 1)) != 0) return false;
-  // The team bodies work on the arrays as passed, in double precision.
-  return d->precision == DFTI_DOUBLE && d->input_offset == 0 &&
-         (d->placement == DFTI_IN_PLACE_MODE || d->output_offset == 0);
+  // The team bodies work on the arrays as passed, in double precision: both
+  // sides start at the array's first element.  In place, complex values
+  // start at the output offset as out of place (which the one-thread plan
+  // holds to a ratio of two to the input offset); only a packed spectrum
+  // lies where its real values were, whatever output offset is set.
+  const bool packed_in_place = d->placement == DFTI_IN_PLACE_MODE && d->conjugate_even_storage != DFTI_COMPLEX_COMPLEX;
+  return d->precision == DFTI_DOUBLE && d->input_offset == 0 && (packed_in_place || d->output_offset == 0);
 }
 
 // (cos a, -sin a) of an angle formed in extended precision.
