@@ -40,6 +40,11 @@ template <class Body> int64_t run_team(int64_t team, const Body& body) {
   return job.result.load(std::memory_order_relaxed);
 }
 
+int64_t bounded_team(int64_t n) {
+  const int64_t fft = zeb_serv_domain_max_threads(kFftDomain);
+  return n < fft ? n : fft;
+}
+
 int64_t policy_team(int64_t n) {
   int64_t team = zeb_serv_domain_max_threads(kFftDomain);
   if (team > n && zeb_serv_get_dynamic()) team = n;
@@ -78,11 +83,15 @@ extern "C" int64_t ttl_parallel_syncable_team(int64_t n, ttl_syncable_team_fn fn
 
 extern "C" int64_t ttl_parallel_syncable_dynamic_team(int64_t n, ttl_syncable_team_fn fn, void* arg) {
   if (n < 2) return fn(nullptr, 0, 1, arg);
-  const int64_t fft = zeb_serv_domain_max_threads(kFftDomain);
-  return run_syncable(n < fft ? n : fft, fn, arg);
+  return run_syncable(bounded_team(n), fn, arg);
 }
 
-extern "C" int64_t ttl_team_size(int64_t n) { return n < 2 ? 1 : policy_team(n); }
+extern "C" int64_t ttl_parallel_bounded_team(int64_t n, ttl_team_fn fn, void* arg) {
+  if (n < 2) return fn(0, 1, arg);
+  return run_team(bounded_team(n), [&](int64_t ithr, int64_t nthr) { return fn(ithr, nthr, arg); });
+}
+
+extern "C" int64_t ttl_bounded_team_size(int64_t n) { return n < 2 ? 1 : bounded_team(n); }
 
 extern "C" int64_t ttl_team_for_points(int64_t requested, int64_t points) {
   const int64_t most = points >> kPointsPerMemberLog2;

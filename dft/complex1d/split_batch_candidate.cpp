@@ -220,7 +220,7 @@ namespace {
 int64_t bytes_for(const dfti_descriptor* d, bool in_place) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
   const int64_t per = member_bytes(s, layout_of(s, in_place));
-  return per == 0 ? 0 : per * (s->one_on_team ? 1 : ttl_team_size(s->task_count));
+  return per == 0 ? 0 : per * (s->one_on_team ? 1 : ttl_bounded_team_size(s->task_count));
 }
 
 // The call on `bytes` of buffers its caller took (bytes_for of them); the
@@ -229,7 +229,7 @@ int run_on(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool 
            char* buffers, int64_t bytes) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
   const int64_t per = member_bytes(s, layout_of(s, in_place));
-  const int64_t members = per != 0 ? bytes / per : (s->one_on_team ? 1 : ttl_team_size(s->task_count));
+  const int64_t members = per != 0 ? bytes / per : (s->one_on_team ? 1 : ttl_bounded_team_size(s->task_count));
   zeb_serv_wait_count meet{0, 0};
   Args args{d, s, a + d->input_offset, b + d->input_offset, nullptr, nullptr,
             forward ? ZEB_PRIM(zeb_dft_prim_split_fwd) : ZEB_PRIM(zeb_dft_prim_split_bwd),
@@ -243,7 +243,9 @@ int run_on(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool 
                                                        : ZEB_SFX(zeb_dft_z1d_split_batch_team_body_oop))
                                           : (in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_body_ip)
                                                       : ZEB_SFX(zeb_dft_z1d_split_batch_body_oop));
-  return static_cast<int>(d->threading->parallel_team(s->task_count, body, &args));
+  // Never more members than the committed count, with dynamic adjustment
+  // off too (the plain team call would take the domain's whole count).
+  return static_cast<int>(ttl_parallel_bounded_team(s->task_count, body, &args));
 }
 
 // The same for a composite that runs this descriptor as one of several
@@ -357,7 +359,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   } else if (s->task_count > most) {
     s->task_count = most;
   }
-  d->thread_count = static_cast<int32_t>(ttl_team_size(s->task_count));
+  d->thread_count = static_cast<int32_t>(ttl_bounded_team_size(s->task_count));
   zeb_dft_candidate_install(
       d, in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_fwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_fwd_oop),
       in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_bwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_bwd_oop), in_place ? 2 : 4);

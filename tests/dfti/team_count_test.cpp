@@ -118,6 +118,30 @@ TEST(TeamCount, ReadBackAndPrintedCountsAreTheTeamThatRuns) {
   }
 }
 
+// A cap below the domain's count (64 threads asked of the environment)
+// bounds every driver's team, with dynamic adjustment on and off: the
+// four-step, the parallel power of two, the large real, split storage (one
+// transform and a batch) and a batch.
+TEST(TeamCount, TheCapBoundsEveryDriverWithDynamicAdjustmentOnAndOff) {
+  for (const char* dynamic : {"true", "false"})
+    for (const char* problem : {"icf65536", "ocf1048576", "ocf131072", "orf65536", "orf1048576", "osf65536",
+                                "osf16*100", "ocf64*10000", "orf64*1000"}) {
+      SCOPED_TRACE(std::string(problem) + " dynamic " + dynamic);
+      std::string plan;
+      const Counts n = in_child(
+          [dynamic] {
+            setenv("ZEB_NUM_THREADS", "64", 1);
+            setenv("ZEB_DYNAMIC", dynamic, 1);
+          },
+          problem, 3, 1, &plan);
+      SCOPED_TRACE(plan);
+      EXPECT_GE(n.read_back, 1);
+      EXPECT_LE(n.read_back, 3);
+      EXPECT_EQ(n.printed, n.read_back);
+      EXPECT_EQ(n.ran, n.read_back);
+    }
+}
+
 // Inside an active parallel region a committed descriptor reads 1 and its
 // compute runs on the calling thread alone; an uncommitted one reads the
 // cap as set.
