@@ -100,13 +100,6 @@ int64_t ttl_parallel_team(int64_t n, ttl_team_fn fn, void* arg);
 int64_t ttl_parallel_syncable_team(int64_t n, ttl_syncable_team_fn fn, void* arg);
 int64_t ttl_parallel_syncable_dynamic_team(int64_t n, ttl_syncable_team_fn fn, void* arg);
 void ttl_barrier(int64_t x);
-/* ttl_parallel_team on a team of at most n members, the smaller of n and
- * the transform domain's count whatever the dynamic flag says, and that
- * team's size (1 for n below 2; callers that take their members' buffers
- * before the team starts take this many): a committed count that caps a
- * team keeps capping it with dynamic adjustment off. */
-int64_t ttl_parallel_bounded_team(int64_t n, ttl_team_fn fn, void* arg);
-int64_t ttl_bounded_team_size(int64_t n);
 /* The team size for one transform of `points` complex or real values on at
  * most `requested` threads: every member gets 2^14 points or more, so that
  * a phase's work outweighs the meeting that ends it. */
