@@ -22,10 +22,11 @@ constexpr const char* kRealBasis =
     "points per member; the second-level cache the one-thread plan keeps its data in (2^19 points leave it)";
 constexpr const char* kSplitBasis = "points per member (the members meet after each pass)";
 constexpr const char* kAvxMeasured =
-    "class 5 (AVX2) on cores 7-14 of the 15-core development machine, counts 2 to 8, minimum of runs against "
-    "one thread";
+    "class 5 (AVX2) on cores 7-14 of the 15-core development machine, every count from 2 to 8 by half-octave "
+    "bin, minimum times against one thread";
 constexpr const char* kSseMeasured =
-    "classes 0 and 3 on cores 0-7 of the development machine at the first measurement; not measured again";
+    "the first measurements at classes 0 and 3 (teams of 4 and 8 members on the development machine), not "
+    "measured again at every count";
 
 // Members 2 .. 8 of each rule.
 constexpr zeb_serv_team_rule kFourStepSse = {{from(k2(20)), from(24576), kAll, kAll, kAll, kAll, kAll}, 12};
