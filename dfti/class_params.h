@@ -12,14 +12,10 @@ struct zeb_dft_class_params {
    * the parallel power-of-two drivers where those do best (out of place, up
    * to 2^26, on at most 8 threads in a power of two). */
   bool pow2_drivers_first;
-  /* The four-step team rule of the classes whose one-thread plans are
-   * fastest (dft/large/four_step_team.cpp), where teams need longer
-   * transforms and more members to pay. */
-  bool wide_team;
 };
 
-inline constexpr zeb_dft_class_params zeb_dft_class_params_sse2 = {.pow2_drivers_first = true, .wide_team = false};
-inline constexpr zeb_dft_class_params zeb_dft_class_params_avx = {.pow2_drivers_first = false, .wide_team = true};
+inline constexpr zeb_dft_class_params zeb_dft_class_params_sse2 = {.pow2_drivers_first = true};
+inline constexpr zeb_dft_class_params zeb_dft_class_params_avx = {.pow2_drivers_first = false};
 
 /* The record of the class in force. */
 inline const zeb_dft_class_params& zeb_dft_class_params_in_force() {

@@ -100,10 +100,6 @@ int64_t ttl_parallel_team(int64_t n, ttl_team_fn fn, void* arg);
 int64_t ttl_parallel_syncable_team(int64_t n, ttl_syncable_team_fn fn, void* arg);
 int64_t ttl_parallel_syncable_dynamic_team(int64_t n, ttl_syncable_team_fn fn, void* arg);
 void ttl_barrier(int64_t x);
-/* The team ttl_parallel_team(n, ...) asks the runtime for (it may give
- * fewer): 1 for n below 2.  Callers that take their members' buffers before
- * the team starts take this many. */
-int64_t ttl_team_size(int64_t n);
 /* The team size for one transform of `points` complex or real values on at
  * most `requested` threads: every member gets 2^14 points or more, so that
  * a phase's work outweighs the meeting that ends it. */

@@ -5,6 +5,7 @@
  * parallel region, and under an MPI launcher divides the cores among the
  * processes of a node that share them. */
 #include "service/service.h"
+#include "service/team_service.h"
 #include "service/thread_env.h"
 #include "service/thread_team.h"
 
@@ -64,6 +65,14 @@ extern "C" int32_t zeb_serv_domain_max_threads(int32_t domain) {
     count = get(env.mpi_level) >= 1 ? available / sharing_ranks(per_node) : 1;
   }
   return count < 1 ? 1 : count;
+}
+
+extern "C" int64_t zeb_serv_team_processors(void) {
+  lazy_init();
+  const zeb_serv_thread_env_t& env = zeb_serv_thread_env;
+  const int32_t probed = __atomic_load_n(&env.published, __ATOMIC_ACQUIRE) ? get(env.processors) : -1;
+  const int32_t processors = probed >= 1 ? probed : omp_get_num_procs();
+  return processors < 1 ? 1 : processors;
 }
 
 extern "C" int32_t zeb_serv_get_dynamic(void) {

@@ -7,6 +7,7 @@
 #include <climits>
 #include <new>
 
+#include "service/team_service.h"
 #include "service/thread_wait.h"
 
 namespace {
@@ -58,12 +59,38 @@ void count_team_threads(int64_t change) {
   zeb_serv_wait_spin_briefly(now > omp_get_num_procs());
 }
 
+// The processor budget of the process: the callers running a team and the
+// helpers they were given.  A caller always counts (it computes anyway); a
+// helper is given only where that leaves no more of them than the
+// processors the teams may run on, so that callers of the library on
+// several threads at once share the processors instead of each taking a
+// team as large as all of them.
+int64_t busy = 0;
+
+// Counts the caller in and takes helpers for up to `want` more members;
+// the number taken.
+int64_t take_processors(int64_t want) {
+  const int64_t processors = zeb_serv_team_processors();
+  int64_t now = __atomic_add_fetch(&busy, 1, __ATOMIC_ACQ_REL);
+  for (;;) {
+    const int64_t free = processors - now;
+    const int64_t got = free < want ? free : want;
+    if (got <= 0) return 0;
+    if (__atomic_compare_exchange_n(&busy, &now, now + got, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+      if (zeb_serv_team_budget_watch) zeb_serv_team_budget_watch(now + got, processors);
+      return got;
+    }
+  }
+}
+void give_back(int64_t helpers) { __atomic_sub_fetch(&busy, helpers + 1, __ATOMIC_ACQ_REL); }
+
 // Counts the forks: a child process has none of its parent's helpers.
 uint64_t fork_epoch = 0;
 pthread_once_t fork_handler_once = PTHREAD_ONCE_INIT;
 void forked() {
   __atomic_add_fetch(&fork_epoch, 1, __ATOMIC_RELAXED);
   __atomic_store_n(&team_threads, 0, __ATOMIC_RELAXED);
+  __atomic_store_n(&busy, 0, __ATOMIC_RELAXED);
   zeb_serv_wait_spin_briefly(0);
 }
 void install_fork_handler() { pthread_atfork(nullptr, nullptr, forked); }
@@ -175,7 +202,9 @@ int64_t grow(Pool* p, int64_t want) {
 
 }  // namespace
 
-extern "C" void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void* job) {
+namespace {
+
+void run(int64_t team, zeb_serv_member_fn member, void* job, bool budgeted) {
   const bool nested = current && current->active;
   // Inside a region of the caller's own that may not fork again, as the
   // runtime would serialize a nested region.
@@ -183,8 +212,13 @@ extern "C" void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void*
   Pool* p = team < 2 || nested || serialized ? nullptr : own_pool();
   int64_t nthr = p ? 1 + grow(p, team - 1) : 1;
   if (nthr > team) nthr = team;
+  // The members beyond the free processors run as fewer members: the
+  // bodies take their shares from the team they are given.
+  const int64_t helpers = nthr < 2 || !budgeted ? -1 : take_processors(nthr - 1);
+  if (helpers >= 0) nthr = 1 + helpers;
   if (nthr < 2) {
     as_member(Member{nullptr, 0, 1, 0, nested}, [&] { member(job, 0, 1); });
+    if (helpers >= 0) give_back(0);
     return;
   }
   p->call = p->call == INT32_MAX ? 1 : p->call + 1;
@@ -204,10 +238,20 @@ extern "C" void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void*
       run_member(p, k);
   }
   zeb_serv_wait_count_reach(&p->done, static_cast<int32_t>(nthr));
+  if (helpers >= 0) give_back(helpers);
+}
+
+}  // namespace
+
+extern "C" void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void* job) { run(team, member, job, false); }
+
+extern "C" void zeb_serv_team_run_shared(int64_t team, zeb_serv_member_fn member, void* job) {
+  run(team, member, job, true);
 }
 
 extern "C" {
 void (*zeb_serv_team_watch)(int64_t, int64_t) = nullptr;
+void (*zeb_serv_team_budget_watch)(int64_t, int64_t) = nullptr;
 }
 
 extern "C" int32_t zeb_serv_in_team(void) { return current && current->active; }

@@ -22,11 +22,19 @@ typedef void (*zeb_serv_member_fn)(void* job, int64_t ithr, int64_t nthr);
  * started; 1 (on the calling thread) for a team below 2, inside a team
  * already, or inside an OpenMP region that may not fork again. */
 void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void* job);
+/* The same on the processor budget of the process: helpers run members
+ * only where processors are free of the library's other callers and their
+ * helpers, and nthr may be as low as 1 for that. */
+void zeb_serv_team_run_shared(int64_t team, zeb_serv_member_fn member, void* job);
 /* Whether the calling thread runs a member of a team of two or more. */
 int32_t zeb_serv_in_team(void);
 /* When set, called with (ithr, nthr) as each member of a team of two or
  * more starts: tests count the members that run. */
 extern void (*zeb_serv_team_watch)(int64_t ithr, int64_t nthr);
+/* When set, called as a team takes helpers from the processor budget with
+ * the callers and helpers the budget then counts and the processors it
+ * holds them to: tests check that the library never runs more. */
+extern void (*zeb_serv_team_budget_watch)(int64_t busy, int64_t processors);
 /* The number of the member the calling thread runs; 0 outside a team. */
 int64_t zeb_serv_team_member(void);
 /* Waits until every member of the calling thread's team has come here as

@@ -3,7 +3,10 @@
  * result of any thread.  The team's threads are the library's own
  * (service/thread_team.h). */
 #include "service/service.h"
+#include "service/team_service.h"
 #include "service/thread_team.h"
+
+#include <omp.h>
 
 #include <string.h>
 
@@ -21,15 +24,16 @@ constexpr int64_t kStackCells = 64;
 // cost more than the member's share of the work saves.
 constexpr int kPointsPerMemberLog2 = 14;
 
-// Runs body(ithr, nthr) on a team of `team` threads and returns the last
+// Runs body(ithr, nthr) on a team of `team` threads (on the processor
+// budget where `shared`) and returns the last
 // non-zero result stored.  Inside a team, or inside an OpenMP region that
 // may not fork again, the team is serialized, with nthr = 1.
-template <class Body> int64_t run_team(int64_t team, const Body& body) {
+template <class Body> int64_t run_team(int64_t team, const Body& body, bool shared = false) {
   struct Job {
     const Body* body;
     std::atomic<int64_t> result;
   } job{&body, {0}};
-  zeb_serv_team_run(
+  (shared ? zeb_serv_team_run_shared : zeb_serv_team_run)(
       team,
       [](void* arg, int64_t ithr, int64_t nthr) {
         Job& j = *static_cast<Job*>(arg);
@@ -40,6 +44,11 @@ template <class Body> int64_t run_team(int64_t team, const Body& body) {
   return job.result.load(std::memory_order_relaxed);
 }
 
+int64_t bounded_team(int64_t n) {
+  const int64_t fft = zeb_serv_domain_max_threads(kFftDomain);
+  return n < fft ? n : fft;
+}
+
 int64_t policy_team(int64_t n) {
   int64_t team = zeb_serv_domain_max_threads(kFftDomain);
   if (team > n && zeb_serv_get_dynamic()) team = n;
@@ -47,7 +56,7 @@ int64_t policy_team(int64_t n) {
 }
 
 // Zeroed 64-byte cells, one cache line per thread of the team.
-int64_t run_syncable(int64_t team, ttl_syncable_team_fn fn, void* arg) {
+int64_t run_syncable(int64_t team, ttl_syncable_team_fn fn, void* arg, bool shared = false) {
   alignas(64) unsigned char local[kStackCells * kCellBytes];
   void* cells = local;
   if (team > kStackCells) cells = zeb_serv_calloc((uint64_t)team, kCellBytes, 64);
@@ -59,7 +68,8 @@ int64_t run_syncable(int64_t team, ttl_syncable_team_fn fn, void* arg) {
     team = kStackCells;
   }
   if (cells == local) memset(local, 0, (size_t)(team * kCellBytes));
-  const int64_t result = run_team(team, [&](int64_t ithr, int64_t nthr) { return fn(cells, ithr, nthr, arg); });
+  const int64_t result =
+      run_team(team, [&](int64_t ithr, int64_t nthr) { return fn(cells, ithr, nthr, arg); }, shared);
   if (cells != local) zeb_serv_free(cells);
   return result;
 }
@@ -78,11 +88,26 @@ extern "C" int64_t ttl_parallel_syncable_team(int64_t n, ttl_syncable_team_fn fn
 
 extern "C" int64_t ttl_parallel_syncable_dynamic_team(int64_t n, ttl_syncable_team_fn fn, void* arg) {
   if (n < 2) return fn(nullptr, 0, 1, arg);
-  const int64_t fft = zeb_serv_domain_max_threads(kFftDomain);
-  return run_syncable(n < fft ? n : fft, fn, arg);
+  return run_syncable(bounded_team(n), fn, arg);
 }
 
-extern "C" int64_t ttl_team_size(int64_t n) { return n < 2 ? 1 : policy_team(n); }
+namespace {
+// Inside an active region with dynamic adjustment on a planned team runs
+// as one, as the count read back there says.
+int64_t planned(int64_t team) { return team < 2 || (zeb_serv_get_dynamic() && omp_in_parallel()) ? 1 : team; }
+}  // namespace
+
+extern "C" int64_t zeb_serv_run_planned(int64_t team, ttl_team_fn fn, void* arg) {
+  team = planned(team);
+  if (team < 2) return fn(0, 1, arg);
+  return run_team(team, [&](int64_t ithr, int64_t nthr) { return fn(ithr, nthr, arg); }, true);
+}
+
+extern "C" int64_t zeb_serv_run_planned_syncable(int64_t team, ttl_syncable_team_fn fn, void* arg) {
+  team = planned(team);
+  if (team < 2) return fn(nullptr, 0, 1, arg);
+  return run_syncable(team, fn, arg, true);
+}
 
 extern "C" int64_t ttl_team_for_points(int64_t requested, int64_t points) {
   const int64_t most = points >> kPointsPerMemberLog2;

@@ -5,6 +5,7 @@
 #include "dfti/algorithms.h"
 
 #include "service/service.h"
+#include "service/team_service.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
   const zeb_serv_threading_record* t = d->threading;
   d->thread_count = d->thread_limit;
   if (d->thread_count == 0) d->thread_count = t && t->fft_max_threads ? t->fft_max_threads() : 1;
+  // The team service bounds the count by the processors and the caller's
+  // OpenMP state; each driver then plans its team from it.
+  d->thread_count = static_cast<int32_t>(zeb_serv_team_for(ZEB_SERV_TEAM_ANY, 0, 0, d->thread_count));
   d->dynamic_at_commit = t && t->get_dynamic ? t->get_dynamic() : 0;
 
   // No list, or an empty one: nothing can plan this descriptor.

@@ -13,7 +13,6 @@
 #include "dft/support/support_params.h"
 #include "dft/complex1d/algorithm_list.h"
 #include "service/build/build_map.h"
-#include "service/team_rule.h"
 
 #ifdef __cplusplus
 
@@ -25,49 +24,22 @@ struct zeb_complex1d_params {
   bool small_column_blocks;
   /* Non-power-of-two nodes first try the kernel-object engine's batch plans. */
   bool engine_step;
-  /* Where a single split-storage transform's team pays: [in place, out of
-   * place]. */
-  zeb_serv_team_rule split_team[2];
 };
-
-/* The split team's members meet after each pass, so a member needs enough
- * points to outweigh the meetings. */
-constexpr uint64_t zeb_complex1d_split_team_lengths = zeb_serv_team_from(32768);
-constexpr zeb_serv_team_rule zeb_complex1d_split_team = {
-    {zeb_complex1d_split_team_lengths, zeb_complex1d_split_team_lengths, zeb_complex1d_split_team_lengths,
-     zeb_complex1d_split_team_lengths, zeb_complex1d_split_team_lengths, zeb_complex1d_split_team_lengths,
-     zeb_complex1d_split_team_lengths},
-    13};
 
 constexpr zeb_complex1d_params zeb_complex1d_params_sse2 = {
     .split_align = 16,
     .small_column_blocks = true,
-    .engine_step = false,
-    .split_team = {zeb_complex1d_split_team, zeb_complex1d_split_team}};
+    .engine_step = false};
 constexpr zeb_complex1d_params zeb_complex1d_params_sse3 = zeb_complex1d_params_sse2;
 constexpr zeb_complex1d_params zeb_complex1d_params_ssse3 = zeb_complex1d_params_sse2;
 constexpr zeb_complex1d_params zeb_complex1d_params_sse42 = {
     .split_align = 16,
     .small_column_blocks = true,
-    .engine_step = true,
-    .split_team = {zeb_complex1d_split_team, zeb_complex1d_split_team}};
-/* On the AVX builds two or three members never pay in place: their
- * one-thread plans are fastest there. */
-constexpr uint64_t zeb_complex1d_split_from(int64_t n) { return zeb_serv_team_from(n); }
-constexpr zeb_serv_team_rule zeb_complex1d_split_team_avx[2] = {
-    {{0, 0, zeb_complex1d_split_from(131072), zeb_complex1d_split_from(65536), zeb_complex1d_split_from(32768),
-      zeb_complex1d_split_from(32768), zeb_complex1d_split_from(32768)},
-     10},
-    {{0, zeb_complex1d_split_from(16384), zeb_complex1d_split_from(16384), zeb_complex1d_split_from(16384),
-      zeb_complex1d_split_from(16384), zeb_complex1d_split_from(16384), zeb_complex1d_split_from(16384)},
-     10},
-};
-
+    .engine_step = true};
 constexpr zeb_complex1d_params zeb_complex1d_params_avx = {
     .split_align = 32,
     .small_column_blocks = false,
-    .engine_step = false,
-    .split_team = {zeb_complex1d_split_team_avx[0], zeb_complex1d_split_team_avx[1]}};
+    .engine_step = false};
 constexpr zeb_complex1d_params zeb_complex1d_params_avx2 = zeb_complex1d_params_avx;
 
 ZEB_BUILD_RECORD(kComplex1d, zeb_complex1d_params, ZEB_COMPLEX1D_PARAMS_BUILDS)

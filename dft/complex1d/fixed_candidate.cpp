@@ -11,6 +11,7 @@
 #include "dft/support/stream_out.h"
 #include "service/build/build.h"
 #include "service/service.h"
+#include "service/team_service.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
@@ -137,7 +138,7 @@ int32_t compute(dfti_descriptor* d, void* p1, void* p2) {
   // One thread computes here: a single transform takes about as long as the
   // way through the threading layer.
   if (team == 1) return static_cast<int32_t>(body<N, Fwd>(0, 1, &args));
-  return static_cast<int32_t>(d->threading->parallel_syncable_dynamic_team(team, team_body<Body>, &args));
+  return static_cast<int32_t>(zeb_serv_run_planned_syncable(team, team_body<Body>, &args));
 }
 
 // A lone transform goes from its entry straight to the two passes: none of

@@ -14,6 +14,7 @@
 #include "dft/primitive/prim.h"
 #include "service/memory_align.h"
 #include "service/service.h"
+#include "service/team_service.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
@@ -220,7 +221,7 @@ namespace {
 int64_t bytes_for(const dfti_descriptor* d, bool in_place) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
   const int64_t per = member_bytes(s, layout_of(s, in_place));
-  return per == 0 ? 0 : per * (s->one_on_team ? 1 : ttl_team_size(s->task_count));
+  return per == 0 ? 0 : per * (s->one_on_team ? 1 : s->task_count);
 }
 
 // The call on `bytes` of buffers its caller took (bytes_for of them); the
@@ -229,7 +230,7 @@ int run_on(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool 
            char* buffers, int64_t bytes) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
   const int64_t per = member_bytes(s, layout_of(s, in_place));
-  const int64_t members = per != 0 ? bytes / per : (s->one_on_team ? 1 : ttl_team_size(s->task_count));
+  const int64_t members = per != 0 ? bytes / per : (s->one_on_team ? 1 : s->task_count);
   zeb_serv_wait_count meet{0, 0};
   Args args{d, s, a + d->input_offset, b + d->input_offset, nullptr, nullptr,
             forward ? ZEB_PRIM(zeb_dft_prim_split_fwd) : ZEB_PRIM(zeb_dft_prim_split_bwd),
@@ -243,7 +244,8 @@ int run_on(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool 
                                                        : ZEB_SFX(zeb_dft_z1d_split_batch_team_body_oop))
                                           : (in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_body_ip)
                                                       : ZEB_SFX(zeb_dft_z1d_split_batch_body_oop));
-  return static_cast<int>(d->threading->parallel_team(s->task_count, body, &args));
+  // The team the commit planned, never the domain's whole count.
+  return static_cast<int>(zeb_serv_run_planned(s->task_count, body, &args));
 }
 
 // The same for a composite that runs this descriptor as one of several
@@ -346,7 +348,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   // paying on the committed thread count, and one thread for each call of
   // several user threads; a batch's team is no larger either.
   const int64_t most = d->user_threads > 1 || d->thread_count < 1 ? 1 : d->thread_count;
-  const int64_t team = zeb_serv_team_that_pays(&kComplex1d.split_team[in_place ? 0 : 1], most, n);
+  const int64_t team = zeb_serv_team_for(ZEB_SERV_TEAM_SPLIT, n, in_place, most);
   s->one_on_team = 0;
   s->call_bytes = call_bytes;
   s->compute_on = compute_on;
@@ -357,7 +359,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   } else if (s->task_count > most) {
     s->task_count = most;
   }
-  d->thread_count = static_cast<int32_t>(ttl_team_size(s->task_count));
+  // A batch shorter than one member's share still runs on one member.
+  if (s->task_count < 1) s->task_count = 1;
+  d->thread_count = static_cast<int32_t>(s->task_count);
   zeb_dft_candidate_install(
       d, in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_fwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_fwd_oop),
       in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_bwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_bwd_oop), in_place ? 2 : 4);

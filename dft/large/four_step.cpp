@@ -27,6 +27,7 @@
 #include "service/memory_align.h"
 #include "service/overlap.h"
 #include "service/service.h"
+#include "service/team_service.h"
 #include "service/thread_wait.h"
 
 namespace {
@@ -286,9 +287,9 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
   const bool direct = p->transpose_mode == 1;
   double* dst = in_place ? in : out;
   const bool overlapping = !in_place && zeb_serv_overlap(in, out, static_cast<uint64_t>(d->length) * 16);
-  // The committed thread count, the team's size unless the plan step's
-  // limits lowered it since; the runtime may give fewer threads, never more.
-  const int64_t team = zeb_dft_four_step_team(d->thread_count, d->length, d->placement);
+  // The team the commit planned; the processor budget may run it as fewer
+  // members, never more.
+  const int64_t team = d->thread_count;
   // The buffered mode's columns, or the staged input of an overlapping direct call.
   const bool temp = in_place ? !direct : overlapping;
   Shared s{d, p, direction, in, dst, dst, p->n1, nullptr, direct && in_place, nullptr, area_for(p, temp), team,
@@ -313,7 +314,7 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
     s.work = reinterpret_cast<double*>(area);
     s.work_ld = p->n1 + kTempPad;
   }
-  const int64_t st = ttl_parallel_syncable_dynamic_team(team, step1234, &s);
+  const int64_t st = zeb_serv_run_planned_syncable(team, step1234, &s);
   zeb_serv_thread_buffer_free(area);
   return static_cast<int32_t>(st);
 }

@@ -16,12 +16,6 @@ extern "C" {
 int32_t zeb_dft_step1234_fwd(void* in, void* out, dfti_descriptor* d, void* work);
 int32_t zeb_dft_step1234_bwd(void* in, void* out, dfti_descriptor* d, void* work);
 
-/* The four-step's team for one transform of n points on at most `threads`
- * threads at the current processor class and the given placement: 1 where
- * no team is faster than the plan one thread runs.  The commit keeps that
- * plan then; the drivers ask the runtime for this many. */
-int64_t zeb_dft_four_step_team(int64_t threads, int64_t n, int32_t placement);
-
 #ifdef __cplusplus
 }
 #endif

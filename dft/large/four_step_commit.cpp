@@ -4,9 +4,11 @@
 // plan one thread runs, the descriptor keeps one thread.
 #include "dft/large/four_step.h"
 #include "service/build/build.h"
+#include "service/team_service.h"
 
 extern "C" void ZEB_SFX(zeb_dft_big2f_four_step_commit)(dfti_descriptor* d) {
-  const int64_t team = zeb_dft_four_step_team(d->thread_count, d->length, d->placement);
+  const int64_t team =
+      zeb_serv_team_for(ZEB_SERV_TEAM_FOUR_STEP, d->length, d->placement == DFTI_IN_PLACE_MODE, d->thread_count);
   if (team < 2) {
     d->thread_count = 1;
     return;

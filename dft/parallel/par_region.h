@@ -14,6 +14,7 @@
 #include "dft/parallel/par_split.h"
 #include "dfti/descriptor.h"
 #include "service/service.h"
+#include "service/team_service.h"
 #include "service/team_slices.h"
 
 /* Bytes of one member's thread buffers in a call of the complex drivers,
@@ -44,7 +45,7 @@ template <class Body> int32_t zeb_par_region(int64_t team, const Body& body, con
     const zeb_serv_slices* lent;
     std::atomic<int32_t> status;
   } shared{&body, lent, {0}};
-  ttl_parallel_syncable_dynamic_team(
+  zeb_serv_run_planned_syncable(
       team,
       [](void*, int64_t h, int64_t n, void* arg) -> int64_t {
         Shared* s = static_cast<Shared*>(arg);
@@ -62,12 +63,8 @@ inline void* zeb_par_work_of(const dfti_descriptor* d, int64_t h) {
   return d->workspace ? static_cast<char*>(d->workspace) + h * d->thread_work_size : nullptr;
 }
 
-/* The team a driver may ask for: the transform domain's thread count now,
- * bounded by the committed count. */
-inline int64_t zeb_par_team(const dfti_descriptor* d) {
-  const int64_t m = zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT);
-  return d->thread_count < m ? d->thread_count : m;
-}
+/* The team a driver asks for: the one its commit planned. */
+inline int64_t zeb_par_team(const dfti_descriptor* d) { return d->thread_count; }
 
 /* The region over a batch: share(start, count, work) for pieces of the
  * descriptor's transforms on a team of zeb_par_team threads, each member

@@ -14,10 +14,8 @@
 
 namespace {
 
-int64_t min3(int64_t a, int64_t b, int64_t c) {
-  const int64_t m = a < b ? a : b;
-  return m < c ? m : c;
-}
+int64_t min2(int64_t a, int64_t b) { return a < b ? a : b; }
+int64_t min3(int64_t a, int64_t b, int64_t c) { return min2(min2(a, b), c); }
 
 char* at(char* base, int64_t elements) { return base + elements * 16; }
 
@@ -35,10 +33,10 @@ template <bool Forward, bool InPlace> struct Driver {
   // One 2-D transform: the rows (one per index of dimension 1), then the
   // columns, in place where the rows were written.
   static int32_t par_2d(dfti_descriptor* d, char* in, char* out, const zeb_serv_slices* lent) {
-    const int64_t m = zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT), t = d->thread_count;
+    const int64_t t = d->thread_count;
     dfti_descriptor* q1 = d->next;
     const int64_t n0 = d->length, n1 = q1->length;
-    int32_t st = zeb_par_region(min3(m, t, n1), [&](int64_t h, int64_t n) -> int32_t {
+    int32_t st = zeb_par_region(min2(t, n1), [&](int64_t h, int64_t n) -> int32_t {
       const zeb_par_share b = zeb_par_block_share(n1, n, h);
       if (b.count == 0) return 0;
       int32_t s = 0;
@@ -56,7 +54,7 @@ template <bool Forward, bool InPlace> struct Driver {
     char* base = InPlace ? in : out;
     const int64_t* t0 = InPlace ? &d->input_stride : &d->output_stride;
     const int64_t* t1 = InPlace ? &q1->input_stride : &q1->output_stride;
-    return zeb_par_region(min3(m, t, n0), [&](int64_t h, int64_t n) -> int32_t {
+    return zeb_par_region(min2(t, n0), [&](int64_t h, int64_t n) -> int32_t {
       const zeb_par_share b = zeb_par_block_share(n0, n, h);
       if (b.count == 0) return 0;
       int32_t s = 0;
@@ -70,14 +68,14 @@ template <bool Forward, bool InPlace> struct Driver {
   // over the last dimension, each middle dimension split over the last, and
   // the last dimension split over the one before it.
   static int32_t par_dd(dfti_descriptor* d, char* in, char* out, const zeb_serv_slices* lent) {
-    const int64_t m = zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT), t = d->thread_count;
+    const int64_t t = d->thread_count;
     const int rank = d->normalised_rank;
     dfti_descriptor* nodes[8];
     dfti_descriptor* q = d;
     for (int k = 0; k < rank; ++k, q = q->next) nodes[k] = q;
     dfti_descriptor* last = nodes[rank - 1];
     dfti_descriptor* before = nodes[rank - 2];
-    const int64_t nl = last->length, team = min3(m, t, nl);
+    const int64_t nl = last->length, team = min2(t, nl);
     int32_t st = zeb_par_region(team, [&](int64_t h, int64_t n) -> int32_t {
       const zeb_par_share b = zeb_par_block_share(nl, n, h);
       if (b.count == 0) return 0;
@@ -108,7 +106,7 @@ template <bool Forward, bool InPlace> struct Driver {
       st = pass(dim, last, team);
       if (st != 0) return st;
     }
-    return pass(rank - 1, before, min3(m, t, before->length));
+    return pass(rank - 1, before, min2(t, before->length));
   }
 
   static int32_t one(dfti_descriptor* d, char* in, char* out, const zeb_serv_slices* lent) {

@@ -14,6 +14,7 @@
 #include "dft/support/prefetch_next.h"
 #include "dft/support/stream_out.h"
 #include "service/service.h"
+#include "service/team_service.h"
 #include "service/thread_wait.h"
 
 namespace zeb_ppow2 {
@@ -551,7 +552,7 @@ void run_region(Call& c, int region, int64_t team) {
   // past its scratch area.
   if (region_uses_slots(*c.plan, region) && team > c.parts) team = c.parts;
   // A team whose bookkeeping cannot be allocated runs on the calling thread.
-  if (ttl_parallel_syncable_dynamic_team(team, region_body, &c) != 0) region_body(nullptr, 0, 1, &c);
+  if (zeb_serv_run_planned_syncable(team, region_body, &c) != 0) region_body(nullptr, 0, 1, &c);
 }
 
 // Points of padding per row of the first phase's temporary: a tile's two
@@ -562,11 +563,10 @@ constexpr int64_t kRowsMaxBytes = int64_t{128} << 20;
 
 template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, dfti_descriptor* d, void* tw) {
   static_assert(K == 2 || K == 4 || K == 8, "two, four or eight parts");
-  // The committed count bounded by what the domain may use now; dynamic
-  // adjustment also drops the threads that would find no part.
-  int64_t team = zeb_serv_domain_max_threads(2);
-  if (d->thread_count < team) team = d->thread_count;
-  if (zeb_serv_get_dynamic() && team > K) team = K;
+  // The committed team; dynamic adjustment at commit also drops the
+  // threads that would find no part.
+  int64_t team = d->thread_count;
+  if (d->dynamic_at_commit && team > K) team = K;
   if (team < 1) team = 1;
 
   const Layout layout = layout_of(K, log2n);

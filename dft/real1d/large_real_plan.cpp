@@ -9,6 +9,7 @@
 #include "dft/real1d/real1d_params.h"
 #include "dft/support/twiddles.h"
 #include "service/service.h"
+#include "service/team_service.h"
 #include "service/team_slices.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -30,14 +31,10 @@ int32_t spectrum_layout(const dfti_descriptor* d) {
   return f == DFTI_PACKING_NYQUIST_SECOND || f == DFTI_PACKING_HALF_SPECTRUM ? f : 0;
 }
 
-// The members of one call's team: the largest the build's rule finds
-// paying at this placement, with dynamic adjustment off the threading
-// layer's rule for one transform (a member per 2^14 points).
+// The members of one call's team, as the team service plans them.
 int64_t team_size(const dfti_descriptor* d, uint64_t length) {
-  const int64_t points = static_cast<int64_t>(length);
-  if (!zeb_serv_get_dynamic()) return ttl_team_for_points(d->thread_count, points);
-  const zeb_serv_team_rule& rule = kReal1d.large_team[d->placement == DFTI_IN_PLACE_MODE ? 0 : 1];
-  return zeb_serv_team_that_pays(&rule, d->thread_count, points);
+  return zeb_serv_team_for(ZEB_SERV_TEAM_LARGE_REAL, static_cast<int64_t>(length),
+                           d->placement == DFTI_IN_PLACE_MODE, d->thread_count);
 }
 
 // Where the team would have one member the generic candidate's one-thread
@@ -166,11 +163,10 @@ int64_t member_bytes(const zeb_dft_d1d_parallel_plan* p) {
 int32_t compute(dfti_descriptor* d, void* in, void* out, ttl_syncable_team_fn body) {
   if (!zeb_dft_compute_claim(d)) return ZEB_DFT_NO_USER_THREAD_SLOT;
   const zeb_dft_d1d_parallel_plan* p = static_cast<const zeb_dft_d1d_parallel_plan*>(d->candidate_state);
-  // The team the block was sized for, never more: with dynamic adjustment
-  // off the plain team call would take every thread of the FFT domain.
+  // The team the block was sized for, never more.
   const int32_t status = zeb_serv_with_slices(member_bytes(p), p->team, [&](const zeb_serv_slices* slices) {
     Lending l{{d, static_cast<double*>(in), static_cast<double*>(out)}, body, slices};
-    return static_cast<int32_t>(d->threading->parallel_syncable_dynamic_team(p->team, lending_body, &l));
+    return static_cast<int32_t>(zeb_serv_run_planned_syncable(p->team, lending_body, &l));
   });
   zeb_dft_compute_release(d);
   return status;

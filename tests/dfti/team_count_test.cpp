@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/driver/problem.h"
@@ -118,6 +119,30 @@ TEST(TeamCount, ReadBackAndPrintedCountsAreTheTeamThatRuns) {
   }
 }
 
+// A cap below the domain's count (64 threads asked of the environment)
+// bounds every driver's team, with dynamic adjustment on and off: the
+// four-step, the parallel power of two, the large real, split storage (one
+// transform and a batch) and a batch.
+TEST(TeamCount, TheCapBoundsEveryDriverWithDynamicAdjustmentOnAndOff) {
+  for (const char* dynamic : {"true", "false"})
+    for (const char* problem : {"icf65536", "ocf1048576", "ocf131072", "orf65536", "orf1048576", "osf65536",
+                                "osf16*100", "ocf64*10000", "orf64*1000"}) {
+      SCOPED_TRACE(std::string(problem) + " dynamic " + dynamic);
+      std::string plan;
+      const Counts n = in_child(
+          [dynamic] {
+            setenv("ZEB_NUM_THREADS", "64", 1);
+            setenv("ZEB_DYNAMIC", dynamic, 1);
+          },
+          problem, 3, 1, &plan);
+      SCOPED_TRACE(plan);
+      EXPECT_GE(n.read_back, 1);
+      EXPECT_LE(n.read_back, 3);
+      EXPECT_EQ(n.printed, n.read_back);
+      EXPECT_EQ(n.ran, n.read_back);
+    }
+}
+
 // Inside an active parallel region a committed descriptor reads 1 and its
 // compute runs on the calling thread alone; an uncommitted one reads the
 // cap as set.
@@ -183,6 +208,80 @@ TEST(TeamCount, ThreeProcessorsCapTheTeam) {
     EXPECT_EQ(n.printed, n.read_back);
     EXPECT_EQ(n.ran, n.read_back);
   }
+}
+
+// The processors the child may use: the last `count` of the parent's.
+void keep_processors(int count) {
+  cpu_set_t set, kept;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) _exit(7);
+  CPU_ZERO(&kept);
+  for (int cpu = CPU_SETSIZE - 1, left = count; cpu >= 0 && left > 0; --cpu)
+    if (CPU_ISSET(cpu, &set)) CPU_SET(cpu, &kept), --left;
+  if (sched_setaffinity(0, sizeof kept, &kept) != 0) _exit(7);
+}
+
+// On one processor no team is planned, whatever the cap: the commit keeps
+// the plan one thread runs, the plan of cap 1.
+TEST(TeamCount, OneProcessorPlansTheOneThreadPlan) {
+  for (const char* dynamic : {"true", "false"})
+    for (const char* problem : {"icf65536", "ocf65536", "ocf1048576", "orf1048576", "osf65536", "ocf64*10000"}) {
+      SCOPED_TRACE(std::string(problem) + " dynamic " + dynamic);
+      const auto one_processor = [dynamic] {
+        keep_processors(1);
+        setenv("ZEB_DYNAMIC", dynamic, 1);
+      };
+      std::string plan, one_thread_plan;
+      const Counts n = in_child(one_processor, problem, 4, 1, &plan);
+      in_child(one_processor, problem, 1, 1, &one_thread_plan);
+      EXPECT_EQ(n.read_back, 1);
+      EXPECT_EQ(n.ran, 1);
+      EXPECT_EQ(plan, one_thread_plan);
+    }
+}
+
+// Callers on several threads at once share the processors: a caller's
+// team takes helpers only where processors are free of the library's
+// other callers and their helpers.
+TEST(TeamCount, ConcurrentCallersNeverRunMoreThreadsThanProcessors) {
+  cpu_set_t set;
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  if (CPU_COUNT(&set) < 3) GTEST_SKIP() << "needs three processors";
+  static std::atomic<int64_t> most{0}, grants{0}, held_to{0};
+  const zeb_test::ChildResult r = zeb_test::run_in_child([] {
+    keep_processors(3);
+    zeb_serv_team_budget_watch = [](int64_t busy, int64_t processors) {
+      int64_t m = most.load();
+      while (busy > m && !most.compare_exchange_weak(m, busy)) {
+      }
+      held_to.store(processors);
+      grants.fetch_add(1);
+    };
+    zeb_bench::Problem p;
+    std::string reason;
+    if (!zeb_bench::parse_problem("ocf64*10000", &p, &reason)) return 3;
+    std::vector<std::thread> callers;
+    std::atomic<int> failed{0};
+    for (int k = 0; k < 3; ++k)
+      callers.emplace_back([&] {
+        zeb_bench::ZebRun run(p, 0);
+        const int64_t doubles = p.count * std::max(p.input_doubles(), p.output_doubles()) + 8;
+        std::vector<double> in(static_cast<size_t>(doubles), 0.25), out(static_cast<size_t>(doubles));
+        for (int call = 0; call < 200; ++call)
+          if (run.status() != 0 || run.run(in.data(), out.data()) != 0) failed.fetch_add(1);
+      });
+    for (std::thread& t : callers) t.join();
+    printf("%lld %lld %lld %d", static_cast<long long>(most.load()), static_cast<long long>(held_to.load()),
+           static_cast<long long>(grants.load()), failed.load());
+    return 0;
+  });
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  long long busiest = 0, processors = 0, taken = 0;
+  int failed = 0;
+  ASSERT_EQ(sscanf(r.output.c_str(), "%lld %lld %lld %d", &busiest, &processors, &taken, &failed), 4) << r.output;
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(processors, 3);
+  EXPECT_GT(taken, 0);
+  EXPECT_LE(busiest, 3);
 }
 
 // With the runtime's threads bound to places (OMP_PROC_BIND, registered

@@ -871,13 +871,14 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
     EXPECT_EQ(dfti_free_descriptor(&one), 0);
   }
-  // 3 members on a cap of 3; on a cap of 16, all 16 (from 2^12 points a
-  // member, and the AVX classes' rule lets any team from 7 members pay
-  // there); on the SSE classes 16384 points on 4 members.
+  // 3 members on a cap of 3; on a cap of 16, the 8 threads of this test's
+  // environment (from 2^12 points a member, and the AVX classes' rule lets
+  // any team from 7 members pay there); on the SSE classes 16384 points on
+  // 4 members.
   struct Team {
     int64_t n, cap, team;
   };
-  std::vector<Team> teams = {{int64_t{3} << 15, 3, 3}, {int64_t{9} << 13, 16, 16}};
+  std::vector<Team> teams = {{int64_t{3} << 15, 3, 3}, {int64_t{9} << 13, 16, 8}};
   if (!avx) teams.push_back({16384, 8, 4});
   for (const auto& c : teams) {
     dfti_descriptor* d = commit(c.n, DFTI_IN_PLACE_MODE, c.cap);
@@ -885,9 +886,8 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     EXPECT_EQ(d->large_forward, zeb_dft_step1234_fwd) << plan;
     EXPECT_NE(plan.find("four-step"), std::string::npos) << plan;
     EXPECT_EQ(d->thread_count, c.team) << plan;
-    // The plan names the team that runs: at most the 8 threads of this
-    // test's environment.
-    EXPECT_NE(plan.find(", threads " + std::to_string(std::min<int64_t>(c.team, 8))), std::string::npos) << plan;
+    // The plan names the team that runs.
+    EXPECT_NE(plan.find(", threads " + std::to_string(c.team)), std::string::npos) << plan;
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
   // A team of 2 from 2^20 points in place at every class.

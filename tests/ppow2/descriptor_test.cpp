@@ -10,6 +10,7 @@
 #include "dfti/plan_describe.h"
 #include "dft/large/four_step.h"
 #include "dfti/dfti.h"
+#include "service/team_service.h"
 #include "tests/ppow2/drivers.h"
 
 using namespace ppow2_test;
@@ -60,7 +61,7 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
     SCOPED_TRACE(testing::Message() << "N " << c.n << ", " << c.threads << " threads");
     dfti_descriptor* d = committed(c.n, c.threads);
     ASSERT_NE(d, nullptr);
-    const bool split = four_step && c.fwd != nullptr && zeb_dft_four_step_team(c.threads, c.n, DFTI_NOT_INPLACE) > 1;
+    const bool split = four_step && c.fwd != nullptr && zeb_serv_team_for(ZEB_SERV_TEAM_FOUR_STEP, c.n, 0, c.threads) > 1;
     const bool pair = !four_step && c.fwd != nullptr;
     EXPECT_EQ(d->large_forward, split ? zeb_dft_step1234_fwd : pair ? c.fwd : nullptr);
     EXPECT_EQ(d->large_backward, split ? zeb_dft_step1234_bwd : pair ? c.inv : nullptr);

@@ -22,6 +22,7 @@
 #include "dfti/dfti.h"
 #include "dfti/plan_describe.h"
 #include "service/service.h"
+#include "service/team_service.h"
 #include "service/thread_platform.h"
 #include "tests/support/reference_dft.h"
 #include "tests/support/self_check.h"
@@ -470,15 +471,17 @@ TEST(LargeReal, OneMemberTeamsKeepTheOneThreadPlan) {
 // and then with a member per 2^13 points up to the thread count; at the
 // AVX classes not at 2^15 points on 2 or 8 threads, at 2^17 on 3, at
 // 2^19 - 2 on 2, but at 2^16 on 8, 2^17 on 4, 2^18 on 6 of 7 and 2^19
-// on 2, and a count beyond 8 as 8 members would.  Lengths past the generic plan's
+// on 2, and a count beyond 8 as 8 members would, up to the processors.
+// Lengths past the generic plan's
 // are taken on any team (above).
 TEST(LargeReal, TeamsOnlyWhereTheyPay) {
   struct Case {
     int64_t n, cap, members;  // members 0: the one-thread plan
   };
   const bool avx = zeb_serv_cpu_type() >= 4;
+  const int64_t beyond_8 = std::min<int64_t>(avx ? 16 : 8, zeb_serv_team_processors());
   const Case cases[] = {{32768, 2, 0},         {32768, 8, 0}, {131072, 3, 0},   {65536, 8, 8},
-                        {65536, 16, avx ? 16 : 8}, {131072, 4, 4}, {262144, 7, avx ? 6 : 7}, {524286, 2, 0},
+                        {65536, 16, beyond_8}, {131072, 4, 4}, {262144, 7, avx ? 6 : 7}, {524286, 2, 0},
                         {524288, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.n << " cap " << c.cap);

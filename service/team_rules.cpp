@@ -1,0 +1,81 @@
+// The team service's rules as data: for each kind, placement and processor
+// class kind, the bins where a team of m members took at most 0.95 of the
+// one-thread time.  Where a smaller team is faster than a larger one the
+// larger one's bin is clear, so that each count gets the fastest team up
+// to it.
+#include "service/team_service.h"
+
+namespace {
+
+constexpr uint64_t from(int64_t n) { return zeb_serv_team_from(n); }
+constexpr uint64_t span(int64_t first, int64_t last) { return zeb_serv_team_span(first, last); }
+constexpr uint64_t kAll = ~uint64_t{0};
+constexpr int64_t k2(int k) { return int64_t{1} << k; }
+
+constexpr int32_t kSse2 = ZEB_SERV_CPU_SSE2, kSse42 = ZEB_SERV_CPU_SSE42, kAvx = ZEB_SERV_CPU_AVX,
+                  kAvx2 = ZEB_SERV_CPU_AVX2;
+
+constexpr const char* kFourStepBasis =
+    "points per member (the exchange of the whole array between the two phases against the members' share of "
+    "the transforms); the last-level cache the one-thread plan's data leaves";
+constexpr const char* kRealBasis =
+    "points per member; the second-level cache the one-thread plan keeps its data in (2^19 points leave it)";
+constexpr const char* kSplitBasis = "points per member (the members meet after each pass)";
+constexpr const char* kAvxMeasured =
+    "class 5 (AVX2) on cores 7-14 of the 15-core development machine, every count from 2 to 8 by half-octave "
+    "bin, minimum times against one thread";
+constexpr const char* kSseMeasured =
+    "the first measurements at classes 0 and 3 (teams of 4 and 8 members on the development machine), not "
+    "measured again at every count";
+
+// Members 2 .. 8 of each rule.
+constexpr zeb_serv_team_rule kFourStepSse = {{from(k2(20)), from(24576), kAll, kAll, kAll, kAll, kAll}, 12};
+constexpr zeb_serv_team_rule kFourStepAvxIn = {
+    {span(49152, 49152) | from(k2(20)), span(12288, 12288) | span(24576, 24576) | span(98304, 98304) | from(196608),
+     span(12288, 12288) | span(24576, 24576) | span(49152, 98304) | from(196608), from(16384),
+     span(24576, 24576) | from(49152), from(24576), from(24576)},
+    10};
+constexpr zeb_serv_team_rule kFourStepAvxOut = {
+    {span(24576, 24576) | span(49152, 49152) | span(98304, 98304) | from(196608),
+     span(12288, 12288) | span(24576, 24576) | span(49152, 49152) | span(98304, 98304) | from(196608), from(12288),
+     from(8192), from(24576), span(12288, 24576) | from(49152), span(16384, 98304) | from(262144)},
+    10};
+
+constexpr zeb_serv_team_rule kRealSse = {
+    {from(k2(19)), from(k2(19)), from(65536), from(65536), from(65536), from(65536), from(65536)}, 13};
+constexpr zeb_serv_team_rule kRealAvxIn = {
+    {0, span(196608, 196608), span(49152, 49152) | span(98304, 98304) | from(196608),
+     span(49152, 49152) | from(131072), span(24576, 24576) | from(49152), span(24576, 24576) | from(49152),
+     span(24576, 24576) | from(49152)},
+    10};
+constexpr zeb_serv_team_rule kRealAvxOut = {
+    {from(524288), span(196608, 196608) | from(393216),
+     span(24576, 24576) | span(98304, 196608) | from(393216), span(49152, 49152) | from(98304),
+     span(24576, 24576) | span(49152, 49152) | from(131072),
+     span(49152, 65536) | span(131072, 196608) | from(393216), span(24576, 24576) | from(49152)},
+    10};
+
+constexpr zeb_serv_team_rule kSplitSse = {
+    {from(32768), from(32768), from(32768), from(32768), from(32768), from(32768), from(32768)}, 13};
+constexpr zeb_serv_team_rule kSplitAvxIn = {
+    {0, 0, from(131072), from(65536), from(32768), from(32768), from(32768)}, 10};
+constexpr zeb_serv_team_rule kSplitAvxOut = {
+    {0, from(16384), from(16384), from(16384), from(16384), from(16384), from(16384)}, 10};
+
+}  // namespace
+
+extern "C" const zeb_serv_team_rule_row zeb_serv_team_rules[] = {
+    {ZEB_SERV_TEAM_FOUR_STEP, 1, kSse2, kSse42, kFourStepSse, kFourStepBasis, kSseMeasured},
+    {ZEB_SERV_TEAM_FOUR_STEP, 0, kSse2, kSse42, kFourStepSse, kFourStepBasis, kSseMeasured},
+    {ZEB_SERV_TEAM_FOUR_STEP, 1, kAvx, kAvx2, kFourStepAvxIn, kFourStepBasis, kAvxMeasured},
+    {ZEB_SERV_TEAM_FOUR_STEP, 0, kAvx, kAvx2, kFourStepAvxOut, kFourStepBasis, kAvxMeasured},
+    {ZEB_SERV_TEAM_LARGE_REAL, 1, kSse2, kSse42, kRealSse, kRealBasis, kSseMeasured},
+    {ZEB_SERV_TEAM_LARGE_REAL, 0, kSse2, kSse42, kRealSse, kRealBasis, kSseMeasured},
+    {ZEB_SERV_TEAM_LARGE_REAL, 1, kAvx, kAvx2, kRealAvxIn, kRealBasis, kAvxMeasured},
+    {ZEB_SERV_TEAM_LARGE_REAL, 0, kAvx, kAvx2, kRealAvxOut, kRealBasis, kAvxMeasured},
+    {ZEB_SERV_TEAM_SPLIT, 1, kSse2, kSse42, kSplitSse, kSplitBasis, kSseMeasured},
+    {ZEB_SERV_TEAM_SPLIT, 0, kSse2, kSse42, kSplitSse, kSplitBasis, kSseMeasured},
+    {ZEB_SERV_TEAM_SPLIT, 1, kAvx, kAvx2, kSplitAvxIn, kSplitBasis, kAvxMeasured},
+    {ZEB_SERV_TEAM_SPLIT, 0, kAvx, kAvx2, kSplitAvxOut, kSplitBasis, kAvxMeasured},
+};
+extern "C" const int32_t zeb_serv_team_rule_count = sizeof zeb_serv_team_rules / sizeof zeb_serv_team_rules[0];

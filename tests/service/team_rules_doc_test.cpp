@@ -1,0 +1,113 @@
+// The reference's list of team rules is the team service's data: the block
+// between its two markers in docs/interface.md is what this renders from
+// the rule rows (indented as the list item it stands in).  On a change of
+// the rules the failure prints the block to put there.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "service/team_service.h"
+
+namespace {
+
+const char kBegin[] = "<!-- team rules: generated from service/team_rules.cpp -->\n";
+const char kEnd[] = "<!-- end of team rules -->\n";
+
+// The first length of half-octave bin b (2^k for 2k, 1.5 2^k for 2k + 1).
+int64_t first_of(int b) {
+  const int k = b / 2;
+  return b % 2 == 0 ? int64_t{1} << k : (k == 0 ? 2 : int64_t{3} << (k - 1));
+}
+
+// The lengths of a rule's bins: runs of set bits as "from N" or "N to M".
+std::string points(uint64_t bins) {
+  std::string out;
+  for (int b = 0; b < 64;) {
+    if (!((bins >> b) & 1)) {
+      ++b;
+      continue;
+    }
+    int e = b;
+    while (e + 1 < 64 && ((bins >> (e + 1)) & 1)) ++e;
+    if (!out.empty()) out += ", ";
+    out += e == 63 ? "from " + std::to_string(first_of(b))
+                   : std::to_string(first_of(b)) + " to " + std::to_string(first_of(e + 1) - 1);
+    b = e + 1;
+  }
+  return out + " points";
+}
+
+std::string lengths(uint64_t bins) {
+  if (bins == 0) return "never";
+  if (bins == ~uint64_t{0}) return "every length";
+  return points(bins);
+}
+
+const char* kind_name(int32_t kind) {
+  switch (kind) {
+    case ZEB_SERV_TEAM_FOUR_STEP: return "Four-step (one complex transform)";
+    case ZEB_SERV_TEAM_LARGE_REAL: return "Large real";
+    case ZEB_SERV_TEAM_SPLIT: return "One split-storage transform";
+    default: return "?";
+  }
+}
+
+std::string rendered() {
+  std::ostringstream s;
+  s << kBegin;
+  for (int32_t i = 0; i < zeb_serv_team_rule_count; ++i) {
+    const zeb_serv_team_rule_row& r = zeb_serv_team_rules[i];
+    s << "- " << kind_name(r.kind) << ", " << (r.in_place ? "in place" : "out of place") << ", classes "
+      << r.first_class << (r.last_class == r.first_class + 1 ? " and " : " to ") << r.last_class << " (at most one member per " << (int64_t{1} << r.rule.points_per_member_log2)
+      << " points):";
+    for (int m = 2; m <= ZEB_TEAM_RULE_MEMBERS;) {
+      int last = m;
+      while (last < ZEB_TEAM_RULE_MEMBERS && r.rule.pays[last + 1 - 2] == r.rule.pays[m - 2]) ++last;
+      const bool rest = last == ZEB_TEAM_RULE_MEMBERS;
+      s << (m == 2 ? " " : "; ") << m << (last > m && !rest ? " to " + std::to_string(last) : std::string())
+        << (rest ? " members or more: " : " members: ") << lengths(r.rule.pays[m - 2]);
+      m = last + 1;
+    }
+    s << ".  Depends on " << r.depends_on << ".  Measured: " << r.measured << ".\n";
+  }
+  s << kEnd;
+  return s.str();
+}
+
+TEST(TeamRulesDoc, TheReferenceListsTheRulesTheServiceHolds) {
+  const char* path = getenv("ZEB_TEAM_RULES_DOC");
+  ASSERT_NE(path, nullptr);
+  std::ifstream f(path);
+  ASSERT_TRUE(f.good()) << path;
+  std::stringstream all;
+  all << f.rdbuf();
+  const std::string doc = all.str(), want = rendered();
+  const size_t begin = doc.find(kBegin), end = doc.find(kEnd);
+  ASSERT_NE(begin, std::string::npos) << "no block; it should read:\n" << want;
+  ASSERT_NE(end, std::string::npos) << "no end of the block; it should read:\n" << want;
+  // The block may be indented as an item of the list it stands in.
+  std::istringstream lines(doc.substr(begin, end + sizeof kEnd - 1 - begin));
+  std::string got;
+  for (std::string line; std::getline(lines, line);) got += line.substr(std::min(line.find_first_not_of(' '), line.size())) + "\n";
+  EXPECT_EQ(got, want);
+}
+
+// The service finds a row for every kind with a rule, at every class and
+// placement, and none for a batch.
+TEST(TeamRulesDoc, EveryClassAndPlacementHasItsRule) {
+  for (int32_t kind : {ZEB_SERV_TEAM_FOUR_STEP, ZEB_SERV_TEAM_LARGE_REAL, ZEB_SERV_TEAM_SPLIT})
+    for (int32_t in_place : {0, 1})
+      for (int32_t cls = ZEB_SERV_CPU_SSE2; cls <= ZEB_SERV_CPU_AVX2; ++cls) {
+        const zeb_serv_team_rule_row* r = zeb_serv_team_rule_of(kind, in_place, cls);
+        ASSERT_NE(r, nullptr) << kind << " " << in_place << " " << cls;
+        EXPECT_EQ(r->kind, kind);
+        EXPECT_EQ(r->in_place, in_place);
+      }
+  EXPECT_EQ(zeb_serv_team_rule_of(ZEB_SERV_TEAM_ANY, 0, ZEB_SERV_CPU_AVX2), nullptr);
+}
+
+}  // namespace
