@@ -201,6 +201,10 @@ ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS::fixed;
 
+extern "C" __m256d ZEB_SFX(zeb_dft_fixed_pair_load)(const double* p, int64_t distance) {
+  return pair_load(p, distance);
+}
+
 #define ZEB_FIXED_PAIRS(dir, fwd)                                                                                 \
   extern "C" void ZEB_SFX(zeb_dft_fixed_n96_pairs_kernel_##dir)(double* data, int64_t count, int64_t distance) {  \
     pairs<fwd>(data, data, count, distance, distance);                                                            \
