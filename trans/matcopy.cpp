@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Out-of-place matrix copy and transposition: the real and complex kernels
 // of this build and the two dispatchers that decode the letters, remove the
 // storage order and refuse what would address outside the matrices.

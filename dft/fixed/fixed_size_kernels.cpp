@@ -1,3 +1,4 @@
+// Map FIXED_SIZE, builds sse2 sse3 ssse3 sse42.
 // The kernels of the fixed-size tables of the SSE builds, over generated
 // bodies checked against an extended-precision DFT: the packed ones are the
 // unrolled power-of-two bodies (tools/codegen/unrolled_pow2.py), the scalar

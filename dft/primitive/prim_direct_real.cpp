@@ -1,3 +1,4 @@
+// Map PRIM_DIRECT_REAL, builds sse3 ssse3 sse42 avx.
 // Direct evaluation of odd real lengths from the definition, by the
 // symmetric pairs (k, N - k), in the builds its map names.  Every build
 // performs the same operations in the same order, so all builds give the

@@ -1,3 +1,4 @@
+// Map REAL_DIRECT, builds sse2.
 // Direct evaluation of odd real lengths above 16 without a factor plan, the
 // routines of the build its map names (the others use the primitive's): the
 // packed odd order R0, R1, I1, ..., Rm, Im (m = (N-1)/2) forward, read

@@ -1,3 +1,4 @@
+// Map RKERN, builds sse2 sse3 ssse3 sse42 avx.
 // First passes of the real odd-length transform: each group of p real values
 // x_k, read through the digit-reversal list, becomes its half-complex block
 // R_0, R_1, I_1, .., R_h, I_h (forward), and a block becomes the group's p

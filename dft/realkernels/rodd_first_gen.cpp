@@ -1,3 +1,4 @@
+// Map RODD_GEN_FIRST_FWD, builds sse2 sse42 avx.
 // The general forward first pass of the real odd-length transform, in the
 // builds its map names: the pairs in the scratch, the roots w(m k mod p)
 // walked by index steps, x_0 added first.

@@ -1,3 +1,4 @@
+// Map RODD_GEN_TWIDDLE_FWD, builds sse2 sse3 sse42 avx.
 // The general forward twiddle pass of the real odd-length transform, in the
 // builds its map names, one block per call: rows of r twiddles from n = 0,
 // the butterfly's roots w(q k mod r) walked by index steps, the pair values
