@@ -2,11 +2,13 @@
 // Direct evaluation of odd real lengths from the definition, by the
 // symmetric pairs (k, N - k), in the builds its map names.  Every build
 // performs the same operations in the same order, so all builds give the
-// same bits.  The SSE2 build's own routine (dft/real1d/real_direct.cpp) sums
-// in one chain where this sums in two, so the two stay apart: one text would
-// move the bits of one side.
+// same bits.  The loops around the sums are those of direct_real.h, which
+// the SSE2 build's own routine (dft/real1d/real_direct.cpp) runs too; the
+// pair sums stay apart, two interleaved chains here and one there, since
+// one text would move the last bits of one side.
 #include <stdint.h>
 
+#include "dft/primitive/direct_real.h"
 #include "dft/primitive/prim_build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -62,38 +64,14 @@ inline void pair_sums(const double* w, const exponents& ex, int32_t kk, double& 
       a, b);
 }
 
-// Odd N, both directions: the pairs into the work array (in_k + in_N-k and
-// in_k - in_N-k forward, 2 R_k and 2 I_k backward) and their sum with x_0
-// for output 0, then output j from the pair sums: the packed half spectrum
-// R0, R1, I1, ... forward, the values j and N - j backward, unnormalised.
+// Odd N, both directions (direct_real.h), the pair terms summed in twos.
 template <bool fwd>
-void direct_real(const double* in, double* out, int32_t n, const void* table, void* work) {
+void direct(const double* in, double* out, int32_t n, const void* table, void* work) {
   double* w = (double*)work;
   const double* tw = (const double*)table;
-  int32_t kk = (n - 1) / 2;
-  double x0 = in[0], s0 = x0;
-  for (int32_t k = 1; k <= kk; ++k) {
-    if constexpr (fwd) {
-      w[2 * (k - 1)] = in[k] + in[n - k];
-      w[2 * (k - 1) + 1] = in[k] - in[n - k];
-    } else {
-      w[2 * (k - 1)] = 2.0 * in[2 * k - 1];
-      w[2 * (k - 1) + 1] = 2.0 * in[2 * k];
-    }
-    s0 += w[2 * (k - 1)];
-  }
-  out[0] = s0;
-  for (int32_t j = 1; j <= kk; ++j) {
-    double a = x0, b = 0.0;
-    pair_sums(w, exponents{tw, n, j}, kk, a, b);
-    if constexpr (fwd) {
-      out[2 * j - 1] = a;
-      out[2 * j] = b;
-    } else {
-      out[j] = a + b;
-      out[n - j] = a - b;
-    }
-  }
+  const int32_t kk = (n - 1) / 2;
+  direct_real<fwd>(in, out, n, w,
+                   [&](int32_t j, double& a, double& b) { pair_sums(w, exponents{tw, n, j}, kk, a, b); });
 }
 
 }  // namespace
@@ -103,10 +81,10 @@ using namespace ZEB_BUILD_NS;
 
 extern "C" void ZEB_SFX(zeb_dft_prim_direct_real_fwd)(const double* in, double* out, int32_t n,
                                                       const void* table, void* work) {
-  direct_real<true>(in, out, n, table, work);
+  direct<true>(in, out, n, table, work);
 }
 
 extern "C" void ZEB_SFX(zeb_dft_prim_direct_real_bwd)(const double* in, double* out, int32_t n,
                                                       const void* table, void* work) {
-  direct_real<false>(in, out, n, table, work);
+  direct<false>(in, out, n, table, work);
 }

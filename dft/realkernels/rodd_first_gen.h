@@ -20,7 +20,8 @@ namespace rodd {
 
 // Inlined, so that each member is the whole pass, as the fixed radices' are.
 template <bool fwd>
-inline __attribute__((always_inline)) void first_gen(const double* in, int32_t a, double* out, int32_t p, int32_t b, const double* w, double* sc) {
+inline __attribute__((always_inline)) void first_gen(const double* in, int32_t a, double* out, int32_t p, int32_t b,
+                                                     const double* w, double* sc) {
   const int32_t h = (p - 1) / 2;
   const int64_t step = (int64_t)a * b;
   for (int32_t g = 0; g < b; ++g) {

@@ -26,8 +26,8 @@ CREATE_ROW = "dispatch zeb_dft_z1d_create CREATE own core"
 SCALE_TABLE_ROW = ("X(void, zeb_dft_scale_z_strided, (const int64_t* n, const double* factor, void* x, "
                    "const int64_t* inc), (n, factor, x, inc), (zeb_dft_scale_z_strided_dispatch), ZEB_SCALE_BUILDS)")
 R4_UNIT = 'unit plan_r4_fwd MR_R4_FWD dft/plan/pass_entries.h "ZEB_MR_TWIDDLE_KERNEL(4, fwd, true, bfly_r4<true>)"'
-BAND_FORWARD = ('forward trans_d_block_name TRANS_D_BAND_BLOCK trans/trans.h zeb_trans_d_transpose_block "void (uint64_t h, '
-                'uint64_t cols, const double* a, uint64_t lda, double* b, uint64_t ldb, int32_t)" '
+BAND_FORWARD = ('forward trans_d_block_name TRANS_D_BAND_BLOCK trans/trans.h zeb_trans_d_transpose_block '
+                '"void (uint64_t h, uint64_t cols, const double* a, uint64_t lda, double* b, uint64_t ldb, int32_t)" '
                 '"ZEB_SFX(zeb_trans_d_transpose_unscaled)(h, cols, a, lda, 1, b, ldb, 1)"')
 # (list, line as it stands, line with the fault, what the message names)
 FAULTS = {
@@ -48,7 +48,8 @@ FAULTS = {
     "unnamed parameter": ("support", SCALE_ROW, SCALE_ROW.replace("void* x", "void*"),
                           "parameter 'void*' of the signature has no name"),
     "dispatch to unknown map": ("support", SCALE_ROW, SCALE_ROW.replace("SCALE", "SCALES"), "unknown map SCALES"),
-    "unit without a line": ("plan", R4_UNIT, R4_UNIT.split(' "')[0], "a unit needs a group, a map, its headers and a line"),
+    "unit without a line": ("plan", R4_UNIT, R4_UNIT.split(' "')[0],
+                            "a unit needs a group, a map, its headers and a line"),
     "unit group of two maps": ("plan", R4_UNIT, R4_UNIT + "\n" + R4_UNIT.replace("MR_R4_FWD", "MR_R4_BWD"),
                                "unit group plan_r4_fwd is listed with map MR_R4_FWD"),
     "call by name without parameter names": (None, BAND_FORWARD,
@@ -122,9 +123,8 @@ def main():
                 or "#define ZEB_DFT_CLASS_PARAMS_BUILDS " not in maps \
                 or "zeb_perbuild_sources(support_twiddle_plan twiddle_plan.cpp CLASSES 1 3 4)" not in support \
                 or not unit.startswith("/* Map MR_R4_FWD, builds sse2 sse42 avx.\n") \
-                or '#include "dft/plan/pass_entries.h"\n\nZEB_MR_TWIDDLE_KERNEL(4, fwd, true, bfly_r4<true>)\n' not in unit \
-                or "zeb_perbuild_sources(plan_r4_fwd ${PROJECT_BINARY_DIR}/dft/plan/units/plan_r4_fwd.cpp CLASSES 0 3 4)" \
-                not in plan:
+                or '"dft/plan/pass_entries.h"\n\nZEB_MR_TWIDDLE_KERNEL(4, fwd, true, bfly_r4<true>)\n' not in unit \
+                or "(plan_r4_fwd ${PROJECT_BINARY_DIR}/dft/plan/units/plan_r4_fwd.cpp CLASSES 0 3 4)" not in plan:
             print("the lists as they stand: status %d %s" % (status, message))
             failed = 1
     for name, (family, line, faulty, expected) in FAULTS.items():
