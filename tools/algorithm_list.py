@@ -325,7 +325,7 @@ class Library:
                     if point in points:
                         raise ListFault("%s: point %s is already defined at %s" % (row["where"], point, points[point]))
                     points[point] = row["where"]
-        ids = {}
+        ids, all_groups = {}, {}  # the groups name CMake targets, one per group in the library
         for family in families:
             for row in family.rows:
                 if row["id"] in ids:
@@ -340,6 +340,11 @@ class Library:
                 groups[group] = (map_name, where)
             for group, unit in family.units.items():
                 self.place_unit(group, unit, groups.get(group))
+            for group, where in [(g, w[1]) for g, w in groups.items()] + \
+                    [(g, u["where"]) for g, u in family.units.items() if g not in groups]:
+                if group in all_groups:
+                    raise ListFault("%s: group %s is already listed at %s" % (where, group, all_groups[group]))
+                all_groups[group] = where
             listed = sum(1 for row in family.rows if row["listed"])
             if listed and not family.list_symbol:
                 raise ListFault("%s: listed rows but no list= on the family line" % family.path)
