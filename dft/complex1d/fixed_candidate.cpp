@@ -1,3 +1,4 @@
+// Map FIXED, builds avx avx2.
 // The length-96 and length-168 candidates of the 256-bit builds: unit-stride,
 // unscaled interleaved transforms with at most one batch, computed by the
 // two-pass kernels and, for even shares of a length-96 batch, by the pair

@@ -1,3 +1,4 @@
+// Map FIXED_SIZE, builds sse2 sse3 ssse3 sse42.
 // The packed and the scalar fixed-size candidates of the SSE builds and
 // their size tables.  Both run one acceptance body over their own table:
 // every test reads the descriptor only, so a refusal (101) leaves it exactly

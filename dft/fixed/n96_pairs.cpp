@@ -1,3 +1,4 @@
+// Map FIXED, builds avx avx2.
 // Two length-96 transforms at once, one in each 128-bit half of every
 // register, by the prime-factor split 96 = 3 x 32: length-3 transforms over
 // Good's input map, three split-radix length-32 transforms, and the output

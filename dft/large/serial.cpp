@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The serial two-factor transforms, node kernels computing one transform of
 // the node's length on the calling thread: the column phase, then the rows,
 // scaled, scattered into natural order (buffered mode) or gathered and put

@@ -1,3 +1,4 @@
+// Map Z_CHUNKS, builds sse42.
 // The engine-chunked batch path.  Every plan the cut will use is looked at
 // before the first chunk runs, so the only failure after a transformed chunk
 // is the engine's own, which is reported rather than undone.

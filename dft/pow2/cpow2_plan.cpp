@@ -1,3 +1,4 @@
+// Map POW2, builds sse2 sse3 ssse3 sse42 avx.
 // The power-of-two plan record: its size query and its init, which lays the
 // record and its tables out in one caller block, and the conjugating copy
 // of the same family.  Orders up to the codelets need no tables; the middle

@@ -1,3 +1,4 @@
+// Map POW2_CONJ_SUBTRACT, builds sse2.
 // The conjugating copy of the build that forms -im as 0 - im, so that a zero
 // imaginary part comes out as +0 where the other builds' sign flip gives -0:
 // four complex values per step, then the rest one at a time.  Element by

@@ -1,3 +1,4 @@
+// Map POW2_WHOLE, builds sse2 sse3 ssse3 sse42.
 // Unrolled power-of-two whole-transform kernels of the SSE builds, 2 to 1024
 // points, with their unaligned twins, the two scale routines and the
 // twiddle-table builders of the two-pass lengths.  The arithmetic is

@@ -1,3 +1,4 @@
+// Map PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // Bluestein's chirp-z transform: a DFT of any length L as a cyclic
 // convolution of a padded 2-3-5-smooth or power-of-two length M >= 2L - 1,
 // computed by an inner plan of length M.

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The scale classifier: which scale type, if any, a descriptor's pair of
 // scale factors is, compared exactly with 1/N and 1/sqrt(N) rounded to double.
 #include <math.h>

@@ -1,3 +1,4 @@
+// Map REAL_DIRECT_POW2, builds sse2 sse3 ssse3 sse42.
 // Direct node kernels of the SSE builds for the power-of-two lengths 2 to 64:
 // one straight-line transform per direction that reads its input, writes the
 // node's packed format directly and applies the node's scale.  No workspace,

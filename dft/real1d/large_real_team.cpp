@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The team bodies of the large parallel real transform.  Forward: real
 // transforms of the columns in each member's own rows, their spectra into
 // the columns of C, then the row stage from the rows of C into the natural

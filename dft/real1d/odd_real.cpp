@@ -1,3 +1,4 @@
+// Map REAL_PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // Odd real lengths above 16 without a factor plan: Bluestein's chirp-z
 // method, in every build (direct evaluation is real_direct.cpp's).  It
 // writes the packed odd order R0, R1, I1, ..., Rm, Im (m = (N-1)/2) forward

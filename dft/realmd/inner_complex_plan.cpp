@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The complex plan of a further dimension of a real transform: after the
 // row pass those dimensions hold complex values, so each further chain node
 // gets an unscaled complex plan and the generic complex node kernels (its
