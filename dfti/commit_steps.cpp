@@ -22,11 +22,18 @@ int64_t floor_log2(int64_t n) {
 
 int32_t not_power_of_two(int64_t n) { return n < 1 || (n & (n - 1)) != 0 ? 1 : 0; }
 
-void set_node_scales(dfti_descriptor* node, double forward, double backward) {
-  node->node_forward_scale = forward;
-  node->node_backward_scale = backward;
-  node->node_forward_scale_single = static_cast<float>(forward);
-  node->node_backward_scale_single = static_cast<float>(backward);
+void set_node_scales(zeb_dft_plan& plan, double forward, double backward) {
+  plan.forward_scale = forward;
+  plan.backward_scale = backward;
+  plan.forward_scale_single = static_cast<float>(forward);
+  plan.backward_scale_single = static_cast<float>(backward);
+}
+
+zeb_dft_plan_team team_of(const dfti_descriptor* d) {
+  const int32_t kind = d->user_threads > 1 ? ZEB_DFT_TEAM_USER_SLOTS
+                       : d->thread_count > 1 ? ZEB_DFT_TEAM_LIBRARY
+                                             : ZEB_DFT_TEAM_CALLER;
+  return {d->thread_count, kind};
 }
 
 // Steps shared by both domains before the plan step runs.
@@ -137,19 +144,7 @@ extern "C" int32_t zeb_dft_build_dim_chain(dfti_descriptor* r) {
     if (e.length > max_length) max_length = e.length;
   }
 
-  // The user's scales are applied once, by the node with the smallest
-  // length above 1 (the first such in chain order), or the root.
-  dfti_descriptor* scale_node = r;
-  int64_t smallest = 0;
-  for (node = r; node != nullptr; node = node->next) {
-    node->max_length = max_length;
-    set_node_scales(node, 1.0, 1.0);
-    if (node->length > 1 && (smallest == 0 || node->length < smallest)) {
-      smallest = node->length;
-      scale_node = node;
-    }
-  }
-  set_node_scales(scale_node, r->forward_scale, r->backward_scale);
+  for (node = r; node != nullptr; node = node->next) node->max_length = max_length;
 
   const zeb_dft_dim_triple& batch = r->batch.entries[0];
   for (node = r; node != nullptr; node = node->next) {
@@ -168,6 +163,24 @@ extern "C" int32_t zeb_dft_build_dim_chain(dfti_descriptor* r) {
   return ZEB_DFT_SUCCESS;
 }
 
+
+extern "C" void zeb_dft_plan_write(dfti_descriptor* r) {
+  // The user's scales are applied once, by the node with the smallest
+  // length above 1 (the first such in chain order), or the root.
+  const dfti_descriptor* scale_node = r;
+  int64_t smallest = 0;
+  for (const dfti_descriptor* node = r; node != nullptr; node = node->next) {
+    if (node->length > 1 && (smallest == 0 || node->length < smallest)) {
+      smallest = node->length;
+      scale_node = node;
+    }
+  }
+  for (dfti_descriptor* node = r; node != nullptr; node = node->next) {
+    if (node == scale_node) set_node_scales(node->plan, r->forward_scale, r->backward_scale);
+    else set_node_scales(node->plan, 1.0, 1.0);
+  }
+  r->plan.team = team_of(r);
+}
 
 extern "C" int32_t zeb_dft_commit_par_z(dfti_descriptor* d) {
   return commit_with(d, choose_large_driver, zeb_dft_plan_par_dispatch, 16);

@@ -145,6 +145,33 @@ typedef struct zeb_dft_layout_reach {
                     * cannot compute */
 } zeb_dft_layout_reach;
 
+/* How the team that computes a committed descriptor is made. */
+enum {
+  ZEB_DFT_TEAM_CALLER = 0,     /* the calling thread alone */
+  ZEB_DFT_TEAM_USER_SLOTS = 1, /* each of several caller threads alone, in its slot */
+  ZEB_DFT_TEAM_LIBRARY = 2     /* a team of the threading layer */
+};
+
+/* The team a commit planned: as many members as count, made as kind says. */
+typedef struct zeb_dft_plan_team {
+  int32_t count;
+  int32_t kind;
+} zeb_dft_plan_team;
+
+/* What a commit resolved for one node of the per-dimension chain, written
+ * once by the commit and only read afterwards: by compute, by the plan text
+ * and by the read-back.  The descriptor's other fields are the caller's
+ * settings and the records commit derives its choices from.  Scales: the
+ * caller's scales sit on one node of the chain (the scale node) and every
+ * other node's are 1.0; the kernels of a node apply its own. */
+typedef struct zeb_dft_plan {
+  double forward_scale;
+  double backward_scale;
+  float forward_scale_single;  /* the scales rounded to single precision */
+  float backward_scale_single;
+  zeb_dft_plan_team team;      /* on the root */
+} zeb_dft_plan;
+
 /* The descriptor.  Fields marked (node) mean something on every node of the
  * per-dimension chain; the others only on the root. */
 struct dfti_descriptor {
@@ -184,10 +211,7 @@ struct dfti_descriptor {
   int64_t node_index;             /* (node) */
   int64_t length;                 /* (node) */
   int64_t half_length;            /* (node) N/2 + 1 on the root, N elsewhere */
-  double node_forward_scale;      /* (node) */
-  double node_backward_scale;     /* (node) */
-  float node_forward_scale_single;  /* (node) */
-  float node_backward_scale_single; /* (node) */
+  zeb_dft_plan plan;              /* (node) what the commit resolved */
   double forward_scale;
   double backward_scale;
   int64_t log2_length;            /* (node) */
@@ -336,6 +360,9 @@ int32_t zeb_dft_prim_status_to_dfti(int32_t status);
 int32_t zeb_dft_commit_par_z(dfti_descriptor* d);
 int32_t zeb_dft_commit_par_d(dfti_descriptor* d);
 int32_t zeb_dft_build_dim_chain(dfti_descriptor* d);
+/* Writes what a commit that a candidate accepted resolved into the plan of
+ * the root and of every chain node. */
+void zeb_dft_plan_write(dfti_descriptor* root);
 
 /* The body of the free entry point. */
 int64_t dfti_free_descriptor_body(dfti_descriptor** handle);

@@ -27,8 +27,6 @@ int32_t normalise(dfti_descriptor* d) {
   return ZEB_DFT_SUCCESS;
 }
 
-float to_single(double x) { return static_cast<float>(x); }
-
 }  // namespace
 
 extern "C" int32_t zeb_dft_commit_loop(dfti_descriptor* d) {
@@ -55,10 +53,6 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
   d->transform_count = batch.length;
   d->input_distance = batch.input_stride;
   d->output_distance = batch.output_stride;
-  d->node_forward_scale = d->forward_scale;
-  d->node_backward_scale = d->backward_scale;
-  d->node_forward_scale_single = to_single(d->forward_scale);
-  d->node_backward_scale_single = to_single(d->backward_scale);
   // A count below one is no transform at all, and the thread estimates
   // divide by it.
   if (d->transform_count < 1) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
@@ -83,6 +77,7 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
       d->candidate_row = c->row;
       // The count read back and printed is the team that runs.
       if (c->row && c->row->serial) d->thread_count = 1;
+      zeb_dft_plan_write(d);
       return ZEB_DFT_SUCCESS;
     }
     const bool refused = answer == ZEB_DFT_NOT_APPLICABLE || answer == ZEB_DFT_NOT_APPLICABLE_FIXED;

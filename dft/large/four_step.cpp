@@ -240,7 +240,7 @@ void rows(Shared& s, int64_t t) {
   const zeb_dft_big2f_plan_record* p = s.p;
   dfti_descriptor* sub = p->row_desc;
   const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
-  const double scale = s.direction == 1 ? s.d->node_forward_scale : s.d->node_backward_scale;
+  const double scale = s.direction == 1 ? s.d->plan.forward_scale : s.d->plan.backward_scale;
   void* ws = workspace(s, t);
   double* gathered = block(s, t);
   const int64_t n1 = p->n1, n2 = p->n2, ld = p->row_ld;

@@ -46,7 +46,7 @@ int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
   const bool in_place = node->placement == DFTI_IN_PLACE_MODE;
   const bool direct = p->transpose_mode == 1;
   double* result = in_place ? in : out;
-  const double scale = forward ? node->node_forward_scale : node->node_backward_scale;
+  const double scale = forward ? node->plan.forward_scale : node->plan.backward_scale;
   const auto gather = ZEB_MEMBER(zeb_dft_block_gather, ZEB_BLOCK_MOVER_BUILDS);
   const auto scatter = ZEB_MEMBER(zeb_dft_block_scatter, ZEB_BLOCK_MOVER_BUILDS);
   dfti_descriptor* col = p->column_desc;

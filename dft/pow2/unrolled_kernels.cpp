@@ -24,7 +24,7 @@ namespace {
 inline bool aligned(const void* a, const void* b) { return vec::aligned16(a, b); }
 
 inline double scale_of(const dfti_descriptor* node, bool forward) {
-  return forward ? node->node_forward_scale : node->node_backward_scale;
+  return forward ? node->plan.forward_scale : node->plan.backward_scale;
 }
 
 // p[0 .. count) times s in place, two doubles a step (p 16-byte aligned).

@@ -126,7 +126,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_out)(dfti_descriptor* d, void
 // calls), anything else takes the entries above.
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_codelet)(dfti_descriptor* d, void* in, void* out, void* p3,
                                                             void* p4) {
-  if (!(d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) || !(d->node_forward_scale == 1.0))
+  if (!(d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) || !(d->plan.forward_scale == 1.0))
     return ZEB_SFX(zeb_dft_d1d_compute_fwd_out)(d, in, out, p3, p4);
   d->node_call[0].codelet(at(in, d->input_offset, false), at(out, d->output_offset, complex_values(d)), d->real_plan,
                           d->workspace);
@@ -135,7 +135,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_codelet)(dfti_descriptor* d, 
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_codelet)(dfti_descriptor* d, void* in, void* out, void* p3,
                                                             void* p4) {
-  if (!(d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) || !(d->node_backward_scale == 1.0))
+  if (!(d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) || !(d->plan.backward_scale == 1.0))
     return ZEB_SFX(zeb_dft_d1d_compute_bwd_out)(d, in, out, p3, p4);
   d->node_call[1].codelet(at(in, d->input_offset, complex_values(d)), at(out, d->output_offset, false), nullptr,
                           d->workspace);

@@ -57,8 +57,8 @@ struct Node {
   dfti_descriptor d{};
   Node(const Build& b, int n, double fwd = 1.0, double bwd = 1.0) {
     d.length = n;
-    d.node_forward_scale = fwd;
-    d.node_backward_scale = bwd;
+    d.plan.forward_scale = fwd;
+    d.plan.backward_scale = bwd;
     if (b.table[order(n)]) {
       EXPECT_EQ(b.table[order(n)](&d), 0);
     }
