@@ -158,6 +158,17 @@ typedef struct zeb_dft_plan_team {
   int32_t kind;
 } zeb_dft_plan_team;
 
+/* Which scale type of the plan objects the caller's pair of scales is,
+ * compared exactly with 1/N and 1/sqrt(N) (N the first configured length):
+ * the values are those of the scale argument plan objects take. */
+enum {
+  ZEB_DFT_SCALES_OTHER = 0,    /* none of them: no plan object applies these scales */
+  ZEB_DFT_SCALES_FORWARD = 1,  /* forward 1/N, backward 1 */
+  ZEB_DFT_SCALES_BACKWARD = 2, /* forward 1, backward 1/N */
+  ZEB_DFT_SCALES_SQRT = 4,     /* both 1/sqrt(N) */
+  ZEB_DFT_SCALES_NONE = 8      /* both 1 */
+};
+
 /* What a commit resolved for one node of the per-dimension chain, written
  * once by the commit and only read afterwards: by compute, by the plan text
  * and by the read-back.  The descriptor's other fields are the caller's
@@ -169,6 +180,7 @@ typedef struct zeb_dft_plan {
   double backward_scale;
   float forward_scale_single;  /* the scales rounded to single precision */
   float backward_scale_single;
+  int32_t scale_kind;          /* on the root, before the candidates: ZEB_DFT_SCALES_* */
   zeb_dft_plan_team team;      /* on the root */
 } zeb_dft_plan;
 
@@ -356,13 +368,21 @@ static inline void zeb_dft_copy_layout(dfti_descriptor* to, const dfti_descripto
 /* Internal plan-object status to public status: 0 -> 0, -9 -> 1, else 7. */
 int32_t zeb_dft_prim_status_to_dfti(int32_t status);
 
-/* Generic commit steps and the per-dimension chain. */
+/* The commit pipeline (dfti/commit_steps.cpp).  The loop of method slot 0
+ * normalises the dimension and batch records, then refreshes; the refresh
+ * of slot 1 derives the planning fields and the thread count from the
+ * normalised records as they stand and asks the candidates in order. */
+int32_t zeb_dft_commit_loop(dfti_descriptor* d);
+int32_t zeb_dft_commit_refresh(dfti_descriptor* d);
+/* The generic commit steps and the per-dimension chain. */
 int32_t zeb_dft_commit_par_z(dfti_descriptor* d);
 int32_t zeb_dft_commit_par_d(dfti_descriptor* d);
 int32_t zeb_dft_build_dim_chain(dfti_descriptor* d);
 /* Writes what a commit that a candidate accepted resolved into the plan of
  * the root and of every chain node. */
 void zeb_dft_plan_write(dfti_descriptor* root);
+/* The ZEB_DFT_SCALES_* kind of the descriptor's scales. */
+int32_t zeb_dft_scale_kind(const dfti_descriptor* d);
 
 /* The body of the free entry point. */
 int64_t dfti_free_descriptor_body(dfti_descriptor** handle);
