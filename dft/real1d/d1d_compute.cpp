@@ -63,7 +63,7 @@ __attribute__((noinline)) int32_t run_driver(dfti_descriptor* d, const Road& r, 
     zeb_dft_thread_slot_release(d, slot);
     return s;
   }
-  if (d->thread_count != 1 && team) return r.par_in ? r.par_in(&d, in) : r.par(&d, in, out);
+  if (d->plan.team.count != 1 && team) return r.par_in ? r.par_in(&d, in) : r.par(&d, in, out);
   return serial(d, r, in, out, d->workspace);
 }
 
