@@ -182,6 +182,8 @@ typedef struct zeb_dft_plan {
   float backward_scale_single;
   int32_t scale_kind;          /* on the root, before the candidates: ZEB_DFT_SCALES_* */
   zeb_dft_plan_team team;      /* on the root */
+  int64_t work_size;           /* bytes per call of the node's plan */
+  int64_t thread_work_size;    /* on the root: workspace bytes of one thread or user-thread slot */
 } zeb_dft_plan;
 
 /* The descriptor.  Fields marked (node) mean something on every node of the
@@ -250,8 +252,6 @@ struct dfti_descriptor {
   struct zeb_dft_prim_spec* real_plan;   /* (node) kind 18 */
   struct zeb_dft_kamc_plan* general_plan;/* (node) the primitive's layout, tagged "KAMC" */
   zeb_dft_node_call node_call[2]; /* (node) forward, backward */
-  int64_t work_size;              /* (node) bytes per call of the node's plan */
-  int64_t thread_work_size;
   void* workspace;
   struct zeb_dft_pow2par_twiddle_buffer* twiddle_buffer;
   int32_t user_threads;           /* (node) */

@@ -85,7 +85,7 @@ int compute(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_
   if (d->user_threads > 1) {
     const int s = zeb_dft_thread_slot_acquire(d);
     if (s < 0) return 8;
-    void* w = d->workspace ? static_cast<char*>(d->workspace) + s * d->thread_work_size : nullptr;
+    void* w = d->workspace ? static_cast<char*>(d->workspace) + s * d->plan.thread_work_size : nullptr;
     const int r = (d->flags & ZEB_DFT_FLAG_SINGLE_UNIT) ? k(x, y, d, w) : serial(d, dir, x, y, in_place, w);
     zeb_dft_thread_slot_release(d, s);
     return r;

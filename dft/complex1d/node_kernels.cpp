@@ -30,7 +30,7 @@ bool general_work_fits(const dfti_descriptor* node, const void* work) {
   if (ZEB_KAMC_WORK_SIZE(general(node), &bytes) != 0) return false;
   const dfti_descriptor* root = node;
   while (root->parent) root = root->parent;
-  return bytes <= root->thread_work_size;
+  return bytes <= root->plan.thread_work_size;
 }
 #endif
 

@@ -55,7 +55,7 @@ constexpr int64_t kSliceStart = 2048, kSliceStagger = 1024;
 constexpr int64_t kTempPad = 8;
 
 Area area_for(const zeb_dft_big2f_plan_record* p, bool temp) {
-  const int64_t col = p->column_desc->work_size, row = p->row_desc->work_size;
+  const int64_t col = p->column_desc->plan.work_size, row = p->row_desc->plan.work_size;
   const int64_t columns = ZEB_BIG2F_GATHER_COLUMNS * p->column_ld, rows = ZEB_BIG2F_GATHER_ROWS * p->row_ld;
   constexpr int64_t kLine = 64, kPage = 4096;
   Area a{temp ? zeb_serv_round_up((p->n1 + kTempPad) * p->n2 * 16, kPage) : 0,

@@ -58,7 +58,7 @@ __attribute__((noinline)) int32_t run_driver(dfti_descriptor* d, const Road& r, 
   if (d->user_threads > 1) {
     int32_t slot = zeb_dft_thread_slot_acquire(d);
     if (slot < 0) return ZEB_DFT_NO_USER_THREAD_SLOT;
-    void* share = d->workspace ? static_cast<char*>(d->workspace) + slot * d->thread_work_size : nullptr;
+    void* share = d->workspace ? static_cast<char*>(d->workspace) + slot * d->plan.thread_work_size : nullptr;
     const int32_t s = (d->flags & ZEB_DFT_FLAG_SINGLE_UNIT) ? r.kernel(in, out, d, share) : serial(d, r, in, out, share);
     zeb_dft_thread_slot_release(d, slot);
     return s;
