@@ -3,7 +3,6 @@
 // methods, method table and threading record: one source, compiled per build.
 #include "dft/complex1d/complex1d_params.h"
 #include "dfti/builds.h"
-#include "dft/complex1d/commit_loop_core.h"
 #include "dft/complex1d/constructor_core.h"
 #include "service/build/build.h"
 

@@ -34,7 +34,7 @@ namespace {
 
 template <bool Forward>
 inline double scale_of(const dfti_descriptor* d) {
-  return Forward ? d->forward_scale : d->backward_scale;
+  return Forward ? d->plan.forward_scale : d->plan.backward_scale;
 }
 
 // The unaligned route: any addresses, each result scaled as it is stored.

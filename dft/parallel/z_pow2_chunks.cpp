@@ -67,7 +67,7 @@ int32_t run_chunks(void* data, dfti_descriptor* node, int64_t count, int64_t str
 // The direction's node scale on the count transforms at out (element
 // stride s); the engine plans do not scale.
 void scale_batch(void* out, dfti_descriptor* node, int64_t count, int64_t s, int32_t forward) {
-  const double scale = forward ? node->node_forward_scale : node->node_backward_scale;
+  const double scale = forward ? node->plan.forward_scale : node->plan.backward_scale;
   if (scale == 1.0) return;
   const int64_t n = node->length;
   for (int64_t t = 0; t < count; ++t)

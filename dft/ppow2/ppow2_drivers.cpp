@@ -613,7 +613,7 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
   zeb_serv_thread_buffer_free(own);
   zeb_serv_thread_buffer_free(rows);
 
-  const double s = fwd ? d->node_forward_scale : d->node_backward_scale;
+  const double s = fwd ? d->plan.forward_scale : d->plan.backward_scale;
   if (!(s == 1.0)) {
     double* o = c.out;
     for (int64_t i = 0; i < 2 * c.n; ++i) o[i] *= s;

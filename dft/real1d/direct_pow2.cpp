@@ -49,7 +49,7 @@ int32_t forward(void* in, void* out, dfti_descriptor* node) {
     y[N + 1] = 0.0;
     count = N + 2;
   }
-  double s = node->node_forward_scale;
+  double s = node->plan.forward_scale;
   if (!(s == 1.0))
     for (int j = 0; j < count; ++j) y[j] *= s;
   return 0;
@@ -68,7 +68,7 @@ int32_t backward(void* in, void* out, dfti_descriptor* node) {
   // In place with a complex-pairs format the two doubles behind the result
   // belong to the row and are scaled with it.
   int count = (l.complex_pairs && node->placement == DFTI_IN_PLACE_MODE) ? N + 2 : N;
-  double s = node->node_backward_scale;
+  double s = node->plan.backward_scale;
   if (!(s == 1.0))
     for (int j = 0; j < count; ++j) y[j] *= s;
   return 0;

@@ -33,7 +33,7 @@ struct Member {
 
   Member(const zeb_dft_d1d_parallel_args* a, void* cells_, int64_t t_, int64_t team_, void* stack, bool forward)
       : p(static_cast<const zeb_dft_d1d_parallel_plan*>(a->d->candidate_state)), cells(cells_), t(t_), team(team_),
-        scale(forward ? a->d->forward_scale : a->d->backward_scale) {
+        scale(forward ? a->d->plan.forward_scale : a->d->plan.backward_scale) {
     d = p->count;
     n = p->n;
     const uint64_t q = d / team, r = d % team, u = static_cast<uint64_t>(t);
