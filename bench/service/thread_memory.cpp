@@ -16,27 +16,17 @@
 
 #include "bench/driver/problem.h"
 #include "bench/driver/zeb_run.h"
+#include "bench/support/resident_memory.h"
 #include "service/memory_thread_cache.h"
 
 namespace {
-
-long rss_kib() {
-  FILE* f = fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kib = -1;
-  while (fgets(line, sizeof line, f))
-    if (!strncmp(line, "VmRSS:", 6)) kib = atol(line + 6);
-  fclose(f);
-  return kib;
-}
 
 void report(int ended) {
   int64_t records;
   uint64_t bytes;
   zeb_serv_thread_buffers_held(&records, &bytes);
-  printf("  after %5d threads: VmRSS %8.1f MB, cache %6lld records %8.1f MB\n", ended, rss_kib() / 1024.0,
-         (long long)records, bytes / 1048576.0);
+  printf("  after %5d threads: VmRSS %8.1f MB, cache %6lld records %8.1f MB\n", ended,
+         zeb_bench::resident_kib() / 1024.0, (long long)records, bytes / 1048576.0);
 }
 
 bool is_reported(int ended, int count) {

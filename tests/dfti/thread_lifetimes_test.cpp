@@ -4,10 +4,6 @@
 // computes.
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -15,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/resident_memory.h"
 #include "dfti/dfti.h"
 #include "service/memory_thread_cache.h"
 #include "service/service.h"
@@ -36,17 +33,6 @@ Held held() {
   Held h;
   zeb_serv_thread_buffers_held(&h.records, &h.bytes);
   return h;
-}
-
-long rss_kib() {
-  FILE* f = fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kib = -1;
-  while (fgets(line, sizeof line, f))
-    if (!strncmp(line, "VmRSS:", 6)) kib = atol(line + 6);
-  fclose(f);
-  return kib;
 }
 
 // One out-of-place forward transform of n points: complex, or on split
@@ -123,13 +109,14 @@ TEST(ShortLivedThreads, KeepNoBuffersOnceTheyHaveEnded) {
       const Held now = held();
       if (i == 10) {
         first = now;
-        rss_first = rss_kib();
+        rss_first = zeb_bench::resident_kib();
       } else if (i > 10) {
         ASSERT_EQ(now.records, first.records) << "thread " << i;
         ASSERT_EQ(now.bytes, first.bytes) << "thread " << i;
       }
     }
-    EXPECT_LE(rss_kib(), rss_first + rss_first / 10) << "VmRSS in KiB after 100 threads, against after 10";
+    EXPECT_LE(zeb_bench::resident_kib(), rss_first + rss_first / 10)
+        << "VmRSS in KiB after 100 threads, against after 10";
     if (t.kind == Kind::complex) {
       EXPECT_GT(widest_team.load(), 1) << "no team ran";
     }
