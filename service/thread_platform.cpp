@@ -18,10 +18,11 @@ uint64_t forks = 0;
 // A forked child has one thread, the one that called fork(): a lock that
 // another thread held at that moment would stay held in the child for ever.
 // The service lock, the library's one lock, is therefore taken before the
-// fork and released on both sides after it.  The library's other waits mend
-// themselves in the child: a table being made and a user-thread slot in use
-// carry the fork count of the process whose thread holds them, and the team
-// threads' pools have a handler of their own.
+// fork and released on both sides after it.  What else a thread holds for a
+// while mends itself in the child: a table being made and a busy flag (a
+// user-thread slot, a descriptor's shared scratch) carry the fork count of
+// the process whose thread holds them, and the team threads' pools have a
+// handler of their own.
 void before_fork() { zeb_serv_lock(); }
 void after_fork_in_parent() { zeb_serv_unlock(); }
 void after_fork_in_child() {
