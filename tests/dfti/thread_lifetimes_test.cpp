@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <complex>
 #include <thread>
 #include <vector>
 
@@ -19,8 +18,6 @@
 #include "tests/service/child.h"
 
 namespace {
-
-using cd = std::complex<double>;
 
 // A child that has not finished by then hangs.
 constexpr double kChildSeconds = 5;
