@@ -1,7 +1,7 @@
 /* Per-thread buffer cache.
  *
  * Each thread that asks for a thread buffer gets a record of up to five
- * cached areas, registered in a process-wide table (at most 1024 threads)
+ * cached areas, registered in a process-wide table (at most 1024 at a time)
  * and found again through a thread-local slot holding its table index.  Only
  * the owner allocates from its record, without a lock; any thread may give a
  * buffer back, and a buffer given back by another thread is found by
