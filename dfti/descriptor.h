@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "dfti/dfti.h"
+#include "service/thread_platform.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -280,10 +281,16 @@ struct dfti_descriptor {
   const struct zeb_dft_algorithm* real_row;  /* (node) */
 };
 
+/* What a call stores in a busy flag it holds: 1 + the fork count of its
+ * process, so that in a forked child a flag that a thread the fork did not
+ * copy held reads as free. */
+static inline int32_t zeb_dft_busy_mark(void) { return 1 + (int32_t)zeb_serv_plat_forks(); }
+
 /* Takes the descriptor's shared scratch for one compute call: 1 taken, 0
  * when another call holds it.  zeb_dft_compute_release gives it back. */
 static inline int zeb_dft_compute_claim(dfti_descriptor* d) {
-  return __atomic_exchange_n(&d->compute_busy, 1, __ATOMIC_ACQUIRE) == 0;
+  const int32_t mark = zeb_dft_busy_mark();
+  return __atomic_exchange_n(&d->compute_busy, mark, __ATOMIC_ACQUIRE) != mark;
 }
 static inline void zeb_dft_compute_release(dfti_descriptor* d) {
   __atomic_store_n(&d->compute_busy, 0, __ATOMIC_RELEASE);
