@@ -18,7 +18,7 @@ uint64_t share(int64_t units, int64_t t, int64_t team) {
 
 }  // namespace
 
-static_assert(sizeof(zeb_serv_team_run) == kLine, "one run per cache line");
+static_assert(sizeof(zeb_serv_team_phase_run) == kLine, "one run per cache line");
 
 extern "C" int64_t zeb_serv_team_phases_bytes(int64_t phases, int64_t team) {
   return phases * (team * kLine + kLine);
@@ -29,7 +29,7 @@ extern "C" void zeb_serv_team_phases_deal(zeb_serv_team_phase* phases, int64_t c
   char* at = static_cast<char*>(area);
   for (int64_t k = 0; k < count; ++k) {
     zeb_serv_team_phase& ph = phases[k];
-    ph.runs = reinterpret_cast<zeb_serv_team_run*>(at);
+    ph.runs = reinterpret_cast<zeb_serv_team_phase_run*>(at);
     ph.done = reinterpret_cast<zeb_serv_wait_count*>(at + team * kLine);
     ph.team = team;
     ph.units = units[k];

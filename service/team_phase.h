@@ -18,13 +18,13 @@ extern "C" {
 
 /* One member's run, first << 32 | end, in a cache line of its own (the
  * runs are laid out on 64 bytes). */
-typedef struct zeb_serv_team_run {
+typedef struct zeb_serv_team_phase_run {
   uint64_t range;
   uint64_t pad[7];
-} zeb_serv_team_run;
+} zeb_serv_team_phase_run;
 
 typedef struct zeb_serv_team_phase {
-  zeb_serv_team_run* runs; /* one per member the units were dealt to */
+  zeb_serv_team_phase_run* runs; /* one per member the units were dealt to */
   int64_t team;
   int64_t units;
   zeb_serv_wait_count* done; /* the units done */
