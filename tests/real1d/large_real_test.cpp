@@ -419,11 +419,13 @@ TEST(LargeReal, BeyondTheGenericLengthsScaledOnAnyTeam) {
 
 // One result for every team size, a team with more members than the row
 // stage has chunks among them (36864: 12 chunks), and arrays on and off
-// 64-byte alignment.
+// 64-byte alignment; and a member held back (its processor taken by
+// another process) has its column groups and chunks taken by the others,
+// who finish both phases of either direction without it.
 TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
   for (int64_t n : {36864, 32826, 32768}) {
     const auto x = zeb_test::random_real(n, 11);
-    // The Nyquist placement is thread 0's alone: one layout per placement.
+    // The Nyquist placement goes with row 0's chunk: one layout per placement.
     for (const Layout& l : {kConjugateEven, kNyquist}) {
       {
         const bool in_place = l.format == 56;
@@ -437,27 +439,8 @@ TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
             EXPECT_TRUE(round_trip(h, l, in_place, x, team, shift) == want) << "team " << team << " shift " << shift;
           }
         }
+        for (int64_t held : {1, 2}) EXPECT_TRUE(round_trip(h, l, in_place, x, 3, 0, held) == want) << "held " << held;
       }
-    }
-  }
-}
-
-// A member held back (its processor taken by another process) has its
-// column groups and chunks taken by the others, who finish both phases of
-// either direction without it, with the bits of one thread: in place and
-// out of place, a chunk count the team does not divide (36864: 12 chunks)
-// and the general path (40000).
-TEST(LargeReal, AHeldBackMemberHasItsUnitsTakenByTheOthers) {
-  for (int64_t n : {36864, 40000}) {
-    const auto x = zeb_test::random_real(n, 13);
-    for (const Layout& l : {kConjugateEven, kNyquist}) {
-      const bool in_place = l.format == 56;
-      SCOPED_TRACE(testing::Message() << "N " << n << " " << l.name << (in_place ? " in" : " out"));
-      Handle h;
-      ASSERT_EQ(make(h, n, l, in_place, 2), 0);
-      ASSERT_EQ(h.d->committed_candidate, members().candidate);
-      const auto want = round_trip(h, l, in_place, x, 1, 0);
-      for (int64_t held : {1, 2}) EXPECT_TRUE(round_trip(h, l, in_place, x, 3, 0, held) == want) << "held " << held;
     }
   }
 }
