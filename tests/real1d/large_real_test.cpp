@@ -145,12 +145,14 @@ bool run_team(ttl_syncable_team_fn body, int64_t team, zeb_dft_d1d_parallel_args
   Dealt dealt(*args, body, team);
   args->phases = dealt.phases;
   std::atomic<int64_t> returned{0};
+  bool without_held = true;
   std::vector<std::thread> threads;
   for (int64_t t = 1; t < team; ++t)
     threads.emplace_back([&, t] {
       if (t == held) {
         for (int ms = 0; ms < 2000 && returned.load() < team - 1; ++ms)
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        without_held = returned.load() == team - 1;
       }
       EXPECT_EQ(body(nullptr, t, team, args), 0);
       ++returned;
@@ -159,7 +161,7 @@ bool run_team(ttl_syncable_team_fn body, int64_t team, zeb_dft_d1d_parallel_args
   ++returned;
   for (auto& th : threads) th.join();
   args->phases = nullptr;
-  return held < 1 || held >= team || returned.load() == team;
+  return without_held;
 }
 
 // Forward then backward of x on a team, in the descriptor's placement, with
