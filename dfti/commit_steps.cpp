@@ -1,12 +1,37 @@
-// The generic commit steps of both domains and the per-dimension chain:
+// The commit pipeline of every descriptor, both domains: normalise the
+// shape, derive the planning fields, fix the thread count, ask the candidate
+// list in order until one accepts, and write what the commit resolved into
+// the plan.  The generic candidates come back here for the generic steps:
 // release the previous commit, represent every dimension after the first by
 // a 1-D sub-descriptor, then hand the descriptor to the build's plan step.
+#include <cmath>
+
+#include "dfti/algorithms.h"
 #include "dfti/builds.h"
 #include "dfti/class_params.h"
 #include "dfti/dispatch_rows.h"
 #include "service/service.h"
+#include "service/team_service.h"
 
 namespace {
+
+int32_t normalise(dfti_descriptor* d) {
+  const bool in_place_complex =
+      d->placement == DFTI_IN_PLACE_MODE && d->forward_domain == DFTI_COMPLEX_DOMAIN;
+  const int32_t mode = in_place_complex ? 1 : 0;
+  if (zeb_dft_dims_copy(&d->normalised_dims, &d->dims, mode) != 0 ||
+      zeb_dft_dims_copy(&d->normalised_batch, &d->batch, mode) != 0)
+    return ZEB_DFT_NO_MEMORY;
+  // Real transforms keep the configured order; their layouts depend on it.
+  if (d->forward_domain == DFTI_COMPLEX_DOMAIN) {
+    zeb_dft_dims_sort_by_input_stride(&d->normalised_dims);
+    zeb_dft_dims_drop_unit(&d->normalised_dims);
+    zeb_dft_dims_sort_by_input_stride(&d->normalised_batch);
+    zeb_dft_dims_drop_unit(&d->normalised_batch);
+    zeb_dft_dims_merge(&d->normalised_batch);
+  }
+  return ZEB_DFT_SUCCESS;
+}
 
 // floor(log2 n) by shifting; exact below 2^32.
 int64_t floor_log2(int64_t n) {
@@ -22,11 +47,18 @@ int64_t floor_log2(int64_t n) {
 
 int32_t not_power_of_two(int64_t n) { return n < 1 || (n & (n - 1)) != 0 ? 1 : 0; }
 
-void set_node_scales(dfti_descriptor* node, double forward, double backward) {
-  node->node_forward_scale = forward;
-  node->node_backward_scale = backward;
-  node->node_forward_scale_single = static_cast<float>(forward);
-  node->node_backward_scale_single = static_cast<float>(backward);
+void set_node_scales(zeb_dft_plan& plan, double forward, double backward) {
+  plan.forward_scale = forward;
+  plan.backward_scale = backward;
+  plan.forward_scale_single = static_cast<float>(forward);
+  plan.backward_scale_single = static_cast<float>(backward);
+}
+
+zeb_dft_plan_team team_of(const dfti_descriptor* d) {
+  const int32_t kind = d->user_threads > 1 ? ZEB_DFT_TEAM_USER_SLOTS
+                       : d->thread_count > 1 ? ZEB_DFT_TEAM_LIBRARY
+                                             : ZEB_DFT_TEAM_CALLER;
+  return {d->thread_count, kind};
 }
 
 // Steps shared by both domains before the plan step runs.
@@ -90,6 +122,73 @@ int32_t commit_with(dfti_descriptor* d, void (*before_plan)(dfti_descriptor*), i
 
 }  // namespace
 
+extern "C" int32_t zeb_dft_commit_loop(dfti_descriptor* d) {
+  // A layout beyond 64 bits is refused before any candidate computes with it.
+  if (const int32_t refused = zeb_dft_layout_check(d)) return refused;
+  const int32_t status = normalise(d);
+  if (status != ZEB_DFT_SUCCESS) return status;
+  if (const int32_t refused = zeb_dft_layout_distinct_check(d)) return refused;
+  const int32_t committed = zeb_dft_commit_refresh(d);
+  if (committed == ZEB_DFT_SUCCESS) zeb_dft_layout_refuse_directions(d);
+  return committed;
+}
+
+extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
+  const zeb_dft_dim_triple first = d->normalised_dims.entries[0];
+  const zeb_dft_dim_triple batch = d->normalised_batch.entries[0];
+  d->normalised_rank = d->normalised_dims.count;
+  // The drivers and their thread bodies walk at most seven dimensions: no
+  // candidate may take more, whichever answers last.
+  if (d->normalised_rank > ZEB_DFT_MAX_ARRAY_RANK) return ZEB_DFT_NOT_IMPLEMENTED;
+  d->length = first.length;
+  d->input_stride = first.input_stride;
+  d->output_stride = first.output_stride;
+  d->transform_count = batch.length;
+  d->input_distance = batch.input_stride;
+  d->output_distance = batch.output_stride;
+  d->plan.scale_kind = zeb_dft_scale_kind(d);
+  // A count below one is no transform at all, and the thread estimates
+  // divide by it.
+  if (d->transform_count < 1) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+
+  const zeb_serv_threading_record* t = d->threading;
+  d->thread_count = d->thread_limit;
+  if (d->thread_count == 0) d->thread_count = t && t->fft_max_threads ? t->fft_max_threads() : 1;
+  // The team service bounds the count by the processors and the caller's
+  // OpenMP state; each driver then plans its team from it.
+  d->thread_count = static_cast<int32_t>(zeb_serv_team_for(ZEB_SERV_TEAM_ANY, 0, 0, d->thread_count));
+  d->dynamic_at_commit = t && t->get_dynamic ? t->get_dynamic() : 0;
+
+  // No list, or an empty one: nothing can plan this descriptor.
+  const zeb_dft_commit_candidate* const* list = d->candidate_list;
+  if (list == nullptr || list[0] == nullptr) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  int32_t answer = ZEB_DFT_NOT_APPLICABLE;
+  int32_t failure = ZEB_DFT_SUCCESS;  // the first answer that is not a refusal
+  for (; *list != nullptr; ++list) {
+    const zeb_dft_commit_candidate* c = *list;
+    answer = c->try_commit(c, d);
+    if (answer == ZEB_DFT_SUCCESS) {
+      d->candidate_row = c->row;
+      // The count read back and printed is the team that runs.
+      if (c->row && c->row->serial) d->thread_count = 1;
+      zeb_dft_plan_write(d);
+      return ZEB_DFT_SUCCESS;
+    }
+    const bool refused = answer == ZEB_DFT_NOT_APPLICABLE || answer == ZEB_DFT_NOT_APPLICABLE_FIXED;
+    if (!refused && failure == ZEB_DFT_SUCCESS) failure = answer;
+    // A candidate that refused or failed after recording itself (some plan
+    // before they can tell) leaves nothing behind for a later release.
+    if (d->committed_candidate == c) {
+      if (c->release != nullptr) c->release(c, d);
+      d->committed_candidate = nullptr;
+    }
+  }
+  // A candidate that applied but failed (out of memory, say) tells the caller
+  // more than the refusals of those after it.
+  if (failure != ZEB_DFT_SUCCESS) return failure;
+  return answer == ZEB_DFT_NOT_APPLICABLE ? ZEB_DFT_INCONSISTENT_CONFIGURATION : answer;
+}
+
 extern "C" int32_t zeb_dft_build_dim_chain(dfti_descriptor* r) {
   const zeb_dft_dims& dims = r->normalised_dims;
   const int32_t count = dims.count;
@@ -137,19 +236,7 @@ extern "C" int32_t zeb_dft_build_dim_chain(dfti_descriptor* r) {
     if (e.length > max_length) max_length = e.length;
   }
 
-  // The user's scales are applied once, by the node with the smallest
-  // length above 1 (the first such in chain order), or the root.
-  dfti_descriptor* scale_node = r;
-  int64_t smallest = 0;
-  for (node = r; node != nullptr; node = node->next) {
-    node->max_length = max_length;
-    set_node_scales(node, 1.0, 1.0);
-    if (node->length > 1 && (smallest == 0 || node->length < smallest)) {
-      smallest = node->length;
-      scale_node = node;
-    }
-  }
-  set_node_scales(scale_node, r->forward_scale, r->backward_scale);
+  for (node = r; node != nullptr; node = node->next) node->max_length = max_length;
 
   const zeb_dft_dim_triple& batch = r->batch.entries[0];
   for (node = r; node != nullptr; node = node->next) {
@@ -168,6 +255,35 @@ extern "C" int32_t zeb_dft_build_dim_chain(dfti_descriptor* r) {
   return ZEB_DFT_SUCCESS;
 }
 
+
+extern "C" int32_t zeb_dft_scale_kind(const dfti_descriptor* d) {
+  const double f = d->forward_scale, b = d->backward_scale;
+  const uint64_t n = static_cast<uint64_t>(d->dims.entries[0].length);
+  const double inv = 1.0 / static_cast<double>(n), inv_sqrt = 1.0 / std::sqrt(static_cast<double>(n));
+  if (f == 1.0 && b == 1.0) return ZEB_DFT_SCALES_NONE;
+  if (f == inv && b == 1.0) return ZEB_DFT_SCALES_FORWARD;
+  if (f == 1.0 && b == inv) return ZEB_DFT_SCALES_BACKWARD;
+  if (f == inv_sqrt && b == f) return ZEB_DFT_SCALES_SQRT;
+  return ZEB_DFT_SCALES_OTHER;
+}
+
+extern "C" void zeb_dft_plan_write(dfti_descriptor* r) {
+  // The user's scales are applied once, by the node with the smallest
+  // length above 1 (the first such in chain order), or the root.
+  const dfti_descriptor* scale_node = r;
+  int64_t smallest = 0;
+  for (const dfti_descriptor* node = r; node != nullptr; node = node->next) {
+    if (node->length > 1 && (smallest == 0 || node->length < smallest)) {
+      smallest = node->length;
+      scale_node = node;
+    }
+  }
+  for (dfti_descriptor* node = r; node != nullptr; node = node->next) {
+    if (node == scale_node) set_node_scales(node->plan, r->forward_scale, r->backward_scale);
+    else set_node_scales(node->plan, 1.0, 1.0);
+  }
+  r->plan.team = team_of(r);
+}
 
 extern "C" int32_t zeb_dft_commit_par_z(dfti_descriptor* d) {
   return commit_with(d, choose_large_driver, zeb_dft_plan_par_dispatch, 16);

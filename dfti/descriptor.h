@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "dfti/dfti.h"
+#include "service/thread_platform.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -145,6 +146,47 @@ typedef struct zeb_dft_layout_reach {
                     * cannot compute */
 } zeb_dft_layout_reach;
 
+/* How the team that computes a committed descriptor is made. */
+enum {
+  ZEB_DFT_TEAM_CALLER = 0,     /* the calling thread alone */
+  ZEB_DFT_TEAM_USER_SLOTS = 1, /* each of several caller threads alone, in its slot */
+  ZEB_DFT_TEAM_LIBRARY = 2     /* a team of the threading layer */
+};
+
+/* The team a commit planned: as many members as count, made as kind says. */
+typedef struct zeb_dft_plan_team {
+  int32_t count;
+  int32_t kind;
+} zeb_dft_plan_team;
+
+/* Which scale type of the plan objects the caller's pair of scales is,
+ * compared exactly with 1/N and 1/sqrt(N) (N the first configured length):
+ * the values are those of the scale argument plan objects take. */
+enum {
+  ZEB_DFT_SCALES_OTHER = 0,    /* none of them: no plan object applies these scales */
+  ZEB_DFT_SCALES_FORWARD = 1,  /* forward 1/N, backward 1 */
+  ZEB_DFT_SCALES_BACKWARD = 2, /* forward 1, backward 1/N */
+  ZEB_DFT_SCALES_SQRT = 4,     /* both 1/sqrt(N) */
+  ZEB_DFT_SCALES_NONE = 8      /* both 1 */
+};
+
+/* What a commit resolved for one node of the per-dimension chain, written
+ * once by the commit and only read afterwards: by compute, by the plan text
+ * and by the read-back.  The descriptor's other fields are the caller's
+ * settings and the records commit derives its choices from.  Scales: the
+ * caller's scales sit on one node of the chain (the scale node) and every
+ * other node's are 1.0; the kernels of a node apply its own. */
+typedef struct zeb_dft_plan {
+  double forward_scale;
+  double backward_scale;
+  float forward_scale_single;  /* the scales rounded to single precision */
+  float backward_scale_single;
+  int32_t scale_kind;          /* on the root, before the candidates: ZEB_DFT_SCALES_* */
+  zeb_dft_plan_team team;      /* on the root */
+  int64_t work_size;           /* bytes per call of the node's plan */
+  int64_t thread_work_size;    /* on the root: workspace bytes of one thread or user-thread slot */
+} zeb_dft_plan;
+
 /* The descriptor.  Fields marked (node) mean something on every node of the
  * per-dimension chain; the others only on the root. */
 struct dfti_descriptor {
@@ -184,10 +226,7 @@ struct dfti_descriptor {
   int64_t node_index;             /* (node) */
   int64_t length;                 /* (node) */
   int64_t half_length;            /* (node) N/2 + 1 on the root, N elsewhere */
-  double node_forward_scale;      /* (node) */
-  double node_backward_scale;     /* (node) */
-  float node_forward_scale_single;  /* (node) */
-  float node_backward_scale_single; /* (node) */
+  zeb_dft_plan plan;              /* (node) what the commit resolved */
   double forward_scale;
   double backward_scale;
   int64_t log2_length;            /* (node) */
@@ -214,8 +253,6 @@ struct dfti_descriptor {
   struct zeb_dft_prim_spec* real_plan;   /* (node) kind 18 */
   struct zeb_dft_kamc_plan* general_plan;/* (node) the primitive's layout, tagged "KAMC" */
   zeb_dft_node_call node_call[2]; /* (node) forward, backward */
-  int64_t work_size;              /* (node) bytes per call of the node's plan */
-  int64_t thread_work_size;
   void* workspace;
   struct zeb_dft_pow2par_twiddle_buffer* twiddle_buffer;
   int32_t user_threads;           /* (node) */
@@ -244,10 +281,16 @@ struct dfti_descriptor {
   const struct zeb_dft_algorithm* real_row;  /* (node) */
 };
 
+/* What a call stores in a busy flag it holds: 1 + the fork count of its
+ * process, so that in a forked child a flag that a thread the fork did not
+ * copy held reads as free. */
+static inline int32_t zeb_dft_busy_mark(void) { return 1 + (int32_t)zeb_serv_plat_forks(); }
+
 /* Takes the descriptor's shared scratch for one compute call: 1 taken, 0
  * when another call holds it.  zeb_dft_compute_release gives it back. */
 static inline int zeb_dft_compute_claim(dfti_descriptor* d) {
-  return __atomic_exchange_n(&d->compute_busy, 1, __ATOMIC_ACQUIRE) == 0;
+  const int32_t mark = zeb_dft_busy_mark();
+  return __atomic_exchange_n(&d->compute_busy, mark, __ATOMIC_ACQUIRE) != mark;
 }
 static inline void zeb_dft_compute_release(dfti_descriptor* d) {
   __atomic_store_n(&d->compute_busy, 0, __ATOMIC_RELEASE);
@@ -332,10 +375,21 @@ static inline void zeb_dft_copy_layout(dfti_descriptor* to, const dfti_descripto
 /* Internal plan-object status to public status: 0 -> 0, -9 -> 1, else 7. */
 int32_t zeb_dft_prim_status_to_dfti(int32_t status);
 
-/* Generic commit steps and the per-dimension chain. */
+/* The commit pipeline (dfti/commit_steps.cpp).  The loop of method slot 0
+ * normalises the dimension and batch records, then refreshes; the refresh
+ * of slot 1 derives the planning fields and the thread count from the
+ * normalised records as they stand and asks the candidates in order. */
+int32_t zeb_dft_commit_loop(dfti_descriptor* d);
+int32_t zeb_dft_commit_refresh(dfti_descriptor* d);
+/* The generic commit steps and the per-dimension chain. */
 int32_t zeb_dft_commit_par_z(dfti_descriptor* d);
 int32_t zeb_dft_commit_par_d(dfti_descriptor* d);
 int32_t zeb_dft_build_dim_chain(dfti_descriptor* d);
+/* Writes what a commit that a candidate accepted resolved into the plan of
+ * the root and of every chain node. */
+void zeb_dft_plan_write(dfti_descriptor* root);
+/* The ZEB_DFT_SCALES_* kind of the descriptor's scales. */
+int32_t zeb_dft_scale_kind(const dfti_descriptor* d);
 
 /* The body of the free entry point. */
 int64_t dfti_free_descriptor_body(dfti_descriptor** handle);

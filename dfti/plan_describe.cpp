@@ -73,7 +73,7 @@ const zeb_dft_algorithm* describe_candidate(const dfti_descriptor* d, zeb_dft_te
 
 // The team a compute would run now, as DFTI_THREAD_CAP reads it back.
 int64_t team_now(const dfti_descriptor* d) {
-  int64_t team = d->thread_count;
+  int64_t team = d->plan.team.count;
   if (d->methods && d->methods->get_thread_limit) d->methods->get_thread_limit(const_cast<dfti_descriptor*>(d), &team);
   return team;
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "service/build/build_list.h"
 #include "service/cpu.h"
 #include "service/platform.h"
 #include "service/service.h"
@@ -95,7 +96,7 @@ extern "C" int32_t zeb_serv_parse_cpu_override(const char* text) {
   long value = 0;
   while (isdigit((unsigned char)*s) && value < 1000) value = value * 10 + (*s++ - '0');
   if (negative) value = -value;
-  if (value >= 1 && value <= 5) return (int32_t)value;
+  if (value >= 1 && value < ZEB_BUILD_COUNT) return (int32_t)value;  // a class of the build list
   if (value == 0 && strcmp(text, "0") == 0) return 0;
   return kNoOverride;
 }

@@ -1,14 +1,19 @@
 /* Per-thread buffer cache.
  *
  * Each thread that asks for a thread buffer gets a record of up to five
- * cached areas, registered in a process-wide table (at most 1024 threads)
+ * cached areas, registered in a process-wide table (at most 1024 at a time)
  * and found again through a thread-local slot holding its table index.  Only
  * the owner allocates from its record, without a lock; any thread may give a
  * buffer back, and a buffer given back by another thread is found by
- * searching every record under the service lock.  Cached areas are kept for
- * the life of the process.  Requests above 128 MiB, a full table, a record
- * with all five entries in use, or a cache switched off by the environment
- * are served by header blocks instead.
+ * searching every record under the service lock.  Cached areas are kept
+ * while their thread lives.  When it ends, its free areas go back to the
+ * allocator and its record to the next thread that registers; an area still
+ * in use by another thread stays with the record until it comes back.
+ * Thread identifiers are not reused soon enough for records to wait for
+ * their next thread of the same identifier, and team helpers are new
+ * threads for each thread that runs teams.  Requests above 128 MiB, a full
+ * table, a record with all five entries in use, or a cache switched off by
+ * the environment are served by header blocks instead.
  *
  * Fields that another thread reads (count, raw and aligned pointers) or
  * writes (in use) are accessed atomically; the release store of in use
@@ -34,7 +39,9 @@ int32_t g_tls_slot = kSlotUnallocated;
 enum : int32_t { kSwitchUnread = -1, kCacheOff = 0, kCacheOn = 1 };
 int32_t g_cache_switch = kSwitchUnread;
 
-// Registration table, indexed 1 to g_count; index 0 holds nothing.
+// Registration table, indexed 1 to g_count; index 0 holds nothing.  The
+// identifier of a record whose thread ended is kNoOwner, which no thread has.
+constexpr uint64_t kNoOwner = 0;
 int32_t g_count = 0;
 uint64_t g_thread_ids[kMaxThreads + 1];
 zeb_serv_thread_buffer_cache* g_records[kMaxThreads + 1];
@@ -94,23 +101,80 @@ zeb_serv_thread_buffer_cache* find_record(int32_t slot, uint64_t tid) {
   return nullptr;
 }
 
+void release_own_records();
+
+// Under the service lock, in a record no thread allocates from: gives the
+// free areas to the allocator and keeps those in use, in entries 0 on.
+void drop_free_areas(zeb_serv_thread_buffer_cache* rec) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < rec->count; ++i) {
+    void* raw = load(rec->raw[i]);
+    if (!load(rec->in_use[i], __ATOMIC_ACQUIRE)) {
+      if (raw) zeb_serv_alloc_hooks.free(raw);
+      continue;
+    }
+    store(rec->raw[kept], raw);
+    store(rec->aligned[kept], load(rec->aligned[i]));
+    rec->size[kept] = rec->size[i];
+    rec->capacity[kept] = rec->capacity[i];
+    store(rec->in_use[kept], (int64_t)1);
+    ++kept;
+  }
+  for (int32_t i = kept; i < rec->count; ++i) {
+    store(rec->raw[i], (void*)nullptr);
+    store(rec->aligned[i], (void*)nullptr);
+    rec->size[i] = rec->capacity[i] = 0;
+    store(rec->in_use[i], (int64_t)0);
+  }
+  store(rec->count, kept, __ATOMIC_RELEASE);
+}
+
+// The record of a thread that ended is taken over, with any areas another
+// thread still holds (the one with fewest, and with an entry to spare); else
+// a new one is appended.
 zeb_serv_thread_buffer_cache* register_record(int32_t slot, uint64_t tid) {
   zeb_serv_lock();
   zeb_serv_thread_buffer_cache* rec = nullptr;
-  if (g_count < kMaxThreads) {
+  // A record without an owner keeps only entries in use.
+  int32_t k = 0, fewest = ZEB_SERV_THREAD_BUFFERS;
+  for (int32_t i = 1; i <= g_count; ++i) {
+    const int32_t in_use = load(g_records[i]->count);
+    if (load(g_thread_ids[i]) == kNoOwner && in_use < fewest) k = i, fewest = in_use;
+  }
+  if (k > 0) {
+    rec = g_records[k];
+  } else if (g_count < kMaxThreads) {
+    k = g_count + 1;
     rec = (zeb_serv_thread_buffer_cache*)zeb_serv_alloc_hooks.malloc(sizeof *rec);
     if (rec) {
       // Cleared before it is published: another thread's release may search it.
       memset(rec, 0, sizeof *rec);
-      const int32_t k = g_count + 1;
-      store(g_thread_ids[k], tid);
       g_records[k] = rec;
-      store(g_count, k, __ATOMIC_RELEASE);
-      if (slot >= 0) zeb_serv_plat_tls_set(slot, k);
     }
   }
+  if (rec) {
+    store(g_thread_ids[k], tid);
+    if (k > g_count) store(g_count, k, __ATOMIC_RELEASE);
+    if (slot >= 0) zeb_serv_plat_tls_set(slot, k);
+  }
   zeb_serv_unlock();
+  if (rec) zeb_serv_plat_at_thread_exit(release_own_records);
   return rec;
+}
+
+// At the end of a thread: every record registered for it (several where
+// the platform gave no thread-local slot) goes back.
+void release_own_records() {
+  const int32_t slot = load(g_tls_slot, __ATOMIC_ACQUIRE);
+  if (slot >= 0) zeb_serv_plat_tls_set(slot, 0);
+  const uint64_t tid = zeb_serv_plat_thread_id_cached();
+  zeb_serv_lock();
+  for (int32_t k = 1; k <= g_count; ++k) {
+    if (load(g_thread_ids[k]) != tid) continue;
+    drop_free_areas(g_records[k]);
+    store(g_thread_ids[k], kNoOwner);
+  }
+  zeb_serv_unlock();
 }
 
 void* round_up(void* raw, uint64_t a) {
@@ -201,7 +265,26 @@ extern "C" void zeb_serv_thread_buffer_free(void* p) {
   if (own && give_back(own, p)) return;
   zeb_serv_lock();
   bool found = false;
-  for (int32_t k = 1; k <= g_count && !found; ++k) found = give_back(g_records[k], p);
+  for (int32_t k = 1; k <= g_count && !found; ++k) {
+    found = give_back(g_records[k], p);
+    // The area outlived its thread: nothing will take it from the cache.
+    if (found && load(g_thread_ids[k]) == kNoOwner) drop_free_areas(g_records[k]);
+  }
   zeb_serv_unlock();
   if (!found) zeb_serv_free(p);
+}
+
+extern "C" void zeb_serv_thread_buffers_held(int64_t* records, uint64_t* bytes) {
+  int64_t owned = 0;
+  uint64_t held = 0;
+  zeb_serv_lock();
+  for (int32_t k = 1; k <= g_count; ++k) {
+    if (load(g_thread_ids[k]) != kNoOwner) ++owned;
+    const zeb_serv_thread_buffer_cache* rec = g_records[k];
+    for (int32_t i = 0; i < rec->count; ++i)
+      if (load(rec->raw[i])) held += rec->capacity[i];
+  }
+  zeb_serv_unlock();
+  *records = owned;
+  *bytes = held;
 }

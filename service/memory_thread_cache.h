@@ -16,4 +16,16 @@ typedef struct zeb_serv_thread_buffer_cache {
   int32_t count;
 } zeb_serv_thread_buffer_cache;
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The records that live threads own, and the bytes of the areas that all
+ * records hold, in use or free. */
+void zeb_serv_thread_buffers_held(int64_t* records, uint64_t* bytes);
+
+#ifdef __cplusplus
+}
+#endif
+
 #endif

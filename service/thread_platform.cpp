@@ -1,5 +1,6 @@
 #include "service/thread_platform.h"
 #include "service/platform.h"
+#include "service/service.h"
 
 #include <omp.h>
 #include <pthread.h>
@@ -12,19 +13,48 @@
 
 namespace {
 thread_local uint64_t remembered_thread_id = 0;
-pthread_once_t fork_handler_once = PTHREAD_ONCE_INIT;
-// Runs in the child's only thread, the one that forked: its identifier changed.
-void forget_thread_id() { remembered_thread_id = 0; }
-void install_fork_handler() { pthread_atfork(nullptr, nullptr, forget_thread_id); }
+uint64_t forks = 0;
+
+// A forked child has one thread, the one that called fork(): a lock that
+// another thread held at that moment would stay held in the child for ever.
+// The service lock, the library's one lock, is therefore taken before the
+// fork and released on both sides after it.  What else a thread holds for a
+// while mends itself in the child: a table being made and a busy flag (a
+// user-thread slot, a descriptor's shared scratch) carry the fork count of
+// the process whose thread holds them, and the team threads' pools have a
+// handler of their own.
+void before_fork() { zeb_serv_lock(); }
+void after_fork_in_parent() { zeb_serv_unlock(); }
+void after_fork_in_child() {
+  remembered_thread_id = 0;  // the thread that forked has another identifier here
+  __atomic_store_n(&forks, forks + 1, __ATOMIC_RELAXED);
+  zeb_serv_unlock();
+}
+// Installed as the library loads, before any thread can take the lock.
+__attribute__((constructor)) void install_fork_handlers() {
+  pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child);
+}
+
+// Calls the function its thread set when the thread ends.
+struct ExitCall {
+  void (*fn)(void) = nullptr;
+  ~ExitCall() {
+    void (*f)(void) = fn;
+    fn = nullptr;
+    if (f) f();
+  }
+};
+thread_local ExitCall exit_call;
 }  // namespace
 
 extern "C" uint64_t zeb_serv_plat_thread_id_cached(void) {
-  if (remembered_thread_id == 0) {
-    pthread_once(&fork_handler_once, install_fork_handler);
-    remembered_thread_id = zeb_serv_platform_thread_id();
-  }
+  if (remembered_thread_id == 0) remembered_thread_id = zeb_serv_platform_thread_id();
   return remembered_thread_id;
 }
+
+extern "C" void zeb_serv_plat_at_thread_exit(void (*fn)(void)) { exit_call.fn = fn; }
+
+extern "C" uint64_t zeb_serv_plat_forks(void) { return __atomic_load_n(&forks, __ATOMIC_RELAXED); }
 
 extern "C" int32_t zeb_serv_plat_tls_alloc(void) {
   pthread_key_t key;

@@ -15,6 +15,15 @@ extern "C" {
  * child asks afresh. */
 uint64_t zeb_serv_plat_thread_id_cached(void);
 
+/* Calls fn when the calling thread ends (a later call for the same thread
+ * replaces fn).  The main thread calls it in exit(); _exit calls nothing. */
+void zeb_serv_plat_at_thread_exit(void (*fn)(void));
+
+/* The forks that lie between this process and the one that loaded the
+ * library: 0 there, one more in each forked child.  A state that names an
+ * earlier count was left by a thread that the fork did not copy. */
+uint64_t zeb_serv_plat_forks(void);
+
 /* A new thread-local slot whose value starts at 0 in every thread;
  * -1 when the system has none left. */
 int32_t zeb_serv_plat_tls_alloc(void);

@@ -2,15 +2,18 @@
 # Builds the library and runs the whole test suite (every processor class the
 # machine supports) but those labelled long, which take gigabytes or minutes
 # (`ctest --test-dir build -L long` runs them).  The build treats warnings as
-# errors (ZEB_WERROR).  Both settings below are the defaults of the project's
-# own build, so after `cmake -S . -B build -G Ninja && cmake --build build`
-# this compiles nothing again and only runs the tests; they are named so that
-# a build directory configured otherwise is set back.
+# errors (ZEB_WERROR) and builds the tests and the benchmark programs, whose
+# driver the suite runs too.  All the settings below are the defaults of the
+# project's own build, so after `cmake -S . -B build -G Ninja && cmake --build
+# build` this compiles nothing again and only runs the tests; they are named
+# so that a build directory configured otherwise (the library alone, with
+# -DZEB_BUILD_TESTS=OFF -DZEB_BUILD_BENCH=OFF) is set back and what the tests
+# need is compiled.  A run that finds no test fails.
 # Usage: tools/test.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
 jobs=${ZEB_JOBS:-$(nproc)}
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEB_WERROR=ON
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEB_WERROR=ON -DZEB_BUILD_TESTS=ON -DZEB_BUILD_BENCH=ON
 cmake --build "$dir" -j "$jobs"
-ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE long
+ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE long --no-tests=error

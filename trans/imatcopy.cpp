@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The in-place complex matrix copy and transposition of this build: the
 // dispatcher, which picks the square or the general body of the operation,
 // and the tile body that the team of the square transposition runs.

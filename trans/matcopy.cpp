@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Out-of-place matrix copy and transposition: the real and complex kernels
 // of this build and the two dispatchers that decode the letters, remove the
 // storage order and refuse what would address outside the matrices.
@@ -57,8 +58,8 @@ extern "C" void ZEB_SFX(zeb_trans_d_transpose_unscaled)(uint64_t rows, uint64_t 
   transpose(rows, cols, a, lda, stridea, b, ldb, strideb, Move<1>{});
 }
 
-// The complex leaves by name are sources of their own (z_leaf*.cpp,
-// zc_leaf*.cpp), compiled in the builds their maps name.
+// The complex leaves by name are units of their own (leaf_entries.h, stamped
+// by algorithms.txt), compiled in the builds their maps name.
 
 extern "C" void ZEB_SFX(zeb_trans_z_copy)(uint64_t rows, uint64_t cols, const double* alpha, const double* a,
                                           uint64_t lda, uint64_t stridea, double* b, uint64_t ldb,

@@ -1,3 +1,4 @@
+// Map TRANS_Z_LEAF3_SCALED, builds sse42.
 // The third complex scaled leaf and the four-column kernel under the plain
 // leaf's name, in the build its map names.
 #include "trans/leaf_entries.h"

@@ -3,6 +3,7 @@
 #include "bench/driver/fftw_run.h"
 
 #ifdef ZEB_BENCH_WITH_FFTW
+#include <dlfcn.h>
 #include <fftw3.h>
 
 #include <cstdio>
@@ -12,7 +13,21 @@
 
 namespace zeb_bench {
 
-std::string fftw_version_text() { return fftw_version; }
+// The loaded library's fftw_version, looked up in that library: named
+// here, the program would keep a copy the size of the library it was
+// linked with, and another build's longer text (chosen by LD_LIBRARY_PATH)
+// would arrive cut short.
+std::string fftw_version_text() {
+  const char* const unknown = "fftw-3 (version not found)";
+  Dl_info info;
+  if (!dladdr(reinterpret_cast<void*>(&fftw_execute), &info) || !info.dli_fname) return unknown;
+  void* lib = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+  if (!lib) return unknown;
+  const char* own = static_cast<const char*>(dlsym(lib, "fftw_version"));
+  const std::string text = own ? own : unknown;
+  dlclose(lib);
+  return text;
+}
 
 void fftw_use_threads(int threads) {
 #ifdef ZEB_BENCH_FFTW_THREADS

@@ -263,7 +263,8 @@ std::string class_reason(int cls) {
 }
 
 const char kCsvHeader[] =
-    "date,processor,fftw,class,threads,fftw_threads,problem,zeb_min_ns,zeb_median_ns,fftw_min_ns,fftw_median_ns,"
+    "date,processor,fftw,class,threads,zeb_threads,fftw_threads,problem,zeb_min_ns,zeb_median_ns,fftw_min_ns,"
+    "fftw_median_ns,"
     "zeb_per_fftw,mflops,zeb_commit_us,fftw_plan_us,fftw_err,zeb_err,plan";
 
 // FFTW's build as the CSV names it.
@@ -272,8 +273,10 @@ std::string fftw_build() {
   return fftw.empty() ? "none" : fftw;
 }
 
-// A table's thread count: what --threads asked, and, for kLibraryDefault,
-// the count a committed descriptor without DFTI_THREAD_CAP takes.
+// A table's thread count: what --threads asked, and the most threads the
+// library gives one transform in this process (the cores it may use with
+// dynamic adjustment on, or the environment's count), which a commit
+// without DFTI_THREAD_CAP starts from and no team outgrows.
 struct Threads {
   int asked;
   int library_default;
@@ -288,11 +291,15 @@ void print_header(const Threads& threads, bool csv) {
   }
   const std::string fftw = fftw_version_text();
   const int cls = zeb_serv_cpu_type();
-  const std::string count =
-      threads.asked == kLibraryDefault
-          ? "threads default (ours the library's own, " + std::to_string(threads.library_default) +
-                " at a commit without DFTI_THREAD_CAP; FFTW's as many as our plan runs on)"
-          : "threads " + threads.text();
+  std::string count = "threads " + threads.text();
+  // A count above the library's leaves FFTW with more threads than ours.
+  const int most = threads.library_default;
+  if (threads.asked == kLibraryDefault)
+    count += " (ours as many as each commit without DFTI_THREAD_CAP takes, at most " + std::to_string(most) +
+             "; FFTW's as many as our plan runs on)";
+  else if (most < threads.asked)
+    count += " (ours at most " + std::to_string(most) + ", the library's limit in this process; FFTW's " +
+             threads.text() + ")";
   std::printf("%s, %s\n", processor_name().c_str(), run_date().c_str());
   const std::string peer =
       fftw.empty() ? "built without FFTW: its columns show -" : fftw + " with FFTW_MEASURE in the same run";
@@ -300,10 +307,12 @@ void print_header(const Threads& threads, bool csv) {
               count.c_str(), peer.c_str());
   std::printf("times in ns per call (one call computes the whole batch), minimum and median of blocks of calls;\n"
               "zeb/fftw is the ratio of the minima (the blocks least disturbed by the machine), below 1 when we are "
-              "faster;\ncommit and plan: our create, set and commit, FFTW's FFTW_MEASURE planning, in us; errors "
+              "faster;\nthreads: ours/FFTW's, the counts the two run on; "
+              "commit and plan: our create, set and commit, FFTW's FFTW_MEASURE planning, in us; errors "
               "relative RMS against the long-double reference\n");
-  std::printf("%-14s %11s %11s %11s %11s %8s %9s %10s %10s %9s %9s  %s\n", "problem", "zeb min", "zeb median",
-              "fftw min", "fftw median", "zeb/fftw", "Mflop/s", "commit us", "plan us", "fftw err", "rel err", "plan");
+  std::printf("%-14s %7s %11s %11s %11s %11s %8s %9s %10s %10s %9s %9s  %s\n", "problem", "threads", "zeb min",
+              "zeb median", "fftw min", "fftw median", "zeb/fftw", "Mflop/s", "commit us", "plan us", "fftw err",
+              "rel err", "plan");
 }
 
 void run_problem(const std::string& text, const Options& o, const Threads& threads) {
@@ -325,7 +334,8 @@ void run_problem(const std::string& text, const Options& o, const Threads& threa
     return;
   }
   // Left to the library, FFTW gets as many threads as our plan runs on.
-  const int fftw_threads = threads.asked == kLibraryDefault ? zeb.plan_threads() : threads.asked;
+  const int zeb_threads = zeb.plan_threads();
+  const int fftw_threads = threads.asked == kLibraryDefault ? zeb_threads : threads.asked;
   fftw_use_threads(fftw_threads);
   load();
   const int64_t status = zeb.run(in, out);
@@ -363,14 +373,16 @@ void run_problem(const std::string& text, const Options& o, const Threads& threa
                                shown("%.0f", p.flops() / ours.min_ns * 1e3), shown("%.0f", commit_us),
                                shown("%.0f", plan_us), shown("%.1e", fftw_error), err};
   if (o.csv) {
-    std::printf("%s,\"%s\",%s,%d,%s,%d,%s", run_date().c_str(), processor_name().c_str(), fftw_build().c_str(),
-                zeb_serv_cpu_type(), threads.text().c_str(), fftw_threads, text.c_str());
+    std::printf("%s,\"%s\",%s,%d,%s,%d,%d,%s", run_date().c_str(), processor_name().c_str(), fftw_build().c_str(),
+                zeb_serv_cpu_type(), threads.text().c_str(), zeb_threads, fftw_threads, text.c_str());
     for (const std::string& c : cells) std::printf(",%s", c.c_str());
     std::printf(",\"%s\"\n", zeb.plan().c_str());
   } else {
-    std::printf("%-14s %11s %11s %11s %11s %8s %9s %10s %10s %9s %9s  %s\n", text.c_str(), cells[0].c_str(),
-                cells[1].c_str(), cells[2].c_str(), cells[3].c_str(), cells[4].c_str(), cells[5].c_str(),
-                cells[6].c_str(), cells[7].c_str(), cells[8].c_str(), cells[9].c_str(), zeb.plan().c_str());
+    const std::string counts = std::to_string(zeb_threads) + "/" + std::to_string(fftw_threads);
+    std::printf("%-14s %7s %11s %11s %11s %11s %8s %9s %10s %10s %9s %9s  %s\n", text.c_str(), counts.c_str(),
+                cells[0].c_str(), cells[1].c_str(), cells[2].c_str(), cells[3].c_str(), cells[4].c_str(),
+                cells[5].c_str(), cells[6].c_str(), cells[7].c_str(), cells[8].c_str(), cells[9].c_str(),
+                zeb.plan().c_str());
   }
   std::fflush(stdout);
 }
@@ -433,20 +445,17 @@ int main(int argc, char** argv) {
   }
   if (o.all_classes) return run_every_class(argc, argv, o.csv);
   // The library's one-time start-up (processor and core probes, thread
-  // environment) is left out of the first problem's commit time; its
-  // descriptor, without DFTI_THREAD_CAP, also gives the library's own count.
+  // environment) is left out of the first problem's commit time.
   dfti_descriptor* warm = nullptr;
-  int64_t library_default = 1;
-  if (dfti_create_descriptor_1d_double(&warm, DFTI_COMPLEX_DOMAIN, int64_t{2}) == 0 &&
-      dfti_commit_descriptor(warm) == 0)
-    dfti_get_value(warm, DFTI_THREAD_CAP, &library_default);
+  if (dfti_create_descriptor_1d_double(&warm, DFTI_COMPLEX_DOMAIN, int64_t{2}) == 0) dfti_commit_descriptor(warm);
   dfti_free_descriptor(&warm);
+  const int library_default = zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT);
   // Freed memory stays with the process: neither library pays for the other's
   // (or its own) returns to the system between calls.
   mallopt(M_TRIM_THRESHOLD, INT_MAX);
   mallopt(M_MMAP_MAX, 0);
   for (size_t i = 0; i < o.threads.size(); ++i) {
-    const Threads threads{o.threads[i], static_cast<int>(library_default)};
+    const Threads threads{o.threads[i], library_default};
     if (i > 0 && !o.csv) std::printf("\n");
     if (o.header && (i == 0 || !o.csv)) print_header(threads, o.csv);
     for (const std::string& text : o.problems) {

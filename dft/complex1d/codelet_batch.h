@@ -18,7 +18,7 @@ inline zeb_codelet_batch_fn codelet_batch(const dfti_descriptor* d, bool forward
   if (d->normalised_rank != 1) return nullptr;
   const zeb_dft_kernel codelet_node = forward ? ZEB_SFX(zeb_dft_z1d_codelet_fwd) : ZEB_SFX(zeb_dft_z1d_codelet_bwd);
   const zeb_dft_kernel k = forward ? d->node_forward : d->node_backward;
-  const double scale = forward ? d->node_forward_scale : d->node_backward_scale;
+  const double scale = forward ? d->plan.forward_scale : d->plan.backward_scale;
   if (!(scale == 1.0)) return nullptr;
   const int64_t n = d->length;
   if (n >= 2 && n <= ZEB_C2C_LONGEST &&

@@ -85,20 +85,20 @@ int compute(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_
   if (d->user_threads > 1) {
     const int s = zeb_dft_thread_slot_acquire(d);
     if (s < 0) return 8;
-    void* w = d->workspace ? static_cast<char*>(d->workspace) + s * d->thread_work_size : nullptr;
+    void* w = d->workspace ? static_cast<char*>(d->workspace) + s * d->plan.thread_work_size : nullptr;
     const int r = (d->flags & ZEB_DFT_FLAG_SINGLE_UNIT) ? k(x, y, d, w) : serial(d, dir, x, y, in_place, w);
     zeb_dft_thread_slot_release(d, s);
     return r;
   }
   zeb_dft_kernel large = d->*dir.large;
-  if (d->thread_count != 1 && d->complex_storage != DFTI_REAL_REAL_SPLIT && d->transform_count == 1 && large) {
+  if (d->plan.team.count != 1 && d->complex_storage != DFTI_REAL_REAL_SPLIT && d->transform_count == 1 && large) {
     // The slot itself tells a four-step driver from a power-of-two one: a
     // plan left attached says nothing about who filled the slot.  The
     // four-step drivers stage an overlapping input themselves.
     if (large == zeb_dft_step1234_fwd || large == zeb_dft_step1234_bwd) return large(x, y, d, d->workspace);
     return pow2_parallel(d, large, x, y);
   }
-  if (d->thread_count != 1 && d->complex_storage != DFTI_REAL_REAL_SPLIT)
+  if (d->plan.team.count != 1 && d->complex_storage != DFTI_REAL_REAL_SPLIT)
     return in_place ? dir.par_in(&d, x) : dir.par_out(&d, x, y);
   return serial(d, dir, x, y, in_place, d->workspace);
 }

@@ -1,8 +1,8 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Each build's descriptor constructor, create functions, commit and copy
 // methods, method table and threading record: one source, compiled per build.
 #include "dft/complex1d/complex1d_params.h"
 #include "dfti/builds.h"
-#include "dft/complex1d/commit_loop_core.h"
 #include "dft/complex1d/constructor_core.h"
 #include "service/build/build.h"
 

@@ -146,8 +146,8 @@ extern "C" void zeb_dft_release_committed_body(dfti_descriptor* d, const zeb_dft
     d->hook_data = nullptr;
     d->hook_release = nullptr;
   }
-  d->thread_work_size = 0;
-  d->work_size = 0;
+  d->plan.thread_work_size = 0;
+  d->plan.work_size = 0;
   d->real_direct_packed = 0;
   free_plan(&d->cplx_plan, freers->cplx);
   free_plan(&d->split_plan, freers->split);

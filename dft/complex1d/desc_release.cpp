@@ -1,3 +1,4 @@
+// Map DESC_RELEASE, builds sse2 ssse3 avx.
 // The release of a committed plan, in the builds its map names.
 #include "dft/complex1d/constructor_core.h"
 #include "dft/primitive/prim.h"

@@ -1,3 +1,4 @@
+// Map DESC_SET_NAME, builds sse3 sse42 avx avx2.
 // Method slot 8, setting the descriptor's name, in the builds its map names.
 #include <cstring>
 

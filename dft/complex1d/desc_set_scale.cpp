@@ -1,3 +1,4 @@
+// Map DESC_SET_SCALE, builds sse3 sse42 avx.
 // Method slot 10, setting a scale factor, in the builds its map names.
 #include "dfti/builds.h"
 #include "service/build/build.h"

@@ -69,12 +69,13 @@ int32_t zeb_dft_descriptor_set_transform_count(dfti_descriptor* d, int64_t value
   return ZEB_DFT_SUCCESS;
 }
 
-// Committed: the count fixed at commit, lowered to what the library would
-// give now; uncommitted: the caller's cap (1 inside a thread team).
+// Committed: the team of the plan, lowered to what the library would give
+// now; uncommitted: the caller's cap (1 inside a thread team).
 int32_t zeb_dft_descriptor_get_thread_limit(dfti_descriptor* d, int64_t* out) {
   if (d->commit_state == DFTI_STATE_COMMITTED) {
     const int64_t now = fft_max_threads(d);
-    *out = d->thread_count < now ? d->thread_count : now;
+    const int64_t planned = d->plan.team.count;
+    *out = planned < now ? planned : now;
   } else {
     *out = in_parallel(d) ? 1 : d->thread_limit;
   }

@@ -1,3 +1,4 @@
+// Map KAMC, builds sse2 sse3 ssse3 sse42 avx.
 // The general plan object: created like the primitive's interleaved plan with
 // the tag "KAMC" and the unordered flag set before factor planning, so that
 // long factorised lengths run the scalar mixed-radix drivers (unordered

@@ -30,7 +30,7 @@ bool general_work_fits(const dfti_descriptor* node, const void* work) {
   if (ZEB_KAMC_WORK_SIZE(general(node), &bytes) != 0) return false;
   const dfti_descriptor* root = node;
   while (root->parent) root = root->parent;
-  return bytes <= root->thread_work_size;
+  return bytes <= root->plan.thread_work_size;
 }
 #endif
 
@@ -62,11 +62,11 @@ ZEB_BUILD_NS_END
 using namespace ZEB_BUILD_NS;
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_generic_fwd)(void* in, void* out, dfti_descriptor* node, void* work) {
-  return finish(ZEB_PRIM(zeb_dft_prim_cplx_fwd)(in, out, node->cplx_plan, work), out, node, node->node_forward_scale);
+  return finish(ZEB_PRIM(zeb_dft_prim_cplx_fwd)(in, out, node->cplx_plan, work), out, node, node->plan.forward_scale);
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_generic_bwd)(void* in, void* out, dfti_descriptor* node, void* work) {
-  return finish(ZEB_PRIM(zeb_dft_prim_cplx_bwd)(in, out, node->cplx_plan, work), out, node, node->node_backward_scale);
+  return finish(ZEB_PRIM(zeb_dft_prim_cplx_bwd)(in, out, node->cplx_plan, work), out, node, node->plan.backward_scale);
 }
 
 // A node whose transform is one codelet or kernel call makes it straight
@@ -76,51 +76,51 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_generic_bwd)(void* in, void* out, dfti_descri
 extern "C" int ZEB_SFX(zeb_dft_z1d_codelet_fwd)(void* in, void* out, dfti_descriptor* node, void*) {
   const zeb_dft_node_call& c = node->node_call[0];
   c.codelet(static_cast<const double*>(in), static_cast<double*>(out), c.plan, nullptr);
-  return finish(0, out, node, node->node_forward_scale);
+  return finish(0, out, node, node->plan.forward_scale);
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_codelet_bwd)(void* in, void* out, dfti_descriptor* node, void*) {
   const zeb_dft_node_call& c = node->node_call[1];
   c.codelet(static_cast<const double*>(in), static_cast<double*>(out), c.plan, nullptr);
-  return finish(0, out, node, node->node_backward_scale);
+  return finish(0, out, node, node->plan.backward_scale);
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_kernel_fwd)(void* in, void* out, dfti_descriptor* node, void* work) {
   if (!work) return ZEB_SFX(zeb_dft_z1d_generic_fwd)(in, out, node, work);
   const zeb_dft_node_call& c = node->node_call[0];
   c.kernel(static_cast<const double*>(in), static_cast<double*>(out), c.n, c.plan, c.bitrev, align32(work));
-  return finish(0, out, node, node->node_forward_scale);
+  return finish(0, out, node, node->plan.forward_scale);
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_kernel_bwd)(void* in, void* out, dfti_descriptor* node, void* work) {
   if (!work) return ZEB_SFX(zeb_dft_z1d_generic_bwd)(in, out, node, work);
   const zeb_dft_node_call& c = node->node_call[1];
   c.kernel(static_cast<const double*>(in), static_cast<double*>(out), c.n, c.plan, c.bitrev, align32(work));
-  return finish(0, out, node, node->node_backward_scale);
+  return finish(0, out, node, node->plan.backward_scale);
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_generic_fwd_unordered)(void* in, void* out, dfti_descriptor* node, void* work) {
   assert(general_work_fits(node, work));
   return finish(ZEB_KAMC(zeb_dft_kamc_compute_fwd)(in, out, general(node), work), out, node,
-                node->node_forward_scale);
+                node->plan.forward_scale);
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_generic_bwd_unordered)(void* in, void* out, dfti_descriptor* node, void* work) {
   assert(general_work_fits(node, work));
   return finish(ZEB_KAMC(zeb_dft_kamc_compute_bwd)(in, out, general(node), work), out, node,
-                node->node_backward_scale);
+                node->plan.backward_scale);
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_split_fwd)(void* in, void* out, dfti_descriptor* node, void* work) {
   const zeb_dft_split_pair* x = static_cast<const zeb_dft_split_pair*>(in);
   const zeb_dft_split_pair* y = static_cast<const zeb_dft_split_pair*>(out);
   return finish_split(ZEB_PRIM(zeb_dft_prim_split_fwd)(x->re, x->im, y->re, y->im, node->split_plan, work), y, node,
-                      node->node_forward_scale);
+                      node->plan.forward_scale);
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_split_bwd)(void* in, void* out, dfti_descriptor* node, void* work) {
   const zeb_dft_split_pair* x = static_cast<const zeb_dft_split_pair*>(in);
   const zeb_dft_split_pair* y = static_cast<const zeb_dft_split_pair*>(out);
   return finish_split(ZEB_PRIM(zeb_dft_prim_split_bwd)(x->re, x->im, y->re, y->im, node->split_plan, work), y, node,
-                      node->node_backward_scale);
+                      node->plan.backward_scale);
 }

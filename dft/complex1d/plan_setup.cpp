@@ -45,7 +45,7 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_generic_plan)(dfti_descriptor* node, dfti_des
     node->general_plan = reinterpret_cast<zeb_dft_kamc_plan*>(plan);
     if (status == 0) status = ZEB_KAMC_WORK_SIZE(plan, &bytes);
   }
-  node->work_size = bytes;
+  node->plan.work_size = bytes;
   return status == 0 ? 0 : fail(node, root, status);
 }
 
@@ -55,6 +55,6 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_split_plan)(dfti_descriptor* node, dfti_descr
   int32_t bytes = 0;
   int status = ZEB_PRIM(zeb_dft_prim_split_create)(&node->split_plan, static_cast<int32_t>(n), ZEB_SCALE_NONE, 0);
   if (status == 0) status = ZEB_PRIM_SHARED(zeb_dft_prim_split_work_size)(node->split_plan, &bytes);
-  node->work_size = bytes;
+  node->plan.work_size = bytes;
   return status == 0 ? 0 : fail(node, root, status);
 }

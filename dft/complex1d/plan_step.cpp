@@ -151,7 +151,7 @@ extern "C" int ZEB_SFX(zeb_dft_plan_par)(dfti_descriptor* r) {
     for (dfti_descriptor* q = r; q; q = q->next, ++index) {
       st = plan_node(q, r, index);
       if (st != 0) return st;
-      if (q->work_size > r->thread_work_size) r->thread_work_size = q->work_size;
+      if (q->plan.work_size > r->plan.thread_work_size) r->plan.thread_work_size = q->plan.work_size;
       q->commit_state = DFTI_STATE_COMMITTED;
     }
   }

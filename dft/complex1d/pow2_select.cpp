@@ -1,3 +1,4 @@
+// Map POW2_WHOLE, builds sse2 sse3 ssse3 sse42.
 // Power-of-two selectors of the SSE builds.
 #include "dft/complex1d/pow2_select.h"
 

@@ -1,3 +1,4 @@
+// Map Z1D_PLAN_ENTRY, builds sse2 sse3 ssse3 sse42 avx.
 // The compute entries of the single-transform candidate, in the builds its
 // map names: through the plan, which applies the scale, or straight to the
 // plan's one codelet or kernel call, with the work area on the caller's

@@ -1,3 +1,4 @@
+// Map ZSTRIDED, builds sse2 sse42 avx avx2.
 // Strided copy of 8-byte words.  The words are moved as raw bits (integer
 // copies), so signed zeros and NaN payloads arrive unchanged.
 #include <cstring>

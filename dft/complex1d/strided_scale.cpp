@@ -1,3 +1,4 @@
+// Map SCALE, builds sse2 sse42 avx.
 // Strided scale of doubles, used by the split-storage node kernels.
 #include "dft/complex1d/strided_copy.h"
 #include "service/build/build.h"

@@ -29,12 +29,15 @@ int64_t thread_identifier() {
   return id;
 }
 
+// A busy flag holds the mark of the call that holds its slot: in a forked
+// child, a slot that a thread of its parent held is free.
 bool claim(int64_t* busy) {
-  if (load(busy, __ATOMIC_ACQUIRE) != 0) return false;
+  const int64_t mark = zeb_dft_busy_mark();
+  if (load(busy, __ATOMIC_ACQUIRE) == mark) return false;
   bool taken = false;
   zeb_serv_lock();
-  if (load(busy, __ATOMIC_ACQUIRE) == 0) {
-    store(busy, 1);
+  if (load(busy, __ATOMIC_ACQUIRE) != mark) {
+    store(busy, mark);
     taken = true;
   }
   zeb_serv_unlock();
@@ -74,7 +77,7 @@ extern "C" int zeb_dft_thread_slot_acquire(dfti_descriptor* d) {
       const int32_t c = registered(t);
       if (c != kFull && c < n) {
         store(t + 1 + c, id);
-        store(busy + c, 1);
+        store(busy + c, zeb_dft_busy_mark());
         store(t, load(t) + 1);
         zeb_serv_unlock();
         return c;

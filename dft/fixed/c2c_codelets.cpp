@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The codelet tables of lengths 2 to ZEB_C2C_LONGEST and the codelets' batch
 // loops, filled from the generated members of this build
 // (dft/fixed/c2c_members.h); a length without a member stops the build.

@@ -24,7 +24,7 @@ typedef void (*body)(const double* in, double* out, double scale);
 
 template <bool Forward, body Body>
 __attribute__((always_inline)) inline int frame(void* in, void* out, dfti_descriptor* node, void* work) {
-  const double scale = Forward ? node->node_forward_scale : node->node_backward_scale;
+  const double scale = Forward ? node->plan.forward_scale : node->plan.backward_scale;
   if (((reinterpret_cast<uintptr_t>(in) | reinterpret_cast<uintptr_t>(out)) & 15) != 0)
     return Forward ? ZEB_SFX(zeb_dft_z1d_generic_fwd)(in, out, node, work)
                    : ZEB_SFX(zeb_dft_z1d_generic_bwd)(in, out, node, work);

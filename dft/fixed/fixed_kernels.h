@@ -4,6 +4,7 @@
 #ifndef ZEB_DFT_FIXED_FIXED_KERNELS_H
 #define ZEB_DFT_FIXED_FIXED_KERNELS_H
 
+#include <immintrin.h>
 #include <stdint.h>
 
 #include "dft/fixed/fixed_params.h"
@@ -36,6 +37,15 @@ extern "C" {
   ZEB_FIXED_PAIRS_DECLARE(fwd, b)        \
   ZEB_FIXED_PAIRS_DECLARE(bwd, b)
 ZEB_MAP_EACH_SUFFIX(ZEB_FIXED_DECLARE, ZEB_FIXED_BUILDS)
+
+/* The pair kernels' loader: the same element of two transforms, the
+ * complex value at p in the low half and the one `distance` doubles further
+ * in the high half, from two 16-byte loads.  It returns a 256-bit register,
+ * so its declaration carries the AVX target: code of any build may name it,
+ * and only code compiled for AVX may call it. */
+#define ZEB_FIXED_PAIR_LOAD_DECLARE(b) \
+  __attribute__((target("avx"))) __m256d zeb_dft_fixed_pair_load_##b(const double* p, int64_t distance);
+ZEB_MAP_EACH_SUFFIX(ZEB_FIXED_PAIR_LOAD_DECLARE, ZEB_FIXED_BUILDS)
 
 /* The twiddle table of the two-pass transform of length n1 x n2 (n1 even):
  * (n1 / 2) x (n2 - 1) rows of eight doubles, row j (n2 - 1) + s - 1 holding

@@ -1,3 +1,4 @@
+// Map FIXED_SIZE, builds sse2 sse3 ssse3 sse42.
 // The kernels of the fixed-size tables of the SSE builds, over generated
 // bodies checked against an extended-precision DFT: the packed ones are the
 // unrolled power-of-two bodies (tools/codegen/unrolled_pow2.py), the scalar
@@ -9,7 +10,8 @@
 // stores it; the aligned route stores the plain results and scales them in a
 // second pass unless the scale is exactly 1.0.  Scalar: fixed_scalar_entries.h;
 // the scalar kernels of lengths 2 and 4, whose members one build defines for
-// several, are sources of their own (scalar_n2.cpp, scalar_n4_*.cpp).  Every
+// several, are units of their own (scalar_n2.cpp, and the length-4 units
+// algorithms.txt stamps).  Every
 // body reads all its input before its first store, so the in-place entries
 // are the out-of-place ones with output = input.
 #include <emmintrin.h>
@@ -32,7 +34,7 @@ namespace {
 
 template <bool Forward>
 inline double scale_of(const dfti_descriptor* d) {
-  return Forward ? d->forward_scale : d->backward_scale;
+  return Forward ? d->plan.forward_scale : d->plan.backward_scale;
 }
 
 // The unaligned route: any addresses, each result scaled as it is stored.

@@ -1,3 +1,4 @@
+// Map FIXED, builds avx avx2.
 // Two length-96 transforms at once, one in each 128-bit half of every
 // register, by the prime-factor split 96 = 3 x 32: length-3 transforms over
 // Good's input map, three split-radix length-32 transforms, and the output
@@ -200,6 +201,10 @@ void pairs(const double* in, double* out, int64_t count, int64_t in_distance, in
 ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS::fixed;
+
+extern "C" __m256d ZEB_SFX(zeb_dft_fixed_pair_load)(const double* p, int64_t distance) {
+  return pair_load(p, distance);
+}
 
 #define ZEB_FIXED_PAIRS(dir, fwd)                                                                                 \
   extern "C" void ZEB_SFX(zeb_dft_fixed_n96_pairs_kernel_##dir)(double* data, int64_t count, int64_t distance) {  \

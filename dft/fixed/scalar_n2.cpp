@@ -1,3 +1,4 @@
+// Map FIXED_SIZE_N2, builds sse2.
 // The length-2 kernels of the fixed-size tables, in the build its map names.
 #include <cstdint>
 

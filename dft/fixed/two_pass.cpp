@@ -1,3 +1,4 @@
+// Map FIXED, builds avx avx2.
 // The two-pass transforms of lengths 96 = 8 x 12 and 168 = 12 x 14, one
 // sequence at a time through a scratch array: pass 1 transforms the N2
 // columns of length N1 two at a time, pass 2 turns them by the twiddle table

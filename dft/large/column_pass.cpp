@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The column phase of the two-factor split over columns c0 .. c0 + count - 1:
 // each column of length n1 is transformed in place by the column kernel and
 // twiddled into the layout of the plan's mode, or (columns out) with the

@@ -55,7 +55,7 @@ constexpr int64_t kSliceStart = 2048, kSliceStagger = 1024;
 constexpr int64_t kTempPad = 8;
 
 Area area_for(const zeb_dft_big2f_plan_record* p, bool temp) {
-  const int64_t col = p->column_desc->work_size, row = p->row_desc->work_size;
+  const int64_t col = p->column_desc->plan.work_size, row = p->row_desc->plan.work_size;
   const int64_t columns = ZEB_BIG2F_GATHER_COLUMNS * p->column_ld, rows = ZEB_BIG2F_GATHER_ROWS * p->row_ld;
   constexpr int64_t kLine = 64, kPage = 4096;
   Area a{temp ? zeb_serv_round_up((p->n1 + kTempPad) * p->n2 * 16, kPage) : 0,
@@ -240,7 +240,7 @@ void rows(Shared& s, int64_t t) {
   const zeb_dft_big2f_plan_record* p = s.p;
   dfti_descriptor* sub = p->row_desc;
   const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
-  const double scale = s.direction == 1 ? s.d->node_forward_scale : s.d->node_backward_scale;
+  const double scale = s.direction == 1 ? s.d->plan.forward_scale : s.d->plan.backward_scale;
   void* ws = workspace(s, t);
   double* gathered = block(s, t);
   const int64_t n1 = p->n1, n2 = p->n2, ld = p->row_ld;

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The complex commit's step for one long transform on several library
 // threads: the four-step's team, the two-factor plan it runs and its
 // drivers in the large-transform slots.  Where no team is faster than the

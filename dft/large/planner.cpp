@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The two-factor planner: the split N = n1 x n2 near sqrt(N), the chirp table
 // and the two committed sub-descriptors.
 #include <cmath>

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The serial two-factor transforms, node kernels computing one transform of
 // the node's length on the calling thread: the column phase, then the rows,
 // scaled, scattered into natural order (buffered mode) or gathered and put
@@ -45,11 +46,11 @@ int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
   const bool in_place = node->placement == DFTI_IN_PLACE_MODE;
   const bool direct = p->transpose_mode == 1;
   double* result = in_place ? in : out;
-  const double scale = forward ? node->node_forward_scale : node->node_backward_scale;
+  const double scale = forward ? node->plan.forward_scale : node->plan.backward_scale;
   const auto gather = ZEB_MEMBER(zeb_dft_block_gather, ZEB_BLOCK_MOVER_BUILDS);
   const auto scatter = ZEB_MEMBER(zeb_dft_block_scatter, ZEB_BLOCK_MOVER_BUILDS);
   dfti_descriptor* col = p->column_desc;
-  const int64_t row_bytes = p->row_desc->work_size;
+  const int64_t row_bytes = p->row_desc->plan.work_size;
 
   // One area for every buffer of the call, taken before anything is
   // written: the buffered mode's work matrix (the direct mode writes output
@@ -60,7 +61,7 @@ int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
   const bool staged = direct && !in_place && zeb_serv_overlap(in, out, static_cast<uint64_t>(n1 * n2) * 16);
   constexpr int64_t kLine = 64;
   const int64_t temp_bytes = !direct || staged ? zeb_serv_round_up((direct ? n1 * n2 : n1 * rld) * 16, kLine) : 0;
-  const int64_t ws_bytes = zeb_serv_round_up(col->work_size > row_bytes ? col->work_size : row_bytes, kLine);
+  const int64_t ws_bytes = zeb_serv_round_up(col->plan.work_size > row_bytes ? col->plan.work_size : row_bytes, kLine);
   const int64_t columns = n2 < ZEB_BIG2F_GATHER_COLUMNS ? n2 : ZEB_BIG2F_GATHER_COLUMNS;
   const int64_t rows_wide = n1 < kGroupWidth ? n1 : kGroupWidth;
   const int64_t block_values = columns * cld > rows_wide * rld ? columns * cld : rows_wide * rld;

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The strided batch row pass of the four-step body's columns layout: rows at
 // stride n1, gathered from `from` into a contiguous block a group at a time,
 // transformed and scattered to the same places in `data` (the same array

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The chirp-twiddle block kernels: w column vectors of `rows` values times
 // their twiddles, written transposed into rows of the work matrix, or (the
 // column member) as columns again, each `rows` contiguous values.  The block

@@ -60,7 +60,7 @@ template <class Body> int32_t zeb_par_region(int64_t team, const Body& body, con
 /* Thread h's slice of the descriptor's workspace.  No team exceeds the
  * committed thread count, so every thread number has one. */
 inline void* zeb_par_work_of(const dfti_descriptor* d, int64_t h) {
-  return d->workspace ? static_cast<char*>(d->workspace) + h * d->thread_work_size : nullptr;
+  return d->workspace ? static_cast<char*>(d->workspace) + h * d->plan.thread_work_size : nullptr;
 }
 
 /* The team a driver asks for: the one its commit planned. */

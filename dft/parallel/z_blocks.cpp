@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Serial block operations over chain-node kernels: strided vectors are
 // gathered into an aligned buffer of the calling thread, transformed there in
 // place and scattered back; unit-stride data is transformed where it lies.

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Thread bodies of the complex parallel drivers: each runs a chain node's
 // kernel over its thread's share of rows, columns, planes or lines of one
 // transform.  Contiguous lines go straight to the kernel; strided ones are

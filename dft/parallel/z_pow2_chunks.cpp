@@ -1,3 +1,4 @@
+// Map Z_CHUNKS, builds sse42.
 // The engine-chunked batch path.  Every plan the cut will use is looked at
 // before the first chunk runs, so the only failure after a transformed chunk
 // is the engine's own, which is reported rather than undone.
@@ -66,7 +67,7 @@ int32_t run_chunks(void* data, dfti_descriptor* node, int64_t count, int64_t str
 // The direction's node scale on the count transforms at out (element
 // stride s); the engine plans do not scale.
 void scale_batch(void* out, dfti_descriptor* node, int64_t count, int64_t s, int32_t forward) {
-  const double scale = forward ? node->node_forward_scale : node->node_backward_scale;
+  const double scale = forward ? node->plan.forward_scale : node->plan.backward_scale;
   if (scale == 1.0) return;
   const int64_t n = node->length;
   for (int64_t t = 0; t < count; ++t)

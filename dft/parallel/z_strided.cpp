@@ -1,3 +1,4 @@
+// Map ZSTRIDED, builds sse2 sse42 avx avx2.
 // Gather of strided rows of doubles into a row-strided block (usually one
 // contiguous vector) and the exact inverse scatter.  Pure copies, so every
 // build writes the same values; they differ in access width only.  The

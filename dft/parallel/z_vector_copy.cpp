@@ -1,3 +1,4 @@
+// Map ZCOPY, builds sse3 sse42 avx.
 // Copy of one vector of complex doubles between two strides, y[i * incy] =
 // x[i * incx], integers by reference.  Three loops by which side is
 // contiguous, two elements per step; the builds differ in access width: AVX

@@ -1,3 +1,4 @@
+// Map PASSES_ALIGN_BODY, builds sse3 ssse3 sse42.
 // The aligned and unaligned bodies of the radix-7, 11 and 13 passes, entries
 // of their own in the builds its map names, where the pass hands each kind
 // of address to one of them; one loop serves any address, so both enter it.

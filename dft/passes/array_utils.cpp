@@ -1,3 +1,4 @@
+// Map PASSES, builds sse2 sse3 ssse3 sse42 avx.
 // Zero fills of plain double and complex arrays, per build.
 #include <stdint.h>
 #include <string.h>

@@ -1,3 +1,4 @@
+// Map PASSES_FIRST_R2_ONE, builds avx.
 // The first pass of radix 2, from interleaved and from split input, as one
 // member for both directions, which it computes the same, in the builds its
 // map names.  The loops are those of mixed_loops.h.

@@ -1,3 +1,4 @@
+// Map PASSES, builds sse2 sse3 ssse3 sse42 avx.
 // The generic-radix passes the mixed-radix drivers call: the first pass and
 // the twiddle pass of interleaved data, the first pass of split input and
 // the last pass into split output, from a table of roots (or, without one,

@@ -1,3 +1,4 @@
+// Map PASSES_LANE_SWAP, builds sse3 avx.
 // The lane swap after the last pass, in the builds its map names: pair
 // blocks back to plain values.
 #include "dft/passes/mixed_loops.h"

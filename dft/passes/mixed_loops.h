@@ -1115,5 +1115,10 @@ ZEB_BUILD_NS_END
   }                                                                                                 \
   ZEB_SPLIT_FIRST_ENTRY(zeb_dft_csplit_first, first_pass, r, dir, fwd)
 #define ZEB_MIXED_FIRST(r, unused) ZEB_MIXED_FIRST_DIR(r, fwd, true) ZEB_MIXED_FIRST_DIR(r, bwd, false)
+// The first passes from the two arrays of split input over four sub-blocks
+// at neighbouring points at once, radix r, both directions.
+#define ZEB_SPLIT_QUAD(r, unused)                                            \
+  ZEB_SPLIT_FIRST_ENTRY(zeb_dft_csplit_first_quad, first_quad, r, fwd, true) \
+  ZEB_SPLIT_FIRST_ENTRY(zeb_dft_csplit_first_quad, first_quad, r, bwd, false)
 
 #endif

@@ -1,3 +1,4 @@
+// Map UTIL_MUL_Z, builds sse2 sse3 avx.
 // Pointwise complex products on plain arrays, in the builds its map names.
 #include <stdint.h>
 

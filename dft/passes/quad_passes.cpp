@@ -1,3 +1,4 @@
+// Map PASSES, builds sse2 sse3 ssse3 sse42 avx.
 // The passes over quad blocks the mixed-radix driver picks by radix (the
 // first pass in input order and the twiddle levels; mixed_last.h) and the
 // plans over quad blocks past one sweep, one routine per recipe

@@ -1,3 +1,4 @@
+// Map UTIL_SCALE_D, builds sse3.
 // Scaling of a double array out of line, in the builds its map names (the
 // others scale inline).
 #include <stdint.h>

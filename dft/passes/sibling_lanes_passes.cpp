@@ -1,3 +1,4 @@
+// Map PASSES_LANES, builds sse2.
 // The passes that run two sibling blocks in lockstep, a point of each in
 // the two lanes of a register pair (the builds without pair blocks): the
 // first pass into the lane area and the twiddle levels over it, the last

@@ -1,3 +1,4 @@
+// Map PASSES_SMALL_PAIRS, builds avx.
 // Whole small plans run on two transforms at once (ZEB_CMIX_SMALL_PAIR_PLANS):
 // transform a in the low 128-bit half of every register, transform b in the
 // high half, each point of both as one C2 value.  Every point meets the

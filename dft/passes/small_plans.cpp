@@ -1,3 +1,4 @@
+// Map PASSES, builds sse2 sse3 ssse3 sse42 avx.
 // The whole plans of 48 to 500 points, one routine per recipe
 // (ZEB_CMIX_SMALL_PLANS, small_plan_loops.h).  Each routine inlines every
 // level of its plan: in a source of their own they compile beside the

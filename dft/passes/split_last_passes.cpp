@@ -1,3 +1,4 @@
+// Map PASSES, builds sse2 sse3 ssse3 sse42 avx.
 // The last passes of split data the mixed-radix drivers call, by radix: the
 // twiddle pass of level 0 into the two output arrays.  The loops are those of mixed_loops.h.
 // Compiled once per build of the passes (ZEB_PASSES_BUILDS).

@@ -1,3 +1,4 @@
+// Map PASSES, builds sse2 sse3 ssse3 sse42 avx.
 // The twiddle passes the mixed-radix drivers call on interleaved data, by
 // radix: over the work array, the last level storing plain values, and two
 // levels in one pass.  The loops are those of mixed_loops.h.

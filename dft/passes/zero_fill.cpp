@@ -1,3 +1,4 @@
+// Map UTIL_ZERO_FILL, builds sse2 sse3.
 // The zero fill of a fresh plan record, in the builds its map names.
 #include <stdint.h>
 #include <string.h>

@@ -1,3 +1,4 @@
+// Map MR, builds sse2 sse3 ssse3 sse42 avx.
 // The scalar mixed-radix drivers of the general plan object: one first pass
 // on the radix R of record u + 1 and one twiddled pass per record u..0,
 // decimation in time, so that the forward spectrum comes out digit-reversed

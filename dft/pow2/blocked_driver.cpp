@@ -1,3 +1,4 @@
+// Map POW2_DRIVER, builds sse3 ssse3 sse42 avx.
 // The blocked driver of the large power-of-two orders: a decimation-in-time
 // transform arranged for caches.  The whole array is put into bit-reversed
 // order block by block, 2^k1 contiguous sub-transforms run with the

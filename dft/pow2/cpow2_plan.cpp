@@ -1,3 +1,4 @@
+// Map POW2, builds sse2 sse3 ssse3 sse42 avx.
 // The power-of-two plan record: its size query and its init, which lays the
 // record and its tables out in one caller block, and the conjugating copy
 // of the same family.  Orders up to the codelets need no tables; the middle
@@ -59,15 +60,6 @@ void one_call_twiddles(int k, twiddle::Quarter w, double* dst) {
     quad_twiddles(k, w, dst);
   else
     ZEB_MEMBER(zeb_dft_sup_twiddle_plan, ZEB_SUP_TWIDDLE_PLAN_BUILDS)(k, w.q, w.a, dst);
-}
-
-// The conjugating copy of the build that forms -im as 0 - im (a zero
-// imaginary part comes out as +0).
-void subtracting_conj_copy(const double* src, double* dst, uint32_t n) {
-  for (uint32_t i = 0; i < n; ++i) {
-    dst[2 * i] = src[2 * i];
-    dst[2 * i + 1] = 0.0 - src[2 * i + 1];
-  }
 }
 
 }  // namespace
@@ -170,12 +162,12 @@ extern "C" int ZEB_SFX(zeb_dft_cpow2_init)(zeb_dft_cpow2_plan** handle, int32_t 
 extern "C" int ZEB_SFX(zeb_dft_conj_copy)(const double* src, double* dst, int32_t n) {
   if (!src || !dst) return -8;
   if (n <= 0) return -6;
-  static_assert(kPow2.conj_subtracts == !ZEB_HAS_SUP_COPY,
+  static_assert(kPow2.conj_subtracts == !ZEB_HAS_SUP_COPY && kPow2.conj_subtracts == ZEB_HAS_POW2_CONJ_SUBTRACT,
                 "the support loop flips sign bits, a build without it subtracts");
   if constexpr (ZEB_HAS_SUP_COPY)
     ZEB_MEMBER_OR_NULL(zeb_dft_sup_conj_copy_body, SUP_COPY)(src, dst, (uint32_t)n);
   else
-    subtracting_conj_copy(src, dst, (uint32_t)n);
+    ZEB_MEMBER_OR_NULL(zeb_dft_sup_conj_copy_body, POW2_CONJ_SUBTRACT)(src, dst, (uint32_t)n);
   return 0;
 }
 

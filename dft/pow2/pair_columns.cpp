@@ -1,3 +1,4 @@
+// Map POW2_COLUMN_PAIR, builds ssse3 sse42.
 // The column-pair transforms and the radix-8 last pass: a transform of
 // N = 8n points as an 8 x n matrix (element 8p + c in row p, column c).
 // Four column-pair calls transform columns c0 and c0 + 1 (n points each,

@@ -1,3 +1,4 @@
+// Map POW2_PAIR, builds sse3 ssse3 sse42.
 // The one-call power-of-two transform of the SSE builds on the pair-blocked
 // layout, and its partner for data already in bit-reversed order (the
 // blocked driver's sub-transforms).  The first pass reads the input through

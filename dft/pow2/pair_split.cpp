@@ -1,3 +1,4 @@
+// Map POW2_PAIR, builds sse3 ssse3 sse42.
 // The pair-blocked power-of-two transforms on split data: the one-call
 // transform from two input arrays to two output arrays, and its in-place
 // partner on two arrays already in bit-reversed order (the blocked driver's

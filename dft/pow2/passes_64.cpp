@@ -1,3 +1,4 @@
+// Map POW2_RADIX4, builds sse2.
 // The radix-4 passes of 64 points in natural order, on their own: the same
 // sums in the same order as the general passes (a first sweep of 4-point
 // transforms and sub-length 16 over four groups of 16 points read in

@@ -10,8 +10,8 @@
  * written here is the data movement between them (the exchange of register
  * halves, the whole stores and half loads at 64 points), which decides the
  * codelets' speed and which the straight-line generators do not express.
- * The codelets of each length are a source of their own (quad_codelets.cpp,
- * quad_codelets_64.cpp).  Per-build sources. */
+ * The codelets of each length are a source of their own (the 32-point unit
+ * algorithms.txt stamps, quad_codelets_64.cpp).  Per-build sources. */
 #ifndef ZEB_DFT_POW2_QUAD_CODELET_H
 #define ZEB_DFT_POW2_QUAD_CODELET_H
 

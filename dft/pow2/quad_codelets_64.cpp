@@ -1,3 +1,4 @@
+// Map POW2_N64, builds avx.
 // The 64-point codelets, their batch loops and the compute entries over
 // them, in the builds their map names (quad_codelet.h).
 #include "dft/pow2/quad_codelet.h"

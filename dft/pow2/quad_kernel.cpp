@@ -1,3 +1,4 @@
+// Map POW2_QUAD_KERNEL, builds avx.
 // The one-call power-of-two transform on the quad-split layout: a first pass
 // that gathers the input through the bit-reversal index table, radix-8 and
 // radix-4 decimation-in-time twiddle passes in place in the work area (those

@@ -1,3 +1,4 @@
+// Map POW2_RADIX4, builds sse2.
 // The driver of the radix-4 family for the orders above 10.  After one bit
 // reversal of the whole array, an order with a split entry k1 runs the level
 // step: 2^k1 sub-transforms of 2^k2 points in place (each a level step

@@ -1,3 +1,4 @@
+// Map POW2_RADIX4, builds sse2.
 // Radix-4 decimation-in-time passes in place over bit-reversed data, 4 to
 // 4096 points, interleaved or split, and the one-call transforms of the
 // middle orders that run them on natural-order input, reversing it in

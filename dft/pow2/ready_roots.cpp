@@ -1,3 +1,4 @@
+// Map POW2_RADIX4, builds sse2.
 // The ready roots of the radix-4 passes of the orders up to 10, made on
 // first use: about 64 KiB a direction for all orders, 32 KiB of them for
 // order 10, touched only for the orders a process runs, each made once

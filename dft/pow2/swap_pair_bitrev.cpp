@@ -1,3 +1,4 @@
+// Map POW2_RADIX4, builds sse2.
 // Bit reversal of interleaved complex arrays, and of the real or the
 // imaginary array of split data.  Arrays that outgrow the first-level cache
 // (and every out-of-place one from 16 points) are read as four rows of n/4

@@ -1,3 +1,4 @@
+// Map POW2_WHOLE, builds sse2 sse3 ssse3 sse42.
 // Unrolled power-of-two whole-transform kernels of the SSE builds, 2 to 1024
 // points, with their unaligned twins, the two scale routines and the
 // twiddle-table builders of the two-pass lengths.  The arithmetic is
@@ -23,7 +24,7 @@ namespace {
 inline bool aligned(const void* a, const void* b) { return vec::aligned16(a, b); }
 
 inline double scale_of(const dfti_descriptor* node, bool forward) {
-  return forward ? node->node_forward_scale : node->node_backward_scale;
+  return forward ? node->plan.forward_scale : node->plan.backward_scale;
 }
 
 // p[0 .. count) times s in place, two doubles a step (p 16-byte aligned).
@@ -117,7 +118,7 @@ int32_t twin_two_pass(void* in, void* out, dfti_descriptor* node, void* work) {
   const double s = scale_of(node, Forward);
   double* w = static_cast<double*>(work);
   const bool own = !w;
-  if (own && !(w = static_cast<double*>(zeb_serv_thread_buffer_alloc(node->work_size, 16)))) return 1;
+  if (own && !(w = static_cast<double*>(zeb_serv_thread_buffer_alloc(node->plan.work_size, 16)))) return 1;
   passes<N, Forward, U::Twin>(static_cast<const double*>(in), static_cast<double*>(out), w,
                               reinterpret_cast<const double*>(node->twiddle_buffer), U::Scaled{vec::load_dup(&s)});
   if (own) zeb_serv_thread_buffer_free(w);
@@ -129,7 +130,7 @@ int32_t two_pass(void* in, void* out, dfti_descriptor* node, void* work) {
   if (!aligned(in, out)) return twin_two_pass<N, Forward>(in, out, node, work);
   double* w = static_cast<double*>(work);
   const bool own = !w;
-  if (own && !(w = static_cast<double*>(zeb_serv_thread_buffer_alloc(node->work_size, 16)))) return 1;
+  if (own && !(w = static_cast<double*>(zeb_serv_thread_buffer_alloc(node->plan.work_size, 16)))) return 1;
   double* y = static_cast<double*>(out);
   passes<N, Forward, U::Aligned>(static_cast<const double*>(in), y, w,
                                  reinterpret_cast<const double*>(node->twiddle_buffer), U::Plain{});
@@ -149,7 +150,7 @@ int32_t two_pass(void* in, void* out, dfti_descriptor* node, void* work) {
 // pi / N.  A table the node still holds is given back first.
 int build_table(dfti_descriptor* node, uint64_t work, uint64_t bytes, int rows, int per_row, double pi_n,
                 bool negated_sine) {
-  node->work_size = work;
+  node->plan.work_size = work;
   zeb_serv_free(node->twiddle_buffer);
   double* t = static_cast<double*>(zeb_serv_malloc(bytes, 16));
   node->twiddle_buffer = reinterpret_cast<zeb_dft_pow2par_twiddle_buffer*>(t);

@@ -578,7 +578,8 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
   bool owns_buffer_scratch = false;
   double* own = nullptr;
   if (layout.scratch > 0) {
-    owns_buffer_scratch = __atomic_exchange_n(&d->twiddle_scratch_busy, 1, __ATOMIC_ACQUIRE) == 0;
+    const int32_t mark = zeb_dft_busy_mark();
+    owns_buffer_scratch = __atomic_exchange_n(&d->twiddle_scratch_busy, mark, __ATOMIC_ACQUIRE) != mark;
     if (owns_buffer_scratch) {
       c.scratch = static_cast<double*>(tw) + 2 * layout.tables;
     } else {
@@ -613,7 +614,7 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
   zeb_serv_thread_buffer_free(own);
   zeb_serv_thread_buffer_free(rows);
 
-  const double s = fwd ? d->node_forward_scale : d->node_backward_scale;
+  const double s = fwd ? d->plan.forward_scale : d->plan.backward_scale;
   if (!(s == 1.0)) {
     double* o = c.out;
     for (int64_t i = 0; i < 2 * c.n; ++i) o[i] *= s;

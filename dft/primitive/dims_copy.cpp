@@ -1,3 +1,4 @@
+// Map PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // Copy of a dimension record, the per-build instances the split
 // sub-descriptor candidate calls: the destination's array is reused when it
 // holds enough triples, else grown.

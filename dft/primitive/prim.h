@@ -129,6 +129,7 @@ typedef struct zeb_dft_prim_kernel_call {
   int zeb_dft_prim_bluestein_split_##b(const zeb_dft_prim_spec* plan, const double* in_re,           \
                                        const double* in_im, double* out_re, double* out_im,          \
                                        int32_t direction, void* work);                               \
+  int zeb_dft_prim_bluestein_convolve_##b(const zeb_dft_prim_spec* plan, double* w, int32_t l);      \
   int zeb_dft_prim_pow2_create_##b(void** handle, int32_t order, int32_t scale_type,                 \
                                    int32_t user_value);                                              \
   int zeb_dft_prim_pow2_split_create_##b(void** handle, int32_t order, int32_t scale_type,           \

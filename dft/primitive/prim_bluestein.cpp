@@ -1,3 +1,4 @@
+// Map PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // Bluestein's chirp-z transform: a DFT of any length L as a cyclic
 // convolution of a padded 2-3-5-smooth or power-of-two length M >= 2L - 1,
 // computed by an inner plan of length M.
@@ -157,24 +158,43 @@ extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_init)(zeb_dft_prim_spec* p, int32_
   return 0;
 }
 
+// The convolution alone, for the real primitive's odd lengths, which form
+// the product and read the result in their own layouts.
+extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_convolve)(const zeb_dft_prim_spec* p, double* w, int32_t l) {
+  return ZEB_BUILD_NS::convolve(p, w, l);
+}
+
 extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_cplx)(const zeb_dft_prim_spec* p, const void* in, void* out,
                                                     int32_t l, int32_t direction, void* work) {
   const double* chirp = (const double*)p->chirp;
   double* w = (double*)work;
   double* y = (double*)out;
   ZEB_MUL_Z(chirp, (const double*)in, w, l);
-  if (!ZEB_BUILD_NS::chirp_convolve_fused(p, w, l, y)) {
-    if (int s = ZEB_BUILD_NS::convolve(p, w, l)) return s;
-    ZEB_MUL_Z(chirp, w, y, l);
+  if (ZEB_BUILD_NS::chirp_convolve_fused(p, w, l, y)) {
+    if (direction < 0)
+      for (int64_t i = 1, j = l - 1; i < j; ++i, --j) {
+        double r = y[2 * i], m = y[2 * i + 1];
+        y[2 * i] = y[2 * j];
+        y[2 * i + 1] = y[2 * j + 1];
+        y[2 * j] = r;
+        y[2 * j + 1] = m;
+      }
+    return 0;
   }
-  if (direction < 0)
-    for (int64_t i = 1, j = l - 1; i < j; ++i, --j) {
-      double r = y[2 * i], m = y[2 * i + 1];
-      y[2 * i] = y[2 * j];
-      y[2 * i + 1] = y[2 * j + 1];
-      y[2 * j] = r;
-      y[2 * j + 1] = m;
-    }
+  if (int s = ZEB_BUILD_NS::convolve(p, w, l)) return s;
+  if (direction >= 0) {
+    ZEB_MUL_Z(chirp, w, y, l);
+    return 0;
+  }
+  // Backward, the product lands where the reversal of entries 1 .. l-1
+  // would take it: one sweep over the output, not two.
+  y[0] = chirp[0] * w[0] - chirp[1] * w[1];
+  y[1] = chirp[0] * w[1] + chirp[1] * w[0];
+  for (int64_t k = 1; k < l; ++k) {
+    const double cr = chirp[2 * k], ci = chirp[2 * k + 1], wr = w[2 * k], wi = w[2 * k + 1];
+    y[2 * (l - k)] = cr * wr - ci * wi;
+    y[2 * (l - k) + 1] = cr * wi + ci * wr;
+  }
   return 0;
 }
 
@@ -190,20 +210,14 @@ extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_split)(const zeb_dft_prim_spec* p,
     w[2 * n + 1] = ir[n] * ci + ii[n] * cr;
   }
   if (int s = ZEB_BUILD_NS::convolve(p, w, (int32_t)l)) return s;
+  // Backward, each product goes straight to its reversed place (entry 0
+  // stays), in the same sweep.
   for (int64_t k = 0; k < l; ++k) {
     double cr = c[2 * k], ci = c[2 * k + 1];
     double wr = w[2 * k], wi = w[2 * k + 1];
-    or_[k] = wr * cr - wi * ci;
-    oi[k] = wr * ci + wi * cr;
+    const int64_t to = direction < 0 && k != 0 ? l - k : k;
+    or_[to] = wr * cr - wi * ci;
+    oi[to] = wr * ci + wi * cr;
   }
-  if (direction < 0)
-    for (int64_t i = 1, j = l - 1; i < j; ++i, --j) {
-      double t = or_[i];
-      or_[i] = or_[j];
-      or_[j] = t;
-      t = oi[i];
-      oi[i] = oi[j];
-      oi[j] = t;
-    }
   return 0;
 }

@@ -1,3 +1,4 @@
+// Map PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // The compute entries of the complex primitive: argument checks, the codelet
 // of lengths up to 16, the work buffer, one of power of two, mixed radix,
 // Bluestein and direct evaluation, then the plan's scale.

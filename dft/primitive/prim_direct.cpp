@@ -1,3 +1,4 @@
+// Map PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // Direct evaluation of a DFT from its definition, by the symmetric pairs
 // (k, N - k): the lengths the planner cannot factor, up to the direct limit;
 // odd real lengths are prim_direct_real.cpp's.

@@ -1,9 +1,14 @@
+// Map PRIM_DIRECT_REAL, builds sse3 ssse3 sse42 avx.
 // Direct evaluation of odd real lengths from the definition, by the
 // symmetric pairs (k, N - k), in the builds its map names.  Every build
 // performs the same operations in the same order, so all builds give the
-// same bits.
+// same bits.  The loops around the sums are those of direct_real.h, which
+// the SSE2 build's own routine (dft/real1d/real_direct.cpp) runs too; the
+// pair sums stay apart, two interleaved chains here and one there, since
+// one text would move the last bits of one side.
 #include <stdint.h>
 
+#include "dft/primitive/direct_real.h"
 #include "dft/primitive/prim_build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -59,49 +64,27 @@ inline void pair_sums(const double* w, const exponents& ex, int32_t kk, double& 
       a, b);
 }
 
+// Odd N, both directions (direct_real.h), the pair terms summed in twos.
+template <bool fwd>
+void direct(const double* in, double* out, int32_t n, const void* table, void* work) {
+  double* w = (double*)work;
+  const double* tw = (const double*)table;
+  const int32_t kk = (n - 1) / 2;
+  direct_real<fwd>(in, out, n, w,
+                   [&](int32_t j, double& a, double& b) { pair_sums(w, exponents{tw, n, j}, kk, a, b); });
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
 
-// Odd N: real input to the packed half spectrum R0, R1, I1, ...
 extern "C" void ZEB_SFX(zeb_dft_prim_direct_real_fwd)(const double* in, double* out, int32_t n,
                                                       const void* table, void* work) {
-  double* w = (double*)work;
-  const double* tw = (const double*)table;
-  int32_t kk = (n - 1) / 2;
-  double x0 = in[0], y0 = x0;
-  for (int32_t k = 1; k <= kk; ++k) {
-    w[2 * (k - 1)] = in[k] + in[n - k];
-    w[2 * (k - 1) + 1] = in[k] - in[n - k];
-    y0 += w[2 * (k - 1)];
-  }
-  out[0] = y0;
-  for (int32_t j = 1; j <= kk; ++j) {
-    double re = x0, im = 0.0;
-    pair_sums(w, exponents{tw, n, j}, kk, re, im);
-    out[2 * j - 1] = re;
-    out[2 * j] = im;
-  }
+  direct<true>(in, out, n, table, work);
 }
 
-// Odd N: the packed half spectrum back to N real values, unnormalised.
 extern "C" void ZEB_SFX(zeb_dft_prim_direct_real_bwd)(const double* in, double* out, int32_t n,
                                                       const void* table, void* work) {
-  double* w = (double*)work;
-  const double* tw = (const double*)table;
-  int32_t kk = (n - 1) / 2;
-  double r0 = in[0], x0 = r0;
-  for (int32_t k = 1; k <= kk; ++k) {
-    w[2 * (k - 1)] = 2.0 * in[2 * k - 1];
-    w[2 * (k - 1) + 1] = 2.0 * in[2 * k];
-    x0 += w[2 * (k - 1)];
-  }
-  for (int32_t j = 1; j <= kk; ++j) {
-    double a = r0, b = 0.0;
-    pair_sums(w, exponents{tw, n, j}, kk, a, b);
-    out[j] = a + b;
-    out[n - j] = a - b;
-  }
-  out[0] = x0;
+  direct<false>(in, out, n, table, work);
 }

@@ -1,3 +1,4 @@
+// Map PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // Mixed-radix drivers, interleaved and split: a first pass through the
 // digit-reversal list, then twiddle passes from the deepest stage up to stage
 // 0.  Sub-transforms of more than zeb_passes_block_points points are split

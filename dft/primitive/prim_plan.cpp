@@ -1,3 +1,4 @@
+// Map PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // The planner of the complex primitive: the create of the interleaved and
 // split plan objects, and the zero fill of a fresh record.
 #include <math.h>

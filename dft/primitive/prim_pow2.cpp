@@ -1,3 +1,4 @@
+// Map PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // Power-of-two sub-objects: the engine's plan record in a block of the
 // primitive's allocator, and the entries that hand each order to the
 // engine's codelets, one-call transforms or blocked drivers.

@@ -1,3 +1,4 @@
+// Map PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // Plan-time tables: the N-point twiddle table, and the factor planner that
 // turns the planner's radices into stage records, stage twiddles in the
 // layout the passes of this build read, and the digit-reversal list.

@@ -131,7 +131,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_generic_plan)(dfti_descriptor* node, dfti
     d->release(d);
     return zeb_dft_prim_status_to_dfti(s);
   }
-  node->work_size = bytes;
+  node->plan.work_size = bytes;
   return 0;
 }
 
@@ -163,7 +163,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
     if (i > 0)
       if (int32_t s = ZEB_SFX(zeb_dft_d1d_inner_plan)(node, d)) return s;
     node->commit_state = DFTI_STATE_COMMITTED;
-    if ((uint64_t)node->work_size > (uint64_t)d->thread_work_size) d->thread_work_size = node->work_size;
+    if ((uint64_t)node->plan.work_size > (uint64_t)d->plan.thread_work_size) d->plan.thread_work_size = node->plan.work_size;
   }
   if (int32_t s = ZEB_MEMBER(zeb_dft_z1d_workspace_alloc, ZEB_Z1D_WORKSPACE_BUILDS)(d)) return s;
   if (d->placement == DFTI_IN_PLACE_MODE) {

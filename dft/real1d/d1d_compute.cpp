@@ -58,12 +58,12 @@ __attribute__((noinline)) int32_t run_driver(dfti_descriptor* d, const Road& r, 
   if (d->user_threads > 1) {
     int32_t slot = zeb_dft_thread_slot_acquire(d);
     if (slot < 0) return ZEB_DFT_NO_USER_THREAD_SLOT;
-    void* share = d->workspace ? static_cast<char*>(d->workspace) + slot * d->thread_work_size : nullptr;
+    void* share = d->workspace ? static_cast<char*>(d->workspace) + slot * d->plan.thread_work_size : nullptr;
     const int32_t s = (d->flags & ZEB_DFT_FLAG_SINGLE_UNIT) ? r.kernel(in, out, d, share) : serial(d, r, in, out, share);
     zeb_dft_thread_slot_release(d, slot);
     return s;
   }
-  if (d->thread_count != 1 && team) return r.par_in ? r.par_in(&d, in) : r.par(&d, in, out);
+  if (d->plan.team.count != 1 && team) return r.par_in ? r.par_in(&d, in) : r.par(&d, in, out);
   return serial(d, r, in, out, d->workspace);
 }
 
@@ -126,7 +126,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_out)(dfti_descriptor* d, void
 // calls), anything else takes the entries above.
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_codelet)(dfti_descriptor* d, void* in, void* out, void* p3,
                                                             void* p4) {
-  if (!(d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) || !(d->node_forward_scale == 1.0))
+  if (!(d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) || !(d->plan.forward_scale == 1.0))
     return ZEB_SFX(zeb_dft_d1d_compute_fwd_out)(d, in, out, p3, p4);
   d->node_call[0].codelet(at(in, d->input_offset, false), at(out, d->output_offset, complex_values(d)), d->real_plan,
                           d->workspace);
@@ -135,7 +135,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_codelet)(dfti_descriptor* d, 
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_codelet)(dfti_descriptor* d, void* in, void* out, void* p3,
                                                             void* p4) {
-  if (!(d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) || !(d->node_backward_scale == 1.0))
+  if (!(d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) || !(d->plan.backward_scale == 1.0))
     return ZEB_SFX(zeb_dft_d1d_compute_bwd_out)(d, in, out, p3, p4);
   d->node_call[1].codelet(at(in, d->input_offset, complex_values(d)), at(out, d->output_offset, false), nullptr,
                           d->workspace);

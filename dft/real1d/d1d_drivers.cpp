@@ -102,8 +102,8 @@ zeb_dft_rdft_batch_fn codelet_batch(const dfti_descriptor* d, bool forward) {
   if (d->input_stride != 1 || d->output_stride != 1) return nullptr;
   if (!forward && d->packing_format == DFTI_PACKING_HALF_SPECTRUM && d->placement == DFTI_IN_PLACE_MODE)
     return nullptr;
-  if (forward ? d->real_node_forward != ZEB_SFX(zeb_dft_d1d_rcodelet_fwd) || !(d->node_forward_scale == 1.0)
-              : d->real_node_backward != ZEB_SFX(zeb_dft_d1d_rcodelet_bwd) || !(d->node_backward_scale == 1.0))
+  if (forward ? d->real_node_forward != ZEB_SFX(zeb_dft_d1d_rcodelet_fwd) || !(d->plan.forward_scale == 1.0)
+              : d->real_node_backward != ZEB_SFX(zeb_dft_d1d_rcodelet_bwd) || !(d->plan.backward_scale == 1.0))
     return nullptr;
   return d->node_call[forward ? 0 : 1].batch;
 }
@@ -113,7 +113,7 @@ zeb_dft_rdft_batch_fn codelet_batch(const dfti_descriptor* d, bool forward) {
 // complex values, where the plan has one; else null.
 zeb_dft_rdft_two_batch_fn two_batch(const dfti_descriptor* d) {
   if (d->input_stride != 1 || d->output_stride != 1 || d->real_node_forward != ZEB_SFX(zeb_dft_d1d_generic_fwd) ||
-      !(d->node_forward_scale == 1.0) || d->real_pack != ZEB_REAL_PRIM(zeb_dft_d1d_halfspec_fwd))
+      !(d->plan.forward_scale == 1.0) || d->real_pack != ZEB_REAL_PRIM(zeb_dft_d1d_halfspec_fwd))
     return nullptr;
   return ZEB_REAL_PRIM(zeb_dft_rdft_two_batch_fwd)(d->real_plan);
 }

@@ -24,7 +24,7 @@ bool complex_pairs(const dfti_descriptor* node) {
 }
 
 int32_t finish_fwd(int s, void* out, const dfti_descriptor* node) {
-  const double f = node->node_forward_scale;
+  const double f = node->plan.forward_scale;
   if (!(f == 1.0)) {
     const int64_t n = node->length;
     // The imaginary part of X(N/2) (even N) is an exact zero: left as it is.
@@ -34,7 +34,7 @@ int32_t finish_fwd(int s, void* out, const dfti_descriptor* node) {
 }
 
 int32_t finish_bwd(int s, void* out, const dfti_descriptor* node) {
-  const double b = node->node_backward_scale;
+  const double b = node->plan.backward_scale;
   if (!(b == 1.0)) scale(static_cast<double*>(out), node->length, b);
   return answer(s);
 }

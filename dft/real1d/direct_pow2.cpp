@@ -1,3 +1,4 @@
+// Map REAL_DIRECT_POW2, builds sse2 sse3 ssse3 sse42.
 // Direct node kernels of the SSE builds for the power-of-two lengths 2 to 64:
 // one straight-line transform per direction that reads its input, writes the
 // node's packed format directly and applies the node's scale.  No workspace,
@@ -48,7 +49,7 @@ int32_t forward(void* in, void* out, dfti_descriptor* node) {
     y[N + 1] = 0.0;
     count = N + 2;
   }
-  double s = node->node_forward_scale;
+  double s = node->plan.forward_scale;
   if (!(s == 1.0))
     for (int j = 0; j < count; ++j) y[j] *= s;
   return 0;
@@ -67,7 +68,7 @@ int32_t backward(void* in, void* out, dfti_descriptor* node) {
   // In place with a complex-pairs format the two doubles behind the result
   // belong to the row and are scaled with it.
   int count = (l.complex_pairs && node->placement == DFTI_IN_PLACE_MODE) ? N + 2 : N;
-  double s = node->node_backward_scale;
+  double s = node->plan.backward_scale;
   if (!(s == 1.0))
     for (int j = 0; j < count; ++j) y[j] *= s;
   return 0;

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The row stage of the large parallel real transform: twiddles W_N^(u k)
 // from the chirp table and length-d complex transforms turn the column
 // spectra into the half spectrum (forward), and the half spectrum back into

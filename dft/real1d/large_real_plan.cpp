@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The large parallel real candidate: acceptance, the plan (split, twiddle
 // and chirp tables, shared work matrix, sub-plans), release and the compute
 // functions that hand the transform to a syncable team.

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The team bodies of the large parallel real transform.  Forward: real
 // transforms of the columns in each member's own rows, their spectra into
 // the columns of C, then the row stage from the rows of C into the natural
@@ -31,7 +32,7 @@ struct Member {
 
   Member(const zeb_dft_d1d_parallel_args* a, int64_t t_, void* stack, bool forward)
       : p(static_cast<const zeb_dft_d1d_parallel_plan*>(a->d->candidate_state)), t(t_),
-        scale(forward ? a->d->forward_scale : a->d->backward_scale) {
+        scale(forward ? a->d->plan.forward_scale : a->d->plan.backward_scale) {
     d = p->count;
     n = p->n;
     const int32_t w = p->cplx_work > p->real_work_fwd ? p->cplx_work : p->real_work_fwd;

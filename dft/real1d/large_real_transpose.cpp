@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The square in-place transposition of the large real transform's team: an
 // m x m complex matrix, 64-byte aligned, m a multiple of 4, its tile rows
 // shared evenly by the team.  The team's bodies move their data through

@@ -1,3 +1,4 @@
+// Map REAL_PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // The odd-length real mixed-radix driver: decimation in time over the plan's
 // factor records.  Forward, a first pass gathers the input through the
 // digit-reversal list into half-complex blocks of the last factor and the

@@ -1,3 +1,4 @@
+// Map REAL_PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // Odd real lengths above 16 without a factor plan: Bluestein's chirp-z
 // method, in every build (direct evaluation is real_direct.cpp's).  It
 // writes the packed odd order R0, R1, I1, ..., Rm, Im (m = (N-1)/2) forward
@@ -23,15 +24,9 @@ void mul(double* u, const double* c, int32_t n) {
 }
 
 // The convolution of u (M complex values, its first N set) with the chirp
-// filter: forward DFT, product with the filter, backward DFT.
-int convolve(const spec_t* p, double* u, char* inner_work) {
-  int32_t m = p->chirp_length, n = p->length;
-  for (int32_t j = 2 * n; j < 2 * m; ++j) u[j] = 0.0;
-  int s = ZEB_SFX(zeb_dft_prim_cplx_fwd)(u, u, p->inner_spec, inner_work);
-  if (s != 0) return s;
-  mul(u, static_cast<const double*>(p->chirp_filter), m);
-  return ZEB_SFX(zeb_dft_prim_cplx_bwd)(u, u, p->inner_spec, inner_work);
-}
+// filter: forward DFT, product with the filter, backward DFT, by the complex
+// primitive's Bluestein convolution (which zero-fills the rest of u).
+int convolve(const spec_t* p, double* u) { return ZEB_SFX(zeb_dft_prim_bluestein_convolve)(p, u, p->length); }
 
 }  // namespace
 ZEB_BUILD_NS_END
@@ -39,14 +34,14 @@ ZEB_BUILD_NS_END
 using namespace ZEB_BUILD_NS;
 
 extern "C" int ZEB_SFX(zeb_dft_rdft_chirp_fwd)(const spec_t* p, const double* in, double* out, void* work) {
-  int32_t n = p->length, m = p->chirp_length;
+  int32_t n = p->length;
   const double* c = static_cast<const double*>(p->chirp);
   double* u = static_cast<double*>(work);
   for (int32_t j = 0; j < n; ++j) {
     u[2 * j] = in[j] * c[2 * j];
     u[2 * j + 1] = in[j] * c[2 * j + 1];
   }
-  if (int s = convolve(p, u, reinterpret_cast<char*>(u + 2 * m) + ZEB_PRIM_BLUESTEIN_WORK_GAP)) return s;
+  if (int s = convolve(p, u)) return s;
   mul(u, c, n);
   out[0] = u[0];
   for (int32_t k = 1; 2 * k < n; ++k) {
@@ -57,7 +52,7 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_chirp_fwd)(const spec_t* p, const double* in
 }
 
 extern "C" int ZEB_SFX(zeb_dft_rdft_chirp_bwd)(const spec_t* p, const double* in, double* out, void* work) {
-  int32_t n = p->length, m = p->chirp_length;
+  int32_t n = p->length;
   const double* c = static_cast<const double*>(p->chirp);
   double* u = static_cast<double*>(work);
   u[0] = in[0];
@@ -70,7 +65,7 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_chirp_bwd)(const spec_t* p, const double* in
     u[2 * (n - k) + 1] = im;
   }
   mul(u, c, n);
-  if (int s = convolve(p, u, reinterpret_cast<char*>(u + 2 * m) + ZEB_PRIM_BLUESTEIN_WORK_GAP)) return s;
+  if (int s = convolve(p, u)) return s;
   for (int32_t j = 0; j < n; ++j) out[j] = u[2 * j] * c[2 * j] - u[2 * j + 1] * c[2 * j + 1];
   return 0;
 }

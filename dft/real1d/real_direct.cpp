@@ -1,10 +1,16 @@
+// Map REAL_DIRECT, builds sse2.
 // Direct evaluation of odd real lengths above 16 without a factor plan, the
 // routines of the build its map names (the others use the primitive's): the
 // packed odd order R0, R1, I1, ..., Rm, Im (m = (N-1)/2) forward, read
 // backward, unscaled; each reads its whole input before writing, so input
-// may be output.
+// may be output.  The loops around the sums are those of the primitive's
+// direct real evaluation of the other builds (dft/primitive/direct_real.h);
+// the pair sums stay this routine's own: one chain here, two interleaved
+// chains joined at the end there, which differ in the last bits, so neither
+// may serve the other's classes.
 #include <cstdint>
 
+#include "dft/primitive/direct_real.h"
 #include "dft/real1d/real1d_params.h"
 #include "dft/real1d/real1d.h"
 
@@ -24,6 +30,17 @@ inline void pair_sums(const double* p, const double* w, int32_t n, int32_t m, in
     b += p[2 * (j - 1) + 1] * w[2 * idx + 1];
   }
 }
+
+// Both directions (dft/primitive/direct_real.h), the pair terms summed in
+// one chain.
+template <bool fwd>
+void direct(const double* in, double* out, int32_t n, const void* table, void* work) {
+  const double* w = static_cast<const double*>(table);
+  double* pairs = static_cast<double*>(work);
+  const int32_t m = (n - 1) / 2;
+  direct_real<fwd>(in, out, n, pairs,
+                   [&](int32_t k, double& a, double& b) { pair_sums(pairs, w, n, m, k, a, b); });
+}
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -31,42 +48,10 @@ using namespace ZEB_BUILD_NS;
 
 extern "C" void ZEB_SFX(zeb_dft_rdft_direct_fwd)(const double* in, double* out, int32_t n, const void* table,
                                              void* work) {
-  const double* w = static_cast<const double*>(table);
-  double* sd = static_cast<double*>(work);
-  int32_t m = (n - 1) / 2;
-  double x0 = in[0];
-  for (int32_t j = 1; j <= m; ++j) {
-    sd[2 * (j - 1)] = in[j] + in[n - j];
-    sd[2 * (j - 1) + 1] = in[j] - in[n - j];
-  }
-  double r0 = x0;
-  for (int32_t j = 1; j <= m; ++j) r0 += sd[2 * (j - 1)];
-  out[0] = r0;
-  for (int32_t k = 1; k <= m; ++k) {
-    double r = x0, i = 0.0;
-    pair_sums(sd, w, n, m, k, r, i);
-    out[2 * k - 1] = r;
-    out[2 * k] = i;
-  }
+  direct<true>(in, out, n, table, work);
 }
 
 extern "C" void ZEB_SFX(zeb_dft_rdft_direct_bwd)(const double* in, double* out, int32_t n, const void* table,
                                              void* work) {
-  const double* w = static_cast<const double*>(table);
-  double* xy = static_cast<double*>(work);
-  int32_t m = (n - 1) / 2;
-  double x0 = in[0];
-  for (int32_t j = 1; j <= m; ++j) {
-    xy[2 * (j - 1)] = 2.0 * in[2 * j - 1];
-    xy[2 * (j - 1) + 1] = 2.0 * in[2 * j];
-  }
-  double y0 = x0;
-  for (int32_t j = 1; j <= m; ++j) y0 += xy[2 * (j - 1)];
-  out[0] = y0;
-  for (int32_t t = 1; t <= m; ++t) {
-    double g = x0, h = 0.0;
-    pair_sums(xy, w, n, m, t, g, h);
-    out[t] = g + h;
-    out[n - t] = g - h;
-  }
+  direct<false>(in, out, n, table, work);
 }

@@ -1,3 +1,4 @@
+// Map REAL_SHARED, builds sse2.
 // The members of the real layer the SSE2 build defines for itself, where its
 // map names (the other builds share real_shared.cpp's).
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Map REAL_PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // Planning of the real plan object (kind 18): one method per length.
 //   N <= 16              a real codelet, nothing to plan
 //   N a power of two     a real power-of-two sub-object (kind 9)

@@ -1,3 +1,4 @@
+// Map REAL_PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // The drivers of the real plan object and the wrappers of the packed
 // conjugate-even layouts.  The drivers read and write the Nyquist-second
 // order; the wrappers run the same dispatch and rearrange the spectrum after

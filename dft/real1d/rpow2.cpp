@@ -1,3 +1,4 @@
+// Map REAL_PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // The real power-of-two sub-object as the real plan object uses it: its
 // creation (size query, block, temporary buffer, init) and the two
 // transforms of lengths N = 2^k.  Small orders run one real codelet; larger

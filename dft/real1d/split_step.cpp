@@ -1,3 +1,4 @@
+// Map REAL_PRIM, builds sse2 sse3 ssse3 sse42 avx.
 // The even-length split step: a real transform of length N = 2n runs as a
 // complex transform of the n values z_j = x_2j + i x_2j+1, and these steps
 // turn its result into the packed real spectrum (X_0, X_N/2, Re X_1, Im X_1,

@@ -1,3 +1,4 @@
+// Map RKERN, builds sse2 sse3 ssse3 sse42 avx.
 // The even-length split step of the real power-of-two path: the spectrum Z
 // of the M complex values z_n = x_2n + i x_2n+1 becomes the packed half
 // spectrum of x (forward), and a packed half spectrum becomes the 2Z that

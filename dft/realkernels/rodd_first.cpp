@@ -1,9 +1,11 @@
+// Map RKERN, builds sse2 sse3 ssse3 sse42 avx.
 // First passes of the real odd-length transform: each group of p real values
 // x_k, read through the digit-reversal list, becomes its half-complex block
 // R_0, R_1, I_1, .., R_h, I_h (forward), and a block becomes the group's p
 // values, unnormalised (backward).  The fixed radices run the generated
 // butterflies (rodd_butterflies.h), which add x_0 (or R_0) after the last
-// product; the general member walks the root table and adds it first.
+// product; the general members (rodd_first_gen.h, units of the algorithm
+// list) walk the root table and add it first.
 #include <stdint.h>
 
 #include "dft/realkernels/rodd_butterfly.h"
@@ -54,31 +56,3 @@ using namespace ZEB_BUILD_NS;
     first_bwd<r>(in, a, out, b, count, l);                                                            \
   }
 ZEB_RODD_RADICES(ZEB_RODD_FIRST)
-
-// The general backward member (the forward one is rodd_first_gen.cpp):
-// the pairs in the scratch, the roots w(m k mod p) walked by index steps.
-extern "C" void ZEB_SFX(zeb_dft_rkern_first_gen_bwd)(const double* in, int32_t a, double* out, int32_t p,
-                                                     int32_t b, const double* w, double* sc) {
-  const int32_t h = (p - 1) / 2;
-  const int64_t step = (int64_t)a * b;
-  for (int32_t g = 0; g < b; ++g, in += p) {
-    double* x = out + (int64_t)a * g;
-    const double r0 = in[0];
-    double x0 = r0;
-    for (int32_t k = 1; k <= h; ++k) {
-      sc[2 * (k - 1)] = 2.0 * in[2 * k - 1];
-      sc[2 * (k - 1) + 1] = 2.0 * in[2 * k];
-      x0 = x0 + sc[2 * (k - 1)];
-    }
-    x[0] = x0;
-    for (int32_t m = 1; m <= h; ++m) {
-      double A = r0, B = 0.0;
-      walk_roots(h, m, p, [&](int k, int j) {
-        A = A + sc[2 * (k - 1)] * w[2 * j];
-        B = B + sc[2 * (k - 1) + 1] * w[2 * j + 1];
-      });
-      x[m * step] = A + B;
-      x[(p - m) * step] = A - B;
-    }
-  }
-}

@@ -1,3 +1,4 @@
+// Map RKERN, builds sse2 sse3 ssse3 sse42 avx.
 // Twiddle passes of the real odd-length transform.  Forward: p legs of
 // width m (bin j of leg n at n m + 2j - 1, n m + 2j) are twiddled by
 // t(j, n) and combined into the block of length p m, bin k m + j stored

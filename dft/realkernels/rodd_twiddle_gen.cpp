@@ -1,7 +1,12 @@
+// Map RODD_GEN_TWIDDLE_FWD, builds sse2 sse3 sse42 avx.
 // The general forward twiddle pass of the real odd-length transform, in the
 // builds its map names, one block per call: rows of r twiddles from n = 0,
 // the butterfly's roots w(q k mod r) walked by index steps, the pair values
-// of a column in the scratch (2(r - 1) doubles).
+// of a column in the scratch (2(r - 1) doubles).  It is no template shared
+// with the backward member (rodd_twiddle.cpp), which its map places in other
+// builds: forward multiplies the legs by their twiddles before the
+// butterfly and folds products, backward folds the inputs and multiplies
+// the butterfly's outputs, so the two loops differ beyond the direction.
 #include <stdint.h>
 
 #include "dft/realkernels/rodd_butterfly.h"

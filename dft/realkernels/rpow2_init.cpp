@@ -1,3 +1,4 @@
+// Map RKERN, builds sse2 sse3 ssse3 sse42 avx.
 // The real power-of-two sub-object's size query and init: one caller block
 // holds the header, the half-length complex record with its tables and the
 // two split-step tables; orders above 10 build their quarter-wave table in a

@@ -1,3 +1,4 @@
+// Map RKERN_LANES, builds avx.
 // The real power-of-two forward transform in the half-spectrum layout whose
 // split step reads the half-length transform's result as split arrays (all
 // real parts, then all imaginary parts) in the work area.

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The complex columns of a conjugate-even plane (columns first, first + 1,
 // ... of the input; M complex values each at row step is1) through the
 // next node's backward complex kernel into their slots of the intermediate

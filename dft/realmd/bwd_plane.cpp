@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Backward conjugate-even-to-real transform of one plane, columns first.
 // Column 0 and (even N) the Nyquist column are conjugate-even along
 // dimension 1 and go through the next node's real backward kernel; the

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The two range workers of a backward real transform of three or more
 // dimensions, each over a range of one dimension so that a team can share
 // a sweep: the lines of one further dimension j, from the input (the

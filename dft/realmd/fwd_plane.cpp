@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Forward real-to-conjugate-even transform of one plane: the M rows of
 // dimension 0 through the head's real kernel (N doubles in, H complex values
 // out), then the H complex columns of dimension 1 through the next node's

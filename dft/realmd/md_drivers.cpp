@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Serial real transforms of rank 2 to 7, one transform after another.
 // Forward: every plane of dimensions 0 and 1 through the plane worker, then
 // the columns of each further dimension j = 2 ... r - 1 in place on the

@@ -1,3 +1,4 @@
+// Map RMD_D_MULTI_WORKER, builds ssse3 sse42 avx avx2.
 // The block loop of the packed batch on a row buffer of the caller's, in the
 // builds its map names (the SSSE3 one also serves classes 1 and 0); the
 // distances are one double on this path.

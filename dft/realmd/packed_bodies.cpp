@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Thread bodies of one packed 2-D transform (formats 54, 55, 56) spread
 // over a team: rows forward and backward in place in one array, the pair
 // columns in place or from the input into the output, and the two real

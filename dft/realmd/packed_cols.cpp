@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The complex columns of a 2-D real transform whose half spectrum lies in a
 // packed real array: after the row pass, row frequency k (1 <= k <= (N-1)/2)
 // is a pair of adjacent doubles in every row, and the M pairs of one such

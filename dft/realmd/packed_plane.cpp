@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // 2-D real transforms whose half spectrum is held in a packed real array
 // (formats 54, 55 and 56).  Forward: every row through the head's real
 // kernel, then the zero-frequency column and (even N) the Nyquist column

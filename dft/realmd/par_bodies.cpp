@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Thread bodies of a real 2-D transform spread over a team: each runs one
 // step of the plane (forward rows; backward complex columns, real columns,
 // rows) over the share of rows or columns its caller hands it, with its

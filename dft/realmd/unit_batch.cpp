@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Batches of 1-D real transforms whose transforms are interleaved (distance
 // one element on both sides): B neighbouring transforms at a time are
 // transposed into B contiguous rows of an aligned buffer, reading B

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The real multi-dimensional workers under the names the serial drivers,
 // the parallel regions and the dispatch points call them by: each is the
 // worker of this family that does that job, with its arguments as given.

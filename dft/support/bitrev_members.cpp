@@ -1,3 +1,4 @@
+// Map SUP_BITREV, builds sse3 ssse3 sse42 avx.
 // The bit-reversal permutations of one build, every element kind from the
 // templates of bitrev_permute.h.  Interleaved complex data (z) is moved in
 // vector registers, aligned when the arrays lie on 16-byte boundaries; the

@@ -1,3 +1,4 @@
+// Map BLOCK_MOVER, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The block gather: n strided complex vectors into a vector block.  Paths by
 // shape and pointer alignment, first match wins; all give the same block.
 // With distance 1 the n elements of a source row are contiguous, and every

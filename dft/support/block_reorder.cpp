@@ -1,3 +1,4 @@
+// Map BLOCK_MOVER, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The reorder kernels of the packed block shape: m rows of 4 or 8 adjacent
 // complex columns of a row-major array to 4 or 8 contiguous vectors (the
 // gather kernels) and back (the scatter bodies).  16-byte moves only; rows

@@ -1,3 +1,4 @@
+// Map BLOCK_MOVER, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The block scatter: a vector block back to n strided complex vectors, the
 // exact inverse of the block gather with the same seven arguments.  With
 // distance 1 every fast path writes the destination row by row.

@@ -1,3 +1,4 @@
+// Map SUP_BLOCK_PASS, builds sse3 ssse3 sse42 avx.
 // Blocked radix-8 and radix-4 passes over the blocked split layout, one
 // source for the AVX build (four points per vector) and the SSE builds (two).
 // Every point goes through the same operations in the same order whatever the

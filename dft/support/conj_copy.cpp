@@ -1,3 +1,4 @@
+// Map SUP_COPY, builds sse3 ssse3 sse42 avx.
 // The conjugating copy: 16-byte units XORed with a sign mask and stored
 // aligned.  A destination 8 bytes off a 16-byte boundary is shifted by one
 // double (the first real part copied, the last imaginary part negated apart),

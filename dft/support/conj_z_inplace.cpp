@@ -1,3 +1,4 @@
+// Map SUP_COPY, builds sse3 ssse3 sse42 avx.
 // The conjugation of complex doubles in place, in the builds of the copy: a
 // plain loop over the sign bits, which the compiler vectorizes with the
 // build's instructions.

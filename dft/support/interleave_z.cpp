@@ -1,3 +1,4 @@
+// Map SUP_INTERLEAVE, builds sse42 avx.
 // Interleaving and deinterleaving of complex doubles, element moves no
 // transform calls: plain loops the compiler vectorizes with the build's
 // instructions.

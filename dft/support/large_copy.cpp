@@ -1,3 +1,4 @@
+// Map SUP_COPY, builds sse3 ssse3 sse42 avx.
 // The large copy, one source for its three designs (support_params.h): the
 // AVX body streams above 1 MiB when the copy outgrows the largest cache; the
 // SSE4.2 body (also the SSSE3 build's) and the SSE3 body stream above their

@@ -7,10 +7,13 @@
 #ifndef ZEB_DFT_SUPPORT_LAZY_TABLE_H
 #define ZEB_DFT_SUPPORT_LAZY_TABLE_H
 
+#include <stdint.h>
+
 #include <new>
 #include <type_traits>
 
 #include "service/build/build.h"
+#include "service/thread_platform.h"
 
 ZEB_BUILD_NS_BEGIN
 
@@ -19,16 +22,24 @@ ZEB_BUILD_NS_BEGIN
 template <class T, class... Args>
 const T& made_once(const Args&... args) {
   static_assert(std::is_trivially_destructible<T>::value, "a process-wide table is never destroyed");
-  enum { kEmpty, kMaking, kMade };
+  // While a table is being made the state names the fork count of its
+  // maker's process: a table whose maker the fork left behind is made anew.
+  enum : uint64_t { kEmpty, kMade, kMaking };
   alignas(T) static unsigned char bytes[sizeof(T)];
-  static int state;
-  if (__atomic_load_n(&state, __ATOMIC_ACQUIRE) != kMade) {
-    int expected = kEmpty;
-    if (__atomic_compare_exchange_n(&state, &expected, kMaking, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
-      new (bytes) T(args...);
-      __atomic_store_n(&state, kMade, __ATOMIC_RELEASE);
+  static uint64_t state;
+  uint64_t seen = __atomic_load_n(&state, __ATOMIC_ACQUIRE);
+  if (seen != kMade) {
+    const uint64_t making = kMaking + zeb_serv_plat_forks();
+    while (seen != kMade) {
+      if (seen == making) {
+        __builtin_ia32_pause();
+        seen = __atomic_load_n(&state, __ATOMIC_ACQUIRE);
+      } else if (__atomic_compare_exchange_n(&state, &seen, making, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+        new (bytes) T(args...);
+        __atomic_store_n(&state, kMade, __ATOMIC_RELEASE);
+        break;
+      }
     }
-    while (__atomic_load_n(&state, __ATOMIC_ACQUIRE) != kMade) __builtin_ia32_pause();
   }
   return *std::launder(reinterpret_cast<const T*>(bytes));
 }

@@ -1,3 +1,4 @@
+// Map SUP_MUL_Z_BODY, builds sse3.
 // The complex multiply loops, SSE3 code shared by the SSE builds: each
 // product by one add-subtract of (a c, b c) and (b d, a d).  Outputs longer
 // than the caches are written with non-temporal stores and fenced before the

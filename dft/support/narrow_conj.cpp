@@ -1,3 +1,4 @@
+// Map SUP_NARROW_CONJ, builds sse3 ssse3.
 // Conjugation of complex singles and of complex 16-bit integers, element
 // moves no transform calls: plain loops over bit operations, which the
 // compiler vectorizes with the build's instructions.

@@ -1,3 +1,4 @@
+// Map SUP_BLOCK_PASS, builds sse3 ssse3 sse42 avx.
 // The power-of-two plan tables of the builds with blocked passes (AVX,
 // SSE4.2, SSSE3, SSE3): the split size query and the split and level
 // planners over the whole-transform planner (twiddle_plan.cpp).  The builds differ only in their parameter

@@ -1,3 +1,4 @@
+// Map POW2_RADIX4, builds sse2.
 // The power-of-two plan tables of the SSE2 build, which has no blocked
 // passes: its transforms read radix-4 triple tables, and each split level
 // joins its rows through a column twiddle table instead of level tables.

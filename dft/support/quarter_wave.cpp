@@ -1,3 +1,4 @@
+// Map SUP_POW2_TABLE, builds sse2 sse3 ssse3 sse42 avx.
 // The quarter-wave table of order k: sin(2 pi i/2^k) for i = 0 .. 2^k/4.
 // Up to order 10 it is the constant table sampled with a stride; above, the
 // C runtime's sine up to an eighth of the circle and its cosine beyond, so no

@@ -1,3 +1,4 @@
+// Map BLOCK_MOVER, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The vector-block gather and scatter of doubles (block_copy.h): plain loops
 // the compiler vectorizes with the build's instructions.
 #include "dft/support/block_copy.h"

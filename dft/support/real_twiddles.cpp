@@ -1,3 +1,4 @@
+// Map SUP_REAL_TWIDDLE, builds sse2 sse3 ssse3 sse42 avx.
 // The real power-of-two sub-object's factor tables.  Every value is one
 // quarter-wave entry, at most scaled by 0.5, so a factor has the same bits
 // in every table and every build.

@@ -1,3 +1,4 @@
+// Map SUP_ROWS, builds sse3 ssse3 sse42 avx.
 // Row gathers and scatters, one source for the AVX build (32-byte registers
 // of four doubles, unaligned on both sides) and the SSE builds (16-byte
 // registers; the buffer aligned, the strided side tested once per call).

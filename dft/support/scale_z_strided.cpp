@@ -1,3 +1,4 @@
+// Map SCALE, builds sse2 sse42 avx.
 // In-place scale of strided complex values by a real factor.
 #include "dft/support/block_copy.h"
 #include "service/build/build.h"

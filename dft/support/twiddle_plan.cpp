@@ -1,3 +1,4 @@
+// Maps SUP_TWIDDLE_PLAN&SUP_BLOCK_PASS, builds sse3 sse42 avx.
 // The whole-transform planner of the builds with blocked passes whose own
 // member serves a class (SSSE3 uses the SSE4.2 one): the stages after the
 // first, each in the groups of factors its blocked pass reads, by the

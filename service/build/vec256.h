@@ -237,6 +237,8 @@ pd fmadd(pd, pd, pd) = delete;
 pd fmsub(pd, pd, pd) = delete;
 pd fnmadd(pd, pd, pd) = delete;
 pd fnmsub(pd, pd, pd) = delete;
+pd fmaddsub(pd, pd, pd) = delete;
+pd fmsubadd(pd, pd, pd) = delete;
 #endif
 
 /* -i a = (a.im, -a.re) and +i a = (-a.im, a.re) for each complex value:

@@ -25,6 +25,10 @@ SCALE_ROW = ('dispatch zeb_dft_scale_z_strided "void (const int64_t* n, const do
 CREATE_ROW = "dispatch zeb_dft_z1d_create CREATE own core"
 SCALE_TABLE_ROW = ("X(void, zeb_dft_scale_z_strided, (const int64_t* n, const double* factor, void* x, "
                    "const int64_t* inc), (n, factor, x, inc), (zeb_dft_scale_z_strided_dispatch), ZEB_SCALE_BUILDS)")
+R4_UNIT = 'unit plan_r4_fwd MR_R4_FWD dft/plan/pass_entries.h "ZEB_MR_TWIDDLE_KERNEL(4, fwd, true, bfly_r4<true>)"'
+BAND_FORWARD = ('forward trans_d_block_name TRANS_D_BAND_BLOCK trans/trans.h zeb_trans_d_transpose_block '
+                '"void (uint64_t h, uint64_t cols, const double* a, uint64_t lda, double* b, uint64_t ldb, int32_t)" '
+                '"ZEB_SFX(zeb_trans_d_transpose_unscaled)(h, cols, a, lda, 1, b, ldb, 1)"')
 # (list, line as it stands, line with the fault, what the message names)
 FAULTS = {
     "unknown build": ("fixed", FIXED_MAP, FIXED_MAP.replace("avx2", "avx512"), "unknown build 'avx512'"),
@@ -44,6 +48,16 @@ FAULTS = {
     "unnamed parameter": ("support", SCALE_ROW, SCALE_ROW.replace("void* x", "void*"),
                           "parameter 'void*' of the signature has no name"),
     "dispatch to unknown map": ("support", SCALE_ROW, SCALE_ROW.replace("SCALE", "SCALES"), "unknown map SCALES"),
+    "unit without a line": ("plan", R4_UNIT, R4_UNIT.split(' "')[0],
+                            "a unit needs a group, a map, its headers and a line"),
+    "unit group of two maps": ("plan", R4_UNIT, R4_UNIT + "\n" + R4_UNIT.replace("MR_R4_FWD", "MR_R4_BWD"),
+                               "unit group plan_r4_fwd is listed with map MR_R4_FWD"),
+    "group of another family": ("support", "sources support_rows SUP_ROWS rows.cpp",
+                                "sources support_rows SUP_ROWS rows.cpp\nsources plan_r2 SUP_ROWS rows_again.cpp",
+                                "group plan_r2 is already listed"),
+    "call by name without parameter names": (None, BAND_FORWARD,
+                                             BAND_FORWARD.rsplit(" ", 8)[0] + " zeb_trans_d_transpose_unscaled",
+                                             "a call by name passes the signature's parameters"),
     "point twice": ("complex1d", CREATE_ROW, CREATE_ROW + " points=zeb_dft_d1d_create_dispatch",
                     "point zeb_dft_d1d_create_dispatch is already defined"),
 }
@@ -99,6 +113,8 @@ def main():
         core = open(os.path.join(root, "out", "dfti", "dispatch_table.h")).read() if not status else ""
         maps = open(os.path.join(root, "out", "dfti", "dispatch_maps.h")).read() if not status else ""
         support = open(os.path.join(root, "out", "dft", "support", "algorithm_list.cmake")).read() if not status else ""
+        unit = open(os.path.join(root, "out", "dft", "plan", "units", "plan_r4_fwd.cpp")).read() if not status else ""
+        plan = open(os.path.join(root, "out", "dft", "plan", "algorithm_list.cmake")).read() if not status else ""
         # fixed(96) is the first candidate of the 256-bit builds and in no list of the others; the strided
         # scale's core dispatch row takes its arguments from its signature, and its map goes below the
         # families, as does a map marked core; a group naming two maps compiles where both are defined
@@ -108,13 +124,17 @@ def main():
                 or SCALE_TABLE_ROW not in core \
                 or "#define ZEB_SCALE_BUILDS sse2, sse2, sse2, sse42, avx, avx" not in maps \
                 or "#define ZEB_DFT_CLASS_PARAMS_BUILDS " not in maps \
-                or "zeb_perbuild_sources(support_twiddle_plan twiddle_plan.cpp CLASSES 1 3 4)" not in support:
+                or "zeb_perbuild_sources(support_twiddle_plan twiddle_plan.cpp CLASSES 1 3 4)" not in support \
+                or not unit.startswith("/* Map MR_R4_FWD, builds sse2 sse42 avx.\n") \
+                or '"dft/plan/pass_entries.h"\n\nZEB_MR_TWIDDLE_KERNEL(4, fwd, true, bfly_r4<true>)\n' not in unit \
+                or "(plan_r4_fwd ${PROJECT_BINARY_DIR}/dft/plan/units/plan_r4_fwd.cpp CLASSES 0 3 4)" not in plan:
             print("the lists as they stand: status %d %s" % (status, message))
             failed = 1
     for name, (family, line, faulty, expected) in FAULTS.items():
         with tempfile.TemporaryDirectory() as root:
             copy_tree(root)
-            path = os.path.join(root, "dft", family, "algorithms.txt")
+            path = os.path.join(root, "dft", family, "algorithms.txt") if family else \
+                os.path.join(root, "trans", "algorithms.txt")
             text = open(path).read()
             if line not in text:
                 print("%s: the line to plant the fault in is no longer in %s's list" % (name, family))

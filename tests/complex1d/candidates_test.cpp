@@ -424,7 +424,7 @@ TEST(ComplexFaults, UnorderedComputeRunsInTheWorkspaceItWasSized) {
   const zeb_dft_commit_candidate* only[] = {build().generic, nullptr};
   d->candidate_list = only;
   ASSERT_EQ(dfti_commit_descriptor(d), 0);
-  EXPECT_GE(d->thread_work_size, 2288);
+  EXPECT_GE(d->plan.thread_work_size, 2288);
   const auto x = zeb_test::random_complex(static_cast<size_t>(n), 5);
   std::vector<zeb_test::cd> y(static_cast<size_t>(n), zeb_test::cd(7.0, 7.0));
   Allocations a;

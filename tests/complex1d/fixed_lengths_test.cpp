@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "dft/fixed/fixed_kernels.h"
 #include "service/service.h"
@@ -27,12 +28,13 @@ struct FixedBuild {
   void (*pass2_168)(const double*, double*, const double*, int64_t, int64_t, int64_t);
   void (*pairs_out)(const double*, double*, int64_t, int64_t, int64_t);
   void (*pairs_out_bwd)(const double*, double*, int64_t, int64_t, int64_t);
+  __m256d (*pair_load)(const double*, int64_t);
 };
 #define FIXED_BUILD(b)                                                                                            \
   FixedBuild {                                                                                                    \
     &zeb_dft_z1d_n96_candidate_##b, &zeb_dft_z1d_n168_candidate_##b, zeb_dft_fixed_n96_pass1_fwd_##b,             \
         zeb_dft_fixed_n96_pass2_fwd_##b, zeb_dft_fixed_n168_pass1_fwd_##b, zeb_dft_fixed_n168_pass2_fwd_##b,        \
-        zeb_dft_fixed_n96_pairs_out_fwd_##b, zeb_dft_fixed_n96_pairs_out_bwd_##b                                  \
+        zeb_dft_fixed_n96_pairs_out_fwd_##b, zeb_dft_fixed_n96_pairs_out_bwd_##b, zeb_dft_fixed_pair_load_##b      \
   }
 const FixedBuild kAvx = FIXED_BUILD(avx), kAvx2 = FIXED_BUILD(avx2);
 
@@ -464,6 +466,32 @@ TEST(FixedLengths, KernelsOnOtherArguments) {
       for (int64_t k2 = 0; k2 < c.n2; ++k2) y[k1 + c.n1 * k2] = {out[k2 * elem + 2 * k1], out[k2 * elem + 2 * k1 + 1]};
     EXPECT_LE(zeb_test::rel_rms_error(y.data(), zeb_test::ref_dft(x.data(), static_cast<size_t>(n), -1)), bound(n));
   }
+}
+
+// The pair loader of the class: the complex value at p in the low half of
+// the register, the one `distance` doubles further in the high half, bit for
+// bit (signed zeros, a NaN's payload, subnormals), at either 8-byte
+// alignment and for distances of either sign and any parity.
+__attribute__((target("avx"))) void store_pair(const FixedBuild& b, const double* p, int64_t distance, double* out) {
+  _mm256_storeu_pd(out, b.pair_load(p, distance));
+}
+
+TEST(FixedLengths, PairLoaderJoinsTheSameElementOfTwoTransforms) {
+  const FixedBuild* b = fixed_build();
+  if (!b) GTEST_SKIP() << "no fixed-length kernels on this class";
+  uint64_t nan_bits = 0x7ff4000000000abcu;
+  double nan;
+  std::memcpy(&nan, &nan_bits, 8);
+  std::vector<double> a(256);
+  for (size_t i = 0; i < a.size(); ++i) a[i] = std::ldexp(static_cast<double>(i) + 0.25, static_cast<int>(i % 64) - 32);
+  a[10] = -0.0, a[11] = nan, a[20] = std::numeric_limits<double>::denorm_min(), a[21] = -HUGE_VAL;
+  for (int64_t first : {10, 11, 20, 31})
+    for (int64_t distance : {10, -10, 1, -9, 0, 192}) {
+      double got[4];
+      store_pair(*b, a.data() + first, distance, got);
+      const double want[4] = {a[first], a[first + 1], a[first + distance], a[first + distance + 1]};
+      EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << "first " << first << " distance " << distance;
+    }
 }
 
 }  // namespace

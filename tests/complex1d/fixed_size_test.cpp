@@ -52,6 +52,8 @@ bool fixed_kernel(const FixedBuild& b, zeb_dft_compute_fn f) {
 dfti_descriptor* make(int64_t n, int32_t domain = DFTI_COMPLEX_DOMAIN) {
   dfti_descriptor* d = nullptr;
   EXPECT_EQ(dfti_create_descriptor_1d_double(&d, domain, n), 0);
+  // The scales a commit plans, for the kernels called here without one.
+  d->plan.forward_scale = d->plan.backward_scale = 1.0;
   return d;
 }
 
@@ -350,14 +352,14 @@ TEST(FixedSizeKernels, MatchTheReferenceOnEveryRouteAndBuild) {
           EXPECT_TRUE(same_bits(same.get(n), first));
           // The other direction's scale is never read; this one's, by the
           // packed kernels only, on both routes.
-          (fwd ? d->backward_scale : d->forward_scale) = 0.25;
-          (fwd ? d->forward_scale : d->backward_scale) = 0.3;
+          (fwd ? d->plan.backward_scale : d->plan.forward_scale) = 0.25;
+          (fwd ? d->plan.forward_scale : d->plan.backward_scale) = 0.3;
           std::vector<cd> scaled = first;
           if (packed)
             for (cd& v : scaled) v = cd(v.real() * 0.3, v.imag() * 0.3);
           EXPECT_TRUE(same_bits(run_oop(oop, d, x, 0, 0), scaled));
           EXPECT_TRUE(same_bits(run_ip(ip, d, x, 8), scaled));
-          d->forward_scale = d->backward_scale = 1.0;
+          d->plan.forward_scale = d->plan.backward_scale = 1.0;
         }
       }
       dfti_free_descriptor(&d);
@@ -440,7 +442,7 @@ TEST(FixedSizeKernels, ImpulsesGiveTheStoredRoots) {
   const zeb_dft_z1d_fixed_size_row* p128 = row(kBuilds[3].packed, 128);
   dfti_descriptor* d = make(128);
   for (const double s : {1.0, 0.25}) {
-    d->forward_scale = d->backward_scale = s;
+    d->plan.forward_scale = d->plan.backward_scale = s;
     std::vector<cd> impulse(128), constant(128, cd(0.75, -1.5));
     impulse[0] = 1;
     for (const Kernel k : {p128->oop_fwd, p128->oop_bwd}) {

@@ -4,10 +4,12 @@
 // alone, bit for bit.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
+#include "tests/service/child.h"
 
 using namespace z1d_test;
 
@@ -66,6 +68,44 @@ TEST(ComplexUserThreads, SlotsOfOneThreadAndOfAPool) {
   }
   EXPECT_EQ(static_cast<int32_t>(d->user_thread_slots[0]), 1);
   EXPECT_EQ(d->user_thread_slots[2], 0);  // slot 1 never registered
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
+}
+
+// Slots that threads of the parent held when it forked are free in the
+// child, which has none of those threads: its call takes one at once, with
+// the numbers computed alone.
+TEST(ComplexUserThreads, SlotsHeldWhenTheProcessForkedAreFreeInTheChild) {
+  const int64_t n = 1000, count = 2;
+  dfti_descriptor* d = packed_batch_out(n, count);
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(dfti_set_value(d, DFTI_NUMBER_OF_USER_THREADS, int64_t{2}), 0);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  const auto x = zeb_test::random_complex(static_cast<size_t>(n * count), 5);
+  std::vector<cd> alone(x.size());
+  std::thread([&] { ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), alone.data()), 0); }).join();
+  // Two threads hold the slots; this one, a third, finds none free.
+  std::atomic<int> holding{0};
+  std::atomic<bool> done{false};
+  std::vector<std::thread> holders;
+  for (int t = 0; t < 2; ++t)
+    holders.emplace_back([&] {
+      const int slot = zeb_dft_thread_slot_acquire(d);
+      ++holding;
+      while (!done.load()) std::this_thread::yield();
+      zeb_dft_thread_slot_release(d, slot);
+    });
+  while (holding.load() < 2) std::this_thread::yield();
+  const int code = zeb_test::run_in_child(
+                       [&] {
+                         std::vector<cd> y(x.size());
+                         const int64_t s = dfti_compute_forward(d, const_cast<cd*>(x.data()), y.data());
+                         return s != 0 ? 1 : y != alone ? 2 : 0;
+                       },
+                       5)
+                       .exit_code;
+  done = true;
+  for (auto& t : holders) t.join();
+  EXPECT_EQ(code, 0) << "-1: the child waited for a slot";
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }
 

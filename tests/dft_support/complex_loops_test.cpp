@@ -19,7 +19,7 @@ int this_class() { return zeb_test::forced_class() < 0 ? 0 : zeb_test::forced_cl
 
 typedef void (*ConjCopy)(const double*, double*, uint32_t);
 ConjCopy conj_copy_of_this_class() {
-  static const ConjCopy members[] = {nullptr,
+  static const ConjCopy members[] = {zeb_dft_sup_conj_copy_body_sse2,
                                      zeb_dft_sup_conj_copy_body_sse3,
                                      zeb_dft_sup_conj_copy_body_ssse3,
                                      zeb_dft_sup_conj_copy_body_sse42,
@@ -65,9 +65,15 @@ std::vector<double> values(size_t n, uint64_t seed, bool nans = true) {
   return v;
 }
 
-TEST(ConjugatingCopy, FlipsOnlyTheImaginarySignsAtEveryAlignment) {
+// The SSE2 build forms the imaginary part as 0 minus it, the others flip its
+// sign bit: the two differ on a zero imaginary part, which comes out +0 from
+// both zeros in the one and with its sign flipped in the others.
+uint64_t conjugated_imaginary(double im) {
+  return this_class() == 0 ? bits(0.0 - im) : bits(im) ^ UINT64_C(0x8000000000000000);
+}
+
+TEST(ConjugatingCopy, ConjugatesOnlyTheImaginaryPartsAtEveryAlignment) {
   const ConjCopy copy = conj_copy_of_this_class();
-  if (!copy) GTEST_SKIP() << "the SSE2 build's conjugating copy belongs to its power-of-two family";
   for (uint32_t n : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 16u, 17u, 31u, 1000u})
     for (size_t s_off : {0, 8, 3})
       for (size_t d_off : {0, 8, 4, 1}) {
@@ -76,7 +82,7 @@ TEST(ConjugatingCopy, FlipsOnlyTheImaginarySignsAtEveryAlignment) {
         std::memcpy(src.at, v.data(), 16 * n);
         copy(src.at, dst.at, n);
         for (size_t i = 0; i < 2 * n; ++i) {
-          const uint64_t want = bits(v[i]) ^ (i % 2 ? UINT64_C(0x8000000000000000) : 0);
+          const uint64_t want = i % 2 ? conjugated_imaginary(v[i]) : bits(v[i]);
           uint64_t got;
           std::memcpy(&got, (const char*)dst.at + 8 * i, 8);
           ASSERT_EQ(got, want) << "n " << n << " source +" << s_off << " destination +" << d_off
@@ -85,6 +91,11 @@ TEST(ConjugatingCopy, FlipsOnlyTheImaginarySignsAtEveryAlignment) {
         ASSERT_TRUE(dst.guards_intact(2 * n)) << "n " << n << " destination +" << d_off;
         ASSERT_EQ(std::memcmp(src.at, v.data(), 16 * n), 0) << "the source is only read";
       }
+  const double plus_zero[10] = {1.0, 0.0, 2.0, 0.0, 3.0, -0.0, 4.0, 0.0, 5.0, 0.0};
+  double out[10];
+  copy(plus_zero, out, 5);
+  for (int i = 1; i < 10; i += 2)
+    EXPECT_EQ(bits(out[i]), this_class() == 0 || i == 5 ? 0 : UINT64_C(0x8000000000000000)) << "double " << i;
 }
 
 // The product as its definition gives it, for x = a + ib, y = c + id.

@@ -1,8 +1,9 @@
 // The generic commit steps on descriptors the library's own candidate lists
-// commit: derived thread count, large-transform slots and the cache
-// footprint flag.
+// commit: derived thread count, large-transform slots, the cache footprint
+// flag and the plan record.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "dfti/descriptor.h"
@@ -43,6 +44,70 @@ TEST(CommitSteps, SeveralUserThreadsGetOneLibraryThreadAndNoLargeDriver) {
     // Committing again builds afresh on the released state.
     EXPECT_EQ(dfti_commit_descriptor(d), 0);
     EXPECT_EQ(d->thread_count, 1);
+    dfti_free_descriptor(&d);
+  }
+}
+
+// A multi-dimensional descriptor of the class in force, lengths innermost
+// first, with the complex candidate list of the public create.
+dfti_descriptor* complex_nd(std::vector<int64_t> lengths) {
+  dfti_descriptor* one = nullptr;
+  EXPECT_EQ(dfti_create_descriptor_1d_double(&one, DFTI_COMPLEX_DOMAIN, int64_t{4}), 0);
+  dfti_descriptor* d = nullptr;
+  EXPECT_EQ(zeb_dft_descriptor_ctor_dispatch(&d, DFTI_DOUBLE, DFTI_COMPLEX_DOMAIN,
+                                             static_cast<int32_t>(lengths.size()), lengths.data()),
+            0);
+  d->candidate_list = one->candidate_list;
+  dfti_free_descriptor(&one);
+  return d;
+}
+
+std::vector<zeb_dft_plan> plans(const dfti_descriptor* d) {
+  std::vector<zeb_dft_plan> p;
+  for (; d != nullptr; d = d->next) p.push_back(d->plan);
+  return p;
+}
+
+bool same_plans(const std::vector<zeb_dft_plan>& a, const std::vector<zeb_dft_plan>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(zeb_dft_plan)) == 0;
+}
+
+// Commit writes the scales into the plan of the scale node alone (the
+// smallest length above 1) and the team into the root's; compute only
+// reads the plan, and a commit after a new scale writes it anew.
+TEST(CommitSteps, ThePlanHoldsTheScalesAndTheTeamAndComputeOnlyReadsIt) {
+  const struct { std::vector<int64_t> lengths; size_t scale_node; int64_t user_threads; } cases[] = {
+      {{64}, 0, 1}, {{1000}, 0, 2}, {{7, 4}, 1, 1}, {{4, 7}, 0, 1}, {{9, 3, 5}, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lengths.size() << "-D, first length " << c.lengths[0]);
+    dfti_descriptor* d = complex_nd(c.lengths);
+    int64_t points = 1;
+    for (int64_t n : c.lengths) points *= n;
+    ASSERT_EQ(dfti_set_value(d, DFTI_NUMBER_OF_USER_THREADS, c.user_threads), 0);
+    ASSERT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, 0.5), 0);
+    ASSERT_EQ(dfti_set_value(d, DFTI_BACKWARD_SCALE_FACTOR, 0.25), 0);
+    ASSERT_EQ(dfti_commit_descriptor(d), 0);
+    const std::vector<zeb_dft_plan> planned = plans(d);
+    ASSERT_EQ(planned.size(), c.lengths.size());
+    for (size_t i = 0; i < planned.size(); ++i) {
+      const bool scaled = i == c.scale_node;
+      EXPECT_EQ(planned[i].forward_scale, scaled ? 0.5 : 1.0) << i;
+      EXPECT_EQ(planned[i].backward_scale_single, scaled ? 0.25f : 1.0f) << i;
+    }
+    EXPECT_EQ(planned[0].team.count, d->thread_count);
+    EXPECT_EQ(planned[0].team.kind, c.user_threads > 1     ? ZEB_DFT_TEAM_USER_SLOTS
+                                    : d->thread_count > 1 ? ZEB_DFT_TEAM_LIBRARY
+                                                          : ZEB_DFT_TEAM_CALLER);
+    // An impulse at the origin gives the forward scale in every bin.
+    std::vector<double> x(2 * static_cast<size_t>(points), 0.0);
+    x[0] = 1.0;
+    ASSERT_EQ(dfti_compute_forward(d, x.data()), 0);
+    for (size_t k = 0; k < x.size(); k += 2) ASSERT_EQ(x[k], 0.5) << k;
+    ASSERT_EQ(dfti_compute_backward(d, x.data()), 0);
+    EXPECT_TRUE(same_plans(plans(d), planned));
+    ASSERT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, 2.0), 0);
+    ASSERT_EQ(dfti_commit_descriptor(d), 0);
+    EXPECT_EQ(d->next == nullptr ? d->plan.forward_scale : plans(d)[c.scale_node].forward_scale, 2.0);
     dfti_free_descriptor(&d);
   }
 }

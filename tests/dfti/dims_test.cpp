@@ -95,6 +95,7 @@ dfti_descriptor* chained(int32_t domain, const std::vector<int64_t>& lengths) {
   d->placement = DFTI_NOT_INPLACE;
   d->batch.entries[0] = {3, 100, 200};
   EXPECT_EQ(zeb_dft_build_dim_chain(d), 0);
+  zeb_dft_plan_write(d);  // what an accepting commit then writes
   return d;
 }
 
@@ -119,8 +120,8 @@ TEST(Chain, EveryFurtherDimensionIsANodeAndTheSmallestLengthCarriesTheScales) {
       if (i > 0) {
         EXPECT_EQ(n->input_product, product);
       }
-      EXPECT_EQ(n->node_forward_scale, i == c.scale_node ? 0.5 : 1.0);
-      EXPECT_EQ(n->node_backward_scale_single, i == c.scale_node ? 0.25f : 1.0f);
+      EXPECT_EQ(n->plan.forward_scale, i == c.scale_node ? 0.5 : 1.0);
+      EXPECT_EQ(n->plan.backward_scale_single, i == c.scale_node ? 0.25f : 1.0f);
       EXPECT_EQ(n->placement, DFTI_NOT_INPLACE);
       EXPECT_EQ(n->transform_count, 3);
       EXPECT_EQ(n->output_distance, 200);

@@ -6,6 +6,7 @@
 
 #include "dfti/dfti.h"
 #include "tests/dfti/fixtures.h"
+#include "tests/service/child.h"
 
 namespace {
 
@@ -122,6 +123,24 @@ TEST(Compute, ABusyWorkspaceAnswersEightOnEveryPathAndOnlyWhereItIsShared) {
       EXPECT_EQ(zeb_test::last_compute().forward, k.status == 0 ? 1 : -1) << count;
       EXPECT_EQ(d->compute_busy, k.busy) << "a call leaves the flag as it found it";
     }
+  d->workspace = nullptr;
+  d->compute_busy = 0;
+  EXPECT_EQ(dfti_free_descriptor(&d), 0);
+}
+
+// A call that held the workspace when the process forked runs on a thread
+// the child does not have: there the workspace is free, in the parent not.
+TEST(Compute, AWorkspaceHeldWhenTheProcessForkedIsFreeInTheChild) {
+  dfti_descriptor* d = zeb_test::create(DFTI_COMPLEX_DOMAIN, 8, g_list);
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(dfti_commit_descriptor(d), 0);
+  double a[16], b[16], scratch[16];
+  d->data_argument_count = 2;
+  d->workspace = scratch;
+  d->compute_busy = zeb_dft_busy_mark();
+  const int code = zeb_test::run_in_child([&] { return static_cast<int>(dfti_compute_forward(d, a, b)); }, 5).exit_code;
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dfti_compute_forward(d, a, b), 8);
   d->workspace = nullptr;
   d->compute_busy = 0;
   EXPECT_EQ(dfti_free_descriptor(&d), 0);

@@ -315,11 +315,11 @@ TEST(GetValue, VersionNeedsNoDescriptorAndCommitStateDoes) {
 
 TEST(GetValue, ThreadCapOfACommittedDescriptorIsItsCountBoundedByTheCurrentMaximum) {
   Handle d = committed(C);
-  d->thread_count = 1 << 20;  // more than any machine gives
+  d->plan.team.count = 1 << 20;  // more than any machine gives
   int64_t cap = 0;
   ASSERT_EQ(dfti_get_value(d.get(), DFTI_THREAD_CAP, &cap), 0);
   EXPECT_EQ(cap, d->threading->fft_max_threads());
-  d->thread_count = 1;
+  d->plan.team.count = 1;
   ASSERT_EQ(dfti_get_value(d.get(), DFTI_THREAD_CAP, &cap), 0);
   EXPECT_EQ(cap, 1);
 }

@@ -9,8 +9,10 @@
 // descriptors for half of the budget, then rounds of T callers share one
 // committed descriptor.  --big adds lengths whose commit takes gigabytes;
 // layouts whose arrays exceed --max-mib (default 16) are not computed.
-// The process exits 0 when every check passed, 1 on the first failure, 77
-// when the processor class forced by ZEB_DEBUG_CPU_TYPE is not available.
+// The process exits 0 when every check passed (no team member's thread
+// buffer request went past its lent slice among them), 1 on the first
+// failure, 77 when the processor class forced by ZEB_DEBUG_CPU_TYPE is not
+// available.
 #include <atomic>
 #include <chrono>
 #include <cinttypes>
@@ -21,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "service/lent_slice.h"
 #include "tests/fuzz/flight.h"
 #include "tests/fuzz/session.h"
 #include "tests/fuzz/shared_round.h"
@@ -129,6 +132,10 @@ int main(int argc, char** argv) {
     while (rest.open(total.total()) && !zeb_fuzz::failed()) zeb_fuzz::shared_round(rng, o.threads, total);
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  // The shared rounds' computes too: no request may pass a lent slice.
+  if (const uint64_t misses = zeb_serv_lent_misses())
+    zeb_fuzz::report_failure("the whole run", {}, std::to_string(misses) + " thread buffer request(s) a lent slice "
+                                                  "could not hold went to the allocator");
   std::printf("%s\n%.1f s\n", total.text().c_str(), seconds);
   const bool ok = !zeb_fuzz::failed();
   std::printf("fuzz_interface: %s\n", ok ? "passed" : "FAILED");

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "dfti/dfti.h"
+#include "service/lent_slice.h"
 #include "tests/fuzz/arrays.h"
 #include "tests/fuzz/compute_call.h"
 #include "tests/fuzz/flight.h"
@@ -203,6 +204,16 @@ bool Session::commit(Slot& s) {
 }
 
 bool Session::compute(Slot& s, bool forward) {
+  const uint64_t misses = zeb_serv_lent_misses();
+  if (!run_compute(s, forward)) return false;
+  const uint64_t more = zeb_serv_lent_misses() - misses;
+  if (more != 0)
+    return fail(&s, std::to_string(more) + " thread buffer request(s) a lent slice could not hold went to the "
+                    "allocator while this compute ran (on this or another stream's thread)");
+  return true;
+}
+
+bool Session::run_compute(Slot& s, bool forward) {
   if (!s.c.committed) {
     // Nothing to compute with: answer 2 and touch nothing.
     GuardedArray a(1, 0, false), b(1, 0, false), c(1, 0, false), d(1, 0, false);

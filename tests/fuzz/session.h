@@ -51,7 +51,10 @@ class Session {
   bool set_value(Slot& s, const SetValue& v);
   bool get_value(Slot& s);
   bool commit(Slot& s);
+  // A compute and its checks; compute also fails when a team member's
+  // thread buffer request went past its lent slice meanwhile.
   bool compute(Slot& s, bool forward);
+  bool run_compute(Slot& s, bool forward);
   bool bad_handles();
   // Compares what get value reads (every parameter, or only `only`) with
   // the model.

@@ -21,6 +21,7 @@
 #include "dfti/dfti.h"
 #include "dfti/plan_describe.h"
 #include "service/service.h"
+#include "service/team_rule.h"
 #include "service/thread_team.h"
 #include "tests/support/reference_dft.h"
 #include "tests/support/self_check.h"
@@ -515,14 +516,18 @@ TEST(Big2fFourStep, FailingThreadDoesNotHangTheBarrier) {
 }
 
 // A member held back (the first thread to transform a line stops at its
-// first line of each phase until the others have done every other line of
-// the phase) has its lines taken by the others: every column and every row
-// is transformed exactly once, the held-back thread transforms at most the
-// unit of 16 lines it holds in each phase, and the bits stay the serial
-// ones.  2^17 = 256 x 512: the columns go out two stripes to a row unit.
+// first line of each phase until the others have done every line of the
+// phase but the unit of 8 it holds) has its lines taken by the others:
+// every column and every row is transformed exactly once, the held-back
+// thread transforms no more than the unit it holds in each phase, and the
+// bits stay the serial ones.  2^17 = 256 x 512: the columns go out two
+// stripes to a row unit.  The team is the smallest the processor class's
+// table forms at this length, so that the held-back member's run is long.
+constexpr int64_t kTeamUnit = 8;
+constexpr int kHoldMs = 3000;
 std::thread::id g_slow;
-std::atomic<int> g_lines{0}, g_slow_lines{0}, g_others_lines[2];
-bool g_slow_started[2];
+std::atomic<int> g_lines{0}, g_slow_lines[2], g_others_lines[2];
+bool g_slow_started[2], g_slow_timed_out[2];
 int64_t g_phase_lines[2];
 zeb_dft_kernel g_inner_row = nullptr;
 dfti_descriptor* g_column_sub = nullptr;
@@ -539,23 +544,37 @@ int32_t slow_first_thread(void* a, void* b, dfti_descriptor* s, void* w) {
   if (!slow) {
     ++g_others_lines[phase];
   } else {
-    ++g_slow_lines;
-    // Bounded, for a runtime that gives the team fewer threads.
-    for (int ms = 0; !g_slow_started[phase] && ms < 10000 && g_others_lines[phase] < g_phase_lines[phase] - 16; ++ms)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    g_slow_started[phase] = true;
+    ++g_slow_lines[phase];
+    // Bounded, so that a team whose members take no other's lines fails
+    // instead of hanging.
+    if (!g_slow_started[phase]) {
+      int ms = 0;
+      for (; ms < kHoldMs && g_others_lines[phase] < g_phase_lines[phase] - kTeamUnit; ++ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      g_slow_timed_out[phase] = ms == kHoldMs;
+      g_slow_started[phase] = true;
+    }
   }
   return (phase == 0 ? g_inner : g_inner_row)(a, b, s, w);
 }
 
 TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
-  const int64_t n = int64_t{1} << 17, team = 4;  // 512 columns of 256, 256 rows of 512
+  const int64_t n = int64_t{1} << 17;  // 512 columns of 256, 256 rows of 512
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
+  int64_t team = 2;
+  for (;; ++team) {
+    ASSERT_LE(team, ZEB_TEAM_RULE_MEMBERS) << "no team forms at " << n << " points in place";
+    dfti_descriptor* d = committed(n, DFTI_IN_PLACE_MODE, team);
+    const bool formed = d->large_forward == zeb_dft_step1234_fwd;
+    EXPECT_EQ(dfti_free_descriptor(&d), 0);
+    if (formed) break;
+  }
   for (int mode : {0, 1}) {
     dfti_descriptor* serial = committed(n, DFTI_IN_PLACE_MODE, 1);
     serial->hook_data->transpose_mode = mode;
     const std::vector<cd> want = run(serial, x, true);
     dfti_descriptor* d = committed(n, DFTI_IN_PLACE_MODE, team);
+    ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
     d->hook_data->transpose_mode = mode;
     dfti_descriptor* col = d->hook_data->column_desc;
     dfti_descriptor* row = d->hook_data->row_desc;
@@ -566,23 +585,26 @@ TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
     col->node_forward = row->node_forward = slow_first_thread;
     g_slow = std::thread::id();
     g_seen.clear();
-    g_lines = g_slow_lines = 0;
+    g_lines = 0;
     g_phase_lines[0] = d->hook_data->n2;
     g_phase_lines[1] = d->hook_data->n1;
     for (int k : {0, 1}) {
-      g_others_lines[k] = 0;
-      g_slow_started[k] = false;
+      g_slow_lines[k] = g_others_lines[k] = 0;
+      g_slow_started[k] = g_slow_timed_out[k] = false;
     }
     const std::vector<cd> got = run(d, x, true);
     col->node_forward = g_inner;
     row->node_forward = g_inner_row;
-    const int64_t lines = d->hook_data->n1 + d->hook_data->n2;
-    EXPECT_EQ(g_lines.load(), lines) << "mode " << mode;
-    // The runtime may give fewer threads than the team asks for.
     const auto members = static_cast<int64_t>(g_seen.size());
-    EXPECT_LE(members, team);
-    if (members > 1) {
-      EXPECT_LE(g_slow_lines.load(), 2 * 16) << "mode " << mode << ", " << members << " threads";
+    ASSERT_GE(members, 2) << "mode " << mode << ": the transform ran on one thread";
+    EXPECT_LE(members, team) << "mode " << mode;
+    for (int k : {0, 1}) {
+      const char* phase = k == 0 ? "columns" : "rows";
+      EXPECT_EQ(g_slow_lines[k] + g_others_lines[k], g_phase_lines[k]) << "mode " << mode << ", " << phase;
+      EXPECT_LE(g_slow_lines[k].load(), kTeamUnit)
+          << "mode " << mode << ", " << phase << ": the held-back member's lines were left to it, team " << team;
+      EXPECT_FALSE(g_slow_timed_out[k])
+          << "mode " << mode << ", " << phase << ": the others left the held-back member's lines, team " << team;
     }
     EXPECT_EQ(std::memcmp(got.data(), want.data(), want.size() * sizeof(cd)), 0) << "mode " << mode;
     EXPECT_EQ(dfti_free_descriptor(&d), 0);

@@ -87,7 +87,7 @@ struct Fixture {
     node.input_distance = node.output_distance = 1;
     node.node_forward = general;
     node.node_backward = general_backward;
-    node.node_forward_scale = node.node_backward_scale = 1.0;
+    node.plan.forward_scale = node.plan.backward_scale = 1.0;
     node.committed_candidate = &zeb_dft_mr_batch_plan_candidate;
     node.candidate_state = &set;
   }
@@ -185,7 +185,7 @@ TEST(EngineChunks, NodeScaleAppliedOnceAfterTheChunks) {
   if (!has_sse42()) GTEST_SKIP();
   const int64_t n = 3, g = 8, count = 6;
   Fixture f(n, g, 8);
-  f.node.node_backward_scale = 0.5;
+  f.node.plan.backward_scale = 0.5;
   std::vector<double> v = ramp(n, g);
   ASSERT_EQ(zeb_dft_z_batch_block_sse42(&f.node, v.data(), f.node.node_backward, count, nullptr), 0);
   for (int64_t j = 0; j < n; ++j)
@@ -212,7 +212,7 @@ TEST(EngineChunks, NamedDirectionsCutScaleAndRefuse) {
   }
   {
     Fixture f(n, g, 8);
-    f.node.node_backward_scale = 0.5;
+    f.node.plan.backward_scale = 0.5;
     std::vector<double> v = ramp(n, g);
     ASSERT_EQ(zeb_dft_z_pow2_chunks_bwd_sse42(v.data(), v.data(), &f.node, &count), 0);
     EXPECT_EQ(f.log.chunks, (std::vector<int64_t>{-8, -4, -1}));

@@ -244,7 +244,7 @@ TEST(ComplexParallelDrivers, TeamsStayWithinTheThreadCap) {
     EXPECT_LE(static_cast<int64_t>(Probe::threads().size()), cap);
     for (void* w : Probe::works()) {
       const char* lo = static_cast<char*>(d->workspace);
-      EXPECT_TRUE(w == nullptr || (w >= lo && static_cast<char*>(w) < lo + cap * d->thread_work_size));
+      EXPECT_TRUE(w == nullptr || (w >= lo && static_cast<char*>(w) < lo + cap * d->plan.thread_work_size));
     }
     dfti_free_descriptor(&d);
   }

@@ -57,8 +57,8 @@ struct Node {
   dfti_descriptor d{};
   Node(const Build& b, int n, double fwd = 1.0, double bwd = 1.0) {
     d.length = n;
-    d.node_forward_scale = fwd;
-    d.node_backward_scale = bwd;
+    d.plan.forward_scale = fwd;
+    d.plan.backward_scale = bwd;
     if (b.table[order(n)]) {
       EXPECT_EQ(b.table[order(n)](&d), 0);
     }
@@ -307,7 +307,7 @@ TEST(Unrolled, TwiddleTables) {
       Node node(kBuilds[b], c.n);
       const double* t = reinterpret_cast<const double*>(node.d.twiddle_buffer);
       ASSERT_NE(t, nullptr);
-      EXPECT_EQ(node.d.work_size, c.work);
+      EXPECT_EQ(node.d.plan.work_size, c.work);
       EXPECT_EQ(reinterpret_cast<const uint64_t*>(t)[-1] - 64 - 16, c.bytes) << "table bytes";
       EXPECT_NEAR(t[2], c.first_sine, 1e-14);
       EXPECT_EQ(t[2], t[3]);
@@ -396,7 +396,7 @@ TEST(Unrolled, BuilderGivesBackATableTheNodeHolds) {
   EXPECT_EQ(zeb_dft_z1d_pow2_twiddles_n256_sse2(&node), 1);
   h.fail() = false;
   EXPECT_EQ(node.twiddle_buffer, nullptr);
-  EXPECT_EQ(node.work_size, 4096u);
+  EXPECT_EQ(node.plan.work_size, 4096u);
   EXPECT_EQ(h.mallocs() - h.frees(), before);
 }
 

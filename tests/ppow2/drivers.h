@@ -38,8 +38,8 @@ class Driver {
   Driver(int parts, int log2n, int32_t threads) : pair_(pair_of(parts, log2n)), n_(size_t{1} << log2n) {
     std::memset(d_.get(), 0, sizeof(dfti_descriptor));
     d_->thread_count = threads;
-    d_->node_forward_scale = 1.0;
-    d_->node_backward_scale = 1.0;
+    d_->plan.forward_scale = 1.0;
+    d_->plan.backward_scale = 1.0;
     status_ = pair_.setup(d_.get());
   }
   ~Driver() { zeb_serv_free(d_->twiddle_buffer); }
@@ -55,7 +55,7 @@ class Driver {
 
  private:
   std::vector<cd> call(zeb_dft_kernel k, std::vector<cd> x, double scale, bool fwd) {
-    (fwd ? d_->node_forward_scale : d_->node_backward_scale) = scale;
+    (fwd ? d_->plan.forward_scale : d_->plan.backward_scale) = scale;
     std::vector<cd> y(n_);
     k(x.data(), y.data(), d_.get(), d_->twiddle_buffer);
     return y;

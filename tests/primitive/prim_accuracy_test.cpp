@@ -99,6 +99,22 @@ TEST(PrimAccuracy, RoundTripEveryLengthTo4096) {
   }
 }
 
+// Bluestein's backward result is its forward result with entries 1 .. N-1
+// reversed, bit for bit: padded lengths from the size table, one-call and
+// blocked powers of two, interleaved and split.
+TEST(PrimCompute, BluesteinBackwardIsForwardReversed) {
+  for (int32_t n : {97, 1009, 4097, 65537})
+    for (bool split : {false, true}) {
+      plan pl(n, ZEB_SCALE_NONE, split);
+      ASSERT_NE(pl.p->inner_spec, nullptr) << n;
+      const std::vector<cd> x = random_complex(n, 7 + n);
+      const std::vector<cd> f = pl.run(x, true), b = pl.run(x, false);
+      std::vector<cd> reversed(n);
+      for (int32_t k = 0; k < n; ++k) reversed[k] = f[(n - k) % n];
+      EXPECT_EQ(0, std::memcmp(b.data(), reversed.data(), n * sizeof(cd))) << n << (split ? " split" : "");
+    }
+}
+
 TEST(PrimCompute, InPlaceEqualsOutOfPlaceAndKeepsInput) {
   for (int32_t n : {17, 96, 97, 512, 1000, 1024, 4096, 5005})
     for (bool split : {false, true}) {

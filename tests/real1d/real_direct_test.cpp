@@ -39,8 +39,8 @@ dfti_descriptor node_for(int format, int placement) {
   std::memset(&d, 0, sizeof d);
   d.packing_format = format;
   d.placement = placement;
-  d.node_forward_scale = 1.0;
-  d.node_backward_scale = 1.0;
+  d.plan.forward_scale = 1.0;
+  d.plan.backward_scale = 1.0;
   return d;
 }
 
@@ -101,7 +101,7 @@ TEST(DirectPow2Kernels, AllBuildsGiveTheSameBits) {
     for (const Kernels& b : kBuilds) {
       if (!zeb_test::machine_supports_class(b.cls)) continue;
       dfti_descriptor node = node_for(DFTI_PACKING_HALF_SPECTRUM, DFTI_NOT_INPLACE);
-      node.node_forward_scale = 0.25;
+      node.plan.forward_scale = 0.25;
       ASSERT_EQ(b.fwd[l](x.data(), y.data(), &node, nullptr), 0);
       ASSERT_EQ(b.bwd[l](y.data(), z.data(), &node, nullptr), 0);
       std::vector<double> both(y);
@@ -121,8 +121,8 @@ TEST(DirectPow2Kernels, ScalesAndTheNyquistSecondInputFlag) {
     std::vector<double> x = zeb_test::random_real(n, 5);
     dfti_descriptor plain = node_for(DFTI_PACKING_HALF_SPECTRUM, DFTI_IN_PLACE_MODE);
     dfti_descriptor scaled = plain;
-    scaled.node_forward_scale = 1.0 / n;
-    scaled.node_backward_scale = 0.5;
+    scaled.plan.forward_scale = 1.0 / n;
+    scaled.plan.backward_scale = 0.5;
     std::vector<double> y(n + 2), ys(n + 2);
     ASSERT_EQ(b.fwd[l](x.data(), y.data(), &plain, nullptr), 0);
     ASSERT_EQ(b.fwd[l](x.data(), ys.data(), &scaled, nullptr), 0);

@@ -428,7 +428,7 @@ TEST(RealWorkerNames, PackedRegionBodiesShareTheirItems) {
     double* pb = b.data();
     zeb_dft_kernel pk = fail ? fail : d->next->node_forward, rk = fail ? fail : d->real_node_backward;
     // A slice for each of the three members.
-    const int64_t size = d->thread_work_size;
+    const int64_t size = d->plan.thread_work_size;
     std::vector<double> slices(static_cast<size_t>(3 * size / 8 + 8));
     void* work = size ? slices.data() : nullptr;
     int32_t pair_status = 0, row_status = 0;

@@ -13,8 +13,9 @@ struct ChildResult {
   std::string output;  // what the child wrote to standard output
 };
 
-// Runs body() in a child process; its return value is the exit code.
-ChildResult run_in_child(const std::function<int()>& body);
+// Runs body() in a child process; its return value is the exit code.  With
+// `seconds` above 0 a child not done by then is killed (exit code -1).
+ChildResult run_in_child(const std::function<int()>& body, double seconds = 0);
 
 }  // namespace zeb_test
 

@@ -84,6 +84,9 @@ TEST(CpuOverride, ParsesLikeAtoiButZeroOnlyFromExactlyZero) {
   } cases[] = {{"0", 0},  {"00", -6}, {"-1", -6}, {"6", -6},   {"abc", -6}, {"5x", 5},
                {" 3", 3}, {"+2", 2},  {"-0", -6}, {"x1", -6},  {"99999999999999999999", -6}};
   for (const auto& c : cases) EXPECT_EQ(zeb_serv_parse_cpu_override(c.text), c.expected) << c.text;
+  // The classes are those of the build list, whatever its length.
+  EXPECT_EQ(zeb_serv_parse_cpu_override(std::to_string(ZEB_BUILD_COUNT - 1).c_str()), ZEB_BUILD_COUNT - 1);
+  EXPECT_EQ(zeb_serv_parse_cpu_override(std::to_string(ZEB_BUILD_COUNT).c_str()), -6);
 }
 
 TEST(CpuBranch, KeywordsAreWholeAndCaseSensitive) {

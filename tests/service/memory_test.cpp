@@ -1,5 +1,6 @@
 #include "service/service.h"
 #include "service/lent_slice.h"
+#include "service/memory_thread_cache.h"
 #include "alloc_spy.h"
 #include "tests/service/child.h"
 #include "tests/support/lent_misses.h"
@@ -236,13 +237,15 @@ TEST(ThreadBuffers, SmallerEntryIsReplacedLargerOneReused) {
     AllocSpy spy;
     void* small[5];
     for (void*& p : small) p = zeb_serv_thread_buffer_alloc(100, 64);
-    const std::vector<void*> areas = spy.raws();  // the record, then entries 0..4
-    ASSERT_EQ(areas.size(), 6u);
+    // Entries 0..4, after the record where the thread made one.
+    const std::vector<void*> raws = spy.raws();
     for (void* p : small) zeb_serv_thread_buffer_free(p);
+    ASSERT_GE(raws.size(), 5u);
+    const std::vector<void*> areas(raws.end() - 5, raws.end());
     void* big = zeb_serv_thread_buffer_alloc(1000, 64);
     ASSERT_NE(big, nullptr);
     ASSERT_EQ(spy.freed().size(), 1u);
-    EXPECT_EQ(spy.freed()[0], areas[1]);
+    EXPECT_EQ(spy.freed()[0], areas[0]);
     EXPECT_EQ(spy.last_size(), 1000u + 64);
     zeb_serv_thread_buffer_free(big);
     // A request that fits the replaced entry takes it as it is.
@@ -250,6 +253,7 @@ TEST(ThreadBuffers, SmallerEntryIsReplacedLargerOneReused) {
     EXPECT_EQ(zeb_serv_thread_buffer_alloc(500, 64), big);
     EXPECT_EQ(spy.mallocs(), mallocs);
     EXPECT_EQ(spy.freed().size(), 1u);
+    zeb_serv_thread_buffer_free(big);
   });
 }
 
@@ -306,6 +310,44 @@ TEST(ThreadBuffers, AnotherThreadGivesBack) {
     EXPECT_EQ(((char*)buf)[0], 7);
     EXPECT_EQ(spy.mallocs(), mallocs);
   });
+}
+
+// A thread that ends gives its free areas to the allocator; one that another
+// thread still uses goes when that thread gives it back; and the next thread
+// that asks takes the record over instead of making one.
+TEST(ThreadBuffers, AnEndedThreadsAreasAndRecordGoBack) {
+  int64_t records;
+  uint64_t bytes;
+  zeb_serv_thread_buffers_held(&records, &bytes);
+  AllocSpy spy;
+  void* free_area = nullptr;
+  void* lent = nullptr;
+  on_new_thread([&] {
+    void* p = zeb_serv_thread_buffer_alloc(1000, 64);
+    free_area = spy.last_raw();
+    lent = zeb_serv_thread_buffer_alloc(2000, 64);
+    zeb_serv_thread_buffer_free(p);
+  });
+  ASSERT_EQ(spy.freed().size(), 1u);
+  EXPECT_EQ(spy.freed()[0], free_area);
+  int64_t records_now;
+  uint64_t bytes_now;
+  zeb_serv_thread_buffers_held(&records_now, &bytes_now);
+  EXPECT_EQ(records_now, records);
+  EXPECT_EQ(bytes_now, bytes + 2000 + 64);
+  zeb_serv_thread_buffer_free(lent);
+  EXPECT_EQ(spy.freed().size(), 2u);
+  zeb_serv_thread_buffers_held(&records_now, &bytes_now);
+  EXPECT_EQ(bytes_now, bytes);
+  on_new_thread([&] {
+    const int mallocs = spy.mallocs();
+    zeb_serv_thread_buffer_free(zeb_serv_thread_buffer_alloc(100, 64));
+    EXPECT_EQ(spy.mallocs(), mallocs + 1) << "the area alone";
+    EXPECT_EQ(spy.last_size(), 100u + 64);
+  });
+  zeb_serv_thread_buffers_held(&records_now, &bytes_now);
+  EXPECT_EQ(records_now, records);
+  EXPECT_EQ(bytes_now, bytes);
 }
 
 TEST(ThreadBuffers, ForkedChildGetsARecordOfItsOwn) {

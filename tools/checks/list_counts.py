@@ -8,7 +8,8 @@ of each are written by hand in C and CMake sources, and how many the
 families' algorithm lists (dft/*/algorithms.txt) hold instead:
   class maps          #define ZEB_..._BUILDS / ZEB_DFT_SERVES_... rows
   dispatch rows       X(...) rows of a ZEB_..._DISPATCH(X) table
-  SERVING lines       zeb_perbuild_sources(... SERVING ...) calls
+  SERVING lines       zeb_perbuild_sources(... SERVING ...) calls (listed:
+                      sources lines and the groups of unit and forward lines)
   registration rows   ZEB_DFT_ROW(...) definitions
   build tests         ZEB_BUILD_HAS(...) uses
   defining guards     ZEB_BUILD_DEFINES(...) / ZEB_DFT_DEFINES(...) uses
@@ -48,6 +49,7 @@ def count(root):
         with open(path, errors="replace") as f:
             lines = f.read().splitlines()
         if name == "algorithms.txt":
+            groups, unit_groups = set(), set()
             for line in lines:
                 fields = line.split("#", 1)[0].split()
                 if not fields:
@@ -58,8 +60,12 @@ def count(root):
                     listed["dispatch rows"] += 1
                 elif fields[0] == "sources":
                     listed["SERVING lines"] += 1
+                    groups.add(fields[1] if len(fields) > 1 else "")
+                elif fields[0] in ("unit", "forward"):
+                    unit_groups.add(fields[1] if len(fields) > 1 else "")
                 elif fields[0] in ("candidate", "generic", "node_plans", "large", "node", "real", "entry"):
                     listed["registration rows"] += 1
+            listed["SERVING lines"] += len(unit_groups - groups)  # a group the list writes a unit for
             continue
         if name == "CMakeLists.txt":
             hand["SERVING lines"] += sum(1 for line in lines

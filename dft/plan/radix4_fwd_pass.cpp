@@ -1,4 +1,0 @@
-// The forward radix-4 twiddled pass, in the builds its map names.
-#include "dft/plan/pass_entries.h"
-
-ZEB_MR_TWIDDLE_KERNEL(4, fwd, true, bfly_r4<true>)
