@@ -1,13 +1,14 @@
 // A team's calls on a loaded machine: this process and `--loaders` others,
-// all pinned to the same two processors, each loader computing the same
-// problems on the same thread count without pause.  For each problem the
+// all pinned to the same processors, each loader computing the same
+// problems on the same thread count without pause (with `--spin`, each
+// loader a single thread that only spins: a busy process of any kind).  For each problem the
 // time of every call on one thread and on the team, first with the loaders
 // stopped, then with them running: the median, the 99th percentile and the
 // worst call, and the team's median and worst call against those on one
 // thread (a call on one thread, too, waits a time slice when preempted).  A
 // member that loses its processor to another process shows here as a team
 // median of milliseconds.
-// Usage: parallel_loaded_team [--threads N] [--loaders K] [--cores A,B] [--seconds S] problem ...
+// Usage: parallel_loaded_team [--threads N] [--loaders K] [--spin] [--cores A,B,...] [--seconds S] problem ...
 //   (problems as zeb_bench writes them; defaults: 4 threads, 2 loaders, the
 //   first two processors this process may use, 1 second a side; the
 //   processor class as ZEB_DEBUG_CPU_TYPE sets it)
@@ -37,7 +38,8 @@ const char kPinnedMark[] = "ZEB_BENCH_LOADED_TEAM_PINNED";
 
 struct Options {
   int threads = 4, loaders = 2;
-  int cores[2] = {-1, -1};
+  bool spin = false;
+  std::vector<int> cores;
   double seconds = 1.0;
   std::vector<std::string> problems;
 };
@@ -51,8 +53,16 @@ bool parse(int argc, char** argv, Options* o) {
       o->loaders = atoi(argv[++i]);
     } else if (!strcmp(argv[i], "--seconds") && has_value) {
       o->seconds = atof(argv[++i]);
+    } else if (!strcmp(argv[i], "--spin")) {
+      o->spin = true;
     } else if (!strcmp(argv[i], "--cores") && has_value) {
-      if (sscanf(argv[++i], "%d,%d", &o->cores[0], &o->cores[1]) != 2) return false;
+      for (const char* p = argv[++i]; *p;) {
+        char* end = nullptr;
+        const long c = strtol(p, &end, 10);
+        if (end == p || c < 0 || c >= CPU_SETSIZE) return false;
+        o->cores.push_back(static_cast<int>(c));
+        p = *end == ',' ? end + 1 : end;
+      }
     } else if (argv[i][0] == '-') {
       return false;
     } else {
@@ -62,26 +72,23 @@ bool parse(int argc, char** argv, Options* o) {
   return o->threads >= 1 && o->loaders >= 0 && o->seconds > 0 && !o->problems.empty();
 }
 
-// The two processors: those asked, else the first two of the mask.
+// The processors: those asked, else the first two of the mask.
 bool pick_cores(Options* o) {
-  if (o->cores[0] >= 0) return o->cores[0] < CPU_SETSIZE && o->cores[1] >= 0 && o->cores[1] < CPU_SETSIZE;
+  if (!o->cores.empty()) return true;
   cpu_set_t mask;
   if (sched_getaffinity(0, sizeof mask, &mask) != 0) return false;
-  int found = 0;
-  for (int c = 0; c < CPU_SETSIZE && found < 2; ++c)
-    if (CPU_ISSET(c, &mask)) o->cores[found++] = c;
-  if (found == 1) o->cores[1] = o->cores[0];
-  return found >= 1;
+  for (int c = 0; c < CPU_SETSIZE && o->cores.size() < 2; ++c)
+    if (CPU_ISSET(c, &mask)) o->cores.push_back(c);
+  return !o->cores.empty();
 }
 
-// Pins the process to the two processors and starts the program again
-// under that mask; returns only when it cannot.
+// Pins the process to the processors and starts the program again under
+// that mask; returns only when it cannot.
 void pin_and_restart(const Options& o, char** argv) {
-  cpu_set_t two;
-  CPU_ZERO(&two);
-  CPU_SET(o.cores[0], &two);
-  CPU_SET(o.cores[1], &two);
-  if (sched_setaffinity(0, sizeof two, &two) != 0) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int c : o.cores) CPU_SET(c, &set);
+  if (sched_setaffinity(0, sizeof set, &set) != 0) return;
   setenv(kPinnedMark, "1", 1);
   execv("/proc/self/exe", argv);
 }
@@ -112,9 +119,11 @@ bool prepare(const std::string& text, int threads, Case* c) {
   return true;
 }
 
-// A loader: the problems on the team, one after the other, until killed.
+// A loader: the problems on the team, one after the other, or a spin,
+// until killed.
 [[noreturn]] void load(const Options& o) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
+  for (volatile uint64_t spins = 0; o.spin;) spins = spins + 1;
   std::vector<std::unique_ptr<Case>> cases;
   for (const std::string& text : o.problems) {
     std::unique_ptr<Case> c(new Case);
@@ -164,8 +173,8 @@ void signal_all(const std::vector<pid_t>& pids, int sig) {
   for (pid_t pid : pids) kill(pid, sig);
 }
 
-void print_row(const char* text, const char* state, const Spread& one, const Spread& team) {
-  printf("%-14s %-7s %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %8.2f %8.2f\n", text, state, one.median / 1e3,
+void print_row(const char* text, int members, const char* state, const Spread& one, const Spread& team) {
+  printf("%-14s %4d %-7s %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %8.2f %8.2f\n", text, members, state, one.median / 1e3,
          one.p99 / 1e3, one.worst / 1e3, team.median / 1e3, team.p99 / 1e3, team.worst / 1e3,
          team.median / one.median, team.worst / one.worst);
 }
@@ -176,7 +185,8 @@ int main(int argc, char** argv) {
   Options o;
   if (!parse(argc, argv, &o) || !pick_cores(&o)) {
     fprintf(stderr,
-            "usage: parallel_loaded_team [--threads N] [--loaders K] [--cores A,B] [--seconds S] problem ...\n");
+            "usage: parallel_loaded_team [--threads N] [--loaders K] [--spin] [--cores A,B,...] [--seconds S] "
+            "problem ...\n");
     return 2;
   }
   if (!getenv(kPinnedMark)) pin_and_restart(o, argv);
@@ -189,20 +199,22 @@ int main(int argc, char** argv) {
     if (pid > 0) loaders.push_back(pid);
   }
   signal_all(loaders, SIGSTOP);
-  printf("processors %d,%d; %d loaders; team of %d threads; times in us per call\n", o.cores[0], o.cores[1],
-         static_cast<int>(loaders.size()), o.threads);
-  printf("%-14s %-7s %10s %10s %10s %10s %10s %10s %8s %8s\n", "problem", "load", "1t median", "1t p99", "1t worst",
+  std::string cores;
+  for (int c : o.cores) cores += (cores.empty() ? "" : ",") + std::to_string(c);
+  printf("processors %s; %d %s; team of %d threads; times in us per call\n", cores.c_str(),
+         static_cast<int>(loaders.size()), o.spin ? "spinning loaders" : "loaders", o.threads);
+  printf("%-14s %4s %-7s %10s %10s %10s %10s %10s %10s %8s %8s\n", "problem", "team", "load", "1t median", "1t p99", "1t worst",
          "team med", "team p99", "team worst", "med/1t", "worst/1t");
   for (const std::string& text : o.problems) {
     Case c;
     if (!prepare(text, o.threads, &c)) continue;
     Spread one, team;
     time_calls(c, o.seconds, &one, &team);
-    print_row(text.c_str(), "idle", one, team);
+    print_row(text.c_str(), c.team->plan_threads(), "idle", one, team);
     signal_all(loaders, SIGCONT);
     time_calls(c, o.seconds, &one, &team);
     signal_all(loaders, SIGSTOP);
-    print_row(text.c_str(), "loaded", one, team);
+    print_row(text.c_str(), c.team->plan_threads(), "loaded", one, team);
     fflush(stdout);
   }
   signal_all(loaders, SIGKILL);

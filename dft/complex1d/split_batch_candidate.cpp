@@ -24,7 +24,7 @@ constexpr int32_t kAlign = kComplex1d.split_align;
 
 using plan_fn = int (*)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*);
 using team_fn = int (*)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*, int64_t,
-                        int64_t, zeb_serv_wait_count*);
+                        int64_t, const zeb_serv_team_phase*);
 
 
 struct Args {
@@ -37,10 +37,10 @@ struct Args {
   // that a call short of memory answers 1 before any member writes.
   char* buffers;
   int64_t member_bytes, members;
-  // A single transform on a team: the plan's team form and the team's
-  // meeting count.
+  // A single transform on a team: the plan's team form and its phases,
+  // dealt to the team the commit planned.
   team_fn team_kernel;
-  zeb_serv_wait_count* meet;
+  const zeb_serv_team_phase* phases;
 };
 
 // Element loops of the row gather, scatter and scale (distances and pitch in doubles).
@@ -187,7 +187,7 @@ int64_t team_body(int64_t t, int64_t nt, void* arg, bool in_place) {
   const zeb_dft_z1d_split_batch_state* s = a->state;
   double* ore = in_place ? a->in_re : a->out_re;
   double* oim = in_place ? a->in_im : a->out_im;
-  const int st = a->team_kernel(a->in_re, a->in_im, ore, oim, s->plan, a->buffers, t, nt, a->meet);
+  const int st = a->team_kernel(a->in_re, a->in_im, ore, oim, s->plan, a->buffers, t, nt, a->phases);
   if (st != 0) return zeb_dft_prim_status_to_dfti(st);
   if (!(a->post_scale == 1.0)) {
     const int64_t lo = s->length * t / nt, hi = s->length * (t + 1) / nt;
@@ -217,11 +217,13 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 // Bytes of every member's buffers for one call now: a team running one
-// transform shares one work buffer.
+// transform shares one work buffer, and the phases of its passes follow.
 int64_t bytes_for(const dfti_descriptor* d, bool in_place) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
   const int64_t per = member_bytes(s, layout_of(s, in_place));
-  return per == 0 ? 0 : per * (s->one_on_team ? 1 : s->task_count);
+  if (s->one_on_team)
+    return zeb_serv_round_up<int64_t>(per, 64) + zeb_serv_team_phases_bytes(ZEB_DFT_PRIM_TEAM_PHASES, s->task_count);
+  return per * s->task_count;
 }
 
 // The call on `bytes` of buffers its caller took (bytes_for of them); the
@@ -230,12 +232,19 @@ int run_on(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool 
            char* buffers, int64_t bytes) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
   const int64_t per = member_bytes(s, layout_of(s, in_place));
-  const int64_t members = per != 0 ? bytes / per : (s->one_on_team ? 1 : s->task_count);
-  zeb_serv_wait_count meet{0, 0};
+  const int64_t members = s->one_on_team ? 1 : per != 0 ? bytes / per : s->task_count;
+  // A single transform's passes, dealt to the team before it starts, in
+  // the buffers after its work area.
+  zeb_serv_team_phase phases[ZEB_DFT_PRIM_TEAM_PHASES];
+  if (s->one_on_team) {
+    int64_t units[ZEB_DFT_PRIM_TEAM_PHASES];
+    const int32_t count = ZEB_PRIM(zeb_dft_prim_split_team_phases)(s->plan, units);
+    zeb_serv_team_phases_deal(phases, count, units, s->task_count, buffers + zeb_serv_round_up<int64_t>(per, 64));
+  }
   Args args{d, s, a + d->input_offset, b + d->input_offset, nullptr, nullptr,
             forward ? ZEB_PRIM(zeb_dft_prim_split_fwd) : ZEB_PRIM(zeb_dft_prim_split_bwd),
             forward ? s->fwd_post_scale : s->bwd_post_scale, buffers, per, members,
-            forward ? ZEB_PRIM(zeb_dft_prim_split_team_fwd) : ZEB_PRIM(zeb_dft_prim_split_team_bwd), &meet};
+            forward ? ZEB_PRIM(zeb_dft_prim_split_team_fwd) : ZEB_PRIM(zeb_dft_prim_split_team_bwd), phases};
   if (!in_place) {
     args.out_re = c + d->output_offset;
     args.out_im = e + d->output_offset;

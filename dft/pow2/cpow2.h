@@ -9,7 +9,7 @@
 #include <stdint.h>
 
 #include "dft/pow2/stage_plan.h"
-#include "service/thread_wait.h"
+#include "service/team_phase.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -154,17 +154,20 @@ const double* zeb_dft_cpow2_swapped_twiddles_avx(int32_t k);
 
 /* The one-call split transform of the quad-split builds run by a team:
  * every member calls it with the same arguments but its number, one area
- * (the work) and one meeting count (zeroed) for all; each returns once the
- * whole output is written. */
+ * (the work) and the phases for all, dealt before the team starts with
+ * the units the phases function gives (one phase a pass, so a few more
+ * than half the order); each returns once the whole output is written.
+ * A member that runs takes the units of one held back. */
 #define ZEB_CPOW2_DECLARE_QUAD_TEAM(b)                                                                \
+  int32_t zeb_dft_cpow2_split_kernel_team_phases_##b(int64_t n, int64_t* units);                   \
   void zeb_dft_cpow2_split_kernel_team_fwd_##b(const double* in_re, const double* in_im, double* out_re, \
                                                double* out_im, int64_t n, const void* twiddles,       \
                                                const int32_t* bitrev, void* work, int64_t member,     \
-                                               int64_t members, zeb_serv_wait_count* meet);    \
+                                               const zeb_serv_team_phase* phases);                     \
   void zeb_dft_cpow2_split_kernel_team_bwd_##b(const double* in_re, const double* in_im, double* out_re, \
                                                double* out_im, int64_t n, const void* twiddles,       \
                                                const int32_t* bitrev, void* work, int64_t member,     \
-                                               int64_t members, zeb_serv_wait_count* meet);
+                                               const zeb_serv_team_phase* phases);
 ZEB_CPOW2_DECLARE_QUAD_TEAM(avx)
 
 /* The partners of the pair-blocked one-call transforms (the SSE3 build calls

@@ -19,7 +19,7 @@
 #include "dft/support/prefetch_next.h"
 #include "service/build/build.h"
 #include "service/build/vec256.h"
-#include "service/thread_wait.h"
+#include "service/team_phase.h"
 
 ZEB_BUILD_NS_BEGIN
 #include "dft/pow2/quad_butterflies.h"
@@ -453,48 +453,66 @@ void run_pass_steps(int r, double* w, Sink out, int64_t len, const double* tw, i
     pass_steps<8, fwd>(w, out, len, tw, lo, hi);
 }
 
-// kernel on split data shared by a team: member t of nt takes a run of each
-// pass's steps (first-pass columns, 1024-point blocks, butterfly steps), and
-// the team meets between passes, since a pass reads what the one before
-// wrote all over the area, and after the last.  Each step is one that
-// kernel runs, so the values are those of kernel.
+// kernel on split data shared by a team: each pass is a phase of units
+// (64 first-pass columns, a 1024-point block, 64 butterfly steps), taken
+// by the members as service/team_phase.h deals them, and a pass starts
+// once the one before is done, since it reads what that one wrote all over
+// the area; the last is awaited too.  Each step is one that kernel runs,
+// so the values are those of kernel.
+constexpr int64_t kTeamUnit = 64;
+
+int32_t team_phases(int64_t n, int64_t* units) {
+  const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
+  const auto of = [](int64_t lines) { return (lines + kTeamUnit - 1) / kTeamUnit; };
+  int32_t k = 0;
+  units[k++] = of(n / 32);
+  int i = 0;
+  if (plan.in_block > 0) {
+    units[k++] = n / 1024;
+    i = plan.in_block;
+  }
+  for (; i < plan.count; ++i) units[k++] = of(n / (4 * plan.radix[i]));
+  return k;
+}
+
 template <bool fwd>
 void team_kernel(from_split in, to_split out, int64_t n, const double* tw, const int32_t* e, double* w, int64_t t,
-                 int64_t nt, zeb_serv_wait_count* meet) {
+                 const zeb_serv_team_phase* phases) {
   const zeb_quad_passes plan = zeb_quad_pass_plan(order_of(n));
-  int32_t rounds = 0;
-  const auto sync = [&] {
-    zeb_serv_wait_count_add(meet);
-    zeb_serv_wait_count_reach(meet, static_cast<int32_t>(++rounds * nt));
+  const zeb_serv_team_phase* ph = phases;
+  // The units member t takes of the next phase, as ranges of `lines` lines
+  // `per` to a unit; then the wait for the phase's end.
+  const auto phase = [&](int64_t lines, int64_t per, const auto& body) {
+    for (int64_t u; zeb_serv_team_phase_take(ph, t, &u); zeb_serv_team_phase_finish(ph))
+      body(u * per, u * per + per < lines ? u * per + per : lines);
+    zeb_serv_team_phase_await(ph++);
   };
-  const auto lo = [&](int64_t units) { return units * t / nt; };
-  const auto hi = [&](int64_t units) { return units * (t + 1) / nt; };
-  if (plan.first == 8)
-    first_radix8<fwd, false, false>(in, w, n, e, lo(n / 32), hi(n / 32));
-  else
-    first_radix4<fwd>(in, w, n, e, lo(n / 32), hi(n / 32));
-  sync();
+  phase(n / 32, kTeamUnit, [&](int64_t lo, int64_t hi) {
+    if (plan.first == 8)
+      first_radix8<fwd, false, false>(in, w, n, e, lo, hi);
+    else
+      first_radix4<fwd>(in, w, n, e, lo, hi);
+  });
   int64_t len = plan.first;
   const double* at = tw;
   int i = 0;
   if (plan.in_block > 0) {
-    for (int64_t b = lo(n / 1024); b < hi(n / 1024); ++b) block_passes<fwd>(plan, w + 2 * 1024 * b, tw);
+    phase(n / 1024, 1, [&](int64_t b, int64_t) { block_passes<fwd>(plan, w + 2 * 1024 * b, tw); });
     for (; i < plan.in_block; ++i) {
       len *= plan.radix[i];
       at += (len / plan.radix[i] / 4) * 8 * (plan.radix[i] - 1);
     }
-    sync();
   }
   for (; i < plan.count; ++i) {
     const int r = plan.radix[i];
     len *= r;
-    const int64_t steps = n / (4 * r);
-    if (i + 1 < plan.count)
-      run_pass_steps<fwd>(r, w, to_area{w}, len, at, lo(steps), hi(steps));
-    else
-      run_pass_steps<fwd>(r, w, out, len, at, lo(steps), hi(steps));
+    phase(n / (4 * r), kTeamUnit, [&](int64_t lo, int64_t hi) {
+      if (i + 1 < plan.count)
+        run_pass_steps<fwd>(r, w, to_area{w}, len, at, lo, hi);
+      else
+        run_pass_steps<fwd>(r, w, out, len, at, lo, hi);
+    });
     at += (len / r / 4) * 8 * (r - 1);
-    sync();
   }
 }
 
@@ -683,19 +701,22 @@ extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_bwd)(const double* ir, const 
                                                         void* work) {
   kernel<false>(from_split{ir, ii}, to_split{or_, oi}, n, (const double*)tw, bitrev, (double*)work);
 }
+extern "C" int32_t ZEB_SFX(zeb_dft_cpow2_split_kernel_team_phases)(int64_t n, int64_t* units) {
+  return team_phases(n, units);
+}
 extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_team_fwd)(const double* ir, const double* ii, double* or_,
                                                              double* oi, int64_t n, const void* tw,
                                                              const int32_t* bitrev, void* work, int64_t member,
-                                                             int64_t members, zeb_serv_wait_count* meet) {
-  team_kernel<true>(from_split{ir, ii}, to_split{or_, oi}, n, (const double*)tw, bitrev, (double*)work, member, members,
-                    meet);
+                                                             const zeb_serv_team_phase* phases) {
+  team_kernel<true>(from_split{ir, ii}, to_split{or_, oi}, n, (const double*)tw, bitrev, (double*)work, member,
+                    phases);
 }
 extern "C" void ZEB_SFX(zeb_dft_cpow2_split_kernel_team_bwd)(const double* ir, const double* ii, double* or_,
                                                              double* oi, int64_t n, const void* tw,
                                                              const int32_t* bitrev, void* work, int64_t member,
-                                                             int64_t members, zeb_serv_wait_count* meet) {
+                                                             const zeb_serv_team_phase* phases) {
   team_kernel<false>(from_split{ir, ii}, to_split{or_, oi}, n, (const double*)tw, bitrev, (double*)work, member,
-                     members, meet);
+                     phases);
 }
 // Bluestein's convolution by the one-call transform of an order past the
 // swapped ones, in place on w with area as the transform's own: the

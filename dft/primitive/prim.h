@@ -21,7 +21,7 @@
 #include "dft/pow2/stage_plan.h"
 #include "dft/primitive/codelets.h"
 #include "service/build/build_list.h"
-#include "service/thread_wait.h"
+#include "service/team_phase.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -89,16 +89,20 @@ typedef struct zeb_dft_prim_kernel_call {
                                  double* out_im, const zeb_dft_prim_spec* plan, void* work);          \
   /* Whether a team can run the split plan (1) or not (0); a team runs it   \
    * by every member's call of the team entry with its number, the one     \
-   * work buffer of the plan's size and one zeroed meeting count, which     \
-   * returns once the whole output is written, or -17 for a plan without   \
-   * that form. */                                                           \
+   * work buffer of the plan's size and the phases dealt before the team    \
+   * starts with the units the phases entry gives (their number, at most   \
+   * ZEB_DFT_PRIM_TEAM_PHASES), which returns once the whole output is      \
+   * written, or -17 for a plan without that form. */                        \
   int zeb_dft_prim_split_has_team_##b(const zeb_dft_prim_spec* plan);                                \
+  int32_t zeb_dft_prim_split_team_phases_##b(const zeb_dft_prim_spec* plan, int64_t* units);         \
   int zeb_dft_prim_split_team_fwd_##b(const double* in_re, const double* in_im, double* out_re,      \
                                       double* out_im, const zeb_dft_prim_spec* plan, void* work,      \
-                                      int64_t member, int64_t members, zeb_serv_wait_count* meet); \
+                                      int64_t member, int64_t members,                                \
+                                      const zeb_serv_team_phase* phases);                             \
   int zeb_dft_prim_split_team_bwd_##b(const double* in_re, const double* in_im, double* out_re,      \
                                       double* out_im, const zeb_dft_prim_spec* plan, void* work,      \
-                                      int64_t member, int64_t members, zeb_serv_wait_count* meet); \
+                                      int64_t member, int64_t members,                                \
+                                      const zeb_serv_team_phase* phases);                             \
   int zeb_dft_prim_scale_kind_##b(const void* descriptor, int32_t* type);                            \
   int zeb_dft_prim_zero_fill_##b(void* record, int32_t bytes);                                       \
   void* zeb_dft_prim_twiddles_##b(int32_t n);                                                        \
@@ -139,12 +143,16 @@ typedef struct zeb_dft_prim_kernel_call {
   int zeb_dft_prim_pow2_split_bwd_##b(const double* in_re, const double* in_im, double* out_re,      \
                                       double* out_im, const void* sub, void* work);                  \
   int zeb_dft_prim_pow2_split_has_team_##b(const void* sub);                                         \
+  int32_t zeb_dft_prim_pow2_split_team_phases_##b(const void* sub, int64_t* units);                  \
   int zeb_dft_prim_pow2_split_team_fwd_##b(const double* in_re, const double* in_im, double* out_re, \
                                            double* out_im, const void* sub, void* work, int64_t member, \
-                                           int64_t members, zeb_serv_wait_count* meet);       \
+                                           int64_t members, const zeb_serv_team_phase* phases); \
   int zeb_dft_prim_pow2_split_team_bwd_##b(const double* in_re, const double* in_im, double* out_re, \
                                            double* out_im, const void* sub, void* work, int64_t member, \
-                                           int64_t members, zeb_serv_wait_count* meet);
+                                           int64_t members, const zeb_serv_team_phase* phases);
+
+/* The most phases a split plan's team form has. */
+#define ZEB_DFT_PRIM_TEAM_PHASES 32
 
 /* Routines one instance of which serves several builds
  * (ZEB_PRIM_SHARED_BUILDS, ZEB_PRIM_DIRECT_TABLE_BUILDS). */

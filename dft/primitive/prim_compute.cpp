@@ -115,10 +115,10 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const zeb
 
 template <bool fwd>
 int split_team(const double* ir, const double* ii, double* or_, double* oi, const zeb_dft_prim_spec* p, void* work,
-               int64_t member, int64_t members, zeb_serv_wait_count* meet) {
+               int64_t member, int64_t members, const zeb_serv_team_phase* phases) {
   if (!p || p->kind != ZEB_KIND_SPLIT || !p->is_pow2) return -17;
   return (fwd ? ZEB_SFX(zeb_dft_prim_pow2_split_team_fwd) : ZEB_SFX(zeb_dft_prim_pow2_split_team_bwd))(
-      ir, ii, or_, oi, p->pow2_sub, work ? align32(work) : nullptr, member, members, meet);
+      ir, ii, or_, oi, p->pow2_sub, work ? align32(work) : nullptr, member, members, phases);
 }
 
 }  // namespace
@@ -171,13 +171,17 @@ extern "C" int ZEB_SFX(zeb_dft_prim_split_bwd)(const double* ir, const double* i
 extern "C" int ZEB_SFX(zeb_dft_prim_split_has_team)(const zeb_dft_prim_spec* p) {
   return p && p->kind == ZEB_KIND_SPLIT && p->is_pow2 ? ZEB_SFX(zeb_dft_prim_pow2_split_has_team)(p->pow2_sub) : 0;
 }
+extern "C" int32_t ZEB_SFX(zeb_dft_prim_split_team_phases)(const zeb_dft_prim_spec* p, int64_t* units) {
+  return ZEB_SFX(zeb_dft_prim_split_has_team)(p) ? ZEB_SFX(zeb_dft_prim_pow2_split_team_phases)(p->pow2_sub, units)
+                                                 : 0;
+}
 extern "C" int ZEB_SFX(zeb_dft_prim_split_team_fwd)(const double* ir, const double* ii, double* or_, double* oi,
                                                     const zeb_dft_prim_spec* p, void* work, int64_t member,
-                                                    int64_t members, zeb_serv_wait_count* meet) {
-  return ZEB_BUILD_NS::split_team<true>(ir, ii, or_, oi, p, work, member, members, meet);
+                                                    int64_t members, const zeb_serv_team_phase* phases) {
+  return ZEB_BUILD_NS::split_team<true>(ir, ii, or_, oi, p, work, member, members, phases);
 }
 extern "C" int ZEB_SFX(zeb_dft_prim_split_team_bwd)(const double* ir, const double* ii, double* or_, double* oi,
                                                     const zeb_dft_prim_spec* p, void* work, int64_t member,
-                                                    int64_t members, zeb_serv_wait_count* meet) {
-  return ZEB_BUILD_NS::split_team<false>(ir, ii, or_, oi, p, work, member, members, meet);
+                                                    int64_t members, const zeb_serv_team_phase* phases) {
+  return ZEB_BUILD_NS::split_team<false>(ir, ii, or_, oi, p, work, member, members, phases);
 }

@@ -8,7 +8,7 @@
 #include "dft/pow2/pow2_params.h"
 #include "dft/primitive/codelets.h"
 #include "dft/primitive/prim_build.h"
-#include "service/thread_wait.h"
+#include "service/team_phase.h"
 
 
 using namespace ZEB_BUILD_NS::prim;
@@ -185,7 +185,7 @@ bool has_team(const zeb_dft_cpow2_plan* p) {
 
 template <bool fwd>
 int split_team(const double* ir, const double* ii, double* or_, double* oi, const void* sub, void* work,
-               int64_t member, int64_t members, zeb_serv_wait_count* meet) {
+               int64_t member, int64_t members, const zeb_serv_team_phase* phases) {
   const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
   if (!has_team(p)) return -17;
   if (!ir || !ii || !or_ || !oi || !work) return -8;
@@ -193,8 +193,8 @@ int split_team(const double* ir, const double* ii, double* or_, double* oi, cons
   if constexpr (ZEB_HAS_POW2_QUAD_KERNEL)
     (fwd ? ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_split_kernel_team_fwd, POW2_QUAD_KERNEL)
          : ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_split_kernel_team_bwd, POW2_QUAD_KERNEL))(
-        ir, ii, or_, oi, n, p->twiddle_table, p->bitrev_table, align32(work), member, members, meet);
-  // The kernel has met its team after its last pass: each member scales a
+        ir, ii, or_, oi, n, p->twiddle_table, p->bitrev_table, align32(work), member, phases);
+  // The kernel's last phase is done when it returns: each member scales a
   // slice.
   if (fwd ? p->forward_scaled : p->backward_scaled) {
     const int64_t lo = n * member / members, count = n * (member + 1) / members - lo;
@@ -244,13 +244,20 @@ extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_bwd)(const double* ir, const doub
 extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_has_team)(const void* sub) {
   return ZEB_BUILD_NS::has_team((const zeb_dft_cpow2_plan*)sub) ? 1 : 0;
 }
+extern "C" int32_t ZEB_SFX(zeb_dft_prim_pow2_split_team_phases)(const void* sub, int64_t* units) {
+  const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
+  if (!ZEB_BUILD_NS::has_team(p)) return 0;
+  if constexpr (ZEB_HAS_POW2_QUAD_KERNEL)
+    return ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_split_kernel_team_phases, POW2_QUAD_KERNEL)(int64_t{1} << p->order, units);
+  return 0;
+}
 extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_team_fwd)(const double* ir, const double* ii, double* or_, double* oi,
                                                          const void* sub, void* work, int64_t member, int64_t members,
-                                                         zeb_serv_wait_count* meet) {
-  return ZEB_BUILD_NS::split_team<true>(ir, ii, or_, oi, sub, work, member, members, meet);
+                                                         const zeb_serv_team_phase* phases) {
+  return ZEB_BUILD_NS::split_team<true>(ir, ii, or_, oi, sub, work, member, members, phases);
 }
 extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_team_bwd)(const double* ir, const double* ii, double* or_, double* oi,
                                                          const void* sub, void* work, int64_t member, int64_t members,
-                                                         zeb_serv_wait_count* meet) {
-  return ZEB_BUILD_NS::split_team<false>(ir, ii, or_, oi, sub, work, member, members, meet);
+                                                         const zeb_serv_team_phase* phases) {
+  return ZEB_BUILD_NS::split_team<false>(ir, ii, or_, oi, sub, work, member, members, phases);
 }

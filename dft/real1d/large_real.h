@@ -5,8 +5,10 @@
  * work matrix C; the row stage (twiddles and length-count complex
  * transforms) reads the rows of C and writes the half spectrum in natural
  * order.  The backward road runs the stages in reverse, through the rows
- * of the work matrix V.  The two phases are separated by a combining-tree
- * barrier on the team's 64-byte synchronisation cells.
+ * of the work matrix V.  Each phase is cut in units (groups of columns,
+ * chunks of the row stage) dealt to the members before the team starts
+ * (service/team_phase.h): the members that run take a held-back member's
+ * units, and the second phase starts when the first one's units are done.
  *
  * Matrix views (d = count, f = n/2, complex indices):
  *   C (column spectra), f rows of d: C[a][j] = A_j[a], A_j the length-n
@@ -22,6 +24,7 @@
 #include "dft/primitive/prim.h"
 #include "dfti/descriptor.h"
 #include "service/build/build_list.h"
+#include "service/team_phase.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -62,12 +65,35 @@ static inline uint64_t zeb_dft_d1d_parallel_group(uint64_t n) {
   const uint64_t fit = (256 * 1024) / (8 * zeb_dft_d1d_parallel_v_row(n));
   return fit >= 16 ? 16 : fit >= 1 ? fit : 1;
 }
+/* The backward's columns per group: eight use whole cache lines of the
+ * caller's array. */
+enum { ZEB_D1D_PARALLEL_BACKWARD_GROUP = 8 };
+/* The row stage's chunks: up to four pairs of rows each, the first with
+ * row 0 besides, the last with the middle row. */
+static inline uint64_t zeb_dft_d1d_parallel_chunks(uint64_t n) {
+  return (n / 2 - 1) / 2 / ((ZEB_D1D_PARALLEL_BLOCK_ROWS - 1) / 2) + 1;
+}
 
-/* What every team member receives. */
+/* The units of a call's two phases in the order the direction runs them:
+ * forward the column groups, then the row stage's chunks; backward the
+ * chunks, then the column groups. */
+static inline void zeb_dft_d1d_parallel_phase_units(const zeb_dft_d1d_parallel_plan* p, int32_t forward,
+                                                    int64_t* units) {
+  const uint64_t g = forward ? zeb_dft_d1d_parallel_group(p->n) : (uint64_t)ZEB_D1D_PARALLEL_BACKWARD_GROUP;
+  const int64_t groups = (int64_t)((p->count + g - 1) / g), chunks = (int64_t)zeb_dft_d1d_parallel_chunks(p->n);
+  units[0] = forward ? groups : chunks;
+  units[1] = forward ? chunks : groups;
+}
+
+/* What every team member receives: besides the arrays, the call's two
+ * phases in the order the direction runs them (the column groups and the
+ * row stage's chunks forward, the other way round backward), dealt to the
+ * team the commit planned. */
 typedef struct zeb_dft_d1d_parallel_args {
   dfti_descriptor* d;
   double* in;
   double* out;
+  const zeb_serv_team_phase* phases;
 } zeb_dft_d1d_parallel_args;
 
 #define ZEB_D1D_PARALLEL_DECLARE(b)                                                                          \
@@ -83,10 +109,12 @@ typedef struct zeb_dft_d1d_parallel_args {
                                               void* work, const double* src, double* dst);                   \
   int32_t zeb_dft_d1d_parallel_kernel_bwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,   \
                                               void* work, double* dst, const double* src);                   \
-  int32_t zeb_dft_d1d_parallel_rows_fwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,     \
-                                            void* work, const double* c, double* dst, double scale);         \
-  int32_t zeb_dft_d1d_parallel_rows_bwd_##b(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t,     \
-                                            void* work, double* v, const double* src);                       \
+  int32_t zeb_dft_d1d_parallel_rows_fwd_##b(const zeb_dft_d1d_parallel_plan* p,                            \
+                                            const zeb_serv_team_phase* chunks, int32_t t, void* work,        \
+                                            const double* c, double* dst, double scale);                     \
+  int32_t zeb_dft_d1d_parallel_rows_bwd_##b(const zeb_dft_d1d_parallel_plan* p,                            \
+                                            const zeb_serv_team_phase* chunks, int32_t t, void* work,        \
+                                            double* v, const double* src);                                   \
   void zeb_dft_d1d_parallel_twiddle_row_##b(double* dst, const double* a, const double* b_, const double* c, \
                                             int64_t len);                                                    \
   void zeb_dft_d1d_parallel_interleave_row_##b(double* dst, const double* p, const double* q, int64_t len);  \

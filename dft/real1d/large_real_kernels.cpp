@@ -97,7 +97,6 @@ struct Chunk {
   uint64_t p0, p1, lo0, lo1, hi0, hi1;
   bool row0, middle;
 };
-uint64_t chunk_count(uint64_t f) { return (f - 1) / 2 / kChunkPairs + 1; }
 Chunk chunk(uint64_t b, uint64_t f) {
   const uint64_t g = (f - 1) / 2, last = g / kChunkPairs;
   Chunk c;
@@ -111,17 +110,6 @@ Chunk chunk(uint64_t b, uint64_t f) {
   c.hi0 = f + 1 - c.p1;
   c.hi1 = f + 1 - c.p0;
   return c;
-}
-
-// The chunks [first, end) of member t: contiguous, so that the cache lines
-// a chunk shares with the next are finished by the same member, and chunk
-// 0 always member 0's, which moves X[N/2] out of row 0 afterwards.
-struct Share {
-  uint64_t first, end;
-};
-Share chunk_share(uint64_t chunks, int32_t team, int32_t t) {
-  const uint64_t m = static_cast<uint64_t>(team), u = static_cast<uint64_t>(t);
-  return {(u * chunks + m - 1) / m, ((u + 1) * chunks + m - 1) / m};
 }
 
 // The pairs u = first ... first + count - 1 of thread t in the kernels on
@@ -327,16 +315,20 @@ void chunk_bwd(const Stage& s, const Rows& r, const Block& k) {
   if (k.c.row0) row0_bwd(s, r, k.row(0), k.row(0));
 }
 
-// Member t's chunks of the row stage, each in the block: 1 when the
-// buffers cannot be had (the chunks are then left unwritten), else 0.
+// The chunks member t takes of the row stage's phase, each in the block: 1
+// when the buffers cannot be had (the chunks it takes are then left
+// unwritten), else 0.  The chunks of a member's own run are contiguous, so
+// that the cache lines a chunk shares with the next are mostly finished
+// by the same member.
 template <class Each>
-int32_t each_chunk(const zeb_dft_d1d_parallel_plan* p, int32_t team, int32_t t, void* work, const Each& each) {
+int32_t each_chunk(const zeb_dft_d1d_parallel_plan* p, const zeb_serv_team_phase* chunks, int32_t t, void* work,
+                   const Each& each) {
   const Stage s(p, work);
   const Rows r = take_rows(s.d, true);
-  if (!r.b1 || !r.b2 || !r.block) return give_back(r, 1);
-  const Share share = chunk_share(chunk_count(s.f), team, t);
-  for (uint64_t b = share.first; b < share.end; ++b) each(s, r, Block{r.block, chunk(b, s.f), s.d});
-  return give_back(r, 0);
+  const bool ready = r.b1 && r.b2 && r.block;
+  for (int64_t b; zeb_serv_team_phase_take(chunks, t, &b); zeb_serv_team_phase_finish(chunks))
+    if (ready) each(s, r, Block{r.block, chunk(static_cast<uint64_t>(b), s.f), s.d});
+  return give_back(r, ready ? 0 : 1);
 }
 
 }  // namespace
@@ -377,19 +369,28 @@ extern "C" void ZEB_SFX(zeb_dft_d1d_parallel_deinterleave_row)(const double* src
   if (len % 2 == 1) V::st(p + 2 * ((len - 1) / 2), V::ld(src + 2 * (len - 1)));
 }
 
-extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_rows_fwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
-                                                           int32_t t, void* work, const double* c, double* dst,
-                                                           double scale) {
-  return each_chunk(p, team, t, work, [&](const Stage& s, const Rows& r, const Block& k) {
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_rows_fwd)(const zeb_dft_d1d_parallel_plan* p,
+                                                           const zeb_serv_team_phase* chunks, int32_t t, void* work,
+                                                           const double* c, double* dst, double scale) {
+  return each_chunk(p, chunks, t, work, [&](const Stage& s, const Rows& r, const Block& k) {
     chunk_fwd(s, r, k, as_cplx(c), zeb_dft_d1d_parallel_block_row(s.d));
     if (scale != 1.0) k.scale(scale);
     k.scatter(as_cplx(dst), s.f);
+    // X[N/2] from the imaginary slot of X[0], which the chunk of row 0
+    // wrote, to its own element.
+    if (k.c.row0 && p->format != DFTI_PACKING_NYQUIST_SECOND) {
+      const uint64_t big_n = s.d * p->n;
+      dst[big_n] = dst[1];
+      dst[big_n + 1] = 0.0;
+      dst[1] = 0.0;
+    }
   });
 }
 
-extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_rows_bwd)(const zeb_dft_d1d_parallel_plan* p, int32_t team,
-                                                           int32_t t, void* work, double* v, const double* src) {
-  return each_chunk(p, team, t, work, [&](const Stage& s, const Rows& r, const Block& k) {
+extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_rows_bwd)(const zeb_dft_d1d_parallel_plan* p,
+                                                           const zeb_serv_team_phase* chunks, int32_t t, void* work,
+                                                           double* v, const double* src) {
+  return each_chunk(p, chunks, t, work, [&](const Stage& s, const Rows& r, const Block& k) {
     k.gather(as_cplx(src), s.f);
     // The real part of X[N/2] sits past the natural order in formats 54
     // and 57; the row stage takes it in the imaginary slot of H[0][0].

@@ -161,14 +161,23 @@ int64_t member_bytes(const zeb_dft_d1d_parallel_plan* p) {
 
 // The work matrix is shared by the team of one call: an overlapping call
 // is refused.  A call short of memory answers 1 before any member writes.
-int32_t compute(dfti_descriptor* d, void* in, void* out, ttl_syncable_team_fn body) {
+int32_t compute(dfti_descriptor* d, void* in, void* out, ttl_syncable_team_fn body, bool forward) {
   if (!zeb_dft_compute_claim(d)) return ZEB_DFT_NO_USER_THREAD_SLOT;
   const zeb_dft_d1d_parallel_plan* p = static_cast<const zeb_dft_d1d_parallel_plan*>(d->candidate_state);
-  // The team the block was sized for, never more.
-  const int32_t status = zeb_serv_with_slices(member_bytes(p), p->team, [&](const zeb_serv_slices* slices) {
-    Lending l{{d, static_cast<double*>(in), static_cast<double*>(out)}, body, slices};
-    return static_cast<int32_t>(zeb_serv_run_planned_syncable(p->team, lending_body, &l));
-  });
+  // The team the block and the phases were made for, never more.
+  void* dealt = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(zeb_serv_team_phases_bytes(2, p->team)), 64);
+  int32_t status = 1;
+  if (dealt) {
+    zeb_serv_team_phase phases[2];
+    int64_t units[2];
+    zeb_dft_d1d_parallel_phase_units(p, forward, units);
+    zeb_serv_team_phases_deal(phases, 2, units, p->team, dealt);
+    status = zeb_serv_with_slices(member_bytes(p), p->team, [&](const zeb_serv_slices* slices) {
+      Lending l{{d, static_cast<double*>(in), static_cast<double*>(out), phases}, body, slices};
+      return static_cast<int32_t>(zeb_serv_run_planned_syncable(p->team, lending_body, &l));
+    });
+    zeb_serv_thread_buffer_free(dealt);
+  }
   zeb_dft_compute_release(d);
   return status;
 }
@@ -179,11 +188,11 @@ ZEB_BUILD_NS_END
 using namespace ZEB_BUILD_NS;
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_compute_fwd)(dfti_descriptor* d, void* in, void* out, void*, void*) {
-  return compute(d, in, out, ZEB_SFX(zeb_dft_d1d_parallel_body_fwd));
+  return compute(d, in, out, ZEB_SFX(zeb_dft_d1d_parallel_body_fwd), true);
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_compute_bwd)(dfti_descriptor* d, void* in, void* out, void*, void*) {
-  return compute(d, in, out, ZEB_SFX(zeb_dft_d1d_parallel_body_bwd));
+  return compute(d, in, out, ZEB_SFX(zeb_dft_d1d_parallel_body_bwd), false);
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {

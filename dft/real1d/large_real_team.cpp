@@ -3,9 +3,12 @@
 // transforms of the columns in each member's own rows, their spectra into
 // the columns of C, then the row stage from the rows of C into the natural
 // order.  Backward: the row stage from the natural order into the columns
-// of V, then the real transforms of the rows of V back to the columns.  Every member owns a contiguous range of
-// columns and the row stage's chunks its kernel takes; one barrier
-// separates the two phases, so a member reads another's data only after it.
+// of V, then the real transforms of the rows of V back to the columns.  The
+// columns go in groups and the row stage in chunks, each a unit of its
+// phase: every member starts on a run of its own and then takes the
+// others' last units, and the second phase starts once the first one's
+// units are done, so a member reads another's data only after that and a
+// member held back holds up only the unit it is in.
 #include "dft/real1d/large_real.h"
 #include "dft/real1d/real1d.h"
 #include "dft/real1d/real1d_params.h"
@@ -16,29 +19,22 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 constexpr int32_t kStackWork = 8192;
-// The backward's columns per group: eight use whole cache lines of the
-// caller's array.
-constexpr uint64_t kColumnGroup = 8;
 const double kOne[2] = {1.0, 0.0};
 
-// The per-call state of one member: plan, shape, its columns and work area.
+// The per-call state of one member: plan, shape and work area.
 struct Member {
   const zeb_dft_d1d_parallel_plan* p;
-  void* cells;
-  int64_t t, team;
-  uint64_t d, n, s, c;
+  int64_t t;
+  uint64_t d, n;
   void* work;
   bool cached;  // work came from the thread's buffer cache
   double scale; // the direction's: the result is the unscaled one times it
 
-  Member(const zeb_dft_d1d_parallel_args* a, void* cells_, int64_t t_, int64_t team_, void* stack, bool forward)
-      : p(static_cast<const zeb_dft_d1d_parallel_plan*>(a->d->candidate_state)), cells(cells_), t(t_), team(team_),
+  Member(const zeb_dft_d1d_parallel_args* a, int64_t t_, void* stack, bool forward)
+      : p(static_cast<const zeb_dft_d1d_parallel_plan*>(a->d->candidate_state)), t(t_),
         scale(forward ? a->d->plan.forward_scale : a->d->plan.backward_scale) {
     d = p->count;
     n = p->n;
-    const uint64_t q = d / team, r = d % team, u = static_cast<uint64_t>(t);
-    c = u < r ? q + 1 : q;
-    s = u < r ? u * (q + 1) : u * q + r;
     const int32_t w = p->cplx_work > p->real_work_fwd ? p->cplx_work : p->real_work_fwd;
     cached = w > kStackWork;
     work = cached ? zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(w), 128) : stack;
@@ -48,14 +44,17 @@ struct Member {
     if (cached) zeb_serv_thread_buffer_free(work);
     return status;
   }
-  void barrier() const { zeb_dft_d1d_parallel_barrier(cells, t, team); }
-  // The member's columns in groups of g, so that the copy between a column
-  // of the caller's array and its row of V and the row's real transform
-  // follow each other while the row is still in the cache.
+  // The groups of g columns the member takes of the phase, so that the copy
+  // between a column of the caller's array and its row of V and the row's
+  // real transform follow each other while the row is still in the cache.
   template <class Body>
-  void columns(uint64_t g, Body body) const {
-    for (uint64_t j = s; j < s + c; j += g) body(j, s + c - j < g ? s + c - j : g);
+  void columns(const zeb_serv_team_phase* groups, uint64_t g, Body body) const {
+    for (int64_t u; zeb_serv_team_phase_take(groups, t, &u); zeb_serv_team_phase_finish(groups)) {
+      const uint64_t j = static_cast<uint64_t>(u) * g;
+      body(j, d - j < g ? d - j : g);
+    }
   }
+  int32_t member() const { return static_cast<int32_t>(t); }
 };
 
 }  // namespace
@@ -63,10 +62,10 @@ ZEB_BUILD_NS_END
 
 using namespace ZEB_BUILD_NS;
 
-extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_fwd)(void* cells, int64_t t, int64_t team, void* arg) {
+extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_fwd)(void*, int64_t t, int64_t, void* arg) {
   const zeb_dft_d1d_parallel_args* a = static_cast<const zeb_dft_d1d_parallel_args*>(arg);
   alignas(128) unsigned char stack[kStackWork];
-  const Member m(a, cells, t, team, stack, true);
+  const Member m(a, t, stack, true);
   const zeb_dft_d1d_parallel_plan* p = m.p;
   const uint64_t d = m.d, n = m.n, w = zeb_dft_d1d_parallel_v_row(n);
   const double* x = a->in;
@@ -77,48 +76,38 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_fwd)(void* cells, int64_t t
   // real transforms (Nyquist second), and their spectra into columns of C,
   // whose rows the row stage then reads front to back.
   const uint64_t group = zeb_dft_d1d_parallel_group(n), f = n / 2, ld = zeb_dft_d1d_parallel_block_row(d);
+  // Without its buffer a member still takes its groups, undone, so that
+  // the phase ends.
   double* rows = static_cast<double*>(zeb_serv_thread_buffer_alloc(8 * group * w, 128));
   int64_t st = rows ? 0 : 1;
-  if (rows) {
-    m.columns(group, [&](uint64_t j, uint64_t b) {
-      ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', n, b, 1.0, x + j, d, rows, w);
-      for (uint64_t k = 0; k < b; ++k) ZEB_REAL_PRIM(zeb_dft_prim_real_fwd)(rows + k * w, rows + k * w, p->real_plan_fwd, m.work);
-      ZEB_SFX(zeb_trans_matcopy_z)('R', 'T', b, f, kOne, rows, w / 2, c + 2 * j, ld);
-    });
-  }
+  m.columns(&a->phases[0], group, [&](uint64_t j, uint64_t b) {
+    if (!rows) return;
+    ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', n, b, 1.0, x + j, d, rows, w);
+    for (uint64_t k = 0; k < b; ++k) ZEB_REAL_PRIM(zeb_dft_prim_real_fwd)(rows + k * w, rows + k * w, p->real_plan_fwd, m.work);
+    ZEB_SFX(zeb_trans_matcopy_z)('R', 'T', b, f, kOne, rows, w / 2, c + 2 * j, ld);
+  });
   zeb_serv_thread_buffer_free(rows);
-  m.barrier();
-  if (ZEB_SFX(zeb_dft_d1d_parallel_rows_fwd)(p, static_cast<int32_t>(team), static_cast<int32_t>(t), m.work, c, dst,
-                                                m.scale) != 0)
-    st = 1;
-  // X[N/2] from the imaginary slot of X[0] to its own element; member 0's
-  // kernel wrote element 0 itself.
-  if (t == 0 && p->format != DFTI_PACKING_NYQUIST_SECOND) {
-    const uint64_t big_n = d * n;
-    dst[big_n] = dst[1];
-    dst[big_n + 1] = 0.0;
-    dst[1] = 0.0;
-  }
+  zeb_serv_team_phase_await(&a->phases[0]);
+  if (ZEB_SFX(zeb_dft_d1d_parallel_rows_fwd)(p, &a->phases[1], m.member(), m.work, c, dst, m.scale) != 0) st = 1;
   return m.done(st);
 }
 
-extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_bwd)(void* cells, int64_t t, int64_t team, void* arg) {
+extern "C" int64_t ZEB_SFX(zeb_dft_d1d_parallel_body_bwd)(void*, int64_t t, int64_t, void* arg) {
   const zeb_dft_d1d_parallel_args* a = static_cast<const zeb_dft_d1d_parallel_args*>(arg);
   alignas(128) unsigned char stack[kStackWork];
-  const Member m(a, cells, t, team, stack, false);
+  const Member m(a, t, stack, false);
   const zeb_dft_d1d_parallel_plan* p = m.p;
   const uint64_t d = m.d, n = m.n, w = zeb_dft_d1d_parallel_v_row(n);
   const double* src = a->in;
   double* dst = p->placement == DFTI_IN_PLACE_MODE ? a->in : a->out;
   double* v = p->work_matrix;
 
-  const int64_t st = ZEB_SFX(zeb_dft_d1d_parallel_rows_bwd)(p, static_cast<int32_t>(team), static_cast<int32_t>(t),
-                                                              m.work, v, src);
-  m.barrier();
+  const int64_t st = ZEB_SFX(zeb_dft_d1d_parallel_rows_bwd)(p, &a->phases[0], m.member(), m.work, v, src);
+  zeb_serv_team_phase_await(&a->phases[0]);
   // Row j of V is d times the spectrum of column j: its real backward
   // transform is N times the column, which goes back to its place, times
   // the scale.
-  m.columns(kColumnGroup, [&](uint64_t j, uint64_t b) {
+  m.columns(&a->phases[1], ZEB_D1D_PARALLEL_BACKWARD_GROUP, [&](uint64_t j, uint64_t b) {
     for (uint64_t k = j; k < j + b; ++k) ZEB_REAL_PRIM(zeb_dft_prim_real_bwd)(v + k * w, v + k * w, p->real_plan_bwd, m.work);
     ZEB_SFX(zeb_trans_matcopy_d)('R', 'T', b, n, m.scale, v + j * w, w, dst + j, d);
   });

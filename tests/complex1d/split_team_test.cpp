@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "service/service.h"
+#include "service/thread_team.h"
 #include "tests/complex1d/support.h"
 #include "tests/support/self_check.h"
 
@@ -112,6 +116,53 @@ TEST_P(SplitTeam, TeamResultsAreTheOneThreadResults) {
       EXPECT_TRUE(r.ok()) << r << (in_place ? " in place" : " out of place") << " sign " << sign;
       dfti_free_descriptor(&d);
     }
+}
+
+// Member 1, as it starts, waits until the output is the one-thread
+// result (or two seconds pass): the others must finish every pass without
+// it, as when another process has taken its processor.
+const Split* g_out = nullptr;
+const Split* g_want = nullptr;
+std::atomic<bool> g_waited_out{false};
+void held_member(int64_t ithr, int64_t) {
+  if (ithr != 1) return;
+  for (int ms = 0; ms < 2000; ++ms) {
+    if (g_out->re == g_want->re && g_out->im == g_want->im) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  g_waited_out = true;
+}
+
+TEST(SplitTeamHeldBack, AHeldBackMemberHasItsUnitsTakenByTheOthers) {
+  const int64_t n = 65536;
+  const auto v = zeb_test::random_complex(static_cast<size_t>(n), 5);
+  Split x0;
+  for (const cd& z : v) {
+    x0.re.push_back(z.real());
+    x0.im.push_back(z.imag());
+  }
+  const Results one = run(n, false, 1.0, 1, x0);
+  omp_set_num_threads(8);
+  dfti_descriptor* d = commit(n, false, 1.0);
+  ASSERT_NE(d, nullptr);
+  const std::string plan = plan_of(d);
+  if (plan.find("team") == std::string::npos) {
+    dfti_free_descriptor(&d);
+    GTEST_SKIP() << "no team on this processor class or machine: " << plan;
+  }
+  for (int sign : {-1, +1}) {
+    SCOPED_TRACE(testing::Message() << "sign " << sign);
+    Split x = x0, y{std::vector<double>(n), std::vector<double>(n)};
+    g_out = &y;
+    g_want = sign < 0 ? &one.forward : &one.backward;
+    g_waited_out = false;
+    zeb_serv_team_watch = held_member;
+    EXPECT_EQ(compute(d, false, sign, x, y), 0);
+    zeb_serv_team_watch = nullptr;
+    EXPECT_FALSE(g_waited_out.load()) << "the team waited for its held-back member";
+    EXPECT_TRUE(y.re == g_want->re && y.im == g_want->im);
+  }
+  dfti_free_descriptor(&d);
 }
 
 // 2^14 points: the rule gives no team, so the one-thread plan; 2^15 and

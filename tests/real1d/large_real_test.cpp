@@ -122,15 +122,46 @@ struct Array {
   ~Array() { std::free(base); }
 };
 
+// The two phases of a call of `body` dealt to `team` members, as the
+// compute functions deal them.
+struct Dealt {
+  std::vector<int64_t> area;
+  zeb_serv_team_phase phases[2];
+  Dealt(const zeb_dft_d1d_parallel_args& a, ttl_syncable_team_fn body, int64_t team)
+      : area(static_cast<size_t>(zeb_serv_team_phases_bytes(2, team)) / 8 + 8) {
+    int64_t units[2];
+    zeb_dft_d1d_parallel_phase_units(static_cast<const zeb_dft_d1d_parallel_plan*>(a.d->candidate_state),
+                                     body == members().fwd, units);
+    void* aligned = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(area.data()) + 63) & ~uintptr_t{63});
+    zeb_serv_team_phases_deal(phases, 2, units, team, aligned);
+  }
+};
+
 // Runs a team body on `team` threads of our own, so that every team size
-// is exact whatever the machine's thread settings.
-void run_team(ttl_syncable_team_fn body, int64_t team, zeb_dft_d1d_parallel_args* args) {
-  std::vector<int64_t> cells(8 * team + 8, 0);
-  void* aligned = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(cells.data()) + 63) & ~uintptr_t{63});
+// is exact whatever the machine's thread settings; member `held` (when
+// below the team) starts only once the others have returned, or after two
+// seconds: the answer is whether the others returned without it.
+bool run_team(ttl_syncable_team_fn body, int64_t team, zeb_dft_d1d_parallel_args* args, int64_t held = -1) {
+  Dealt dealt(*args, body, team);
+  args->phases = dealt.phases;
+  std::atomic<int64_t> returned{0};
+  bool without_held = true;
   std::vector<std::thread> threads;
-  for (int64_t t = 1; t < team; ++t) threads.emplace_back([&, t] { EXPECT_EQ(body(aligned, t, team, args), 0); });
-  EXPECT_EQ(body(aligned, 0, team, args), 0);
+  for (int64_t t = 1; t < team; ++t)
+    threads.emplace_back([&, t] {
+      if (t == held) {
+        for (int ms = 0; ms < 2000 && returned.load() < team - 1; ++ms)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        without_held = returned.load() == team - 1;
+      }
+      EXPECT_EQ(body(nullptr, t, team, args), 0);
+      ++returned;
+    });
+  EXPECT_EQ(body(nullptr, 0, team, args), 0);
+  ++returned;
   for (auto& th : threads) th.join();
+  args->phases = nullptr;
+  return without_held;
 }
 
 // Forward then backward of x on a team, in the descriptor's placement, with
@@ -138,19 +169,19 @@ void run_team(ttl_syncable_team_fn body, int64_t team, zeb_dft_d1d_parallel_args
 // spectrum followed by the backward result.  Out of place each direction
 // leaves its input as it was.
 std::vector<double> round_trip(const Handle& h, const Layout& l, bool in_place, const std::vector<double>& x,
-                               int64_t team, size_t shift) {
+                               int64_t team, size_t shift, int64_t held = -1) {
   const int64_t n = static_cast<int64_t>(x.size()), m = layout_doubles(l, n);
   Array a(m, shift), b(m, shift);
   std::memcpy(a.p, x.data(), n * 8);
-  zeb_dft_d1d_parallel_args args{h.d, a.p, in_place ? nullptr : b.p};
-  run_team(members().fwd, team, &args);
+  zeb_dft_d1d_parallel_args args{h.d, a.p, in_place ? nullptr : b.p, nullptr};
+  EXPECT_TRUE(run_team(members().fwd, team, &args, held)) << "forward waited for member " << held;
   if (!in_place) {
     EXPECT_EQ(std::memcmp(a.p, x.data(), n * 8), 0);
   }
   double* spectrum = in_place ? a.p : b.p;
   std::vector<double> out(spectrum, spectrum + m);
-  args = {h.d, spectrum, in_place ? nullptr : a.p};
-  run_team(members().bwd, team, &args);
+  args = {h.d, spectrum, in_place ? nullptr : a.p, nullptr};
+  EXPECT_TRUE(run_team(members().bwd, team, &args, held)) << "backward waited for member " << held;
   if (!in_place) {
     EXPECT_EQ(std::memcmp(spectrum, out.data(), m * 8), 0);
   }
@@ -390,11 +421,13 @@ TEST(LargeReal, BeyondTheGenericLengthsScaledOnAnyTeam) {
 
 // One result for every team size, a team with more members than the row
 // stage has chunks among them (36864: 12 chunks), and arrays on and off
-// 64-byte alignment.
+// 64-byte alignment; and a member held back (its processor taken by
+// another process) has its column groups and chunks taken by the others,
+// who finish both phases of either direction without it.
 TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
   for (int64_t n : {36864, 32826, 32768}) {
     const auto x = zeb_test::random_real(n, 11);
-    // The Nyquist placement is thread 0's alone: one layout per placement.
+    // The Nyquist placement goes with row 0's chunk: one layout per placement.
     for (const Layout& l : {kConjugateEven, kNyquist}) {
       {
         const bool in_place = l.format == 56;
@@ -408,6 +441,7 @@ TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
             EXPECT_TRUE(round_trip(h, l, in_place, x, team, shift) == want) << "team " << team << " shift " << shift;
           }
         }
+        for (int64_t held : {1, 2}) EXPECT_TRUE(round_trip(h, l, in_place, x, 3, 0, held) == want) << "held " << held;
       }
     }
   }
@@ -516,11 +550,11 @@ TEST(LargeReal, ScaledTransformsRunOnTheTeam) {
         const auto call = [&](const Handle& h, int64_t team, const std::vector<double>* spectrum) {
           Array a(m, shift), b(m, shift), c(n, shift);
           std::memcpy(a.p, x.data(), n * 8);
-          zeb_dft_d1d_parallel_args args{h.d, a.p, b.p};
+          zeb_dft_d1d_parallel_args args{h.d, a.p, b.p, nullptr};
           run_team(members().fwd, team, &args);
           Result r{std::vector<double>(b.p, b.p + m), {}};
           std::memcpy(a.p, spectrum ? spectrum->data() : b.p, m * 8);
-          args = {h.d, a.p, c.p};
+          args = {h.d, a.p, c.p, nullptr};
           run_team(members().bwd, team, &args);
           r.bwd.assign(c.p, c.p + n);
           return r;
