@@ -1,3 +1,4 @@
+// Group service_fill_avx, builds avx.
 // Zero fill, pattern fills and copy of the AVX build: straight-line stores for
 // small sizes, aligned 32-byte blocks for medium ones, and for large ones a
 // backward sweep (or non-temporal stores when the data cannot stay in cache).

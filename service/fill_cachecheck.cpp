@@ -1,3 +1,4 @@
+// Group service_fill_cachecheck, builds ssse3 sse42.
 // Zero fill of the SSSE3 and SSE4.2 builds: 16-byte stores after a head that
 // reaches 16-byte alignment, and non-temporal stores for very large sizes
 // that reach the largest cache CPUID leaf 2 reports.  Written in raw integer

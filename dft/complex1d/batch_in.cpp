@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Serial in-place batch drivers: count transforms of a committed complex
 // descriptor on the calling thread, in place at the input strides and
 // distance; each node's kernel applies its own scale.

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Serial out-of-place batch drivers: count transforms of a committed complex
 // descriptor on the calling thread, walking the transforms of the batch and
 // the dimensions of the chain and calling each node's kernel, which scales.

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The Bluestein candidate: a single unscaled transform of a length N that is
 // not a power of two, as a circular convolution of length n (the smallest
 // power of two not below 2N) computed by a complex sub-descriptor of length n

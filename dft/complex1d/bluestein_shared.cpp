@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The Bluestein state, its tables and the team bodies both Bluestein
 // candidates run (see bluestein_shared.h).
 #include "dfti/candidate_slots.h"

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Compute entries of a committed complex descriptor: one direct kernel call,
 // a user-thread slot and the serial driver on its workspace share, the serial
 // driver on the calling thread, a large-transform driver, or the parallel

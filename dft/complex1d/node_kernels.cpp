@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Node kernels: one 1-D transform of a chain node's length through its plan
 // object, then the node's scale when that is not exactly 1.0.  Plans are made
 // unscaled, so one plan serves every scale and only the scale node multiplies.

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Plan set-ups of a chain node: an unscaled plan object of the node's length
 // (interleaved in natural order, the general plan object for unordered
 // output, or split) and its work size.  A failure releases the root's

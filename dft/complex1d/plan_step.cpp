@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The per-build complex plan step: after the thread set-up, every chain node
 // gets its kernel pair (codelets for short lengths, whole-transform
 // power-of-two kernels on the SSE builds, the serial two-factor transform for

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The single-transform candidate: one small contiguous 1-D complex transform
 // through one interleaved plan object that applies the scale itself, with a
 // 2048-byte work area on the caller's stack and no per-call allocation.

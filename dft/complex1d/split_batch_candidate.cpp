@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The split-complex batch candidate: one length N, any number of transforms,
 // any strides, distances, offsets, placement and scales on separate real and
 // imaginary arrays.  One split plan serves the batch; a team of threads takes

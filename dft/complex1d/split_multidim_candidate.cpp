@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The split-storage multi-dimensional candidate: one rank-1 sub-descriptor
 // per normalised dimension, whose batch holds the other dimensions and the
 // descriptor's batch, committed through the same list and run in dimension

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The split-storage batch candidate over a sub-descriptor: a rank-1 split
 // descriptor whose normalised batch has two or more entries peels off the
 // outermost entry and loops over it, handing the rest to a sub-descriptor

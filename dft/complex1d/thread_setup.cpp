@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Thread set-up of a complex commit: one thread for a single transform
 // without a large-transform driver, one per call (with the user-thread slot
 // table) when several caller threads share the descriptor, and with the

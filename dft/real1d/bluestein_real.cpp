@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The real Bluestein candidate.  A real input of length N, not a power of
 // two, is pre-multiplied by the chirp into the padded complex work buffer and
 // convolved with the filter through the shared Bluestein skeleton; the

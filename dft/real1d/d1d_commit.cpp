@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The real plan step: run by the generic real commit after it has released
 // the old state and built the per-dimension chain.  It checks the in-place
 // layout, fixes the threads, gives every node its kernels, its pack and

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The compute entries of a committed real descriptor.  An entry applies the
 // offsets (real data counts doubles; conjugate-even data counts complex
 // values with complex storage and doubles in the packed formats) and takes

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Serial compute drivers of real descriptors: a batch of 1-D transforms on
 // the calling thread, through the descriptor's node kernels, with strides
 // and distances on both sides.  Rows whose strides are not 1 are staged

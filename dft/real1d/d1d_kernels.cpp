@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The real node kernels: one 1-D real transform of a chain node on
 // contiguous data, through the node's pack or unpack wrapper and real plan
 // object, then the node's scale.  A power-of-two node in the half-spectrum

@@ -1,3 +1,4 @@
+// Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // Threads of a real descriptor at commit: one thread for a single transform
 // or for several caller threads (which then share the descriptor through the
 // user-thread slot table), else the count the descriptor core fixed, lowered

@@ -17,7 +17,8 @@ R_1, I_1, R_2, I_2, ...; the backward ones read it.  A scaled codelet
 multiplies each of the recipe's N first-stage values by the factor and
 nothing else.
 
-Files written:
+Files written (the per-build ones headed by the map of
+dft/real1d/algorithms.txt that compiles them and its builds):
   rcodelets_all.cpp     members every build has, named with the build suffix
   rcodelets_avx.cpp     members only the AVX build has (lengths 1, 2 and 4)
   rcodelets_sse2.cpp    members only the SSE2 build has (length 1, 2 scaled)
@@ -840,11 +841,20 @@ def routine(name_expr, direction, n, scaled, scheduled=False, halfspec=False):
     return "\n".join(lines) + "\n" + body + "}\n"
 
 
-def members_file(where):
+def unit_head(where, builds):
+    """The first line of a per-build file: the map of dft/real1d/algorithms.txt
+    that compiles it and its builds, as the unit_heads check reads it."""
+    if where == "all":
+        return "// Map RCODELET, builds %s.\n" % " ".join(builds)
+    return "// Map RCODELET_%s, builds %s.\n" % (where.upper(), where)
+
+
+def members_file(where, builds):
     summary = ["real codelets, " + {"all": "every build", "shared": "instances serving several builds"}.get(
         where, "%s build only" % where), "recipes and operation counts: one comment per routine"]
     chosen = [m for m in members() if m[4] == where]
-    parts = [generated_header(COMMAND, summary)]
+    parts = [] if where == "shared" else [unit_head(where, builds)]
+    parts.append(generated_header(COMMAND, summary))
     if where == "all" or any(n == 1 and not scaled for _, _, n, scaled, _ in chosen):  # the bit-pattern copy
         parts.append("#include <cstdint>\n#include <cstring>\n\n")
     if where != "shared":
@@ -963,10 +973,10 @@ def main():
     outdir, builds = sys.argv[1], sys.argv[2:]
     os.makedirs(outdir, exist_ok=True)
     files = {
-        "rcodelets_all.cpp": members_file("all"),
-        "rcodelets_avx.cpp": members_file("avx"),
-        "rcodelets_sse2.cpp": members_file("sse2"),
-        "rcodelets_shared.cpp": members_file("shared"),
+        "rcodelets_all.cpp": members_file("all", builds),
+        "rcodelets_avx.cpp": members_file("avx", builds),
+        "rcodelets_sse2.cpp": members_file("sse2", builds),
+        "rcodelets_shared.cpp": members_file("shared", builds),
         "rcodelets_table.cpp": table_file(builds),
     }
     for name, text in files.items():
