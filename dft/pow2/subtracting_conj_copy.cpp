@@ -3,15 +3,29 @@
 // imaginary part comes out as +0 where the other builds' sign flip gives -0:
 // four complex values per step, then the rest one at a time.  Element by
 // element, so the source may also be the destination.
+#include <cstring>
+
 #include "dft/support/complex_loops.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
 
+// Callers may pass arrays that are not 8-byte aligned (the other builds'
+// copies take any address), so each value moves through memcpy.
+inline double load(const double* p) {
+  double v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline void store(double* p, double v) { std::memcpy(p, &v, sizeof v); }
+
 inline void conj_one(const double* s, double* d, uint32_t i) {
-  d[2 * i] = s[2 * i];
-  d[2 * i + 1] = 0.0 - s[2 * i + 1];
+  const double re = load(s + 2 * i);
+  const double im = load(s + 2 * i + 1);
+  store(d + 2 * i, re);
+  store(d + 2 * i + 1, 0.0 - im);
 }
 
 }  // namespace

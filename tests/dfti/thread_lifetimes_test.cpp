@@ -82,6 +82,15 @@ void note_team(int64_t, int64_t nthr) {
   }
 }
 
+// AddressSanitizer's allocator holds freed blocks back in its quarantine, so
+// VmRSS grows there whatever the cache gives back; the cache's own counts
+// above stay exact.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAllocatorKeepsFreedMemory = true;
+#else
+constexpr bool kAllocatorKeepsFreedMemory = false;
+#endif
+
 // Threads one after another, each computing once on a team: after the first
 // ten, every thread that ends takes its buffers (and its helpers' buffers)
 // with it, so what the cache holds stays what it was, and so does VmRSS.
@@ -112,8 +121,10 @@ TEST(ShortLivedThreads, KeepNoBuffersOnceTheyHaveEnded) {
         ASSERT_EQ(now.bytes, first.bytes) << "thread " << i;
       }
     }
-    EXPECT_LE(zeb_bench::resident_kib(), rss_first + rss_first / 10)
-        << "VmRSS in KiB after 100 threads, against after 10";
+    if (!kAllocatorKeepsFreedMemory) {
+      EXPECT_LE(zeb_bench::resident_kib(), rss_first + rss_first / 10)
+          << "VmRSS in KiB after 100 threads, against after 10";
+    }
     if (t.kind == Kind::complex) {
       EXPECT_GT(widest_team.load(), 1) << "no team ran";
     }
