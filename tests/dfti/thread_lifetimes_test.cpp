@@ -82,13 +82,14 @@ void note_team(int64_t, int64_t nthr) {
   }
 }
 
-// AddressSanitizer's allocator holds freed blocks back in its quarantine, so
-// VmRSS grows there whatever the cache gives back; the cache's own counts
-// above stay exact.
+// Under AddressSanitizer the allocator is the sanitizer's: it holds freed
+// blocks back in its quarantine (so VmRSS grows whatever the cache gives
+// back, while the cache's own counts stay exact), and it takes no lock around
+// fork() (see the fork case below).
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAllocatorKeepsFreedMemory = true;
+constexpr bool kSanitizerAllocator = true;
 #else
-constexpr bool kAllocatorKeepsFreedMemory = false;
+constexpr bool kSanitizerAllocator = false;
 #endif
 
 // Threads one after another, each computing once on a team: after the first
@@ -121,7 +122,7 @@ TEST(ShortLivedThreads, KeepNoBuffersOnceTheyHaveEnded) {
         ASSERT_EQ(now.bytes, first.bytes) << "thread " << i;
       }
     }
-    if (!kAllocatorKeepsFreedMemory) {
+    if (!kSanitizerAllocator) {
       EXPECT_LE(zeb_bench::resident_kib(), rss_first + rss_first / 10)
           << "VmRSS in KiB after 100 threads, against after 10";
     }
@@ -169,6 +170,12 @@ TEST(Fork, AChildForkedWhileAnotherThreadHoldsTheLockComputes) {
 // slot at every call), one starting a new thread for each call on a team
 // (a record at each start and its return at each end).
 TEST(Fork, ChildrenForkedBesideComputingThreadsAllFinish) {
+  if (kSanitizerAllocator) {
+    // This compiler's AddressSanitizer allocator takes no lock around fork(),
+    // so a child forked while another thread allocates can wait in it for
+    // ever; the plain build runs the case.
+    GTEST_SKIP() << "the sanitizer's allocator is not fork-safe beside allocating threads";
+  }
   Descriptor shared({Kind::complex, 1024, 2});
   Descriptor team({Kind::complex, 65536});
   ASSERT_EQ(shared.status(), 0);
