@@ -66,7 +66,7 @@ int32_t prepare(dfti_descriptor* d) {
   d->release(d);
   const int32_t status = zeb_dft_build_dim_chain(d);
   if (status != ZEB_DFT_SUCCESS) return status;
-  if (d->user_threads > 1) d->thread_count = 1;
+  if (d->user_threads > 1) zeb_dft_commit_team_bound(d, 1);
   d->large_forward = nullptr;
   d->large_backward = nullptr;
   zeb_serv_free(d->twiddle_buffer);
@@ -91,7 +91,8 @@ void mark_footprint(dfti_descriptor* d, int64_t bytes_per_point) {
 // Any other transform keeps the plan one thread runs where the four-step's
 // team would not be faster than that plan (too few points per member, or
 // too few members), and otherwise commits the team's size as its thread
-// count, which the plan text then names.
+// count, which the plan text then names.  Where the planner cannot split
+// the length the count stays for the plan step.
 void choose_large_driver(dfti_descriptor* d) {
   if (d->thread_count <= 1 || d->user_threads != 1 || d->normalised_rank != 1) return;
   const bool eligible = d->complex_storage == DFTI_COMPLEX_COMPLEX && d->transform_count == 1 &&
@@ -104,7 +105,13 @@ void choose_large_driver(dfti_descriptor* d) {
                                    d->placement == DFTI_NOT_INPLACE && d->length <= (int64_t{1} << 26);
     if (pow2_drivers_best) return;
   }
-  zeb_dft_big2f_four_step_commit_dispatch(d);
+  const int64_t team =
+      zeb_serv_team_for(ZEB_SERV_TEAM_FOUR_STEP, d->length, d->placement == DFTI_IN_PLACE_MODE, d->thread_count);
+  if (team < 2) {
+    d->thread_count = 1;
+    return;
+  }
+  if (zeb_dft_big2f_four_step_commit_dispatch(d) == ZEB_DFT_SUCCESS) d->thread_count = static_cast<int32_t>(team);
 }
 
 // Both domains: release, chain, then the build's plan step; a complex
@@ -255,6 +262,14 @@ extern "C" int32_t zeb_dft_build_dim_chain(dfti_descriptor* r) {
   return ZEB_DFT_SUCCESS;
 }
 
+
+extern "C" int32_t zeb_dft_commit_team(const dfti_descriptor* d) { return d->thread_count; }
+
+extern "C" void zeb_dft_commit_team_bound(dfti_descriptor* d, int64_t most) {
+  // Never a team of no threads, whatever count a step was handed.
+  if (d->thread_count < 1) d->thread_count = 1;
+  if (most >= 1 && most < d->thread_count) d->thread_count = static_cast<int32_t>(most);
+}
 
 extern "C" int32_t zeb_dft_scale_kind(const dfti_descriptor* d) {
   const double f = d->forward_scale, b = d->backward_scale;

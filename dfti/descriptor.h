@@ -256,7 +256,7 @@ struct dfti_descriptor {
   void* workspace;
   struct zeb_dft_pow2par_twiddle_buffer* twiddle_buffer;
   int32_t user_threads;           /* (node) */
-  int32_t thread_count;
+  int32_t thread_count;           /* the team the commit is working out (zeb_dft_commit_team) */
   int32_t thread_limit;
   int32_t real_direct_packed;     /* (node) */
   zeb_dft_user_thread_slots* user_thread_slots;
@@ -388,6 +388,13 @@ int32_t zeb_dft_build_dim_chain(dfti_descriptor* d);
 /* Writes what a commit that a candidate accepted resolved into the plan of
  * the root and of every chain node. */
 void zeb_dft_plan_write(dfti_descriptor* root);
+/* The team a commit works out, before it goes into the plan: the count the
+ * commit offers its candidates and plan steps now (at least 1 from the
+ * refresh on), and the bound one of them sets when it runs on fewer threads
+ * (a bound of at least 1 below the count lowers it; a count below 1 becomes
+ * 1).  Compute reads the plan's team alone. */
+int32_t zeb_dft_commit_team(const dfti_descriptor* d);
+void zeb_dft_commit_team_bound(dfti_descriptor* d, int64_t most);
 /* The ZEB_DFT_SCALES_* kind of the descriptor's scales. */
 int32_t zeb_dft_scale_kind(const dfti_descriptor* d);
 

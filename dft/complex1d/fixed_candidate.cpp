@@ -133,7 +133,7 @@ int32_t compute(dfti_descriptor* d, void* p1, void* p2) {
   double* in = p1 ? static_cast<double*>(p1) + 2 * d->input_offset : nullptr;
   double* out = in;
   if (s->placement_at_commit == DFTI_NOT_INPLACE) out = p2 ? static_cast<double*>(p2) + 2 * d->output_offset : nullptr;
-  int64_t team = d->thread_count < s->batch_count ? d->thread_count : s->batch_count;
+  int64_t team = d->plan.team.count < s->batch_count ? d->plan.team.count : s->batch_count;
   if (team < 1) team = 1;
   Args args{s, in, out, team};
   // One thread computes here: a single transform takes about as long as the

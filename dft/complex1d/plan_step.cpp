@@ -73,7 +73,7 @@ int generic(dfti_descriptor* q, dfti_descriptor* r) {
 // Whole-transform power-of-two kernels of the SSE builds up to a limit that
 // falls when several threads share the work.
 int64_t pow2_limit(const dfti_descriptor* q, const dfti_descriptor* r) {
-  const bool several = r->thread_count > 1 || r->user_threads > 1;
+  const bool several = zeb_dft_commit_team(r) > 1 || r->user_threads > 1;
   if (!several) return 1024;
   if (q->placement == DFTI_NOT_INPLACE && r->normalised_rank >= 3) return q->node_index == 1 ? 64 : 32;
   return 128;
@@ -147,7 +147,7 @@ extern "C" int ZEB_SFX(zeb_dft_plan_par)(dfti_descriptor* r) {
   zeb_dft_pow2par_commit(r);
   int st = ZEB_SFX(zeb_dft_z1d_thread_setup)(r, r->dynamic_at_commit);
   if (st != 0) return st;
-  if (r->transform_count > 1 || r->thread_count == 1) {
+  if (r->transform_count > 1 || zeb_dft_commit_team(r) == 1) {
     int64_t index = 0;
     for (dfti_descriptor* q = r; q; q = q->next, ++index) {
       st = plan_node(q, r, index);

@@ -219,12 +219,13 @@ namespace {
 
 // Bytes of every member's buffers for one call now: a team running one
 // transform shares one work buffer, and the phases of its passes follow.
+// The team is the plan's, which the commit made the task count.
 int64_t bytes_for(const dfti_descriptor* d, bool in_place) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
-  const int64_t per = member_bytes(s, layout_of(s, in_place));
+  const int64_t per = member_bytes(s, layout_of(s, in_place)), team = d->plan.team.count;
   if (s->one_on_team)
-    return zeb_serv_round_up<int64_t>(per, 64) + zeb_serv_team_phases_bytes(ZEB_DFT_PRIM_TEAM_PHASES, s->task_count);
-  return per * s->task_count;
+    return zeb_serv_round_up<int64_t>(per, 64) + zeb_serv_team_phases_bytes(ZEB_DFT_PRIM_TEAM_PHASES, team);
+  return per * team;
 }
 
 // The call on `bytes` of buffers its caller took (bytes_for of them); the
@@ -232,15 +233,15 @@ int64_t bytes_for(const dfti_descriptor* d, bool in_place) {
 int run_on(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool forward, bool in_place,
            char* buffers, int64_t bytes) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
-  const int64_t per = member_bytes(s, layout_of(s, in_place));
-  const int64_t members = s->one_on_team ? 1 : per != 0 ? bytes / per : s->task_count;
+  const int64_t per = member_bytes(s, layout_of(s, in_place)), team = d->plan.team.count;
+  const int64_t members = s->one_on_team ? 1 : per != 0 ? bytes / per : team;
   // A single transform's passes, dealt to the team before it starts, in
   // the buffers after its work area.
   zeb_serv_team_phase phases[ZEB_DFT_PRIM_TEAM_PHASES];
   if (s->one_on_team) {
     int64_t units[ZEB_DFT_PRIM_TEAM_PHASES];
     const int32_t count = ZEB_PRIM(zeb_dft_prim_split_team_phases)(s->plan, units);
-    zeb_serv_team_phases_deal(phases, count, units, s->task_count, buffers + zeb_serv_round_up<int64_t>(per, 64));
+    zeb_serv_team_phases_deal(phases, count, units, team, buffers + zeb_serv_round_up<int64_t>(per, 64));
   }
   Args args{d, s, a + d->input_offset, b + d->input_offset, nullptr, nullptr,
             forward ? ZEB_PRIM(zeb_dft_prim_split_fwd) : ZEB_PRIM(zeb_dft_prim_split_bwd),
@@ -255,7 +256,7 @@ int run_on(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool 
                                           : (in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_body_ip)
                                                       : ZEB_SFX(zeb_dft_z1d_split_batch_body_oop));
   // The team the commit planned, never the domain's whole count.
-  return static_cast<int>(zeb_serv_run_planned(s->task_count, body, &args));
+  return static_cast<int>(zeb_serv_run_planned(team, body, &args));
 }
 
 // The same for a composite that runs this descriptor as one of several
@@ -357,7 +358,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   // The team of a single transform: the largest the build's rule finds
   // paying on the committed thread count, and one thread for each call of
   // several user threads; a batch's team is no larger either.
-  const int64_t most = d->user_threads > 1 || d->thread_count < 1 ? 1 : d->thread_count;
+  const int64_t most = d->user_threads > 1 ? 1 : zeb_dft_commit_team(d);
   const int64_t team = zeb_serv_team_for(ZEB_SERV_TEAM_SPLIT, n, in_place, most);
   s->one_on_team = 0;
   s->call_bytes = call_bytes;
@@ -371,7 +372,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_split_batch_commit)(const zeb_dft_commit_
   }
   // A batch shorter than one member's share still runs on one member.
   if (s->task_count < 1) s->task_count = 1;
-  d->thread_count = static_cast<int32_t>(s->task_count);
+  zeb_dft_commit_team_bound(d, s->task_count);
   zeb_dft_candidate_install(
       d, in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_fwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_fwd_oop),
       in_place ? ZEB_SFX(zeb_dft_z1d_split_batch_bwd_ip) : ZEB_SFX(zeb_dft_z1d_split_batch_bwd_oop), in_place ? 2 : 4);

@@ -26,21 +26,18 @@ extern "C" const zeb_dft_thread_limiter ZEB_SFX(zeb_dft_z1d_thread_limiters)[6] 
     ZEB_BUILD_NS::no_bound, ZEB_BUILD_NS::no_bound, nullptr};
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_thread_setup)(dfti_descriptor* d, int32_t dynamic) {
-  if (d->transform_count == 1 && !d->large_forward) d->thread_count = 1;
+  if (d->transform_count == 1 && !d->large_forward) zeb_dft_commit_team_bound(d, 1);
   const int32_t u = d->user_threads;
   if (zeb_dft_thread_slots_build(d) != 0) return 1;
   if (dynamic != 0) {
     for (const zeb_dft_thread_limiter* l = ZEB_SFX(zeb_dft_z1d_thread_limiters); *l; ++l) {
-      const int32_t r = (*l)(d);
-      if (r > 0 && r < d->thread_count) d->thread_count = r;
-      if (d->thread_count == 1) break;
+      zeb_dft_commit_team_bound(d, (*l)(d));
+      if (zeb_dft_commit_team(d) == 1) break;
     }
   }
-  // Never a team of no threads, whatever the configured limit.
-  if (d->thread_count < 1) d->thread_count = 1;
   // One kernel call computes one dimension: a transform of several
   // dimensions never takes the direct path.
-  const bool b0 = d->input_stride == 1 && d->output_stride == 1 && d->transform_count == 1 && d->thread_count == 1 &&
+  const bool b0 = d->input_stride == 1 && d->output_stride == 1 && d->transform_count == 1 && zeb_dft_commit_team(d) == 1 &&
                   d->normalised_rank == 1;
   uint8_t f = d->flags & static_cast<uint8_t>(~(ZEB_DFT_FLAG_SINGLE_UNIT | 2u | ZEB_DFT_FLAG_DIRECT_KERNEL));
   if (b0) f |= ZEB_DFT_FLAG_SINGLE_UNIT;

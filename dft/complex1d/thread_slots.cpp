@@ -54,7 +54,6 @@ extern "C" int32_t zeb_dft_thread_slots_build(dfti_descriptor* d) {
   d->user_thread_slots = static_cast<zeb_dft_user_thread_slots*>(zeb_serv_malloc(words * 8, 16));
   if (!d->user_thread_slots) return 1;
   std::memset(d->user_thread_slots, 0, words * 8);
-  d->thread_count = 1;
   return 0;
 }
 

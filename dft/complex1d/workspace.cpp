@@ -13,7 +13,7 @@ extern "C" int zeb_dft_z1d_workspace_alloc_avx(dfti_descriptor* d) {
   // down whatever the data's alignment.  A page boundary meets the 4096- and
   // the 256-byte rule alike.
   const int64_t a = 4096;
-  const int64_t shares = d->user_threads > 1 ? d->user_threads : d->thread_count;
+  const int64_t shares = d->user_threads > 1 ? d->user_threads : zeb_dft_commit_team(d);
   d->plan.thread_work_size = zeb_serv_round_up(d->plan.thread_work_size, a) + (shares > 1 ? a : 0);
   d->workspace = zeb_serv_malloc(static_cast<uint64_t>(d->plan.thread_work_size * shares), static_cast<int32_t>(a));
   if (!d->workspace) {

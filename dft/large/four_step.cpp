@@ -289,7 +289,7 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
   const bool overlapping = !in_place && zeb_serv_overlap(in, out, static_cast<uint64_t>(d->length) * 16);
   // The team the commit planned; the processor budget may run it as fewer
   // members, never more.
-  const int64_t team = d->thread_count;
+  const int64_t team = d->plan.team.count;
   // The buffered mode's columns, or the staged input of an overlapping direct call.
   const bool temp = in_place ? !direct : overlapping;
   Shared s{d, p, direction, in, dst, dst, p->n1, nullptr, direct && in_place, nullptr, area_for(p, temp), team,

@@ -64,7 +64,7 @@ inline void* zeb_par_work_of(const dfti_descriptor* d, int64_t h) {
 }
 
 /* The team a driver asks for: the one its commit planned. */
-inline int64_t zeb_par_team(const dfti_descriptor* d) { return d->thread_count; }
+inline int64_t zeb_par_team(const dfti_descriptor* d) { return d->plan.team.count; }
 
 /* The region over a batch: share(start, count, work) for pieces of the
  * descriptor's transforms on a team of zeb_par_team threads, each member

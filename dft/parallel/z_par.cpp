@@ -33,7 +33,7 @@ template <bool Forward, bool InPlace> struct Driver {
   // One 2-D transform: the rows (one per index of dimension 1), then the
   // columns, in place where the rows were written.
   static int32_t par_2d(dfti_descriptor* d, char* in, char* out, const zeb_serv_slices* lent) {
-    const int64_t t = d->thread_count;
+    const int64_t t = zeb_par_team(d);
     dfti_descriptor* q1 = d->next;
     const int64_t n0 = d->length, n1 = q1->length;
     int32_t st = zeb_par_region(min2(t, n1), [&](int64_t h, int64_t n) -> int32_t {
@@ -68,7 +68,7 @@ template <bool Forward, bool InPlace> struct Driver {
   // over the last dimension, each middle dimension split over the last, and
   // the last dimension split over the one before it.
   static int32_t par_dd(dfti_descriptor* d, char* in, char* out, const zeb_serv_slices* lent) {
-    const int64_t t = d->thread_count;
+    const int64_t t = zeb_par_team(d);
     const int rank = d->normalised_rank;
     dfti_descriptor* nodes[8];
     dfti_descriptor* q = d;
@@ -121,7 +121,7 @@ template <bool Forward, bool InPlace> struct Driver {
     int64_t p = 1;
     for (const dfti_descriptor* q = d; q; q = q->next) p *= q->length;
     const int64_t words = p * (d->precision == DFTI_DOUBLE ? 2 : 1) * (InPlace ? 1 : 2);
-    return zeb_par_inside(words, f, min3(d->thread_count, last->length, before->length),
+    return zeb_par_inside(words, f, min3(zeb_par_team(d), last->length, before->length),
                           zeb_serv_cores_per_package());
   }
 

@@ -565,7 +565,7 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
   static_assert(K == 2 || K == 4 || K == 8, "two, four or eight parts");
   // The committed team; dynamic adjustment at commit also drops the
   // threads that would find no part.
-  int64_t team = d->thread_count;
+  int64_t team = d->plan.team.count;
   if (d->dynamic_at_commit && team > K) team = K;
   if (team < 1) team = 1;
 

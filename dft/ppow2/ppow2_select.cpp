@@ -41,7 +41,7 @@ extern "C" int32_t zeb_dft_pow2par_parts(int32_t dynamic, int64_t length, int32_
 
 extern "C" int32_t zeb_dft_select_pow2_par(dfti_descriptor* d) {
   const int k = log2_in_range(d->length);
-  const int32_t parts = zeb_dft_pow2par_parts(zeb_serv_get_dynamic(), d->length, d->thread_count);
+  const int32_t parts = zeb_dft_pow2par_parts(zeb_serv_get_dynamic(), d->length, zeb_dft_commit_team(d));
   if (k < 0 || parts == 0) return 0;
   const Row& row = kRows[parts == 8 ? 0 : parts == 4 ? 1 : 2][k - zeb_ppow2::kMinLog2];
   const int32_t status = row.setup(d);
@@ -54,7 +54,7 @@ extern "C" int32_t zeb_dft_select_pow2_par(dfti_descriptor* d) {
 extern "C" void zeb_dft_pow2par_commit(dfti_descriptor* d) {
   const bool fits = d->forward_domain == DFTI_COMPLEX_DOMAIN && d->precision == DFTI_DOUBLE &&
                     d->complex_storage == DFTI_COMPLEX_COMPLEX && d->normalised_rank == 1 &&
-                    d->transform_count == 1 && d->user_threads <= 1 && d->thread_count > 1 &&
+                    d->transform_count == 1 && d->user_threads <= 1 && zeb_dft_commit_team(d) > 1 &&
                     d->placement == DFTI_NOT_INPLACE && d->output_ordering == DFTI_ORDER_NATURAL &&
                     d->input_stride == 1 && d->output_stride == 1 && log2_in_range(d->length) >= 0;
   // A preferred two-factor split takes the lengths it serves (2^16 up).

@@ -39,14 +39,12 @@ extern "C" int32_t (*const ZEB_SFX(zeb_dft_d1d_thread_limiters)[6])(dfti_descrip
     nullptr};
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_thread_setup)(dfti_descriptor* d, int32_t dynamic) {
-  if (d->transform_count == 1) d->thread_count = 1;
+  if (d->transform_count == 1) zeb_dft_commit_team_bound(d, 1);
   const int32_t users = d->user_threads;
   if (zeb_dft_thread_slots_build(d) != 0) return ZEB_DFT_NO_MEMORY;
   if (dynamic) {
-    for (int i = 0; d->thread_count != 1 && ZEB_SFX(zeb_dft_d1d_thread_limiters)[i]; ++i) {
-      int32_t a = ZEB_SFX(zeb_dft_d1d_thread_limiters)[i](d);
-      if (a > 0 && a < d->thread_count) d->thread_count = a;
-    }
+    for (int i = 0; zeb_dft_commit_team(d) != 1 && ZEB_SFX(zeb_dft_d1d_thread_limiters)[i]; ++i)
+      zeb_dft_commit_team_bound(d, ZEB_SFX(zeb_dft_d1d_thread_limiters)[i](d));
   }
   // The node kernel works in place only on one start: in place with complex
   // values, the real and complex rows start together in both directions
@@ -55,7 +53,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_thread_setup)(dfti_descriptor* d, int32_t
   const bool shifted = d->placement == DFTI_IN_PLACE_MODE && d->conjugate_even_storage == DFTI_COMPLEX_COMPLEX &&
                        (d->input_offset != 0 || d->output_offset != 0);
   const bool single = d->normalised_rank <= 1 && d->input_stride == 1 && d->output_stride == 1 && d->transform_count == 1 &&
-                      d->thread_count == 1 && !shifted;
+                      zeb_dft_commit_team(d) == 1 && !shifted;
   uint8_t flags = d->flags & ~uint8_t(7);
   if (single) flags |= ZEB_DFT_FLAG_SINGLE_UNIT;
   if (single && users == 1) flags |= ZEB_DFT_FLAG_DIRECT_KERNEL;

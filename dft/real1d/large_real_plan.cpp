@@ -35,7 +35,7 @@ int32_t spectrum_layout(const dfti_descriptor* d) {
 // The members of one call's team, as the team service plans them.
 int64_t team_size(const dfti_descriptor* d, uint64_t length) {
   return zeb_serv_team_for(ZEB_SERV_TEAM_LARGE_REAL, static_cast<int64_t>(length),
-                           d->placement == DFTI_IN_PLACE_MODE, d->thread_count);
+                           d->placement == DFTI_IN_PLACE_MODE, zeb_dft_commit_team(d));
 }
 
 // Where the team would have one member the generic candidate's one-thread
@@ -51,7 +51,7 @@ bool accepts(const dfti_descriptor* d) {
   if (e.input_stride != 1 || e.output_stride != 1) return false;
   const uint64_t n = static_cast<uint64_t>(e.length);
   if (n % 2 != 0 || n < kShortest || n >= kLongest) return false;
-  if (d->thread_count < 1 || (!only_here && team_size(d, n) < 2)) return false;
+  if (!only_here && team_size(d, n) < 2) return false;
   uint64_t count = 0, row = 0;
   zeb_dft_d1d_parallel_split(n, &count, &row);
   if (row > kLongestRealRow && (row & (row - 1)) != 0) return false;
@@ -165,16 +165,17 @@ int32_t compute(dfti_descriptor* d, void* in, void* out, ttl_syncable_team_fn bo
   if (!zeb_dft_compute_claim(d)) return ZEB_DFT_NO_USER_THREAD_SLOT;
   const zeb_dft_d1d_parallel_plan* p = static_cast<const zeb_dft_d1d_parallel_plan*>(d->candidate_state);
   // The team the block and the phases were made for, never more.
-  void* dealt = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(zeb_serv_team_phases_bytes(2, p->team)), 64);
+  const int64_t team = d->plan.team.count;
+  void* dealt = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(zeb_serv_team_phases_bytes(2, team)), 64);
   int32_t status = 1;
   if (dealt) {
     zeb_serv_team_phase phases[2];
     int64_t units[2];
     zeb_dft_d1d_parallel_phase_units(p, forward, units);
-    zeb_serv_team_phases_deal(phases, 2, units, p->team, dealt);
-    status = zeb_serv_with_slices(member_bytes(p), p->team, [&](const zeb_serv_slices* slices) {
+    zeb_serv_team_phases_deal(phases, 2, units, team, dealt);
+    status = zeb_serv_with_slices(member_bytes(p), team, [&](const zeb_serv_slices* slices) {
       Lending l{{d, static_cast<double*>(in), static_cast<double*>(out), phases}, body, slices};
-      return static_cast<int32_t>(zeb_serv_run_planned_syncable(p->team, lending_body, &l));
+      return static_cast<int32_t>(zeb_serv_run_planned_syncable(team, lending_body, &l));
     });
     zeb_serv_thread_buffer_free(dealt);
   }
@@ -206,9 +207,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_parallel_commit)(const zeb_dft_commit_can
   p->format = spectrum_layout(d);
   p->placement = d->placement;
   p->team = team_size(d, static_cast<uint64_t>(d->normalised_dims.entries[0].length));
-  // The descriptor's count becomes the team that runs, which the count read
-  // back and the plan text give.
-  d->thread_count = static_cast<int32_t>(p->team);
+  // The commit's team becomes this one: the plan holds it, compute runs it
+  // and the count read back and the plan text give it.
+  zeb_dft_commit_team_bound(d, p->team);
   d->candidate_state = p;
   const int32_t st = build(p, static_cast<uint64_t>(d->normalised_dims.entries[0].length));
   if (st != 0) {

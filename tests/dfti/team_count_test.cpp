@@ -1,5 +1,6 @@
 // The thread count a committed descriptor reads back (DFTI_THREAD_CAP) and
-// the one its plan text ends with are the team its computes run on.  The
+// the one its plan text ends with are the team its computes run on, the
+// team its plan holds.  The
 // members that run are counted as the threading layer numbers them: every
 // member of a team announces itself to the layer's watch.  Each case runs
 // in a child of its own, since the thread environment is read once per
@@ -18,6 +19,7 @@
 
 #include "bench/driver/problem.h"
 #include "bench/driver/zeb_run.h"
+#include "dfti/descriptor.h"
 #include "service/thread_team.h"
 #include "tests/service/child.h"
 
@@ -60,6 +62,10 @@ int measure(const std::string& text, int cap, int user_threads) {
   if (dfti_get_value(d, DFTI_THREAD_CAP, &read_back) != 0) return 6;
   c.read_back = static_cast<int>(read_back);
   c.printed = run.plan_threads();
+  // Every driver runs the team of the plan: the count the commit worked
+  // the team out in is left at another value, which a driver reading it
+  // would run.
+  d->thread_count = d->plan.team.count == 1 ? 8 : 1;
   const int64_t doubles = p.count * std::max(p.input_doubles(), p.output_doubles()) + 8;
   std::vector<double> in(static_cast<size_t>(doubles)), out(static_cast<size_t>(doubles));
   c.ran = threads_of_one_call(run, in, out);

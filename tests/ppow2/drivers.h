@@ -32,12 +32,12 @@ inline const Pair& pair_of(int parts, int log2n) {
 }
 #undef ZEB_PPOW2_TEST_PAIR
 
-// A descriptor with a committed thread count, scales and the set-up's buffer.
+// A descriptor with a committed team, scales and the set-up's buffer.
 class Driver {
  public:
   Driver(int parts, int log2n, int32_t threads) : pair_(pair_of(parts, log2n)), n_(size_t{1} << log2n) {
     std::memset(d_.get(), 0, sizeof(dfti_descriptor));
-    d_->thread_count = threads;
+    d_->plan.team.count = threads;
     d_->plan.forward_scale = 1.0;
     d_->plan.backward_scale = 1.0;
     status_ = pair_.setup(d_.get());
@@ -48,7 +48,7 @@ class Driver {
 
   int32_t setup_status() const { return status_; }
   dfti_descriptor* descriptor() { return d_.get(); }
-  void set_threads(int32_t t) { d_->thread_count = t; }
+  void set_threads(int32_t t) { d_->plan.team.count = t; }
 
   std::vector<cd> forward(const std::vector<cd>& x, double scale = 1.0) { return call(pair_.fwd, x, scale, true); }
   std::vector<cd> inverse(const std::vector<cd>& x, double scale = 1.0) { return call(pair_.inv, x, scale, false); }

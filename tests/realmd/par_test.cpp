@@ -82,7 +82,7 @@ void make(Handle& h, const Case& c, const Layout& g, bool forward, int64_t count
   ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_TRANSFORM_DISTANCE, forward ? g.cd_ : g.rd), 0);
   ASSERT_EQ(dfti_set_value(h.d, DFTI_THREAD_CAP, team), 0);
   ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
-  ASSERT_EQ(h.d->thread_count, team);
+  ASSERT_EQ(h.d->plan.team.count, team);
 }
 
 using par_fn = int32_t (*)(dfti_descriptor**, double*, double*);
@@ -189,7 +189,7 @@ void check_packed(const PackedCase& c, int format, bool forward, int64_t team) {
   ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_TRANSFORM_DISTANCE, std::max(real_size, packed_size)), 0);
   ASSERT_EQ(dfti_set_value(h.d, DFTI_THREAD_CAP, team), 0);
   ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
-  ASSERT_EQ(h.d->thread_count, team);
+  ASSERT_EQ(h.d->plan.team.count, team);
   dfti_descriptor* d = h.d;
   d->transform_count = 1;
   const int64_t in_size = c.in_place ? packed_size : (forward ? real_size : packed_size);
