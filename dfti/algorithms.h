@@ -28,9 +28,9 @@ enum {
   ZEB_DFT_SLOT_CANDIDATE = 1,  /* d->committed_candidate, with candidate_state */
   ZEB_DFT_SLOT_GENERIC = 2,    /* the commit that records no candidate, of one domain */
   ZEB_DFT_SLOT_NODE_PLANS = 3, /* node->committed_candidate: plans a chain node keeps beside its kernels */
-  ZEB_DFT_SLOT_LARGE = 4,      /* node->large_forward: drivers of the whole transform */
-  ZEB_DFT_SLOT_NODE = 5,       /* node->node_forward */
-  ZEB_DFT_SLOT_REAL = 6,       /* node->real_node_forward */
+  ZEB_DFT_SLOT_LARGE = 4,      /* node->plan.large_forward: drivers of the whole transform */
+  ZEB_DFT_SLOT_NODE = 5,       /* node->plan.node_forward */
+  ZEB_DFT_SLOT_REAL = 6,       /* node->plan.real_node_forward */
   ZEB_DFT_SLOT_ENTRY = 7       /* d->compute_forward, of a candidate that keeps no state */
 };
 

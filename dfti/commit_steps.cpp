@@ -67,8 +67,7 @@ int32_t prepare(dfti_descriptor* d) {
   const int32_t status = zeb_dft_build_dim_chain(d);
   if (status != ZEB_DFT_SUCCESS) return status;
   if (d->user_threads > 1) zeb_dft_commit_team_bound(d, 1);
-  d->large_forward = nullptr;
-  d->large_backward = nullptr;
+  zeb_dft_plan_large(&d->plan, nullptr, nullptr, nullptr);
   zeb_serv_free(d->twiddle_buffer);
   d->twiddle_buffer = nullptr;
   return ZEB_DFT_SUCCESS;

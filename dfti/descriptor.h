@@ -185,7 +185,45 @@ typedef struct zeb_dft_plan {
   zeb_dft_plan_team team;      /* on the root */
   int64_t work_size;           /* bytes per call of the node's plan */
   int64_t thread_work_size;    /* on the root: workspace bytes of one thread or user-thread slot */
+  /* The kernels compute calls: the node's pair, on the root the drivers of
+   * a whole large transform (two-factor split or parallel power of two),
+   * and a real node's pair; each with the registration row
+   * (dfti/algorithms.h) that lists it, which the plan description reads.
+   * Written through zeb_dft_plan_node, zeb_dft_plan_large and
+   * zeb_dft_plan_real_node. */
+  zeb_dft_kernel node_forward;
+  zeb_dft_kernel node_backward;
+  zeb_dft_kernel large_forward; /* on the root */
+  zeb_dft_kernel large_backward;
+  zeb_dft_kernel real_node_forward;
+  zeb_dft_kernel real_node_backward;
+  const struct zeb_dft_algorithm* node_row;
+  const struct zeb_dft_algorithm* large_row; /* on the root */
+  const struct zeb_dft_algorithm* real_row;
 } zeb_dft_plan;
+
+/* The writes of the plan's kernel slots, made only while a commit plans:
+ * a pair with the row that lists it (a null row with a null pair empties
+ * the large slots).  A step that chooses one direction passes the other
+ * as the plan holds it. */
+static inline void zeb_dft_plan_node(zeb_dft_plan* p, const struct zeb_dft_algorithm* row, zeb_dft_kernel forward,
+                                     zeb_dft_kernel backward) {
+  p->node_row = row;
+  p->node_forward = forward;
+  p->node_backward = backward;
+}
+static inline void zeb_dft_plan_large(zeb_dft_plan* p, const struct zeb_dft_algorithm* row, zeb_dft_kernel forward,
+                                      zeb_dft_kernel backward) {
+  p->large_row = row;
+  p->large_forward = forward;
+  p->large_backward = backward;
+}
+static inline void zeb_dft_plan_real_node(zeb_dft_plan* p, const struct zeb_dft_algorithm* row,
+                                          zeb_dft_kernel forward, zeb_dft_kernel backward) {
+  p->real_row = row;
+  p->real_node_forward = forward;
+  p->real_node_backward = backward;
+}
 
 /* The descriptor.  Fields marked (node) mean something on every node of the
  * per-dimension chain; the others only on the root. */
@@ -239,12 +277,6 @@ struct dfti_descriptor {
   int64_t half_product;           /* (node) */
   dfti_descriptor* parent;        /* (node) */
   dfti_descriptor* next;          /* (node) owned by this node */
-  zeb_dft_kernel node_backward;   /* (node) */
-  zeb_dft_kernel node_forward;    /* (node) */
-  zeb_dft_kernel large_backward;
-  zeb_dft_kernel large_forward;
-  zeb_dft_kernel real_node_backward; /* (node) */
-  zeb_dft_kernel real_node_forward;  /* (node) */
   zeb_dft_real_wrapper real_unpack;  /* (node) */
   zeb_dft_real_wrapper real_pack;    /* (node) */
   int64_t max_length;             /* (node) */
@@ -271,14 +303,9 @@ struct dfti_descriptor {
    * second, concurrent call is refused with 8. */
   int32_t compute_busy;
   zeb_dft_layout_reach layout_reach; /* set by every commit before its candidates */
-  /* The registration rows (dfti/algorithms.h) of what the commit installed,
-   * which the plan description reads: the row of the candidate the commit
-   * loop saw accept, and those of the kernels in the node, whole-transform
-   * and real node slots, each written where its kernel is installed. */
+  /* The registration row (dfti/algorithms.h) of the candidate the commit
+   * loop saw accept, which the plan description reads. */
   const struct zeb_dft_algorithm* candidate_row;
-  const struct zeb_dft_algorithm* node_row;  /* (node) */
-  const struct zeb_dft_algorithm* large_row;
-  const struct zeb_dft_algorithm* real_row;  /* (node) */
 };
 
 /* What a call stores in a busy flag it holds: 1 + the fork count of its

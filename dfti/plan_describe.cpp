@@ -23,12 +23,12 @@ const zeb_dft_algorithm* candidate_row(const zeb_dft_commit_candidate* c, int32_
 // The complex node: a driver of the whole transform when it has one, else
 // its node kernel, then plans it keeps beside them.
 void describe_node(const dfti_descriptor* q, zeb_dft_text* t) {
-  if (q->large_forward) {
-    zeb_dft_describe_slot(q, ZEB_DFT_SLOT_LARGE, q->large_forward, t);
-  } else if (q->node_forward == nullptr) {
+  if (q->plan.large_forward) {
+    zeb_dft_describe_slot(q, ZEB_DFT_SLOT_LARGE, q->plan.large_forward, t);
+  } else if (q->plan.node_forward == nullptr) {
     zeb_dft_text_add(t, "unplanned(%lld)", static_cast<long long>(q->length));
   } else {
-    zeb_dft_describe_slot(q, ZEB_DFT_SLOT_NODE, q->node_forward, t);
+    zeb_dft_describe_slot(q, ZEB_DFT_SLOT_NODE, q->plan.node_forward, t);
   }
   int32_t cls = 0;
   if (const zeb_dft_algorithm* row = candidate_row(q->committed_candidate, ZEB_DFT_SLOT_NODE_PLANS, &cls)) {
@@ -95,9 +95,9 @@ extern "C" const char* zeb_dft_descriptor_build(const dfti_descriptor* d) {
 
 extern "C" void zeb_dft_describe_slot(const dfti_descriptor* d, int32_t slot, zeb_dft_kernel kernel,
                                       zeb_dft_text* t) {
-  const zeb_dft_algorithm* row = slot == ZEB_DFT_SLOT_LARGE  ? d->large_row
-                                 : slot == ZEB_DFT_SLOT_REAL ? d->real_row
-                                                             : d->node_row;
+  const zeb_dft_algorithm* row = slot == ZEB_DFT_SLOT_LARGE  ? d->plan.large_row
+                                 : slot == ZEB_DFT_SLOT_REAL ? d->plan.real_row
+                                                             : d->plan.node_row;
   const int32_t cls = row && row->slot == slot ? zeb_dft_row_class_of_kernel(row, kernel) : -1;
   if (cls < 0) row = nullptr;
   report(t, d, slot, row, cls < 0 ? 0 : cls);

@@ -24,7 +24,7 @@ inline void walk_init(Walk& w, dfti_descriptor* root, bool forward) {
     w.n[d] = q->length;
     w.is[d] = q->input_stride;
     w.os[d] = q->output_stride;
-    w.kernel[d] = forward ? q->node_forward : q->node_backward;
+    w.kernel[d] = forward ? q->plan.node_forward : q->plan.node_backward;
     w.prod[d] = d == 0 ? w.n[0] : w.prod[d - 1] * w.n[d];
   }
   int k = 1;

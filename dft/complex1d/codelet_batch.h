@@ -17,7 +17,7 @@ using zeb_codelet_batch_fn = decltype(zeb_dft_node_call::batch);
 inline zeb_codelet_batch_fn codelet_batch(const dfti_descriptor* d, bool forward, const void* in, const void* out) {
   if (d->normalised_rank != 1) return nullptr;
   const zeb_dft_kernel codelet_node = forward ? ZEB_SFX(zeb_dft_z1d_codelet_fwd) : ZEB_SFX(zeb_dft_z1d_codelet_bwd);
-  const zeb_dft_kernel k = forward ? d->node_forward : d->node_backward;
+  const zeb_dft_kernel k = forward ? d->plan.node_forward : d->plan.node_backward;
   const double scale = forward ? d->plan.forward_scale : d->plan.backward_scale;
   if (!(scale == 1.0)) return nullptr;
   const int64_t n = d->length;

@@ -18,18 +18,18 @@ ZEB_BUILD_NS_BEGIN
 namespace {
 
 struct Direction {
-  zeb_dft_kernel dfti_descriptor::*node_kernel;
-  zeb_dft_kernel dfti_descriptor::*large;
+  zeb_dft_kernel zeb_dft_plan::*node_kernel;
+  zeb_dft_kernel zeb_dft_plan::*large;
   int (*out_of_place)(dfti_descriptor*, void*, void*, int64_t, void*);
   int (*in_place)(dfti_descriptor*, void*, int64_t, void*);
   int32_t (*par_out)(dfti_descriptor**, void*, void*);
   int32_t (*par_in)(dfti_descriptor**, void*);
 };
 
-const Direction kForward{&dfti_descriptor::node_forward, &dfti_descriptor::large_forward,
+const Direction kForward{&zeb_dft_plan::node_forward, &zeb_dft_plan::large_forward,
                          ZEB_SFX(zeb_dft_compute_forward_z_out), ZEB_SFX(zeb_dft_compute_forward_z),
                          zeb_dft_compute_forward_z_out_par, zeb_dft_compute_forward_z_par};
-const Direction kBackward{&dfti_descriptor::node_backward, &dfti_descriptor::large_backward,
+const Direction kBackward{&zeb_dft_plan::node_backward, &zeb_dft_plan::large_backward,
                           ZEB_SFX(zeb_dft_compute_backward_z_out), ZEB_SFX(zeb_dft_compute_backward_z),
                           zeb_dft_compute_backward_z_out_par, zeb_dft_compute_backward_z_par};
 
@@ -81,7 +81,7 @@ int pow2_parallel(dfti_descriptor* d, zeb_dft_kernel large, void* x, void* y) {
 }
 
 int compute(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_place) {
-  zeb_dft_kernel k = d->*dir.node_kernel;
+  zeb_dft_kernel k = d->plan.*dir.node_kernel;
   if (d->flags & ZEB_DFT_FLAG_DIRECT_KERNEL) return k(x, y, d, d->workspace);
   if (d->user_threads > 1) {
     const int s = zeb_dft_thread_slot_acquire(d);
@@ -91,7 +91,7 @@ int compute(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_
     zeb_dft_thread_slot_release(d, s);
     return r;
   }
-  zeb_dft_kernel large = d->*dir.large;
+  zeb_dft_kernel large = d->plan.*dir.large;
   if (d->plan.team.count != 1 && d->complex_storage != DFTI_REAL_REAL_SPLIT && d->transform_count == 1 && large) {
     // The slot itself tells a four-step driver from a power-of-two one: a
     // plan left attached says nothing about who filled the slot.  The

@@ -25,15 +25,12 @@ void copy_configuration(dfti_descriptor* q, const dfti_descriptor* r, int64_t in
   q->forward_domain = r->forward_domain;
   q->precision = r->precision;
   q->node_index = index;
-  q->large_forward = nullptr;
-  q->large_backward = nullptr;
+  zeb_dft_plan_large(&q->plan, nullptr, nullptr, nullptr);
 }
 
 // The kernels and the registration row that holds them.
 void install(dfti_descriptor* q, const zeb_dft_algorithm& row, zeb_dft_kernel fwd, zeb_dft_kernel bwd) {
-  q->node_row = &row;
-  q->node_forward = fwd;
-  q->node_backward = bwd;
+  zeb_dft_plan_node(&q->plan, &row, fwd, bwd);
 }
 
 void install_default(dfti_descriptor* q) {

@@ -45,13 +45,12 @@ extern "C" int ZEB_SFX(zeb_dft_z1d_pow2_fwd_select)(dfti_descriptor* node) {
   // The builder gives back a table the node still holds (the parallel
   // drivers' buffer of a root whose large drivers were dropped).
   if (r.table) status = r.table(node);
-  node->node_forward = r.fwd;
-  node->node_row = &zeb_dft_z1d_row_pow2_kernel;
+  zeb_dft_plan_node(&node->plan, &zeb_dft_z1d_row_pow2_kernel, r.fwd, node->plan.node_backward);
   return status;
 }
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_pow2_bwd_select)(dfti_descriptor* node) {
   node->not_power_of_two = 0;
-  node->node_backward = ZEB_BUILD_NS::row(node).bwd;
+  zeb_dft_plan_node(&node->plan, node->plan.node_row, node->plan.node_forward, ZEB_BUILD_NS::row(node).bwd);
   return 0;
 }

@@ -26,7 +26,7 @@ extern "C" const zeb_dft_thread_limiter ZEB_SFX(zeb_dft_z1d_thread_limiters)[6] 
     ZEB_BUILD_NS::no_bound, ZEB_BUILD_NS::no_bound, nullptr};
 
 extern "C" int ZEB_SFX(zeb_dft_z1d_thread_setup)(dfti_descriptor* d, int32_t dynamic) {
-  if (d->transform_count == 1 && !d->large_forward) zeb_dft_commit_team_bound(d, 1);
+  if (d->transform_count == 1 && !d->plan.large_forward) zeb_dft_commit_team_bound(d, 1);
   const int32_t u = d->user_threads;
   if (zeb_dft_thread_slots_build(d) != 0) return 1;
   if (dynamic != 0) {

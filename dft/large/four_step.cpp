@@ -216,7 +216,7 @@ void columns(Shared& s, int64_t t) {
   dfti_descriptor* sub = p->column_desc;
   const bool direct = p->transpose_mode == 1;
   const bool in_place = s.d->placement == DFTI_IN_PLACE_MODE;
-  const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
+  const zeb_dft_kernel kernel = s.direction == 1 ? sub->plan.node_forward : sub->plan.node_backward;
   // The buffered mode's twiddles into the columns layout, or the direct mode's.
   void* ws = workspace(s, t);
   double* gathered = block(s, t);
@@ -239,7 +239,7 @@ void columns(Shared& s, int64_t t) {
 void rows(Shared& s, int64_t t) {
   const zeb_dft_big2f_plan_record* p = s.p;
   dfti_descriptor* sub = p->row_desc;
-  const zeb_dft_kernel kernel = s.direction == 1 ? sub->node_forward : sub->node_backward;
+  const zeb_dft_kernel kernel = s.direction == 1 ? sub->plan.node_forward : sub->plan.node_backward;
   const double scale = s.direction == 1 ? s.d->plan.forward_scale : s.d->plan.backward_scale;
   void* ws = workspace(s, t);
   double* gathered = block(s, t);

@@ -110,8 +110,6 @@ extern "C" int32_t ZEB_SFX(zeb_dft_big2f_plan)(dfti_descriptor* node, dfti_descr
   p->transpose_mode = node->two_factor_select == DFTI_TWO_FACTOR_PREFERRED ? 1 : 0;
   node->hook_data = p;
   node->hook_release = zeb_dft_big2f_plan_free;
-  // The drivers that run this plan when the commit installs them.
-  node->large_row = &zeb_dft_big2f_row_four_step;
   // Every failure frees the plan and empties the hook: no plan outlives a
   // failed planning, whatever its caller installs next.
   auto fail = [node](int32_t st) {

@@ -26,7 +26,7 @@ void* take(int64_t bytes) { return bytes > 0 ? zeb_serv_thread_buffer_alloc(stat
 int rows_pass(double* rows, int64_t count, int64_t ld, const zeb_dft_big2f_plan_record* p, bool forward,
               double scale, void* ws) {
   dfti_descriptor* sub = p->row_desc;
-  const zeb_dft_kernel kernel = forward ? sub->node_forward : sub->node_backward;
+  const zeb_dft_kernel kernel = forward ? sub->plan.node_forward : sub->plan.node_backward;
   for (int64_t j = 0; j < count; ++j) {
     double* row = rows + 2 * j * ld;
     const int st = kernel(row, row, sub, ws);
@@ -81,7 +81,7 @@ int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
   const double* source = staged ? temp : in;
   double* work = direct ? (in_place ? nullptr : out) : matrix;
   int status = ZEB_SFX(zeb_dft_big2f_column_pass)(node, n1, n2, source, work,
-                                                  forward ? col->node_forward : col->node_backward, n2, ws, block, p,
+                                                  forward ? col->plan.node_forward : col->plan.node_backward, n2, ws, block, p,
                                                   0, forward ? 1 : -1);
   if (status == 0 && !direct) {
     for (int64_t k0 = 0; k0 < n1 && status == 0; k0 += kGroupWidth) {

@@ -86,7 +86,7 @@ char* slab_buffer(const dfti_descriptor* row, const dfti_descriptor* column) {
 // path does not take the batch (or the build has none).
 int32_t engine_chunks(void* data, int64_t stride, int64_t distance, zeb_dft_kernel kernel, dfti_descriptor* node,
                       int64_t count) {
-  const bool fwd = kernel == node->node_forward, bwd = kernel == node->node_backward;
+  const bool fwd = kernel == node->plan.node_forward, bwd = kernel == node->plan.node_backward;
   if constexpr (ZEB_HAS_Z_CHUNKS)
     if (distance == 1 && fwd != bwd)
       return ZEB_MEMBER_OR_NULL(zeb_dft_z_pow2_chunks, Z_CHUNKS)(data, node, count, stride, fwd ? 1 : 0);

@@ -45,9 +45,7 @@ extern "C" int32_t zeb_dft_select_pow2_par(dfti_descriptor* d) {
   if (k < 0 || parts == 0) return 0;
   const Row& row = kRows[parts == 8 ? 0 : parts == 4 ? 1 : 2][k - zeb_ppow2::kMinLog2];
   const int32_t status = row.setup(d);
-  d->large_forward = row.fwd;
-  d->large_row = &zeb_dft_pow2par_row_drivers;
-  d->large_backward = row.inv;
+  zeb_dft_plan_large(&d->plan, &zeb_dft_pow2par_row_drivers, row.fwd, row.inv);
   return status;
 }
 
@@ -61,10 +59,9 @@ extern "C" void zeb_dft_pow2par_commit(dfti_descriptor* d) {
   const bool split_preferred = d->two_factor_select == DFTI_TWO_FACTOR_PREFERRED && d->length >= 65536;
   // Four-step drivers installed before the plan step stay: these drivers
   // serve only where the two-factor split was not allowed or failed.
-  if (!fits || split_preferred || d->large_forward != nullptr) return;
+  if (!fits || split_preferred || d->plan.large_forward != nullptr) return;
   if (zeb_dft_select_pow2_par(d) != 0) {
-    d->large_forward = nullptr;
-    d->large_backward = nullptr;
+    zeb_dft_plan_large(&d->plan, nullptr, nullptr, nullptr);
     zeb_serv_free(d->twiddle_buffer);
     d->twiddle_buffer = nullptr;
   }
@@ -74,7 +71,7 @@ extern "C" int32_t zeb_dft_pow2par_describe(const dfti_descriptor* d, zeb_dft_te
   static const int kParts[3] = {8, 4, 2};
   for (int r = 0; r < 3; ++r)
     for (int k = zeb_ppow2::kMinLog2; k <= zeb_ppow2::kMaxLog2; ++k) {
-      if (d->large_forward != kRows[r][k - zeb_ppow2::kMinLog2].fwd) continue;
+      if (d->plan.large_forward != kRows[r][k - zeb_ppow2::kMinLog2].fwd) continue;
       const zeb_ppow2::Plan& p = zeb_ppow2::plan_of(kParts[r], k);
       zeb_dft_text_add(t, "parallel pow2(%lld) %d parts: %d x ", static_cast<long long>(int64_t{1} << k), kParts[r],
                        p.outer);

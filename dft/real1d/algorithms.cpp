@@ -15,10 +15,10 @@ namespace {
 
 void generic(const zeb_dft_algorithm*, int32_t, const dfti_descriptor* d, zeb_dft_text* t) {
   zeb_dft_text_add(t, "generic -> ");
-  if (d->real_node_forward == nullptr)
+  if (d->plan.real_node_forward == nullptr)
     zeb_dft_text_add(t, "unplanned(%lld)", static_cast<long long>(d->length));
   else
-    zeb_dft_describe_slot(d, ZEB_DFT_SLOT_REAL, d->real_node_forward, t);
+    zeb_dft_describe_slot(d, ZEB_DFT_SLOT_REAL, d->plan.real_node_forward, t);
 }
 
 // The real plan object, through the node kernels over it (also when the node

@@ -107,16 +107,16 @@ using namespace ZEB_BUILD_NS;
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_out)(dfti_descriptor* d, void* in, void* out, void*, void*) {
   const bool cc = complex_values(d);
-  return run(d, d->real_node_forward, at(in, d->input_offset, false), at(out, d->output_offset, cc), [&] {
-    return Road{d->real_node_forward, cc ? ZEB_SFX(zeb_dft_compute_forward_dz_out) : ZEB_PACKED_FWD_OUT, nullptr,
+  return run(d, d->plan.real_node_forward, at(in, d->input_offset, false), at(out, d->output_offset, cc), [&] {
+    return Road{d->plan.real_node_forward, cc ? ZEB_SFX(zeb_dft_compute_forward_dz_out) : ZEB_PACKED_FWD_OUT, nullptr,
                 cc ? zeb_dft_compute_forward_dz_out_par : zeb_dft_compute_forward_d_out_par, nullptr, true};
   });
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_out)(dfti_descriptor* d, void* in, void* out, void*, void*) {
   const bool cc = complex_values(d);
-  return run(d, d->real_node_backward, at(in, d->input_offset, cc), at(out, d->output_offset, false), [&] {
-    return Road{d->real_node_backward, cc ? ZEB_SFX(zeb_dft_compute_backward_zd_out) : ZEB_PACKED_BWD_OUT, nullptr,
+  return run(d, d->plan.real_node_backward, at(in, d->input_offset, cc), at(out, d->output_offset, false), [&] {
+    return Road{d->plan.real_node_backward, cc ? ZEB_SFX(zeb_dft_compute_backward_zd_out) : ZEB_PACKED_BWD_OUT, nullptr,
                 cc ? zeb_dft_compute_backward_zd_out_par : zeb_dft_compute_backward_d_out_par, nullptr, false};
   });
 }
@@ -147,13 +147,13 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_in)(dfti_descriptor* d, void*
   double* in = at(data, d->input_offset, false);
   if (complex_values(d)) {
     double* out = at(data, d->output_offset, true);
-    return run(d, d->real_node_forward, in, out, [&] {
-      return Road{d->real_node_forward, ZEB_SFX(zeb_dft_compute_forward_dz), nullptr, zeb_dft_compute_forward_dz_par,
+    return run(d, d->plan.real_node_forward, in, out, [&] {
+      return Road{d->plan.real_node_forward, ZEB_SFX(zeb_dft_compute_forward_dz), nullptr, zeb_dft_compute_forward_dz_par,
                   nullptr, true};
     }, [&] { return !rows_cross(d, in, out, true); });
   }
-  return run(d, d->real_node_forward, in, in, [&] {
-    return Road{d->real_node_forward, nullptr, ZEB_PACKED_FWD_IN, nullptr, zeb_dft_compute_forward_d_par, true};
+  return run(d, d->plan.real_node_forward, in, in, [&] {
+    return Road{d->plan.real_node_forward, nullptr, ZEB_PACKED_FWD_IN, nullptr, zeb_dft_compute_forward_d_par, true};
   });
 }
 
@@ -161,13 +161,13 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_bwd_in)(dfti_descriptor* d, void*
   if (complex_values(d)) {
     double* in = at(data, d->input_offset, true);
     double* out = at(data, d->output_offset, false);
-    return run(d, d->real_node_backward, in, out, [&] {
-      return Road{d->real_node_backward, ZEB_SFX(zeb_dft_compute_backward_zd), nullptr,
+    return run(d, d->plan.real_node_backward, in, out, [&] {
+      return Road{d->plan.real_node_backward, ZEB_SFX(zeb_dft_compute_backward_zd), nullptr,
                   zeb_dft_compute_backward_zd_par, nullptr, false};
     }, [&] { return !rows_cross(d, in, out, false); });
   }
   double* in = at(data, d->input_offset, false);
-  return run(d, d->real_node_backward, in, in, [&] {
-    return Road{d->real_node_backward, nullptr, ZEB_PACKED_BWD_IN, nullptr, zeb_dft_compute_backward_d_par, false};
+  return run(d, d->plan.real_node_backward, in, in, [&] {
+    return Road{d->plan.real_node_backward, nullptr, ZEB_PACKED_BWD_IN, nullptr, zeb_dft_compute_backward_d_par, false};
   });
 }

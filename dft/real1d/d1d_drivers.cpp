@@ -103,8 +103,8 @@ zeb_dft_rdft_batch_fn codelet_batch(const dfti_descriptor* d, bool forward) {
   if (d->input_stride != 1 || d->output_stride != 1) return nullptr;
   if (!forward && d->packing_format == DFTI_PACKING_HALF_SPECTRUM && d->placement == DFTI_IN_PLACE_MODE)
     return nullptr;
-  if (forward ? d->real_node_forward != ZEB_SFX(zeb_dft_d1d_rcodelet_fwd) || !(d->plan.forward_scale == 1.0)
-              : d->real_node_backward != ZEB_SFX(zeb_dft_d1d_rcodelet_bwd) || !(d->plan.backward_scale == 1.0))
+  if (forward ? d->plan.real_node_forward != ZEB_SFX(zeb_dft_d1d_rcodelet_fwd) || !(d->plan.forward_scale == 1.0)
+              : d->plan.real_node_backward != ZEB_SFX(zeb_dft_d1d_rcodelet_bwd) || !(d->plan.backward_scale == 1.0))
     return nullptr;
   return d->node_call[forward ? 0 : 1].batch;
 }
@@ -113,7 +113,7 @@ zeb_dft_rdft_batch_fn codelet_batch(const dfti_descriptor* d, bool forward) {
 // unit-stride rows of an unscaled node that runs the plan object into
 // complex values, where the plan has one; else null.
 zeb_dft_rdft_two_batch_fn two_batch(const dfti_descriptor* d) {
-  if (d->input_stride != 1 || d->output_stride != 1 || d->real_node_forward != ZEB_SFX(zeb_dft_d1d_generic_fwd) ||
+  if (d->input_stride != 1 || d->output_stride != 1 || d->plan.real_node_forward != ZEB_SFX(zeb_dft_d1d_generic_fwd) ||
       !(d->plan.forward_scale == 1.0) || d->real_pack != ZEB_REAL_PRIM(zeb_dft_d1d_halfspec_fwd))
     return nullptr;
   return ZEB_REAL_PRIM(zeb_dft_rdft_two_batch_fwd)(d->real_plan);
@@ -122,7 +122,7 @@ zeb_dft_rdft_two_batch_fn two_batch(const dfti_descriptor* d) {
 // Forward, real rows to complex values, out of place.
 int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
   if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_fwd_dz_batch)(d, in, out, count, work);
-  if (interleaved(d)) return ZEB_SFX(zeb_dft_dz_batch_block_out)(d, in, out, d->real_node_forward, count, work);
+  if (interleaved(d)) return ZEB_SFX(zeb_dft_dz_batch_block_out)(d, in, out, d->plan.real_node_forward, count, work);
   if (count <= 0) return 0;
   const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
   if (zeb_dft_rdft_two_batch_fn two = two_batch(d)) {
@@ -131,7 +131,7 @@ int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t cou
     return s == 0 ? 0 : zeb_dft_prim_status_to_dfti(s);
   }
   if (fetches(d, in, out, n * 8, h * 16))
-    return zeb_fetched_rows(d->real_node_forward, d, work, reinterpret_cast<char*>(in), d->input_distance * 8,
+    return zeb_fetched_rows(d->plan.real_node_forward, d, work, reinterpret_cast<char*>(in), d->input_distance * 8,
                             n * 8, reinterpret_cast<char*>(out), d->output_distance * 16, h * 16, count,
                             zeb_serv_work_alignment(), streams(d, count, out, n * 8, h * 16, d->output_distance * 16));
   if (zeb_dft_rdft_batch_fn batch = codelet_batch(d, true)) {
@@ -144,14 +144,14 @@ int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t cou
     double* y = out + 2 * t * d->output_distance;
     int32_t s;
     if (os == 1 && is == 1) {
-      s = d->real_node_forward(x, y, d, work);
+      s = d->plan.real_node_forward(x, y, d, work);
     } else if (os == 1) {
       gather(y, x, n, is);
-      s = d->real_node_forward(y, y, d, work);
+      s = d->plan.real_node_forward(y, y, d, work);
     } else {
       if (!row.take(2 * h)) return ZEB_DFT_NO_MEMORY;
       gather(row.p, x, n, is);
-      s = d->real_node_forward(row.p, row.p, d, work);
+      s = d->plan.real_node_forward(row.p, row.p, d, work);
       scatter_complex(y, row.p, h, os);
     }
     if (s != 0) return s;
@@ -164,11 +164,11 @@ int32_t forward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t cou
 // padded layout in place).
 int32_t backward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t count, void* work) {
   if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_bwd_zd_batch)(d, in, out, count, work);
-  if (interleaved(d)) return ZEB_SFX(zeb_dft_zd_batch_block_out)(d, in, out, d->real_node_backward, count, work);
+  if (interleaved(d)) return ZEB_SFX(zeb_dft_zd_batch_block_out)(d, in, out, d->plan.real_node_backward, count, work);
   if (count <= 0) return 0;
   const int64_t n = d->length, h = half(d), is = d->input_stride, os = d->output_stride;
   if (fetches(d, in, out, h * 16, n * 8))
-    return zeb_fetched_rows(d->real_node_backward, d, work, reinterpret_cast<char*>(in), d->input_distance * 16,
+    return zeb_fetched_rows(d->plan.real_node_backward, d, work, reinterpret_cast<char*>(in), d->input_distance * 16,
                             h * 16, reinterpret_cast<char*>(out), d->output_distance * 8, n * 8, count,
                             zeb_serv_work_alignment(), streams(d, count, out, h * 16, n * 8, d->output_distance * 8));
   if (zeb_dft_rdft_batch_fn batch = codelet_batch(d, false)) {
@@ -183,14 +183,14 @@ int32_t backward_cce_out(dfti_descriptor* d, double* in, double* out, int64_t co
     double* y = out + t * d->output_distance;
     int32_t s;
     if (is == 1 && os == 1) {
-      s = d->real_node_backward(x, y, d, work);
+      s = d->plan.real_node_backward(x, y, d, work);
     } else {
       if (!row.take(2 * h)) return ZEB_DFT_NO_MEMORY;
       gather_complex(row.p, x, h, is);
       if (os == 1) {
-        s = d->real_node_backward(row.p, y, d, work);
+        s = d->plan.real_node_backward(row.p, y, d, work);
       } else {
-        s = d->real_node_backward(row.p, row.p, d, work);
+        s = d->plan.real_node_backward(row.p, row.p, d, work);
         if (s == 0) scatter(y, row.p, n, os);
       }
     }
@@ -224,7 +224,7 @@ int32_t forward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t coun
   for (int64_t t = 0; t < count; ++t) {
     double* row = staged ? buf.p + t * 2 * h : buf.p;
     if (!staged) gather(row, in + t * id, n, is);
-    int32_t s = d->real_node_forward(row, row, d, work);
+    int32_t s = d->plan.real_node_forward(row, row, d, work);
     if (s != 0) return s;
     scatter_complex(out + 2 * t * od, row, h, os);
   }
@@ -252,7 +252,7 @@ int32_t backward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t cou
   for (int64_t t = 0; t < count; ++t) {
     double* row = staged ? buf.p + t * 2 * h : buf.p;
     if (!staged) gather_complex(row, in + 2 * t * id, h, is);
-    int32_t s = d->real_node_backward(row, row, d, work);
+    int32_t s = d->plan.real_node_backward(row, row, d, work);
     if (s != 0) return s;
     scatter(out + t * od, row, n, os);
   }
@@ -265,7 +265,7 @@ int32_t backward_cce_in(dfti_descriptor* d, double* in, double* out, int64_t cou
 // Packed formats, out of place: real rows of N doubles and packed rows of L.
 int32_t packed_out(dfti_descriptor* d, double* in, double* out, int64_t count, void* work, bool forward) {
   if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_d_batch)(d, in, out, count, forward ? 0 : 1, work);
-  zeb_dft_kernel k = forward ? d->real_node_forward : d->real_node_backward;
+  zeb_dft_kernel k = forward ? d->plan.real_node_forward : d->plan.real_node_backward;
   if (interleaved(d))
     return ZEB_SFX(zeb_dft_rmd_d_multi)(d, in, out, k, forward ? 0 : 1, count, work);
   if (count <= 0) return 0;
@@ -300,7 +300,7 @@ int32_t packed_out(dfti_descriptor* d, double* in, double* out, int64_t count, v
 // Packed formats in place: each row lives in L doubles at the input stride.
 int32_t packed_in(dfti_descriptor* d, double* data, int64_t count, void* work, bool forward) {
   if (d->normalised_rank > 1) return ZEB_SFX(zeb_dft_rmd_d_batch)(d, data, data, count, forward ? 0 : 1, work);
-  zeb_dft_kernel k = forward ? d->real_node_forward : d->real_node_backward;
+  zeb_dft_kernel k = forward ? d->plan.real_node_forward : d->plan.real_node_backward;
   if (d->length != 1 && d->input_distance == 1)
     return ZEB_SFX(zeb_dft_rmd_d_multi)(d, data, data, k, forward ? 0 : 1, count, work);
   if (count <= 0) return 0;

@@ -117,8 +117,7 @@ extern "C" const zeb_dft_kernel ZEB_SFX(zeb_dft_d1d_direct_fwd)[6] = {
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_pow2_fwd_select)(dfti_descriptor* node) {
   if (const DirectPair* p = find(node->length)) {
     node->not_power_of_two = 0;
-    node->real_node_forward = p->fwd;
-    node->real_row = &zeb_dft_d1d_row_kernel;
+    zeb_dft_plan_real_node(&node->plan, &zeb_dft_d1d_row_kernel, p->fwd, node->plan.real_node_backward);
   }
   return 0;
 }
@@ -129,7 +128,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_pow2_bwd_select)(dfti_descriptor* node) {
     int32_t f = format_of(node);
     node->real_direct_packed = node->placement != DFTI_IN_PLACE_MODE && node->normalised_rank > 1 &&
                                (f == DFTI_PACKING_CONJUGATE_EVEN || f == DFTI_PACKING_HALF_SPECTRUM);
-    node->real_node_backward = p->bwd;
+    zeb_dft_plan_real_node(&node->plan, node->plan.real_row, node->plan.real_node_forward, p->bwd);
   }
   return 0;
 }

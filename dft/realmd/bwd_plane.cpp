@@ -66,7 +66,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_bwd_zd_plane)(double* in, double* out, co
   if (m > 1) {
     s = plane::backward_real_column(in, is1, p.d, p.s1, next, w, in_place, work);
     if (s == 0)
-      s = ZEB_SFX(zeb_dft_rmd_bwd_zd_cols)(in, p.d, &is0, &is1, &p.s0, &p.s1, d, next->node_backward, w, work, 1,
+      s = ZEB_SFX(zeb_dft_rmd_bwd_zd_cols)(in, p.d, &is0, &is1, &p.s0, &p.s1, d, next->plan.node_backward, w, work, 1,
                                            p.o, c);
     if (s == 0 && n % 2 == 0)
       s = plane::backward_real_column(in + 2 * h * is0, is1, p.d + p.nyq, p.s1, next, w, in_place, work);
@@ -74,18 +74,18 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_bwd_zd_plane)(double* in, double* out, co
     for (int64_t j = 0; j < m && s == 0 && n > 1; ++j) {
       double* row = p.d + j * p.s1;
       if (direct) {
-        s = d->real_node_backward(row, out + j * os1, d, work);
+        s = d->plan.real_node_backward(row, out + j * os1, d, work);
         continue;
       }
       if (in_place) copy_pairs(w, row, h + 1, 2);
       else gather_reals(w, row, n, os0);
-      s = d->real_node_backward(w, w, d, work);
+      s = d->plan.real_node_backward(w, w, d, work);
       if (s == 0) scatter_reals(out + j * os1, w, n, os0);
     }
   } else {
     double* r = os0 == 1 ? out : w;
     plane::conjugate_even_row(r, in, n, is0, in_place);
-    s = d->real_node_backward(r, r, d, work);
+    s = d->plan.real_node_backward(r, r, d, work);
     if (s == 0 && r != out) scatter_reals(out, w, n, os0);
   }
   zeb_rmd_give(t);

@@ -38,13 +38,13 @@ int32_t forward_2d(dfti_descriptor* d, const Chain& c, double* in, double* out, 
   int32_t st = zeb_real_par_items(d, team, c.len[1], lent, [&](int64_t s, int64_t n, void* w) {
     int32_t r = 0;
     zeb_dft_par_2d_dz_rows_dispatch(in + s * c.is[1], out + 2 * s * c.os[1], &c.is[0], &c.is[1], &c.os[0],
-                                    &c.os[1], &n, d->real_node_forward, d, &r, w);
+                                    &c.os[1], &n, d->plan.real_node_forward, d, &r, w);
     return r;
   });
   if (st != 0 || c.len[1] == 1) return st;
   return zeb_real_par_items(d, team, d->length / 2 + 1, lent, [&](int64_t s, int64_t n, void* w) {
     int32_t r = 0;
-    zeb_dft_par_2d_columns_thread_dispatch(out + 2 * s * c.os[0], &c.os[0], &c.os[1], &n, second->node_forward, d,
+    zeb_dft_par_2d_columns_thread_dispatch(out + 2 * s * c.os[0], &c.os[0], &c.os[1], &n, second->plan.node_forward, d,
                                            &r, w);
     return r;
   });
@@ -61,7 +61,7 @@ int32_t backward_2d(dfti_descriptor* d, const Chain& c, double* in, double* out,
   int32_t st = zeb_real_par_items(d, team, (n - 1) / 2, lent, [&](int64_t s, int64_t k, void* w) {
     int32_t r = 0;
     zeb_dft_par_2d_zd_phase1_dispatch(in + 2 * (1 + s) * c.is[0], out + (b + 2 * s) * c.os[0], &k,
-                                      second->node_backward, d, &r, w);
+                                      second->plan.node_backward, d, &r, w);
     return r;
   });
   if (st == 0)
@@ -69,7 +69,7 @@ int32_t backward_2d(dfti_descriptor* d, const Chain& c, double* in, double* out,
   if (st != 0 || n == 1) return st;
   return zeb_real_par_items(d, team, c.len[1], lent, [&](int64_t s, int64_t k, void* w) {
     int32_t r = 0;
-    zeb_dft_par_2d_zd_phase2_dispatch(out + s * c.os[1], &c.os[0], &c.os[1], &k, d->real_node_backward, d, &r, w);
+    zeb_dft_par_2d_zd_phase2_dispatch(out + s * c.os[1], &c.os[0], &c.os[1], &k, d->plan.real_node_backward, d, &r, w);
     return r;
   });
 }
@@ -82,12 +82,12 @@ int32_t forward_3d(dfti_descriptor* d, const Chain& c, double* in, double* out, 
   const int last = c.r - 1;
   int32_t st = zeb_real_par_items(d, team, c.len[last], lent, [&](int64_t s, int64_t n, void* w) {
     return zeb_dft_rmd_fwd_dz_planes_part_dispatch(in + s * c.is[last], out + 2 * s * c.os[last], &n,
-                                                   d->real_node_forward, c.node[1]->node_forward, d, w);
+                                                   d->plan.real_node_forward, c.node[1]->plan.node_forward, d, w);
   });
   for (int64_t j = 2; j <= last && st == 0; ++j) {
     const int split = j < last ? last : last - 1;
     st = zeb_real_par_items(d, team, c.len[split], lent, [&](int64_t s, int64_t n, void* w) {
-      return zeb_dft_rmd_fwd_dz_dim_part_dispatch(out + 2 * s * c.os[split], &n, &j, d, c.node[j]->node_forward,
+      return zeb_dft_rmd_fwd_dz_dim_part_dispatch(out + 2 * s * c.os[split], &n, &j, d, c.node[j]->plan.node_forward,
                                                   c.node[j], w);
     });
   }
@@ -116,7 +116,7 @@ int32_t backward_3d(dfti_descriptor* d, const Chain& c, double* in, double* out,
   const int64_t j_last = last;
   int32_t st = zeb_real_par_items(d, team, below, lent, [&](int64_t s, int64_t n, void* w) {
     return zeb_dft_rmd_bwd_zd_dim_part_dispatch(in + 2 * s * c.is[last - 1], work + 2 * s * dense[last - 1], &n,
-                                                &j_last, top->node_backward, d, top, w);
+                                                &j_last, top->plan.node_backward, d, top, w);
   });
   for (int64_t j = 2; j < last && st == 0; ++j) {
     // The middle regions keep the first region's team even when the last
@@ -127,7 +127,7 @@ int32_t backward_3d(dfti_descriptor* d, const Chain& c, double* in, double* out,
           const zeb_par_share s = zeb_par_block_share(c.len[last], n, h);
           if (s.count == 0) return 0;
           double* at = work + 2 * s.start * dense[last];
-          return zeb_dft_rmd_bwd_zd_dim_part_dispatch(at, at, &s.count, &j, c.node[j]->node_backward, d, c.node[j],
+          return zeb_dft_rmd_bwd_zd_dim_part_dispatch(at, at, &s.count, &j, c.node[j]->plan.node_backward, d, c.node[j],
                                                       zeb_par_work_of(d, h));
         },
         lent);

@@ -39,7 +39,7 @@ int32_t forward(dfti_descriptor* d, double* in, double* out, bool in_place, cons
     for (int64_t r = 0; r < k && !in_place; ++r)
       zeb_dft_dcopy_strided_dispatch(&n, in + (s + r) * in1, &in0, rows + r * out1, &out0);
     return cell([&](int32_t* c) {
-      zeb_dft_par_2d_d_phase1_dispatch(rows, &out0, &out1, &k, d->real_node_forward, d, c, w);
+      zeb_dft_par_2d_d_phase1_dispatch(rows, &out0, &out1, &k, d->plan.real_node_forward, d, c, w);
     });
   });
   if (st != 0 || m == 1) return st;
@@ -50,7 +50,7 @@ int32_t forward(dfti_descriptor* d, double* in, double* out, bool in_place, cons
   const int64_t c1 = first_pair(d->packing_format, n);
   return zeb_real_par_items(d, team, (n - 1) / 2, lent, [&](int64_t s, int64_t k, void* w) {
     return cell([&](int32_t* c) {
-      zeb_dft_par_2d_d_phase2_dispatch(out + (c1 + 2 * s) * out0, &out0, &out1, &k, next->node_forward, d, c, w);
+      zeb_dft_par_2d_d_phase2_dispatch(out + (c1 + 2 * s) * out0, &out0, &out1, &k, next->plan.node_forward, d, c, w);
     });
   });
 }
@@ -69,11 +69,11 @@ int32_t backward(dfti_descriptor* d, double* in, double* out, bool in_place, con
   int32_t st = zeb_real_par_items(d, team, (n - 1) / 2, lent, [&](int64_t s, int64_t k, void* w) {
     return cell([&](int32_t* c) {
       if (in_place)
-        zeb_dft_par_2d_d_bwd_inplace_phase1_dispatch(in + (c1 + 2 * s) * in0, &in0, &in1, &k, next->node_backward, d,
+        zeb_dft_par_2d_d_bwd_inplace_phase1_dispatch(in + (c1 + 2 * s) * in0, &in0, &in1, &k, next->plan.node_backward, d,
                                                      c, w);
       else
         zeb_dft_par_2d_d_bwd_phase1_dispatch(in + (c1 + 2 * s) * in0, out + (c1_out + 2 * s) * out0, &k,
-                                             next->node_backward, d, c, w);
+                                             next->plan.node_backward, d, c, w);
     });
   });
   if (st == 0)
@@ -83,7 +83,7 @@ int32_t backward(dfti_descriptor* d, double* in, double* out, bool in_place, con
   if (st != 0 || n == 1) return st;
   return zeb_real_par_items(d, team, next->length, lent, [&](int64_t s, int64_t k, void* w) {
     return cell([&](int32_t* c) {
-      zeb_dft_par_2d_d_bwd_phase2_dispatch(out + s * out1, &out0, &out1, &k, d->real_node_backward, d, c, w);
+      zeb_dft_par_2d_d_bwd_phase2_dispatch(out + s * out1, &out0, &out1, &k, d->plan.real_node_backward, d, c, w);
     });
   });
 }

@@ -47,12 +47,12 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_fwd_dz_plane)(double* in, double* out, co
   const int64_t is0 = *is0_, is1 = *is1_, os0 = *os0_, os1 = *os1_;
   double* buf = zeb_rmd_take(8 * m > l + 2 ? 8 * m : l + 2, 0);
   if (!buf) return 1;
-  int32_t s = plane::forward_rows(d, d->real_node_forward, in, out, is0, is1, os0, os1, m, buf, work);
+  int32_t s = plane::forward_rows(d, d->plan.real_node_forward, in, out, is0, is1, os0, os1, m, buf, work);
   if (s == 0 && m > 1) {
     if (os0 == 1)
-      s = ZEB_SFX(zeb_dft_z_columns_block)(out, os1, next->node_forward, next, h, 1, nullptr, 3, work);
+      s = ZEB_SFX(zeb_dft_z_columns_block)(out, os1, next->plan.node_forward, next, h, 1, nullptr, 3, work);
     else
-      s = columns_through(out, os1, os0, out, os1, os0, h, next, next->node_forward, buf, work);
+      s = columns_through(out, os1, os0, out, os1, os0, h, next, next->plan.node_forward, buf, work);
   }
   zeb_rmd_give(buf);
   return s;
@@ -68,7 +68,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_fwd_dz_inplace_part)(double* in, double* 
   for (int64_t j = 0; j < m; ++j) {
     double* r = rows + 2 * j * h;
     if (is0 != 1) gather_reals(r, in + j * is1, n, is0);
-    if (int32_t s = d->real_node_forward(is0 == 1 ? in + j * is1 : r, r, d, work)) return s;
+    if (int32_t s = d->plan.real_node_forward(is0 == 1 ? in + j * is1 : r, r, d, work)) return s;
   }
   if (m == 1) {
     ZEB_SFX(zeb_dft_block_scatter)(h, 1, rows, 0, out, os0, 0);
@@ -76,7 +76,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_fwd_dz_inplace_part)(double* in, double* 
   }
   double* block = zeb_rmd_take(8 * m, 0);
   if (!block) return 1;
-  const int32_t s = columns_through(rows, h, 1, out, os1, os0, h, next, next->node_forward, block, work);
+  const int32_t s = columns_through(rows, h, 1, out, os1, os0, h, next, next->plan.node_forward, block, work);
   zeb_rmd_give(block);
   return s;
 }

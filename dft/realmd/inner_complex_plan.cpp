@@ -13,9 +13,8 @@
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_inner_complex_plan)(dfti_descriptor* node, dfti_descriptor* d) {
   const int64_t real_bytes = node->plan.work_size;
-  node->node_forward = ZEB_SFX(zeb_dft_z1d_generic_fwd);
-  node->node_row = &zeb_dft_z1d_row_plan_object;
-  node->node_backward = ZEB_SFX(zeb_dft_z1d_generic_bwd);
+  zeb_dft_plan_node(&node->plan, &zeb_dft_z1d_row_plan_object, ZEB_SFX(zeb_dft_z1d_generic_fwd),
+                    ZEB_SFX(zeb_dft_z1d_generic_bwd));
   if (int32_t s = ZEB_SFX(zeb_dft_z1d_generic_plan)(node, d)) return s;
   if (real_bytes > node->plan.work_size) node->plan.work_size = real_bytes;
   return 0;

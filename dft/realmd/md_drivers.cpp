@@ -31,7 +31,7 @@ int32_t forward_one(dfti_descriptor* d, const Shape& s, double* in, double* out,
   for (int64_t j = 2; j < s.r && st == 0; ++j) {
     const int64_t count = s.len[j < s.r - 1 ? s.r - 1 : s.r - 2];
     dfti_descriptor* node = s.node[j];
-    st = ZEB_SFX(zeb_dft_rmd_fwd_dz_dim_part)(out, &count, &j, d, node->node_forward, node, work);
+    st = ZEB_SFX(zeb_dft_rmd_fwd_dz_dim_part)(out, &count, &j, d, node->plan.node_forward, node, work);
   }
   return st;
 }
@@ -110,9 +110,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_bwd_zd_batch)(dfti_descriptor* d, double*
     double* x = in + 2 * t * d->input_distance;
     double* y = out + t * d->output_distance;
     dfti_descriptor* node = s.node[last];
-    st = ZEB_SFX(zeb_dft_rmd_bwd_zd_dim_part)(x, dense, &by_last, &last, node->node_backward, d, node, work);
+    st = ZEB_SFX(zeb_dft_rmd_bwd_zd_dim_part)(x, dense, &by_last, &last, node->plan.node_backward, d, node, work);
     for (int64_t k = 2; k < last && st == 0; ++k)
-      st = ZEB_SFX(zeb_dft_rmd_bwd_zd_dim_part)(dense, dense, &by_others, &k, s.node[k]->node_backward, d, s.node[k],
+      st = ZEB_SFX(zeb_dft_rmd_bwd_zd_dim_part)(dense, dense, &by_others, &k, s.node[k]->plan.node_backward, d, s.node[k],
                                                 work);
     if (st == 0) st = ZEB_SFX(zeb_dft_rmd_bwd_zd_planes_part)(dense, y, &by_others, d, node, work);
   }

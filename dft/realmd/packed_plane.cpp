@@ -26,12 +26,12 @@ int32_t forward(double* in, double* out, int64_t in0, int64_t in1, int64_t out0,
                 double* w, void* work) {
   dfti_descriptor* next = d->next;
   const int64_t n = d->length, m = next->length;
-  if (int32_t s = packed::forward_rows(in, out, in0, in1, out0, out1, m, d->real_node_forward, d, w, work)) return s;
+  if (int32_t s = packed::forward_rows(in, out, in0, in1, out0, out1, m, d->plan.real_node_forward, d, w, work)) return s;
   if (m <= 1) return 0;
   if (int32_t s = packed::forward_real_columns(out, out0, out1, d, w, work)) return s;
   if (n <= 2) return 0;
   const int64_t p = packed::layout(d->packing_format, n).p;
-  return ZEB_SFX(zeb_dft_rmd_d_cols)(out, out, &out0, &out1, &out0, &out1, d, next->node_forward, w, work, p, p,
+  return ZEB_SFX(zeb_dft_rmd_d_cols)(out, out, &out0, &out1, &out0, &out1, d, next->plan.node_forward, w, work, p, p,
                                      (n - 1) / 2);
 }
 
@@ -42,22 +42,22 @@ int32_t backward(double* in, double* out, int64_t in0, int64_t in1, int64_t out0
   const packed::Layout row = packed::layout(d->packing_format, n);
   const bool reorder = half_spectrum(d) && in != out;
   if (m > 1) {
-    if (int32_t s = ZEB_SFX(zeb_dft_rmd_d_cols)(in, out, &in0, &in1, &out0, &out1, d, next->node_backward, w, work,
+    if (int32_t s = ZEB_SFX(zeb_dft_rmd_d_cols)(in, out, &in0, &in1, &out0, &out1, d, next->plan.node_backward, w, work,
                                                 row.p, packed::backward_out_layout(d, reorder).p, (n - 1) / 2))
       return s;
     if (int32_t s = packed::backward_real_columns(in, out, in0, in1, out0, out1, reorder, d, w, work)) return s;
     if (n <= 1) return 0;
-    return plane::backward_rows(d, d->real_node_backward, out, out0, out1, m, reorder ? n : row.width, w, work);
+    return plane::backward_rows(d, d->plan.real_node_backward, out, out0, out1, m, reorder ? n : row.width, w, work);
   }
   double* r = out0 == 1 ? out : w;
   if (reorder) {
     packed::nyquist_second(r, in, n, in0);
   } else if (out0 == 1 && in0 == 1) {
-    return d->real_node_backward(in, out, d, work);
+    return d->plan.real_node_backward(in, out, d, work);
   } else {
     plane::gather_reals(r, in, row.width, in0);
   }
-  if (int32_t s = d->real_node_backward(r, r, d, work)) return s;
+  if (int32_t s = d->plan.real_node_backward(r, r, d, work)) return s;
   if (r == w) plane::scatter_reals(out, w, n, out0);
   return 0;
 }

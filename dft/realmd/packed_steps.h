@@ -81,7 +81,7 @@ inline int32_t forward_real_column(double* col, int64_t dist, int64_t width, dft
                                    void* work) {
   const int64_t m = next->length;
   gather_reals(w, col, m, dist);
-  if (int32_t s = next->real_node_forward(w, w, next, work)) return s;
+  if (int32_t s = next->plan.real_node_forward(w, w, next, work)) return s;
   close_half_spectrum(next, w, m);
   scatter_reals(col, w, width, dist);
   return 0;
@@ -94,7 +94,7 @@ inline int32_t backward_real_column(const double* x, int64_t in_dist, int64_t wi
   const int64_t m = next->length;
   if (reorder) nyquist_second(w, x, m, in_dist);
   else gather_reals(w, x, width, in_dist);
-  if (int32_t s = next->real_node_backward(w, w, next, work)) return s;
+  if (int32_t s = next->plan.real_node_backward(w, w, next, work)) return s;
   scatter_reals(y, w, m, out_dist);
   return 0;
 }

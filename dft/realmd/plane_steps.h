@@ -45,7 +45,7 @@ inline int32_t backward_real_column(const double* x, int64_t is1, double* dst, i
                                     double* w, bool in_place, void* work) {
   const int64_t m = next->length;
   conjugate_even_row(w, x, m, is1, in_place);
-  if (int32_t s = next->real_node_backward(w, w, next, work)) return s;
+  if (int32_t s = next->plan.real_node_backward(w, w, next, work)) return s;
   scatter_reals(dst, w, m, row);
   return 0;
 }

@@ -233,7 +233,7 @@ TEST(ComplexBatches, ShortPowersOfTwoKeepTheKernelsBits) {
           double* y1 = (in_place ? in1.data() : out1.data()) + shift;
           auto compute = sign < 0 ? dfti_compute_forward : dfti_compute_backward;
           ASSERT_EQ(in_place ? compute(d, in.data() + shift) : compute(d, in.data() + shift, y), 0);
-          const zeb_dft_kernel k = sign < 0 ? d->node_forward : d->node_backward;
+          const zeb_dft_kernel k = sign < 0 ? d->plan.node_forward : d->plan.node_backward;
           for (int64_t t = 0; t < count; ++t) ASSERT_EQ(k(in1.data() + shift + 2 * t * dist, y1 + 2 * t * dist, d, nullptr), 0);
           EXPECT_EQ(dfti_free_descriptor(&d), 0);
           for (int64_t t = 0; t < count; ++t) {

@@ -144,8 +144,8 @@ TEST(C2cCodelets, SweepOverBuildsLengthsAndDirections) {
       const bool in_force = b.cls == zeb_serv_cpu_type();
       Node node(n);
       if (!is_pow2(n) && in_force) {
-        EXPECT_EQ(node.d->node_forward, b.table[0]->entry[n - 2]);
-        EXPECT_EQ(node.d->node_backward, b.table[1]->entry[n - 2]);
+        EXPECT_EQ(node.d->plan.node_forward, b.table[0]->entry[n - 2]);
+        EXPECT_EQ(node.d->plan.node_backward, b.table[1]->entry[n - 2]);
       }
       const std::vector<cd> x = zeb_test::random_complex(n, 5000 + n);
       std::vector<cd> y[2];
@@ -392,7 +392,7 @@ TEST(C2cCodelets, PlanTextNamesWhatRuns) {
     std::vector<cd> y(2 * n), direct(2 * n);
     ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), y.data()), 0);
     for (int t = 0; t < 2; ++t)
-      ASSERT_EQ(d->node_forward(const_cast<cd*>(x.data()) + t * n, direct.data() + t * n, d, nullptr), 0);
+      ASSERT_EQ(d->plan.node_forward(const_cast<cd*>(x.data()) + t * n, direct.data() + t * n, d, nullptr), 0);
     EXPECT_TRUE(same_bits(y, direct)) << text;
   });
 }
@@ -411,7 +411,7 @@ TEST(C2cCodelets, FailedHandOffAnswersOneOutputUnwritten) {
       std::memcpy(in.off8(), x.data(), n * sizeof(cd));
       for (size_t i = 0; i < out.v.size(); ++i) out.v[i] = -1.0 - i;
       const std::vector<double> before = out.v;
-      const zeb_dft_kernel f = generic ? build_generic_fwd() : d->node_forward;
+      const zeb_dft_kernel f = generic ? build_generic_fwd() : d->plan.node_forward;
       hooks.fail_at(1);
       status[generic] = f(in.off8(), out.aligned(), d, nullptr);
       hooks.fail_at(0);

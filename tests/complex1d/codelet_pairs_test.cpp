@@ -63,7 +63,7 @@ TEST(CodeletPairs, BatchesKeepTheMembersBits) {
         auto compute = sign < 0 ? dfti_compute_forward : dfti_compute_backward;
         ASSERT_EQ(l.in_place ? compute(d, in.data()) : compute(d, in.data(), out.data()), 0);
         const cd* y = l.in_place ? in.data() : out.data();
-        const zeb_dft_kernel k = sign < 0 ? d->node_forward : d->node_backward;
+        const zeb_dft_kernel k = sign < 0 ? d->plan.node_forward : d->plan.node_backward;
         ASSERT_NE(k, nullptr);
         std::vector<cd> a(n), b(n);
         for (int64_t t = 0; t < l.count; ++t) {

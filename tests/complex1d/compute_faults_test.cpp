@@ -216,7 +216,7 @@ TEST(ComputeKernelFails, SplitStagedRowsKeepTheCallersArrays) {
     SCOPED_TRACE(c.name);
     dfti_descriptor* d = commit(c, ZEB_DFT_FLAG_TWO_FACTOR_SUB);
     ASSERT_NE(d, nullptr);
-    d->node_forward = scribbling_kernel;
+    d->plan.node_forward = scribbling_kernel;
     const Arrays x0 = inputs(c);
     Arrays y = x0;
     EXPECT_EQ(compute(d, c, y), 1);

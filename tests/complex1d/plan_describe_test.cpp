@@ -290,20 +290,20 @@ TEST(PlanDescribe, UnregisteredPointersAreNamed) {
   struct Restore {
     dfti_descriptor* d;
     zeb_dft_kernel kernel;
-    ~Restore() { d->node_forward = kernel; }
+    ~Restore() { d->plan.node_forward = kernel; }
   };
   dfti_descriptor* d = nullptr;
   ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, int64_t{1000}), 0);
   ASSERT_EQ(dfti_commit_descriptor(d), 0);
   ASSERT_EQ(plan_of(d).rfind("generic -> prim16(1000) -> mixed ", 0), 0u) << plan_of(d);
   {
-    Restore keep{d, d->node_forward};
-    d->node_forward = [](void*, void*, dfti_descriptor*, void*) { return int32_t{0}; };
+    Restore keep{d, d->plan.node_forward};
+    d->plan.node_forward = [](void*, void*, dfti_descriptor*, void*) { return int32_t{0}; };
     EXPECT_EQ(plan_of(d).rfind("generic -> unregistered kernel(1000), threads ", 0), 0u) << plan_of(d);
     const zeb_dft_algorithm* codelet = row_named("complex1d", "codelet");
     ASSERT_NE(codelet, nullptr);
-    d->node_forward = codelet->kernel[zeb_serv_cpu_type()];
-    ASSERT_NE(d->node_forward, nullptr);
+    d->plan.node_forward = codelet->kernel[zeb_serv_cpu_type()];
+    ASSERT_NE(d->plan.node_forward, nullptr);
     EXPECT_EQ(plan_of(d).rfind("generic -> unregistered kernel(1000), threads ", 0), 0u) << plan_of(d);
   }
   const zeb_dft_commit_candidate* recorded = d->committed_candidate;

@@ -39,8 +39,8 @@ TEST(CommitSteps, SeveralUserThreadsGetOneLibraryThreadAndNoLargeDriver) {
   for (int32_t domain : {DFTI_COMPLEX_DOMAIN, DFTI_REAL}) {
     dfti_descriptor* d = commit(domain, 1 << 13, 2);
     EXPECT_EQ(d->thread_count, 1) << domain;
-    EXPECT_EQ(d->large_forward, nullptr);
-    EXPECT_EQ(d->large_backward, nullptr);
+    EXPECT_EQ(d->plan.large_forward, nullptr);
+    EXPECT_EQ(d->plan.large_backward, nullptr);
     // Committing again builds afresh on the released state.
     EXPECT_EQ(dfti_commit_descriptor(d), 0);
     EXPECT_EQ(d->thread_count, 1);
@@ -108,6 +108,44 @@ TEST(CommitSteps, ThePlanHoldsTheScalesAndTheTeamAndComputeOnlyReadsIt) {
     ASSERT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, 2.0), 0);
     ASSERT_EQ(dfti_commit_descriptor(d), 0);
     EXPECT_EQ(d->next == nullptr ? d->plan.forward_scale : plans(d)[c.scale_node].forward_scale, 2.0);
+    dfti_free_descriptor(&d);
+  }
+}
+
+// The kernels the commit chose sit in the plan beside the scales and the
+// team: the node pair, a single transform's drivers on a team and the real
+// node pair read the same after computes in both directions.
+TEST(CommitSteps, ComputeLeavesThePlannedKernelsAsCommitted) {
+  const struct { int32_t domain; int64_t n, cap; int32_t placement; } cases[] = {
+      {DFTI_COMPLEX_DOMAIN, 1024, 1, DFTI_NOT_INPLACE},
+      {DFTI_COMPLEX_DOMAIN, 1 << 20, 4, DFTI_NOT_INPLACE},
+      {DFTI_COMPLEX_DOMAIN, 1 << 20, 4, DFTI_IN_PLACE_MODE},
+      {DFTI_REAL, 1000, 1, DFTI_NOT_INPLACE},
+      {DFTI_REAL, 4096, 2, DFTI_IN_PLACE_MODE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.domain == DFTI_REAL ? "real " : "complex ") << c.n << " cap " << c.cap
+                                    << (c.placement == DFTI_IN_PLACE_MODE ? " in place" : ""));
+    dfti_descriptor* d = nullptr;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&d, c.domain, c.n), 0);
+    ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, c.cap), 0);
+    ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, c.placement), 0);
+    ASSERT_EQ(dfti_commit_descriptor(d), 0);
+    SCOPED_TRACE(zeb_test::plan_of(d));
+    if (c.domain == DFTI_REAL) {
+      EXPECT_NE(d->plan.real_node_forward, nullptr);
+    } else if (d->plan.team.count > 1) {
+      EXPECT_NE(d->plan.large_forward, nullptr);
+    }
+    const std::vector<zeb_dft_plan> planned = plans(d);
+    std::vector<double> x(2 * static_cast<size_t>(c.n) + 2, 0.25), y(x.size(), 0.0);
+    if (c.placement == DFTI_IN_PLACE_MODE) {
+      ASSERT_EQ(dfti_compute_forward(d, x.data()), 0);
+      ASSERT_EQ(dfti_compute_backward(d, x.data()), 0);
+    } else {
+      ASSERT_EQ(dfti_compute_forward(d, x.data(), y.data()), 0);
+      ASSERT_EQ(dfti_compute_backward(d, y.data(), x.data()), 0);
+    }
+    EXPECT_TRUE(same_plans(plans(d), planned));
     dfti_free_descriptor(&d);
   }
 }

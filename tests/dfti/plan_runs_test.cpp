@@ -29,15 +29,15 @@ namespace {
 struct Slot {
   int32_t kind;  // ZEB_DFT_SLOT_NODE, _LARGE, _REAL
   bool forward;
-  zeb_dft_kernel dfti_descriptor::*member;
+  zeb_dft_kernel zeb_dft_plan::*member;
 };
 const Slot kSlots[] = {
-    {ZEB_DFT_SLOT_NODE, true, &dfti_descriptor::node_forward},
-    {ZEB_DFT_SLOT_NODE, false, &dfti_descriptor::node_backward},
-    {ZEB_DFT_SLOT_LARGE, true, &dfti_descriptor::large_forward},
-    {ZEB_DFT_SLOT_LARGE, false, &dfti_descriptor::large_backward},
-    {ZEB_DFT_SLOT_REAL, true, &dfti_descriptor::real_node_forward},
-    {ZEB_DFT_SLOT_REAL, false, &dfti_descriptor::real_node_backward},
+    {ZEB_DFT_SLOT_NODE, true, &zeb_dft_plan::node_forward},
+    {ZEB_DFT_SLOT_NODE, false, &zeb_dft_plan::node_backward},
+    {ZEB_DFT_SLOT_LARGE, true, &zeb_dft_plan::large_forward},
+    {ZEB_DFT_SLOT_LARGE, false, &zeb_dft_plan::large_backward},
+    {ZEB_DFT_SLOT_REAL, true, &zeb_dft_plan::real_node_forward},
+    {ZEB_DFT_SLOT_REAL, false, &zeb_dft_plan::real_node_backward},
 };
 constexpr int kSlotCount = sizeof kSlots / sizeof kSlots[0];
 
@@ -162,7 +162,7 @@ void check(const std::string& text, int threads) {
   }
   for (const dfti_descriptor* q : all)
     for (int s = 0; s < kSlotCount; ++s) {
-      auto* slot = &(const_cast<dfti_descriptor*>(q)->*kSlots[s].member);
+      auto* slot = &(const_cast<dfti_descriptor*>(q)->plan.*kSlots[s].member);
       if (*slot == nullptr) continue;
       g_trace.original[{q, s}] = *slot;
       *slot = kTrampolines[s];
@@ -178,7 +178,7 @@ void check(const std::string& text, int threads) {
     expect_runs_match(walk, forward, plan);
   }
   for (const auto& [key, kernel] : g_trace.original)
-    const_cast<dfti_descriptor*>(key.first)->*kSlots[key.second].member = kernel;
+    const_cast<dfti_descriptor*>(key.first)->plan.*kSlots[key.second].member = kernel;
   for (const auto& [key, entry] : g_entries)
     (key.second == kEntryIndex ? const_cast<dfti_descriptor*>(key.first)->compute_forward
                                : const_cast<dfti_descriptor*>(key.first)->compute_backward) = entry;

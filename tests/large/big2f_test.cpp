@@ -98,7 +98,7 @@ TEST(Big2fPlanner, SplitsNearTheSquareRoot) {
     for (const dfti_descriptor* sub : {p->column_desc, p->row_desc}) {
       EXPECT_EQ(sub->thread_limit, 1);
       EXPECT_TRUE(sub->flags & ZEB_DFT_FLAG_TWO_FACTOR_SUB);
-      EXPECT_TRUE(sub->node_forward && sub->node_backward);
+      EXPECT_TRUE(sub->plan.node_forward && sub->plan.node_backward);
       EXPECT_EQ(sub->workspace, nullptr);
     }
     // One sub-descriptor serves both phases of a square split; freeing the
@@ -432,24 +432,24 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
     for (int mode : {1, 0}) {
       dfti_descriptor* serial = committed(n, placement, 1);
       serial->hook_data->transpose_mode = mode;
-      ASSERT_EQ(serial->large_forward, nullptr);
+      ASSERT_EQ(serial->plan.large_forward, nullptr);
       const std::vector<cd> want_f = run(serial, x, true), want_b = run(serial, x, false);
       for (int64_t cap = 3; cap <= 8; ++cap) {
         dfti_descriptor* d = committed(n, placement, cap);
         // Below 8 threads a count where no team pays keeps the one-thread plan.
-        if (cap < 8 && d->large_forward == nullptr) {
+        if (cap < 8 && d->plan.large_forward == nullptr) {
           dfti_free_descriptor(&d);
           continue;
         }
-        ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
+        ASSERT_EQ(d->plan.large_forward, zeb_dft_step1234_fwd);
         d->hook_data->transpose_mode = mode;
         dfti_descriptor* col = d->hook_data->column_desc;
-        g_inner = col->node_forward;
-        col->node_forward = recording_kernel;
+        g_inner = col->plan.node_forward;
+        col->plan.node_forward = recording_kernel;
         g_seen.clear();
         const std::vector<cd> got_f = run(d, x, true);
         EXPECT_LE(static_cast<int64_t>(g_seen.size()), cap) << "the team outgrew the thread cap";
-        col->node_forward = g_inner;
+        col->plan.node_forward = g_inner;
         EXPECT_EQ(std::memcmp(got_f.data(), want_f.data(), want_f.size() * sizeof(cd)), 0)
             << "forward, n " << n << " cap " << cap << " mode " << mode << " placement " << placement;
         const std::vector<cd> got_b = run(d, x, false);
@@ -474,13 +474,13 @@ TEST(Big2fFourStep, ThreadCapHoldsWithDynamicAdjustment) {
   const std::vector<cd> want = run(serial, x, true);
   for (int64_t cap : {3, 5, 7}) {
     dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, cap);
-    ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
+    ASSERT_EQ(d->plan.large_forward, zeb_dft_step1234_fwd);
     dfti_descriptor* col = d->hook_data->column_desc;
-    g_inner = col->node_forward;
-    col->node_forward = recording_kernel;
+    g_inner = col->plan.node_forward;
+    col->plan.node_forward = recording_kernel;
     g_seen.clear();
     const std::vector<cd> got = run(d, x, true);
-    col->node_forward = g_inner;
+    col->plan.node_forward = g_inner;
     EXPECT_GE(g_seen.size(), 1u);
     EXPECT_LE(static_cast<int64_t>(g_seen.size()), cap) << "the team outgrew the thread cap";
     EXPECT_EQ(std::memcmp(got.data(), want.data(), want.size() * sizeof(cd)), 0) << "cap " << cap;
@@ -505,12 +505,12 @@ TEST(Big2fFourStep, FailingThreadDoesNotHangTheBarrier) {
     dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, 4);
     d->hook_data->transpose_mode = mode;
     dfti_descriptor* col = d->hook_data->column_desc;
-    g_inner = col->node_forward;
-    col->node_forward = failing_third;
+    g_inner = col->plan.node_forward;
+    col->plan.node_forward = failing_third;
     g_column_calls = 0;
     std::vector<cd> x(static_cast<size_t>(n), cd(1, 0)), y(x.size());
     EXPECT_EQ(dfti_compute_forward(d, x.data(), y.data()), 5) << mode;
-    col->node_forward = g_inner;
+    col->plan.node_forward = g_inner;
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
 }
@@ -565,7 +565,7 @@ TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
   for (;; ++team) {
     ASSERT_LE(team, ZEB_TEAM_RULE_MEMBERS) << "no team forms at " << n << " points in place";
     dfti_descriptor* d = committed(n, DFTI_IN_PLACE_MODE, team);
-    const bool formed = d->large_forward == zeb_dft_step1234_fwd;
+    const bool formed = d->plan.large_forward == zeb_dft_step1234_fwd;
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
     if (formed) break;
   }
@@ -574,15 +574,15 @@ TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
     serial->hook_data->transpose_mode = mode;
     const std::vector<cd> want = run(serial, x, true);
     dfti_descriptor* d = committed(n, DFTI_IN_PLACE_MODE, team);
-    ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
+    ASSERT_EQ(d->plan.large_forward, zeb_dft_step1234_fwd);
     d->hook_data->transpose_mode = mode;
     dfti_descriptor* col = d->hook_data->column_desc;
     dfti_descriptor* row = d->hook_data->row_desc;
     ASSERT_NE(col, row);
     g_column_sub = col;
-    g_inner = col->node_forward;
-    g_inner_row = row->node_forward;
-    col->node_forward = row->node_forward = slow_first_thread;
+    g_inner = col->plan.node_forward;
+    g_inner_row = row->plan.node_forward;
+    col->plan.node_forward = row->plan.node_forward = slow_first_thread;
     g_slow = std::thread::id();
     g_seen.clear();
     g_lines = 0;
@@ -593,8 +593,8 @@ TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
       g_slow_started[k] = g_slow_timed_out[k] = false;
     }
     const std::vector<cd> got = run(d, x, true);
-    col->node_forward = g_inner;
-    row->node_forward = g_inner_row;
+    col->plan.node_forward = g_inner;
+    row->plan.node_forward = g_inner_row;
     const auto members = static_cast<int64_t>(g_seen.size());
     ASSERT_GE(members, 2) << "mode " << mode << ": the transform ran on one thread";
     EXPECT_LE(members, team) << "mode " << mode;
@@ -632,12 +632,12 @@ TEST(Big2fFourStep, ALateMemberHoldsUpNobody) {
       serial->hook_data->transpose_mode = mode;
       const std::vector<cd> want = run(serial, x, true);
       dfti_descriptor* d = committed(n, placement, team);
-      ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
+      ASSERT_EQ(d->plan.large_forward, zeb_dft_step1234_fwd);
       d->hook_data->transpose_mode = mode;
       dfti_descriptor* col = d->hook_data->column_desc;
       dfti_descriptor* row = d->hook_data->row_desc;
-      g_inner = col->node_forward;
-      g_inner_row = row->node_forward;
+      g_inner = col->plan.node_forward;
+      g_inner_row = row->plan.node_forward;
       // The last kernel of the call wakes the late member.
       g_lines = 0;
       const int64_t lines = d->hook_data->n1 + d->hook_data->n2;
@@ -653,15 +653,15 @@ TEST(Big2fFourStep, ALateMemberHoldsUpNobody) {
         return st;
       };
       g_column_sub = col;
-      col->node_forward = row->node_forward = recording;
+      col->plan.node_forward = row->plan.node_forward = recording;
       g_seen.clear();
       g_late = std::thread::id();
       g_late_woke = false;
       zeb_serv_team_watch = late_member;
       const std::vector<cd> got = run(d, x, true);
       zeb_serv_team_watch = nullptr;
-      col->node_forward = g_inner;
-      row->node_forward = g_inner_row;
+      col->plan.node_forward = g_inner;
+      row->plan.node_forward = g_inner_row;
       EXPECT_EQ(g_lines.load(), lines);
       // The calling thread runs the members no helper took, after its own.
       if (g_late != std::thread::id() && g_late != std::this_thread::get_id()) {
@@ -690,7 +690,7 @@ TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
       CountAllocations count(k);
       st = dfti_commit_descriptor(d);
     }
-    if (st == 0 && d->large_forward && d->large_forward != zeb_dft_step1234_fwd) {
+    if (st == 0 && d->plan.large_forward && d->plan.large_forward != zeb_dft_step1234_fwd) {
       ++served;
       EXPECT_EQ(d->hook_data, nullptr) << k;
       auto r = zeb_test::self_check({un, -1, 1.0, zeb_test::log2_bound(un, 4)},
@@ -711,7 +711,7 @@ TEST(Big2fFourStep, UnalignedArraysGiveTheAlignedBits) {
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
   for (int placement : {DFTI_NOT_INPLACE, DFTI_IN_PLACE_MODE}) {
     dfti_descriptor* d = committed(n, placement, 8);
-    ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
+    ASSERT_EQ(d->plan.large_forward, zeb_dft_step1234_fwd);
     d->hook_data->transpose_mode = 0;
     const std::vector<cd> want = run(d, x, true);
     std::vector<double> memory(2 * values + 2);
@@ -742,7 +742,7 @@ TEST(Big2fOverlap, OverlapsAreRefusedAndOneArrayGivesTheTransform) {
   for (const auto& c : table)
     for (int mode : {1, 0}) {
       dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, c.cap);
-      ASSERT_EQ(d->large_forward != nullptr, c.cap > 1);
+      ASSERT_EQ(d->plan.large_forward != nullptr, c.cap > 1);
       d->hook_data->transpose_mode = mode;
       const int64_t gap = c.shift < 0 ? -c.shift : c.shift;
       std::vector<cd> memory(static_cast<size_t>(n + gap));
@@ -797,7 +797,7 @@ TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
     ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{4}), 0);
     ASSERT_EQ(dfti_commit_descriptor(d), 0);
     if (c.mode >= 0) {
-      ASSERT_EQ(d->large_forward, zeb_dft_step1234_fwd);
+      ASSERT_EQ(d->plan.large_forward, zeb_dft_step1234_fwd);
       d->hook_data->transpose_mode = c.mode;
     }
     const size_t un = static_cast<size_t>(c.n);
@@ -883,7 +883,7 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     const std::string plan = plan_of(d);
     EXPECT_EQ(plan, plan_of(one)) << "n " << c.n;
     EXPECT_NE(plan.find(", threads 1"), std::string::npos) << plan;
-    EXPECT_EQ(d->large_forward, nullptr) << plan;
+    EXPECT_EQ(d->plan.large_forward, nullptr) << plan;
     const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(c.n), 9);
     for (bool forward : {true, false}) {
       const std::vector<cd> want = run(one, x, forward), got = run(d, x, forward);
@@ -905,7 +905,7 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
   for (const auto& c : teams) {
     dfti_descriptor* d = commit(c.n, DFTI_IN_PLACE_MODE, c.cap);
     const std::string plan = plan_of(d);
-    EXPECT_EQ(d->large_forward, zeb_dft_step1234_fwd) << plan;
+    EXPECT_EQ(d->plan.large_forward, zeb_dft_step1234_fwd) << plan;
     EXPECT_NE(plan.find("four-step"), std::string::npos) << plan;
     EXPECT_EQ(d->thread_count, c.team) << plan;
     // The plan names the team that runs.
@@ -914,7 +914,7 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
   }
   // A team of 2 from 2^20 points in place at every class.
   dfti_descriptor* two = commit(int64_t{1} << 20, DFTI_IN_PLACE_MODE, 2);
-  EXPECT_EQ(two->large_forward, zeb_dft_step1234_fwd) << plan_of(two);
+  EXPECT_EQ(two->plan.large_forward, zeb_dft_step1234_fwd) << plan_of(two);
   EXPECT_EQ(dfti_free_descriptor(&two), 0);
 }
 

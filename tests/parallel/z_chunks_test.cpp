@@ -85,8 +85,8 @@ struct Fixture {
     node.length = n;
     node.input_stride = node.output_stride = g;
     node.input_distance = node.output_distance = 1;
-    node.node_forward = general;
-    node.node_backward = general_backward;
+    node.plan.node_forward = general;
+    node.plan.node_backward = general_backward;
     node.plan.forward_scale = node.plan.backward_scale = 1.0;
     node.committed_candidate = &zeb_dft_mr_batch_plan_candidate;
     node.candidate_state = &set;
@@ -131,7 +131,7 @@ TEST(EngineChunks, GreedyCutInTheLoopsDirection) {
     const int64_t n = 3;
     Fixture f(n, c.g, c.limit);
     std::vector<double> v = ramp(n, c.g);
-    const zeb_dft_kernel k = c.forward ? f.node.node_forward : f.node.node_backward;
+    const zeb_dft_kernel k = c.forward ? f.node.plan.node_forward : f.node.plan.node_backward;
     ASSERT_EQ(zeb_dft_z_batch_block_sse42(&f.node, v.data(), k, c.count, nullptr), 0);
     EXPECT_EQ(f.log.chunks, c.chunks);
     EXPECT_TRUE(shifted(v, n, c.g, c.count, c.forward ? 1 : -1));
@@ -158,7 +158,7 @@ TEST(EngineChunks, DeclinedBatchesTakeTheGeneralPath) {
     SCOPED_TRACE(c.what);
     Fixture f(n, g, 8, c.missing);
     std::vector<double> v = ramp(n, g);
-    const zeb_dft_kernel k = c.kernel ? c.kernel : f.node.node_forward;
+    const zeb_dft_kernel k = c.kernel ? c.kernel : f.node.plan.node_forward;
     ASSERT_EQ(zeb_dft_z_columns_block_sse42(v.data(), c.stride, k, &f.node, c.count, c.distance, nullptr, 3, nullptr),
               0);
     EXPECT_TRUE(f.log.chunks.empty());
@@ -176,7 +176,7 @@ TEST(EngineChunks, FailingChunkIsReportedAndNothingIsTransformedTwice) {
   Fixture f(n, g, 8);
   f.log.fail_at = 1;  // the chunk of 4, after the chunk of 8
   std::vector<double> v = ramp(n, g);
-  EXPECT_EQ(zeb_dft_z_batch_block_sse42(&f.node, v.data(), f.node.node_forward, 13, nullptr), 5);
+  EXPECT_EQ(zeb_dft_z_batch_block_sse42(&f.node, v.data(), f.node.plan.node_forward, 13, nullptr), 5);
   EXPECT_EQ(f.log.chunks, std::vector<int64_t>{8});
   EXPECT_TRUE(shifted(v, n, g, 8, 1));
 }
@@ -187,7 +187,7 @@ TEST(EngineChunks, NodeScaleAppliedOnceAfterTheChunks) {
   Fixture f(n, g, 8);
   f.node.plan.backward_scale = 0.5;
   std::vector<double> v = ramp(n, g);
-  ASSERT_EQ(zeb_dft_z_batch_block_sse42(&f.node, v.data(), f.node.node_backward, count, nullptr), 0);
+  ASSERT_EQ(zeb_dft_z_batch_block_sse42(&f.node, v.data(), f.node.plan.node_backward, count, nullptr), 0);
   for (int64_t j = 0; j < n; ++j)
     for (int64_t t = 0; t < g; ++t) {
       const int64_t i = t + j * g;

@@ -122,7 +122,7 @@ Results run(const Layout& l, int64_t count, bool in_place, int64_t cap, bool lar
   std::vector<cd> x = x0, y(x.size());
   // One thread, or a single transform that a candidate of its own computes
   // (no chain kernels planned): the parallel drivers are not reached.
-  if (d->thread_count == 1 || !d->node_forward) {
+  if (d->thread_count == 1 || !d->plan.node_forward) {
     dfti_free_descriptor(&d);
     return r;
   }
@@ -236,7 +236,7 @@ TEST(ComplexParallelDrivers, TeamsStayWithinTheThreadCap) {
     dfti_descriptor* d = make({{64}, false}, 1000, true, cap, &span);
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->thread_count, cap);
-    d->node_forward = Probe::kernel;
+    d->plan.node_forward = Probe::kernel;
     Probe::threads().clear();
     Probe::works().clear();
     std::vector<cd> x(static_cast<size_t>(span * 1000));
@@ -290,7 +290,7 @@ TEST(ComplexParallelDrivers, AHeldBackMembersTransformsGoToTheOthers) {
     GTEST_SKIP() << "one thread";
   }
   std::vector<cd> x(static_cast<size_t>(span * Held::kCount));
-  d->node_forward = Held::kernel;
+  d->plan.node_forward = Held::kernel;
   Held::base = x.data();
   Held::span = span;
   Held::by.assign(Held::kCount, std::thread::id());

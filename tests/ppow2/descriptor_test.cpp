@@ -31,10 +31,10 @@ dfti_descriptor* committed(int64_t n, int64_t threads) {
 // its forward transform of a random input computed through the entries.
 struct Computed {
   explicit Computed(int64_t n) : d(committed(n, 8)), x(zeb_test::random_complex(n, 2)), want(n) {
-    if (d && d->large_forward) dfti_compute_forward(d, const_cast<cd*>(x.data()), want.data());
+    if (d && d->plan.large_forward) dfti_compute_forward(d, const_cast<cd*>(x.data()), want.data());
   }
   ~Computed() { dfti_free_descriptor(&d); }
-  bool ready() const { return d && d->large_forward; }
+  bool ready() const { return d && d->plan.large_forward; }
   dfti_descriptor* d;
   std::vector<cd> x, want;
 };
@@ -63,8 +63,8 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
     ASSERT_NE(d, nullptr);
     const bool split = four_step && c.fwd != nullptr && zeb_serv_team_for(ZEB_SERV_TEAM_FOUR_STEP, c.n, 0, c.threads) > 1;
     const bool pair = !four_step && c.fwd != nullptr;
-    EXPECT_EQ(d->large_forward, split ? zeb_dft_step1234_fwd : pair ? c.fwd : nullptr);
-    EXPECT_EQ(d->large_backward, split ? zeb_dft_step1234_bwd : pair ? c.inv : nullptr);
+    EXPECT_EQ(d->plan.large_forward, split ? zeb_dft_step1234_fwd : pair ? c.fwd : nullptr);
+    EXPECT_EQ(d->plan.large_backward, split ? zeb_dft_step1234_bwd : pair ? c.inv : nullptr);
     EXPECT_EQ(d->twiddle_buffer != nullptr, pair);
     // The plan line names the drivers and their part count.
     char text[256];

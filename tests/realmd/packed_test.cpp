@@ -341,12 +341,12 @@ TEST(RealPackedInterleaved, NoTransforms) {
       std::vector<double> a(16, 1.5), b(16, kGuard);
       const BatchWorkers& w = kBatch[zeb_serv_cpu_type()];
       for (int32_t direction : {0, 1}) {
-        zeb_dft_kernel k = direction == 0 ? h.d->real_node_forward : h.d->real_node_backward;
+        zeb_dft_kernel k = direction == 0 ? h.d->plan.real_node_forward : h.d->plan.real_node_backward;
         EXPECT_EQ(w.packed(h.d, a.data(), b.data(), k, direction, 0, h.d->workspace), 0);
       }
       // The conjugate-even workers need only the length and strides of the node.
-      EXPECT_EQ(w.forward(h.d, a.data(), b.data(), h.d->real_node_forward, 0, h.d->workspace), 0);
-      EXPECT_EQ(w.backward(h.d, a.data(), b.data(), h.d->real_node_backward, 0, h.d->workspace), 0);
+      EXPECT_EQ(w.forward(h.d, a.data(), b.data(), h.d->plan.real_node_forward, 0, h.d->workspace), 0);
+      EXPECT_EQ(w.backward(h.d, a.data(), b.data(), h.d->plan.real_node_backward, 0, h.d->workspace), 0);
       EXPECT_EQ(a, std::vector<double>(16, 1.5));
       EXPECT_EQ(b, std::vector<double>(16, kGuard));
     }

@@ -298,14 +298,14 @@ TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
   for (size_t k = 0; k < real.size(); ++k) real[k] = std::sin(0.37 * static_cast<double>(k));
   std::vector<double> out(size, kGuard);
 
-  g_inner = d->real_node_forward;
-  d->real_node_forward = counting;
+  g_inner = d->plan.real_node_forward;
+  d->plan.real_node_forward = counting;
   g_calls = 0;
   g_at.clear();
   ASSERT_EQ(kRangeWorkers[zeb_serv_cpu_type()].planes(real.data() + g.rs[3], out.data() + 2 * g.cs[3], &two, nullptr,
                                                 nullptr, d, d->workspace),
             0);
-  d->real_node_forward = g_inner;
+  d->plan.real_node_forward = g_inner;
   EXPECT_EQ(g_calls, 8 * 3);
   // Unit rows are transformed where they lie: each call's row tells its
   // plane.
@@ -325,7 +325,7 @@ TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
   std::vector<double> data(size);
   for (size_t k = 0; k < data.size(); ++k) data[k] = std::cos(0.21 * static_cast<double>(k));
   const std::vector<double> before = data;
-  g_inner = last->node_forward;
+  g_inner = last->plan.node_forward;
   g_calls = 0;
   ASSERT_EQ(kRangeWorkers[zeb_serv_cpu_type()].dim(data.data() + 2 * g.cs[2], &two, &j, d, counting, last, d->workspace), 0);
   EXPECT_EQ(g_calls, 36);
@@ -359,7 +359,7 @@ TEST(RealMultiDim, RangeWorkersCoverTheirRangeOnly) {
     dense[k] = k % 2 == 0 ? static_cast<double>(k / 2) : std::cos(0.13 * static_cast<double>(k));
   const std::vector<double> kept = dense;
   double* range = dense.data() + 2 * (6 * 3 * 4);
-  g_inner = third->node_backward;
+  g_inner = third->plan.node_backward;
   g_calls = 0;
   g_first.clear();
   ASSERT_EQ(kRangeWorkers[zeb_serv_cpu_type()].bwd_dim(range, range, &two, &two_d, counting, d, third, d->workspace),

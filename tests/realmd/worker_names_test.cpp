@@ -86,13 +86,13 @@ TEST(RealWorkerNames, SweepsThroughTheDispatchPointsMatchTheReference) {
   dfti_descriptor* d = fwd.d;
   std::vector<double> spectrum(2 * 48 * 5, kGuard);
   const int64_t five = 5, four = 4, two = 2, three = 3;
-  ASSERT_EQ(zeb_dft_rmd_fwd_dz_inplace_dispatch(real.data(), spectrum.data(), &five, d->real_node_forward,
-                                                d->next->node_forward, d, d->workspace),
+  ASSERT_EQ(zeb_dft_rmd_fwd_dz_inplace_dispatch(real.data(), spectrum.data(), &five, d->plan.real_node_forward,
+                                                d->next->plan.node_forward, d, d->workspace),
             0);
-  ASSERT_EQ(zeb_dft_rmd_fwd_dz_inplace2_dispatch(spectrum.data(), &five, &two, d, node_of(d, 2)->node_forward,
+  ASSERT_EQ(zeb_dft_rmd_fwd_dz_inplace2_dispatch(spectrum.data(), &five, &two, d, node_of(d, 2)->plan.node_forward,
                                                  node_of(d, 2), d->workspace),
             0);
-  ASSERT_EQ(zeb_dft_rmd_fwd_dz_inplace2_dispatch(spectrum.data(), &four, &three, d, node_of(d, 3)->node_forward,
+  ASSERT_EQ(zeb_dft_rmd_fwd_dz_inplace2_dispatch(spectrum.data(), &four, &three, d, node_of(d, 3)->plan.node_forward,
                                                  node_of(d, 3), d->workspace),
             0);
   std::vector<cd> got;
@@ -115,11 +115,11 @@ TEST(RealWorkerNames, SweepsThroughTheDispatchPointsMatchTheReference) {
   });
   const std::vector<double> kept = in;
   d = bwd.d;
-  ASSERT_EQ(zeb_dft_rmd_bwd_zd_alt_dispatch(in.data(), dense.data(), &four, &three, node_of(d, 3)->node_backward, d,
+  ASSERT_EQ(zeb_dft_rmd_bwd_zd_alt_dispatch(in.data(), dense.data(), &four, &three, node_of(d, 3)->plan.node_backward, d,
                                             node_of(d, 3), d->workspace),
             0);
   EXPECT_EQ(in, kept) << "the first backward sweep wrote its input";
-  ASSERT_EQ(zeb_dft_rmd_bwd_zd_alt_dispatch(dense.data(), dense.data(), &five, &two, node_of(d, 2)->node_backward, d,
+  ASSERT_EQ(zeb_dft_rmd_bwd_zd_alt_dispatch(dense.data(), dense.data(), &five, &two, node_of(d, 2)->plan.node_backward, d,
                                             node_of(d, 2), d->workspace),
             0);
   ASSERT_EQ(zeb_dft_rmd_bwd_zd_wrap_dispatch(dense.data(), back.data(), &five, d, node_of(d, 3), d->workspace), 0);
@@ -169,7 +169,7 @@ TEST(RealWorkerNames, BackwardBlockWorkerTransformsEveryLine) {
       const std::vector<cd> in = zeb_test::random_complex(static_cast<size_t>(dist * lines + is * len), 7 + lines);
       std::vector<cd> out(os * len, cd(kGuard, kGuard));
       ASSERT_EQ(worker(const_cast<double*>(reinterpret_cast<const double*>(in.data())),
-                       reinterpret_cast<double*>(out.data()), is, os, node->node_backward, node, lines, dist, nullptr,
+                       reinterpret_cast<double*>(out.data()), is, os, node->plan.node_backward, node, lines, dist, nullptr,
                        3, h.d->workspace),
                 0);
       for (int64_t q = 0; q < lines; ++q) {
@@ -185,7 +185,7 @@ TEST(RealWorkerNames, BackwardBlockWorkerTransformsEveryLine) {
   // status, the first block written, the failing block not.
   const std::vector<cd> in = zeb_test::random_complex(static_cast<size_t>(2 * 20 + 3 * len), 3);
   std::vector<cd> out(os * len, cd(kGuard, kGuard));
-  g_inner = node->node_backward;
+  g_inner = node->plan.node_backward;
   g_calls = 0;
   g_fail_at = 9;
   EXPECT_EQ(w.columns_block(const_cast<double*>(reinterpret_cast<const double*>(in.data())),
@@ -256,7 +256,7 @@ TEST(RealWorkerNames, UnitDistanceBatchesMatchTheReference) {
 #undef ZEB_BATCH_ROW
   const int k = zeb_serv_cpu_type();
   std::vector<double> x = zeb_test::random_real(30, 9), spectrum(2 * 20, kGuard), back(30, kGuard);
-  ASSERT_EQ(fwd_batch[k](fwd.d, x.data(), spectrum.data(), fwd.d->real_node_forward, 5, fwd.d->workspace), 0);
+  ASSERT_EQ(fwd_batch[k](fwd.d, x.data(), spectrum.data(), fwd.d->plan.real_node_forward, 5, fwd.d->workspace), 0);
   for (int64_t t = 0; t < 5; ++t) {
     std::vector<double> row(6);
     for (int64_t j = 0; j < 6; ++j) row[j] = x[t + 5 * j];
@@ -266,7 +266,7 @@ TEST(RealWorkerNames, UnitDistanceBatchesMatchTheReference) {
     EXPECT_LE(zeb_test::max_abs_error(got.data(), std::vector<cld>(want.begin(), want.begin() + 4)), 1e-14)
         << "transform " << t;
   }
-  ASSERT_EQ(bwd_batch[k](bwd.d, spectrum.data(), back.data(), bwd.d->real_node_backward, 5, bwd.d->workspace), 0);
+  ASSERT_EQ(bwd_batch[k](bwd.d, spectrum.data(), back.data(), bwd.d->plan.real_node_backward, 5, bwd.d->workspace), 0);
   for (int64_t j = 0; j < 30; ++j) EXPECT_NEAR(back[j], x[j], 1e-15) << "double " << j;
 }
 
@@ -413,11 +413,11 @@ TEST(RealWorkerNames, PackedRegionBodiesShareTheirItems) {
   // The serial work for the whole plane, through the class's thread bodies.
   std::vector<double> want = x;
   int32_t st = 0;
-  zeb_dft_par_2d_d_phase2_thread_dispatch(want.data() + c1, &s0, &s1, &pairs, d->next->node_forward, d, &st,
+  zeb_dft_par_2d_d_phase2_thread_dispatch(want.data() + c1, &s0, &s1, &pairs, d->next->plan.node_forward, d, &st,
                                           d->workspace);
   ASSERT_EQ(st, 0);
   std::vector<double> want_rows = x;
-  zeb_dft_par_2d_d_bwd_phase2_thread_dispatch(want_rows.data(), &s0, &s1, &rows, d->real_node_backward, d, &st,
+  zeb_dft_par_2d_d_bwd_phase2_thread_dispatch(want_rows.data(), &s0, &s1, &rows, d->plan.real_node_backward, d, &st,
                                               d->workspace);
   ASSERT_EQ(st, 0);
 
@@ -426,7 +426,7 @@ TEST(RealWorkerNames, PackedRegionBodiesShareTheirItems) {
     std::vector<double> a = x, b = x;
     double* pa = a.data();
     double* pb = b.data();
-    zeb_dft_kernel pk = fail ? fail : d->next->node_forward, rk = fail ? fail : d->real_node_backward;
+    zeb_dft_kernel pk = fail ? fail : d->next->plan.node_forward, rk = fail ? fail : d->plan.real_node_backward;
     // A slice for each of the three members.
     const int64_t size = d->plan.thread_work_size;
     std::vector<double> slices(static_cast<size_t>(3 * size / 8 + 8));
