@@ -270,6 +270,24 @@ extern "C" void zeb_dft_commit_team_bound(dfti_descriptor* d, int64_t most) {
   if (most >= 1 && most < d->thread_count) d->thread_count = static_cast<int32_t>(most);
 }
 
+extern "C" int32_t zeb_dft_commit_threads(dfti_descriptor* d, int32_t dynamic, const zeb_dft_thread_limiter* limiters,
+                                          int32_t (*build_slots)(dfti_descriptor* d), int32_t one_call) {
+  if (d->transform_count == 1 && !d->plan.large_forward) zeb_dft_commit_team_bound(d, 1);
+  if (build_slots(d) != 0) return ZEB_DFT_NO_MEMORY;
+  if (dynamic != 0)
+    for (const zeb_dft_thread_limiter* l = limiters; d->thread_count != 1 && *l; ++l)
+      zeb_dft_commit_team_bound(d, (*l)(d));
+  // Never a team of no threads, whatever count the step was handed.
+  if (d->thread_count < 1) d->thread_count = 1;
+  const bool single = d->input_stride == 1 && d->output_stride == 1 && d->transform_count == 1 &&
+                      d->thread_count == 1 && one_call;
+  uint8_t f = d->flags & static_cast<uint8_t>(~(ZEB_DFT_FLAG_SINGLE_UNIT | 2u | ZEB_DFT_FLAG_DIRECT_KERNEL));
+  if (single) f |= ZEB_DFT_FLAG_SINGLE_UNIT;
+  if (single && d->user_threads == 1) f |= ZEB_DFT_FLAG_DIRECT_KERNEL;
+  d->flags = f;
+  return ZEB_DFT_SUCCESS;
+}
+
 extern "C" int32_t zeb_dft_scale_kind(const dfti_descriptor* d) {
   const double f = d->forward_scale, b = d->backward_scale;
   const uint64_t n = static_cast<uint64_t>(d->dims.entries[0].length);

@@ -16,9 +16,6 @@
 extern "C" {
 #endif
 
-/* A limiter may lower the thread count at commit: a result above 0 bounds it. */
-typedef int32_t (*zeb_dft_thread_limiter)(dfti_descriptor* d);
-
 /* Work bytes B of a descriptor for the thread limiters: every element of the
  * batch, twice out of place, as an unsigned 64-bit product. */
 static inline uint64_t zeb_dft_z1d_work_bytes(const dfti_descriptor* d) {
@@ -69,8 +66,8 @@ int zeb_dft_z1d_cache_thread_limit(dfti_descriptor* d);
 int32_t zeb_dft_thread_estimate(uint64_t bytes, int32_t dims);
 
 /* For a descriptor shared by more than one user thread, the empty slot
- * table and one library thread per call: 0, or 1 when the table cannot be
- * had (more than 2^27 - 1 user threads, or no memory). */
+ * table (the commit has given each call one library thread): 0, or 1 when
+ * the table cannot be had (more than 2^27 - 1 user threads, or no memory). */
 int32_t zeb_dft_thread_slots_build(dfti_descriptor* d);
 
 /* User-thread slots: the index of the slot the calling thread now holds (0

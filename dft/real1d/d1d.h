@@ -20,7 +20,7 @@ extern "C" {
   int32_t zeb_dft_d1d_generic_plan_##b(dfti_descriptor* node, dfti_descriptor* d, int32_t index);      \
   int32_t zeb_dft_d1d_thread_setup_##b(dfti_descriptor* d, int32_t dynamic);                           \
   int32_t zeb_dft_d1d_thread_estimate_##b(dfti_descriptor* d);                                         \
-  extern int32_t (*const zeb_dft_d1d_thread_limiters_##b[6])(dfti_descriptor * d);                     \
+  extern const zeb_dft_thread_limiter zeb_dft_d1d_thread_limiters_##b[6];                              \
   int32_t zeb_dft_d1d_generic_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);         \
   int32_t zeb_dft_d1d_generic_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);         \
   int32_t zeb_dft_d1d_rpow2_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);           \

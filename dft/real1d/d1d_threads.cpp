@@ -1,9 +1,8 @@
 // Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
-// Threads of a real descriptor at commit: one thread for a single transform
-// or for several caller threads (which then share the descriptor through the
-// user-thread slot table), else the count the descriptor core fixed, lowered
-// for small work by the build's limiter list when dynamic adjustment is on.
-// The flag bits chosen here pick the compute entries' road.
+// Threads of a real descriptor at commit: the commit's thread step with the
+// build's limiter list, which with dynamic adjustment on lowers the count for
+// small work, and the layouts one node kernel call computes.  The flag bits
+// chosen there pick the compute entries' road.
 #include <cstdint>
 
 #include "dft/complex1d/z1d.h"
@@ -33,30 +32,17 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_thread_estimate)(dfti_descriptor* d) {
   return zeb_dft_thread_estimate(bytes_touched(d), d->normalised_rank > 1 ? d->normalised_rank : 1);
 }
 
-
-extern "C" int32_t (*const ZEB_SFX(zeb_dft_d1d_thread_limiters)[6])(dfti_descriptor*) = {
+extern "C" const zeb_dft_thread_limiter ZEB_SFX(zeb_dft_d1d_thread_limiters)[6] = {
     noop_limit, ZEB_SFX(zeb_dft_d1d_thread_estimate), zeb_dft_d1d_cache_thread_limit, noop_limit, noop_limit,
     nullptr};
 
+// The node kernel works in place only on one start: in place with complex
+// values, the real and complex rows start together in both directions only
+// when both offsets are 0.  A transform of more dimensions is never one
+// kernel call.  No real transform has large-transform drivers.
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_thread_setup)(dfti_descriptor* d, int32_t dynamic) {
-  if (d->transform_count == 1) zeb_dft_commit_team_bound(d, 1);
-  const int32_t users = d->user_threads;
-  if (zeb_dft_thread_slots_build(d) != 0) return ZEB_DFT_NO_MEMORY;
-  if (dynamic) {
-    for (int i = 0; zeb_dft_commit_team(d) != 1 && ZEB_SFX(zeb_dft_d1d_thread_limiters)[i]; ++i)
-      zeb_dft_commit_team_bound(d, ZEB_SFX(zeb_dft_d1d_thread_limiters)[i](d));
-  }
-  // The node kernel works in place only on one start: in place with complex
-  // values, the real and complex rows start together in both directions
-  // only when both offsets are 0.  A transform of more dimensions is never
-  // one kernel call.
   const bool shifted = d->placement == DFTI_IN_PLACE_MODE && d->conjugate_even_storage == DFTI_COMPLEX_COMPLEX &&
                        (d->input_offset != 0 || d->output_offset != 0);
-  const bool single = d->normalised_rank <= 1 && d->input_stride == 1 && d->output_stride == 1 && d->transform_count == 1 &&
-                      zeb_dft_commit_team(d) == 1 && !shifted;
-  uint8_t flags = d->flags & ~uint8_t(7);
-  if (single) flags |= ZEB_DFT_FLAG_SINGLE_UNIT;
-  if (single && users == 1) flags |= ZEB_DFT_FLAG_DIRECT_KERNEL;
-  d->flags = flags;
-  return 0;
+  return zeb_dft_commit_threads(d, dynamic, ZEB_SFX(zeb_dft_d1d_thread_limiters), zeb_dft_thread_slots_build,
+                                d->normalised_rank <= 1 && !shifted);
 }
