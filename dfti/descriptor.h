@@ -399,6 +399,15 @@ static inline void zeb_dft_copy_layout(dfti_descriptor* to, const dfti_descripto
   to->reserved_19 = from->reserved_19;
 }
 
+/* What a plan step gives chain node `index` of the root before planning
+ * it: the root's layout settings, domain and precision. */
+static inline void zeb_dft_copy_node_settings(dfti_descriptor* node, const dfti_descriptor* root, int64_t index) {
+  zeb_dft_copy_layout(node, root);
+  node->forward_domain = root->forward_domain;
+  node->precision = root->precision;
+  node->node_index = index;
+}
+
 /* Internal plan-object status to public status: 0 -> 0, -9 -> 1, else 7. */
 int32_t zeb_dft_prim_status_to_dfti(int32_t status);
 

@@ -20,11 +20,10 @@ namespace {
 
 bool is_pow2(int64_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
+// On the root this drops the large-transform drivers where the thread
+// set-up has left one thread.
 void copy_configuration(dfti_descriptor* q, const dfti_descriptor* r, int64_t index) {
-  zeb_dft_copy_layout(q, r);
-  q->forward_domain = r->forward_domain;
-  q->precision = r->precision;
-  q->node_index = index;
+  zeb_dft_copy_node_settings(q, r, index);
   zeb_dft_plan_large(&q->plan, nullptr, nullptr, nullptr);
 }
 

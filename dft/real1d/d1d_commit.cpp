@@ -39,13 +39,6 @@ bool in_place_layout_ok(const dfti_descriptor* d) {
   return true;
 }
 
-void copy_settings(dfti_descriptor* node, const dfti_descriptor* d, int64_t index) {
-  zeb_dft_copy_layout(node, d);
-  node->precision = d->precision;
-  node->forward_domain = d->forward_domain;
-  node->node_index = index;
-}
-
 // The pack and unpack wrappers of the descriptor's conjugate-even layout;
 // false for a layout that has none.
 bool install_wrappers(dfti_descriptor* node, const dfti_descriptor* d) {
@@ -135,7 +128,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
   if (int32_t s = ZEB_SFX(zeb_dft_d1d_thread_setup)(d, d->dynamic_at_commit)) return s;
   dfti_descriptor* node = d;
   for (int32_t i = 0; i < (d->normalised_rank > 1 ? d->normalised_rank : 1) && node; ++i, node = node->next) {
-    copy_settings(node, d, i);
+    zeb_dft_copy_node_settings(node, d, i);
     zeb_dft_plan_real_node(&node->plan, &zeb_dft_d1d_row_plan_object, ZEB_SFX(zeb_dft_d1d_generic_fwd), ZEB_SFX(zeb_dft_d1d_generic_bwd));
     if (!install_wrappers(node, d)) {
       d->release(d);
