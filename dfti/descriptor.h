@@ -408,6 +408,13 @@ static inline void zeb_dft_copy_node_settings(dfti_descriptor* node, const dfti_
   node->node_index = index;
 }
 
+/* A node a plan step has planned: committed, with its work counted in the
+ * root's share of the workspace per thread or user-thread slot. */
+static inline void zeb_dft_plan_node_done(dfti_descriptor* root, dfti_descriptor* node) {
+  if (node->plan.work_size > root->plan.thread_work_size) root->plan.thread_work_size = node->plan.work_size;
+  node->commit_state = DFTI_STATE_COMMITTED;
+}
+
 /* Internal plan-object status to public status: 0 -> 0, -9 -> 1, else 7. */
 int32_t zeb_dft_prim_status_to_dfti(int32_t status);
 

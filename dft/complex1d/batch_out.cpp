@@ -21,7 +21,9 @@ namespace {
 #include "dft/complex1d/batch_walk.h"
 #include "dft/complex1d/codelet_batch.h"
 
-zeb_dft_kernel kernel_of(const dfti_descriptor* q, bool forward) { return forward ? q->plan.node_forward : q->plan.node_backward; }
+zeb_dft_kernel kernel_of(const dfti_descriptor* q, bool forward) {
+  return forward ? q->plan.node_forward : q->plan.node_backward;
+}
 
 int split_out(dfti_descriptor* d, zeb_dft_split_pair* in, zeb_dft_split_pair* out, int64_t count,
               void* work, bool forward) {

@@ -13,6 +13,7 @@
 #include "dft/large/big2f.h"
 #include "dft/ppow2/ppow2.h"
 #include "dft/primitive/prim.h"
+#include "dfti/candidate_slots.h"
 #include "service/build/build.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -148,17 +149,15 @@ extern "C" int ZEB_SFX(zeb_dft_plan_par)(dfti_descriptor* r) {
     for (dfti_descriptor* q = r; q; q = q->next, ++index) {
       st = plan_node(q, r, index);
       if (st != 0) return st;
-      if (q->plan.work_size > r->plan.thread_work_size) r->plan.thread_work_size = q->plan.work_size;
-      q->commit_state = DFTI_STATE_COMMITTED;
+      zeb_dft_plan_node_done(r, q);
     }
   }
   st = ZEB_MEMBER(zeb_dft_z1d_workspace_alloc, ZEB_Z1D_WORKSPACE_BUILDS)(r);
   if (st != 0) return st;
   const bool in_place = r->placement == DFTI_IN_PLACE_MODE;
-  r->compute_forward = in_place ? ZEB_SFX(zeb_dft_z1d_compute_fwd_in) : ZEB_SFX(zeb_dft_z1d_compute_fwd_out);
-  r->compute_backward = in_place ? ZEB_SFX(zeb_dft_z1d_compute_bwd_in) : ZEB_SFX(zeb_dft_z1d_compute_bwd_out);
   const bool split = r->forward_domain == DFTI_COMPLEX_DOMAIN && r->complex_storage == DFTI_REAL_REAL_SPLIT;
-  r->data_argument_count = (split ? 2 : 1) * (in_place ? 1 : 2);
-  r->commit_state = DFTI_STATE_COMMITTED;
+  zeb_dft_candidate_install(r, in_place ? ZEB_SFX(zeb_dft_z1d_compute_fwd_in) : ZEB_SFX(zeb_dft_z1d_compute_fwd_out),
+                            in_place ? ZEB_SFX(zeb_dft_z1d_compute_bwd_in) : ZEB_SFX(zeb_dft_z1d_compute_bwd_out),
+                            (split ? 2 : 1) * (in_place ? 1 : 2));
   return 0;
 }

@@ -81,8 +81,8 @@ int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
   const double* source = staged ? temp : in;
   double* work = direct ? (in_place ? nullptr : out) : matrix;
   int status = ZEB_SFX(zeb_dft_big2f_column_pass)(node, n1, n2, source, work,
-                                                  forward ? col->plan.node_forward : col->plan.node_backward, n2, ws, block, p,
-                                                  0, forward ? 1 : -1);
+                                                  forward ? col->plan.node_forward : col->plan.node_backward, n2, ws,
+                                                  block, p, 0, forward ? 1 : -1);
   if (status == 0 && !direct) {
     for (int64_t k0 = 0; k0 < n1 && status == 0; k0 += kGroupWidth) {
       const int64_t w = n1 - k0 < kGroupWidth ? n1 - k0 : kGroupWidth;

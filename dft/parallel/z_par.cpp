@@ -20,7 +20,9 @@ int64_t min3(int64_t a, int64_t b, int64_t c) { return min2(min2(a, b), c); }
 char* at(char* base, int64_t elements) { return base + elements * 16; }
 
 template <bool Forward, bool InPlace> struct Driver {
-  static zeb_dft_kernel kernel(const dfti_descriptor* q) { return Forward ? q->plan.node_forward : q->plan.node_backward; }
+  static zeb_dft_kernel kernel(const dfti_descriptor* q) {
+    return Forward ? q->plan.node_forward : q->plan.node_backward;
+  }
 
   static int32_t serial(dfti_descriptor* d, char* in, char* out, int64_t count, void* work) {
     if (InPlace)

@@ -15,6 +15,7 @@
 #include "dft/real1d/algorithm_list.h"
 #include "dft/real1d/rcodelets.h"
 #include "dft/realmd/realmd.h"
+#include "dfti/candidate_slots.h"
 #include "service/service.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -70,7 +71,8 @@ void install_codelet_half(dfti_descriptor* node, const void* sub) {
   if (!ZEB_REAL_PRIM(zeb_dft_rdft_pow2_codelet)(sub, 1, &c[0]) || !ZEB_REAL_PRIM(zeb_dft_rdft_pow2_codelet)(sub, 0, &c[1]))
     return;
   for (int i = 0; i < 2; ++i) node->node_call[i] = {c[i].plain, nullptr, c[i].plan, nullptr, 0, nullptr};
-  zeb_dft_plan_real_node(&node->plan, &zeb_dft_d1d_row_plan_codelet_half, ZEB_SFX(zeb_dft_d1d_rpow2_codelet_fwd), ZEB_SFX(zeb_dft_d1d_rpow2_codelet_bwd));
+  zeb_dft_plan_real_node(&node->plan, &zeb_dft_d1d_row_plan_codelet_half, ZEB_SFX(zeb_dft_d1d_rpow2_codelet_fwd),
+                         ZEB_SFX(zeb_dft_d1d_rpow2_codelet_bwd));
 }
 
 // The same for a half-length transform that is one kernel call both ways.
@@ -85,7 +87,8 @@ void install_direct_call(dfti_descriptor* node, const dfti_descriptor* d) {
   // split step on split arrays, where the build has one for this order.
   for (int i = 0; i < 2; ++i) node->node_call[i] = {nullptr, k[i].kernel, k[i].tables, k[i].bitrev, k[i].n, nullptr};
   node->node_call[0].codelet = ZEB_REAL_PRIM(zeb_dft_rdft_pow2_lanes_fwd)(sub);
-  zeb_dft_plan_real_node(&node->plan, &zeb_dft_d1d_row_plan_kernel_call, ZEB_SFX(zeb_dft_d1d_rpow2_fwd), ZEB_SFX(zeb_dft_d1d_rpow2_bwd));
+  zeb_dft_plan_real_node(&node->plan, &zeb_dft_d1d_row_plan_kernel_call, ZEB_SFX(zeb_dft_d1d_rpow2_fwd),
+                         ZEB_SFX(zeb_dft_d1d_rpow2_bwd));
 }
 
 // A one-dimensional node of at most 16 points in the half-spectrum layout:
@@ -100,7 +103,8 @@ void install_codelet_call(dfti_descriptor* node, const dfti_descriptor* d) {
   const zeb_dft_rdft_halfspec_table& t = ZEB_REAL_PRIM(zeb_dft_rdft_halfspec_table);
   node->node_call[0] = {t.fwd[p->length - 1], nullptr, nullptr, nullptr, 0, t.fwd_batch[p->length - 1]};
   node->node_call[1] = {t.bwd[p->length - 1], nullptr, nullptr, nullptr, 0, t.bwd_batch[p->length - 1]};
-  zeb_dft_plan_real_node(&node->plan, &zeb_dft_d1d_row_codelet_call, ZEB_SFX(zeb_dft_d1d_rcodelet_fwd), ZEB_SFX(zeb_dft_d1d_rcodelet_bwd));
+  zeb_dft_plan_real_node(&node->plan, &zeb_dft_d1d_row_codelet_call, ZEB_SFX(zeb_dft_d1d_rcodelet_fwd),
+                         ZEB_SFX(zeb_dft_d1d_rcodelet_bwd));
 }
 
 }  // namespace
@@ -129,7 +133,8 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
   dfti_descriptor* node = d;
   for (int32_t i = 0; i < (d->normalised_rank > 1 ? d->normalised_rank : 1) && node; ++i, node = node->next) {
     zeb_dft_copy_node_settings(node, d, i);
-    zeb_dft_plan_real_node(&node->plan, &zeb_dft_d1d_row_plan_object, ZEB_SFX(zeb_dft_d1d_generic_fwd), ZEB_SFX(zeb_dft_d1d_generic_bwd));
+    zeb_dft_plan_real_node(&node->plan, &zeb_dft_d1d_row_plan_object, ZEB_SFX(zeb_dft_d1d_generic_fwd),
+                           ZEB_SFX(zeb_dft_d1d_generic_bwd));
     if (!install_wrappers(node, d)) {
       d->release(d);
       return ZEB_DFT_NOT_IMPLEMENTED;
@@ -148,21 +153,18 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
     }
     if (i > 0)
       if (int32_t s = ZEB_SFX(zeb_dft_d1d_inner_plan)(node, d)) return s;
-    node->commit_state = DFTI_STATE_COMMITTED;
-    if ((uint64_t)node->plan.work_size > (uint64_t)d->plan.thread_work_size) d->plan.thread_work_size = node->plan.work_size;
+    zeb_dft_plan_node_done(d, node);
   }
   if (int32_t s = ZEB_MEMBER(zeb_dft_z1d_workspace_alloc, ZEB_Z1D_WORKSPACE_BUILDS)(d)) return s;
   if (d->placement == DFTI_IN_PLACE_MODE) {
-    d->compute_forward = ZEB_SFX(zeb_dft_d1d_compute_fwd_in);
-    d->compute_backward = ZEB_SFX(zeb_dft_d1d_compute_bwd_in);
-    d->data_argument_count = 1;
+    zeb_dft_candidate_install(d, ZEB_SFX(zeb_dft_d1d_compute_fwd_in), ZEB_SFX(zeb_dft_d1d_compute_bwd_in), 1);
   } else {
     // A node that calls a real codelet itself has entries that can too.
     const bool codelet = d->plan.real_node_forward == ZEB_SFX(zeb_dft_d1d_rcodelet_fwd);
-    d->compute_forward = codelet ? ZEB_SFX(zeb_dft_d1d_compute_fwd_codelet) : ZEB_SFX(zeb_dft_d1d_compute_fwd_out);
-    d->compute_backward = codelet ? ZEB_SFX(zeb_dft_d1d_compute_bwd_codelet) : ZEB_SFX(zeb_dft_d1d_compute_bwd_out);
-    d->data_argument_count = 2;
+    zeb_dft_candidate_install(d,
+                              codelet ? ZEB_SFX(zeb_dft_d1d_compute_fwd_codelet) : ZEB_SFX(zeb_dft_d1d_compute_fwd_out),
+                              codelet ? ZEB_SFX(zeb_dft_d1d_compute_bwd_codelet) : ZEB_SFX(zeb_dft_d1d_compute_bwd_out),
+                              2);
   }
-  d->commit_state = DFTI_STATE_COMMITTED;
   return 0;
 }

@@ -148,8 +148,8 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_compute_fwd_in)(dfti_descriptor* d, void*
   if (complex_values(d)) {
     double* out = at(data, d->output_offset, true);
     return run(d, d->plan.real_node_forward, in, out, [&] {
-      return Road{d->plan.real_node_forward, ZEB_SFX(zeb_dft_compute_forward_dz), nullptr, zeb_dft_compute_forward_dz_par,
-                  nullptr, true};
+      return Road{d->plan.real_node_forward, ZEB_SFX(zeb_dft_compute_forward_dz), nullptr,
+                  zeb_dft_compute_forward_dz_par, nullptr, true};
     }, [&] { return !rows_cross(d, in, out, true); });
   }
   return run(d, d->plan.real_node_forward, in, in, [&] {

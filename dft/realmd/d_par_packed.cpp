@@ -69,8 +69,8 @@ int32_t backward(dfti_descriptor* d, double* in, double* out, bool in_place, con
   int32_t st = zeb_real_par_items(d, team, (n - 1) / 2, lent, [&](int64_t s, int64_t k, void* w) {
     return cell([&](int32_t* c) {
       if (in_place)
-        zeb_dft_par_2d_d_bwd_inplace_phase1_dispatch(in + (c1 + 2 * s) * in0, &in0, &in1, &k, next->plan.node_backward, d,
-                                                     c, w);
+        zeb_dft_par_2d_d_bwd_inplace_phase1_dispatch(in + (c1 + 2 * s) * in0, &in0, &in1, &k,
+                                                     next->plan.node_backward, d, c, w);
       else
         zeb_dft_par_2d_d_bwd_phase1_dispatch(in + (c1 + 2 * s) * in0, out + (c1_out + 2 * s) * out0, &k,
                                              next->plan.node_backward, d, c, w);

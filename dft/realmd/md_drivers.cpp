@@ -112,8 +112,8 @@ extern "C" int32_t ZEB_SFX(zeb_dft_rmd_bwd_zd_batch)(dfti_descriptor* d, double*
     dfti_descriptor* node = s.node[last];
     st = ZEB_SFX(zeb_dft_rmd_bwd_zd_dim_part)(x, dense, &by_last, &last, node->plan.node_backward, d, node, work);
     for (int64_t k = 2; k < last && st == 0; ++k)
-      st = ZEB_SFX(zeb_dft_rmd_bwd_zd_dim_part)(dense, dense, &by_others, &k, s.node[k]->plan.node_backward, d, s.node[k],
-                                                work);
+      st = ZEB_SFX(zeb_dft_rmd_bwd_zd_dim_part)(dense, dense, &by_others, &k, s.node[k]->plan.node_backward, d,
+                                                s.node[k], work);
     if (st == 0) st = ZEB_SFX(zeb_dft_rmd_bwd_zd_planes_part)(dense, y, &by_others, d, node, work);
   }
   zeb_rmd_give(dense);

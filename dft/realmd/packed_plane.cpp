@@ -26,7 +26,8 @@ int32_t forward(double* in, double* out, int64_t in0, int64_t in1, int64_t out0,
                 double* w, void* work) {
   dfti_descriptor* next = d->next;
   const int64_t n = d->length, m = next->length;
-  if (int32_t s = packed::forward_rows(in, out, in0, in1, out0, out1, m, d->plan.real_node_forward, d, w, work)) return s;
+  if (int32_t s = packed::forward_rows(in, out, in0, in1, out0, out1, m, d->plan.real_node_forward, d, w, work))
+    return s;
   if (m <= 1) return 0;
   if (int32_t s = packed::forward_real_columns(out, out0, out1, d, w, work)) return s;
   if (n <= 2) return 0;

@@ -115,12 +115,12 @@ TEST(RealWorkerNames, SweepsThroughTheDispatchPointsMatchTheReference) {
   });
   const std::vector<double> kept = in;
   d = bwd.d;
-  ASSERT_EQ(zeb_dft_rmd_bwd_zd_alt_dispatch(in.data(), dense.data(), &four, &three, node_of(d, 3)->plan.node_backward, d,
-                                            node_of(d, 3), d->workspace),
+  ASSERT_EQ(zeb_dft_rmd_bwd_zd_alt_dispatch(in.data(), dense.data(), &four, &three, node_of(d, 3)->plan.node_backward,
+                                            d, node_of(d, 3), d->workspace),
             0);
   EXPECT_EQ(in, kept) << "the first backward sweep wrote its input";
-  ASSERT_EQ(zeb_dft_rmd_bwd_zd_alt_dispatch(dense.data(), dense.data(), &five, &two, node_of(d, 2)->plan.node_backward, d,
-                                            node_of(d, 2), d->workspace),
+  ASSERT_EQ(zeb_dft_rmd_bwd_zd_alt_dispatch(dense.data(), dense.data(), &five, &two, node_of(d, 2)->plan.node_backward,
+                                            d, node_of(d, 2), d->workspace),
             0);
   ASSERT_EQ(zeb_dft_rmd_bwd_zd_wrap_dispatch(dense.data(), back.data(), &five, d, node_of(d, 3), d->workspace), 0);
   got.clear();
@@ -169,8 +169,8 @@ TEST(RealWorkerNames, BackwardBlockWorkerTransformsEveryLine) {
       const std::vector<cd> in = zeb_test::random_complex(static_cast<size_t>(dist * lines + is * len), 7 + lines);
       std::vector<cd> out(os * len, cd(kGuard, kGuard));
       ASSERT_EQ(worker(const_cast<double*>(reinterpret_cast<const double*>(in.data())),
-                       reinterpret_cast<double*>(out.data()), is, os, node->plan.node_backward, node, lines, dist, nullptr,
-                       3, h.d->workspace),
+                       reinterpret_cast<double*>(out.data()), is, os, node->plan.node_backward, node, lines, dist,
+                       nullptr, 3, h.d->workspace),
                 0);
       for (int64_t q = 0; q < lines; ++q) {
         std::vector<cd> line(len), res(len);
