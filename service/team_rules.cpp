@@ -24,6 +24,10 @@ constexpr const char* kSplitBasis = "points per member (the members meet after e
 constexpr const char* kAvxMeasured =
     "class 5 (AVX2) on cores 7-14 of the 15-core development machine, every count from 2 to 8 by half-octave "
     "bin, minimum times against one thread";
+constexpr const char* kAvxInMeasured =
+    "class 5 (AVX2) on cores 7-14 of the 15-core development machine, every count from 2 to 8 by half-octave "
+    "bin, minimum times against one thread; 2 to 4 members at 65536-262144 points again on cores 1-8, three "
+    "alternated runs, once the in-place temporary stayed in the shared cache";
 constexpr const char* kSseMeasured =
     "the first measurements at classes 0 and 3 (teams of 4 and 8 members on the development machine), not "
     "measured again at every count";
@@ -31,8 +35,9 @@ constexpr const char* kSseMeasured =
 // Members 2 .. 8 of each rule.
 constexpr zeb_serv_team_rule kFourStepSse = {{from(k2(20)), from(24576), kAll, kAll, kAll, kAll, kAll}, 12};
 constexpr zeb_serv_team_rule kFourStepAvxIn = {
-    {span(49152, 49152) | from(k2(20)), span(12288, 12288) | span(24576, 24576) | span(98304, 98304) | from(196608),
-     span(12288, 12288) | span(24576, 24576) | span(49152, 98304) | from(196608), from(16384),
+    {span(49152, 49152) | from(k2(18)),
+     span(12288, 12288) | span(24576, 24576) | span(65536, 65536) | span(98304, 98304) | from(131072),
+     span(12288, 12288) | span(24576, 24576) | span(49152, 98304) | from(131072), from(16384),
      span(24576, 24576) | from(49152), from(24576), from(24576)},
     10};
 constexpr zeb_serv_team_rule kFourStepAvxOut = {
@@ -67,7 +72,7 @@ constexpr zeb_serv_team_rule kSplitAvxOut = {
 extern "C" const zeb_serv_team_rule_row zeb_serv_team_rules[] = {
     {ZEB_SERV_TEAM_FOUR_STEP, 1, kSse2, kSse42, kFourStepSse, kFourStepBasis, kSseMeasured},
     {ZEB_SERV_TEAM_FOUR_STEP, 0, kSse2, kSse42, kFourStepSse, kFourStepBasis, kSseMeasured},
-    {ZEB_SERV_TEAM_FOUR_STEP, 1, kAvx, kAvx2, kFourStepAvxIn, kFourStepBasis, kAvxMeasured},
+    {ZEB_SERV_TEAM_FOUR_STEP, 1, kAvx, kAvx2, kFourStepAvxIn, kFourStepBasis, kAvxInMeasured},
     {ZEB_SERV_TEAM_FOUR_STEP, 0, kAvx, kAvx2, kFourStepAvxOut, kFourStepBasis, kAvxMeasured},
     {ZEB_SERV_TEAM_LARGE_REAL, 1, kSse2, kSse42, kRealSse, kRealBasis, kSseMeasured},
     {ZEB_SERV_TEAM_LARGE_REAL, 0, kSse2, kSse42, kRealSse, kRealBasis, kSseMeasured},

@@ -51,10 +51,10 @@ void span_move(int64_t m, int64_t w, double* block, int64_t ld, double* data, in
 // would not.
 constexpr int64_t kUnreportedCacheBytes = 16 << 20;
 // The same for a temporary the next phase reads once, and for the in-place
-// output: a private cache of 1 MiB holds them.  Streamed, in-place calls of
-// a team of one would write their columns and their output to memory and
-// read the columns back from there.
-constexpr int64_t kUnreportedTemporaryBytes = 1 << 20;
+// output: the team's members write these lines and read them back from the
+// shared cache soon after, where up to 8 MiB of them (2^19 points) stay
+// beside the array; streamed, they would go to memory and back.
+constexpr int64_t kUnreportedTemporaryBytes = 8 << 20;
 
 // Whether writes of `values` values to `dst` go past the caches: when they
 // cannot all stay in the last-level cache, a line written there would be
