@@ -56,11 +56,16 @@ constexpr zeb_serv_team_rule kRealAvxOut = {
     10};
 
 constexpr zeb_serv_team_rule kSplitSse = {
-    {from(32768), from(32768), from(32768), from(32768), from(32768), from(32768), from(32768)}, 13};
+    {span(32768, k2(16)), span(32768, k2(16)), span(32768, k2(16)), span(32768, k2(16)), span(32768, k2(16)),
+     span(32768, k2(16)), span(32768, k2(16))},
+    13};
 constexpr zeb_serv_team_rule kSplitAvxIn = {
-    {0, 0, from(131072), from(65536), from(32768), from(32768), from(32768)}, 10};
+    {0, 0, span(131072, k2(17)), span(65536, k2(17)), span(32768, k2(17)), span(32768, k2(17)), span(32768, k2(17))},
+    10};
 constexpr zeb_serv_team_rule kSplitAvxOut = {
-    {0, from(16384), from(16384), from(16384), from(16384), from(16384), from(16384)}, 10};
+    {0, span(16384, k2(17)), span(16384, k2(17)), span(16384, k2(17)), span(16384, k2(17)), span(16384, k2(17)),
+     span(16384, k2(17))},
+    10};
 
 }  // namespace
 
