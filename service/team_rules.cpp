@@ -28,6 +28,12 @@ constexpr const char* kAvxInMeasured =
     "class 5 (AVX2) on cores 7-14 of the 15-core development machine, every count from 2 to 8 by half-octave "
     "bin, minimum times against one thread; 2 to 4 members at 65536-262144 points again on cores 1-8, three "
     "alternated runs, once the in-place temporary stayed in the shared cache";
+constexpr const char* kSplitAvxMeasured =
+    "class 5 (AVX2) on cores 7-14 of the 15-core development machine, every count from 2 to 8 by half-octave "
+    "bin up to 2^17 points, minimum times against one thread; from 2^18 points (the blocked orders) on cores "
+    "10-14 beside another process's tests, 2 to 5 members at 2^18, 2^19 and 2^20 points (out of place both "
+    "directions at 2^20), the least minimum of the runs against one thread's: the larger orders take the bins of "
+    "2^20 and 6 to 8 members those of 5, not measured";
 constexpr const char* kSseMeasured =
     "the first measurements at classes 0 and 3 (teams of 4 and 8 members on the development machine), not "
     "measured again at every count";
@@ -61,11 +67,19 @@ constexpr zeb_serv_team_rule kRealAvxOut = {
     10};
 
 constexpr zeb_serv_team_rule kSplitSse = {
-    {from(32768), from(32768), from(32768), from(32768), from(32768), from(32768), from(32768)}, 13};
+    {span(32768, k2(16)), span(32768, k2(16)), span(32768, k2(16)), span(32768, k2(16)), span(32768, k2(16)),
+     span(32768, k2(16)), span(32768, k2(16))},
+    13};
+// The one-call orders end at 2^17 points; the blocked ones follow.
 constexpr zeb_serv_team_rule kSplitAvxIn = {
-    {0, 0, from(131072), from(65536), from(32768), from(32768), from(32768)}, 10};
+    {from(k2(18)), from(k2(18)), span(131072, k2(17)) | from(k2(19)), span(65536, k2(17)) | span(k2(19), k2(19)),
+     span(32768, k2(17)) | span(k2(19), k2(19)), span(32768, k2(17)) | span(k2(19), k2(19)),
+     span(32768, k2(17)) | span(k2(19), k2(19))},
+    10};
 constexpr zeb_serv_team_rule kSplitAvxOut = {
-    {0, from(16384), from(16384), from(16384), from(16384), from(16384), from(16384)}, 10};
+    {from(k2(20)), from(16384), from(16384), span(16384, k2(18)), span(16384, k2(18)), span(16384, k2(18)),
+     span(16384, k2(18))},
+    10};
 
 }  // namespace
 
@@ -80,7 +94,7 @@ extern "C" const zeb_serv_team_rule_row zeb_serv_team_rules[] = {
     {ZEB_SERV_TEAM_LARGE_REAL, 0, kAvx, kAvx2, kRealAvxOut, kRealBasis, kAvxMeasured},
     {ZEB_SERV_TEAM_SPLIT, 1, kSse2, kSse42, kSplitSse, kSplitBasis, kSseMeasured},
     {ZEB_SERV_TEAM_SPLIT, 0, kSse2, kSse42, kSplitSse, kSplitBasis, kSseMeasured},
-    {ZEB_SERV_TEAM_SPLIT, 1, kAvx, kAvx2, kSplitAvxIn, kSplitBasis, kAvxMeasured},
-    {ZEB_SERV_TEAM_SPLIT, 0, kAvx, kAvx2, kSplitAvxOut, kSplitBasis, kAvxMeasured},
+    {ZEB_SERV_TEAM_SPLIT, 1, kAvx, kAvx2, kSplitAvxIn, kSplitBasis, kSplitAvxMeasured},
+    {ZEB_SERV_TEAM_SPLIT, 0, kAvx, kAvx2, kSplitAvxOut, kSplitBasis, kSplitAvxMeasured},
 };
 extern "C" const int32_t zeb_serv_team_rule_count = sizeof zeb_serv_team_rules / sizeof zeb_serv_team_rules[0];

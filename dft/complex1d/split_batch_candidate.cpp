@@ -182,7 +182,7 @@ int64_t body(int64_t t, int64_t nthr, void* arg, bool in_place) {
 }
 
 // The single transform on a team: every member runs the plan's team form
-// with the one work buffer, then scales its slice of the output.
+// with the team's work, then scales its slice of the output.
 int64_t team_body(int64_t t, int64_t nt, void* arg, bool in_place) {
   const Args* a = static_cast<const Args*>(arg);
   const zeb_dft_z1d_split_batch_state* s = a->state;
@@ -217,15 +217,20 @@ extern "C" int64_t ZEB_SFX(zeb_dft_z1d_split_batch_team_body_oop)(int64_t t, int
 ZEB_BUILD_NS_BEGIN
 namespace {
 
+// Bytes of the work a team running one transform takes (the plan's team
+// form says whether its members share one area), on a line of its own.
+int64_t team_work_bytes(const zeb_dft_z1d_split_batch_state* s, int64_t team) {
+  return zeb_serv_round_up<int64_t>(ZEB_PRIM(zeb_dft_prim_split_team_work_bytes)(s->plan, team), 64);
+}
+
 // Bytes of every member's buffers for one call now: a team running one
-// transform shares one work buffer, and the phases of its passes follow.
+// transform takes its team work, and the phases of its passes follow.
 // The team is the plan's, which the commit made the task count.
 int64_t bytes_for(const dfti_descriptor* d, bool in_place) {
   const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
-  const int64_t per = member_bytes(s, layout_of(s, in_place)), team = d->plan.team.count;
-  if (s->one_on_team)
-    return zeb_serv_round_up<int64_t>(per, 64) + zeb_serv_team_phases_bytes(ZEB_DFT_PRIM_TEAM_PHASES, team);
-  return per * team;
+  const int64_t team = d->plan.team.count;
+  if (s->one_on_team) return team_work_bytes(s, team) + zeb_serv_team_phases_bytes(ZEB_DFT_PRIM_TEAM_PHASES, team);
+  return member_bytes(s, layout_of(s, in_place)) * team;
 }
 
 // The call on `bytes` of buffers its caller took (bytes_for of them); the
@@ -241,7 +246,7 @@ int run_on(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool 
   if (s->one_on_team) {
     int64_t units[ZEB_DFT_PRIM_TEAM_PHASES];
     const int32_t count = ZEB_PRIM(zeb_dft_prim_split_team_phases)(s->plan, units);
-    zeb_serv_team_phases_deal(phases, count, units, team, buffers + zeb_serv_round_up<int64_t>(per, 64));
+    zeb_serv_team_phases_deal(phases, count, units, team, buffers + team_work_bytes(s, team));
   }
   Args args{d, s, a + d->input_offset, b + d->input_offset, nullptr, nullptr,
             forward ? ZEB_PRIM(zeb_dft_prim_split_fwd) : ZEB_PRIM(zeb_dft_prim_split_bwd),
@@ -270,10 +275,12 @@ int compute_on(dfti_descriptor* d, void* a, void* b, void* c, void* e, int32_t f
 }
 
 int run(dfti_descriptor* d, double* a, double* b, double* c, double* e, bool forward, bool in_place) {
+  const zeb_dft_z1d_split_batch_state* s = static_cast<const zeb_dft_z1d_split_batch_state*>(d->candidate_state);
   const int64_t bytes = bytes_for(d, in_place);
   char* buffers = nullptr;
   if (bytes != 0) {
-    buffers = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(bytes), kAlign));
+    // A team's phases lie after its work, each member's run on a line.
+    buffers = static_cast<char*>(zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(bytes), s->one_on_team ? 64 : kAlign));
     if (!buffers) return 1;  // not enough memory
   }
   const int st = run_on(d, a, b, c, e, forward, in_place, buffers, bytes);

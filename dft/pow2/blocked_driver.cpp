@@ -122,6 +122,57 @@ struct reversal_blocks {
   }
 };
 
+// The blocks [first, end) of the blocked reversal straight from q.in to
+// q.out: block i goes to the columns S i .. S i + S - 1.  An output larger
+// than the last-level cache is written past the caches: its lines would be
+// evicted before the sub-transforms come to them, and a streamed line is
+// not read from memory first.
+void reverse_blocks(const plane& q, const reversal_blocks& rb, int64_t first, int64_t end, double* a) {
+  const int64_t n = rb.square * rb.blocks;
+  const bool stream = q.unit == 2 && ((uintptr_t)q.out & 31) == 0 && 16 * n > zeb_serv_cache_size(0);
+  for (int64_t i = first; i < end; ++i) {
+    if (i + kReversalAhead < end) rb.request(q.in, rb.table[i + kReversalAhead]);
+    rb.gather(q.in, rb.table[i], a);
+    if (stream)
+      ZEB_SFX(zeb_dft_sup_stream_rows)(q.out + 2 * rb.side * i, a, rb.stride, rb.side, rb.len);
+    else
+      ZEB_SFX(zeb_dft_sup_scatter_rows)(q.out + q.unit * rb.side * i, a, rb.stride, rb.side, rb.len, 0);
+  }
+}
+
+// The same in place, over the blocks [first, end): block i and its partner
+// are swapped where i is the first of the two, so that ranges which
+// together cover every block move each pair once.
+void swap_blocks(const plane& q, const reversal_blocks& rb, int64_t first, int64_t end, double* a, double* b) {
+  const int side = rb.side;
+  const int32_t* table = rb.table;
+  auto scatter = [&](int64_t c, const double* buf) {
+    ZEB_SFX(zeb_dft_sup_scatter_rows)(q.out + q.unit * c, buf, rb.stride, side, rb.len, 0);
+  };
+  auto next = [&](int64_t i) {
+    while (i < end && side * i > table[i]) ++i;
+    return i;
+  };
+  int64_t later = next(first);
+  for (int s = 0; s < kReversalAhead && later < end; ++s) later = next(later + 1);
+  for (int64_t i = next(first); i < end; i = next(i + 1)) {
+    if (later < end) {
+      rb.request(q.out, side * later);
+      if (side * later != table[later]) rb.request(q.out, table[later]);
+      later = next(later + 1);
+    }
+    const int64_t c = side * i, p = table[i];
+    rb.gather(q.out, c, a);
+    if (c == p) {
+      scatter(c, a);
+      continue;
+    }
+    rb.gather(q.out, p, b);
+    scatter(p, a);
+    scatter(c, b);
+  }
+}
+
 // Every element to its bit-reversed position over k bits.  Below the
 // blocked orders through the index table; from them on, view the array as S
 // rows of N/S (S = 2^h): the block of columns S i .. S i + S - 1, reversed
@@ -145,54 +196,14 @@ void bit_reverse(const plane& q, int k, const int32_t* table, double* work) {
     return;
   }
   const reversal_blocks rb(k, table, q.unit);
-  const int side = rb.side;
-  const int64_t blocks = rb.blocks;
-  const int32_t stride = rb.stride, len = rb.len;
   double* a = work;
   double* b = work + 2 * rb.square;
-  constexpr int ahead = kReversalAhead;
-  auto scatter = [&](int64_t c, const double* buf) {
-    ZEB_SFX(zeb_dft_sup_scatter_rows)(q.out + q.unit * c, buf, stride, side, len, 0);
-  };
   if (q.in != q.out && k < kPow2.blocked_copy_from) {
-    // An output larger than the last-level cache is written past the
-    // caches: its lines would be evicted before the sub-transforms come to
-    // them, and a streamed line is not read from memory first.
-    const bool stream = q.unit == 2 && ((uintptr_t)q.out & 31) == 0 && 16 * n > zeb_serv_cache_size(0);
-    for (int64_t i = 0; i < blocks; ++i) {
-      if (i + ahead < blocks) rb.request(q.in, table[i + ahead]);
-      rb.gather(q.in, table[i], a);
-      if (stream)
-        ZEB_SFX(zeb_dft_sup_stream_rows)(q.out + 2 * side * i, a, stride, side, len);
-      else
-        scatter(side * i, a);
-    }
+    reverse_blocks(q, rb, 0, rb.blocks, a);
     return;
   }
   if (q.in != q.out) copy(q.in, q.out, 8 * q.unit * n, kPow2.copy_piece);  // then permuted in place
-  // Block i and its partner, once for each pair.
-  auto next = [&](int64_t i) {
-    while (i < blocks && side * i > table[i]) ++i;
-    return i;
-  };
-  int64_t later = next(0);
-  for (int s = 0; s < ahead && later < blocks; ++s) later = next(later + 1);
-  for (int64_t i = next(0); i < blocks; i = next(i + 1)) {
-    if (later < blocks) {
-      rb.request(q.out, side * later);
-      if (side * later != table[later]) rb.request(q.out, table[later]);
-      later = next(later + 1);
-    }
-    const int64_t c = side * i, p = table[i];
-    rb.gather(q.out, c, a);
-    if (c == p) {
-      scatter(c, a);
-      continue;
-    }
-    rb.gather(q.out, p, b);
-    scatter(p, a);
-    scatter(c, b);
-  }
+  swap_blocks(plane{q.out, q.out, q.unit}, rb, 0, rb.blocks, a, b);
 }
 
 // The caller's data as the driver moves it, point p on: interleaved values,
@@ -263,21 +274,39 @@ struct split_data {
   }
 };
 
-// The block passes of one level of order k at recursion depth d, its
-// sub-transforms done.  The rows of a column block lie a sub-transform apart,
-// a stride the hardware prefetcher does not follow: each block asks for the
-// rows of the next one while its passes run.  Interleaved data is read by the
-// first pass straight from its rows and written back by the final pass
-// (interleaved at the outermost level), which spares a copy into the work
-// area and one out of it per block; split data is gathered into the work area
-// first and scattered from it after.
+// The doubles of level twiddles each column block of a level of order k
+// reads, pass by pass as combine_blocks steps through them.
+int64_t block_twiddle_doubles(int k) {
+  const int k1 = kSupPow2.split_order[k];
+  int64_t h = int64_t(1) << (kSupPow2.column_order[k] - k1), doubles = 0;
+  for (int left = k1; left > 0;) {
+    const int r = zeb_sup_level_radix(left);
+    doubles += 2 * (left == 2 ? 1 : r - 1) * h;
+    h *= r;
+    left -= r == 8 ? 3 : 2;
+  }
+  return doubles;
+}
+
+// The column blocks of a level of order k.
+int64_t column_blocks(int k) { return int64_t(1) << (k - kSupPow2.column_order[k]); }
+
+// The block passes of column blocks [first, end) of one level of order k at
+// recursion depth d, its sub-transforms done.  The rows of a column block
+// lie a sub-transform apart, a stride the hardware prefetcher does not
+// follow: each block asks for the rows of the next one while its passes
+// run.  Interleaved data is read by the first pass straight from its rows
+// and written back by the final pass (interleaved at the outermost level),
+// which spares a copy into the work area and one out of it per block; split
+// data is gathered into the work area first and scattered from it after.
 template <bool fwd, class Data>
-void combine(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, double* work) {
+void combine_blocks(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, double* work, int64_t first,
+                    int64_t end) {
   const int k1 = kSupPow2.split_order[k], k2 = k - k1;
   const int64_t rows = int64_t(1) << k1, len = int64_t(1) << k2;
   const int cols = 1 << (kSupPow2.column_order[k] - k1);
-  const double* tw = (const double*)p->level_twiddles[depth];
-  for (int64_t c0 = 0; c0 < len; c0 += cols) {
+  const double* tw = (const double*)p->level_twiddles[depth] + first * block_twiddle_doubles(k);
+  for (int64_t c0 = first * cols; c0 < end * cols; c0 += cols) {
     const Data block = data.at(c0);
     int64_t rs = 0;
     const double* src = block.first_rows(work, len, rows, cols, &rs);
@@ -308,24 +337,31 @@ void combine(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, do
   }
 }
 
+template <bool fwd, class Data>
+void level(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, double* work);
+
+// Sub-transform r of a level of order k at depth d, scaled once (or split
+// again).
+template <bool fwd, class Data>
+void sub_transform(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, int64_t r, double* work) {
+  const int k2 = k - kSupPow2.split_order[k];
+  const int64_t len = int64_t(1) << k2;
+  const Data sub = data.at(r * len);
+  if (k2 > kSupPow2.one_call_limit) {
+    level<fwd>(p, sub, k2, depth + 1, work);
+  } else {
+    sub.template sub<fwd>(len, p->twiddle_table, work);
+    if (fwd ? p->forward_scaled : p->backward_scaled) sub.scale(p->scale, len);
+  }
+}
+
 // One level of order k at recursion depth d on data in bit-reversed order:
-// the sub-transforms, each scaled once, then the block passes.
+// the sub-transforms, then the block passes.
 template <bool fwd, class Data>
 void level(const zeb_dft_cpow2_plan* p, const Data& data, int k, int depth, double* work) {
-  const int k1 = kSupPow2.split_order[k], k2 = k - k1;
-  const int64_t rows = int64_t(1) << k1, len = int64_t(1) << k2;
-  const bool scaled = fwd ? p->forward_scaled : p->backward_scaled;
   if (depth > 2) __builtin_unreachable();  // the split tables nest three levels at most
-  for (int64_t r = 0; r < rows; ++r) {
-    const Data sub = data.at(r * len);
-    if (k2 > kSupPow2.one_call_limit) {
-      level<fwd>(p, sub, k2, depth + 1, work);
-    } else {
-      sub.template sub<fwd>(len, p->twiddle_table, work);
-      if (scaled) sub.scale(p->scale, len);
-    }
-  }
-  combine<fwd>(p, data, k, depth, work);
+  for (int64_t r = 0; r < (int64_t(1) << kSupPow2.split_order[k]); ++r) sub_transform<fwd>(p, data, k, depth, r, work);
+  combine_blocks<fwd>(p, data, k, depth, work, 0, column_blocks(k));
 }
 
 // Bytes of the cached area of the outermost sub-transforms out of place
@@ -376,12 +412,74 @@ void driver(const zeb_dft_cpow2_plan* p, const Data& in, const Data& out, int k,
     if (area) {
       reverse_into_subs<fwd>(p, in.d, out.d, k, (double*)work, area);
       zeb_serv_thread_buffer_free(area);
-      combine<fwd>(p, out, k, 0, (double*)work);
+      combine_blocks<fwd>(p, out, k, 0, (double*)work, 0, column_blocks(k));
       return;
     }
   }
   out.bit_reverse_from(in, k, p->bitrev_table, (double*)work);
   level<fwd>(p, out, k, 0, (double*)work);
+}
+
+// The split driver on a team: the reversal's blocks (of each part), the
+// sub-transforms and the column blocks are the units of three phases, and
+// each unit is computed as the one-thread driver computes it, so the values
+// are the driver's.  Out of place every block moves straight from the
+// input, whatever the order.  A unit is a few thousand points, so that
+// taking one costs little beside its work.
+constexpr int32_t kTeamPhases = 3;
+constexpr int64_t kReversalUnit = 8;
+constexpr int64_t kColumnUnitPoints = 4096;
+
+struct team_units {
+  int64_t per_plane, subs, per_unit, column_units;
+  explicit team_units(int k)
+      : per_plane(((int64_t(1) << k) / (int64_t(1) << (2 * kSupPow2.block_order)) + kReversalUnit - 1) /
+                  kReversalUnit),
+        subs(int64_t(1) << kSupPow2.split_order[k]),
+        per_unit((kColumnUnitPoints >> kSupPow2.column_order[k]) > 1 ? kColumnUnitPoints >> kSupPow2.column_order[k]
+                                                                       : 1),
+        column_units((column_blocks(k) + per_unit - 1) / per_unit) {}
+};
+
+// Whether the team runs order k: a blocked order whose reversal goes block
+// by block.
+bool team_runs(int k) {
+  return k > kSupPow2.one_call_limit && k <= zeb_sup_max_table_order && kSupPow2.split_order[k] != 0 &&
+         k >= kSupPow2.large_bitrev_from;
+}
+
+template <bool fwd>
+void team_driver(const zeb_dft_cpow2_plan* p, const split_data& in, const split_data& out, int k, char* work,
+                 int64_t stride, int64_t t, const zeb_serv_team_phase* phases) {
+  // A member past the team the units were dealt to has no area: it waits
+  // for the end.
+  if (t >= phases->team) {
+    zeb_serv_team_phase_await(phases + kTeamPhases - 1);
+    return;
+  }
+  double* w = (double*)(work + t * stride);
+  const team_units u(k);
+  const reversal_blocks rb(k, p->bitrev_table, 1);
+  const plane planes[2] = {{in.re, out.re, 1}, {in.im, out.im, 1}};
+  const auto phase = [&](const zeb_serv_team_phase* ph, const auto& body) {
+    for (int64_t unit; zeb_serv_team_phase_take(ph, t, &unit); zeb_serv_team_phase_finish(ph)) body(unit);
+    zeb_serv_team_phase_await(ph);
+  };
+  phase(phases, [&](int64_t unit) {
+    const plane& q = planes[unit / u.per_plane];
+    const int64_t first = unit % u.per_plane * kReversalUnit;
+    const int64_t end = first + kReversalUnit < rb.blocks ? first + kReversalUnit : rb.blocks;
+    if (q.in == q.out)
+      swap_blocks(q, rb, first, end, w, w + 2 * rb.square);
+    else
+      reverse_blocks(q, rb, first, end, w);
+  });
+  phase(phases + 1, [&](int64_t r) { sub_transform<fwd>(p, out, k, 0, r, w); });
+  const int64_t blocks = column_blocks(k);
+  phase(phases + 2, [&](int64_t unit) {
+    const int64_t first = unit * u.per_unit;
+    combine_blocks<fwd>(p, out, k, 0, w, first, first + u.per_unit < blocks ? first + u.per_unit : blocks);
+  });
 }
 
 }  // namespace
@@ -425,4 +523,26 @@ extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_rec_fwd)(const zeb_dft_cpow2_
 extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_rec_bwd)(const zeb_dft_cpow2_plan* p, double* re, double* im,
                                                             int32_t k, int32_t depth, void* work) {
   level<false>(p, split_data{re, im}, k, depth, (double*)work);
+}
+extern "C" int32_t ZEB_SFX(zeb_dft_csplit_pow2_driver_team_phases)(int32_t k, int64_t* units) {
+  if (!team_runs(k)) return 0;
+  const team_units u(k);
+  units[0] = 2 * u.per_plane;
+  units[1] = u.subs;
+  units[2] = u.column_units;
+  return kTeamPhases;
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_team_fwd)(const zeb_dft_cpow2_plan* p, const double* ir,
+                                                             const double* ii, double* or_, double* oi, int32_t k,
+                                                             void* work, int64_t stride, int64_t member,
+                                                             const zeb_serv_team_phase* phases) {
+  team_driver<true>(p, split_data{(double*)ir, (double*)ii}, split_data{or_, oi}, k, (char*)work, stride, member,
+                    phases);
+}
+extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_team_bwd)(const zeb_dft_cpow2_plan* p, const double* ir,
+                                                             const double* ii, double* or_, double* oi, int32_t k,
+                                                             void* work, int64_t stride, int64_t member,
+                                                             const zeb_serv_team_phase* phases) {
+  team_driver<false>(p, split_data{(double*)ir, (double*)ii}, split_data{or_, oi}, k, (char*)work, stride, member,
+                     phases);
 }

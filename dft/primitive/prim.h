@@ -88,13 +88,15 @@ typedef struct zeb_dft_prim_kernel_call {
   int zeb_dft_prim_split_bwd_##b(const double* in_re, const double* in_im, double* out_re,           \
                                  double* out_im, const zeb_dft_prim_spec* plan, void* work);          \
   /* Whether a team can run the split plan (1) or not (0); a team runs it   \
-   * by every member's call of the team entry with its number, the one     \
-   * work buffer of the plan's size and the phases dealt before the team    \
-   * starts with the units the phases entry gives (their number, at most   \
-   * ZEB_DFT_PRIM_TEAM_PHASES), which returns once the whole output is      \
-   * written, or -17 for a plan without that form. */                        \
+   * by every member's call of the team entry with its number, one work     \
+   * block of the team work size for the team the phases were dealt to     \
+   * and the phases dealt before the team starts with the units the phases  \
+   * entry gives (their number, at most ZEB_DFT_PRIM_TEAM_PHASES), which    \
+   * returns once the whole output is written, or -17 for a plan without    \
+   * that form. */                                                           \
   int zeb_dft_prim_split_has_team_##b(const zeb_dft_prim_spec* plan);                                \
   int32_t zeb_dft_prim_split_team_phases_##b(const zeb_dft_prim_spec* plan, int64_t* units);         \
+  int64_t zeb_dft_prim_split_team_work_bytes_##b(const zeb_dft_prim_spec* plan, int64_t members);    \
   int zeb_dft_prim_split_team_fwd_##b(const double* in_re, const double* in_im, double* out_re,      \
                                       double* out_im, const zeb_dft_prim_spec* plan, void* work,      \
                                       int64_t member, int64_t members,                                \
@@ -144,6 +146,7 @@ typedef struct zeb_dft_prim_kernel_call {
                                       double* out_im, const void* sub, void* work);                  \
   int zeb_dft_prim_pow2_split_has_team_##b(const void* sub);                                         \
   int32_t zeb_dft_prim_pow2_split_team_phases_##b(const void* sub, int64_t* units);                  \
+  int64_t zeb_dft_prim_pow2_split_team_work_bytes_##b(const void* sub, int64_t members);             \
   int zeb_dft_prim_pow2_split_team_fwd_##b(const double* in_re, const double* in_im, double* out_re, \
                                            double* out_im, const void* sub, void* work, int64_t member, \
                                            int64_t members, const zeb_serv_team_phase* phases); \

@@ -175,6 +175,10 @@ extern "C" int32_t ZEB_SFX(zeb_dft_prim_split_team_phases)(const zeb_dft_prim_sp
   return ZEB_SFX(zeb_dft_prim_split_has_team)(p) ? ZEB_SFX(zeb_dft_prim_pow2_split_team_phases)(p->pow2_sub, units)
                                                  : 0;
 }
+extern "C" int64_t ZEB_SFX(zeb_dft_prim_split_team_work_bytes)(const zeb_dft_prim_spec* p, int64_t members) {
+  return ZEB_SFX(zeb_dft_prim_split_has_team)(p) ? ZEB_SFX(zeb_dft_prim_pow2_split_team_work_bytes)(p->pow2_sub, members)
+                                                 : 0;
+}
 extern "C" int ZEB_SFX(zeb_dft_prim_split_team_fwd)(const double* ir, const double* ii, double* or_, double* oi,
                                                     const zeb_dft_prim_spec* p, void* work, int64_t member,
                                                     int64_t members, const zeb_serv_team_phase* phases) {

@@ -176,12 +176,26 @@ int split(const double* ir, const double* ii, double* or_, double* oi, const voi
   return b.release();
 }
 
-// Whether the split sub-object is a one-call order of a quad-split build,
-// which a team can run (zeb_dft_cpow2_split_kernel_team_*).
-bool has_team(const zeb_dft_cpow2_plan* p) {
-  return ZEB_HAS_POW2_QUAD_KERNEL && p && p->magic == ZEB_KIND_POW2_SPLIT &&
-         p->order > kPow2.codelet_orders && p->order <= kPow2.one_call_to && p->work_bytes >= 1;
+// Whether the split sub-object is a one-call order of a quad-split build
+// (zeb_dft_cpow2_split_kernel_team_*) or a blocked order the driver's team
+// form runs (zeb_dft_csplit_pow2_driver_team_*).
+bool one_call_team(const zeb_dft_cpow2_plan* p) {
+  return ZEB_HAS_POW2_QUAD_KERNEL && p->order > kPow2.codelet_orders && p->order <= kPow2.one_call_to;
 }
+int32_t driver_team_phases(const zeb_dft_cpow2_plan* p, int64_t* units) {
+  if constexpr (ZEB_HAS_POW2_DRIVER)
+    if (p->order > kPow2.one_call_to)
+      return ZEB_MEMBER_OR_NULL(zeb_dft_csplit_pow2_driver_team_phases, POW2_DRIVER)(p->order, units);
+  return 0;
+}
+bool has_team(const zeb_dft_cpow2_plan* p) {
+  if (!p || p->magic != ZEB_KIND_POW2_SPLIT || p->work_bytes < 1) return false;
+  int64_t units[ZEB_DFT_PRIM_TEAM_PHASES];
+  return one_call_team(p) || driver_team_phases(p, units) > 0;
+}
+
+// The driver's members each have an area of the plan's work.
+int64_t member_stride(const zeb_dft_cpow2_plan* p) { return (int64_t{p->work_bytes} + 63) / 64 * 64; }
 
 template <bool fwd>
 int split_team(const double* ir, const double* ii, double* or_, double* oi, const void* sub, void* work,
@@ -189,6 +203,14 @@ int split_team(const double* ir, const double* ii, double* or_, double* oi, cons
   const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
   if (!has_team(p)) return -17;
   if (!ir || !ii || !or_ || !oi || !work) return -8;
+  if (!one_call_team(p)) {
+    // The driver scales each sub-transform as it goes.
+    if constexpr (ZEB_HAS_POW2_DRIVER)
+      (fwd ? ZEB_MEMBER_OR_NULL(zeb_dft_csplit_pow2_driver_team_fwd, POW2_DRIVER)
+           : ZEB_MEMBER_OR_NULL(zeb_dft_csplit_pow2_driver_team_bwd, POW2_DRIVER))(
+          p, ir, ii, or_, oi, p->order, align32(work), member_stride(p), member, phases);
+    return 0;
+  }
   const int64_t n = int64_t{1} << p->order;
   if constexpr (ZEB_HAS_POW2_QUAD_KERNEL)
     (fwd ? ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_split_kernel_team_fwd, POW2_QUAD_KERNEL)
@@ -247,9 +269,16 @@ extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_has_team)(const void* sub) {
 extern "C" int32_t ZEB_SFX(zeb_dft_prim_pow2_split_team_phases)(const void* sub, int64_t* units) {
   const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
   if (!ZEB_BUILD_NS::has_team(p)) return 0;
+  if (!ZEB_BUILD_NS::one_call_team(p)) return ZEB_BUILD_NS::driver_team_phases(p, units);
   if constexpr (ZEB_HAS_POW2_QUAD_KERNEL)
     return ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_split_kernel_team_phases, POW2_QUAD_KERNEL)(int64_t{1} << p->order, units);
   return 0;
+}
+// The one-call kernel's members share one area; the driver's have one each.
+extern "C" int64_t ZEB_SFX(zeb_dft_prim_pow2_split_team_work_bytes)(const void* sub, int64_t members) {
+  const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
+  if (!ZEB_BUILD_NS::has_team(p)) return 0;
+  return 32 + (ZEB_BUILD_NS::one_call_team(p) ? int64_t{p->work_bytes} : members * ZEB_BUILD_NS::member_stride(p));
 }
 extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_team_fwd)(const double* ir, const double* ii, double* or_, double* oi,
                                                          const void* sub, void* work, int64_t member, int64_t members,
