@@ -14,6 +14,7 @@
 #include "dft/complex1d/z1d.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
+#include "tests/support/processors.h"
 
 using namespace z1d_test;
 
@@ -420,7 +421,7 @@ TEST_P(RealComputeOutOfMemory, AnswersOneWithTheArraysUntouchedOrZeroWithTheResu
   ASSERT_NE(d, nullptr);
   SCOPED_TRACE(plan_of(d));
   if (c.lengths.size() > 1) {
-    ASSERT_EQ(d->thread_count, c.threads) << "the row does not run the team it names";
+    ASSERT_EQ(d->thread_count, zeb_test::team_within(c.threads)) << "the row does not run the team it names";
   }
   if (c.inside) d->flags |= ZEB_DFT_FLAG_LARGE_FOOTPRINT;
   const RealData r = real_data(c, g);

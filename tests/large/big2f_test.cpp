@@ -23,6 +23,7 @@
 #include "service/service.h"
 #include "service/team_rule.h"
 #include "service/thread_team.h"
+#include "tests/support/processors.h"
 #include "tests/support/reference_dft.h"
 #include "tests/support/self_check.h"
 
@@ -436,8 +437,9 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
       const std::vector<cd> want_f = run(serial, x, true), want_b = run(serial, x, false);
       for (int64_t cap = 3; cap <= 8; ++cap) {
         dfti_descriptor* d = committed(n, placement, cap);
-        // Below 8 threads a count where no team pays keeps the one-thread plan.
-        if (cap < 8 && d->plan.large_forward == nullptr) {
+        // Below 8 threads (or 8 processors) a count where no team pays keeps
+        // the one-thread plan.
+        if ((cap < 8 || !zeb_test::has_processors(8, "a team of 8 at every length")) && d->plan.large_forward == nullptr) {
           dfti_free_descriptor(&d);
           continue;
         }
@@ -563,6 +565,7 @@ TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
   int64_t team = 2;
   for (;; ++team) {
+    if (!zeb_test::has_processors(team, "a held-back member")) return;
     ASSERT_LE(team, ZEB_TEAM_RULE_MEMBERS) << "no team forms at " << n << " points in place";
     dfti_descriptor* d = committed(n, DFTI_IN_PLACE_MODE, team);
     const bool formed = d->plan.large_forward == zeb_dft_step1234_fwd;
@@ -699,6 +702,7 @@ TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
     }
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
+  if (served == 0 && !zeb_test::has_processors(6, "a failed split on a team of 6")) return;
   EXPECT_GT(served, 0) << "no failing allocation left the power-of-two pair";
 }
 
@@ -742,6 +746,10 @@ TEST(Big2fOverlap, OverlapsAreRefusedAndOneArrayGivesTheTransform) {
   for (const auto& c : table)
     for (int mode : {1, 0}) {
       dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, c.cap);
+      if (c.cap > 1 && d->plan.large_forward == nullptr && !zeb_test::has_processors(c.cap, "overlaps on a team")) {
+        dfti_free_descriptor(&d);
+        continue;
+      }
       ASSERT_EQ(d->plan.large_forward != nullptr, c.cap > 1);
       d->hook_data->transpose_mode = mode;
       const int64_t gap = c.shift < 0 ? -c.shift : c.shift;
@@ -903,6 +911,7 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
   std::vector<Team> teams = {{int64_t{3} << 15, 3, 3}, {int64_t{9} << 13, 16, 8}};
   if (!avx) teams.push_back({16384, 8, 4});
   for (const auto& c : teams) {
+    if (!zeb_test::has_processors(c.team, "the team a cap commits")) continue;
     dfti_descriptor* d = commit(c.n, DFTI_IN_PLACE_MODE, c.cap);
     const std::string plan = plan_of(d);
     EXPECT_EQ(d->plan.large_forward, zeb_dft_step1234_fwd) << plan;
@@ -913,6 +922,7 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
   // A team of 2 from 2^20 points in place at every class.
+  if (!zeb_test::has_processors(2, "a team of 2")) return;
   dfti_descriptor* two = commit(int64_t{1} << 20, DFTI_IN_PLACE_MODE, 2);
   EXPECT_EQ(two->plan.large_forward, zeb_dft_step1234_fwd) << plan_of(two);
   EXPECT_EQ(dfti_free_descriptor(&two), 0);

@@ -24,6 +24,7 @@
 #include "service/service.h"
 #include "service/team_service.h"
 #include "service/thread_platform.h"
+#include "tests/support/processors.h"
 #include "tests/support/reference_dft.h"
 #include "tests/support/self_check.h"
 
@@ -82,7 +83,11 @@ struct Handle {
   ~Handle() {
     if (d) dfti_free_descriptor(&d);
   }
+  // Another candidate's state is no plan of ours: where the commit went
+  // elsewhere an empty plan fails the checks that read it.
   const zeb_dft_d1d_parallel_plan& plan() const {
+    static const zeb_dft_d1d_parallel_plan none{};
+    if (!d || d->committed_candidate != members().candidate) return none;
     return *static_cast<const zeb_dft_d1d_parallel_plan*>(d->candidate_state);
   }
 };
@@ -241,8 +246,9 @@ TEST(LargeReal, TakesLongEvenTransformsOnTeamsAndLeavesTheRest) {
       SCOPED_TRACE(testing::Message() << c.n << " " << c.layout.name << " cap " << c.cap << (in_place ? " in" : ""));
       Handle h;
       ASSERT_EQ(make(h, c.n, c.layout, in_place, c.cap), 0);
-      EXPECT_EQ(h.d->committed_candidate == members().candidate, c.taken);
-      if (!c.taken) continue;
+      const bool taken = h.d->committed_candidate == members().candidate;
+      EXPECT_EQ(taken, c.taken);
+      if (!taken || !c.taken) continue;
       EXPECT_EQ(h.plan().count, c.count);
       EXPECT_EQ(h.plan().n, c.len);
       EXPECT_EQ(h.d->data_argument_count, in_place ? 1 : 2);
@@ -519,6 +525,8 @@ TEST(LargeReal, TeamsOnlyWhereTheyPay) {
                         {524288, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.n << " cap " << c.cap);
+    // The rule of a count the machine cannot have is not the one it applies.
+    if (!zeb_test::has_processors(std::min<int64_t>(c.cap, 8), "whether the team of a cap pays")) continue;
     Handle h;
     ASSERT_EQ(make(h, c.n, kConjugateEven, false, c.cap, 1.0, 1.0, true), 0);
     EXPECT_EQ(h.d->committed_candidate == members().candidate, c.members != 0);
