@@ -414,6 +414,10 @@ int32_t recording_kernel(void* a, void* b, dfti_descriptor* s, void* w) {
 // The smallest 3 * 2^k whose array the last-level cache cannot hold: there
 // the four-step writes its columns, and its rows from a temporary, with
 // streaming stores.
+// The lengths of the team tests below pay for a four-step team from three
+// members on every class; with fewer processors there is no team to test.
+bool four_step_team_possible() { return zeb_test::has_processors(3, "a four-step team"); }
+
 int64_t past_the_cache() {
   int64_t n = 3 << 16;
   while (n * 16 <= zeb_serv_cache_size(0)) n *= 2;
@@ -468,6 +472,7 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
 // grow it past the descriptor's thread cap, and the bits stay the serial
 // ones.
 TEST(Big2fFourStep, ThreadCapHoldsWithDynamicAdjustment) {
+  if (!four_step_team_possible()) GTEST_SKIP() << "no four-step team on this machine";
   const int32_t saved = zeb_serv_get_dynamic();
   zeb_serv_set_dynamic(1);
   const int64_t n = 3 * (1 << 16);
@@ -627,6 +632,7 @@ void late_member(int64_t ithr, int64_t) {
 }
 
 TEST(Big2fFourStep, ALateMemberHoldsUpNobody) {
+  if (!four_step_team_possible()) GTEST_SKIP() << "no four-step team on this machine";
   const int64_t n = int64_t{3} << 16, team = 4;
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 12);
   for (int placement : {DFTI_IN_PLACE_MODE, DFTI_NOT_INPLACE})
@@ -710,6 +716,7 @@ TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
 // streaming stores need 16-byte alignment, and the four-step must fall back
 // to ordinary stores for them, giving the bits of aligned arrays.
 TEST(Big2fFourStep, UnalignedArraysGiveTheAlignedBits) {
+  if (!four_step_team_possible()) GTEST_SKIP() << "no four-step team on this machine";
   const int64_t n = past_the_cache();
   const size_t values = 2 * static_cast<size_t>(n);
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
@@ -796,6 +803,7 @@ TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
                {int64_t{3} << 16, DFTI_NOT_INPLACE, 0},   {int64_t{3} << 16, DFTI_NOT_INPLACE, 1},
                {int64_t{1} << 16, DFTI_NOT_INPLACE, -1}};
   for (const auto& c : table) {
+    if (c.mode >= 0 && !four_step_team_possible()) continue;
     dfti_descriptor* d = nullptr;
     ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.n), 0);
     ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, int32_t{c.placement}), 0);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "service/team_service.h"
 
@@ -23,8 +25,11 @@ inline int64_t team_within(int64_t wanted) { return std::min(wanted, processors(
 // the test's output names the check that is left out.
 inline bool has_processors(int64_t wanted, const char* check) {
   if (processors() >= wanted) return true;
-  std::printf("[  NOTE    ] not checked (needs %lld processors, the machine has %lld): %s\n",
-              static_cast<long long>(wanted), static_cast<long long>(processors()), check);
+  // Once for each check, however often a table asks.
+  static std::set<std::string> noted;
+  if (noted.insert(check).second)
+    std::printf("[  NOTE    ] not checked (needs %lld processors, the machine has %lld): %s\n",
+                static_cast<long long>(wanted), static_cast<long long>(processors()), check);
   return false;
 }
 
