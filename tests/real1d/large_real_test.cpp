@@ -92,6 +92,12 @@ struct Handle {
   }
 };
 
+// The candidate takes only teams of two or more: a machine of one processor
+// commits none, and the tests of what it commits have nothing to test.
+bool teams_possible() { return zeb_test::has_processors(2, "the large real candidate, which takes teams"); }
+#define SKIP_WITHOUT_TEAMS() \
+  if (!teams_possible()) GTEST_SKIP() << "no team on one processor"
+
 // Commits with dynamic adjustment off unless `adjusted`: the team then has
 // a member per 2^14 points up to the cap, so that lengths the tests can
 // afford reach teams of two and more; with it on, the candidate also keeps
@@ -247,7 +253,7 @@ TEST(LargeReal, TakesLongEvenTransformsOnTeamsAndLeavesTheRest) {
       Handle h;
       ASSERT_EQ(make(h, c.n, c.layout, in_place, c.cap), 0);
       const bool taken = h.d->committed_candidate == members().candidate;
-      EXPECT_EQ(taken, c.taken);
+      EXPECT_EQ(taken, c.taken && zeb_test::team_within(c.cap) >= 2);
       if (!taken || !c.taken) continue;
       EXPECT_EQ(h.plan().count, c.count);
       EXPECT_EQ(h.plan().n, c.len);
@@ -307,6 +313,7 @@ TEST(LargeReal, RowRoutinesOfEveryBuild) {
 // slots of the half spectrum exactly zero.  The runs of all classes but one
 // judge both directions by the self-check in place of the reference.
 TEST(LargeReal, MatchesTheReference) {
+  SKIP_WITHOUT_TEAMS();
   const bool by_reference = zeb_test::reference_class();
   // d odd and f odd; d and f even (a middle row); d a prime above 512.
   for (int64_t n : {33750, 40000, 2 * 16411}) {
@@ -431,6 +438,7 @@ TEST(LargeReal, BeyondTheGenericLengthsScaledOnAnyTeam) {
 // another process) has its column groups and chunks taken by the others,
 // who finish both phases of either direction without it.
 TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
+  SKIP_WITHOUT_TEAMS();
   for (int64_t n : {36864, 32826, 32768}) {
     const auto x = zeb_test::random_real(n, 11);
     // The Nyquist placement goes with row 0's chunk: one layout per placement.
@@ -457,6 +465,7 @@ TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
 // commit planned for, however many threads the FFT domain has: a larger one
 // wrote past the members' lent buffers.  The same bits either way.
 TEST(LargeReal, TeamKeepsItsCommittedSizeWithoutDynamicAdjustment) {
+  SKIP_WITHOUT_TEAMS();
   const int64_t n = 65536;
   const auto x = zeb_test::random_real(n, 4);
   Handle h;
@@ -540,6 +549,7 @@ TEST(LargeReal, TeamsOnlyWhereTheyPay) {
 // each result is the unscaled one times the scale, bit for bit; a round trip
 // scaled by 1/N gives x back.
 TEST(LargeReal, ScaledTransformsRunOnTheTeam) {
+  SKIP_WITHOUT_TEAMS();
   for (int64_t n : {32768, 40000}) {
     const auto x = zeb_test::random_real(n, 9);
     const double fs = 0.3, bs = 1.0 / static_cast<double>(n);
@@ -613,6 +623,7 @@ TEST(LargeReal, SquareTranspositionSharesAndRefusals) {
 // row written by exactly one thread, the same in place; the backward gives
 // d C back.
 TEST(LargeReal, RowKernelsOnRowMatrices) {
+  SKIP_WITHOUT_TEAMS();
   // d and f even (a middle row); d odd and f odd.
   for (int64_t n : {40000, 33750}) {
     SCOPED_TRACE(n);
@@ -824,6 +835,7 @@ TEST(LargeReal, BarrierLosesNoWakeUpOnAForcedSchedule) {
 // Release while another candidate is recorded: 7, the plan kept; a
 // recommit frees the old plan once and builds an equal one.
 TEST(LargeReal, ReleaseWhileAnotherCandidateIsRecorded) {
+  SKIP_WITHOUT_TEAMS();
   Handle h;
   ASSERT_EQ(make(h, 32768, kConjugateEven, false, 2), 0);
   const Members& own = members();
