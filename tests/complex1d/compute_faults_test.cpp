@@ -14,6 +14,7 @@
 #include "dft/complex1d/z1d.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
+#include "tests/support/processors.h"
 
 using namespace z1d_test;
 
@@ -122,8 +123,10 @@ double error_of(const Case& c, const Arrays& x0, const Arrays& y, int64_t t) {
 
 // Fails the k-th allocation of compute(arrays) for k = 1, 2, ... until a
 // call makes no more than k: each call answers 0 with `good` or 1 with the
-// arrays as they were (x0).
-template <class Compute> void fails_cleanly(Allocations& hooks, const Arrays& x0, const Arrays& good, Compute compute) {
+// arrays as they were (x0).  A call on one thread of a machine with one
+// processor may allocate nothing where the row's team would.
+template <class Compute>
+void fails_cleanly(Allocations& hooks, const Arrays& x0, const Arrays& good, int64_t team, Compute compute) {
   bool failed_one = false;
   for (int64_t k = 1;; ++k) {
     SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");
@@ -141,6 +144,7 @@ template <class Compute> void fails_cleanly(Allocations& hooks, const Arrays& x0
     failed_one = failed_one || st != 0;
     if (!reached || k > 64) break;
   }
+  if (!failed_one && team == 1 && !zeb_test::has_processors(2, "the allocations of a team's call")) return;
   EXPECT_TRUE(failed_one) << "no allocation of the call could be failed: the case tests nothing";
 }
 
@@ -163,7 +167,7 @@ TEST_P(ComputeOutOfMemory, AnswersOneWithTheArraysUntouchedOrZeroWithTheResult) 
   for (int64_t l : c.lengths) n *= l;
   for (int64_t t = 0; t < (c.lengths.size() > 1 ? 1 : c.count); ++t)
     ASSERT_LE(error_of(c, x0, good, t), bound(static_cast<size_t>(n))) << "transform " << t;
-  fails_cleanly(hooks, x0, good, [&](Arrays& y) { return compute(d, c, y); });
+  fails_cleanly(hooks, x0, good, d->thread_count, [&](Arrays& y) { return compute(d, c, y); });
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }
 
@@ -420,7 +424,7 @@ TEST_P(RealComputeOutOfMemory, AnswersOneWithTheArraysUntouchedOrZeroWithTheResu
   ASSERT_NE(d, nullptr);
   SCOPED_TRACE(plan_of(d));
   if (c.lengths.size() > 1) {
-    ASSERT_EQ(d->thread_count, c.threads) << "the row does not run the team it names";
+    ASSERT_EQ(d->thread_count, zeb_test::team_within(c.threads)) << "the row does not run the team it names";
   }
   if (c.inside) d->flags |= ZEB_DFT_FLAG_LARGE_FOOTPRINT;
   const RealData r = real_data(c, g);
@@ -433,7 +437,7 @@ TEST_P(RealComputeOutOfMemory, AnswersOneWithTheArraysUntouchedOrZeroWithTheResu
   ASSERT_EQ(compute(good), 0);
   for (int64_t t = 0; t < c.count && c.packing == 0; ++t)
     ASSERT_LE(real_error(c, g, r, good, t), bound(r.x[t].size())) << "transform " << t;
-  fails_cleanly(hooks, x0, good, compute);
+  fails_cleanly(hooks, x0, good, d->thread_count, compute);
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }
 

@@ -14,6 +14,7 @@
 #include "service/service.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
+#include "tests/support/processors.h"
 
 using namespace z1d_test;
 
@@ -179,7 +180,8 @@ TEST(FixedLengths, TwiddleRows) {
 }
 
 // Five transforms: each thread of the committed team (four threads in this
-// process, or the cap) takes a contiguous share, an odd one through the
+// process, or the cap; teams the machine has processors for) takes a
+// contiguous share, an odd one through the
 // two-pass kernels, an even one through the pair kernels; the two agree only
 // to rounding, so the bits show which thread took what.
 TEST(FixedLengths, FiveTransformsShareAmongTheCommittedThreads) {
@@ -188,12 +190,13 @@ TEST(FixedLengths, FiveTransformsShareAmongTheCommittedThreads) {
   struct Case {
     int64_t cap;
     std::vector<int64_t> shares;
-  } cases[] = {{2, {3, 2}}, {0, {2, 1, 1, 1}}, {1, {5}}};
+  } cases[] = {{2, {3, 2}}, {3, {2, 2, 1}}, {0, {2, 1, 1, 1}}, {1, {5}}};
   const auto x = zeb_test::random_complex(5 * 96, 3);
   std::vector<double> scratch(2 * 96), table(44 * 8);
   zeb_dft_fixed_twiddles_fill(table.data(), 8, 12);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "cap " << c.cap);
+    if (!zeb_test::has_processors(static_cast<int64_t>(c.shares.size()), "the shares of a team")) continue;
     std::vector<cd> want(x.size()), got(x.size());
     const double* in = reinterpret_cast<const double*>(x.data());
     double* out = reinterpret_cast<double*>(want.data());

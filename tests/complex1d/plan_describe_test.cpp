@@ -12,6 +12,7 @@
 #include "dfti/plan_describe.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
+#include "tests/support/processors.h"
 
 using namespace z1d_test;
 
@@ -32,9 +33,9 @@ void out_of_place_serial(dfti_descriptor* d) {
   ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{1}), 0);
 }
 void four_threads(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{4}), 0); }
-void out_of_place_eight_threads(dfti_descriptor* d) {
+void out_of_place_four_threads(dfti_descriptor* d) {
   out_of_place(d);
-  ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{8}), 0);
+  four_threads(d);
 }
 void split(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, DFTI_REAL_REAL_SPLIT), 0); }
 void unordered(dfti_descriptor* d) { ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_ORDERING, DFTI_ORDER_UNORDERED), 0); }
@@ -54,8 +55,9 @@ void complex_pairs(dfti_descriptor* d) {
 }
 
 // Substrings the description must hold on every class, on the SSE classes
-// (0 to 3) and on the AVX classes (4 and 5), null for none; and the length
-// whose mixed-radix factors it lists (0 for none).
+// (0 to 3) and on the AVX classes (4 and 5), null for none; the length
+// whose mixed-radix factors it lists (0 for none); and the processors the
+// row's team needs.
 struct Case {
   int32_t domain;
   int64_t n;
@@ -64,6 +66,7 @@ struct Case {
   const char* sse;
   const char* avx;
   int64_t factored = 0;
+  int64_t processors = 1;
 };
 
 const Case kCases[] = {
@@ -74,12 +77,12 @@ const Case kCases[] = {
     {DFTI_COMPLEX_DOMAIN, 5040, out_of_place_serial, "generic -> prim16(5040) -> mixed ", nullptr, nullptr, 5040},
     // On four threads: the four-step once the team has its points, the
     // one-thread plan before.
-    {DFTI_COMPLEX_DOMAIN, 90000, four_threads, "generic -> four-step(90000 = 300 x 300)", nullptr, nullptr},
+    {DFTI_COMPLEX_DOMAIN, 90000, four_threads, "generic -> four-step(90000 = 300 x 300)", nullptr, nullptr, 0, 4},
     {DFTI_COMPLEX_DOMAIN, 3000, four_threads, "generic -> prim16(3000) -> mixed ", nullptr, nullptr, 3000},
     // A power of two out of place on four threads: the two-factor split is
     // not tried on the SSE builds, and where it succeeds it is kept.
-    {DFTI_COMPLEX_DOMAIN, 65536, out_of_place_eight_threads, "generic -> ", "parallel pow2(65536) 4 parts",
-     "four-step(65536 = 256 x 256)"},
+    {DFTI_COMPLEX_DOMAIN, 65536, out_of_place_four_threads, "generic -> ", "parallel pow2(65536) 4 parts",
+     "four-step(65536 = 256 x 256)", 0, 4},
     {DFTI_COMPLEX_DOMAIN, 1009, nullptr, "prim16(1009) -> bluestein m=2048 -> prim16(2048) -> pow2 k=11", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 61, nullptr, "single -> prim16(61) -> direct", nullptr, nullptr},
     // (Whether the length-12 node names its codelet or its plan object is checked below.)
@@ -121,6 +124,7 @@ TEST(PlanDescribe, NamesCandidatePlanObjectsAndBuild) {
   const std::string primitive_tag = std::string("[") + kBuildNames[cls == 5 ? 4 : cls] + "]";
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << (c.domain == DFTI_REAL ? "real " : "complex ") << c.n);
+    if (!zeb_test::has_processors(c.processors, "the plan of a team")) continue;
     dfti_descriptor* d = nullptr;
     ASSERT_EQ(dfti_create_descriptor_1d_double(&d, c.domain, c.n), 0);
     if (c.configure) c.configure(d);

@@ -14,23 +14,29 @@
 
 #include "dfti/dfti.h"
 #include "tests/dfti/layout_calls.h"
+#include "service/service.h"
 #include "tests/support/plan_trace.h"
+#include "tests/support/processors.h"
 #include "tests/support/reference_dft.h"
 
 namespace {
 
 using namespace zeb_layout;
 
-// The classes on which the row's cap of 8 must run a team.
-constexpr int kNone = 0, kAll = 0x3f, kAvx = 0x30;
+// Sets of processor classes: on which the row's cap of 8 must run a team
+// (on eight processors), and on which the team gives one thread's bits.
+constexpr int kNone = 0, kAll = 0x3f, kAvx = 0x30, kSse = 0x0f;
 
 struct Row {
   const char* name;
   Layout layout;
   int team_classes;
   // The team runs the one-thread plan's kernels on shares of the work (a
-  // batch, split storage), so its results are one thread's bit for bit.
-  bool same_bits;
+  // batch, split storage), so its results are one thread's bit for bit.  A
+  // batch of length 96 on the AVX classes is the exception: a member with an
+  // odd share runs the single-transform kernels where one thread runs the
+  // pair kernels, and the two agree only to rounding.
+  int same_bits;
   // Out of place, the output arrays are the input arrays.
   bool one_array = false;
 };
@@ -41,75 +47,75 @@ constexpr int64_t kLong = 16384, kMixed = 24576, kSplit = 32768;
 const Row kRows[] = {
     // The large real team, in place: with complex values the two offsets
     // must keep the ratio of a double to a complex value.
-    {"real in place", {R, IN, CC, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, false},
-    {"real in place, complex side at 1", {R, IN, CC, kReal, 1, {0, 1}, {1, 1}, 0, 0}, kNone, false},
-    {"real in place, complex side at 9", {R, IN, CC, kReal, 1, {0, 1}, {9, 1}, 0, 0}, kNone, false},
-    {"real in place, real side at 2, complex side at 1", {R, IN, CC, kReal, 1, {2, 1}, {1, 1}, 0, 0}, kNone, false},
-    {"real in place, real side at 1, complex side at 2", {R, IN, CC, kReal, 1, {1, 1}, {2, 1}, 0, 0}, kNone, false},
-    {"real in place, both sides at 2", {R, IN, CC, kReal, 1, {2, 1}, {2, 1}, 0, 0}, kNone, false},
-    {"real in place, stride 2", {R, IN, CC, kReal, 1, {0, 2}, {0, 1}, 0, 0}, kNone, false},
-    {"real in place packed", {R, IN, PACKED, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, false},
-    {"real in place packed, output offset 3 (unread)", {R, IN, PACKED, kReal, 1, {0, 1}, {3, 1}, 0, 0}, kAll, false},
-    {"real in place packed at 1", {R, IN, PACKED, kReal, 1, {1, 1}, {1, 1}, 0, 0}, kNone, false},
+    {"real in place", {R, IN, CC, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone},
+    {"real in place, complex side at 1", {R, IN, CC, kReal, 1, {0, 1}, {1, 1}, 0, 0}, kNone, kNone},
+    {"real in place, complex side at 9", {R, IN, CC, kReal, 1, {0, 1}, {9, 1}, 0, 0}, kNone, kNone},
+    {"real in place, real side at 2, complex side at 1", {R, IN, CC, kReal, 1, {2, 1}, {1, 1}, 0, 0}, kNone, kNone},
+    {"real in place, real side at 1, complex side at 2", {R, IN, CC, kReal, 1, {1, 1}, {2, 1}, 0, 0}, kNone, kNone},
+    {"real in place, both sides at 2", {R, IN, CC, kReal, 1, {2, 1}, {2, 1}, 0, 0}, kNone, kNone},
+    {"real in place, stride 2", {R, IN, CC, kReal, 1, {0, 2}, {0, 1}, 0, 0}, kNone, kNone},
+    {"real in place packed", {R, IN, PACKED, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone},
+    {"real in place packed, output offset 3 (unread)", {R, IN, PACKED, kReal, 1, {0, 1}, {3, 1}, 0, 0}, kAll, kNone},
+    {"real in place packed at 1", {R, IN, PACKED, kReal, 1, {1, 1}, {1, 1}, 0, 0}, kNone, kNone},
     // Out of place.
-    {"real", {R, OUT, CC, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, false},
-    {"real, input at 1", {R, OUT, CC, kReal, 1, {1, 1}, {0, 1}, 0, 0}, kNone, false},
-    {"real, output at 1", {R, OUT, CC, kReal, 1, {0, 1}, {1, 1}, 0, 0}, kNone, false},
-    {"real, input stride 2", {R, OUT, CC, kReal, 1, {0, 2}, {0, 1}, 0, 0}, kNone, false},
-    {"real, output stride -1", {R, OUT, CC, kReal, 1, {0, 1}, {kH - 1, -1}, 0, 0}, kNone, false},
-    {"real packed", {R, OUT, PACKED, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, false},
-    {"real packed, output at 5", {R, OUT, PACKED, kReal, 1, {0, 1}, {5, 1}, 0, 0}, kNone, false},
+    {"real", {R, OUT, CC, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone},
+    {"real, input at 1", {R, OUT, CC, kReal, 1, {1, 1}, {0, 1}, 0, 0}, kNone, kNone},
+    {"real, output at 1", {R, OUT, CC, kReal, 1, {0, 1}, {1, 1}, 0, 0}, kNone, kNone},
+    {"real, input stride 2", {R, OUT, CC, kReal, 1, {0, 2}, {0, 1}, 0, 0}, kNone, kNone},
+    {"real, output stride -1", {R, OUT, CC, kReal, 1, {0, 1}, {kH - 1, -1}, 0, 0}, kNone, kNone},
+    {"real packed", {R, OUT, PACKED, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone},
+    {"real packed, output at 5", {R, OUT, PACKED, kReal, 1, {0, 1}, {5, 1}, 0, 0}, kNone, kNone},
     // One long complex transform: the four-step, and out of place on the
     // SSE classes the parallel power-of-two drivers.
-    {"complex", {C, OUT, CC, kLong, 1, {0, 1}, {0, 1}, 0, 0}, kAll, false},
-    {"complex, input at 1", {C, OUT, CC, kLong, 1, {1, 1}, {0, 1}, 0, 0}, kAll, false},
-    {"complex, output at 3", {C, OUT, CC, kLong, 1, {0, 1}, {3, 1}, 0, 0}, kAll, false},
-    {"complex, input stride 2", {C, OUT, CC, kLong, 1, {0, 2}, {0, 1}, 0, 0}, kNone, false},
-    {"complex, input stride -1", {C, OUT, CC, kLong, 1, {kLong - 1, -1}, {0, 1}, 0, 0}, kNone, false},
-    {"complex in place", {C, IN, CC, kLong, 1, {0, 1}, {0, 1}, 0, 0}, kAll, false},
-    {"complex in place at 5, output values unread", {C, IN, CC, kLong, 1, {5, 1}, {2, 3}, 0, 0}, kAll, false},
-    {"complex in place, stride 2", {C, IN, CC, kLong, 1, {0, 2}, {0, 2}, 0, 0}, kNone, false},
-    {"complex mixed", {C, OUT, CC, kMixed, 1, {0, 1}, {0, 1}, 0, 0}, kAll, false},
-    {"complex mixed, both sides at 1", {C, OUT, CC, kMixed, 1, {1, 1}, {1, 1}, 0, 0}, kAll, false},
-    {"complex mixed in place at 7", {C, IN, CC, kMixed, 1, {7, 1}, {0, 1}, 0, 0}, kAll, false},
+    {"complex", {C, OUT, CC, kLong, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone},
+    {"complex, input at 1", {C, OUT, CC, kLong, 1, {1, 1}, {0, 1}, 0, 0}, kAll, kNone},
+    {"complex, output at 3", {C, OUT, CC, kLong, 1, {0, 1}, {3, 1}, 0, 0}, kAll, kNone},
+    {"complex, input stride 2", {C, OUT, CC, kLong, 1, {0, 2}, {0, 1}, 0, 0}, kNone, kNone},
+    {"complex, input stride -1", {C, OUT, CC, kLong, 1, {kLong - 1, -1}, {0, 1}, 0, 0}, kNone, kNone},
+    {"complex in place", {C, IN, CC, kLong, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone},
+    {"complex in place at 5, output values unread", {C, IN, CC, kLong, 1, {5, 1}, {2, 3}, 0, 0}, kAll, kNone},
+    {"complex in place, stride 2", {C, IN, CC, kLong, 1, {0, 2}, {0, 2}, 0, 0}, kNone, kNone},
+    {"complex mixed", {C, OUT, CC, kMixed, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone},
+    {"complex mixed, both sides at 1", {C, OUT, CC, kMixed, 1, {1, 1}, {1, 1}, 0, 0}, kAll, kNone},
+    {"complex mixed in place at 7", {C, IN, CC, kMixed, 1, {7, 1}, {0, 1}, 0, 0}, kAll, kNone},
     // One split-storage transform.
-    {"split", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {0, 1}, 0, 0}, kAvx, true},
-    {"split, input at 1", {C, OUT, SPLIT, kSplit, 1, {1, 1}, {0, 1}, 0, 0}, kAvx, true},
-    {"split, output at 2", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {2, 1}, 0, 0}, kAvx, true},
-    {"split, output stride 2", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {0, 2}, 0, 0}, kNone, true},
-    {"split in place", {C, IN, SPLIT, kSplit, 1, {0, 1}, {0, 1}, 0, 0}, kAvx, true},
-    {"split in place at 3", {C, IN, SPLIT, kSplit, 1, {3, 1}, {0, 1}, 0, 0}, kAvx, true},
-    {"split in place, stride -1", {C, IN, SPLIT, kSplit, 1, {kSplit - 1, -1}, {0, 1}, 0, 0}, kNone, true},
+    {"split", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {0, 1}, 0, 0}, kAvx, kAll},
+    {"split, input at 1", {C, OUT, SPLIT, kSplit, 1, {1, 1}, {0, 1}, 0, 0}, kAvx, kAll},
+    {"split, output at 2", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {2, 1}, 0, 0}, kAvx, kAll},
+    {"split, output stride 2", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {0, 2}, 0, 0}, kNone, kAll},
+    {"split in place", {C, IN, SPLIT, kSplit, 1, {0, 1}, {0, 1}, 0, 0}, kAvx, kAll},
+    {"split in place at 3", {C, IN, SPLIT, kSplit, 1, {3, 1}, {0, 1}, 0, 0}, kAvx, kAll},
+    {"split in place, stride -1", {C, IN, SPLIT, kSplit, 1, {kSplit - 1, -1}, {0, 1}, 0, 0}, kNone, kAll},
     // Out of place on one array (or pair) for both sides laid out alike.
-    {"complex, one array", {C, OUT, CC, kLong, 1, {0, 1}, {0, 1}, 0, 0}, kAll, false, true},
-    {"complex mixed, one array", {C, OUT, CC, kMixed, 1, {1, 1}, {1, 1}, 0, 0}, kAll, false, true},
-    {"split, one pair of arrays", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {0, 1}, 0, 0}, kAvx, true, true},
-    {"real, one array", {R, OUT, CC, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, false, true},
-    {"real packed, one array", {R, OUT, PACKED, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, false, true},
-    {"complex batch, one array", {C, OUT, CC, 64, 256, {0, 1}, {0, 1}, 64, 64}, kAll, true, true},
-    {"split batch, one pair of arrays", {C, OUT, SPLIT, 16, 256, {0, 1}, {0, 1}, 16, 16}, kAll, true, true},
+    {"complex, one array", {C, OUT, CC, kLong, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone, true},
+    {"complex mixed, one array", {C, OUT, CC, kMixed, 1, {1, 1}, {1, 1}, 0, 0}, kAll, kNone, true},
+    {"split, one pair of arrays", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {0, 1}, 0, 0}, kAvx, kAll, true},
+    {"real, one array", {R, OUT, CC, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone, true},
+    {"real packed, one array", {R, OUT, PACKED, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone, true},
+    {"complex batch, one array", {C, OUT, CC, 64, 256, {0, 1}, {0, 1}, 64, 64}, kAll, kAll, true},
+    {"split batch, one pair of arrays", {C, OUT, SPLIT, 16, 256, {0, 1}, {0, 1}, 16, 16}, kAll, kAll, true},
     // Batches.
-    {"complex batch", {C, OUT, CC, 64, 256, {0, 1}, {0, 1}, 64, 64}, kAll, true},
-    {"complex batch at 1 and 2", {C, OUT, CC, 64, 256, {1, 1}, {2, 1}, 64, 64}, kAll, true},
-    {"complex batch, interleaved input", {C, OUT, CC, 64, 256, {0, 256}, {0, 1}, 1, 64}, kAll, true},
-    {"complex batch, output distance -64", {C, OUT, CC, 64, 256, {0, 1}, {255 * 64, 1}, 64, -64}, kAll, true},
-    {"complex batch in place at 3", {C, IN, CC, 64, 256, {3, 1}, {0, 1}, 65, 0}, kAll, true},
-    {"complex batch of 96", {C, OUT, CC, 96, 64, {0, 1}, {0, 1}, 96, 96}, kAll, true},
-    {"complex batch of 96 at 1 and 2", {C, OUT, CC, 96, 64, {1, 1}, {2, 1}, 96, 97}, kAll, true},
-    {"complex batch of 96 in place at 5", {C, IN, CC, 96, 64, {5, 1}, {0, 1}, 96, 0}, kAll, true},
-    {"split batch", {C, OUT, SPLIT, 16, 256, {0, 1}, {0, 1}, 16, 16}, kAll, true},
-    {"split batch at 1 and 2", {C, OUT, SPLIT, 16, 256, {1, 1}, {2, 1}, 16, 17}, kAll, true},
-    {"split batch, interleaved", {C, OUT, SPLIT, 16, 256, {0, 256}, {0, 256}, 1, 1}, kAll, true},
-    {"split batch in place at 3, stride 2", {C, IN, SPLIT, 16, 256, {3, 2}, {0, 1}, 32, 0}, kAll, true},
-    {"real batch", {R, OUT, CC, 64, 256, {0, 1}, {0, 1}, 66, 66}, kAll, true},
-    {"real batch at 1 and 2", {R, OUT, CC, 64, 256, {1, 1}, {2, 1}, 66, 67}, kAll, true},
-    {"real batch in place", {R, IN, CC, 64, 256, {0, 1}, {0, 1}, 66, 33}, kAll, true},
-    {"real batch in place, real side at 2, complex side at 1", {R, IN, CC, 64, 256, {2, 1}, {1, 1}, 66, 33}, kAll, true},
-    {"real batch in place, real side at 1, complex side at 2", {R, IN, CC, 64, 256, {1, 1}, {2, 1}, 66, 33}, kAll, true},
-    {"real batch in place, rows crossing", {R, IN, CC, 64, 256, {0, 1}, {0, 1}, 66, 66}, kAll, true},
-    {"real batch in place, complex side at 1", {R, IN, CC, 64, 256, {0, 1}, {1, 1}, 66, 33}, kNone, true},
-    {"real batch in place packed at 1", {R, IN, PACKED, 64, 256, {1, 1}, {0, 1}, 66, 66}, kAll, true},
-    {"real batch packed, interleaved output", {R, OUT, PACKED, 64, 256, {0, 1}, {0, 256}, 64, 1}, kAll, true},
+    {"complex batch", {C, OUT, CC, 64, 256, {0, 1}, {0, 1}, 64, 64}, kAll, kAll},
+    {"complex batch at 1 and 2", {C, OUT, CC, 64, 256, {1, 1}, {2, 1}, 64, 64}, kAll, kAll},
+    {"complex batch, interleaved input", {C, OUT, CC, 64, 256, {0, 256}, {0, 1}, 1, 64}, kAll, kAll},
+    {"complex batch, output distance -64", {C, OUT, CC, 64, 256, {0, 1}, {255 * 64, 1}, 64, -64}, kAll, kAll},
+    {"complex batch in place at 3", {C, IN, CC, 64, 256, {3, 1}, {0, 1}, 65, 0}, kAll, kAll},
+    {"complex batch of 96", {C, OUT, CC, 96, 64, {0, 1}, {0, 1}, 96, 96}, kAll, kSse},
+    {"complex batch of 96 at 1 and 2", {C, OUT, CC, 96, 64, {1, 1}, {2, 1}, 96, 97}, kAll, kSse},
+    {"complex batch of 96 in place at 5", {C, IN, CC, 96, 64, {5, 1}, {0, 1}, 96, 0}, kAll, kSse},
+    {"split batch", {C, OUT, SPLIT, 16, 256, {0, 1}, {0, 1}, 16, 16}, kAll, kAll},
+    {"split batch at 1 and 2", {C, OUT, SPLIT, 16, 256, {1, 1}, {2, 1}, 16, 17}, kAll, kAll},
+    {"split batch, interleaved", {C, OUT, SPLIT, 16, 256, {0, 256}, {0, 256}, 1, 1}, kAll, kAll},
+    {"split batch in place at 3, stride 2", {C, IN, SPLIT, 16, 256, {3, 2}, {0, 1}, 32, 0}, kAll, kAll},
+    {"real batch", {R, OUT, CC, 64, 256, {0, 1}, {0, 1}, 66, 66}, kAll, kAll},
+    {"real batch at 1 and 2", {R, OUT, CC, 64, 256, {1, 1}, {2, 1}, 66, 67}, kAll, kAll},
+    {"real batch in place", {R, IN, CC, 64, 256, {0, 1}, {0, 1}, 66, 33}, kAll, kAll},
+    {"real batch in place, real side at 2, complex side at 1", {R, IN, CC, 64, 256, {2, 1}, {1, 1}, 66, 33}, kAll, kAll},
+    {"real batch in place, real side at 1, complex side at 2", {R, IN, CC, 64, 256, {1, 1}, {2, 1}, 66, 33}, kAll, kAll},
+    {"real batch in place, rows crossing", {R, IN, CC, 64, 256, {0, 1}, {0, 1}, 66, 66}, kAll, kAll},
+    {"real batch in place, complex side at 1", {R, IN, CC, 64, 256, {0, 1}, {1, 1}, 66, 33}, kNone, kAll},
+    {"real batch in place packed at 1", {R, IN, PACKED, 64, 256, {1, 1}, {0, 1}, 66, 66}, kAll, kAll},
+    {"real batch packed, interleaved output", {R, OUT, PACKED, 64, 256, {0, 1}, {0, 256}, 64, 1}, kAll, kAll},
 };
 
 struct Commit {
@@ -155,6 +161,10 @@ void compare(const Outcome& team, const Outcome& one, bool same_plan, double bou
 
 TEST(TeamLayouts, EveryTeamTakesTheLayoutsOneThreadTakesAndComputesThemRight) {
   const int k = zeb_test::forced_class();
+  const int cls = k >= 0 ? k : zeb_serv_cpu_type();
+  // Which rows form a team at cap 8 is a matter of eight members; with
+  // fewer processors the team is smaller and may not pay.
+  const bool eight = zeb_test::has_processors(8, "which rows form a team at cap 8");
   for (const Row& r : kRows) {
     SCOPED_TRACE(r.name);
     const Commit one = commit_and_run(r.layout, r.one_array, 1);
@@ -172,11 +182,11 @@ TEST(TeamLayouts, EveryTeamTakesTheLayoutsOneThreadTakesAndComputesThemRight) {
       const Commit team = commit_and_run(r.layout, r.one_array, cap);
       SCOPED_TRACE("cap " + std::to_string(cap) + ": " + team.plan);
       EXPECT_EQ(team.status, one.status);
-      if (cap == 8 && k >= 0 && ((r.team_classes >> k) & 1)) {
+      if (cap == 8 && eight && k >= 0 && ((r.team_classes >> k) & 1)) {
         EXPECT_GT(team.threads, 1) << "no team formed";
       }
       if (team.status != 0 || one.status != 0) continue;
-      const bool same_plan = team.threads == 1 || r.same_bits;
+      const bool same_plan = team.threads == 1 || ((r.same_bits >> cls) & 1);
       {
         SCOPED_TRACE("forward");
         compare(team.forward, one.forward, same_plan, bound);

@@ -16,6 +16,7 @@
 #include "service/service.h"
 #include "service/thread_team.h"
 #include "tests/service/child.h"
+#include "tests/support/processors.h"
 
 namespace {
 
@@ -95,8 +96,10 @@ constexpr bool kSanitizerAllocator = false;
 // Threads one after another, each computing once on a team: after the first
 // ten, every thread that ends takes its buffers (and its helpers' buffers)
 // with it, so what the cache holds stays what it was, and so does VmRSS.
+// The complex transform is long enough for a team of two to pay on every
+// class, so that a team runs on any machine of two processors or more.
 TEST(ShortLivedThreads, KeepNoBuffersOnceTheyHaveEnded) {
-  const Transform cases[] = {{Kind::complex, 65536}, {Kind::split, 65536}, {Kind::real, 65536}};
+  const Transform cases[] = {{Kind::complex, 262144}, {Kind::split, 65536}, {Kind::real, 65536}};
   zeb_serv_team_watch = note_team;
   for (const Transform& t : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(t.kind) << ", " << t.n << " points");
@@ -126,7 +129,7 @@ TEST(ShortLivedThreads, KeepNoBuffersOnceTheyHaveEnded) {
       EXPECT_LE(zeb_bench::resident_kib(), rss_first + rss_first / 10)
           << "VmRSS in KiB after 100 threads, against after 10";
     }
-    if (t.kind == Kind::complex) {
+    if (t.kind == Kind::complex && zeb_test::has_processors(2, "that a team ran")) {
       EXPECT_GT(widest_team.load(), 1) << "no team ran";
     }
   }

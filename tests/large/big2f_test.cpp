@@ -23,6 +23,7 @@
 #include "service/service.h"
 #include "service/team_rule.h"
 #include "service/thread_team.h"
+#include "tests/support/processors.h"
 #include "tests/support/reference_dft.h"
 #include "tests/support/self_check.h"
 
@@ -413,6 +414,10 @@ int32_t recording_kernel(void* a, void* b, dfti_descriptor* s, void* w) {
 // The smallest 3 * 2^k whose array the last-level cache cannot hold: there
 // the four-step writes its columns, and its rows from a temporary, with
 // streaming stores.
+// The lengths of the team tests below pay for a four-step team from three
+// members on every class; with fewer processors there is no team to test.
+bool four_step_team_possible() { return zeb_test::has_processors(3, "a four-step team"); }
+
 int64_t past_the_cache() {
   int64_t n = 3 << 16;
   while (n * 16 <= zeb_serv_cache_size(0)) n *= 2;
@@ -436,8 +441,9 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
       const std::vector<cd> want_f = run(serial, x, true), want_b = run(serial, x, false);
       for (int64_t cap = 3; cap <= 8; ++cap) {
         dfti_descriptor* d = committed(n, placement, cap);
-        // Below 8 threads a count where no team pays keeps the one-thread plan.
-        if (cap < 8 && d->plan.large_forward == nullptr) {
+        // Below 8 threads (or 8 processors) a count where no team pays keeps
+        // the one-thread plan.
+        if ((cap < 8 || !zeb_test::has_processors(8, "a team of 8 at every length")) && d->plan.large_forward == nullptr) {
           dfti_free_descriptor(&d);
           continue;
         }
@@ -466,6 +472,7 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
 // grow it past the descriptor's thread cap, and the bits stay the serial
 // ones.
 TEST(Big2fFourStep, ThreadCapHoldsWithDynamicAdjustment) {
+  if (!four_step_team_possible()) GTEST_SKIP() << "no four-step team on this machine";
   const int32_t saved = zeb_serv_get_dynamic();
   zeb_serv_set_dynamic(1);
   const int64_t n = 3 * (1 << 16);
@@ -563,6 +570,7 @@ TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
   int64_t team = 2;
   for (;; ++team) {
+    if (!zeb_test::has_processors(team, "a held-back member")) return;
     ASSERT_LE(team, ZEB_TEAM_RULE_MEMBERS) << "no team forms at " << n << " points in place";
     dfti_descriptor* d = committed(n, DFTI_IN_PLACE_MODE, team);
     const bool formed = d->plan.large_forward == zeb_dft_step1234_fwd;
@@ -624,6 +632,7 @@ void late_member(int64_t ithr, int64_t) {
 }
 
 TEST(Big2fFourStep, ALateMemberHoldsUpNobody) {
+  if (!four_step_team_possible()) GTEST_SKIP() << "no four-step team on this machine";
   const int64_t n = int64_t{3} << 16, team = 4;
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 12);
   for (int placement : {DFTI_IN_PLACE_MODE, DFTI_NOT_INPLACE})
@@ -699,6 +708,7 @@ TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
     }
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
+  if (served == 0 && !zeb_test::has_processors(6, "a failed split on a team of 6")) return;
   EXPECT_GT(served, 0) << "no failing allocation left the power-of-two pair";
 }
 
@@ -706,6 +716,7 @@ TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
 // streaming stores need 16-byte alignment, and the four-step must fall back
 // to ordinary stores for them, giving the bits of aligned arrays.
 TEST(Big2fFourStep, UnalignedArraysGiveTheAlignedBits) {
+  if (!four_step_team_possible()) GTEST_SKIP() << "no four-step team on this machine";
   const int64_t n = past_the_cache();
   const size_t values = 2 * static_cast<size_t>(n);
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
@@ -742,6 +753,10 @@ TEST(Big2fOverlap, OverlapsAreRefusedAndOneArrayGivesTheTransform) {
   for (const auto& c : table)
     for (int mode : {1, 0}) {
       dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, c.cap);
+      if (c.cap > 1 && d->plan.large_forward == nullptr && !zeb_test::has_processors(c.cap, "overlaps on a team")) {
+        dfti_free_descriptor(&d);
+        continue;
+      }
       ASSERT_EQ(d->plan.large_forward != nullptr, c.cap > 1);
       d->hook_data->transpose_mode = mode;
       const int64_t gap = c.shift < 0 ? -c.shift : c.shift;
@@ -788,6 +803,7 @@ TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
                {int64_t{3} << 16, DFTI_NOT_INPLACE, 0},   {int64_t{3} << 16, DFTI_NOT_INPLACE, 1},
                {int64_t{1} << 16, DFTI_NOT_INPLACE, -1}};
   for (const auto& c : table) {
+    if (c.mode >= 0 && !four_step_team_possible()) continue;
     dfti_descriptor* d = nullptr;
     ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.n), 0);
     ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, int32_t{c.placement}), 0);
@@ -903,6 +919,7 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
   std::vector<Team> teams = {{int64_t{3} << 15, 3, 3}, {int64_t{9} << 13, 16, 8}};
   if (!avx) teams.push_back({16384, 8, 4});
   for (const auto& c : teams) {
+    if (!zeb_test::has_processors(c.team, "the team a cap commits")) continue;
     dfti_descriptor* d = commit(c.n, DFTI_IN_PLACE_MODE, c.cap);
     const std::string plan = plan_of(d);
     EXPECT_EQ(d->plan.large_forward, zeb_dft_step1234_fwd) << plan;
@@ -913,6 +930,7 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
   // A team of 2 from 2^20 points in place at every class.
+  if (!zeb_test::has_processors(2, "a team of 2")) return;
   dfti_descriptor* two = commit(int64_t{1} << 20, DFTI_IN_PLACE_MODE, 2);
   EXPECT_EQ(two->plan.large_forward, zeb_dft_step1234_fwd) << plan_of(two);
   EXPECT_EQ(dfti_free_descriptor(&two), 0);

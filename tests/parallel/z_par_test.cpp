@@ -15,6 +15,7 @@
 #include "dfti/dispatch_rows.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
+#include "tests/support/processors.h"
 
 using namespace z1d_test;
 
@@ -235,7 +236,7 @@ TEST(ComplexParallelDrivers, TeamsStayWithinTheThreadCap) {
     int64_t span = 0;
     dfti_descriptor* d = make({{64}, false}, 1000, true, cap, &span);
     ASSERT_NE(d, nullptr);
-    ASSERT_EQ(d->thread_count, cap);
+    ASSERT_EQ(d->thread_count, zeb_test::team_within(cap));
     d->plan.node_forward = Probe::kernel;
     Probe::threads().clear();
     Probe::works().clear();

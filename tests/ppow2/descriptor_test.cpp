@@ -12,6 +12,7 @@
 #include "dfti/dfti.h"
 #include "service/team_service.h"
 #include "tests/ppow2/drivers.h"
+#include "tests/support/processors.h"
 
 using namespace ppow2_test;
 
@@ -27,10 +28,18 @@ dfti_descriptor* committed(int64_t n, int64_t threads) {
   return d;
 }
 
-// A descriptor of n points on four threads with its drivers installed, and
-// its forward transform of a random input computed through the entries.
+// The widest team of a power of two up to 8 the machine has processors
+// for: the SSE classes run these drivers on such teams.
+int64_t pow2_team() {
+  int64_t team = 8;
+  while (team > zeb_test::processors()) team /= 2;
+  return team;
+}
+
+// A descriptor of n points on that team with its drivers installed, and its
+// forward transform of a random input computed through the entries.
 struct Computed {
-  explicit Computed(int64_t n) : d(committed(n, 8)), x(zeb_test::random_complex(n, 2)), want(n) {
+  explicit Computed(int64_t n) : d(committed(n, pow2_team())), x(zeb_test::random_complex(n, 2)), want(n) {
     if (d && d->plan.large_forward) dfti_compute_forward(d, const_cast<cd*>(x.data()), want.data());
   }
   ~Computed() { dfti_free_descriptor(&d); }
@@ -59,6 +68,7 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
   const bool four_step = zeb_serv_cpu_type() >= 4;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "N " << c.n << ", " << c.threads << " threads");
+    if (!zeb_test::has_processors(c.threads, "the drivers of a team")) continue;
     dfti_descriptor* d = committed(c.n, c.threads);
     ASSERT_NE(d, nullptr);
     const bool split = four_step && c.fwd != nullptr && zeb_serv_team_for(ZEB_SERV_TEAM_FOUR_STEP, c.n, 0, c.threads) > 1;
@@ -82,6 +92,7 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
 TEST_F(DynamicOff, ComputeEntriesStageMisalignedArraysAndRefuseOverlaps) {
   const int64_t n = 65536;
   Computed c(n);
+  if (!c.ready() && pow2_team() < 8) GTEST_SKIP() << "no team of " << pow2_team() << " serves " << n << " points here";
   ASSERT_TRUE(c.ready());
   const std::vector<cd>& x = c.x;
   EXPECT_LE(zeb_test::rel_rms_error(c.want.data(), zeb_test::ref_dft(x, -1)), zeb_test::log2_bound(n, 2.0));
@@ -118,6 +129,7 @@ TEST_F(DynamicOff, ComputeEntriesStageMisalignedArraysAndRefuseOverlaps) {
 TEST_F(DynamicOff, ConcurrentCallsOnOneDescriptorAgree) {
   const int64_t n = 262144;
   Computed c(n);
+  if (!c.ready() && pow2_team() < 8) GTEST_SKIP() << "no team of " << pow2_team() << " serves " << n << " points here";
   ASSERT_TRUE(c.ready());
   int mismatches[2] = {0, 0};
   std::vector<std::thread> callers;

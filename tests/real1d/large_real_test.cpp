@@ -24,6 +24,7 @@
 #include "service/service.h"
 #include "service/team_service.h"
 #include "service/thread_platform.h"
+#include "tests/support/processors.h"
 #include "tests/support/reference_dft.h"
 #include "tests/support/self_check.h"
 
@@ -82,10 +83,20 @@ struct Handle {
   ~Handle() {
     if (d) dfti_free_descriptor(&d);
   }
+  // Another candidate's state is no plan of ours: where the commit went
+  // elsewhere an empty plan fails the checks that read it.
   const zeb_dft_d1d_parallel_plan& plan() const {
+    static const zeb_dft_d1d_parallel_plan none{};
+    if (!d || d->committed_candidate != members().candidate) return none;
     return *static_cast<const zeb_dft_d1d_parallel_plan*>(d->candidate_state);
   }
 };
+
+// The candidate takes only teams of two or more: a machine of one processor
+// commits none, and the tests of what it commits have nothing to test.
+bool teams_possible() { return zeb_test::has_processors(2, "the large real candidate, which takes teams"); }
+#define SKIP_WITHOUT_TEAMS() \
+  if (!teams_possible()) GTEST_SKIP() << "no team on one processor"
 
 // Commits with dynamic adjustment off unless `adjusted`: the team then has
 // a member per 2^14 points up to the cap, so that lengths the tests can
@@ -241,8 +252,9 @@ TEST(LargeReal, TakesLongEvenTransformsOnTeamsAndLeavesTheRest) {
       SCOPED_TRACE(testing::Message() << c.n << " " << c.layout.name << " cap " << c.cap << (in_place ? " in" : ""));
       Handle h;
       ASSERT_EQ(make(h, c.n, c.layout, in_place, c.cap), 0);
-      EXPECT_EQ(h.d->committed_candidate == members().candidate, c.taken);
-      if (!c.taken) continue;
+      const bool taken = h.d->committed_candidate == members().candidate;
+      EXPECT_EQ(taken, c.taken && zeb_test::team_within(c.cap) >= 2);
+      if (!taken || !c.taken) continue;
       EXPECT_EQ(h.plan().count, c.count);
       EXPECT_EQ(h.plan().n, c.len);
       EXPECT_EQ(h.d->data_argument_count, in_place ? 1 : 2);
@@ -301,6 +313,7 @@ TEST(LargeReal, RowRoutinesOfEveryBuild) {
 // slots of the half spectrum exactly zero.  The runs of all classes but one
 // judge both directions by the self-check in place of the reference.
 TEST(LargeReal, MatchesTheReference) {
+  SKIP_WITHOUT_TEAMS();
   const bool by_reference = zeb_test::reference_class();
   // d odd and f odd; d and f even (a middle row); d a prime above 512.
   for (int64_t n : {33750, 40000, 2 * 16411}) {
@@ -425,6 +438,7 @@ TEST(LargeReal, BeyondTheGenericLengthsScaledOnAnyTeam) {
 // another process) has its column groups and chunks taken by the others,
 // who finish both phases of either direction without it.
 TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
+  SKIP_WITHOUT_TEAMS();
   for (int64_t n : {36864, 32826, 32768}) {
     const auto x = zeb_test::random_real(n, 11);
     // The Nyquist placement goes with row 0's chunk: one layout per placement.
@@ -451,6 +465,7 @@ TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
 // commit planned for, however many threads the FFT domain has: a larger one
 // wrote past the members' lent buffers.  The same bits either way.
 TEST(LargeReal, TeamKeepsItsCommittedSizeWithoutDynamicAdjustment) {
+  SKIP_WITHOUT_TEAMS();
   const int64_t n = 65536;
   const auto x = zeb_test::random_real(n, 4);
   Handle h;
@@ -519,6 +534,8 @@ TEST(LargeReal, TeamsOnlyWhereTheyPay) {
                         {524288, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.n << " cap " << c.cap);
+    // The rule of a count the machine cannot have is not the one it applies.
+    if (!zeb_test::has_processors(std::min<int64_t>(c.cap, 8), "whether the team of a cap pays")) continue;
     Handle h;
     ASSERT_EQ(make(h, c.n, kConjugateEven, false, c.cap, 1.0, 1.0, true), 0);
     EXPECT_EQ(h.d->committed_candidate == members().candidate, c.members != 0);
@@ -532,6 +549,7 @@ TEST(LargeReal, TeamsOnlyWhereTheyPay) {
 // each result is the unscaled one times the scale, bit for bit; a round trip
 // scaled by 1/N gives x back.
 TEST(LargeReal, ScaledTransformsRunOnTheTeam) {
+  SKIP_WITHOUT_TEAMS();
   for (int64_t n : {32768, 40000}) {
     const auto x = zeb_test::random_real(n, 9);
     const double fs = 0.3, bs = 1.0 / static_cast<double>(n);
@@ -605,6 +623,7 @@ TEST(LargeReal, SquareTranspositionSharesAndRefusals) {
 // row written by exactly one thread, the same in place; the backward gives
 // d C back.
 TEST(LargeReal, RowKernelsOnRowMatrices) {
+  SKIP_WITHOUT_TEAMS();
   // d and f even (a middle row); d odd and f odd.
   for (int64_t n : {40000, 33750}) {
     SCOPED_TRACE(n);
@@ -816,6 +835,7 @@ TEST(LargeReal, BarrierLosesNoWakeUpOnAForcedSchedule) {
 // Release while another candidate is recorded: 7, the plan kept; a
 // recommit frees the old plan once and builds an equal one.
 TEST(LargeReal, ReleaseWhileAnotherCandidateIsRecorded) {
+  SKIP_WITHOUT_TEAMS();
   Handle h;
   ASSERT_EQ(make(h, 32768, kConjugateEven, false, 2), 0);
   const Members& own = members();

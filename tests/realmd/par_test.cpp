@@ -16,6 +16,7 @@
 #include "dfti/dispatch_rows.h"
 #include "service/service.h"
 #include "tests/realmd/md_descriptor.h"
+#include "tests/support/processors.h"
 #include "tests/support/reference_dft.h"
 
 namespace {
@@ -82,7 +83,7 @@ void make(Handle& h, const Case& c, const Layout& g, bool forward, int64_t count
   ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_TRANSFORM_DISTANCE, forward ? g.cd_ : g.rd), 0);
   ASSERT_EQ(dfti_set_value(h.d, DFTI_THREAD_CAP, team), 0);
   ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
-  ASSERT_EQ(h.d->plan.team.count, team);
+  ASSERT_EQ(h.d->plan.team.count, zeb_test::team_within(team));
 }
 
 using par_fn = int32_t (*)(dfti_descriptor**, double*, double*);
@@ -189,7 +190,7 @@ void check_packed(const PackedCase& c, int format, bool forward, int64_t team) {
   ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_TRANSFORM_DISTANCE, std::max(real_size, packed_size)), 0);
   ASSERT_EQ(dfti_set_value(h.d, DFTI_THREAD_CAP, team), 0);
   ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
-  ASSERT_EQ(h.d->plan.team.count, team);
+  ASSERT_EQ(h.d->plan.team.count, zeb_test::team_within(team));
   dfti_descriptor* d = h.d;
   d->transform_count = 1;
   const int64_t in_size = c.in_place ? packed_size : (forward ? real_size : packed_size);
