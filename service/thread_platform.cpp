@@ -9,6 +9,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
 #include <climits>
 
 namespace {
@@ -81,6 +87,48 @@ extern "C" void zeb_serv_plat_wake_all(const int32_t* p) {
 extern "C" {
 zeb_serv_wait_ops_t zeb_serv_wait_ops = {zeb_serv_plat_wait_while, zeb_serv_plat_wake_all, nullptr};
 }
+
+namespace {
+
+constexpr char kHelperName[] = "zeb-team";
+
+// Reads the state letter of each thread in /proc/self/task/<id>/stat, which
+// follows the thread's name in parentheses (the name may hold any byte).
+int32_t linux_others_running() {
+  DIR* dir = opendir("/proc/self/task");
+  if (!dir) return 0;
+  const long self = syscall(SYS_gettid);
+  int32_t running = 0;
+  while (const dirent* e = readdir(dir)) {
+    char* end = nullptr;
+    const long id = strtol(e->d_name, &end, 10);
+    if (*end != '\0' || id <= 0 || id == self) continue;
+    char path[48], stat[256];
+    snprintf(path, sizeof path, "%ld/stat", id);
+    const int fd = openat(dirfd(dir), path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    const ssize_t n = read(fd, stat, sizeof stat - 1);
+    close(fd);
+    if (n <= 0) continue;
+    stat[n] = '\0';
+    const char* name = strchr(stat, '(');
+    const char* after = strrchr(stat, ')');
+    if (!name || !after || after[1] != ' ') continue;
+    ++name;
+    if (after - name == (long)sizeof kHelperName - 1 && memcmp(name, kHelperName, sizeof kHelperName - 1) == 0) continue;
+    if (after[2] == 'R') ++running;
+  }
+  closedir(dir);
+  return running;
+}
+
+}  // namespace
+
+extern "C" {
+int32_t (*zeb_serv_plat_others_running)(void) = linux_others_running;
+}
+
+extern "C" void zeb_serv_plat_name_helper(void) { pthread_setname_np(pthread_self(), kHelperName); }
 
 namespace {
 

@@ -1,6 +1,7 @@
-/* Thread services of the operating system for the memory manager and the
- * topology probe: thread-local slots, a zero-length sleep, the processor
- * affinity of the calling thread, and sleeping on a word until it changes. */
+/* Thread services of the operating system for the memory manager, the
+ * team threads and the topology probe: thread-local slots, a zero-length
+ * sleep, the processor affinity of the calling thread, sleeping on a word
+ * until it changes, and which of the process's threads are running. */
 #ifndef ZEB_SERVICE_THREAD_PLATFORM_H
 #define ZEB_SERVICE_THREAD_PLATFORM_H
 
@@ -46,6 +47,15 @@ typedef struct zeb_serv_wait_ops_t {
   void (*stored)(const int32_t* p);
 } zeb_serv_wait_ops_t;
 extern zeb_serv_wait_ops_t zeb_serv_wait_ops;
+
+/* How many threads of this process, other than the calling one and the
+ * library's team helpers, are running or waiting for a processor, as the
+ * system's thread states show them (0 where it shows none).  Tests
+ * substitute their own. */
+extern int32_t (*zeb_serv_plat_others_running)(void);
+/* Names the calling thread a team helper, as `top -H` shows it and as the
+ * count above leaves it out. */
+void zeb_serv_plat_name_helper(void);
 
 /* What the topology probe asks of the system; tests substitute a machine
  * of their own. */

@@ -4,16 +4,24 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <x86intrin.h>
+
 #include <climits>
 #include <new>
 
 #include "service/team_service.h"
+#include "service/thread_platform.h"
 #include "service/thread_wait.h"
 
 namespace {
 
 // The offer that ends a helper.
 constexpr int32_t kQuit = -1;
+
+// A member that no helper has begun this long after it was offered, or an
+// OpenMP thread that arrives this late, waited for a processor: longer than
+// members of one call on an idle machine wait for one another.
+constexpr uint64_t kLateTicks = uint64_t{1} << 17;
 
 struct Pool;
 
@@ -37,6 +45,17 @@ struct Pool {
   zeb_serv_wait_count done{0, 0};      // members of the current call that returned
   zeb_serv_wait_count arrivals{0, 0};  // barrier arrivals in the current call
   uint64_t epoch = 0;
+  // Where the calls run their members: on the helpers, or on the OpenMP
+  // runtime's threads (see runtime_team).  `claims` has a word per member
+  // of a call on the runtime's threads.
+  bool on_runtime = false;
+  int32_t* claims = nullptr;
+  int64_t claim_capacity = 0;
+  uint64_t offered_at = 0;        // when the current call's members were offered
+  int32_t late = 0;               // whether a member of it began kLateTicks after that
+  bool try_runtime = false;       // whether the next call asks if the runtime's threads run
+  int32_t helper_calls_left = 0;  // helper calls before the runtime may be tried again
+  int32_t failed_tries = 0;       // runtime tries that failed in a row
 };
 
 // The member the calling thread runs: its team, its number, the barriers it
@@ -112,11 +131,15 @@ void run_member(Pool* p, int64_t h) {
 
 void* helper_main(void* arg) {
   Helper* h = static_cast<Helper*>(arg);
+  zeb_serv_plat_name_helper();
   for (;;) {
     int32_t offered = zeb_serv_wait_count_leave(&h->offer, 0);
     if (offered == kQuit) return nullptr;
-    if (__atomic_compare_exchange_n(&h->offer.value, &offered, 0, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
-      run_member(h->pool, h->index);
+    if (__atomic_compare_exchange_n(&h->offer.value, &offered, 0, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+      Pool* p = h->pool;
+      if (__rdtsc() - p->offered_at >= kLateTicks) __atomic_store_n(&p->late, 1, __ATOMIC_RELAXED);
+      run_member(p, h->index);
+    }
   }
 }
 
@@ -135,6 +158,7 @@ struct Owner {
     }
     if (here) count_team_threads(-(p->count + 1));
     delete[] p->helpers;
+    delete[] p->claims;
     delete p;
   }
 };
@@ -204,13 +228,122 @@ int64_t grow(Pool* p, int64_t want) {
 
 namespace {
 
+// After a try of the runtime's threads that failed, the calls that stay on
+// the helpers before the next: 2, 4, ... up to 2^12 as tries keep failing
+// (a late region costs the caller a time slice on a loaded machine).
+constexpr int32_t kMostFailedTries = 12;
+
+// The callers running a team at the moment, on either kind of thread.
+int64_t callers = 0;
+
+// Right after the program's own OpenMP region the runtime's threads spin on
+// the processors for some milliseconds, and our helpers get none of them:
+// their members begin late.  The next call then looks whether threads of
+// the process other than the library's callers and helpers are running;
+// if so, it runs its members on the runtime's threads, which are running
+// already, and so do the calls after it.  A region's end waits for every
+// thread of it, so one that has to wait for a processor (the runtime's
+// threads asleep, or another process's load) holds up the call: such a
+// call sends the next ones back to the helpers.
+bool may_use_runtime(int64_t team) {
+  // Only a thread outside any OpenMP region starts one of the runtime's
+  // teams, never in a forked child (the runtime there would wait for the
+  // parent's threads), and no larger than the program's own regions.
+  return omp_get_level() == 0 && epoch_now() == 0 && team <= omp_get_max_threads();
+}
+
+void failed_try(Pool* p) {
+  p->on_runtime = false;
+  if (p->failed_tries < kMostFailedTries) ++p->failed_tries;
+  p->helper_calls_left = int32_t{1} << p->failed_tries;
+}
+
+bool claim(int32_t* word) {
+  int32_t free = 0;
+  return __atomic_compare_exchange_n(word, &free, 1, false, __ATOMIC_ACQ_REL, __ATOMIC_RELAXED);
+}
+
+// Whether this call runs on the runtime's threads.
+bool runtime_call(Pool* p, int64_t team) {
+  const bool asked = p->on_runtime || p->try_runtime;
+  if (!asked || !may_use_runtime(team)) return p->on_runtime = p->try_runtime = false;
+  if (p->try_runtime) {
+    p->try_runtime = false;
+    if (zeb_serv_plat_others_running() <= __atomic_load_n(&callers, __ATOMIC_RELAXED)) {
+      failed_try(p);
+      return false;
+    }
+    p->on_runtime = true;
+  }
+  if (p->claim_capacity < team) {
+    int32_t* claims = new (std::nothrow) int32_t[team];
+    if (!claims) return false;
+    delete[] p->claims;
+    p->claims = claims;
+    p->claim_capacity = team;
+  }
+  return true;
+}
+
+// Runs the call's members on a region of the runtime's threads: thread t
+// takes member t, the caller member 0 and then every member not yet taken.
+// A call whose threads did not all come in time sends the next ones back
+// to the helpers.
+void runtime_team(Pool* p, int64_t nthr) {
+  int32_t* claims = p->claims;
+  for (int64_t k = 0; k < nthr; ++k) claims[k] = 0;
+  const uint64_t start = __rdtsc();
+  uint64_t latest = start;
+#pragma omp parallel num_threads(static_cast<int>(nthr))
+  {
+    const int64_t t = omp_get_thread_num();
+    if (t == 0) {
+      for (int64_t k = 0; k < nthr; ++k)
+        if (claim(&claims[k])) run_member(p, k);
+    } else {
+      const uint64_t now = __rdtsc();
+      uint64_t seen = __atomic_load_n(&latest, __ATOMIC_RELAXED);
+      while (now > seen &&
+             !__atomic_compare_exchange_n(&latest, &seen, now, true, __ATOMIC_RELAXED, __ATOMIC_RELAXED)) {
+      }
+      if (t < nthr && claim(&claims[t])) run_member(p, t);
+    }
+  }
+  if (__atomic_load_n(&latest, __ATOMIC_RELAXED) - start < kLateTicks) p->failed_tries = 0;
+  else failed_try(p);
+}
+
+// Offers members 1 and up to the helpers and runs member 0, then every
+// member no helper has begun: a helper without a processor then delays
+// only the members it has begun.  A member begun late asks the next call
+// to try the runtime's threads.
+void helper_team(Pool* p, int64_t nthr) {
+  p->call = p->call == INT32_MAX ? 1 : p->call + 1;
+  p->offered_at = __rdtsc();
+  __atomic_store_n(&p->late, 0, __ATOMIC_RELAXED);
+  for (int64_t k = 1; k < nthr; ++k) zeb_serv_wait_count_set(&p->helpers[k - 1]->offer, p->call);
+  run_member(p, 0);
+  for (int64_t k = 1; k < nthr; ++k) {
+    int32_t call = p->call;
+    if (__atomic_compare_exchange_n(&p->helpers[k - 1]->offer.value, &call, 0, false, __ATOMIC_ACQ_REL,
+                                    __ATOMIC_RELAXED)) {
+      if (__rdtsc() - p->offered_at >= kLateTicks) __atomic_store_n(&p->late, 1, __ATOMIC_RELAXED);
+      run_member(p, k);
+    }
+  }
+  zeb_serv_wait_count_reach(&p->done, static_cast<int32_t>(nthr));
+  if (p->helper_calls_left > 0) --p->helper_calls_left;
+  else p->try_runtime = __atomic_load_n(&p->late, __ATOMIC_RELAXED) != 0;
+}
+
 void run(int64_t team, zeb_serv_member_fn member, void* job, bool budgeted) {
   const bool nested = current && current->active;
   // Inside a region of the caller's own that may not fork again, as the
   // runtime would serialize a nested region.
   const bool serialized = omp_in_parallel() && omp_get_active_level() >= omp_get_max_active_levels();
   Pool* p = team < 2 || nested || serialized ? nullptr : own_pool();
-  int64_t nthr = p ? 1 + grow(p, team - 1) : 1;
+  const bool runtime = p && runtime_call(p, team);
+  int64_t nthr = p ? (runtime ? team : 1 + grow(p, team - 1)) : 1;
   if (nthr > team) nthr = team;
   // The members beyond the free processors run as fewer members: the
   // bodies take their shares from the team they are given.
@@ -221,23 +354,15 @@ void run(int64_t team, zeb_serv_member_fn member, void* job, bool budgeted) {
     if (helpers >= 0) give_back(0);
     return;
   }
-  p->call = p->call == INT32_MAX ? 1 : p->call + 1;
   p->member = member;
   p->job = job;
   p->nthr = nthr;
   __atomic_store_n(&p->done.value, 0, __ATOMIC_RELAXED);
   __atomic_store_n(&p->arrivals.value, 0, __ATOMIC_RELAXED);
-  for (int64_t k = 1; k < nthr; ++k) zeb_serv_wait_count_set(&p->helpers[k - 1]->offer, p->call);
-  run_member(p, 0);
-  // The members no helper has taken yet run here: a helper without a
-  // processor then delays only the members it has begun.
-  for (int64_t k = 1; k < nthr; ++k) {
-    int32_t offered = p->call;
-    if (__atomic_compare_exchange_n(&p->helpers[k - 1]->offer.value, &offered, 0, false, __ATOMIC_ACQ_REL,
-                                    __ATOMIC_RELAXED))
-      run_member(p, k);
-  }
-  zeb_serv_wait_count_reach(&p->done, static_cast<int32_t>(nthr));
+  __atomic_add_fetch(&callers, 1, __ATOMIC_RELAXED);
+  if (runtime) runtime_team(p, nthr);
+  else helper_team(p, nthr);
+  __atomic_sub_fetch(&callers, 1, __ATOMIC_RELAXED);
   if (helpers >= 0) give_back(helpers);
 }
 

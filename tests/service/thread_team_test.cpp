@@ -1,9 +1,13 @@
 // The team threads: every member runs exactly once and has returned when
 // the call does; a member no helper has taken runs on the calling thread,
 // so a helper that never wakes holds up nothing; a forked child and a
-// thread that ends have helpers of their own, and those end with it.
+// thread that ends have helpers of their own, and those end with it; right
+// after the program's own OpenMP region the members run on the runtime's
+// threads, and only where threads other than the library's are running.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <omp.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +17,7 @@
 
 #include "service/thread_platform.h"
 #include "service/thread_team.h"
+#include "tests/support/processors.h"
 #include "tests/service/child.h"
 
 namespace {
@@ -134,6 +139,95 @@ TEST(TeamThreads, HelpersEndWithTheirThread) {
     user.join();
   }
   EXPECT_EQ(threads_of_this_process(), before);
+}
+
+// A thread that spins is running; one named a team helper is left out.
+TEST(TeamThreads, OthersRunningCountsBusyThreadsButNotHelpers) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> named{0};
+  auto spin = [&](bool helper) {
+    if (helper) zeb_serv_plat_name_helper();
+    ++named;
+    while (!stop.load()) {
+    }
+  };
+  std::thread helper(spin, true);
+  while (named.load() < 1) std::this_thread::yield();
+  int helper_seen = 0;
+  for (int i = 0; i < 20; ++i) helper_seen += zeb_serv_plat_others_running();
+  std::thread other(spin, false);
+  while (named.load() < 2) std::this_thread::yield();
+  int other_seen = 0;
+  for (int i = 0; i < 20; ++i) other_seen += zeb_serv_plat_others_running() > 0;
+  stop = true;
+  helper.join();
+  other.join();
+  EXPECT_EQ(helper_seen, 0);
+  // Spinning, it may wait for a processor now and then, but stays runnable.
+  EXPECT_EQ(other_seen, 20);
+}
+
+struct Where {
+  std::atomic<int> runs{0}, on_runtime{0};
+};
+
+// Long enough that a helper kept from its processor begins late.
+void where_member(void* job, int64_t ithr, int64_t nthr) {
+  Where& w = *static_cast<Where*>(job);
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::microseconds(300)) {
+  }
+  ++w.runs;
+  if (ithr == 1 && omp_in_parallel() && omp_get_thread_num() == 1) ++w.on_runtime;
+}
+
+// The program's region on both processors, then a team of two: the
+// runtime's second thread spins where the helper would run.
+int region_then_team(Where* w) {
+  double sum = 0;
+#pragma omp parallel for reduction(+ : sum) num_threads(2)
+  for (int i = 0; i < 20000; ++i) sum += i * 0.5;
+  zeb_serv_team_run(2, where_member, w);
+  return sum > 0 ? 0 : 1;
+}
+
+// Runs body on a thread of its own held to two of the process's processors;
+// the runtime's threads and the helpers it starts inherit that.
+template <class Body> void on_two_processors(const Body& body) {
+  std::thread([&] {
+    cpu_set_t all, two;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&two);
+    for (int c = 0, n = 0; c < CPU_SETSIZE && n < 2; ++c)
+      if (CPU_ISSET(c, &all)) CPU_SET(c, &two), ++n;
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    body();
+  }).join();
+}
+
+// On two processors, calls that follow the program's own regions come to run
+// on the runtime's threads; with no other thread of the process seen running
+// they stay on the helpers.  Each caller has its own helpers and its own
+// runtime threads.
+TEST(TeamThreads, AfterTheProgramsRegionMembersRunOnTheRuntimesThreads) {
+  if (!zeb_test::has_processors(2, "members on the runtime's threads after its region")) return;
+  Where seen;
+  int calls = 0;
+  on_two_processors([&] {
+    for (; calls < 300 && seen.on_runtime.load() < 5; ++calls) ASSERT_EQ(region_then_team(&seen), 0);
+  });
+  EXPECT_GE(seen.on_runtime.load(), 5) << "in " << calls << " calls";
+  EXPECT_EQ(seen.runs.load(), 2 * calls);
+
+  int32_t (*const saved)(void) = zeb_serv_plat_others_running;
+  zeb_serv_plat_others_running = [] { return 0; };
+  Where blind;
+  on_two_processors([&] {
+    for (int call = 0; call < 300; ++call) ASSERT_EQ(region_then_team(&blind), 0);
+  });
+  zeb_serv_plat_others_running = saved;
+  EXPECT_EQ(blind.runs.load(), 600);
+  EXPECT_EQ(blind.on_runtime.load(), 0);
 }
 
 }  // namespace
