@@ -233,7 +233,8 @@ namespace {
 // (a late region costs the caller a time slice on a loaded machine).
 constexpr int32_t kMostFailedTries = 12;
 
-// The callers running a team at the moment, on either kind of thread.
+// The threads in a team call at the moment (those run on one member too):
+// running, they are the library's, not the program's.
 int64_t callers = 0;
 
 // Right after the program's own OpenMP region the runtime's threads spin on
@@ -269,7 +270,8 @@ bool runtime_call(Pool* p, int64_t team) {
   if (!asked || !may_use_runtime(team)) return p->on_runtime = p->try_runtime = false;
   if (p->try_runtime) {
     p->try_runtime = false;
-    if (zeb_serv_plat_others_running() <= __atomic_load_n(&callers, __ATOMIC_RELAXED)) {
+    // The callers count this one, whom the states leave out.
+    if (zeb_serv_plat_others_running() < __atomic_load_n(&callers, __ATOMIC_RELAXED)) {
       failed_try(p);
       return false;
     }
@@ -336,7 +338,7 @@ void helper_team(Pool* p, int64_t nthr) {
   else p->try_runtime = __atomic_load_n(&p->late, __ATOMIC_RELAXED) != 0;
 }
 
-void run(int64_t team, zeb_serv_member_fn member, void* job, bool budgeted) {
+void team_call(int64_t team, zeb_serv_member_fn member, void* job, bool budgeted) {
   const bool nested = current && current->active;
   // Inside a region of the caller's own that may not fork again, as the
   // runtime would serialize a nested region.
@@ -359,11 +361,15 @@ void run(int64_t team, zeb_serv_member_fn member, void* job, bool budgeted) {
   p->nthr = nthr;
   __atomic_store_n(&p->done.value, 0, __ATOMIC_RELAXED);
   __atomic_store_n(&p->arrivals.value, 0, __ATOMIC_RELAXED);
-  __atomic_add_fetch(&callers, 1, __ATOMIC_RELAXED);
   if (runtime) runtime_team(p, nthr);
   else helper_team(p, nthr);
-  __atomic_sub_fetch(&callers, 1, __ATOMIC_RELAXED);
   if (helpers >= 0) give_back(helpers);
+}
+
+void run(int64_t team, zeb_serv_member_fn member, void* job, bool budgeted) {
+  __atomic_add_fetch(&callers, 1, __ATOMIC_RELAXED);
+  team_call(team, member, job, budgeted);
+  __atomic_sub_fetch(&callers, 1, __ATOMIC_RELAXED);
 }
 
 }  // namespace
