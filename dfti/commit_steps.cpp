@@ -1,9 +1,10 @@
-// The commit pipeline of every descriptor, both domains: normalise the
-// shape, derive the planning fields, fix the thread count, ask the candidate
-// list in order until one accepts, and write what the commit resolved into
-// the plan.  The generic candidates come back here for the generic steps:
-// release the previous commit, represent every dimension after the first by
-// a 1-D sub-descriptor, then hand the descriptor to the build's plan step.
+// The commit pipeline of every descriptor, both domains, and every build's
+// method slot 0: normalise the shape, derive the planning fields, fix the
+// thread count, ask the candidate list in order until one accepts, and write
+// what the commit resolved into the plan.  A generic candidate's step runs
+// here: release the previous commit, represent every dimension after the
+// first by a 1-D sub-descriptor, then hand the descriptor to the build's plan
+// step.
 #include <cmath>
 
 #include "dfti/algorithms.h"
@@ -135,6 +136,12 @@ int32_t commit_with(dfti_descriptor* d, void (*before_plan)(dfti_descriptor*), i
 }
 
 }  // namespace
+
+// Method slot 0 of every build's table: the pipeline itself, which asks the
+// build's candidates through the descriptor's list.
+#define ZEB_DFT_COMMIT_MEMBER(b) \
+  extern "C" int32_t zeb_dft_commit_candidates_##b(dfti_descriptor* d) { return zeb_dft_commit_loop(d); }
+ZEB_FOR_EACH_BUILD(ZEB_DFT_COMMIT_MEMBER)
 
 extern "C" int32_t zeb_dft_commit_loop(dfti_descriptor* d) {
   // A layout beyond 64 bits is refused before any candidate computes with it.
