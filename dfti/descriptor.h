@@ -435,8 +435,9 @@ void zeb_dft_plan_write(dfti_descriptor* root);
  * commit offers its candidates and plan steps now (at least 1 from the
  * refresh on), and the bound one of them sets when it runs on fewer threads
  * (a bound of at least 1 below the count lowers it; a count below 1 becomes
- * 1).  Compute reads the plan's team alone.  The count is read where the
- * planners run, as every planner of a commit asks for it. */
+ * 1).  Compute reads the plan's team alone.  The count is read inline: the
+ * planners ask for it at every step, and a call would take each of them
+ * back into the descriptor core. */
 static inline int32_t zeb_dft_commit_team(const dfti_descriptor* d) { return d->thread_count; }
 void zeb_dft_commit_team_bound(dfti_descriptor* d, int64_t most);
 /* A limiter of a family's list: the most threads that pay for the
