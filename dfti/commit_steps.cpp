@@ -187,7 +187,8 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
   int32_t failure = ZEB_DFT_SUCCESS;  // the first answer that is not a refusal
   for (; *list != nullptr; ++list) {
     const zeb_dft_commit_candidate* c = *list;
-    answer = generic_step(c) ? generic_step(c)(d) : c->try_commit(c, d);
+    const auto step = generic_step(c);
+    answer = step ? step(d) : c->try_commit(c, d);
     if (answer == ZEB_DFT_SUCCESS) {
       d->candidate_row = c->row;
       // The count read back and printed is the team that runs.
