@@ -2,6 +2,7 @@
 """Counts the room changes of one commit.
 
 Usage: commit_room_trace.py <binary-dir> [--class K] [--threads N] [--sequence] problem...
+       commit_room_trace.py --self-test
 
 A room is a folder of the library: dfti/, service/, trans/ or one family
 under dft/.  For each problem (as the benchmark driver writes them, e.g.
@@ -183,6 +184,51 @@ class Rooms:
         return self.symbols[i] if i >= 0 else (address, "?")
 
 
+def count(trace, room_of):
+    """The three counts of a trace of (entry, stack pointer, return address)."""
+    rooms, steps, entered, pipeline, frames = [], [], [], [], []
+    calls = 0
+    for address, sp, ret in trace:
+        room = room_of(address)
+        # The pipeline's room: dfti/ itself, or the room dfti/ called down
+        # into, whatever that room calls below it.
+        while frames and frames[-1][0] <= sp:
+            frames.pop()
+        caller = room_of(ret)
+        if caller is not None and caller != room:
+            calls += 1
+        step = room if room == "dfti" or caller in (None, "dfti") or not frames else frames[-1][1]
+        frames.append((sp, step))
+        rooms.append(room)
+        steps.append(step)
+        for seq, r in ((entered, room), (pipeline, step)):
+            if r != "service" and (not seq or seq[-1] != r):
+                seq.append(r)
+    return {"calls": calls, "rooms": rooms, "steps": steps, "entered": entered, "pipeline": pipeline}
+
+
+def self_test():
+    # Entries at addresses named after their rooms; the driver calls the
+    # commit (dfti), which asks a family, whose planner calls the primitive
+    # and a service probe, then calls back into dfti and is called again.
+    rooms = {0x10: "dfti", 0x11: "dfti", 0x20: "dft/fam", 0x21: "dft/fam", 0x30: "dft/prim", 0x40: "service",
+             0x99: None}
+    trace = [(0x10, 1000, 0x99),  # commit, from the driver
+             (0x20, 990, 0x10),   # the family's candidate
+             (0x30, 980, 0x20),   # its planner's primitive
+             (0x40, 970, 0x30),   # a probe
+             (0x21, 980, 0x20),   # the family again, inside its candidate
+             (0x11, 980, 0x20),   # a call back up into dfti
+             (0x20, 970, 0x11),   # dfti calls the family again
+             (0x30, 990, 0x10)]   # dfti calls the primitive itself
+    c = count(trace, rooms.get)
+    assert c["calls"] == 6, c
+    assert c["entered"] == ["dfti", "dft/fam", "dft/prim", "dft/fam", "dfti", "dft/fam", "dft/prim"], c
+    assert c["pipeline"] == ["dfti", "dft/fam", "dfti", "dft/fam", "dft/prim"], c
+    print("self test passed")
+    return 0
+
+
 def gdb_sequence(binary, problem, cpu_class, threads, entries, commit_address, work):
     entry_file = os.path.join(work, "entries.txt")
     out_file = os.path.join(work, "trace.txt")
@@ -200,6 +246,8 @@ def gdb_sequence(binary, problem, cpu_class, threads, entries, commit_address, w
 
 
 def main():
+    if sys.argv[1:] == ["--self-test"]:
+        return self_test()
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("binary_dir")
     p.add_argument("problems", nargs="+")
@@ -220,30 +268,14 @@ def main():
             traced = {e for e, name in rooms.symbols if rooms.room(e) is not None and
                       not name.endswith("[clone .cold]")} | {commit}
             trace = gdb_sequence(binary, problem, a.cpu_class, a.threads, traced, commit, work)
-            rooms_entered, pipeline, frames = [], [], []
-            calls = 0
-            for address, sp, ret in trace:
-                room = rooms.room(address)
-                # The pipeline's room: dfti/ itself, or the room dfti/ called
-                # down into, whatever that room calls below it.
-                while frames and frames[-1][0] <= sp:
-                    frames.pop()
-                caller = rooms.room(ret)
-                if caller is not None and caller != room:
-                    calls += 1
-                if room == "dfti" or caller in (None, "dfti") or not frames:
-                    step = room
-                else:
-                    step = frames[-1][1]
-                frames.append((sp, step))
-                if a.sequence:
+            counted = count(trace, rooms.room)
+            if a.sequence:
+                for (address, _, _), room, step in zip(trace, counted["rooms"], counted["steps"]):
                     print("  %-14s %-14s %s" % (room, step, rooms.symbol(address)[1]))
-                for seq, r in ((rooms_entered, room), (pipeline, step)):
-                    if r != "service" and (not seq or seq[-1] != r):
-                        seq.append(r)
-            print("%s class %d threads %d: calls between rooms %d" % (problem, a.cpu_class, a.threads, calls))
-            print("  rooms entered, %d changes: %s" % (len(rooms_entered) - 1, " ".join(rooms_entered)))
-            print("  pipeline, %d changes: %s" % (len(pipeline) - 1, " ".join(pipeline)))
+            print("%s class %d threads %d: calls between rooms %d" % (problem, a.cpu_class, a.threads, counted["calls"]))
+            for name, seq in (("rooms entered", counted["entered"]), ("pipeline", counted["pipeline"])):
+                print("  %s, %d changes: %s" % (name, len(seq) - 1, " ".join(seq)))
+
 
 if __name__ == "__main__":
     sys.exit(main())
