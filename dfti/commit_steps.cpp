@@ -1,9 +1,10 @@
-// The commit pipeline of every descriptor, both domains: normalise the
-// shape, derive the planning fields, fix the thread count, ask the candidate
-// list in order until one accepts, and write what the commit resolved into
-// the plan.  The generic candidates come back here for the generic steps:
-// release the previous commit, represent every dimension after the first by
-// a 1-D sub-descriptor, then hand the descriptor to the build's plan step.
+// The commit pipeline of every descriptor, both domains, and every build's
+// method slot 0: normalise the shape, derive the planning fields, fix the
+// thread count, ask the candidate list in order until one accepts, and write
+// what the commit resolved into the plan.  A generic candidate's step runs
+// here: release the previous commit, represent every dimension after the
+// first by a 1-D sub-descriptor, then hand the descriptor to the build's plan
+// step.
 #include <cmath>
 
 #include "dfti/algorithms.h"
@@ -113,6 +114,14 @@ void choose_large_driver(dfti_descriptor* d) {
   if (zeb_dft_big2f_four_step_commit_dispatch(d) == ZEB_DFT_SUCCESS) d->thread_count = static_cast<int32_t>(team);
 }
 
+// The commit step of a generic candidate's domain, which its try function
+// only forwards to, run here without the round trip; null for any other
+// candidate.
+int32_t (*generic_step(const zeb_dft_commit_candidate* c))(dfti_descriptor*) {
+  if (c->row == nullptr || c->row->slot != ZEB_DFT_SLOT_GENERIC) return nullptr;
+  return c->row->domain == DFTI_COMPLEX_DOMAIN ? zeb_dft_commit_par_z : zeb_dft_commit_par_d;
+}
+
 // Both domains: release, chain, then the build's plan step; a complex
 // descriptor may first receive large-transform drivers.
 int32_t commit_with(dfti_descriptor* d, void (*before_plan)(dfti_descriptor*), int32_t (*plan_step)(dfti_descriptor*),
@@ -127,6 +136,12 @@ int32_t commit_with(dfti_descriptor* d, void (*before_plan)(dfti_descriptor*), i
 }
 
 }  // namespace
+
+// Method slot 0 of every build's table: the pipeline itself, which asks the
+// build's candidates through the descriptor's list.
+#define ZEB_DFT_COMMIT_MEMBER(b) \
+  extern "C" int32_t zeb_dft_commit_candidates_##b(dfti_descriptor* d) { return zeb_dft_commit_loop(d); }
+ZEB_FOR_EACH_BUILD(ZEB_DFT_COMMIT_MEMBER)
 
 extern "C" int32_t zeb_dft_commit_loop(dfti_descriptor* d) {
   // A layout beyond 64 bits is refused before any candidate computes with it.
@@ -172,7 +187,8 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
   int32_t failure = ZEB_DFT_SUCCESS;  // the first answer that is not a refusal
   for (; *list != nullptr; ++list) {
     const zeb_dft_commit_candidate* c = *list;
-    answer = c->try_commit(c, d);
+    const auto step = generic_step(c);
+    answer = step ? step(d) : c->try_commit(c, d);
     if (answer == ZEB_DFT_SUCCESS) {
       d->candidate_row = c->row;
       // The count read back and printed is the team that runs.
@@ -262,8 +278,6 @@ extern "C" int32_t zeb_dft_build_dim_chain(dfti_descriptor* r) {
 }
 
 
-extern "C" int32_t zeb_dft_commit_team(const dfti_descriptor* d) { return d->thread_count; }
-
 extern "C" void zeb_dft_commit_team_bound(dfti_descriptor* d, int64_t most) {
   // Never a team of no threads, whatever count a step was handed.
   if (d->thread_count < 1) d->thread_count = 1;
@@ -271,9 +285,8 @@ extern "C" void zeb_dft_commit_team_bound(dfti_descriptor* d, int64_t most) {
 }
 
 extern "C" int32_t zeb_dft_commit_threads(dfti_descriptor* d, int32_t dynamic, const zeb_dft_thread_limiter* limiters,
-                                          int32_t (*build_slots)(dfti_descriptor* d), int32_t one_call) {
+                                          int32_t one_call) {
   if (d->transform_count == 1 && !d->plan.large_forward) zeb_dft_commit_team_bound(d, 1);
-  if (build_slots(d) != 0) return ZEB_DFT_NO_MEMORY;
   if (dynamic != 0)
     for (const zeb_dft_thread_limiter* l = limiters; d->thread_count != 1 && *l; ++l)
       zeb_dft_commit_team_bound(d, (*l)(d));

@@ -435,22 +435,23 @@ void zeb_dft_plan_write(dfti_descriptor* root);
  * commit offers its candidates and plan steps now (at least 1 from the
  * refresh on), and the bound one of them sets when it runs on fewer threads
  * (a bound of at least 1 below the count lowers it; a count below 1 becomes
- * 1).  Compute reads the plan's team alone. */
-int32_t zeb_dft_commit_team(const dfti_descriptor* d);
+ * 1).  Compute reads the plan's team alone.  The count is read inline: the
+ * planners ask for it at every step, and a call would take each of them
+ * back into the descriptor core. */
+static inline int32_t zeb_dft_commit_team(const dfti_descriptor* d) { return d->thread_count; }
 void zeb_dft_commit_team_bound(dfti_descriptor* d, int64_t most);
 /* A limiter of a family's list: the most threads that pay for the
  * descriptor's work, 0 for no bound. */
 typedef int32_t (*zeb_dft_thread_limiter)(dfti_descriptor* d);
 /* The thread set-up of both domains' plan steps, once per commit before any
  * node is planned: one thread for a single transform without large-transform
- * drivers, the user-thread slot table (build_slots, the family's), with
- * dynamic adjustment on the team lowered by the family's null-terminated
- * limiter list, and flag bits 0 and 2 (one unit-stride transform on one
- * thread, which one node kernel call computes where the family's one_call
- * holds; bit 2 only for one user thread).  0, or 1 when the slot table
- * cannot be had. */
+ * drivers, with dynamic adjustment on the team lowered by the family's
+ * null-terminated limiter list, and flag bits 0 and 2 (one unit-stride
+ * transform on one thread, which one node kernel call computes where the
+ * family's one_call holds; bit 2 only for one user thread).  The family
+ * builds its user-thread slot table before.  Answers 0. */
 int32_t zeb_dft_commit_threads(dfti_descriptor* d, int32_t dynamic, const zeb_dft_thread_limiter* limiters,
-                               int32_t (*build_slots)(dfti_descriptor* d), int32_t one_call);
+                               int32_t one_call);
 /* The ZEB_DFT_SCALES_* kind of the descriptor's scales. */
 int32_t zeb_dft_scale_kind(const dfti_descriptor* d);
 

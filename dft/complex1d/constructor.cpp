@@ -1,6 +1,7 @@
 // Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
-// Each build's descriptor constructor, create functions, commit and copy
-// methods, method table and threading record: one source, compiled per build.
+// Each build's descriptor constructor, create functions, copy method,
+// method table and threading record: one source, compiled per build.  The
+// table's commit is the descriptor core's pipeline (dfti/commit_steps.cpp).
 #include "dft/complex1d/complex1d_params.h"
 #include "dfti/builds.h"
 #include "dft/complex1d/constructor_core.h"
@@ -90,10 +91,6 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_create)(dfti_descriptor** handle, int64_t
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_create)(dfti_descriptor** handle, int64_t length) {
   return ZEB_BUILD_NS::create(handle, length, DFTI_REAL, ZEB_SFX(zeb_dft_d1d_candidate_list));
-}
-
-extern "C" int32_t ZEB_SFX(zeb_dft_commit_candidates)(dfti_descriptor* d) {
-  return zeb_dft_commit_loop(d);
 }
 
 extern "C" int32_t ZEB_SFX(zeb_dft_copy_descriptor)(dfti_descriptor* d, dfti_descriptor** destination) {

@@ -1,5 +1,6 @@
 // The generic complex candidates the candidate lists name (by their serving
 // build), the descriptor core's generic complex commit, and their records.
+// The pipeline runs that commit itself for the row the records name.
 #include "dft/complex1d/candidates.h"
 #include "dft/complex1d/complex1d_params.h"
 #include "dft/complex1d/algorithm_list.h"

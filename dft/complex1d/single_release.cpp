@@ -13,7 +13,7 @@ int32_t release(dfti_descriptor* d, int (*free_plan)(zeb_dft_prim_spec*)) {
     zeb_serv_free(s);
   }
   d->candidate_state = nullptr;
-  return zeb_dft_prim_status_to_dfti(status);
+  return status == 0 ? 0 : zeb_dft_prim_status_to_dfti(status);
 }
 }  // namespace
 

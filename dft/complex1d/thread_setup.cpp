@@ -27,6 +27,6 @@ extern "C" const zeb_dft_thread_limiter ZEB_SFX(zeb_dft_z1d_thread_limiters)[6] 
 // One kernel call computes one dimension: a transform of several
 // dimensions never takes the direct path.
 extern "C" int ZEB_SFX(zeb_dft_z1d_thread_setup)(dfti_descriptor* d, int32_t dynamic) {
-  return zeb_dft_commit_threads(d, dynamic, ZEB_SFX(zeb_dft_z1d_thread_limiters), zeb_dft_thread_slots_build,
-                                d->normalised_rank == 1);
+  if (zeb_dft_thread_slots_build(d) != 0) return ZEB_DFT_NO_MEMORY;
+  return zeb_dft_commit_threads(d, dynamic, ZEB_SFX(zeb_dft_z1d_thread_limiters), d->normalised_rank == 1);
 }

@@ -43,6 +43,6 @@ extern "C" const zeb_dft_thread_limiter ZEB_SFX(zeb_dft_d1d_thread_limiters)[6] 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_thread_setup)(dfti_descriptor* d, int32_t dynamic) {
   const bool shifted = d->placement == DFTI_IN_PLACE_MODE && d->conjugate_even_storage == DFTI_COMPLEX_COMPLEX &&
                        (d->input_offset != 0 || d->output_offset != 0);
-  return zeb_dft_commit_threads(d, dynamic, ZEB_SFX(zeb_dft_d1d_thread_limiters), zeb_dft_thread_slots_build,
-                                d->normalised_rank <= 1 && !shifted);
+  if (zeb_dft_thread_slots_build(d) != 0) return ZEB_DFT_NO_MEMORY;
+  return zeb_dft_commit_threads(d, dynamic, ZEB_SFX(zeb_dft_d1d_thread_limiters), d->normalised_rank <= 1 && !shifted);
 }

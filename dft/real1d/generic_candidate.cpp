@@ -1,7 +1,8 @@
 // The generic real candidates the candidate lists name (by their serving
 // build), the descriptor core's generic real commit, and one record for
 // each, shared by the lists that hold it; a record has no release, since the
-// descriptor's own release frees what the plan step builds.
+// descriptor's own release frees what the plan step builds.  The pipeline
+// runs that commit itself for the row the records name.
 #include "dft/real1d/d1d.h"
 #include "dft/real1d/algorithm_list.h"
 #include "dfti/descriptor.h"
