@@ -3,7 +3,6 @@
 // bit for bit: the members take the same shares whichever threads run them.
 #include <gtest/gtest.h>
 #include <omp.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,12 +37,7 @@ double region() {
 // helpers, then computes right after regions, each compared with it.
 void compare(const std::string& text, int* differing, int* on_runtime) {
   std::thread([&] {
-    cpu_set_t all, two;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    CPU_ZERO(&two);
-    for (int c = 0, n = 0; c < CPU_SETSIZE && n < 2; ++c)
-      if (CPU_ISSET(c, &all)) CPU_SET(c, &two), ++n;
-    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    ASSERT_TRUE(zeb_test::hold_to_two_processors());
     zeb_bench::Problem p;
     std::string reason;
     ASSERT_TRUE(zeb_bench::parse_problem(text, &p, &reason)) << reason;

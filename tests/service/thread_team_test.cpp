@@ -7,7 +7,6 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <omp.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -195,12 +194,7 @@ int region_then_team(Where* w) {
 // the runtime's threads and the helpers it starts inherit that.
 template <class Body> void on_two_processors(const Body& body) {
   std::thread([&] {
-    cpu_set_t all, two;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    CPU_ZERO(&two);
-    for (int c = 0, n = 0; c < CPU_SETSIZE && n < 2; ++c)
-      if (CPU_ISSET(c, &all)) CPU_SET(c, &two), ++n;
-    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    ASSERT_TRUE(zeb_test::hold_to_two_processors());
     body();
   }).join();
 }

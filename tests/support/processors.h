@@ -6,6 +6,8 @@
 #ifndef ZEB_TESTS_SUPPORT_PROCESSORS_H
 #define ZEB_TESTS_SUPPORT_PROCESSORS_H
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +33,17 @@ inline bool has_processors(int64_t wanted, const char* check) {
     std::printf("[  NOTE    ] not checked (needs %lld processors, the machine has %lld): %s\n",
                 static_cast<long long>(wanted), static_cast<long long>(processors()), check);
   return false;
+}
+
+// Holds the calling thread to the first two processors it may use (the
+// threads it starts then inherit that); whether it could.
+inline bool hold_to_two_processors() {
+  cpu_set_t all, two;
+  if (sched_getaffinity(0, sizeof all, &all) != 0) return false;
+  CPU_ZERO(&two);
+  for (int c = 0, n = 0; c < CPU_SETSIZE && n < 2; ++c)
+    if (CPU_ISSET(c, &all)) CPU_SET(c, &two), ++n;
+  return CPU_COUNT(&two) == 2 && sched_setaffinity(0, sizeof two, &two) == 0;
 }
 
 }  // namespace zeb_test
