@@ -89,7 +89,7 @@ constexpr const char* kBlockedAvxMeasured =
     "class 5 (AVX2) on cores 7-9 of the 15-core development machine, 2 and 3 members at 2^18 to 2^23 points "
     "(forward, and backward at 2^20; out of place 2^22, whose one-thread plan reverses into a cached area, has no "
     "team form), three runs alternated with the four-step's, the least minimum of the runs against one thread's and "
-    "the four-step's: at most 0.61 of one thread and 0.94 of the four-step at every length; 4 to 8 members not "
+    "the four-step's: at most 0.66 of one thread and 0.95 of the four-step at every length; 4 to 8 members not "
     "measured, so that the four-step keeps them";
 
 constexpr zeb_serv_team_rule kBlockedNever = {{0, 0, 0, 0, 0, 0, 0}, 14};
