@@ -200,7 +200,9 @@ extern "C" int ZEB_SFX(zeb_dft_prim_split_team_bwd)(const double* ir, const doub
 
 extern "C" int32_t ZEB_SFX(zeb_dft_prim_cplx_team_runs)(int64_t length, int32_t in_place) {
   if (length <= 16 || length > (int64_t{1} << 30) || (length & (length - 1)) != 0) return 0;
-  return ZEB_SFX(zeb_dft_prim_pow2_cplx_team_runs)(__builtin_ctzll(static_cast<uint64_t>(length)), in_place);
+  int32_t order = 0;
+  while ((int64_t{1} << order) < length) ++order;
+  return ZEB_SFX(zeb_dft_prim_pow2_cplx_team_runs)(order, in_place);
 }
 extern "C" int32_t ZEB_SFX(zeb_dft_prim_cplx_team_phases)(const zeb_dft_prim_spec* p, int32_t in_place,
                                                           int64_t* units) {
