@@ -87,26 +87,33 @@ void mark_footprint(dfti_descriptor* d, int64_t bytes_per_point) {
 // A single large complex transform on several library threads takes the
 // parallel four-step drivers when the two-factor planner splits it.  A power
 // of two stays with the power-of-two drivers where those do best: on the SSE
-// builds, out of place, up to 2^26, on at most 8 threads in a power of two.
-// Any other transform keeps the plan one thread runs where the four-step's
-// team would not be faster than that plan (too few points per member, or
-// too few members), and otherwise commits the team's size as its thread
-// count, which the plan text then names.  Where the planner cannot split
-// the length the count stays for the plan step.
+// builds, out of place, up to 2^26, on at most 8 threads in a power of two;
+// and it takes the blocked team, whose output is the one-thread plan's,
+// where that team pays and is no smaller than the four-step's.  Any other
+// transform keeps the plan one thread runs where the four-step's team would
+// not be faster than that plan (too few points per member, or too few
+// members), and otherwise commits the team's size as its thread count,
+// which the plan text then names.  Where the planner cannot split the
+// length the count stays for the plan step.
 void choose_large_driver(dfti_descriptor* d) {
   if (d->thread_count <= 1 || d->user_threads != 1 || d->normalised_rank != 1) return;
   const bool eligible = d->complex_storage == DFTI_COMPLEX_COMPLEX && d->transform_count == 1 &&
                         d->output_ordering == DFTI_ORDER_NATURAL && d->input_stride == 1 && d->output_stride == 1 &&
                         d->log2_length >= 11;
   if (!eligible) return;
+  const int32_t in_place = d->placement == DFTI_IN_PLACE_MODE;
+  const int64_t team = zeb_serv_team_for(ZEB_SERV_TEAM_FOUR_STEP, d->length, in_place, d->thread_count);
   if (!not_power_of_two(d->length)) {
     const int32_t t = d->thread_count;
     const bool pow2_drivers_best = zeb_dft_class_params_in_force().pow2_drivers_first && t <= 8 && (t & (t - 1)) == 0 &&
                                    d->placement == DFTI_NOT_INPLACE && d->length <= (int64_t{1} << 26);
     if (pow2_drivers_best) return;
+    const int64_t blocked = zeb_serv_team_for(ZEB_SERV_TEAM_BLOCKED, d->length, in_place, d->thread_count);
+    if (blocked >= 2 && blocked >= team && zeb_dft_z1d_blocked_team_commit_dispatch(d) == ZEB_DFT_SUCCESS) {
+      d->thread_count = static_cast<int32_t>(blocked);
+      return;
+    }
   }
-  const int64_t team =
-      zeb_serv_team_for(ZEB_SERV_TEAM_FOUR_STEP, d->length, d->placement == DFTI_IN_PLACE_MODE, d->thread_count);
   if (team < 2) {
     d->thread_count = 1;
     return;

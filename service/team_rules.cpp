@@ -81,6 +81,21 @@ constexpr zeb_serv_team_rule kSplitAvxOut = {
      span(16384, k2(18))},
     10};
 
+constexpr const char* kBlockedBasis =
+    "points per member (the members meet after the reversal, the sub-transforms and the passes); the four-step's "
+    "team at the same count, which the blocked team must match or beat";
+constexpr const char* kBlockedSseMeasured = "not measured: the SSE classes keep the four-step and the parallel power of two";
+constexpr const char* kBlockedAvxMeasured =
+    "class 5 (AVX2) on cores 7-9 of the 15-core development machine, 2 and 3 members at 2^18 to 2^23 points "
+    "(forward, and backward at 2^20; out of place 2^22, whose one-thread plan reverses into a cached area, has no "
+    "team form), three runs alternated with the four-step's, the least minimum of the runs against one thread's and "
+    "the four-step's: at most 0.66 of one thread and 0.95 of the four-step at every length; 4 to 8 members not "
+    "measured, so that the four-step keeps them";
+
+constexpr zeb_serv_team_rule kBlockedNever = {{0, 0, 0, 0, 0, 0, 0}, 14};
+// Two and three members from 2^18 points, in place and out of place.
+constexpr zeb_serv_team_rule kBlockedAvx = {{from(k2(18)), from(k2(18)), 0, 0, 0, 0, 0}, 14};
+
 }  // namespace
 
 extern "C" const zeb_serv_team_rule_row zeb_serv_team_rules[] = {
@@ -96,5 +111,9 @@ extern "C" const zeb_serv_team_rule_row zeb_serv_team_rules[] = {
     {ZEB_SERV_TEAM_SPLIT, 0, kSse2, kSse42, kSplitSse, kSplitBasis, kSseMeasured},
     {ZEB_SERV_TEAM_SPLIT, 1, kAvx, kAvx2, kSplitAvxIn, kSplitBasis, kSplitAvxMeasured},
     {ZEB_SERV_TEAM_SPLIT, 0, kAvx, kAvx2, kSplitAvxOut, kSplitBasis, kSplitAvxMeasured},
+    {ZEB_SERV_TEAM_BLOCKED, 1, kSse2, kSse42, kBlockedNever, kBlockedBasis, kBlockedSseMeasured},
+    {ZEB_SERV_TEAM_BLOCKED, 0, kSse2, kSse42, kBlockedNever, kBlockedBasis, kBlockedSseMeasured},
+    {ZEB_SERV_TEAM_BLOCKED, 1, kAvx, kAvx2, kBlockedAvx, kBlockedBasis, kBlockedAvxMeasured},
+    {ZEB_SERV_TEAM_BLOCKED, 0, kAvx, kAvx2, kBlockedAvx, kBlockedBasis, kBlockedAvxMeasured},
 };
 extern "C" const int32_t zeb_serv_team_rule_count = sizeof zeb_serv_team_rules / sizeof zeb_serv_team_rules[0];

@@ -24,7 +24,8 @@ typedef enum zeb_serv_team_kind {
   ZEB_SERV_TEAM_ANY = 0,        /* a batch, several dimensions: the count alone */
   ZEB_SERV_TEAM_FOUR_STEP = 1,  /* one complex transform split in two factors */
   ZEB_SERV_TEAM_LARGE_REAL = 2, /* one large real transform */
-  ZEB_SERV_TEAM_SPLIT = 3       /* one split-storage transform */
+  ZEB_SERV_TEAM_SPLIT = 3,      /* one split-storage transform */
+  ZEB_SERV_TEAM_BLOCKED = 4     /* one power of two on the team form of the one-thread plan's blocked driver */
 } zeb_serv_team_kind;
 
 /* A measured rule: where `kind` pays at `placement` (1 in place, 0 out of

@@ -68,6 +68,11 @@ void generic(const zeb_dft_algorithm*, int32_t, const dfti_descriptor* d, zeb_df
 void interleaved_plan(const zeb_dft_algorithm*, int32_t cls, const dfti_descriptor* q, zeb_dft_text* t) {
   zeb_dft_prim_describe_for_class(q->cplx_plan, cls, t);
 }
+// The team runs the node's plan object.
+void blocked_team(const zeb_dft_algorithm* row, int32_t cls, const dfti_descriptor* q, zeb_dft_text* t) {
+  zeb_dft_text_add(t, "%s -> ", row->name);
+  zeb_dft_prim_describe_for_class(q->cplx_plan, cls, t);
+}
 void general_plan(const zeb_dft_algorithm*, int32_t cls, const dfti_descriptor* q, zeb_dft_text* t) {
   zeb_dft_prim_describe_for_class(reinterpret_cast<const zeb_dft_prim_spec*>(q->general_plan), cls, t);
 }

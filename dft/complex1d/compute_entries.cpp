@@ -93,10 +93,14 @@ int compute(dfti_descriptor* d, const Direction& dir, void* x, void* y, bool in_
   }
   zeb_dft_kernel large = d->plan.*dir.large;
   if (d->plan.team.count != 1 && d->complex_storage != DFTI_REAL_REAL_SPLIT && d->transform_count == 1 && large) {
-    // The slot itself tells a four-step driver from a power-of-two one: a
-    // plan left attached says nothing about who filled the slot.  The
-    // four-step drivers stage an overlapping input themselves.
+    // The slot itself tells a four-step driver, the blocked team's and a
+    // parallel power-of-two one apart: a plan left attached says nothing
+    // about who filled the slot.  The four-step drivers stage an
+    // overlapping input themselves; the blocked team's take the arrays as
+    // the one-thread plan does.
     if (large == zeb_dft_step1234_fwd || large == zeb_dft_step1234_bwd) return large(x, y, d, d->workspace);
+    if (large == ZEB_SFX(zeb_dft_z1d_blocked_team_fwd) || large == ZEB_SFX(zeb_dft_z1d_blocked_team_bwd))
+      return large(x, y, d, nullptr);
     return pow2_parallel(d, large, x, y);
   }
   if (d->plan.team.count != 1 && d->complex_storage != DFTI_REAL_REAL_SPLIT)

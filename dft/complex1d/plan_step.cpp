@@ -21,11 +21,17 @@ namespace {
 
 bool is_pow2(int64_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
+// Whether the root runs the blocked team's drivers, which run its plan
+// object.
+bool blocked_team(const dfti_descriptor* r) {
+  return r->plan.large_forward == ZEB_SFX(zeb_dft_z1d_blocked_team_fwd) && zeb_dft_commit_team(r) > 1;
+}
+
 // On the root this drops the large-transform drivers where the thread
 // set-up has left one thread.
 void copy_configuration(dfti_descriptor* q, const dfti_descriptor* r, int64_t index) {
   zeb_dft_copy_node_settings(q, r, index);
-  zeb_dft_plan_large(&q->plan, nullptr, nullptr, nullptr);
+  if (!blocked_team(q)) zeb_dft_plan_large(&q->plan, nullptr, nullptr, nullptr);
 }
 
 // The kernels and the registration row that holds them.
@@ -144,7 +150,7 @@ extern "C" int ZEB_SFX(zeb_dft_plan_par)(dfti_descriptor* r) {
   zeb_dft_pow2par_commit(r);
   int st = ZEB_SFX(zeb_dft_z1d_thread_setup)(r, r->dynamic_at_commit);
   if (st != 0) return st;
-  if (r->transform_count > 1 || zeb_dft_commit_team(r) == 1) {
+  if (r->transform_count > 1 || zeb_dft_commit_team(r) == 1 || blocked_team(r)) {
     int64_t index = 0;
     for (dfti_descriptor* q = r; q; q = q->next, ++index) {
       st = plan_node(q, r, index);
@@ -152,6 +158,9 @@ extern "C" int ZEB_SFX(zeb_dft_plan_par)(dfti_descriptor* r) {
       zeb_dft_plan_node_done(r, q);
     }
   }
+  // The blocked team's drivers take their members' work with each call, so
+  // that concurrent calls on the descriptor share nothing they write.
+  if (blocked_team(r)) r->plan.thread_work_size = 0;
   st = ZEB_MEMBER(zeb_dft_z1d_workspace_alloc, ZEB_Z1D_WORKSPACE_BUILDS)(r);
   if (st != 0) return st;
   const bool in_place = r->placement == DFTI_IN_PLACE_MODE;

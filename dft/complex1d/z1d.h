@@ -43,6 +43,8 @@ typedef struct zeb_dft_split_pair {
   int zeb_dft_z1d_kernel_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);           \
   int zeb_dft_z1d_kernel_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);           \
   int zeb_dft_z1d_split_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);            \
+  int zeb_dft_z1d_blocked_team_fwd_##b(void* in, void* out, dfti_descriptor* d, void* work);        \
+  int zeb_dft_z1d_blocked_team_bwd_##b(void* in, void* out, dfti_descriptor* d, void* work);        \
   int zeb_dft_z1d_generic_plan_##b(dfti_descriptor* node, dfti_descriptor* root);                         \
   int zeb_dft_z1d_split_plan_##b(dfti_descriptor* node, dfti_descriptor* root);                           \
   int zeb_dft_z1d_compute_fwd_out_##b(dfti_descriptor* d, void* a, void* b2, void* c, void* e);           \

@@ -420,12 +420,12 @@ void driver(const zeb_dft_cpow2_plan* p, const Data& in, const Data& out, int k,
   level<fwd>(p, out, k, 0, (double*)work);
 }
 
-// The split driver on a team: the reversal's blocks (of each part), the
-// sub-transforms and the column blocks are the units of three phases, and
-// each unit is computed as the one-thread driver computes it, so the values
-// are the driver's.  Out of place every block moves straight from the
-// input, whatever the order.  A unit is a few thousand points, so that
-// taking one costs little beside its work.
+// The driver on a team: the reversal's blocks (of each part of split
+// data), the sub-transforms and the column blocks are the units of three
+// phases, and each unit is computed as the one-thread driver computes it, so
+// the values are the driver's.  Out of place every block moves straight
+// from the input, whatever the order.  A unit is a few thousand points, so
+// that taking one costs little beside its work.
 constexpr int32_t kTeamPhases = 3;
 constexpr int64_t kReversalUnit = 8;
 constexpr int64_t kColumnUnitPoints = 4096;
@@ -442,15 +442,30 @@ struct team_units {
 };
 
 // Whether the team runs order k: a blocked order whose reversal goes block
-// by block.
+// by block, and for interleaved data out of place, one whose driver does
+// not reverse into the cached area (its sub-transforms write the output
+// from there).
 bool team_runs(int k) {
   return k > kSupPow2.one_call_limit && k <= zeb_sup_max_table_order && kSupPow2.split_order[k] != 0 &&
          k >= kSupPow2.large_bitrev_from;
 }
+bool pairs_team_runs(int k, bool in_place) {
+  if constexpr (ZEB_HAS_POW2_QUAD_KERNEL)
+    if (!in_place && area_bytes(k) != 0) return false;
+  return team_runs(k);
+}
 
-template <bool fwd>
-void team_driver(const zeb_dft_cpow2_plan* p, const split_data& in, const split_data& out, int k, char* work,
-                 int64_t stride, int64_t t, const zeb_serv_team_phase* phases) {
+// The planes the reversal moves: the two parts of split data, or the pairs.
+plane plane_of(const split_data& in, const split_data& out, int64_t i) {
+  return i == 0 ? plane{in.re, out.re, 1} : plane{in.im, out.im, 1};
+}
+plane plane_of(const pairs_data& in, const pairs_data& out, int64_t) { return plane{in.d, out.d, 2}; }
+constexpr int64_t planes_of(const split_data&) { return 2; }
+constexpr int64_t planes_of(const pairs_data&) { return 1; }
+
+template <bool fwd, class Data>
+void team_driver(const zeb_dft_cpow2_plan* p, const Data& in, const Data& out, int k, char* work, int64_t stride,
+                 int64_t t, const zeb_serv_team_phase* phases) {
   // A member past the team the units were dealt to has no area: it waits
   // for the end.
   if (t >= phases->team) {
@@ -459,20 +474,22 @@ void team_driver(const zeb_dft_cpow2_plan* p, const split_data& in, const split_
   }
   double* w = (double*)(work + t * stride);
   const team_units u(k);
-  const reversal_blocks rb(k, p->bitrev_table, 1);
-  const plane planes[2] = {{in.re, out.re, 1}, {in.im, out.im, 1}};
+  const reversal_blocks rb(k, p->bitrev_table, plane_of(in, out, 0).unit);
   const auto phase = [&](const zeb_serv_team_phase* ph, const auto& body) {
     for (int64_t unit; zeb_serv_team_phase_take(ph, t, &unit); zeb_serv_team_phase_finish(ph)) body(unit);
     zeb_serv_team_phase_await(ph);
   };
   phase(phases, [&](int64_t unit) {
-    const plane& q = planes[unit / u.per_plane];
+    const plane q = plane_of(in, out, unit / u.per_plane);
     const int64_t first = unit % u.per_plane * kReversalUnit;
     const int64_t end = first + kReversalUnit < rb.blocks ? first + kReversalUnit : rb.blocks;
-    if (q.in == q.out)
+    if (q.in == q.out) {
       swap_blocks(q, rb, first, end, w, w + 2 * rb.square);
-    else
+    } else {
       reverse_blocks(q, rb, first, end, w);
+      // Streamed rows are seen by the member that takes their sub-transform.
+      _mm_sfence();
+    }
   });
   phase(phases + 1, [&](int64_t r) { sub_transform<fwd>(p, out, k, 0, r, w); });
   const int64_t blocks = column_blocks(k);
@@ -480,6 +497,15 @@ void team_driver(const zeb_dft_cpow2_plan* p, const split_data& in, const split_
     const int64_t first = unit * u.per_unit;
     combine_blocks<fwd>(p, out, k, 0, w, first, first + u.per_unit < blocks ? first + u.per_unit : blocks);
   });
+}
+
+template <class Data>
+int32_t team_phases(const Data& any, int k, int64_t* units) {
+  const team_units u(k);
+  units[0] = planes_of(any) * u.per_plane;
+  units[1] = u.subs;
+  units[2] = u.column_units;
+  return kTeamPhases;
 }
 
 }  // namespace
@@ -525,12 +551,7 @@ extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_rec_bwd)(const zeb_dft_cpow2_
   level<false>(p, split_data{re, im}, k, depth, (double*)work);
 }
 extern "C" int32_t ZEB_SFX(zeb_dft_csplit_pow2_driver_team_phases)(int32_t k, int64_t* units) {
-  if (!team_runs(k)) return 0;
-  const team_units u(k);
-  units[0] = 2 * u.per_plane;
-  units[1] = u.subs;
-  units[2] = u.column_units;
-  return kTeamPhases;
+  return team_runs(k) ? team_phases(split_data{}, k, units) : 0;
 }
 extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_team_fwd)(const zeb_dft_cpow2_plan* p, const double* ir,
                                                              const double* ii, double* or_, double* oi, int32_t k,
@@ -545,4 +566,17 @@ extern "C" void ZEB_SFX(zeb_dft_csplit_pow2_driver_team_bwd)(const zeb_dft_cpow2
                                                              const zeb_serv_team_phase* phases) {
   team_driver<false>(p, split_data{(double*)ir, (double*)ii}, split_data{or_, oi}, k, (char*)work, stride, member,
                      phases);
+}
+extern "C" int32_t ZEB_SFX(zeb_dft_cpow2_driver_team_phases)(int32_t k, int32_t in_place, int64_t* units) {
+  return pairs_team_runs(k, in_place != 0) ? team_phases(pairs_data{}, k, units) : 0;
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_team_fwd)(const zeb_dft_cpow2_plan* p, const double* in, double* out,
+                                                       int32_t k, void* work, int64_t stride, int64_t member,
+                                                       const zeb_serv_team_phase* phases) {
+  team_driver<true>(p, pairs_data{(double*)in}, pairs_data{out}, k, (char*)work, stride, member, phases);
+}
+extern "C" void ZEB_SFX(zeb_dft_cpow2_driver_team_bwd)(const zeb_dft_cpow2_plan* p, const double* in, double* out,
+                                                       int32_t k, void* work, int64_t stride, int64_t member,
+                                                       const zeb_serv_team_phase* phases) {
+  team_driver<false>(p, pairs_data{(double*)in}, pairs_data{out}, k, (char*)work, stride, member, phases);
 }

@@ -227,14 +227,22 @@ ZEB_CPOW2_DECLARE_COLUMNS(sse42)
   void zeb_dft_csplit_pow2_n64_scaled_fwd_##b(const double*, const double*, double*, double*, double); \
   void zeb_dft_csplit_pow2_n64_scaled_bwd_##b(const double*, const double*, double*, double*, double);
 
-/* The blocked split driver run by a team, where the phases function gives
- * its units (the number of phases, at most 3; 0 for an order it has no
- * team form of): every member calls it with the same arguments but its
- * number, the work holding one area of `stride` bytes on 32 bytes per
- * member of the team the phases were dealt to, and returns once the whole
- * output is written.  A member that runs takes the units of one held back,
- * and the result is the one-thread driver's, bit for bit. */
+/* The blocked driver run by a team, split or interleaved, where the phases
+ * function gives its units (the number of phases, at most 3; 0 for an order
+ * it has no team form of, and for interleaved data at that placement, in
+ * place when the input is the output): every member calls it with the same
+ * arguments but its number, the work holding one area of `stride` bytes on
+ * 32 bytes per member of the team the phases were dealt to, and returns
+ * once the whole output is written.  A member that runs takes the units of
+ * one held back, and the result is the one-thread driver's, bit for bit. */
 #define ZEB_CPOW2_DECLARE_DRIVER_TEAM(b)                                                              \
+  int32_t zeb_dft_cpow2_driver_team_phases_##b(int32_t order, int32_t in_place, int64_t* units);    \
+  void zeb_dft_cpow2_driver_team_fwd_##b(const zeb_dft_cpow2_plan* plan, const double* in, double* out, \
+                                         int32_t order, void* work, int64_t stride, int64_t member,  \
+                                         const zeb_serv_team_phase* phases);                         \
+  void zeb_dft_cpow2_driver_team_bwd_##b(const zeb_dft_cpow2_plan* plan, const double* in, double* out, \
+                                         int32_t order, void* work, int64_t stride, int64_t member,  \
+                                         const zeb_serv_team_phase* phases);                         \
   int32_t zeb_dft_csplit_pow2_driver_team_phases_##b(int32_t order, int64_t* units);               \
   void zeb_dft_csplit_pow2_driver_team_fwd_##b(const zeb_dft_cpow2_plan* plan, const double* in_re,  \
                                                const double* in_im, double* out_re, double* out_im,  \

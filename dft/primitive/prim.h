@@ -105,6 +105,18 @@ typedef struct zeb_dft_prim_kernel_call {
                                       double* out_im, const zeb_dft_prim_spec* plan, void* work,      \
                                       int64_t member, int64_t members,                                \
                                       const zeb_serv_team_phase* phases);                             \
+  /* The same for an interleaved plan, whose team form depends on the     \
+   * placement (in place when the input is the output): whether a plan of  \
+   * `length` points would have it (1) or not (0), its phases, its team    \
+   * work and the team entry (-17 for a plan without that form). */        \
+  int32_t zeb_dft_prim_cplx_team_runs_##b(int64_t length, int32_t in_place);                         \
+  int32_t zeb_dft_prim_cplx_team_phases_##b(const zeb_dft_prim_spec* plan, int32_t in_place,         \
+                                            int64_t* units);                                         \
+  int64_t zeb_dft_prim_cplx_team_work_bytes_##b(const zeb_dft_prim_spec* plan, int64_t members);     \
+  int zeb_dft_prim_cplx_team_fwd_##b(const void* in, void* out, const zeb_dft_prim_spec* plan,       \
+                                     void* work, int64_t member, const zeb_serv_team_phase* phases); \
+  int zeb_dft_prim_cplx_team_bwd_##b(const void* in, void* out, const zeb_dft_prim_spec* plan,       \
+                                     void* work, int64_t member, const zeb_serv_team_phase* phases); \
   int zeb_dft_prim_scale_kind_##b(const void* descriptor, int32_t* type);                            \
   int zeb_dft_prim_zero_fill_##b(void* record, int32_t bytes);                                       \
   void* zeb_dft_prim_twiddles_##b(int32_t n);                                                        \
@@ -144,6 +156,13 @@ typedef struct zeb_dft_prim_kernel_call {
                                       double* out_im, const void* sub, void* work);                  \
   int zeb_dft_prim_pow2_split_bwd_##b(const double* in_re, const double* in_im, double* out_re,      \
                                       double* out_im, const void* sub, void* work);                  \
+  int32_t zeb_dft_prim_pow2_cplx_team_runs_##b(int32_t order, int32_t in_place);                     \
+  int32_t zeb_dft_prim_pow2_cplx_team_phases_##b(const void* sub, int32_t in_place, int64_t* units); \
+  int64_t zeb_dft_prim_pow2_cplx_team_work_bytes_##b(const void* sub, int64_t members);              \
+  int zeb_dft_prim_pow2_cplx_team_fwd_##b(const void* in, void* out, const void* sub, void* work,    \
+                                          int64_t member, const zeb_serv_team_phase* phases);        \
+  int zeb_dft_prim_pow2_cplx_team_bwd_##b(const void* in, void* out, const void* sub, void* work,    \
+                                          int64_t member, const zeb_serv_team_phase* phases);        \
   int zeb_dft_prim_pow2_split_has_team_##b(const void* sub);                                         \
   int32_t zeb_dft_prim_pow2_split_team_phases_##b(const void* sub, int64_t* units);                  \
   int64_t zeb_dft_prim_pow2_split_team_work_bytes_##b(const void* sub, int64_t members);             \

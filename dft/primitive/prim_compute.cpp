@@ -121,6 +121,14 @@ int split_team(const double* ir, const double* ii, double* or_, double* oi, cons
       ir, ii, or_, oi, p->pow2_sub, work ? align32(work) : nullptr, member, members, phases);
 }
 
+template <bool fwd>
+int cplx_team(const void* in, void* out, const zeb_dft_prim_spec* p, void* work, int64_t member,
+              const zeb_serv_team_phase* phases) {
+  if (!p || p->kind != ZEB_KIND_CPLX || !p->is_pow2 || p->length <= 16) return -17;
+  return (fwd ? ZEB_SFX(zeb_dft_prim_pow2_cplx_team_fwd) : ZEB_SFX(zeb_dft_prim_pow2_cplx_team_bwd))(
+      in, out, p->pow2_sub, work ? align32(work) : nullptr, member, phases);
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -188,4 +196,30 @@ extern "C" int ZEB_SFX(zeb_dft_prim_split_team_bwd)(const double* ir, const doub
                                                     const zeb_dft_prim_spec* p, void* work, int64_t member,
                                                     int64_t members, const zeb_serv_team_phase* phases) {
   return ZEB_BUILD_NS::split_team<false>(ir, ii, or_, oi, p, work, member, members, phases);
+}
+
+extern "C" int32_t ZEB_SFX(zeb_dft_prim_cplx_team_runs)(int64_t length, int32_t in_place) {
+  if (length <= 16 || length > (int64_t{1} << 30) || (length & (length - 1)) != 0) return 0;
+  int32_t order = 0;
+  while ((int64_t{1} << order) < length) ++order;
+  return ZEB_SFX(zeb_dft_prim_pow2_cplx_team_runs)(order, in_place);
+}
+extern "C" int32_t ZEB_SFX(zeb_dft_prim_cplx_team_phases)(const zeb_dft_prim_spec* p, int32_t in_place,
+                                                          int64_t* units) {
+  return p && p->kind == ZEB_KIND_CPLX && p->is_pow2 && p->length > 16
+             ? ZEB_SFX(zeb_dft_prim_pow2_cplx_team_phases)(p->pow2_sub, in_place, units)
+             : 0;
+}
+extern "C" int64_t ZEB_SFX(zeb_dft_prim_cplx_team_work_bytes)(const zeb_dft_prim_spec* p, int64_t members) {
+  return p && p->kind == ZEB_KIND_CPLX && p->is_pow2 && p->length > 16
+             ? ZEB_SFX(zeb_dft_prim_pow2_cplx_team_work_bytes)(p->pow2_sub, members)
+             : 0;
+}
+extern "C" int ZEB_SFX(zeb_dft_prim_cplx_team_fwd)(const void* in, void* out, const zeb_dft_prim_spec* p, void* work,
+                                                   int64_t member, const zeb_serv_team_phase* phases) {
+  return ZEB_BUILD_NS::cplx_team<true>(in, out, p, work, member, phases);
+}
+extern "C" int ZEB_SFX(zeb_dft_prim_cplx_team_bwd)(const void* in, void* out, const zeb_dft_prim_spec* p, void* work,
+                                                   int64_t member, const zeb_serv_team_phase* phases) {
+  return ZEB_BUILD_NS::cplx_team<false>(in, out, p, work, member, phases);
 }

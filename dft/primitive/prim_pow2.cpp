@@ -197,6 +197,34 @@ bool has_team(const zeb_dft_cpow2_plan* p) {
 // The driver's members each have an area of the plan's work.
 int64_t member_stride(const zeb_dft_cpow2_plan* p) { return (int64_t{p->work_bytes} + 63) / 64 * 64; }
 
+// The phases of the interleaved sub-object's team form at this placement:
+// a blocked order the driver's team form runs, else 0.
+int32_t cplx_order_team_phases(int32_t k, bool in_place, int64_t* units) {
+  if constexpr (ZEB_HAS_POW2_DRIVER)
+    if (k > kPow2.one_call_to && k <= kPow2.max_order)
+      return ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_driver_team_phases, POW2_DRIVER)(k, in_place ? 1 : 0, units);
+  return 0;
+}
+int32_t cplx_team_phases(const zeb_dft_cpow2_plan* p, bool in_place, int64_t* units) {
+  if (!p || p->magic != ZEB_KIND_POW2 || p->work_bytes < 1) return 0;
+  return cplx_order_team_phases(p->order, in_place, units);
+}
+
+// The team form's values are the driver's, scaled sub-transforms included.
+template <bool fwd>
+int cplx_team(const void* in, void* out, const void* sub, void* work, int64_t member,
+              const zeb_serv_team_phase* phases) {
+  const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
+  int64_t units[ZEB_DFT_PRIM_TEAM_PHASES];
+  if (!cplx_team_phases(p, in == out, units)) return -17;
+  if (!in || !out || !work) return -8;
+  if constexpr (ZEB_HAS_POW2_DRIVER)
+    (fwd ? ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_driver_team_fwd, POW2_DRIVER)
+         : ZEB_MEMBER_OR_NULL(zeb_dft_cpow2_driver_team_bwd, POW2_DRIVER))(
+        p, (const double*)in, (double*)out, p->order, align32(work), member_stride(p), member, phases);
+  return 0;
+}
+
 template <bool fwd>
 int split_team(const double* ir, const double* ii, double* or_, double* oi, const void* sub, void* work,
                int64_t member, int64_t members, const zeb_serv_team_phase* phases) {
@@ -289,4 +317,25 @@ extern "C" int ZEB_SFX(zeb_dft_prim_pow2_split_team_bwd)(const double* ir, const
                                                          const void* sub, void* work, int64_t member, int64_t members,
                                                          const zeb_serv_team_phase* phases) {
   return ZEB_BUILD_NS::split_team<false>(ir, ii, or_, oi, sub, work, member, members, phases);
+}
+extern "C" int32_t ZEB_SFX(zeb_dft_prim_pow2_cplx_team_runs)(int32_t order, int32_t in_place) {
+  int64_t units[ZEB_DFT_PRIM_TEAM_PHASES];
+  return ZEB_BUILD_NS::cplx_order_team_phases(order, in_place != 0, units) > 0 ? 1 : 0;
+}
+extern "C" int32_t ZEB_SFX(zeb_dft_prim_pow2_cplx_team_phases)(const void* sub, int32_t in_place, int64_t* units) {
+  return ZEB_BUILD_NS::cplx_team_phases((const zeb_dft_cpow2_plan*)sub, in_place != 0, units);
+}
+// Every member has an area of the plan's work.
+extern "C" int64_t ZEB_SFX(zeb_dft_prim_pow2_cplx_team_work_bytes)(const void* sub, int64_t members) {
+  const zeb_dft_cpow2_plan* p = (const zeb_dft_cpow2_plan*)sub;
+  if (!p || p->magic != ZEB_KIND_POW2 || p->work_bytes < 1) return 0;
+  return 32 + members * ZEB_BUILD_NS::member_stride(p);
+}
+extern "C" int ZEB_SFX(zeb_dft_prim_pow2_cplx_team_fwd)(const void* in, void* out, const void* sub, void* work,
+                                                        int64_t member, const zeb_serv_team_phase* phases) {
+  return ZEB_BUILD_NS::cplx_team<true>(in, out, sub, work, member, phases);
+}
+extern "C" int ZEB_SFX(zeb_dft_prim_pow2_cplx_team_bwd)(const void* in, void* out, const void* sub, void* work,
+                                                        int64_t member, const zeb_serv_team_phase* phases) {
+  return ZEB_BUILD_NS::cplx_team<false>(in, out, sub, work, member, phases);
 }

@@ -95,8 +95,8 @@ struct Case {
 };
 
 // Batches, single transforms on a team (four-step, parallel power of two,
-// large real, split storage), the sizes just below a team, several
-// dimensions, and several user threads.
+// blocked team, large real, split storage), the sizes just below a team,
+// several dimensions, and several user threads.
 const Case kCases[] = {
     {"ocf64*10000", 16, 1},  {"ocb64*3", 8, 1},        {"icf1024*7", 4, 1},     {"ocf2048", 4, 1},
     {"ocf8192", 4, 1},       {"ocf65536", 16, 1},      {"icf65536", 2, 1},      {"ocf100000", 8, 1},
@@ -105,6 +105,7 @@ const Case kCases[] = {
     {"osf16*3", 8, 1},       {"osf16*100", 8, 1},      {"isf1024*7", 4, 1},     {"ocf64x64", 4, 1},
     {"orf64x64", 4, 1},      {"osf64x64", 4, 1},       {"osf65536", 16, 2},     {"osf1024*100", 16, 2},
     {"ocf64*10000", 16, 2},  {"orf64*10000", 0, 2},    {"ocf64*10000", 0, 1},   {"orf1048576", 0, 1},
+    {"icf262144", 3, 1},     {"ocf1048576", 2, 1},
 };
 
 TEST(TeamCount, ReadBackAndPrintedCountsAreTheTeamThatRuns) {

@@ -31,6 +31,11 @@ struct prim_api {
                         int64_t, const zeb_serv_team_phase*);
   int (*split_team_bwd)(const double*, const double*, double*, double*, const zeb_dft_prim_spec*, void*, int64_t,
                         int64_t, const zeb_serv_team_phase*);
+  int32_t (*cplx_team_runs)(int64_t, int32_t);
+  int32_t (*cplx_team_phases)(const zeb_dft_prim_spec*, int32_t, int64_t*);
+  int64_t (*cplx_team_work_bytes)(const zeb_dft_prim_spec*, int64_t);
+  int (*cplx_team_fwd)(const void*, void*, const zeb_dft_prim_spec*, void*, int64_t, const zeb_serv_team_phase*);
+  int (*cplx_team_bwd)(const void*, void*, const zeb_dft_prim_spec*, void*, int64_t, const zeb_serv_team_phase*);
 };
 
 #define ZEB_TEST_API(b, shared, k)                                                            \
@@ -41,7 +46,10 @@ struct prim_api {
         zeb_dft_prim_cplx_work_size_##shared, zeb_dft_prim_twiddles_##b,                       \
         zeb_dft_prim_dealloc_##shared, zeb_dft_prim_split_has_team_##b,                       \
         zeb_dft_prim_split_team_phases_##b, zeb_dft_prim_split_team_work_bytes_##b,           \
-        zeb_dft_prim_split_team_fwd_##b, zeb_dft_prim_split_team_bwd_##b                      \
+        zeb_dft_prim_split_team_fwd_##b, zeb_dft_prim_split_team_bwd_##b,                     \
+        zeb_dft_prim_cplx_team_runs_##b, zeb_dft_prim_cplx_team_phases_##b,                   \
+        zeb_dft_prim_cplx_team_work_bytes_##b, zeb_dft_prim_cplx_team_fwd_##b,                \
+        zeb_dft_prim_cplx_team_bwd_##b                                                        \
   }
 
 // The build of class k (0..4; 5 maps to the AVX build).

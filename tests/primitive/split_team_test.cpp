@@ -11,35 +11,17 @@
 // order the build's team form does not run is passed over.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
+#include "tests/primitive/own_team.h"
 #include "tests/primitive/prim_api.h"
 
 using namespace zeb_test;
 
 namespace {
 
-struct Orders {
-  int first = 18, last = 19;
-};
-Orders orders() {
-  Orders o;
-  if (const char* e = std::getenv("ZEB_SPLIT_TEAM_ORDERS")) std::sscanf(e, "%d:%d", &o.first, &o.last);
-  return o;
-}
-
-// A 64-byte aligned block of bytes.
-struct Block {
-  std::vector<char> bytes;
-  explicit Block(int64_t n) : bytes(static_cast<size_t>(n) + 64) {}
-  void* at() { return reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(bytes.data()) + 63) & ~uintptr_t{63}); }
-};
+Orders orders() { return orders_from("ZEB_SPLIT_TEAM_ORDERS", {18, 19}); }
 
 struct Split {
   std::vector<double> re, im;
@@ -94,22 +76,10 @@ Split run(const Plan& pl, const Case& c, bool fwd, const Split& x, int64_t team,
     zeb_serv_team_phase phases[ZEB_DFT_PRIM_TEAM_PHASES];
     zeb_serv_team_phases_deal(phases, count, units, team, area.at());
     const auto entry = fwd ? pl.api.split_team_fwd : pl.api.split_team_bwd;
-    std::atomic<int64_t> returned{0};
-    bool without_held = true;
-    auto member = [&](int64_t t) {
-      if (t == held) {
-        for (int ms = 0; ms < 2000 && returned.load() < team - 1; ++ms)
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        without_held = returned.load() == team - 1;
-      }
+    const bool others_waited = run_own_team(team, held, [&](int64_t t) {
       EXPECT_EQ(entry(in.re.data(), in.im.data(), ore, oim, pl.p, work.at(), t, team, phases), 0);
-      ++returned;
-    };
-    std::vector<std::thread> threads;
-    for (int64_t t = 1; t < team; ++t) threads.emplace_back(member, t);
-    member(0);
-    for (auto& th : threads) th.join();
-    if (waited) *waited = !without_held;
+    });
+    if (waited) *waited = others_waited;
   }
   if (!c.re_in_place) {
     EXPECT_EQ(std::memcmp(in.re.data(), x.re.data(), 8 * pl.n), 0) << "the real input changed";

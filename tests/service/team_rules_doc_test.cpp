@@ -52,6 +52,7 @@ const char* kind_name(int32_t kind) {
     case ZEB_SERV_TEAM_FOUR_STEP: return "Four-step (one complex transform)";
     case ZEB_SERV_TEAM_LARGE_REAL: return "Large real";
     case ZEB_SERV_TEAM_SPLIT: return "One split-storage transform";
+    case ZEB_SERV_TEAM_BLOCKED: return "Blocked team (one power of two, the one-thread plan's bits)";
     default: return "?";
   }
 }
@@ -99,7 +100,7 @@ TEST(TeamRulesDoc, TheReferenceListsTheRulesTheServiceHolds) {
 // The service finds a row for every kind with a rule, at every class and
 // placement, and none for a batch.
 TEST(TeamRulesDoc, EveryClassAndPlacementHasItsRule) {
-  for (int32_t kind : {ZEB_SERV_TEAM_FOUR_STEP, ZEB_SERV_TEAM_LARGE_REAL, ZEB_SERV_TEAM_SPLIT})
+  for (int32_t kind : {ZEB_SERV_TEAM_FOUR_STEP, ZEB_SERV_TEAM_LARGE_REAL, ZEB_SERV_TEAM_SPLIT, ZEB_SERV_TEAM_BLOCKED})
     for (int32_t in_place : {0, 1})
       for (int32_t cls = ZEB_SERV_CPU_SSE2; cls <= ZEB_SERV_CPU_AVX2; ++cls) {
         const zeb_serv_team_rule_row* r = zeb_serv_team_rule_of(kind, in_place, cls);
