@@ -89,12 +89,16 @@ constexpr const char* kBlockedAvxMeasured =
     "class 5 (AVX2) on cores 7-9 of the 15-core development machine, 2 and 3 members at 2^18 to 2^23 points "
     "(forward, and backward at 2^20; out of place 2^22, whose one-thread plan reverses into a cached area, has no "
     "team form), three runs alternated with the four-step's, the least minimum of the runs against one thread's and "
-    "the four-step's: at most 0.66 of one thread and 0.95 of the four-step at every length; 4 to 8 members not "
-    "measured, so that the four-step keeps them";
+    "the four-step's: at most 0.66 of one thread and 0.95 of the four-step at every length; 4 and 5 members on "
+    "cores 10-14, 2^18 to 2^22 points, two runs alternated with the four-step's: from 2^19 points on 4 members "
+    "(at 2^18 1.18 of the four-step in place), from 2^18 on 5 (0.62-0.97 of the four-step by minimum, one "
+    "backward row 1.14 by minimum and 0.94 by median); 6 to 8 members not measured, so that the four-step keeps "
+    "them";
 
 constexpr zeb_serv_team_rule kBlockedNever = {{0, 0, 0, 0, 0, 0, 0}, 14};
-// Two and three members from 2^18 points, in place and out of place.
-constexpr zeb_serv_team_rule kBlockedAvx = {{from(k2(18)), from(k2(18)), 0, 0, 0, 0, 0}, 14};
+// Two, three and five members from 2^18 points, four from 2^19, in place
+// and out of place.
+constexpr zeb_serv_team_rule kBlockedAvx = {{from(k2(18)), from(k2(18)), from(k2(19)), from(k2(18)), 0, 0, 0}, 14};
 
 }  // namespace
 
