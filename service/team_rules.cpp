@@ -83,14 +83,17 @@ constexpr zeb_serv_team_rule kSplitAvxOut = {
 
 constexpr const char* kBlockedBasis =
     "points per member (the members meet after the reversal, the sub-transforms and the passes); the four-step's "
-    "team at the same count, which the blocked team must match or beat";
+    "team at the same count, which the blocked team must match or beat; a real power of two asks with its half "
+    "length, which its team form runs on this team before the split step, and must match or beat the parallel "
+    "real team";
 constexpr const char* kBlockedSseMeasured = "not measured: the SSE classes keep the four-step and the parallel power of two";
 constexpr const char* kBlockedAvxMeasured =
     "class 5 (AVX2) on cores 7-9 of the 15-core development machine, 2 and 3 members at 2^18 to 2^23 points "
     "(forward, and backward at 2^20; out of place 2^22, whose one-thread plan reverses into a cached area, has no "
     "team form), three runs alternated with the four-step's, the least minimum of the runs against one thread's and "
     "the four-step's: at most 0.66 of one thread and 0.95 of the four-step at every length; 4 to 8 members not "
-    "measured, so that the four-step keeps them";
+    "measured, so that the four-step keeps them; real, out of place at 2^19 to 2^21 points (forward, and "
+    "backward at 2^20) on the same cores: at most 0.65 of one thread on 2 members and 0.57 on 3";
 
 constexpr zeb_serv_team_rule kBlockedNever = {{0, 0, 0, 0, 0, 0, 0}, 14};
 // Two and three members from 2^18 points, in place and out of place.
