@@ -83,7 +83,9 @@ constexpr zeb_serv_team_rule kSplitAvxOut = {
 
 constexpr const char* kBlockedBasis =
     "points per member (the members meet after the reversal, the sub-transforms and the passes); the four-step's "
-    "team at the same count, which the blocked team must match or beat";
+    "team at the same count, which the blocked team must match or beat; a real power of two asks with its half "
+    "length, which its team form runs on this team before the split step, and must match or beat the parallel "
+    "real team";
 constexpr const char* kBlockedSseMeasured = "not measured: the SSE classes keep the four-step and the parallel power of two";
 constexpr const char* kBlockedAvxMeasured =
     "class 5 (AVX2) on cores 7-9 of the 15-core development machine, 2 and 3 members at 2^18 to 2^23 points "
@@ -93,7 +95,8 @@ constexpr const char* kBlockedAvxMeasured =
     "cores 10-14, 2^18 to 2^22 points, two runs alternated with the four-step's: from 2^19 points on 4 members "
     "(at 2^18 1.18 of the four-step in place), from 2^18 on 5 (0.62-0.97 of the four-step by minimum, one "
     "backward row 1.14 by minimum and 0.94 by median); 6 to 8 members not measured, so that the four-step keeps "
-    "them";
+    "them; real, out of place at 2^19 to 2^21 points (forward, and backward at 2^20) on the same cores: at most "
+    "0.65 of one thread on 2 members and 0.57 on 3";
 
 constexpr zeb_serv_team_rule kBlockedNever = {{0, 0, 0, 0, 0, 0, 0}, 14};
 // Two, three and five members from 2^18 points, four from 2^19, in place

@@ -28,6 +28,12 @@ void real_plan(const zeb_dft_algorithm*, int32_t cls, const dfti_descriptor* d, 
   zeb_dft_prim_describe_for_class(d->real_plan, cls, t);
 }
 
+// The real plan object's team form: its plan, on the blocked team.
+void real_team(const zeb_dft_algorithm* row, int32_t cls, const dfti_descriptor* d, zeb_dft_text* t) {
+  zeb_dft_text_add(t, "blocked team -> ");
+  real_plan(row, cls, d, t);
+}
+
 }  // namespace
 
 // The rows, the table and the candidate lists, from the algorithm list.

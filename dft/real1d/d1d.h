@@ -34,7 +34,14 @@ extern "C" {
   int32_t zeb_dft_d1d_compute_fwd_codelet_##b(dfti_descriptor* d, void* in, void* out, void*, void*);  \
   int32_t zeb_dft_d1d_compute_bwd_codelet_##b(dfti_descriptor* d, void* in, void* out, void*, void*);  \
   int32_t zeb_dft_d1d_compute_fwd_in_##b(dfti_descriptor* d, void* data, void*, void*, void*);         \
-  int32_t zeb_dft_d1d_compute_bwd_in_##b(dfti_descriptor* d, void* data, void*, void*, void*);
+  int32_t zeb_dft_d1d_compute_bwd_in_##b(dfti_descriptor* d, void* data, void*, void*, void*);         \
+  int64_t zeb_dft_d1d_blocked_team_size_##b(const dfti_descriptor* d);                                 \
+  int32_t zeb_dft_d1d_rpow2_team_fwd_##b(void* in, void* out, dfti_descriptor* node, void* work);      \
+  int32_t zeb_dft_d1d_rpow2_team_bwd_##b(void* in, void* out, dfti_descriptor* node, void* work);      \
+  int32_t zeb_dft_d1d_team_compute_fwd_out_##b(dfti_descriptor* d, void* in, void* out, void*, void*); \
+  int32_t zeb_dft_d1d_team_compute_bwd_out_##b(dfti_descriptor* d, void* in, void* out, void*, void*); \
+  int32_t zeb_dft_d1d_team_compute_fwd_in_##b(dfti_descriptor* d, void* data, void*, void*, void*);    \
+  int32_t zeb_dft_d1d_team_compute_bwd_in_##b(dfti_descriptor* d, void* data, void*, void*, void*);
 
 ZEB_FOR_EACH_BUILD(ZEB_D1D_DECLARE)
 

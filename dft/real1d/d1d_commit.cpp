@@ -107,6 +107,21 @@ void install_codelet_call(dfti_descriptor* node, const dfti_descriptor* d) {
                          ZEB_SFX(zeb_dft_d1d_rcodelet_bwd));
 }
 
+// The plan object's team form on the node, where its plan has the form in
+// both directions at the descriptor's placement.
+bool install_team(dfti_descriptor* node, const dfti_descriptor* d) {
+  const zeb_dft_prim_spec* p = node->real_plan;
+  if (!p || !p->is_pow2) return false;
+  const int32_t in_place = d->placement == DFTI_IN_PLACE_MODE ? 1 : 0;
+  int64_t units[ZEB_DFT_PRIM_TEAM_PHASES];
+  if (!ZEB_REAL_PRIM(zeb_dft_rdft_pow2_team_phases)(p->pow2_sub, in_place, 1, units) ||
+      !ZEB_REAL_PRIM(zeb_dft_rdft_pow2_team_phases)(p->pow2_sub, in_place, 0, units))
+    return false;
+  zeb_dft_plan_real_node(&node->plan, &zeb_dft_d1d_row_plan_team, ZEB_SFX(zeb_dft_d1d_rpow2_team_fwd),
+                         ZEB_SFX(zeb_dft_d1d_rpow2_team_bwd));
+  return true;
+}
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -129,6 +144,9 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_generic_plan)(dfti_descriptor* node, dfti
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
   if (!in_place_layout_ok(d)) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  // Asked before the thread step, which leaves a single transform one thread.
+  const int64_t team = ZEB_SFX(zeb_dft_d1d_blocked_team_size)(d);
+  bool on_team = false;
   if (int32_t s = ZEB_SFX(zeb_dft_d1d_thread_setup)(d, d->dynamic_at_commit)) return s;
   dfti_descriptor* node = d;
   for (int32_t i = 0; i < (d->normalised_rank > 1 ? d->normalised_rank : 1) && node; ++i, node = node->next) {
@@ -150,10 +168,22 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
       if (int32_t s = ZEB_SFX(zeb_dft_d1d_generic_plan)(node, d, i)) return s;
       install_direct_call(node, d);
       install_codelet_call(node, d);
+      on_team = team >= 2 && install_team(node, d);
     }
     if (i > 0)
       if (int32_t s = ZEB_SFX(zeb_dft_d1d_inner_plan)(node, d)) return s;
     zeb_dft_plan_node_done(d, node);
+  }
+  if (on_team) {
+    // The plan holds the team; its kernels take their buffers with each call
+    // and no workspace, so that callers may share the descriptor.
+    d->thread_count = static_cast<int32_t>(team);
+    if (d->placement == DFTI_IN_PLACE_MODE)
+      zeb_dft_candidate_install(d, ZEB_SFX(zeb_dft_d1d_team_compute_fwd_in), ZEB_SFX(zeb_dft_d1d_team_compute_bwd_in), 1);
+    else
+      zeb_dft_candidate_install(d, ZEB_SFX(zeb_dft_d1d_team_compute_fwd_out), ZEB_SFX(zeb_dft_d1d_team_compute_bwd_out),
+                                2);
+    return 0;
   }
   if (int32_t s = ZEB_MEMBER(zeb_dft_z1d_workspace_alloc, ZEB_Z1D_WORKSPACE_BUILDS)(d)) return s;
   if (d->placement == DFTI_IN_PLACE_MODE) {

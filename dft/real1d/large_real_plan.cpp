@@ -52,6 +52,9 @@ bool accepts(const dfti_descriptor* d) {
   const uint64_t n = static_cast<uint64_t>(e.length);
   if (n % 2 != 0 || n < kShortest || n >= kLongest) return false;
   if (!only_here && team_size(d, n) < 2) return false;
+  // Where the plan object's team form has a team as large, the generic
+  // candidate runs it, with one thread's bits.
+  if (!only_here && ZEB_SFX(zeb_dft_d1d_blocked_team_size)(d) >= 2) return false;
   uint64_t count = 0, row = 0;
   zeb_dft_d1d_parallel_split(n, &count, &row);
   if (row > kLongestRealRow && (row & (row - 1)) != 0) return false;

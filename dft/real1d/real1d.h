@@ -57,7 +57,17 @@ typedef int32_t (*zeb_dft_rdft_two_batch_fn)(zeb_dft_prim_spec* p, const double*
   int zeb_dft_rdft_pow2_codelet_##b(const void* sub, int32_t forward, zeb_dft_prim_codelet_call* call); \
   void zeb_dft_rdft_pow2_halfspec_post_##b(double* out, const void* sub);                             \
   void zeb_dft_rdft_pow2_halfspec_pre_##b(const double* in, double* out, const void* sub);           \
-  void (*zeb_dft_rdft_pow2_lanes_fwd_##b(const void* sub))(const double*, double*, const void*, void*);
+  void (*zeb_dft_rdft_pow2_lanes_fwd_##b(const void* sub))(const double*, double*, const void*, void*); \
+  int32_t zeb_dft_rdft_pow2_team_runs_##b(int32_t order, int32_t in_place);                          \
+  int32_t zeb_dft_rdft_pow2_team_phases_##b(const void* sub, int32_t in_place, int32_t forward,      \
+                                            int64_t* units);                                        \
+  int64_t zeb_dft_rdft_pow2_team_work_bytes_##b(const void* sub, int64_t members);                  \
+  int zeb_dft_rdft_pow2_halfspec_team_fwd_##b(const double* in, double* out, const void* sub,       \
+                                              void* work, int64_t member,                           \
+                                              const zeb_serv_team_phase* phases);                   \
+  int zeb_dft_rdft_pow2_halfspec_team_bwd_##b(const double* in, double* out, const void* sub,       \
+                                              void* work, int64_t member,                           \
+                                              const zeb_serv_team_phase* phases);
 ZEB_FOR_EACH_BUILD(ZEB_REAL_DECLARE_PRIM)
 
 /* Instances without suffix serving several builds, and the builds' own

@@ -164,3 +164,90 @@ extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_fwd)(const double* in, double* out, con
 extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_bwd)(const double* in, double* out, const void* sub, void* work) {
   return transform<false>(in, out, sub, work);
 }
+
+ZEB_BUILD_NS_BEGIN
+namespace {
+
+// The phases of the team form: forward the half-length transform's team
+// phases, then the split step's spans; backward the spans, then the half
+// length in place.  0 where the split step or the half length has no team
+// form at that placement.
+int32_t team_phases(const obj_t* o, bool in_place, bool fwd, int64_t* units) {
+  if (!o || o->kind != ZEB_KIND_RPOW2 || !o->half || o->order <= kRkern.codelet_to) return 0;
+  const int64_t spans = ZEB_SFX(zeb_dft_rkern_split_spans)((int32_t(1) << o->order) / 2);
+  if (spans == 0) return 0;
+  const int32_t cplx = ZEB_SFX(zeb_dft_prim_pow2_cplx_team_phases)(o->half, fwd ? in_place : 1, fwd ? units : units + 1);
+  if (cplx == 0 || cplx + 1 > ZEB_DFT_PRIM_TEAM_PHASES) return 0;
+  units[fwd ? cplx : 0] = spans;
+  return cplx + 1;
+}
+
+// Member t's part of the half-spectrum transform: each span and element 0
+// computed as the one-thread transform computes them.
+template <bool Fwd>
+int team(const double* in, double* out, const void* sub, void* work, int64_t t, const zeb_serv_team_phase* phases) {
+  const obj_t* o = static_cast<const obj_t*>(sub);
+  int64_t units[ZEB_DFT_PRIM_TEAM_PHASES];
+  const int32_t count = team_phases(o, in == out, Fwd, units);
+  if (count == 0) return ZEB_PRIM_BAD_KIND;
+  if (!in || !out || !work) return ZEB_PRIM_NULL;
+  const int32_t n = int32_t(1) << o->order, m = n / 2;
+  const zeb_serv_team_phase* split = phases + (Fwd ? count - 1 : 0);
+  const auto spans = [&](const auto& body) {
+    if (t < split->team)
+      for (int64_t unit; zeb_serv_team_phase_take(split, t, &unit); zeb_serv_team_phase_finish(split)) body(unit);
+    zeb_serv_team_phase_await(split);
+  };
+  if (Fwd) {
+    if (int s = ZEB_SFX(zeb_dft_prim_pow2_cplx_team_fwd)(in, out, o->half, work, t, phases)) return s;
+    spans([&](int64_t unit) {
+      if (unit == 0) {
+        const double a = out[0], b = out[1];
+        out[0] = a + b;
+        out[1] = 0.0;
+        out[n] = a - b;
+        out[n + 1] = 0.0;
+      }
+      ZEB_SFX(zeb_dft_rkern_post_fwd_span)(out, m, o->fwd_split, unit);
+    });
+    return 0;
+  }
+  spans([&](int64_t unit) {
+    if (unit != 0) return ZEB_SFX(zeb_dft_rkern_pre_bwd_span)(in, out, m, o->bwd_split, unit);
+    // In place the span's first visit leaves elements 0 and N/2 as they were.
+    const double x0 = in[0], xh = in[n];
+    ZEB_SFX(zeb_dft_rkern_pre_bwd_span)(in, out, m, o->bwd_split, unit);
+    out[0] = x0 + xh;
+    out[1] = x0 - xh;
+  });
+  return ZEB_SFX(zeb_dft_prim_pow2_cplx_team_bwd)(out, out, o->half, work, t, phases + 1);
+}
+
+}  // namespace
+ZEB_BUILD_NS_END
+
+// Whether order k has the team form at this placement, before any plan
+// exists: both directions' half lengths and the split step's spans.
+extern "C" int32_t ZEB_SFX(zeb_dft_rdft_pow2_team_runs)(int32_t order, int32_t in_place) {
+  if (order <= ZEB_BUILD_NS::kRkern.codelet_to || order > 30) return 0;
+  if (ZEB_SFX(zeb_dft_rkern_split_spans)((int32_t(1) << order) / 2) == 0) return 0;
+  return ZEB_SFX(zeb_dft_prim_pow2_cplx_team_runs)(order - 1, in_place) &&
+         ZEB_SFX(zeb_dft_prim_pow2_cplx_team_runs)(order - 1, 1);
+}
+extern "C" int32_t ZEB_SFX(zeb_dft_rdft_pow2_team_phases)(const void* sub, int32_t in_place, int32_t forward,
+                                                          int64_t* units) {
+  return ZEB_BUILD_NS::team_phases(static_cast<const obj_t*>(sub), in_place != 0, forward != 0, units);
+}
+extern "C" int64_t ZEB_SFX(zeb_dft_rdft_pow2_team_work_bytes)(const void* sub, int64_t members) {
+  const obj_t* o = static_cast<const obj_t*>(sub);
+  if (!o || o->kind != ZEB_KIND_RPOW2 || !o->half) return 0;
+  return ZEB_SFX(zeb_dft_prim_pow2_cplx_team_work_bytes)(o->half, members);
+}
+extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_halfspec_team_fwd)(const double* in, double* out, const void* sub, void* work,
+                                                            int64_t member, const zeb_serv_team_phase* phases) {
+  return ZEB_BUILD_NS::team<true>(in, out, sub, work, member, phases);
+}
+extern "C" int ZEB_SFX(zeb_dft_rdft_pow2_halfspec_team_bwd)(const double* in, double* out, const void* sub, void* work,
+                                                            int64_t member, const zeb_serv_team_phase* phases) {
+  return ZEB_BUILD_NS::team<false>(in, out, sub, work, member, phases);
+}

@@ -41,14 +41,17 @@ inline void product(const double* coarse, v2 fc, v2 ft, v2* c, v2* t) {
 // covering j and j + 1: `block(j, members)` with the table block of both,
 // or in the two-level form `factored(j, first, second)` with the factors
 // formed from the fine and coarse parts.
+// The visits of j in (first, end] alone, for first and end multiples of
+// kSpanVisits, make the same calls as the whole walk makes there.
 template <class Block, class Factored>
-void walk_paired(const double* t, int64_t m, bool two_level, Block block, Factored factored) {
+void walk_paired(const double* t, int64_t m, bool two_level, Block block, Factored factored, int64_t first,
+                 int64_t end) {
   if (!two_level) {
-    for (int64_t j = 1; j < m / 2; j += 2, t += 4) block(j, t);
+    for (int64_t j = first + 1; j < end; j += 2) block(j, t + 2 * (j - 1));
     return;
   }
-  const double* coarse = t + 2 * 512;
-  for (int64_t base = 0; base < m / 2; base += 512, coarse += 2) {
+  const double* coarse = t + 2 * 512 + 2 * (first / 512);
+  for (int64_t base = first; base < end; base += 512, coarse += 2) {
     const double* f = t;
     for (int64_t r = 1; r < 512; r += 2, f += 4) {
       v2 c, s;
@@ -98,6 +101,29 @@ inline void ahead(const double* z, int64_t j, int64_t m) {
 
 bool two_level_for(int64_t m) { return 2 * m >= (int64_t{1} << kSupport.real_two_level_order); }
 
+void paired_post(double* z, int64_t m, const double* t, int64_t first, int64_t end) {
+  walk_paired(
+      t, m, two_level_for(m), [&](int64_t j, const double* blk) { fwd_block(z, j, m, blk); },
+      [&](int64_t j, v2 c, v2 s) {
+        ahead(z, j, m);
+        fwd_two_level(z, j, m, c, s);
+      },
+      first, end);
+}
+
+void paired_pre(const double* in, double* out, int64_t m, const double* t, int64_t first, int64_t end) {
+  walk_paired(
+      t, m, two_level_for(m), [&](int64_t j, const double* blk) { bwd_block(in, out, j, m, blk); },
+      [&](int64_t j, v2 c, v2 s) {
+        ahead(in, j, m);
+        bwd_visit(in, out, j, m, c, s);
+      },
+      first, end);
+}
+
+// A span of the split step is kSpanVisits consecutive j.
+constexpr int64_t kSpanVisits = 4096;
+
 }  // namespace
 ZEB_BUILD_NS_END
 
@@ -106,12 +132,7 @@ using namespace ZEB_BUILD_NS;
 extern "C" void ZEB_SFX(zeb_dft_rkern_post_fwd)(double* z, int32_t m, int32_t, const double* t) {
   const bool two = two_level_for(m);
   if (kSupport.real_paired) {
-    walk_paired(
-        t, m, two, [&](int64_t j, const double* blk) { fwd_block(z, j, m, blk); },
-        [&](int64_t j, v2 c, v2 s) {
-          ahead(z, j, m);
-          fwd_two_level(z, j, m, c, s);
-        });
+    paired_post(z, m, t, 0, m / 2);
     return;
   }
   if (m < 2) return;
@@ -142,12 +163,7 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_post_fwd)(double* z, int32_t m, int32_t, c
 extern "C" void ZEB_SFX(zeb_dft_rkern_pre_bwd)(const double* in, double* out, int32_t m, int32_t,
                                                const double* t) {
   if (kSupport.real_paired) {
-    walk_paired(
-        t, m, two_level_for(m), [&](int64_t j, const double* blk) { bwd_block(in, out, j, m, blk); },
-        [&](int64_t j, v2 c, v2 s) {
-          ahead(in, j, m);
-          bwd_visit(in, out, j, m, c, s);
-        });
+    paired_pre(in, out, m, t, 0, m / 2);
     return;
   }
   if (m < 2) return;
@@ -162,4 +178,23 @@ extern "C" void ZEB_SFX(zeb_dft_rkern_pre_bwd)(const double* in, double* out, in
   const double re = in[m], im = in[m + 1];
   out[m] = re + re;
   out[m + 1] = -(im + im);
+}
+
+// The spans of the split step on M complex values: the paired walks cut in
+// runs of j that the whole walk visits with the same calls, whose values
+// are then the whole walk's; 0 where the walk is not cut.
+extern "C" int64_t ZEB_SFX(zeb_dft_rkern_split_spans)(int32_t m) {
+  if (!kSupport.real_paired || m < 2 * kSpanVisits || (m / 2) % kSpanVisits != 0) return 0;
+  return (m / 2) / kSpanVisits;
+}
+
+// Span s of the forward and backward split steps, of M values with
+// zeb_dft_rkern_split_spans(M) spans: the visits of j in
+// (s kSpanVisits, (s + 1) kSpanVisits].  Element 0 is the caller's.
+extern "C" void ZEB_SFX(zeb_dft_rkern_post_fwd_span)(double* z, int32_t m, const double* t, int64_t span) {
+  if (kSupport.real_paired) paired_post(z, m, t, span * kSpanVisits, (span + 1) * kSpanVisits);
+}
+extern "C" void ZEB_SFX(zeb_dft_rkern_pre_bwd_span)(const double* in, double* out, int32_t m, const double* t,
+                                                    int64_t span) {
+  if (kSupport.real_paired) paired_pre(in, out, m, t, span * kSpanVisits, (span + 1) * kSpanVisits);
 }

@@ -53,7 +53,11 @@ typedef struct zeb_dft_rkern_pow2_obj {
                                   int32_t user_value, void* block, void* temp);                      \
   void zeb_dft_rkern_post_fwd_##b(double* data, int32_t m, int32_t direction, const double* table);  \
   void zeb_dft_rkern_pre_bwd_##b(const double* in, double* out, int32_t m, int32_t direction,        \
-                                 const double* table);
+                                 const double* table);                                               \
+  int64_t zeb_dft_rkern_split_spans_##b(int32_t m);                                                   \
+  void zeb_dft_rkern_post_fwd_span_##b(double* data, int32_t m, const double* table, int64_t span);   \
+  void zeb_dft_rkern_pre_bwd_span_##b(const double* in, double* out, int32_t m, const double* table,  \
+                                      int64_t span);
 ZEB_FOR_EACH_BUILD(ZEB_RKERN_POW2_DECLARE)
 
 /* The forward transform of the half-spectrum layout whose split step reads

@@ -520,7 +520,9 @@ TEST(LargeReal, OneMemberTeamsKeepTheOneThreadPlan) {
 // and then with a member per 2^13 points up to the thread count; at the
 // AVX classes not at 2^15 points on 2 or 8 threads, at 2^17 on 3, at
 // 2^19 - 2 on 2, but at 2^16 on 8, 2^17 on 4, 2^18 on 6 of 7 and 2^19
-// on 2, and a count beyond 8 as 8 members would, up to the processors.
+// on 2 (where the AVX classes take the real plan object's blocked team
+// instead, rpow2_team_dfti_test), and a count beyond 8 as 8 members would,
+// up to the processors.
 // Lengths past the generic plan's
 // are taken on any team (above).
 TEST(LargeReal, TeamsOnlyWhereTheyPay) {
@@ -531,7 +533,7 @@ TEST(LargeReal, TeamsOnlyWhereTheyPay) {
   const int64_t beyond_8 = std::min<int64_t>(avx ? 16 : 8, zeb_serv_team_processors());
   const Case cases[] = {{32768, 2, 0},         {32768, 8, 0}, {131072, 3, 0},   {65536, 8, 8},
                         {65536, 16, beyond_8}, {131072, 4, 4}, {262144, 7, avx ? 6 : 7}, {524286, 2, 0},
-                        {524288, 2, 2}};
+                        {524288, 2, avx ? 0 : 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.n << " cap " << c.cap);
     // The rule of a count the machine cannot have is not the one it applies.
