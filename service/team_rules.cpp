@@ -96,7 +96,8 @@ constexpr const char* kBlockedAvxMeasured =
     "(at 2^18 1.18 of the four-step in place), from 2^18 on 5 (0.62-0.97 of the four-step by minimum, one "
     "backward row 1.14 by minimum and 0.94 by median); 6 to 8 members not measured, so that the four-step keeps "
     "them; real, out of place at 2^19 to 2^21 points (forward, and backward at 2^20) on the same cores: at most "
-    "0.65 of one thread on 2 members and 0.57 on 3";
+    "0.65 of one thread on 2 members and 0.57 on 3; on 4 and 5 members (cores 10-14, one run each) 0.43-0.75 of "
+    "the parallel real team's minimum at 2^19 to 2^21 points";
 
 constexpr zeb_serv_team_rule kBlockedNever = {{0, 0, 0, 0, 0, 0, 0}, 14};
 // Two, three and five members from 2^18 points, four from 2^19, in place
