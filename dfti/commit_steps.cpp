@@ -185,6 +185,7 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
   // The team service bounds the count by the processors and the caller's
   // OpenMP state; each driver then plans its team from it.
   d->thread_count = static_cast<int32_t>(zeb_serv_team_for(ZEB_SERV_TEAM_ANY, 0, 0, d->thread_count));
+  const int32_t offered = d->thread_count;
   d->dynamic_at_commit = t && t->get_dynamic ? t->get_dynamic() : 0;
 
   // No list, or an empty one: nothing can plan this descriptor.
@@ -194,6 +195,9 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
   int32_t failure = ZEB_DFT_SUCCESS;  // the first answer that is not a refusal
   for (; *list != nullptr; ++list) {
     const zeb_dft_commit_candidate* c = *list;
+    // Each candidate plans from the count offered, whatever one before it
+    // lowered that count to and then refused or failed.
+    d->thread_count = offered;
     const auto step = generic_step(c);
     answer = step ? step(d) : c->try_commit(c, d);
     if (answer == ZEB_DFT_SUCCESS) {
@@ -292,15 +296,22 @@ extern "C" void zeb_dft_commit_team_bound(dfti_descriptor* d, int64_t most) {
 }
 
 extern "C" int32_t zeb_dft_commit_threads(dfti_descriptor* d, int32_t dynamic, const zeb_dft_thread_limiter* limiters,
-                                          int32_t one_call) {
-  if (d->transform_count == 1 && !d->plan.large_forward) zeb_dft_commit_team_bound(d, 1);
-  if (dynamic != 0)
+                                          int32_t one_call, int64_t team_form) {
+  // A single transform without large-transform drivers runs on one thread,
+  // or on the team its family planned for the team form of that plan; the
+  // team service's rule has sized that team, so no limiter lowers it.
+  const bool single_call = d->transform_count == 1 && !d->plan.large_forward;
+  if (single_call) zeb_dft_commit_team_bound(d, team_form >= 2 ? team_form : 1);
+  const bool on_form = single_call && d->thread_count >= 2;
+  if (dynamic != 0 && !on_form)
     for (const zeb_dft_thread_limiter* l = limiters; d->thread_count != 1 && *l; ++l)
       zeb_dft_commit_team_bound(d, (*l)(d));
   // Never a team of no threads, whatever count the step was handed.
   if (d->thread_count < 1) d->thread_count = 1;
+  // The team form's nodes are planned as the one-thread plan's, with its
+  // flags, so that a node which cannot take the form runs that plan.
   const bool single = d->input_stride == 1 && d->output_stride == 1 && d->transform_count == 1 &&
-                      d->thread_count == 1 && one_call;
+                      (d->thread_count == 1 || on_form) && one_call;
   uint8_t f = d->flags & static_cast<uint8_t>(~(ZEB_DFT_FLAG_SINGLE_UNIT | 2u | ZEB_DFT_FLAG_DIRECT_KERNEL));
   if (single) f |= ZEB_DFT_FLAG_SINGLE_UNIT;
   if (single && d->user_threads == 1) f |= ZEB_DFT_FLAG_DIRECT_KERNEL;

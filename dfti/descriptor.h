@@ -444,14 +444,17 @@ void zeb_dft_commit_team_bound(dfti_descriptor* d, int64_t most);
  * descriptor's work, 0 for no bound. */
 typedef int32_t (*zeb_dft_thread_limiter)(dfti_descriptor* d);
 /* The thread set-up of both domains' plan steps, once per commit before any
- * node is planned: one thread for a single transform without large-transform
- * drivers, with dynamic adjustment on the team lowered by the family's
- * null-terminated limiter list, and flag bits 0 and 2 (one unit-stride
- * transform on one thread, which one node kernel call computes where the
- * family's one_call holds; bit 2 only for one user thread).  The family
- * builds its user-thread slot table before.  Answers 0. */
+ * node is planned: for a single transform without large-transform drivers
+ * one thread, or `team_form` where it is 2 or more (the team the family
+ * asked the team service for, from zeb_dft_commit_team, for its team form
+ * of the one-thread plan; 1 for none); otherwise with dynamic adjustment on
+ * the team lowered by the family's null-terminated limiter list; and flag
+ * bits 0 and 2 (one unit-stride transform on one thread or on the team form,
+ * which one node kernel call computes where the family's one_call holds;
+ * bit 2 only for one user thread).  The family builds its user-thread slot
+ * table before.  Answers 0. */
 int32_t zeb_dft_commit_threads(dfti_descriptor* d, int32_t dynamic, const zeb_dft_thread_limiter* limiters,
-                               int32_t one_call);
+                               int32_t one_call, int64_t team_form);
 /* The ZEB_DFT_SCALES_* kind of the descriptor's scales. */
 int32_t zeb_dft_scale_kind(const dfti_descriptor* d);
 

@@ -45,7 +45,7 @@ bool addressable(uint64_t n, uint64_t ld) {
 }
 
 // The square transposition: with a scale of 1 the tiles, on a team that
-// the caller's budget sizes (the accelerator first; when it declines only
+// the caller plans (the accelerator first; when it declines only
 // for its even split, the same tiles on a team of any size), else (a scale
 // other than 1, or a matrix not on 64-byte terms) the blocked pair swap.
 // Both move values bit for bit at scale 1.
@@ -103,7 +103,7 @@ extern "C" void ZEB_SFX(zeb_trans_zimatcopy_square_t_rows)(double* p, double* q,
 // through its table), for callers whose arguments the dispatcher's rules
 // already hold: n x n contiguous for the square copies and the conjugate
 // transposition, leading dimension lda for the square transposition (on the
-// library's team, as the dispatcher's budget 0).
+// library's team, as the dispatcher's team 0).
 #define ZEB_ZIMATCOPY_GENERAL(name, kernel)                                                                 \
   extern "C" void ZEB_SFX(name)(uint64_t rows, uint64_t cols, const double* alpha, double* ab, uint64_t lda, \
                                 uint64_t ldb) {                                                             \

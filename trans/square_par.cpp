@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "service/service.h"
+#include "service/team_service.h"
 #include "trans/trans.h"
 
 namespace {
@@ -40,7 +41,7 @@ void tile_row(const Square& s, uint64_t l) {
   s.body(tile(s, 0, l), tile(s, l, 0), s.lda, l - g);
 }
 
-int64_t member(void* cells, int64_t ithr, int64_t nthr, void* arg) {
+int64_t member(int64_t ithr, int64_t nthr, void* arg) {
   Square& s = *static_cast<Square*>(arg);
   // Every thread sees the same T and S, so either all work or none does.
   if (s.even_split_only && s.tiles % (uint64_t)nthr != 0) return 0;
@@ -49,14 +50,18 @@ int64_t member(void* cells, int64_t ithr, int64_t nthr, void* arg) {
   return 0;
 }
 
+int64_t counted_member(void*, int64_t ithr, int64_t nthr, void* arg) { return member(ithr, nthr, arg); }
+
 int32_t run(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body, int64_t threads,
             bool even_split_only) {
   if (!ab || !body || lda < n || (uintptr_t)ab % 64 != 0 || n % 4 != 0 || lda % 4 != 0) return 0;
   Square s{ab, lda, n / 4, body, even_split_only, 0};
-  // The caller's budget, else the library's count; the threading layer caps
-  // the team, and a call from inside a parallel region runs on one thread.
-  const int64_t team = threads > 0 ? threads : zeb_serv_domain_max_threads(kAnyDomain);
-  ttl_parallel_syncable_dynamic_team(team, member, &s);
+  // A caller's team is one its plan holds: it runs inside the processor
+  // budget, its members never waiting for one another.  Without one the
+  // team is the library's count, capped by the threading layer (one thread
+  // inside a parallel region).
+  if (threads > 0) zeb_serv_run_planned(threads, member, &s);
+  else ttl_parallel_syncable_dynamic_team(zeb_serv_domain_max_threads(kAnyDomain), counted_member, &s);
   return s.result;
 }
 

@@ -10,8 +10,9 @@
  *
  * In place, zeb_trans_zimatcopy_<build>(ordering, op, rows, cols, alpha, ab,
  * lda, ldb, threads) overwrites ab (leading dimension lda) with alpha op(A)
- * at leading dimension ldb; threads is the caller's thread budget for the
- * square transposition (0: the library's count for transforms).
+ * at leading dimension ldb; threads is the team the caller's plan holds for
+ * the square transposition, run inside the processor budget (0: the
+ * library's thread count, no particular domain's).
  *
  * A scale of exactly 1 (complex 1 + 0i; NaN never counts) moves every value
  * bit for bit, conjugation aside; any other scale multiplies.  An unknown
@@ -118,7 +119,8 @@ ZEB_FOR_EACH_BUILD(ZEB_TRANS_DECLARE)
 
 /* Transposes the n x n matrix at ab (leading dimension lda) in place in
  * 4 x 4 tiles, moving every value unchanged, on a team of `threads` threads
- * (0: the library's count).  Answers 1 when done and 0, touching nothing,
+ * that the caller planned, inside the processor budget (0: the library's
+ * count, as the threading layer caps it).  Answers 1 when done and 0, touching nothing,
  * unless ab is 64-byte aligned, n and lda are multiples of 4, lda >= n and
  * the team's size divides n / 4; the caller then transposes by itself. */
 int32_t zeb_trans_zeb_zimatcopy_square_t_par(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body,

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "service/service.h"
+#include "service/team_service.h"
 
 ZEB_BUILD_NS_BEGIN
 namespace {
@@ -153,23 +154,24 @@ int32_t bluestein_release(const zeb_dft_commit_candidate* self, dfti_descriptor*
 int32_t bluestein_run(dfti_descriptor* d, const void* in, void* out, ttl_team_fn premul, bool conj_filter,
                       ttl_team_fn postmul) {
   const zeb_dft_bluestein_state* s = static_cast<const zeb_dft_bluestein_state*>(d->candidate_state);
-  // The passes run on the transform domain's whole team, not on the
-  // descriptor's committed count: they are cheap memory sweeps.
-  const int64_t team = d->threading->fft_max_threads();
+  // The passes run on the team the commit planned, the whole count the
+  // commit offered (they are cheap memory sweeps), inside the processor
+  // budget.  Each element is one product, so every team gives the same bits.
+  const int64_t team = d->plan.team.count;
   bluestein_cplx* work = static_cast<bluestein_cplx*>(
       zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(s->padded_length) * 16, 4096));
   if (!work) return 1;
   bluestein_args a{out, work, in, d};
-  auto run = d->threading->parallel_team;
   dfti_descriptor* sub = s->subdescriptor;
-  run(team, premul, &a);
-  run(team, ZEB_SFX(zeb_dft_bluestein_zero_tail), &a);
+  zeb_serv_run_planned(team, premul, &a);
+  zeb_serv_run_planned(team, ZEB_SFX(zeb_dft_bluestein_zero_tail), &a);
   int32_t st = sub->compute_forward(sub, work, nullptr, nullptr, nullptr);
   if (st == 0) {
-    run(team, conj_filter ? ZEB_SFX(zeb_dft_bluestein_mul_filter_conj) : ZEB_SFX(zeb_dft_bluestein_mul_filter), &a);
+    zeb_serv_run_planned(
+        team, conj_filter ? ZEB_SFX(zeb_dft_bluestein_mul_filter_conj) : ZEB_SFX(zeb_dft_bluestein_mul_filter), &a);
     st = sub->compute_backward(sub, work, nullptr, nullptr, nullptr);
   }
-  if (st == 0) run(team, postmul, &a);
+  if (st == 0) zeb_serv_run_planned(team, postmul, &a);
   zeb_serv_thread_buffer_free(work);
   return st;
 }

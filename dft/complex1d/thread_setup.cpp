@@ -28,5 +28,5 @@ extern "C" const zeb_dft_thread_limiter ZEB_SFX(zeb_dft_z1d_thread_limiters)[6] 
 // dimensions never takes the direct path.
 extern "C" int ZEB_SFX(zeb_dft_z1d_thread_setup)(dfti_descriptor* d, int32_t dynamic) {
   if (zeb_dft_thread_slots_build(d) != 0) return ZEB_DFT_NO_MEMORY;
-  return zeb_dft_commit_threads(d, dynamic, ZEB_SFX(zeb_dft_z1d_thread_limiters), d->normalised_rank == 1);
+  return zeb_dft_commit_threads(d, dynamic, ZEB_SFX(zeb_dft_z1d_thread_limiters), d->normalised_rank == 1, 1);
 }

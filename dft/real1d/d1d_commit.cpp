@@ -144,10 +144,11 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_generic_plan)(dfti_descriptor* node, dfti
 
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
   if (!in_place_layout_ok(d)) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
-  // Asked before the thread step, which leaves a single transform one thread.
-  const int64_t team = ZEB_SFX(zeb_dft_d1d_blocked_team_size)(d);
-  bool on_team = false;
   if (int32_t s = ZEB_SFX(zeb_dft_d1d_thread_setup)(d, d->dynamic_at_commit)) return s;
+  // The thread step leaves a single transform more than one thread only for
+  // the team form its planned team runs.
+  const bool team_form = d->transform_count == 1 && zeb_dft_commit_team(d) >= 2;
+  bool on_team = false;
   dfti_descriptor* node = d;
   for (int32_t i = 0; i < (d->normalised_rank > 1 ? d->normalised_rank : 1) && node; ++i, node = node->next) {
     zeb_dft_copy_node_settings(node, d, i);
@@ -168,7 +169,7 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
       if (int32_t s = ZEB_SFX(zeb_dft_d1d_generic_plan)(node, d, i)) return s;
       install_direct_call(node, d);
       install_codelet_call(node, d);
-      on_team = team >= 2 && install_team(node, d);
+      on_team = team_form && install_team(node, d);
     }
     if (i > 0)
       if (int32_t s = ZEB_SFX(zeb_dft_d1d_inner_plan)(node, d)) return s;
@@ -177,7 +178,6 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
   if (on_team) {
     // The plan holds the team; its kernels take their buffers with each call
     // and no workspace, so that callers may share the descriptor.
-    d->thread_count = static_cast<int32_t>(team);
     if (d->placement == DFTI_IN_PLACE_MODE)
       zeb_dft_candidate_install(d, ZEB_SFX(zeb_dft_d1d_team_compute_fwd_in), ZEB_SFX(zeb_dft_d1d_team_compute_bwd_in), 1);
     else
@@ -185,6 +185,8 @@ extern "C" int32_t ZEB_SFX(zeb_dft_d1d_commit)(dfti_descriptor* d) {
                                 2);
     return 0;
   }
+  // A node that could not take the team form runs the one-thread plan.
+  if (team_form) zeb_dft_commit_team_bound(d, 1);
   if (int32_t s = ZEB_MEMBER(zeb_dft_z1d_workspace_alloc, ZEB_Z1D_WORKSPACE_BUILDS)(d)) return s;
   if (d->placement == DFTI_IN_PLACE_MODE) {
     zeb_dft_candidate_install(d, ZEB_SFX(zeb_dft_d1d_compute_fwd_in), ZEB_SFX(zeb_dft_d1d_compute_bwd_in), 1);

@@ -39,10 +39,13 @@ extern "C" const zeb_dft_thread_limiter ZEB_SFX(zeb_dft_d1d_thread_limiters)[6] 
 // The node kernel works in place only on one start: in place with complex
 // values, the real and complex rows start together in both directions only
 // when both offsets are 0.  A transform of more dimensions is never one
-// kernel call.  No real transform has large-transform drivers.
+// kernel call.  No real transform has large-transform drivers; a single
+// real power of two whose plan object's team form pays keeps the team the
+// team service plans for it.
 extern "C" int32_t ZEB_SFX(zeb_dft_d1d_thread_setup)(dfti_descriptor* d, int32_t dynamic) {
   const bool shifted = d->placement == DFTI_IN_PLACE_MODE && d->conjugate_even_storage == DFTI_COMPLEX_COMPLEX &&
                        (d->input_offset != 0 || d->output_offset != 0);
   if (zeb_dft_thread_slots_build(d) != 0) return ZEB_DFT_NO_MEMORY;
-  return zeb_dft_commit_threads(d, dynamic, ZEB_SFX(zeb_dft_d1d_thread_limiters), d->normalised_rank <= 1 && !shifted);
+  return zeb_dft_commit_threads(d, dynamic, ZEB_SFX(zeb_dft_d1d_thread_limiters), d->normalised_rank <= 1 && !shifted,
+                                ZEB_SFX(zeb_dft_d1d_blocked_team_size)(d));
 }

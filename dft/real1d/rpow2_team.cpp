@@ -72,7 +72,7 @@ ZEB_BUILD_NS_END
 extern "C" int64_t ZEB_SFX(zeb_dft_d1d_blocked_team_size)(const dfti_descriptor* d) {
   if (d->forward_domain != DFTI_REAL || d->precision != DFTI_DOUBLE || d->user_threads != 1 ||
       d->conjugate_even_storage != DFTI_COMPLEX_COMPLEX || d->normalised_dims.count != 1 ||
-      d->transform_count != 1 || d->thread_count < 2)
+      d->transform_count != 1 || zeb_dft_commit_team(d) < 2)
     return 1;
   const zeb_dft_dim_triple& e = d->normalised_dims.entries[0];
   const int64_t n = e.length;
@@ -82,8 +82,8 @@ extern "C" int64_t ZEB_SFX(zeb_dft_d1d_blocked_team_size)(const dfti_descriptor*
   while ((int64_t{1} << order) < n) ++order;
   const int32_t in_place = d->placement == DFTI_IN_PLACE_MODE ? 1 : 0;
   if (!ZEB_REAL_PRIM(zeb_dft_rdft_pow2_team_runs)(order, in_place)) return 1;
-  const int64_t team = zeb_serv_team_for(ZEB_SERV_TEAM_BLOCKED, n / 2, in_place, d->thread_count);
-  const int64_t parallel_real = zeb_serv_team_for(ZEB_SERV_TEAM_LARGE_REAL, n, in_place, d->thread_count);
+  const int64_t team = zeb_serv_team_for(ZEB_SERV_TEAM_BLOCKED, n / 2, in_place, zeb_dft_commit_team(d));
+  const int64_t parallel_real = zeb_serv_team_for(ZEB_SERV_TEAM_LARGE_REAL, n, in_place, zeb_dft_commit_team(d));
   return team >= 2 && team >= parallel_real ? team : 1;
 }
 
