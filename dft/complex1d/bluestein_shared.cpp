@@ -158,11 +158,18 @@ int32_t bluestein_run(dfti_descriptor* d, const void* in, void* out, ttl_team_fn
   // commit offered (they are cheap memory sweeps), inside the processor
   // budget.  Each element is one product, so every team gives the same bits.
   const int64_t team = d->plan.team.count;
+  dfti_descriptor* sub = s->subdescriptor;
+  // The sub-descriptor's calls share its workspace, which the entry points
+  // would guard: a call that overlaps another in it is refused.
+  const bool claimed = sub->workspace != nullptr;
+  if (claimed && !zeb_dft_compute_claim(sub)) return ZEB_DFT_NO_USER_THREAD_SLOT;
   bluestein_cplx* work = static_cast<bluestein_cplx*>(
       zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(s->padded_length) * 16, 4096));
-  if (!work) return 1;
+  if (!work) {
+    if (claimed) zeb_dft_compute_release(sub);
+    return 1;
+  }
   bluestein_args a{out, work, in, d};
-  dfti_descriptor* sub = s->subdescriptor;
   zeb_serv_run_planned(team, premul, &a);
   zeb_serv_run_planned(team, ZEB_SFX(zeb_dft_bluestein_zero_tail), &a);
   int32_t st = sub->compute_forward(sub, work, nullptr, nullptr, nullptr);
@@ -171,6 +178,7 @@ int32_t bluestein_run(dfti_descriptor* d, const void* in, void* out, ttl_team_fn
         team, conj_filter ? ZEB_SFX(zeb_dft_bluestein_mul_filter_conj) : ZEB_SFX(zeb_dft_bluestein_mul_filter), &a);
     st = sub->compute_backward(sub, work, nullptr, nullptr, nullptr);
   }
+  if (claimed) zeb_dft_compute_release(sub);
   if (st == 0) zeb_serv_run_planned(team, postmul, &a);
   zeb_serv_thread_buffer_free(work);
   return st;
