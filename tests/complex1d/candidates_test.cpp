@@ -13,6 +13,7 @@
 
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
+#include "tests/support/processors.h"
 #include "tests/support/self_check.h"
 
 using namespace z1d_test;
@@ -186,20 +187,23 @@ TEST(ComplexCandidates, ScaledPrimeAboveTheGenericLimitIsRefused) {
 
 TEST(ComplexCandidates, BluesteinTakesWhatTheGenericPathRefuses) {
   // Fail each allocation of the commit in turn until the generic candidate
-  // fails and Bluestein, last in the list, takes the descriptor.
+  // fails and Bluestein, last in the list, takes the descriptor: with the
+  // team the cap offered, not the one thread the generic step had lowered
+  // it to.
   Allocations a;
   bool reached = false;
   for (int64_t k = 1; k < 200 && !reached; ++k) {
     dfti_descriptor* d = nullptr;
     ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, int64_t{5000}), 0);
-    // On one thread: with several, the four-step drivers take the length and
-    // the generic plan step allocates nothing that could fail.
-    ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{1}), 0);
+    ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{2}), 0);
     a.fail_at(k);
     const int64_t st = dfti_commit_descriptor(d);
     a.fail_at(0);
     if (st == 0 && d->committed_candidate == build().bluestein) {
       reached = true;
+      int64_t team = 0;
+      EXPECT_EQ(dfti_get_value(d, DFTI_THREAD_CAP, &team), 0);
+      EXPECT_EQ(team, zeb_test::team_within(2));
       expect_forward(d, 5000, 3);
       auto x = zeb_test::random_complex(5000, 4);
       const auto ref = zeb_test::ref_dft(x, +1);
