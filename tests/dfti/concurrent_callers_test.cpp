@@ -12,9 +12,8 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -49,11 +48,10 @@ const bool g_held = hold_to_processors(kProcessors);
 
 // 64-byte aligned doubles, as the square transposition's team needs.
 struct Doubles {
-  explicit Doubles(size_t n) : size(n), p(static_cast<double*>(std::aligned_alloc(64, (n * 8 + 63) / 64 * 64))) {}
+  explicit Doubles(size_t n) : p(static_cast<double*>(std::aligned_alloc(64, (n * 8 + 63) / 64 * 64))) {}
   ~Doubles() { std::free(p); }
   Doubles(const Doubles&) = delete;
   Doubles& operator=(const Doubles&) = delete;
-  size_t size;
   double* p;
 };
 
@@ -73,7 +71,7 @@ struct Subject {
 // A descriptor of a benchmark problem whose plan, at the largest cap up to
 // the processors that plans it, names `marker` and runs a team; with
 // `bluestein` the descriptor is recommitted with the Bluestein candidate
-// alone.  Null (and a note) where no cap plans it on this class.
+// alone.  False where no cap plans it on this class, the plans seen in `why`.
 struct DescriptorRow {
   const char* problem;
   const char* marker;
@@ -119,7 +117,7 @@ bool make_descriptor(const DescriptorRow& r, Subject* s, std::string* why) {
 
 // The square transposition in place on a team of the processors, each
 // caller on its own matrix: the reference is the exact transpose.
-bool make_transposition(uint64_t n, Subject* s) {
+void make_transposition(uint64_t n, Subject* s) {
   s->plan = "square transposition " + std::to_string(n) + " on " + std::to_string(kProcessors);
   const std::vector<double> values = zeb_test::random_real(2 * n * n, 5);
   s->input = values;
@@ -134,32 +132,29 @@ bool make_transposition(uint64_t n, Subject* s) {
         if (std::memcmp(result + 2 * (i * n + j), values.data() + 2 * (j * n + i), 16) != 0) return 1.0;
     return 0.0;
   };
-  return true;
 }
 
 struct Row {
   const char* name;
   DescriptorRow descriptor;
   uint64_t transposition;  // the order of a square transposition row, else 0
-  // Known to give other bits under load before its driver deals its shares
-  // by the plan; said in the output, still checked.
-  int known_load_classes;
 };
+void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 
 const Row kRows[] = {
-    {"complex blocked team, in place", {"icf262144", "blocked team", 1, false}, 0, 0},
-    {"complex blocked team, out of place", {"ocf262144", "blocked team", 1, false}, 0, 0},
-    {"real blocked team, in place", {"irf524288", "blocked team", 1, false}, 0, 0},
-    {"four-step, in place", {"icf49152", "four-step", 1, false}, 0, 0},
-    {"four-step, out of place", {"ocf49152", "four-step", 1, false}, 0, 0},
-    {"split storage on a team", {"osf65536", ", team ", 1, false}, 0, 0},
-    {"large real team", {"orf786432", "parallel real", 1, false}, 0, 0},
-    {"complex batch", {"ocf1024*48", "batch 48", 1, false}, 0, 0},
-    {"96-point batch, four user threads", {"ocf96*3", "fixed(96)", 4, false}, 0, 0x30},
-    {"two dimensions in place, a batch", {"icf64x64*16", "batch 16", 1, false}, 0, 0},
-    {"Bluestein", {"ocf5000", "bluestein(5000)", 1, true}, 0, 0},
-    {"parallel power of two", {"ocf262144", "parallel pow2", 1, false}, 0, 0},
-    {"square transposition in place", {}, 512, 0},
+    {"complex blocked team, in place", {"icf262144", "blocked team", 1, false}, 0},
+    {"complex blocked team, out of place", {"ocf262144", "blocked team", 1, false}, 0},
+    {"real blocked team, in place", {"irf524288", "blocked team", 1, false}, 0},
+    {"four-step, in place", {"icf49152", "four-step", 1, false}, 0},
+    {"four-step, out of place", {"ocf49152", "four-step", 1, false}, 0},
+    {"split storage on a team", {"osf65536", ", team ", 1, false}, 0},
+    {"large real team", {"orf786432", "parallel real", 1, false}, 0},
+    {"complex batch", {"ocf1024*48", "batch 48", 1, false}, 0},
+    {"96-point batch, four user threads", {"ocf96*3", "fixed(96)", 4, false}, 0},
+    {"two dimensions in place, a batch", {"icf64x64*16", "batch 16", 1, false}, 0},
+    {"Bluestein", {"ocf5000", "bluestein(5000)", 1, true}, 0},
+    {"parallel power of two", {"ocf262144", "parallel pow2", 1, false}, 0},
+    {"square transposition in place", {}, 512},
 };
 
 class ConcurrentCallers : public testing::TestWithParam<Row> {};
@@ -170,7 +165,8 @@ TEST_P(ConcurrentCallers, EveryResultIsOneCallersBits) {
   const Row& row = GetParam();
   Subject s;
   std::string why;
-  if (row.transposition ? !make_transposition(row.transposition, &s) : !make_descriptor(row.descriptor, &s, &why)) {
+  if (row.transposition) make_transposition(row.transposition, &s);
+  else if (!make_descriptor(row.descriptor, &s, &why)) {
     std::printf("[  NOTE    ] not planned on this class: %s\n", why.c_str());
     return;
   }
@@ -184,10 +180,7 @@ TEST_P(ConcurrentCallers, EveryResultIsOneCallersBits) {
     const double* result = s.out_doubles ? out.p : in.p;
     alone.assign(result, result + result_doubles);
   }
-  const double error = s.error(alone.data());
-  if (!std::isnan(error)) {
-    EXPECT_LE(error, s.bound);
-  }
+  EXPECT_LE(s.error(alone.data()), s.bound);
 
   // Small problems take many calls, so that the overlaps that show a fault
   // come often enough.
@@ -209,8 +202,6 @@ TEST_P(ConcurrentCallers, EveryResultIsOneCallersBits) {
       }
     });
   for (std::thread& c : callers) c.join();
-  if ((row.known_load_classes >> zeb_serv_cpu_type()) & 1)
-    std::printf("[  NOTE    ] known to differ under load at this class: %s\n", row.name);
   if (refused.load() > 0)
     std::printf("[  NOTE    ] %lld of %d calls refused (scratch shared by the calls)\n",
                 static_cast<long long>(refused.load()), kCallers * calls);
