@@ -174,7 +174,6 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
   d->transform_count = batch.length;
   d->input_distance = batch.input_stride;
   d->output_distance = batch.output_stride;
-  d->plan.scale_kind = zeb_dft_scale_kind(d);
   // A count below one is no transform at all, and the thread estimates
   // divide by it.
   if (d->transform_count < 1) return ZEB_DFT_INCONSISTENT_CONFIGURATION;

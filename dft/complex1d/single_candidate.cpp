@@ -79,8 +79,8 @@ ZEB_Z1D_ENTRY_DECLS(kernel)
 extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
   using namespace ZEB_BUILD_NS;
   if (!accepts(d)) return ZEB_DFT_NOT_APPLICABLE_FIXED;
-  const int32_t type = d->plan.scale_kind;
-  if (type == ZEB_DFT_SCALES_OTHER) return ZEB_DFT_NOT_APPLICABLE_FIXED;
+  int32_t type = ZEB_SCALE_NONE;
+  if (!ZEB_SFX(zeb_dft_prim_scale_kind)(d, &type)) return ZEB_DFT_NOT_APPLICABLE_FIXED;
   d->release(d);
   zeb_dft_z1d_plan_state* s = static_cast<zeb_dft_z1d_plan_state*>(d->candidate_state);
   if (!s) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dft/fixed/fixed_size.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
 #include "tests/support/self_check.h"
@@ -222,6 +223,51 @@ TEST(ComplexCandidates, BluesteinRefusesScaledAndPowerOfTwoLengths) {
     }
     EXPECT_EQ(dfti_commit_descriptor(d), 3) << n;
     dfti_free_descriptor(&d);
+  }
+}
+
+// A candidate's try decides from the caller's scales as they are when it
+// runs, also when called on its own after a commit made with other scales:
+// unscaled at commit then scaled, it refuses (100 or 101); scaled at commit then
+// unscaled, the candidates that take only unscaled transforms accept.
+TEST(ComplexCandidates, TriesReadTheCallersScalesNotTheLastCommits) {
+  const int c = zeb_serv_cpu_type();
+  static const zeb_dft_commit_candidate* const kPacked[4] = {
+      &zeb_dft_z1d_fixed_packed_candidate_sse2, &zeb_dft_z1d_fixed_packed_candidate_sse3,
+      &zeb_dft_z1d_fixed_packed_candidate_ssse3, &zeb_dft_z1d_fixed_packed_candidate_sse42};
+  static const zeb_dft_commit_candidate* const kScalar[4] = {
+      &zeb_dft_z1d_fixed_scalar_candidate_sse2, &zeb_dft_z1d_fixed_scalar_candidate_sse3,
+      &zeb_dft_z1d_fixed_scalar_candidate_ssse3, &zeb_dft_z1d_fixed_scalar_candidate_sse42};
+  struct Case {
+    const char* what;
+    const zeb_dft_commit_candidate* candidate;
+    int64_t n;
+  };
+  const Case cases[] = {
+      {"fixed-size packed", c < 4 ? kPacked[c] : nullptr, 16},
+      {"fixed-size scalar", c < 4 ? kScalar[c] : nullptr, 4},
+      {"length 96", c == 5 ? &zeb_dft_z1d_n96_candidate_avx2 : c == 4 ? &zeb_dft_z1d_n96_candidate_avx : nullptr, 96},
+      {"single transform", build().single, 20},
+      {"Bluestein", build().bluestein, 97},
+  };
+  for (const Case& k : cases) {
+    if (!k.candidate) continue;
+    for (const bool scaled_at_commit : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.what << (scaled_at_commit ? ", scaled at commit" : ", unscaled at commit"));
+      dfti_descriptor* d = nullptr;
+      ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, k.n), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{1}), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, scaled_at_commit ? 0.5 : 1.0), 0);
+      ASSERT_EQ(dfti_commit_descriptor(d), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, scaled_at_commit ? 1.0 : 0.5), 0);
+      const int32_t answer = k.candidate->try_commit(k.candidate, d);
+      if (scaled_at_commit)
+        EXPECT_EQ(answer, 0);
+      else
+        EXPECT_TRUE(answer == ZEB_DFT_NOT_APPLICABLE || answer == ZEB_DFT_NOT_APPLICABLE_FIXED) << answer;
+      dfti_free_descriptor(&d);
+    }
   }
 }
 
