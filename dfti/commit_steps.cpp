@@ -94,31 +94,35 @@ void mark_footprint(dfti_descriptor* d, int64_t bytes_per_point) {
 // not be faster than that plan (too few points per member, or too few
 // members), and otherwise commits the team's size as its thread count,
 // which the plan text then names.  Where the planner cannot split the
-// length the count stays for the plan step.
-void choose_large_driver(dfti_descriptor* d) {
-  if (d->thread_count <= 1 || d->user_threads != 1 || d->normalised_rank != 1) return;
+// length, or runs short of memory, it leaves no plan behind and the count
+// stays for the plan step, which plans the transform without the
+// four-step; any other failure is the commit's answer.
+int32_t choose_large_driver(dfti_descriptor* d) {
+  if (d->thread_count <= 1 || d->user_threads != 1 || d->normalised_rank != 1) return ZEB_DFT_SUCCESS;
   const bool eligible = d->complex_storage == DFTI_COMPLEX_COMPLEX && d->transform_count == 1 &&
                         d->output_ordering == DFTI_ORDER_NATURAL && d->input_stride == 1 && d->output_stride == 1 &&
                         d->log2_length >= 11;
-  if (!eligible) return;
+  if (!eligible) return ZEB_DFT_SUCCESS;
   const int32_t in_place = d->placement == DFTI_IN_PLACE_MODE;
   const int64_t team = zeb_serv_team_for(ZEB_SERV_TEAM_FOUR_STEP, d->length, in_place, d->thread_count);
   if (!not_power_of_two(d->length)) {
     const int32_t t = d->thread_count;
     const bool pow2_drivers_best = zeb_dft_class_params_in_force().pow2_drivers_first && t <= 8 && (t & (t - 1)) == 0 &&
                                    d->placement == DFTI_NOT_INPLACE && d->length <= (int64_t{1} << 26);
-    if (pow2_drivers_best) return;
+    if (pow2_drivers_best) return ZEB_DFT_SUCCESS;
     const int64_t blocked = zeb_serv_team_for(ZEB_SERV_TEAM_BLOCKED, d->length, in_place, d->thread_count);
     if (blocked >= 2 && blocked >= team && zeb_dft_z1d_blocked_team_commit_dispatch(d) == ZEB_DFT_SUCCESS) {
       d->thread_count = static_cast<int32_t>(blocked);
-      return;
+      return ZEB_DFT_SUCCESS;
     }
   }
   if (team < 2) {
     d->thread_count = 1;
-    return;
+    return ZEB_DFT_SUCCESS;
   }
-  if (zeb_dft_big2f_four_step_commit_dispatch(d) == ZEB_DFT_SUCCESS) d->thread_count = static_cast<int32_t>(team);
+  const int32_t status = zeb_dft_big2f_four_step_commit_dispatch(d);
+  if (status == ZEB_DFT_SUCCESS) d->thread_count = static_cast<int32_t>(team);
+  return status == ZEB_DFT_TWO_FACTOR_IMPOSSIBLE || status == ZEB_DFT_NO_MEMORY ? ZEB_DFT_SUCCESS : status;
 }
 
 // The commit step of a generic candidate's domain, which its try function
@@ -131,11 +135,11 @@ int32_t (*generic_step(const zeb_dft_commit_candidate* c))(dfti_descriptor*) {
 
 // Both domains: release, chain, then the build's plan step; a complex
 // descriptor may first receive large-transform drivers.
-int32_t commit_with(dfti_descriptor* d, void (*before_plan)(dfti_descriptor*), int32_t (*plan_step)(dfti_descriptor*),
-                    int64_t bytes_per_point) {
+int32_t commit_with(dfti_descriptor* d, int32_t (*before_plan)(dfti_descriptor*),
+                    int32_t (*plan_step)(dfti_descriptor*), int64_t bytes_per_point) {
   int32_t status = prepare(d);
   if (status != ZEB_DFT_SUCCESS) return status;
-  if (before_plan) before_plan(d);
+  if (before_plan && (status = before_plan(d)) != ZEB_DFT_SUCCESS) return status;
   status = plan_step(d);
   if (status != ZEB_DFT_SUCCESS) return status;
   mark_footprint(d, bytes_per_point);
@@ -174,7 +178,6 @@ extern "C" int32_t zeb_dft_commit_refresh(dfti_descriptor* d) {
   d->transform_count = batch.length;
   d->input_distance = batch.input_stride;
   d->output_distance = batch.output_stride;
-  d->plan.scale_kind = zeb_dft_scale_kind(d);
   // A count below one is no transform at all, and the thread estimates
   // divide by it.
   if (d->transform_count < 1) return ZEB_DFT_INCONSISTENT_CONFIGURATION;

@@ -181,7 +181,6 @@ typedef struct zeb_dft_plan {
   double backward_scale;
   float forward_scale_single;  /* the scales rounded to single precision */
   float backward_scale_single;
-  int32_t scale_kind;          /* on the root, before the candidates: ZEB_DFT_SCALES_* */
   zeb_dft_plan_team team;      /* on the root */
   int64_t work_size;           /* bytes per call of the node's plan */
   int64_t thread_work_size;    /* on the root: workspace bytes of one thread or user-thread slot */

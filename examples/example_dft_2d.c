@@ -8,6 +8,7 @@
 #include <stdio.h>
 
 #include "dfti.h"
+#include "example_check.h"
 
 enum { ROWS = 4, COLS = 6 };
 
@@ -23,13 +24,15 @@ static int64_t batch(dfti_descriptor** d, int64_t length, int64_t stride, int64_
 }
 
 int main(void) {
-  double a[2 * ROWS * COLS];
+  double a[2 * ROWS * COLS], x[2 * ROWS * COLS];
   dfti_descriptor* rows = NULL;
   dfti_descriptor* cols = NULL;
   int64_t status;
   for (int m = 0; m < ROWS * COLS; ++m) {
     a[2 * m] = ((7 * m) % 11 - 5) / 4.0;
     a[2 * m + 1] = ((3 * m) % 5 - 2) / 2.0;
+    x[2 * m] = a[2 * m];
+    x[2 * m + 1] = a[2 * m + 1];
   }
 
   status = batch(&rows, COLS, 1, ROWS, COLS);
@@ -47,6 +50,15 @@ int main(void) {
     for (int v = 0; v < COLS; ++v) printf("y[%d][%d] = %.17g %.17g\n", u, v, a[2 * (COLS * u + v)], a[2 * (COLS * u + v) + 1]);
   dfti_free_descriptor(&rows);
   dfti_free_descriptor(&cols);
-  printf("TEST PASSED\n");
-  return 0;
+
+  /* The result against the double sum: each row's sum, then each column's
+   * of those, rounded to double between the two. */
+  long double row_sums[2 * ROWS * COLS], want[2 * ROWS * COLS];
+  double rows_done[2 * ROWS * COLS];
+  for (int r = 0; r < ROWS; ++r) example_direct_dft(COLS, -1, 1.0, x + 2 * COLS * r, 1, row_sums + 2 * COLS * r, 1);
+  for (int m = 0; m < 2 * ROWS * COLS; ++m) rows_done[m] = (double)row_sums[m];
+  for (int c = 0; c < COLS; ++c) example_direct_dft(ROWS, -1, 1.0, rows_done + 2 * c, COLS, want + 2 * c, COLS);
+  const int right = example_verified("forward", ROWS * COLS, example_error(ROWS * COLS, want, 1, a, 1));
+  printf("TEST %s\n", right ? "PASSED" : "FAILED");
+  return right ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <stdio.h>
 
 #include "dfti.h"
+#include "example_check.h"
 
 enum { N = 8, COUNT = 3, IN_DISTANCE = 10, OUT_DISTANCE = 8 };
 
@@ -43,6 +44,14 @@ int main(void) {
       printf("batch[%d][%d] = %.17g %.17g\n", t, k, y[0], y[1]);
     }
   dfti_free_descriptor(&d);
-  printf("TEST PASSED\n");
-  return 0;
+
+  /* Each transform against the sum it stands for. */
+  int right = 1;
+  for (int t = 0; t < COUNT; ++t) {
+    long double want[2 * N];
+    example_direct_dft(N, -1, 1.0, in + 2 * IN_DISTANCE * t, 1, want, 1);
+    right &= example_verified("transform", N, example_error(N, want, 1, out + 2 * OUT_DISTANCE * t, 1));
+  }
+  printf("TEST %s\n", right ? "PASSED" : "FAILED");
+  return right ? 0 : 1;
 }

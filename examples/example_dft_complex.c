@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #include "dfti.h"
+#include "example_check.h"
 
 enum { N = 12 };
 
@@ -21,10 +22,13 @@ static void print(const char* name, const double* y) {
 }
 
 int main(void) {
-  double data[2 * N], back[2 * N];
+  double x[2 * N], data[2 * N], back[2 * N];
+  long double want[2 * N];
+  int right;
   dfti_descriptor* in_place = NULL;
   dfti_descriptor* out_of_place = NULL;
   int64_t status;
+  input(x);
   input(data);
 
   /* In place is the default placement: one array in, the spectrum out. */
@@ -43,10 +47,15 @@ int main(void) {
   if (status != 0) goto failed;
   print("backward", back);
 
+  /* Both results against the sums they stand for. */
+  example_direct_dft(N, -1, 1.0, x, 1, want, 1);
+  right = example_verified("forward", N, example_error(N, want, 1, data, 1));
+  example_direct_dft(N, +1, 1.0 / N, data, 1, want, 1);
+  right &= example_verified("backward", N, example_error(N, want, 1, back, 1));
   dfti_free_descriptor(&in_place);
   dfti_free_descriptor(&out_of_place);
-  printf("TEST PASSED\n");
-  return 0;
+  printf("TEST %s\n", right ? "PASSED" : "FAILED");
+  return right ? 0 : 1;
 
 failed:
   printf(" ERROR, status = %ld\n", (long)status);

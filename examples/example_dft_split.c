@@ -7,6 +7,7 @@
 #include <stdio.h>
 
 #include "dfti.h"
+#include "example_check.h"
 
 enum { N = 10 };
 
@@ -35,6 +36,19 @@ int main(void) {
   for (int k = 0; k < N; ++k) printf("split[%d] = %.17g %.17g\n", k, out_re[k], out_im[k]);
   for (int j = 0; j < N; ++j) printf("split_back[%d] = %.17g %.17g\n", j, back_re[j], back_im[j]);
   dfti_free_descriptor(&d);
-  printf("TEST PASSED\n");
-  return 0;
+
+  /* Both results against the sums they stand for, the pairs joined. */
+  double x[2 * N], y[2 * N], z[2 * N];
+  long double want[2 * N];
+  for (int j = 0; j < N; ++j) {
+    x[2 * j] = in_re[j], x[2 * j + 1] = in_im[j];
+    y[2 * j] = out_re[j], y[2 * j + 1] = out_im[j];
+    z[2 * j] = back_re[j], z[2 * j + 1] = back_im[j];
+  }
+  example_direct_dft(N, -1, 1.0, x, 1, want, 1);
+  int right = example_verified("forward", N, example_error(N, want, 1, y, 1));
+  example_direct_dft(N, +1, 1.0 / N, y, 1, want, 1);
+  right &= example_verified("backward", N, example_error(N, want, 1, z, 1));
+  printf("TEST %s\n", right ? "PASSED" : "FAILED");
+  return right ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <stdio.h>
 
 #include "dfti.h"
+#include "example_check.h"
 
 enum { N = 6, IN_OFFSET = 2, IN_STRIDE = 3, OUT_OFFSET = 1, OUT_STRIDE = 2 };
 enum { IN_SIZE = IN_OFFSET + (N - 1) * IN_STRIDE + 1, OUT_SIZE = OUT_OFFSET + (N - 1) * OUT_STRIDE + 1 };
@@ -39,6 +40,11 @@ int main(void) {
     printf("strided[%d] = %.17g %.17g\n", k, y[0], y[1]);
   }
   dfti_free_descriptor(&d);
-  printf("TEST PASSED\n");
-  return 0;
+
+  /* The result against the sum it stands for, at the strides of each side. */
+  long double want[2 * N];
+  example_direct_dft(N, -1, 1.0, in + 2 * IN_OFFSET, IN_STRIDE, want, 1);
+  const int right = example_verified("forward", N, example_error(N, want, 1, out + 2 * OUT_OFFSET, OUT_STRIDE));
+  printf("TEST %s\n", right ? "PASSED" : "FAILED");
+  return right ? 0 : 1;
 }

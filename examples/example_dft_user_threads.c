@@ -10,6 +10,7 @@
 #include <stdio.h>
 
 #include "dfti.h"
+#include "example_check.h"
 
 enum { N = 100, THREADS = 4 };
 
@@ -63,6 +64,14 @@ int main(void) {
   for (int t = 0; t < THREADS; ++t)
     for (int k = 0; k < N; ++k) printf("thread[%d][%d] = %.17g %.17g\n", t, k, w[t].out[2 * k], w[t].out[2 * k + 1]);
   dfti_free_descriptor(&d);
-  printf("TEST PASSED\n");
-  return 0;
+
+  /* Each thread's result against the sum it stands for. */
+  int right = 1;
+  for (int t = 0; t < THREADS; ++t) {
+    static long double want[2 * N];
+    example_direct_dft(N, -1, 1.0, w[t].in, 1, want, 1);
+    right &= example_verified("thread", N, example_error(N, want, 1, w[t].out, 1));
+  }
+  printf("TEST %s\n", right ? "PASSED" : "FAILED");
+  return right ? 0 : 1;
 }

@@ -23,7 +23,8 @@ thread_local Lent lent{};
 
 std::atomic<uint64_t> misses{0};
 
-// Null, and one more miss: a slice is lent and cannot hold the request.
+// Null, and one more miss: a lend is in force and its slice cannot hold
+// the request (a null slice holds none).
 void* miss() {
   misses.fetch_add(1, std::memory_order_relaxed);
   return nullptr;
@@ -45,8 +46,9 @@ extern "C" void zeb_serv_thread_buffer_unlend(void) {
 }
 
 extern "C" void* zeb_serv_lent_take(uint64_t size, int32_t alignment) {
-  if (!lent.base) return nullptr;
-  if (lent.count == kMost) return miss();
+  // No lend in force: the request is the allocator's, as on any thread.
+  if (lent.depth == 0) return nullptr;
+  if (!lent.base || lent.count == kMost) return miss();
   const uint64_t a = zeb_serv_effective_alignment(alignment);
   const uint64_t used = lent.count ? lent.end[lent.count - 1] : 0;
   const uintptr_t base = reinterpret_cast<uintptr_t>(lent.base);

@@ -20,14 +20,14 @@ extern "C" {
  * unlend. */
 void zeb_serv_thread_buffer_lend(void* slice, uint64_t bytes);
 void zeb_serv_thread_buffer_unlend(void);
-/* For the thread buffers: a buffer from the lent slice, or null when none is
- * lent or it has no room; and whether p came from the slice (then given
- * back). */
+/* For the thread buffers: a buffer from the lent slice, or null when no lend
+ * is in force or its slice (null, or full) has no room; and whether p came
+ * from the slice (then given back). */
 void* zeb_serv_lent_take(uint64_t size, int32_t alignment);
 int zeb_serv_lent_give_back(void* p);
 
 /* The requests, on any thread since the process started, that came while a
- * slice was lent and that it could not hold. */
+ * lend was in force and that its slice could not hold. */
 uint64_t zeb_serv_lent_misses(void);
 
 #ifdef __cplusplus

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Counts the room changes of one commit.
 
-Usage: commit_room_trace.py <binary-dir> [--class K] [--threads N] [--sequence] problem...
+Usage: commit_room_trace.py <binary-dir> [--class K] [--threads N] [--sequence] [--source-dir D] problem...
        commit_room_trace.py --self-test
 
 A room is a folder of the library: dfti/, service/, trans/ or one family
@@ -92,6 +92,19 @@ def room_of(source, source_dir, binary_dir):
             if rel[0] == "dft" and len(rel) > 2:
                 return "dft/" + rel[1]
             return None
+    return None
+
+
+def configured_source_dir(binary_dir):
+    """The source folder <binary-dir> was configured from, as its CMake cache
+    records it; None without a cache."""
+    try:
+        with open(os.path.join(binary_dir, "CMakeCache.txt")) as f:
+            for line in f:
+                if line.startswith("CMAKE_HOME_DIRECTORY:"):
+                    return line.split("=", 1)[1].strip()
+    except OSError:
+        pass
     return None
 
 
@@ -225,6 +238,15 @@ def self_test():
     assert c["calls"] == 6, c
     assert c["entered"] == ["dfti", "dft/fam", "dft/prim", "dft/fam", "dfti", "dft/fam", "dft/prim"], c
     assert c["pipeline"] == ["dfti", "dft/fam", "dfti", "dft/fam", "dft/prim"], c
+    # A build configured from another source folder: its cache names that
+    # folder, whose sources then have their rooms.
+    with tempfile.TemporaryDirectory() as build, tempfile.TemporaryDirectory() as other:
+        with open(os.path.join(build, "CMakeCache.txt"), "w") as f:
+            f.write("CMAKE_BUILD_TYPE:STRING=Release\nCMAKE_HOME_DIRECTORY:INTERNAL=%s\n" % other)
+        found = configured_source_dir(build)
+        assert found == other, found
+        assert room_of(os.path.join(other, "dft", "large", "planner.cpp"), found, build) == "dft/large"
+        assert configured_source_dir(other) is None
     print("self test passed")
     return 0
 
@@ -254,9 +276,12 @@ def main():
     p.add_argument("--class", dest="cpu_class", type=int, default=5)
     p.add_argument("--threads", type=int, default=1)
     p.add_argument("--sequence", action="store_true")
-    p.add_argument("--source-dir", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    p.add_argument("--source-dir", help="the source folder of <binary-dir> (default: the one its CMake cache "
+                   "names, else the one holding this tool)")
     a = p.parse_args()
     binary_dir = os.path.realpath(a.binary_dir)
+    if a.source_dir is None:
+        a.source_dir = configured_source_dir(binary_dir) or os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     objects, sources = library_objects(binary_dir)
     with tempfile.TemporaryDirectory() as work:
         work = os.environ.get("ROOM_TRACE_KEEP", work)

@@ -127,7 +127,7 @@ int32_t build(dfti_descriptor* d, int64_t n) {
 bool bluestein_accepts(const dfti_descriptor* d) {
   if (d->complex_storage != DFTI_COMPLEX_COMPLEX || d->precision != DFTI_DOUBLE) return false;
   if (d->output_ordering != DFTI_ORDER_NATURAL || d->transform_count != 1 || d->user_threads != 1) return false;
-  if (d->plan.scale_kind != ZEB_DFT_SCALES_NONE || d->normalised_rank != 1) return false;
+  if (!(d->forward_scale == 1.0 && d->backward_scale == 1.0) || d->normalised_rank != 1) return false;
   const zeb_dft_dim_triple& e = d->normalised_dims.entries[0];
   if (e.input_stride != 1 || e.output_stride != 1) return false;
   // Offsets are refused rather than applied: the compute functions work on

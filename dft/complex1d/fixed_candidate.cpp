@@ -177,7 +177,7 @@ bool applicable(const dfti_descriptor* d) {
   if (d->precision != DFTI_DOUBLE || d->forward_domain != DFTI_COMPLEX_DOMAIN ||
       d->complex_storage != DFTI_COMPLEX_COMPLEX || (d->flags & ZEB_DFT_FLAG_TWO_FACTOR_SUB))
     return false;
-  if (d->plan.scale_kind != ZEB_DFT_SCALES_NONE) return false;
+  if (!(d->forward_scale == 1.0 && d->backward_scale == 1.0)) return false;
   if (d->normalised_dims.count != 1) return false;
   const zeb_dft_dim_triple& dim = d->normalised_dims.entries[0];
   if (dim.length != N || dim.input_stride != 1 || dim.output_stride != 1) return false;

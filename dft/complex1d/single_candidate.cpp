@@ -79,8 +79,13 @@ ZEB_Z1D_ENTRY_DECLS(kernel)
 extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candidate* self, dfti_descriptor* d) {
   using namespace ZEB_BUILD_NS;
   if (!accepts(d)) return ZEB_DFT_NOT_APPLICABLE_FIXED;
-  const int32_t type = d->plan.scale_kind;
-  if (type == ZEB_DFT_SCALES_OTHER) return ZEB_DFT_NOT_APPLICABLE_FIXED;
+  int32_t type = ZEB_SCALE_NONE;
+  if (!ZEB_SFX(zeb_dft_prim_scale_kind)(d, &type)) return ZEB_DFT_NOT_APPLICABLE_FIXED;
+  // The plan's work must fit the stack area: decided from the length before
+  // anything is built, so that a refusal leaves the descriptor as it was.
+  const int32_t n = static_cast<int32_t>(d->normalised_dims.entries[0].length);
+  const int64_t work = ZEB_PRIM(zeb_dft_prim_cplx_work_bytes)(n);
+  if (work < 0 || work > ZEB_DFT_Z1D_STACK_WORK) return ZEB_DFT_NOT_APPLICABLE_FIXED;
   d->release(d);
   zeb_dft_z1d_plan_state* s = static_cast<zeb_dft_z1d_plan_state*>(d->candidate_state);
   if (!s) {
@@ -90,18 +95,15 @@ extern "C" int32_t ZEB_SFX(zeb_dft_z1d_plan_commit)(const zeb_dft_commit_candida
     d->candidate_state = s;
     d->committed_candidate = self;
   }
-  const int32_t n = static_cast<int32_t>(d->normalised_dims.entries[0].length);
   if (!s->plan || s->length != n || s->scale_type != type) {
     if (s->plan) ZEB_PRIM_SHARED(zeb_dft_prim_cplx_free)(s->plan);
     s->plan = nullptr;
     s->length = n;
     s->scale_type = type;
-    int32_t bytes = 0;
-    int st = ZEB_PRIM(zeb_dft_prim_cplx_create)(&s->plan, n, type, 0);
-    if (st == 0) st = ZEB_PRIM_SHARED(zeb_dft_prim_cplx_work_size)(s->plan, &bytes);
-    if (st != 0 || bytes > ZEB_DFT_Z1D_STACK_WORK) {
+    const int st = ZEB_PRIM(zeb_dft_prim_cplx_create)(&s->plan, n, type, 0);
+    if (st != 0) {
       drop_record(d, s);
-      return st != 0 ? zeb_dft_prim_status_to_dfti(st) : ZEB_DFT_NOT_APPLICABLE_FIXED;
+      return zeb_dft_prim_status_to_dfti(st);
     }
   }
   const bool in_place = d->placement == DFTI_IN_PLACE_MODE;

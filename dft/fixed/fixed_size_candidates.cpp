@@ -56,7 +56,7 @@ const zeb_dft_z1d_fixed_size_row* qualifying_row(const dfti_descriptor* d, const
   if (d->normalised_dims.count != 1 || d->complex_storage != DFTI_COMPLEX_COMPLEX) return nullptr;
   if (d->input_offset != 0 || (d->flags & ZEB_DFT_FLAG_TWO_FACTOR_SUB)) return nullptr;
   if (!in_place && d->output_offset != 0) return nullptr;
-  if (d->plan.scale_kind != ZEB_DFT_SCALES_NONE) return nullptr;
+  if (!(d->forward_scale == 1.0 && d->backward_scale == 1.0)) return nullptr;
   if (d->normalised_batch.count > 1 || (d->normalised_batch.count == 1 && d->normalised_batch.entries[0].length != 1))
     return nullptr;
   const zeb_dft_dim_triple& dim = d->normalised_dims.entries[0];

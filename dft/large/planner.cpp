@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "dfti/algorithms.h"
 #include "dfti/builds.h"
 #include "dft/large/big2f.h"
 #include "dft/support/twiddles.h"
@@ -71,7 +72,9 @@ void fill_chirp(double* c, int64_t n, int64_t entries) {
 }
 
 // A committed single-threaded sub-descriptor of length n with node kernels
-// and no workspace of its own: each calling thread brings one.
+// and no workspace of its own: each calling thread brings one.  Only the
+// generic step plans node kernels; a later candidate takes the sub only
+// when that step failed, which for a length the split made is memory short.
 int32_t make_sub(dfti_descriptor** out, int64_t n) {
   int32_t st = zeb_dft_z1d_create_dispatch(out, n);
   if (st != 0) return st;
@@ -80,6 +83,7 @@ int32_t make_sub(dfti_descriptor** out, int64_t n) {
   s->flags |= ZEB_DFT_FLAG_TWO_FACTOR_SUB;
   st = s->methods->commit(s);
   if (st != 0) return st;
+  if (s->candidate_row == nullptr || s->candidate_row->slot != ZEB_DFT_SLOT_GENERIC) return ZEB_DFT_NO_MEMORY;
   zeb_serv_free(s->workspace);
   s->workspace = nullptr;
   if (s->hook_data) s->hook_data->transpose_mode = 0;

@@ -121,6 +121,12 @@ typedef struct zeb_dft_prim_kernel_call {
   int zeb_dft_prim_zero_fill_##b(void* record, int32_t bytes);                                       \
   void* zeb_dft_prim_twiddles_##b(int32_t n);                                                        \
   int zeb_dft_prim_factor_plan_##b(zeb_dft_prim_spec* plan, int32_t n, const void* table, int32_t a); \
+  /* The work bytes an interleaved plan of n points gets, decided without     \
+   * building it (-1 where its create would fail); those of the stages of  \
+   * a record holding the planner's radices; those of a Bluestein plan. */  \
+  int64_t zeb_dft_prim_cplx_work_bytes_##b(int32_t n);                                                \
+  int64_t zeb_dft_prim_factor_work_bytes_##b(const zeb_dft_prim_spec* radices, int32_t n);            \
+  int64_t zeb_dft_prim_bluestein_work_bytes_##b(int32_t l);                                           \
   void zeb_dft_prim_direct_cplx_##b(const void* in, void* out, int32_t n, int32_t sign,              \
                                     const void* table, void* work);                                  \
   void zeb_dft_prim_direct_split_##b(const double* in_re, const double* in_im, double* out_re,       \

@@ -110,6 +110,12 @@ int convolve(const zeb_dft_prim_spec* p, double* w, int32_t l) {
 }  // namespace
 ZEB_BUILD_NS_END
 
+extern "C" int64_t ZEB_SFX(zeb_dft_prim_bluestein_work_bytes)(int32_t l) {
+  const int32_t m = ZEB_BUILD_NS::padded_length(l);
+  const int64_t inner = ZEB_SFX(zeb_dft_prim_cplx_work_bytes)(m);
+  return inner < 0 ? inner : 16 * (int64_t)m + ZEB_PRIM_BLUESTEIN_WORK_GAP + inner + 32;
+}
+
 extern "C" int ZEB_SFX(zeb_dft_prim_bluestein_init)(zeb_dft_prim_spec* p, int32_t l, const void* table,
                                                     int32_t t) {
   int32_t m = ZEB_BUILD_NS::padded_length(l);

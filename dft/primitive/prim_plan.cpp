@@ -6,6 +6,7 @@
 
 #include "dft/passes/array_utils.h"
 #include "dft/passes/passes_params.h"
+#include "dft/pow2/cpow2.h"
 #include "dft/primitive/prim_build.h"
 
 using namespace ZEB_BUILD_NS::prim;
@@ -109,6 +110,32 @@ int plan(zeb_dft_prim_spec* p, int32_t n, int32_t scale_type, int32_t user_value
   return st;
 }
 
+// The work bytes plan() gives an interleaved plan of n points, decided by
+// the same steps without building anything; -1 where it would fail.
+int64_t work_bytes(int32_t n) {
+  if (n <= 0 || n >= (1 << 26)) return -1;
+  if (n <= 16) return 0;
+  if ((n & (n - 1)) == 0) {
+    int32_t k = 0;
+    for (int64_t v = 1; v < n; v *= 2) ++k;
+    int32_t rec = 0, init = 0, work = 0;
+    if (ZEB_SFX(zeb_dft_cpow2_get_size)(k, ZEB_SCALE_NONE, 0, &rec, &init, &work) != 0) return -1;
+    return work;
+  }
+  zeb_dft_prim_spec radices;
+  ZEB_SFX(zeb_dft_prim_zero_fill)(&radices, (int32_t)sizeof radices);
+  int32_t cofactor = 0;
+  const int count = trial_factor(&radices, n, &cofactor);
+  if (count > 0) {
+    radices.last_stage = count - 1;
+    radices.stages[count].radix = cofactor;
+    return ZEB_SFX(zeb_dft_prim_factor_work_bytes)(&radices, n);
+  }
+  if (n <= kPrim.odd_limit) return 16 * (int64_t)n + 32;
+  if (n < (1 << 25)) return ZEB_SFX(zeb_dft_prim_bluestein_work_bytes)(n);
+  return -1;
+}
+
 template <int32_t Kind>
 int create(zeb_dft_prim_spec** handle, int32_t n, int32_t scale_type, int32_t user_value) {
   if (!handle) return -8;
@@ -158,4 +185,10 @@ extern "C" int ZEB_SFX(zeb_dft_prim_cplx_create)(zeb_dft_prim_spec** h, int32_t 
 extern "C" int ZEB_SFX(zeb_dft_prim_split_create)(zeb_dft_prim_spec** h, int32_t n, int32_t st,
                                                   int32_t uv) {
   return ZEB_BUILD_NS::create<ZEB_KIND_SPLIT>(h, n, st, uv);
+}
+
+extern "C" int64_t ZEB_SFX(zeb_dft_prim_cplx_work_bytes)(int32_t n) {
+  // The plan's work size is a 32-bit count: its create refuses a larger one.
+  const int64_t bytes = ZEB_BUILD_NS::work_bytes(n);
+  return bytes > INT32_MAX ? -1 : bytes;
 }

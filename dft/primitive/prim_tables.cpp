@@ -169,6 +169,31 @@ struct plan_memory {
   }
 };
 
+// Points of scratch the passes of the stages keep beside the working copy:
+// the largest odd radix (or last cofactor) the generic passes run, and in
+// the standard layout twice the radix of a pass over point pairs.
+int32_t scratch_points(const zeb_dft_prim_spec* p, int32_t n, bool standard) {
+  const int u = p->last_stage;
+  const zeb_dft_factor_record* s = p->stages;
+  int32_t g = 0;
+  long m = n;
+  for (int i = 0; i <= u; ++i) {
+    const int32_t r = s[i].radix;
+    m /= r;
+    if (r % 2 == 1 && r > kPasses.generic_above && r > g) g = r;
+    if (i == u && m % 2 == 1 && m > kPasses.generic_above && m > g) g = (int32_t)m;
+    if (standard && zeb_passes_stage_layout(kPasses, r, (int32_t)m, p->real_odd != 0) == layout::pair_from0 &&
+        2 * r > g)
+      g = 2 * r;
+  }
+  return g;
+}
+
+// The work bytes of the stages: the working copy and the scratch.
+int64_t stage_work_bytes(const zeb_dft_prim_spec* p, int32_t n, bool standard) {
+  return 16 * ((int64_t)n + scratch_points(p, n, standard)) + 64;
+}
+
 int plan_stages(zeb_dft_prim_spec* p, int32_t n, const double* table, int32_t a, bool standard,
                 plan_memory mem) {
   int u = p->last_stage;
@@ -181,7 +206,8 @@ int plan_stages(zeb_dft_prim_spec* p, int32_t n, const double* table, int32_t a,
     l *= s[i].radix;
   }
   long e = a / n;
-  int32_t g = 0, remembered = 1, f = 1;
+  const int32_t g = scratch_points(p, n, standard);
+  int32_t remembered = 1, f = 1;
   void* remembered_table = nullptr;
   auto odd_table_for = [&](int32_t r, bool remember) -> void* {
     if (r == remembered) return remembered_table;
@@ -200,26 +226,22 @@ int plan_stages(zeb_dft_prim_spec* p, int32_t n, const double* table, int32_t a,
       void* t = odd_table_for(r, true);
       if (!t) return -9;
       s[i].odd_table = t;
-      if (r > g) g = r;
     }
     if (i == u && mi % 2 == 1 && mi > kPasses.generic_above) {
       void* t = odd_table_for(mi, false);
       if (!t) return -9;
       s[u + 1].odd_table = t;
-      if (mi > g) g = mi;
     }
     double* tw = (double*)mem.get(16L * r * mi);
     if (!tw) return -9;
     if (standard) {
       const layout lay = zeb_passes_stage_layout(kPasses, r, mi, p->real_odd != 0);
       fill_stage(tw, lay, r, mi, table, (long)s[i].stride * e);
-      // the generic passes over point pairs keep 2r points of scratch
-      if (lay == layout::pair_from0 && 2 * r > g) g = 2 * r;
     }
     s[i].twiddles = tw;
   }
   // A 32-bit work size: from 2^27 points on the working copy alone exceeds it.
-  const int64_t work = 16 * ((int64_t)n + g) + 64;
+  const int64_t work = stage_work_bytes(p, n, standard);
   if (work > INT32_MAX) return ZEB_PRIM_BAD_LENGTH;
   p->work_bytes = (int32_t)work;
   if (!standard) return long_path(p, n, table, e, g);
@@ -261,6 +283,13 @@ extern "C" int ZEB_SFX(zeb_dft_prim_factor_plan)(zeb_dft_prim_spec* p, int32_t n
   bool standard = p->keep_order == 0;
   if (standard && kPrim.even_radix_first) reorder(p);
   return with_routine(p, plan_stages(p, n, (const double*)tab, a, standard, plan_memory{nullptr}));
+}
+
+extern "C" int64_t ZEB_SFX(zeb_dft_prim_factor_work_bytes)(const zeb_dft_prim_spec* radices, int32_t n) {
+  using namespace ZEB_BUILD_NS;
+  zeb_dft_prim_spec p = *radices;
+  if (kPrim.even_radix_first) reorder(&p);
+  return stage_work_bytes(&p, n, true);
 }
 
 extern "C" int ZEB_SFX(zeb_dft_prim_stage_plan)(zeb_dft_prim_spec* p, int32_t n, const double* table,

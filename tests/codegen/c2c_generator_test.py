@@ -12,6 +12,7 @@ multiplications or fused operations; a two-transforms-at-once body that
 mixes the halves fails too.
 Usage: c2c_generator_test.py <generator> <scratch directory>"""
 import os
+import signal
 import subprocess
 import sys
 
@@ -51,7 +52,17 @@ for plant, message in CASES:
         if os.path.exists(p):
             os.remove(p)
     cmd = [sys.executable, generator, stem, hdr, "2", "sse2", "avx2"] + (list(plant) if plant else [])
-    run = subprocess.run(cmd, capture_output=True, text=True)
+    # In a session of its own, so that a generator left waiting goes with its workers.
+    gen = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
+    try:
+        stdout, stderr = gen.communicate(timeout=300)
+    except subprocess.TimeoutExpired:
+        os.killpg(gen.pid, signal.SIGKILL)
+        gen.communicate()
+        failures += 1
+        print("FAIL plant=%s: no answer after 300 s" % (plant,))
+        continue
+    run = subprocess.CompletedProcess(cmd, gen.returncode, stdout, stderr)
     written = any(os.path.exists(p) for p in outputs)
     if plant is None:
         ok = run.returncode == 0 and all(os.path.exists(p) for p in outputs)

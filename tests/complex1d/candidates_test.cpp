@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "dft/fixed/fixed_size.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
 #include "tests/support/processors.h"
@@ -47,7 +49,7 @@ TEST(ComplexCandidates, SingleTransformTakesPlansWithinItsStackWorkArea) {
   EXPECT_EQ(bytes, 2048);
   expect_forward(d, 93, 1);
   dfti_free_descriptor(&d);
-  // 124 needs more work memory: the candidate refuses after planning,
+  // 124 needs more work memory: the candidate refuses before planning,
   // leaving nothing recorded, and the generic candidate, which keeps no
   // record, takes the descriptor; a recommit and the free find nothing stale.
   d = committed(124);
@@ -66,6 +68,63 @@ const Prim kPrimForward[] = {zeb_dft_prim_cplx_fwd_sse2,  zeb_dft_prim_cplx_fwd_
                              zeb_dft_prim_cplx_fwd_sse42, zeb_dft_prim_cplx_fwd_avx,  zeb_dft_prim_cplx_fwd_avx};
 const Prim kPrimBackward[] = {zeb_dft_prim_cplx_bwd_sse2,  zeb_dft_prim_cplx_bwd_sse3, zeb_dft_prim_cplx_bwd_ssse3,
                               zeb_dft_prim_cplx_bwd_sse42, zeb_dft_prim_cplx_bwd_avx,  zeb_dft_prim_cplx_bwd_avx};
+
+// The primitive of the build serving each class: the create, the work size
+// of a built plan and the work size decided from the length alone.
+struct PrimBuild {
+  int (*create)(zeb_dft_prim_spec**, int32_t, int32_t, int32_t);
+  int (*free)(zeb_dft_prim_spec*);
+  int (*work_size)(const zeb_dft_prim_spec*, int32_t*);
+  int64_t (*work_bytes)(int32_t);
+};
+#define PRIM_BUILD(b, shared) \
+  {zeb_dft_prim_cplx_create_##b, zeb_dft_prim_cplx_free_##shared, zeb_dft_prim_cplx_work_size_##shared, \
+   zeb_dft_prim_cplx_work_bytes_##b}
+const PrimBuild kPrimBuilds[] = {PRIM_BUILD(sse2, sse2), PRIM_BUILD(sse3, avx),  PRIM_BUILD(ssse3, avx),
+                                 PRIM_BUILD(sse42, avx), PRIM_BUILD(avx, avx), PRIM_BUILD(avx, avx)};
+
+// The single-transform candidate decides from the work a plan would get
+// before it builds one: that work is the built plan's, to the byte, for
+// every length the candidate considers.
+TEST(ComplexCandidates, WorkDecidedFromTheLengthIsTheBuiltPlans) {
+  const PrimBuild& b = kPrimBuilds[zeb_serv_cpu_type()];
+  int mismatches = 0;
+  for (int32_t n = 1; n <= 4096; ++n) {
+    zeb_dft_prim_spec* plan = nullptr;
+    ASSERT_EQ(b.create(&plan, n, ZEB_SCALE_NONE, 0), 0) << n;
+    int32_t built = -1;
+    ASSERT_EQ(b.work_size(plan, &built), 0) << n;
+    b.free(plan);
+    if (b.work_bytes(n) != built && ++mismatches <= 10)
+      ADD_FAILURE() << "length " << n << ": decided " << b.work_bytes(n) << ", built " << built;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// A length whose plan would not fit the stack area is refused before
+// anything is built: the try allocates nothing and leaves the descriptor
+// as the commit left it.
+TEST(ComplexCandidates, SingleTransformRefusesBeforeBuilding) {
+  Allocations a;
+  for (int64_t n : {124, 1000, 1024, 4096}) {
+    // The radix-4 passes of some builds need no work at powers of two.
+    if (kPrimBuilds[zeb_serv_cpu_type()].work_bytes(static_cast<int32_t>(n)) <= ZEB_DFT_Z1D_STACK_WORK) continue;
+    SCOPED_TRACE(testing::Message() << "length " << n);
+    dfti_descriptor* d = committed(n);
+    EXPECT_NE(d->committed_candidate, build().single);
+    std::vector<unsigned char> before(sizeof *d);
+    std::memcpy(before.data(), d, sizeof *d);
+    const int64_t blocks = a.blocks();
+    a.fail_at(1);  // the first allocation would fail: none may be asked for
+    EXPECT_EQ(build().single->try_commit(build().single, d), ZEB_DFT_NOT_APPLICABLE_FIXED);
+    EXPECT_EQ(Allocations::countdown().load(), 1) << "the refusal allocated";
+    a.fail_at(0);
+    EXPECT_EQ(a.blocks(), blocks);
+    EXPECT_EQ(std::memcmp(before.data(), d, sizeof *d), 0);
+    expect_forward(d, n, 5);
+    dfti_free_descriptor(&d);
+  }
+}
 
 // Transforms that are one codelet call or one kernel call (a power of two,
 // or mixed radix with the plan record as its table) skip the plan at compute
@@ -226,6 +285,51 @@ TEST(ComplexCandidates, BluesteinRefusesScaledAndPowerOfTwoLengths) {
     }
     EXPECT_EQ(dfti_commit_descriptor(d), 3) << n;
     dfti_free_descriptor(&d);
+  }
+}
+
+// A candidate's try decides from the caller's scales as they are when it
+// runs, also when called on its own after a commit made with other scales:
+// unscaled at commit then scaled, it refuses (100 or 101); scaled at commit then
+// unscaled, the candidates that take only unscaled transforms accept.
+TEST(ComplexCandidates, TriesReadTheCallersScalesNotTheLastCommits) {
+  const int c = zeb_serv_cpu_type();
+  static const zeb_dft_commit_candidate* const kPacked[4] = {
+      &zeb_dft_z1d_fixed_packed_candidate_sse2, &zeb_dft_z1d_fixed_packed_candidate_sse3,
+      &zeb_dft_z1d_fixed_packed_candidate_ssse3, &zeb_dft_z1d_fixed_packed_candidate_sse42};
+  static const zeb_dft_commit_candidate* const kScalar[4] = {
+      &zeb_dft_z1d_fixed_scalar_candidate_sse2, &zeb_dft_z1d_fixed_scalar_candidate_sse3,
+      &zeb_dft_z1d_fixed_scalar_candidate_ssse3, &zeb_dft_z1d_fixed_scalar_candidate_sse42};
+  struct Case {
+    const char* what;
+    const zeb_dft_commit_candidate* candidate;
+    int64_t n;
+  };
+  const Case cases[] = {
+      {"fixed-size packed", c < 4 ? kPacked[c] : nullptr, 16},
+      {"fixed-size scalar", c < 4 ? kScalar[c] : nullptr, 4},
+      {"length 96", c == 5 ? &zeb_dft_z1d_n96_candidate_avx2 : c == 4 ? &zeb_dft_z1d_n96_candidate_avx : nullptr, 96},
+      {"single transform", build().single, 20},
+      {"Bluestein", build().bluestein, 97},
+  };
+  for (const Case& k : cases) {
+    if (!k.candidate) continue;
+    for (const bool scaled_at_commit : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.what << (scaled_at_commit ? ", scaled at commit" : ", unscaled at commit"));
+      dfti_descriptor* d = nullptr;
+      ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, k.n), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{1}), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, scaled_at_commit ? 0.5 : 1.0), 0);
+      ASSERT_EQ(dfti_commit_descriptor(d), 0);
+      ASSERT_EQ(dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, scaled_at_commit ? 1.0 : 0.5), 0);
+      const int32_t answer = k.candidate->try_commit(k.candidate, d);
+      if (scaled_at_commit)
+        EXPECT_EQ(answer, 0);
+      else
+        EXPECT_TRUE(answer == ZEB_DFT_NOT_APPLICABLE || answer == ZEB_DFT_NOT_APPLICABLE_FIXED) << answer;
+      dfti_free_descriptor(&d);
+    }
   }
 }
 

@@ -246,6 +246,39 @@ TEST(RealDescriptor, EveryLayoutMatchesTheReference) {
 // arrays) and one to three doubles past it (where they do not): every
 // placement gives the same bits and matches the reference, the input and
 // the doubles around the spectrum keep their values.
+// In place with storage 40 the one array holds both sides at the input
+// offset, strides and distance; the output values set are not used.  Both
+// directions write what a descriptor whose output side is its input side
+// writes, bit for bit, and nothing outside the input layout's reach.
+TEST(RealDescriptor, InPlacePackedFormatsKeepTheInputLayout) {
+  for (const int format : {54, 55, 56})
+    for (const int64_t n : {8, 9}) {
+      SCOPED_TRACE(testing::Message() << "format " << format << " N=" << n);
+      const int64_t l = packed_length(format, n);
+      const Config c{"packed in place", 40, format, true, 2, nullptr, nullptr, 1.0};
+      const Side in{3, 2, 2 * l + 1}, other{1, 1, l + 4};
+      const int64_t reach = extent(in, c.count, l, 1);
+      const int64_t size = reach + 8;
+      std::vector<double> data = zeb_test::random_real(static_cast<size_t>(size), 5 + n);
+      for (const bool forward : {true, false}) {
+        Descriptor same, set;
+        ASSERT_EQ(configure(same, c, n, in, in, forward), 0);
+        ASSERT_EQ(configure(set, c, n, in, other, forward), 0);
+        std::vector<double> want = data, got = data;
+        auto f = forward ? dfti_compute_forward : dfti_compute_backward;
+        ASSERT_EQ(f(same.d, want.data()), 0);
+        ASSERT_EQ(f(set.d, got.data()), 0);
+        EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(double) * got.size()), 0)
+            << (forward ? "forward" : "backward");
+        for (int64_t j = 0; j < size; ++j) {
+          if (j < in.offset || j >= reach - 1) {
+            EXPECT_EQ(got[j], data[j]) << "position " << j;
+          }
+        }
+      }
+    }
+}
+
 TEST(RealDescriptor, ForwardOutputAtEveryAlignment) {
   for (int64_t n : {256, 1024, 2048}) {
     SCOPED_TRACE(testing::Message() << "N=" << n);

@@ -6,128 +6,57 @@
 // on one such descriptor at once.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include "dfti/dfti.h"
 #include "service/team_service.h"
-#include "tests/support/plan_trace.h"
-#include "tests/support/processors.h"
+#include "tests/support/blocked_team.h"
 #include "tests/support/reference_dft.h"
 
 namespace {
 
-using zeb_test::plan_of;
-
-struct Setting {
-  bool in_place;
-  double forward_scale, backward_scale;
+struct Real {
+  using Data = std::vector<double>;
+  static constexpr int32_t kDomain = DFTI_REAL;
+  static int64_t configure(dfti_descriptor* d) {
+    return dfti_set_value(d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX);
+  }
+  static Data forward_input(int64_t n, uint64_t seed) { return zeb_test::random_real(static_cast<size_t>(n), seed); }
+  // N/2 + 1 complex values, the first and the last real.
+  static Data backward_input(int64_t n, uint64_t seed) {
+    Data spectrum = zeb_test::random_real(static_cast<size_t>(n + 2), seed);
+    spectrum[1] = spectrum[static_cast<size_t>(n) + 1] = 0.0;
+    return spectrum;
+  }
+  // Forward N real values into N/2 + 1 complex ones, backward those into N
+  // real values (in place in N + 2 doubles).
+  static Data compute(dfti_descriptor* d, int64_t n, bool in_place, bool fwd, const Data& x) {
+    const size_t out_size = static_cast<size_t>(fwd ? n + 2 : n);
+    Data in = x, out(out_size);
+    if (in_place) in.resize(static_cast<size_t>(n + 2));
+    auto f = fwd ? dfti_compute_forward : dfti_compute_backward;
+    const int64_t st = in_place ? f(d, in.data()) : f(d, in.data(), out.data());
+    EXPECT_EQ(st, 0);
+    if (!in_place) return out;
+    in.resize(out_size);
+    return in;
+  }
+  static bool team_expected(int64_t n, bool in_place, int64_t cap) {
+    const int64_t blocked = zeb_serv_team_for(ZEB_SERV_TEAM_BLOCKED, n / 2, in_place, cap);
+    return blocked >= 2 && blocked >= zeb_serv_team_for(ZEB_SERV_TEAM_LARGE_REAL, n, in_place, cap);
+  }
 };
-
-dfti_descriptor* commit(int64_t n, const Setting& s, int64_t cap) {
-  dfti_descriptor* d = nullptr;
-  if (dfti_create_descriptor_1d_double(&d, DFTI_REAL, n) != 0) return nullptr;
-  if (dfti_set_value(d, DFTI_CONJUGATE_EVEN_STORAGE, DFTI_COMPLEX_COMPLEX) == 0 &&
-      dfti_set_value(d, DFTI_PLACEMENT, s.in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE) == 0 &&
-      dfti_set_value(d, DFTI_FORWARD_SCALE_FACTOR, s.forward_scale) == 0 &&
-      dfti_set_value(d, DFTI_BACKWARD_SCALE_FACTOR, s.backward_scale) == 0 &&
-      dfti_set_value(d, DFTI_THREAD_CAP, cap) == 0 && dfti_commit_descriptor(d) == 0)
-    return d;
-  dfti_free_descriptor(&d);
-  return nullptr;
-}
-
-// One direction through d: forward N real values into N/2 + 1 complex
-// ones, backward those into N real values (in place in N + 2 doubles).
-std::vector<double> compute(dfti_descriptor* d, int64_t n, bool in_place, bool fwd, const std::vector<double>& x) {
-  const size_t out_size = static_cast<size_t>(fwd ? n + 2 : n);
-  std::vector<double> in = x, out(out_size);
-  if (in_place) in.resize(static_cast<size_t>(n + 2));
-  const int64_t st = in_place ? (fwd ? dfti_compute_forward : dfti_compute_backward)(d, in.data())
-                              : (fwd ? dfti_compute_forward : dfti_compute_backward)(d, in.data(), out.data());
-  EXPECT_EQ(st, 0);
-  if (!in_place) return out;
-  in.resize(out_size);
-  return in;
-}
-
-bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0;
-}
-
-bool team_expected(int64_t n, bool in_place, int64_t cap) {
-  const int64_t blocked = zeb_serv_team_for(ZEB_SERV_TEAM_BLOCKED, n / 2, in_place, cap);
-  return blocked >= 2 && blocked >= zeb_serv_team_for(ZEB_SERV_TEAM_LARGE_REAL, n, in_place, cap);
-}
 
 class RealBlockedTeam : public testing::TestWithParam<int> {};
 
 TEST_P(RealBlockedTeam, EveryTeamGivesTheOneThreadBits) {
-  const int64_t n = int64_t{1} << GetParam();
-  const std::vector<double> x = zeb_test::random_real(static_cast<size_t>(n), 3 + GetParam());
-  std::vector<double> spectrum = zeb_test::random_real(static_cast<size_t>(n + 2), 5 + GetParam());
-  spectrum[1] = spectrum[static_cast<size_t>(n) + 1] = 0.0;
-  const Setting settings[] = {{false, 1.0, 1.0}, {true, 1.0, 1.0 / static_cast<double>(n)}, {false, 3.0, 0.5}};
-  bool planned = false;
-  for (const Setting& s : settings) {
-    SCOPED_TRACE(testing::Message() << (s.in_place ? "in place" : "out of place") << ", scales " << s.forward_scale
-                                    << " and " << s.backward_scale);
-    dfti_descriptor* one = commit(n, s, 1);
-    ASSERT_NE(one, nullptr);
-    EXPECT_EQ(plan_of(one).find("team"), std::string::npos) << plan_of(one);
-    const std::vector<double> fwd1 = compute(one, n, s.in_place, true, x),
-                              bwd1 = compute(one, n, s.in_place, false, spectrum);
-    dfti_free_descriptor(&one);
-    for (int64_t cap : {2, 3, 5, 8}) {
-      dfti_descriptor* d = commit(n, s, cap);
-      ASSERT_NE(d, nullptr);
-      const std::string plan = plan_of(d);
-      const bool blocked = plan.find("blocked team") != std::string::npos;
-      EXPECT_EQ(blocked, team_expected(n, s.in_place, zeb_test::team_within(cap))) << plan;
-      planned = planned || blocked;
-      if (blocked) {
-        EXPECT_TRUE(same_bits(compute(d, n, s.in_place, true, x), fwd1)) << "cap " << cap << ": " << plan;
-        EXPECT_TRUE(same_bits(compute(d, n, s.in_place, false, spectrum), bwd1)) << "cap " << cap << ": " << plan;
-      }
-      dfti_free_descriptor(&d);
-    }
-  }
-  if (!planned) std::printf("[  NOTE    ] no cap planned the blocked team at %lld points here\n", static_cast<long long>(n));
+  zeb_test::expect_every_team_gives_the_one_thread_bits<Real>(int64_t{1} << GetParam(), 3 + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, RealBlockedTeam, testing::Values(19, 20, 21));
 
-// The kernels take their members' work with each call: callers on one
-// descriptor get the one-thread bits, none turned away.
 TEST(RealBlockedTeamCallers, ConcurrentCallsOnOneDescriptorAgree) {
-  const int64_t n = int64_t{1} << 19;
-  const Setting s{false, 1.0, 1.0};
-  dfti_descriptor* one = commit(n, s, 1);
-  ASSERT_NE(one, nullptr);
-  const std::vector<double> x = zeb_test::random_real(static_cast<size_t>(n), 11);
-  const std::vector<double> want = compute(one, n, false, true, x);
-  dfti_free_descriptor(&one);
-  dfti_descriptor* d = nullptr;
-  for (int64_t cap = 2; cap <= 8 && !d; ++cap) {
-    d = commit(n, s, cap);
-    if (d && plan_of(d).find("blocked team") == std::string::npos) dfti_free_descriptor(&d);
-  }
-  if (!d) GTEST_SKIP() << "no cap plans the blocked team at " << n << " points here";
-  int wrong[3] = {0, 0, 0};
-  std::vector<std::thread> callers;
-  for (int t = 0; t < 3; ++t)
-    callers.emplace_back([&, t] {
-      for (int i = 0; i < 4; ++i) {
-        std::vector<double> y(static_cast<size_t>(n + 2));
-        if (dfti_compute_forward(d, const_cast<double*>(x.data()), y.data()) != 0 || !same_bits(y, want)) ++wrong[t];
-      }
-    });
-  for (std::thread& c : callers) c.join();
-  EXPECT_EQ(wrong[0] + wrong[1] + wrong[2], 0) << plan_of(d);
-  dfti_free_descriptor(&d);
+  zeb_test::expect_concurrent_calls_agree<Real>(int64_t{1} << 19);
 }
 
 }  // namespace

@@ -212,6 +212,23 @@ TEST(ThreadBuffers, LentSliceCountsTheNinthBuffer) {
   });
 }
 
+// A lend of no slice holds nothing: while it is in force every request
+// goes to the allocator and is counted, as a full slice's are.
+TEST(ThreadBuffers, LendOfNoSliceCountsEveryRequest) {
+  on_new_thread([] {
+    zeb_test::allow_lent_misses();
+    const uint64_t misses = zeb_serv_lent_misses();
+    zeb_serv_thread_buffer_lend(nullptr, 4096);
+    void* p = zeb_serv_thread_buffer_alloc(64, 64);
+    EXPECT_NE(p, nullptr);
+    EXPECT_EQ(zeb_serv_lent_misses(), misses + 1);
+    zeb_serv_thread_buffer_free(p);
+    zeb_serv_thread_buffer_unlend();
+    zeb_serv_thread_buffer_free(zeb_serv_thread_buffer_alloc(64, 64));
+    EXPECT_EQ(zeb_serv_lent_misses(), misses + 1);
+  });
+}
+
 TEST(ThreadBuffers, SixthBufferIsAHeaderBlock) {
   on_new_thread([] {
     void* held[5];

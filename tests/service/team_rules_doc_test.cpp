@@ -2,11 +2,14 @@
 // between its two markers in docs/interface.md is what this renders from
 // the rule rows (indented as the list item it stands in).  On a change of
 // the rules the failure prints the block to put there.
+// The rules the reference's prose states in numbers are checked against
+// the service too.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -79,14 +82,19 @@ std::string rendered() {
   return s.str();
 }
 
-TEST(TeamRulesDoc, TheReferenceListsTheRulesTheServiceHolds) {
+// The reference, or "" where it cannot be read.
+std::string reference() {
   const char* path = getenv("ZEB_TEAM_RULES_DOC");
-  ASSERT_NE(path, nullptr);
+  if (!path) return "";
   std::ifstream f(path);
-  ASSERT_TRUE(f.good()) << path;
   std::stringstream all;
   all << f.rdbuf();
-  const std::string doc = all.str(), want = rendered();
+  return all.str();
+}
+
+TEST(TeamRulesDoc, TheReferenceListsTheRulesTheServiceHolds) {
+  const std::string doc = reference(), want = rendered();
+  ASSERT_FALSE(doc.empty()) << "ZEB_TEAM_RULES_DOC names no readable reference";
   const size_t begin = doc.find(kBegin), end = doc.find(kEnd);
   ASSERT_NE(begin, std::string::npos) << "no block; it should read:\n" << want;
   ASSERT_NE(end, std::string::npos) << "no end of the block; it should read:\n" << want;
@@ -109,6 +117,33 @@ TEST(TeamRulesDoc, EveryClassAndPlacementHasItsRule) {
         EXPECT_EQ(r->in_place, in_place);
       }
   EXPECT_EQ(zeb_serv_team_rule_of(ZEB_SERV_TEAM_ANY, 0, ZEB_SERV_CPU_AVX2), nullptr);
+}
+
+// "With dynamic adjustment off the large real team follows the thread count
+// alone, with at most one member per N points": the team the service plans
+// then, for counts and lengths on both sides of each multiple of N.
+TEST(TeamRulesDoc, TheLargeRealTeamWithoutDynamicAdjustmentIsAsStated) {
+  std::string doc = reference();
+  ASSERT_FALSE(doc.empty());
+  doc = std::regex_replace(doc, std::regex("\\s+"), " ");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(doc, m,
+                                std::regex("With dynamic adjustment off the large real team follows the thread count "
+                                           "alone, with at most one member per ([0-9]+) points")));
+  const int64_t per_member = std::stoll(m[1]);
+  const int32_t dynamic = zeb_serv_get_dynamic();
+  zeb_serv_set_dynamic(0);
+  const int64_t most = std::min<int64_t>(zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT), zeb_serv_team_processors());
+  for (int64_t asked : {1, 2, 3, 8, 64})
+    for (int64_t points : {per_member - 2, per_member, 2 * per_member - 2, 3 * per_member, 100 * per_member}) {
+      const int64_t stated = std::max<int64_t>(1, std::min({asked, points / per_member}));
+      EXPECT_EQ(ttl_team_for_points(asked, points), stated) << asked << " " << points;
+      const int64_t bounded = std::min(asked, most) < 2 ? 1 : std::min({asked, most, points / per_member});
+      for (int32_t in_place : {0, 1})
+        EXPECT_EQ(zeb_serv_team_for(ZEB_SERV_TEAM_LARGE_REAL, points, in_place, asked), std::max<int64_t>(1, bounded))
+            << asked << " " << points;
+    }
+  zeb_serv_set_dynamic(dynamic);
 }
 
 }  // namespace

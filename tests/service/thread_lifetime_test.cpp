@@ -140,6 +140,23 @@ int settled_threads(int expected) {
   return n;
 }
 
+// Two threads of the program's own that spin while they live.
+struct BusyThreads {
+  std::atomic<bool> stop{false};
+  std::thread spin[2];
+  BusyThreads() {
+    for (std::thread& t : spin)
+      t = std::thread([this] {
+        while (!stop.load(std::memory_order_relaxed)) {
+        }
+      });
+  }
+  ~BusyThreads() {
+    stop = true;
+    for (std::thread& t : spin) t.join();
+  }
+};
+
 class ThreadLifetime : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
@@ -236,13 +253,7 @@ TEST_P(ThreadLifetime, TheMainThreadComputesAtExit) {
 TEST_P(ThreadLifetime, ThreadCreationFails) {
   const Transform t(GetParam());
   ASSERT_NE(t.d, nullptr);
-  std::atomic<bool> stop{false};
-  std::vector<std::thread> busy;
-  for (int k = 0; k < 2; ++k)
-    busy.emplace_back([&] {
-      while (!stop.load(std::memory_order_relaxed)) {
-      }
-    });
+  const BusyThreads busy;
   for (int mode : {1, 2, 3}) {
     Outcome o;
     // The computing thread itself is started before creation fails.
@@ -258,8 +269,6 @@ TEST_P(ThreadLifetime, ThreadCreationFails) {
     create_mode = 0;
     EXPECT_EQ(o.wrong.load(), 0) << "creation mode " << mode;
   }
-  stop = true;
-  for (std::thread& b : busy) b.join();
 }
 
 // Beside two busy threads, with helpers started and ended, the threads of
@@ -268,13 +277,7 @@ TEST_P(ThreadLifetime, ThreadCreationFails) {
 TEST_P(ThreadLifetime, NoRuntimeThreadsInAProgramWithoutOpenMP) {
   const Transform t(GetParam());
   ASSERT_NE(t.d, nullptr);
-  std::atomic<bool> stop{false};
-  std::vector<std::thread> busy;
-  for (int k = 0; k < 2; ++k)
-    busy.emplace_back([&] {
-      while (!stop.load(std::memory_order_relaxed)) {
-      }
-    });
+  const BusyThreads busy;
   const int own = threads_named(false);
   for (int round = 0; round < 3; ++round) {
     std::thread([&] {
@@ -285,8 +288,6 @@ TEST_P(ThreadLifetime, NoRuntimeThreadsInAProgramWithoutOpenMP) {
     }).join();
     EXPECT_EQ(threads_named(false), own);
   }
-  stop = true;
-  for (std::thread& b : busy) b.join();
 }
 
 // The k-th allocation of a thread's first team compute fails, for every k

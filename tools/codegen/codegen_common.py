@@ -20,7 +20,9 @@ balanced_parts(sizes, parts) -> list of index ranges
 
 map_in_processes(fn, items) -> list
     [fn(item) for item in items], spread over worker processes; the first
-    exception in item order is raised, as the loop would raise it.
+    exception in item order (a failed check or an exit) is raised, as the
+    loop would raise it, once every worker has answered and the pool has
+    closed; a worker that dies makes it raise, never wait.
 
 c_double(x) -> str
     A C++ literal that converts to exactly the double x (shortest round trip;
@@ -88,6 +90,7 @@ StreamGraph -- Nodes without sharing: two complex values per 256-bit
     they are made; see its docstring.
 """
 
+import concurrent.futures
 import functools
 import multiprocessing
 import os
@@ -181,13 +184,14 @@ def balanced_parts(sizes, parts):
 MAX_WORKERS = 8
 
 
-def _exit_as_value(fn, item):
-    # A worker that raised SystemExit would end without answering and leave
-    # the pool waiting for its result forever: hand the exit back instead.
+def _answer_as_value(fn, item):
+    # A worker hands back whatever ended its item, a failed check or an exit
+    # as well as a result, so that the parent decides what to raise once
+    # every worker has answered and the pool has closed.
     try:
-        return True, fn(item)
-    except SystemExit as stop:
-        return False, stop.code
+        return None, fn(item)
+    except (Exception, SystemExit) as stop:
+        return stop, None
 
 
 def map_in_processes(fn, items):
@@ -195,11 +199,14 @@ def map_in_processes(fn, items):
     workers = min(MAX_WORKERS, len(os.sched_getaffinity(0)), len(items))
     if workers < 2:
         return [fn(item) for item in items]
-    with multiprocessing.get_context("fork").Pool(workers) as pool:
-        answers = list(pool.imap(functools.partial(_exit_as_value, fn), items))
-    for done, value in answers:
-        if not done:
-            raise SystemExit(value)
+    # The executor notices a worker that died and raises rather than waits;
+    # leaving the block waits for the items already handed out and closes it.
+    context = multiprocessing.get_context("fork")
+    with concurrent.futures.ProcessPoolExecutor(workers, mp_context=context) as pool:
+        answers = list(pool.map(functools.partial(_answer_as_value, fn), items))
+    for stop, _ in answers:
+        if stop is not None:
+            raise stop
     return [value for _, value in answers]
 
 
