@@ -13,3 +13,7 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEB_WERROR=OFF
 cmake --build "$dir" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$dir" -j "$jobs" --output-on-failure \
   -E cross_build_check -LE 'no_sanitize|inner_class|long'
+# The tests left out of the default suite for their gigabytes, which take
+# seconds (one at a time: they share a resource lock).
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$dir" -j "$jobs" --output-on-failure \
+  -L gigabytes -LE 'no_sanitize|inner_class'
