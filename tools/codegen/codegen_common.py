@@ -183,11 +183,14 @@ MAX_WORKERS = 8
 
 def _exit_as_value(fn, item):
     # A worker that raised SystemExit would end without answering and leave
-    # the pool waiting for its result forever: hand the exit back instead.
+    # the pool waiting for its result forever, and an exception raised on in
+    # the parent would leave the pool while other workers still write their
+    # results, where terminating it can hang: both come back as values, raised
+    # once every item has answered.
     try:
-        return True, fn(item)
-    except SystemExit as stop:
-        return False, stop.code
+        return None, fn(item)
+    except (Exception, SystemExit) as stop:
+        return stop, None
 
 
 def map_in_processes(fn, items):
@@ -197,9 +200,11 @@ def map_in_processes(fn, items):
         return [fn(item) for item in items]
     with multiprocessing.get_context("fork").Pool(workers) as pool:
         answers = list(pool.imap(functools.partial(_exit_as_value, fn), items))
-    for done, value in answers:
-        if not done:
-            raise SystemExit(value)
+        pool.close()
+        pool.join()
+    for stop, _ in answers:
+        if stop is not None:
+            raise stop
     return [value for _, value in answers]
 
 
