@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the library and runs the whole test suite (every processor class the
-# machine supports) but those labelled long, which take gigabytes or minutes
-# (`ctest --test-dir build -L long` runs them).  The build treats warnings as
-# errors (ZEB_WERROR) and builds the tests and the benchmark programs, whose
-# driver the suite runs too.  All the settings below are the defaults of the
-# project's own build, so after `cmake -S . -B build -G Ninja && cmake --build
-# build` this compiles nothing again and only runs the tests; they are named
-# so that a build directory configured otherwise (the library alone, with
-# -DZEB_BUILD_TESTS=OFF -DZEB_BUILD_BENCH=OFF) is set back and what the tests
-# need is compiled.  A run that finds no test fails.
+# Builds the library and the tests and runs the whole test suite (every
+# processor class the machine supports) but those labelled long, which take
+# gigabytes or minutes (`ctest --test-dir build -L long` runs them).  The
+# build treats warnings as errors (ZEB_WERROR) and builds the tests and the
+# benchmark programs, whose driver the suite runs too.  The settings below
+# are the defaults of the project's own build but for the tests, which a
+# plain build leaves out, so after `cmake -S . -B build -G Ninja && cmake
+# --build build` this compiles the tests alone; they are named so that a
+# build directory configured otherwise (the library alone, with
+# -DZEB_BUILD_BENCH=OFF) is set back and what the tests need is compiled.
+# A run that finds no test fails.
 # Usage: tools/test.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."

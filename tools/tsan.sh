@@ -19,7 +19,7 @@ jobs=${ZEB_JOBS:-$(nproc)}
 # warn where the plain build, which fails on any warning, does not.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEB_WERROR=OFF \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DZEB_SANITIZE=thread -DZEB_BUILD_BENCH=OFF
+  -DZEB_SANITIZE=thread -DZEB_BUILD_TESTS=ON -DZEB_BUILD_BENCH=OFF
 cmake --build "$dir" -j "$jobs" --target large_real_test big2f_test
 export TSAN_OPTIONS="history_size=7 ${TSAN_OPTIONS:-}" ZEB_NUM_THREADS=8
 for class in 0 5; do
