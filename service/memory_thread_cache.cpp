@@ -7,7 +7,8 @@
  * buffer back, and a buffer given back by another thread is found by
  * searching every record under the service lock.  Cached areas are kept
  * while their thread lives.  When it ends, its free areas go back to the
- * allocator and its record to the next thread that registers; an area still
+ * allocator (outside the lock) and its record to the next thread that
+ * registers; an area still
  * in use by another thread stays with the record until it comes back.
  * Thread identifiers are not reused soon enough for records to wait for
  * their next thread of the same identifier, and team helpers are new
@@ -103,14 +104,16 @@ zeb_serv_thread_buffer_cache* find_record(int32_t slot, uint64_t tid) {
 
 void release_own_records();
 
-// Under the service lock, in a record no thread allocates from: gives the
-// free areas to the allocator and keeps those in use, in entries 0 on.
-void drop_free_areas(zeb_serv_thread_buffer_cache* rec) {
-  int32_t kept = 0;
+// Under the service lock, in a record no thread allocates from: takes the
+// free areas out, into `freed` for the caller to give to the allocator
+// once the lock is released, and keeps those in use, in entries 0 on.  The
+// number of areas taken out.
+int32_t drop_free_areas(zeb_serv_thread_buffer_cache* rec, void** freed) {
+  int32_t kept = 0, dropped = 0;
   for (int32_t i = 0; i < rec->count; ++i) {
     void* raw = load(rec->raw[i]);
     if (!load(rec->in_use[i], __ATOMIC_ACQUIRE)) {
-      if (raw) zeb_serv_alloc_hooks.free(raw);
+      if (raw) freed[dropped++] = raw;
       continue;
     }
     store(rec->raw[kept], raw);
@@ -127,12 +130,22 @@ void drop_free_areas(zeb_serv_thread_buffer_cache* rec) {
     store(rec->in_use[i], (int64_t)0);
   }
   store(rec->count, kept, __ATOMIC_RELEASE);
+  return dropped;
+}
+
+// Gives areas taken out of a record to the allocator, outside the lock:
+// unmapping a large area takes long, and ending threads would wait on it.
+void free_areas(void* const* areas, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) zeb_serv_alloc_hooks.free(areas[i]);
 }
 
 // The record of a thread that ended is taken over, with any areas another
 // thread still holds (the one with fewest, and with an entry to spare); else
 // a new one is appended.
 zeb_serv_thread_buffer_cache* register_record(int32_t slot, uint64_t tid) {
+  // The end call first: a thread that could not give its record back
+  // would keep it from the next threads.  An ending thread gets none.
+  if (zeb_serv_plat_at_thread_exit(release_own_records) != 0) return nullptr;
   zeb_serv_lock();
   zeb_serv_thread_buffer_cache* rec = nullptr;
   // A record without an owner keeps only entries in use.
@@ -158,7 +171,6 @@ zeb_serv_thread_buffer_cache* register_record(int32_t slot, uint64_t tid) {
     if (slot >= 0) zeb_serv_plat_tls_set(slot, k);
   }
   zeb_serv_unlock();
-  if (rec) zeb_serv_plat_at_thread_exit(release_own_records);
   return rec;
 }
 
@@ -168,13 +180,20 @@ void release_own_records() {
   const int32_t slot = load(g_tls_slot, __ATOMIC_ACQUIRE);
   if (slot >= 0) zeb_serv_plat_tls_set(slot, 0);
   const uint64_t tid = zeb_serv_plat_thread_id_cached();
-  zeb_serv_lock();
-  for (int32_t k = 1; k <= g_count; ++k) {
-    if (load(g_thread_ids[k]) != tid) continue;
-    drop_free_areas(g_records[k]);
-    store(g_thread_ids[k], kNoOwner);
+  void* freed[ZEB_SERV_THREAD_BUFFERS];
+  for (int32_t k = 1;; ++k) {
+    int32_t dropped = 0;
+    zeb_serv_lock();
+    while (k <= g_count && load(g_thread_ids[k]) != tid) ++k;
+    const bool found = k <= g_count;
+    if (found) {
+      dropped = drop_free_areas(g_records[k], freed);
+      store(g_thread_ids[k], kNoOwner);
+    }
+    zeb_serv_unlock();
+    free_areas(freed, dropped);
+    if (!found) return;
   }
-  zeb_serv_unlock();
 }
 
 void* round_up(void* raw, uint64_t a) {
@@ -263,14 +282,17 @@ extern "C" void zeb_serv_thread_buffer_free(void* p) {
   const int32_t slot = tls_slot();
   zeb_serv_thread_buffer_cache* own = find_record(slot, zeb_serv_plat_thread_id_cached());
   if (own && give_back(own, p)) return;
+  void* freed[ZEB_SERV_THREAD_BUFFERS];
+  int32_t dropped = 0;
   zeb_serv_lock();
   bool found = false;
   for (int32_t k = 1; k <= g_count && !found; ++k) {
     found = give_back(g_records[k], p);
     // The area outlived its thread: nothing will take it from the cache.
-    if (found && load(g_thread_ids[k]) == kNoOwner) drop_free_areas(g_records[k]);
+    if (found && load(g_thread_ids[k]) == kNoOwner) dropped = drop_free_areas(g_records[k], freed);
   }
   zeb_serv_unlock();
+  free_areas(freed, dropped);
   if (!found) zeb_serv_free(p);
 }
 

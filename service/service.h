@@ -37,7 +37,8 @@ enum {
   ZEB_SERV_CBWR_AVX2 = 10
 };
 
-/* The one process-wide spin lock; not re-entrant, held only for a few stores. */
+/* The one process-wide lock; not re-entrant, held only for a few stores
+ * (a thread that cannot take it soon sleeps until it is free). */
 void zeb_serv_lock(void);
 void zeb_serv_unlock(void);
 

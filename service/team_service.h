@@ -57,10 +57,14 @@ int64_t zeb_serv_team_processors(void);
  * does: the commit then keeps the one-thread plan). */
 int64_t zeb_serv_team_for(int32_t kind, int64_t points, int32_t in_place, int64_t asked);
 
-/* Runs fn on the team a commit planned: `team` members, or fewer where the
+/* Runs fn on the team a commit planned.  zeb_serv_run_planned is for
+ * members that never wait for one another, or only for units of work any
+ * member may take: it calls fn for every member of `team`, with nthr =
+ * team, whoever runs them (fewer helpers, or the caller alone, where the
  * caller is in a team already, inside an OpenMP region that gives one, or
- * where the library's other callers hold the processors; the result as
- * ttl_parallel_team's. */
+ * where the library's other callers hold the processors).  The syncable
+ * form is for members that meet at barriers: it runs them as fewer
+ * members in those cases.  The result as ttl_parallel_team's. */
 int64_t zeb_serv_run_planned(int64_t team, ttl_team_fn fn, void* arg);
 int64_t zeb_serv_run_planned_syncable(int64_t team, ttl_syncable_team_fn fn, void* arg);
 

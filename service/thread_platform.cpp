@@ -9,11 +9,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
 #include <climits>
 
@@ -41,16 +36,28 @@ __attribute__((constructor)) void install_fork_handlers() {
   pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child);
 }
 
-// Calls the function its thread set when the thread ends.
-struct ExitCall {
-  void (*fn)(void) = nullptr;
-  ~ExitCall() {
-    void (*f)(void) = fn;
-    fn = nullptr;
-    if (f) f();
-  }
+// The functions a thread asked to be called when it ends, in plain
+// thread-local data with nothing to destroy: registering them takes no
+// allocation that could fail past an answer.  A key of the system's thread
+// data, made as the library loads, calls them: its destructor runs after
+// every thread_local destructor of the thread, and again for a key set by
+// another key's destructor.
+constexpr int kExitCalls = 4;
+struct ExitCalls {
+  void (*fn[kExitCalls])(void);
+  int count;
+  bool ended;  // the calls ran: the thread is ending
 };
-thread_local ExitCall exit_call;
+thread_local ExitCalls exit_calls{};
+pthread_key_t exit_key;
+bool have_exit_key = false;
+
+void run_exit_calls(void*) {
+  ExitCalls& c = exit_calls;
+  c.ended = true;
+  while (c.count > 0) c.fn[--c.count]();
+}
+__attribute__((constructor)) void make_exit_key() { have_exit_key = pthread_key_create(&exit_key, run_exit_calls) == 0; }
 }  // namespace
 
 extern "C" uint64_t zeb_serv_plat_thread_id_cached(void) {
@@ -58,7 +65,18 @@ extern "C" uint64_t zeb_serv_plat_thread_id_cached(void) {
   return remembered_thread_id;
 }
 
-extern "C" void zeb_serv_plat_at_thread_exit(void (*fn)(void)) { exit_call.fn = fn; }
+extern "C" int32_t zeb_serv_plat_at_thread_exit(void (*fn)(void)) {
+  ExitCalls& c = exit_calls;
+  for (int k = 0; k < c.count; ++k)
+    if (c.fn[k] == fn) return 0;
+  if (c.ended || !have_exit_key || c.count == kExitCalls) return -1;
+  if (c.count == 0 && pthread_setspecific(exit_key, &c) != 0) return -1;
+  c.fn[c.count++] = fn;
+  return 0;
+}
+
+extern "C" int32_t zeb_serv_plat_thread_ending(void) { return exit_calls.ended; }
+
 
 extern "C" uint64_t zeb_serv_plat_forks(void) { return __atomic_load_n(&forks, __ATOMIC_RELAXED); }
 
@@ -89,46 +107,10 @@ zeb_serv_wait_ops_t zeb_serv_wait_ops = {zeb_serv_plat_wait_while, zeb_serv_plat
 }
 
 namespace {
-
 constexpr char kHelperName[] = "zeb-team";
-
-// Reads the state letter of each thread in /proc/self/task/<id>/stat, which
-// follows the thread's name in parentheses (the name may hold any byte).
-int32_t linux_others_running() {
-  DIR* dir = opendir("/proc/self/task");
-  if (!dir) return 0;
-  const long self = syscall(SYS_gettid);
-  int32_t running = 0;
-  while (const dirent* e = readdir(dir)) {
-    char* end = nullptr;
-    const long id = strtol(e->d_name, &end, 10);
-    if (*end != '\0' || id <= 0 || id == self) continue;
-    char path[48], stat[256];
-    snprintf(path, sizeof path, "%ld/stat", id);
-    const int fd = openat(dirfd(dir), path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    const ssize_t n = read(fd, stat, sizeof stat - 1);
-    close(fd);
-    if (n <= 0) continue;
-    stat[n] = '\0';
-    const char* name = strchr(stat, '(');
-    const char* after = strrchr(stat, ')');
-    if (!name || !after || after[1] != ' ') continue;
-    ++name;
-    if (after - name == (long)sizeof kHelperName - 1 && memcmp(name, kHelperName, sizeof kHelperName - 1) == 0) continue;
-    if (after[2] == 'R') ++running;
-  }
-  closedir(dir);
-  return running;
-}
-
 }  // namespace
 
-extern "C" {
-int32_t (*zeb_serv_plat_others_running)(void) = linux_others_running;
-}
-
-extern "C" void zeb_serv_plat_name_helper(void) { pthread_setname_np(pthread_self(), kHelperName); }
+extern "C" void zeb_serv_plat_name_helper(pthread_t thread) { pthread_setname_np(thread, kHelperName); }
 
 namespace {
 

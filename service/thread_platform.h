@@ -1,10 +1,11 @@
 /* Thread services of the operating system for the memory manager, the
  * team threads and the topology probe: thread-local slots, a zero-length
  * sleep, the processor affinity of the calling thread, sleeping on a word
- * until it changes, and which of the process's threads are running. */
+ * until it changes, and calls at a thread's end. */
 #ifndef ZEB_SERVICE_THREAD_PLATFORM_H
 #define ZEB_SERVICE_THREAD_PLATFORM_H
 
+#include <pthread.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -16,9 +17,18 @@ extern "C" {
  * child asks afresh. */
 uint64_t zeb_serv_plat_thread_id_cached(void);
 
-/* Calls fn when the calling thread ends (a later call for the same thread
- * replaces fn).  The main thread calls it in exit(); _exit calls nothing. */
-void zeb_serv_plat_at_thread_exit(void (*fn)(void));
+/* Calls fn when the calling thread ends, after its thread_local
+ * destructors, the functions a thread registered in the reverse order (a
+ * function registered twice is called once).  0 on success; -1 where it
+ * cannot be registered (the system keeps no more thread data for the
+ * library, or the thread's calls have run): the caller then keeps nothing
+ * for the thread.  Threads that end by pthread_exit or by returning call
+ * them; the main thread does not, since exit() ends every thread with the
+ * process. */
+int32_t zeb_serv_plat_at_thread_exit(void (*fn)(void));
+/* Whether the calling thread's end calls have run: the thread is ending,
+ * and what it asks of the library runs on it alone and keeps nothing. */
+int32_t zeb_serv_plat_thread_ending(void);
 
 /* The forks that lie between this process and the one that loaded the
  * library: 0 there, one more in each forked child.  A state that names an
@@ -48,14 +58,8 @@ typedef struct zeb_serv_wait_ops_t {
 } zeb_serv_wait_ops_t;
 extern zeb_serv_wait_ops_t zeb_serv_wait_ops;
 
-/* How many threads of this process, other than the calling one and the
- * library's team helpers, are running or waiting for a processor, as the
- * system's thread states show them (0 where it shows none).  Tests
- * substitute their own. */
-extern int32_t (*zeb_serv_plat_others_running)(void);
-/* Names the calling thread a team helper, as `top -H` shows it and as the
- * count above leaves it out. */
-void zeb_serv_plat_name_helper(void);
+/* Names a thread the library started a team helper, as `top -H` shows it. */
+void zeb_serv_plat_name_helper(pthread_t thread);
 
 /* What the topology probe asks of the system; tests substitute a machine
  * of their own. */

@@ -4,8 +4,6 @@
 #include <pthread.h>
 #include <sched.h>
 
-#include <x86intrin.h>
-
 #include <climits>
 #include <new>
 
@@ -17,11 +15,6 @@ namespace {
 
 // The offer that ends a helper.
 constexpr int32_t kQuit = -1;
-
-// A member that no helper has begun this long after it was offered, or an
-// OpenMP thread that arrives this late, waited for a processor: longer than
-// members of one call on an idle machine wait for one another.
-constexpr uint64_t kLateTicks = uint64_t{1} << 17;
 
 struct Pool;
 
@@ -45,17 +38,6 @@ struct Pool {
   zeb_serv_wait_count done{0, 0};      // members of the current call that returned
   zeb_serv_wait_count arrivals{0, 0};  // barrier arrivals in the current call
   uint64_t epoch = 0;
-  // Where the calls run their members: on the helpers, or on the OpenMP
-  // runtime's threads (see runtime_team).  `claims` has a word per member
-  // of a call on the runtime's threads.
-  bool on_runtime = false;
-  int32_t* claims = nullptr;
-  int64_t claim_capacity = 0;
-  uint64_t offered_at = 0;        // when the current call's members were offered
-  int32_t late = 0;               // whether a member of it began kLateTicks after that
-  bool try_runtime = false;       // whether the next call asks if the runtime's threads run
-  int32_t helper_calls_left = 0;  // helper calls before the runtime may be tried again
-  int32_t failed_tries = 0;       // runtime tries that failed in a row
 };
 
 // The member the calling thread runs: its team, its number, the barriers it
@@ -67,6 +49,10 @@ struct Member {
   bool active;
 };
 thread_local Member* current = nullptr;
+
+// The calling thread's helpers.  Plain thread-local data, with nothing to
+// destroy: the thread's exit call (thread_platform.h) ends them.
+thread_local Pool* owned = nullptr;
 
 // The threads that run teams, helpers and the threads they help: while
 // they outnumber the processors the process may use (as the OpenMP runtime
@@ -131,49 +117,45 @@ void run_member(Pool* p, int64_t h) {
 
 void* helper_main(void* arg) {
   Helper* h = static_cast<Helper*>(arg);
-  zeb_serv_plat_name_helper();
   for (;;) {
     int32_t offered = zeb_serv_wait_count_leave(&h->offer, 0);
     if (offered == kQuit) return nullptr;
-    if (__atomic_compare_exchange_n(&h->offer.value, &offered, 0, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
-      Pool* p = h->pool;
-      if (__rdtsc() - p->offered_at >= kLateTicks) __atomic_store_n(&p->late, 1, __ATOMIC_RELAXED);
-      run_member(p, h->index);
-    }
+    if (__atomic_compare_exchange_n(&h->offer.value, &offered, 0, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+      run_member(h->pool, h->index);
   }
 }
 
-// The calling thread's helpers, ended with it.  A thread that ends inside a
-// member (the process ending) leaves them be.
-struct Owner {
-  Pool* pool = nullptr;
-  ~Owner() {
-    Pool* p = pool;
-    if (!p || current) return;
-    const bool here = p->epoch == epoch_now();
-    for (int64_t k = 0; here && k < p->count; ++k) zeb_serv_wait_count_set(&p->helpers[k]->offer, kQuit);
-    for (int64_t k = 0; k < p->count; ++k) {
-      if (here) pthread_join(p->helpers[k]->thread, nullptr);
-      delete p->helpers[k];
-    }
-    if (here) count_team_threads(-(p->count + 1));
-    delete[] p->helpers;
-    delete[] p->claims;
-    delete p;
+// The thread's exit call: ends its helpers.  A later team call of the
+// thread runs on it alone (own_pool makes no pool once the thread ends).
+void end_own_pool() {
+  Pool* p = owned;
+  owned = nullptr;
+  // In a forked child the parent's helpers do not run: their pool is left.
+  if (!p || p->epoch != epoch_now()) return;
+  for (int64_t k = 0; k < p->count; ++k) zeb_serv_wait_count_set(&p->helpers[k]->offer, kQuit);
+  for (int64_t k = 0; k < p->count; ++k) {
+    pthread_join(p->helpers[k]->thread, nullptr);
+    delete p->helpers[k];
   }
-};
-thread_local Owner owner;
+  count_team_threads(-(p->count + 1));
+  delete[] p->helpers;
+  delete p;
+}
 
+// The calling thread's pool; null where it has none and cannot have one
+// (out of memory, or the thread is ending): its calls then run on it alone.
 Pool* own_pool() {
   pthread_once(&fork_handler_once, install_fork_handler);
-  Pool*& p = owner.pool;
-  // In a forked child the parent's helpers do not run: their pool is left.
-  if (p && p->epoch != epoch_now()) p = nullptr;
-  if (!p && (p = new (std::nothrow) Pool)) {
-    p->epoch = epoch_now();
-    count_team_threads(1);
-  }
-  return p;
+  if (owned && owned->epoch != epoch_now()) owned = nullptr;
+  if (owned) return owned;
+  // The exit call is registered before the pool exists, so that no pool
+  // can outlive its thread.
+  if (zeb_serv_plat_at_thread_exit(end_own_pool) != 0) return nullptr;
+  Pool* p = new (std::nothrow) Pool;
+  if (!p) return nullptr;
+  p->epoch = epoch_now();
+  count_team_threads(1);
+  return owned = p;
 }
 
 // Where the runtime binds its threads to places, the processors of all its
@@ -195,7 +177,9 @@ bool places(cpu_set_t* set) {
   return CPU_COUNT(set) > 0;
 }
 
-// Starts helpers until there are `want`; the number there are.
+// Starts helpers until there are `want`; the number there are.  A helper
+// that cannot be started (no memory, no thread left to the process) leaves
+// the team smaller.
 int64_t grow(Pool* p, int64_t want) {
   if (want > p->capacity) {
     const int64_t capacity = want > 2 * p->capacity ? want : 2 * p->capacity;
@@ -217,6 +201,7 @@ int64_t grow(Pool* p, int64_t want) {
       delete h;
       break;
     }
+    zeb_serv_plat_name_helper(h->thread);
     p->helpers[p->count++] = h;
     count_team_threads(1);
   }
@@ -224,160 +209,70 @@ int64_t grow(Pool* p, int64_t want) {
   return p->count;
 }
 
-}  // namespace
+// How a call's members may run: on helpers without a budget; as fewer
+// members where the budget leaves fewer processors (members that meet at
+// barriers); or always as the whole team, the budget bounding only how many
+// of them helpers run (members that do not meet).
+enum class Mode { kOwn, kFewer, kWhole };
 
-namespace {
-
-// After a try of the runtime's threads that failed, the calls that stay on
-// the helpers before the next: 2, 4, ... up to 2^12 as tries keep failing
-// (a late region costs the caller a time slice on a loaded machine).
-constexpr int32_t kMostFailedTries = 12;
-
-// The threads in a team call at the moment (those run on one member too):
-// running, they are the library's, not the program's.
-int64_t callers = 0;
-
-// Right after the program's own OpenMP region the runtime's threads spin on
-// the processors for some milliseconds, and our helpers get none of them:
-// their members begin late.  The next call then looks whether threads of
-// the process other than the library's callers and helpers are running;
-// if so, it runs its members on the runtime's threads, which are running
-// already, and so do the calls after it.  A region's end waits for every
-// thread of it, so one that has to wait for a processor (the runtime's
-// threads asleep, or another process's load) holds up the call: such a
-// call sends the next ones back to the helpers.
-bool may_use_runtime(int64_t team) {
-  // Only a thread outside any OpenMP region starts one of the runtime's
-  // teams, never in a forked child (the runtime there would wait for the
-  // parent's threads), and no larger than the program's own regions.
-  return omp_get_level() == 0 && epoch_now() == 0 && team <= omp_get_max_threads();
-}
-
-void failed_try(Pool* p) {
-  p->on_runtime = false;
-  if (p->failed_tries < kMostFailedTries) ++p->failed_tries;
-  p->helper_calls_left = int32_t{1} << p->failed_tries;
-}
-
-bool claim(int32_t* word) {
-  int32_t free = 0;
-  return __atomic_compare_exchange_n(word, &free, 1, false, __ATOMIC_ACQ_REL, __ATOMIC_RELAXED);
-}
-
-// Whether this call runs on the runtime's threads.
-bool runtime_call(Pool* p, int64_t team) {
-  const bool asked = p->on_runtime || p->try_runtime;
-  if (!asked || !may_use_runtime(team)) return p->on_runtime = p->try_runtime = false;
-  if (p->try_runtime) {
-    p->try_runtime = false;
-    // The callers count this one, whom the states leave out.
-    if (zeb_serv_plat_others_running() < __atomic_load_n(&callers, __ATOMIC_RELAXED)) {
-      failed_try(p);
-      return false;
-    }
-    p->on_runtime = true;
-  }
-  if (p->claim_capacity < team) {
-    int32_t* claims = new (std::nothrow) int32_t[team];
-    if (!claims) return false;
-    delete[] p->claims;
-    p->claims = claims;
-    p->claim_capacity = team;
-  }
-  return true;
-}
-
-// Runs the call's members on a region of the runtime's threads: thread t
-// takes member t, the caller member 0 and then every member not yet taken.
-// A call whose threads did not all come in time sends the next ones back
-// to the helpers.
-void runtime_team(Pool* p, int64_t nthr) {
-  int32_t* claims = p->claims;
-  for (int64_t k = 0; k < nthr; ++k) claims[k] = 0;
-  const uint64_t start = __rdtsc();
-  uint64_t latest = start;
-#pragma omp parallel num_threads(static_cast<int>(nthr))
-  {
-    const int64_t t = omp_get_thread_num();
-    if (t == 0) {
-      for (int64_t k = 0; k < nthr; ++k)
-        if (claim(&claims[k])) run_member(p, k);
-    } else {
-      const uint64_t now = __rdtsc();
-      uint64_t seen = __atomic_load_n(&latest, __ATOMIC_RELAXED);
-      while (now > seen &&
-             !__atomic_compare_exchange_n(&latest, &seen, now, true, __ATOMIC_RELAXED, __ATOMIC_RELAXED)) {
-      }
-      if (t < nthr && claim(&claims[t])) run_member(p, t);
-    }
-  }
-  if (__atomic_load_n(&latest, __ATOMIC_RELAXED) - start < kLateTicks) p->failed_tries = 0;
-  else failed_try(p);
-}
-
-// Offers members 1 and up to the helpers and runs member 0, then every
+// Offers members 1 to `offered` to the helpers and runs member 0, then every
 // member no helper has begun: a helper without a processor then delays
-// only the members it has begun.  A member begun late asks the next call
-// to try the runtime's threads.
-void helper_team(Pool* p, int64_t nthr) {
+// only the members it has begun.
+void helper_team(Pool* p, int64_t offered) {
+  const int64_t nthr = p->nthr;
   p->call = p->call == INT32_MAX ? 1 : p->call + 1;
-  p->offered_at = __rdtsc();
-  __atomic_store_n(&p->late, 0, __ATOMIC_RELAXED);
-  for (int64_t k = 1; k < nthr; ++k) zeb_serv_wait_count_set(&p->helpers[k - 1]->offer, p->call);
+  for (int64_t k = 1; k <= offered; ++k) zeb_serv_wait_count_set(&p->helpers[k - 1]->offer, p->call);
   run_member(p, 0);
   for (int64_t k = 1; k < nthr; ++k) {
     int32_t call = p->call;
-    if (__atomic_compare_exchange_n(&p->helpers[k - 1]->offer.value, &call, 0, false, __ATOMIC_ACQ_REL,
-                                    __ATOMIC_RELAXED)) {
-      if (__rdtsc() - p->offered_at >= kLateTicks) __atomic_store_n(&p->late, 1, __ATOMIC_RELAXED);
+    if (k > offered || __atomic_compare_exchange_n(&p->helpers[k - 1]->offer.value, &call, 0, false,
+                                                   __ATOMIC_ACQ_REL, __ATOMIC_RELAXED))
       run_member(p, k);
-    }
   }
   zeb_serv_wait_count_reach(&p->done, static_cast<int32_t>(nthr));
-  if (p->helper_calls_left > 0) --p->helper_calls_left;
-  else p->try_runtime = __atomic_load_n(&p->late, __ATOMIC_RELAXED) != 0;
 }
 
-void team_call(int64_t team, zeb_serv_member_fn member, void* job, bool budgeted) {
+void run(int64_t team, zeb_serv_member_fn member, void* job, Mode mode) {
   const bool nested = current && current->active;
   // Inside a region of the caller's own that may not fork again, as the
   // runtime would serialize a nested region.
   const bool serialized = omp_in_parallel() && omp_get_active_level() >= omp_get_max_active_levels();
   Pool* p = team < 2 || nested || serialized ? nullptr : own_pool();
-  const bool runtime = p && runtime_call(p, team);
-  int64_t nthr = p ? (runtime ? team : 1 + grow(p, team - 1)) : 1;
-  if (nthr > team) nthr = team;
-  // The members beyond the free processors run as fewer members: the
-  // bodies take their shares from the team they are given.
-  const int64_t helpers = nthr < 2 || !budgeted ? -1 : take_processors(nthr - 1);
-  if (helpers >= 0) nthr = 1 + helpers;
-  if (nthr < 2) {
-    as_member(Member{nullptr, 0, 1, 0, nested}, [&] { member(job, 0, 1); });
-    if (helpers >= 0) give_back(0);
-    return;
+  const int64_t started = p ? grow(p, team - 1) : 0;
+  int64_t helpers = started < team - 1 ? started : team - 1;
+  const bool budgeted = mode != Mode::kOwn && helpers > 0;
+  if (budgeted) helpers = take_processors(helpers);
+  const int64_t nthr = mode == Mode::kWhole && team > 1 ? team : 1 + helpers;
+  if (helpers > 0) {
+    p->member = member;
+    p->job = job;
+    p->nthr = nthr;
+    __atomic_store_n(&p->done.value, 0, __ATOMIC_RELAXED);
+    __atomic_store_n(&p->arrivals.value, 0, __ATOMIC_RELAXED);
+    helper_team(p, helpers);
+  } else {
+    // The calling thread alone: members that do not meet run one after
+    // another, with the shares of the whole team.
+    for (int64_t k = 0; k < nthr; ++k) {
+      if (nthr > 1 && zeb_serv_team_watch) zeb_serv_team_watch(k, nthr);
+      as_member(Member{nullptr, k, nthr, 0, nested || nthr > 1}, [&] { member(job, k, nthr); });
+    }
   }
-  p->member = member;
-  p->job = job;
-  p->nthr = nthr;
-  __atomic_store_n(&p->done.value, 0, __ATOMIC_RELAXED);
-  __atomic_store_n(&p->arrivals.value, 0, __ATOMIC_RELAXED);
-  if (runtime) runtime_team(p, nthr);
-  else helper_team(p, nthr);
-  if (helpers >= 0) give_back(helpers);
-}
-
-void run(int64_t team, zeb_serv_member_fn member, void* job, bool budgeted) {
-  __atomic_add_fetch(&callers, 1, __ATOMIC_RELAXED);
-  team_call(team, member, job, budgeted);
-  __atomic_sub_fetch(&callers, 1, __ATOMIC_RELAXED);
+  if (budgeted) give_back(helpers);
 }
 
 }  // namespace
 
-extern "C" void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void* job) { run(team, member, job, false); }
+extern "C" void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void* job) {
+  run(team, member, job, Mode::kOwn);
+}
 
 extern "C" void zeb_serv_team_run_shared(int64_t team, zeb_serv_member_fn member, void* job) {
-  run(team, member, job, true);
+  run(team, member, job, Mode::kFewer);
+}
+
+extern "C" void zeb_serv_team_run_whole(int64_t team, zeb_serv_member_fn member, void* job) {
+  run(team, member, job, Mode::kWhole);
 }
 
 extern "C" {
@@ -391,7 +286,8 @@ extern "C" int64_t zeb_serv_team_member(void) { return current ? current->ithr :
 
 extern "C" void zeb_serv_team_barrier(void) {
   Member* m = current;
-  if (!m || m->nthr < 2) return;
+  // Members that do not meet may run one after another on the caller.
+  if (!m || m->nthr < 2 || !m->pool) return;
   ++m->rounds;
   zeb_serv_wait_count_add(&m->pool->arrivals);
   zeb_serv_wait_count_reach(&m->pool->arrivals, static_cast<int32_t>(m->rounds * m->nthr));

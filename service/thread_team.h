@@ -1,11 +1,13 @@
-/* The threads that run the members of the threading layer's teams.  Each
- * thread that asks for a team keeps helper threads of its own, started on
- * its first team and ended when it ends.  A call offers members 1 to
- * team - 1 to the helpers and runs member 0 itself; then it runs every
- * member no helper has taken yet and waits only for those a helper has.  A
- * helper that lost its processor to another process thus holds up no call
- * whose members do not wait for one another, and an idle helper sleeps
- * after a short spin instead of burning the time slice it will need. */
+/* The threads that run the members of the threading layer's teams: the
+ * library's own helpers, never the OpenMP runtime's.  Each thread that
+ * asks for a team keeps helper threads of its own, started on its first
+ * team and ended when it ends.  A call offers members 1 to team - 1 to the
+ * helpers and runs member 0 itself; then it runs every member no helper has
+ * taken yet and waits only for those a helper has.  A helper that lost its
+ * processor to another process thus holds up no call whose members do not
+ * wait for one another, and an idle helper sleeps after a short spin
+ * instead of burning the time slice it will need.  A helper that cannot be
+ * started leaves the team smaller, down to the caller alone. */
 #ifndef ZEB_SERVICE_THREAD_TEAM_H
 #define ZEB_SERVICE_THREAD_TEAM_H
 
@@ -22,10 +24,16 @@ typedef void (*zeb_serv_member_fn)(void* job, int64_t ithr, int64_t nthr);
  * started; 1 (on the calling thread) for a team below 2, inside a team
  * already, or inside an OpenMP region that may not fork again. */
 void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void* job);
-/* The same on the processor budget of the process: helpers run members
- * only where processors are free of the library's other callers and their
- * helpers, and nthr may be as low as 1 for that. */
+/* The same on the processor budget of the process, for members that meet
+ * at barriers: helpers run members only where processors are free of the
+ * library's other callers and their helpers, and nthr may be as low as 1
+ * for that. */
 void zeb_serv_team_run_shared(int64_t team, zeb_serv_member_fn member, void* job);
+/* The same on the budget for members that never wait for one another (or
+ * only for units of work any member may take): nthr is always `team`, and
+ * the budget bounds only how many of the members helpers run, the caller
+ * running the others, so that the members' shares follow the team alone. */
+void zeb_serv_team_run_whole(int64_t team, zeb_serv_member_fn member, void* job);
 /* Whether the calling thread runs a member of a team of two or more. */
 int32_t zeb_serv_in_team(void);
 /* When set, called with (ithr, nthr) as each member of a team of two or

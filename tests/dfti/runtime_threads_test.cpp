@@ -1,6 +1,6 @@
-// Computes whose members run on the OpenMP runtime's threads, right after
-// the program's own regions, give the result the library's helpers give,
-// bit for bit: the members take the same shares whichever threads run them.
+// Computes right after the program's own OpenMP regions, while the
+// runtime's threads still spin, give the result of a compute without them,
+// bit for bit, and none of their members runs on the runtime's threads.
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -61,8 +61,8 @@ void compare(const std::string& text, int* differing, int* on_runtime) {
   }).join();
 }
 
-TEST(RuntimeThreads, ResultsAreTheHelpersResults) {
-  if (!zeb_test::has_processors(2, "results on the runtime's threads")) return;
+TEST(RuntimeThreads, AfterTheProgramsRegionsResultsAndThreadsStay) {
+  if (!zeb_test::has_processors(2, "results beside the runtime's threads")) return;
   zeb_serv_team_watch = watch;
   int differing = 0, on_runtime = 0;
   for (const char* text : {"icf262144", "ocf1048576", "orf1048576", "osf262144", "ocf64*2000", "orb100*2000"}) {
@@ -70,8 +70,8 @@ TEST(RuntimeThreads, ResultsAreTheHelpersResults) {
     EXPECT_EQ(differing, 0) << text;
   }
   zeb_serv_team_watch = nullptr;
-  // Otherwise nothing above ran on the runtime's threads.
-  EXPECT_GT(on_runtime, 0);
+  EXPECT_GT(g_members.load(), 0);
+  EXPECT_EQ(on_runtime, 0);
 }
 
 }  // namespace

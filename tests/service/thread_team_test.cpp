@@ -2,8 +2,8 @@
 // the call does; a member no helper has taken runs on the calling thread,
 // so a helper that never wakes holds up nothing; a forked child and a
 // thread that ends have helpers of their own, and those end with it; right
-// after the program's own OpenMP region the members run on the runtime's
-// threads, and only where threads other than the library's are running.
+// after the program's own OpenMP region the members still run on the
+// helpers, never on the runtime's threads.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -140,32 +140,6 @@ TEST(TeamThreads, HelpersEndWithTheirThread) {
   EXPECT_EQ(threads_of_this_process(), before);
 }
 
-// A thread that spins is running; one named a team helper is left out.
-TEST(TeamThreads, OthersRunningCountsBusyThreadsButNotHelpers) {
-  std::atomic<bool> stop{false};
-  std::atomic<int> named{0};
-  auto spin = [&](bool helper) {
-    if (helper) zeb_serv_plat_name_helper();
-    ++named;
-    while (!stop.load()) {
-    }
-  };
-  std::thread helper(spin, true);
-  while (named.load() < 1) std::this_thread::yield();
-  int helper_seen = 0;
-  for (int i = 0; i < 20; ++i) helper_seen += zeb_serv_plat_others_running();
-  std::thread other(spin, false);
-  while (named.load() < 2) std::this_thread::yield();
-  int other_seen = 0;
-  for (int i = 0; i < 20; ++i) other_seen += zeb_serv_plat_others_running() > 0;
-  stop = true;
-  helper.join();
-  other.join();
-  EXPECT_EQ(helper_seen, 0);
-  // Spinning, it may wait for a processor now and then, but stays runnable.
-  EXPECT_EQ(other_seen, 20);
-}
-
 struct Where {
   std::atomic<int> runs{0}, on_runtime{0};
 };
@@ -199,29 +173,16 @@ template <class Body> void on_two_processors(const Body& body) {
   }).join();
 }
 
-// On two processors, calls that follow the program's own regions come to run
-// on the runtime's threads; with no other thread of the process seen running
-// they stay on the helpers.  Each caller has its own helpers and its own
-// runtime threads.
-TEST(TeamThreads, AfterTheProgramsRegionMembersRunOnTheRuntimesThreads) {
-  if (!zeb_test::has_processors(2, "members on the runtime's threads after its region")) return;
+// On two processors, calls that follow the program's own regions, while its
+// threads still spin, run on the library's helpers and the caller alone.
+TEST(TeamThreads, AfterTheProgramsRegionMembersRunOnTheHelpers) {
+  if (!zeb_test::has_processors(2, "members beside the runtime's spinning threads")) return;
   Where seen;
-  int calls = 0;
   on_two_processors([&] {
-    for (; calls < 300 && seen.on_runtime.load() < 5; ++calls) ASSERT_EQ(region_then_team(&seen), 0);
+    for (int call = 0; call < 300; ++call) ASSERT_EQ(region_then_team(&seen), 0);
   });
-  EXPECT_GE(seen.on_runtime.load(), 5) << "in " << calls << " calls";
-  EXPECT_EQ(seen.runs.load(), 2 * calls);
-
-  int32_t (*const saved)(void) = zeb_serv_plat_others_running;
-  zeb_serv_plat_others_running = [] { return 0; };
-  Where blind;
-  on_two_processors([&] {
-    for (int call = 0; call < 300; ++call) ASSERT_EQ(region_then_team(&blind), 0);
-  });
-  zeb_serv_plat_others_running = saved;
-  EXPECT_EQ(blind.runs.load(), 600);
-  EXPECT_EQ(blind.on_runtime.load(), 0);
+  EXPECT_EQ(seen.runs.load(), 600);
+  EXPECT_EQ(seen.on_runtime.load(), 0);
 }
 
 }  // namespace
