@@ -44,6 +44,7 @@ const Case kCases[] = {
     {"fixed(96)", false, 96, 7, true, 4, 2000, kCallers, true},
     {"fixed(168)", false, 168, 3, false, 3, 2000, 1, true},
     {"batch 10000", false, 64, 10000, false, 4, 40, 1, true},
+    {"batch 300", false, 1000, 300, true, 4, 40, 1, false},
     {"four-step", false, 65536, 1, true, 3, 40, 1, true},
     {"four-step", false, 65536, 1, false, 4, 40, 1, true},
     {"four-step", false, 262144, 1, true, 4, 10, 1, true},
@@ -52,8 +53,9 @@ const Case kCases[] = {
     {"parallel pow2", false, 1048576, 1, false, 4, 4, 1, true},
 };
 
-// The rows that run a real transform: the large real team.
+// The rows that run real transforms: a batch and the large real team.
 const Case kRealCases[] = {
+    {"batch 10000", true, 64, 10000, false, 4, 40, 1, true},
     {"parallel real", true, 131072, 1, false, 4, 20, 1, false},
     {"parallel real", true, 1048576, 1, true, 4, 4, 1, false},
 };
