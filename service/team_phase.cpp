@@ -24,8 +24,8 @@ extern "C" int64_t zeb_serv_team_phases_bytes(int64_t phases, int64_t team) {
   return phases * (team * kLine + kLine);
 }
 
-extern "C" void zeb_serv_team_phases_deal(zeb_serv_team_phase* phases, int64_t count, const int64_t* units,
-                                          int64_t team, void* area) {
+extern "C" void zeb_serv_team_phases_deal_grouped(zeb_serv_team_phase* phases, int64_t count, const int64_t* units,
+                                                  const int64_t* groups, int64_t team, void* area) {
   char* at = static_cast<char*>(area);
   for (int64_t k = 0; k < count; ++k) {
     zeb_serv_team_phase& ph = phases[k];
@@ -34,11 +34,17 @@ extern "C" void zeb_serv_team_phases_deal(zeb_serv_team_phase* phases, int64_t c
     ph.team = team;
     ph.units = units[k];
     at += team * kLine + kLine;
+    const int64_t g = groups ? groups[k] : 1;
     for (int64_t t = 0; t < team; ++t)
-      __atomic_store_n(&ph.runs[t].range, share(ph.units, t, team) << 32 | share(ph.units, t + 1, team),
+      __atomic_store_n(&ph.runs[t].range, share(ph.units / g, t, team) * g << 32 | share(ph.units / g, t + 1, team) * g,
                        __ATOMIC_RELAXED);
     *ph.done = zeb_serv_wait_count{0, 0};
   }
+}
+
+extern "C" void zeb_serv_team_phases_deal(zeb_serv_team_phase* phases, int64_t count, const int64_t* units,
+                                          int64_t team, void* area) {
+  zeb_serv_team_phases_deal_grouped(phases, count, units, nullptr, team, area);
 }
 
 extern "C" int32_t zeb_serv_team_phase_take(const zeb_serv_team_phase* ph, int64_t t, int64_t* unit) {

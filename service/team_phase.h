@@ -38,6 +38,12 @@ int64_t zeb_serv_team_phases_bytes(int64_t phases, int64_t team);
  * below 2^32. */
 void zeb_serv_team_phases_deal(zeb_serv_team_phase* phases, int64_t count, const int64_t* units, int64_t team,
                                void* area);
+/* The same with the runs of phase k made of whole groups of groups[k]
+ * units (units[k] a multiple of it): member t's run then covers the same
+ * groups in every phase whose groups are alike, such as the units that
+ * read what its units of an earlier phase wrote. */
+void zeb_serv_team_phases_deal_grouped(zeb_serv_team_phase* phases, int64_t count, const int64_t* units,
+                                       const int64_t* groups, int64_t team, void* area);
 /* The next unit for member t (its own, else another's): 1 and *unit, or 0
  * once every unit of the phase is taken. */
 int32_t zeb_serv_team_phase_take(const zeb_serv_team_phase* ph, int64_t t, int64_t* unit);

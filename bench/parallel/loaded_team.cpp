@@ -7,7 +7,11 @@
 // worst call, and the team's median and worst call against those on one
 // thread (a call on one thread, too, waits a time slice when preempted).  A
 // member that loses its processor to another process shows here as a team
-// median of milliseconds.
+// median of milliseconds.  The idle row also gives the team's calls with
+// every member run by the caller in turn (from inside an OpenMP region of
+// the program's own, where the library forks no team): what a call costs
+// when the load leaves the team one processor, the bound of its loaded
+// median.
 // Usage: parallel_loaded_team [--threads N] [--loaders K] [--spin] [--cores A,B,...] [--seconds S] problem ...
 //   (problems as zeb_bench writes them; defaults: 4 threads, 2 loaders, the
 //   first two processors this process may use, 1 second a side; the
@@ -20,6 +24,8 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <omp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -169,14 +175,39 @@ void time_calls(const Case& c, double seconds, Spread* one, Spread* team) {
   *team = spread(times[1]);
 }
 
+// The team's calls run by the caller alone: inside a region of two threads
+// (with the library's dynamic adjustment on, its default), the other thread
+// waiting at the region's end.
+Spread alone(const Case& c, double seconds) {
+  std::vector<double> times;
+#pragma omp parallel num_threads(2)
+  if (omp_get_thread_num() == 0) {
+    using clock = std::chrono::steady_clock;
+    double* in = const_cast<double*>(c.in.data());
+    double* out = const_cast<double*>(c.out.data());
+    c.team->run(in, out);
+    for (double spent = 0; spent < seconds * 1e9;) {
+      const auto t0 = clock::now();
+      c.team->run(in, out);
+      const double ns = std::chrono::duration<double, std::nano>(clock::now() - t0).count();
+      times.push_back(ns);
+      spent += ns;
+    }
+  }
+  return spread(times);
+}
+
 void signal_all(const std::vector<pid_t>& pids, int sig) {
   for (pid_t pid : pids) kill(pid, sig);
 }
 
-void print_row(const char* text, int members, const char* state, const Spread& one, const Spread& team) {
-  printf("%-14s %4d %-7s %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %8.2f %8.2f\n", text, members, state, one.median / 1e3,
+void print_row(const char* text, int members, const char* state, const Spread& one, const Spread& team,
+               const Spread* by_one) {
+  printf("%-14s %4d %-7s %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %8.2f %8.2f", text, members, state, one.median / 1e3,
          one.p99 / 1e3, one.worst / 1e3, team.median / 1e3, team.p99 / 1e3, team.worst / 1e3,
          team.median / one.median, team.worst / one.worst);
+  if (by_one) printf(" %10.1f %8.2f", by_one->median / 1e3, by_one->median / one.median);
+  printf("\n");
 }
 
 }  // namespace
@@ -203,18 +234,21 @@ int main(int argc, char** argv) {
   for (int c : o.cores) cores += (cores.empty() ? "" : ",") + std::to_string(c);
   printf("processors %s; %d %s; team of %d threads; times in us per call\n", cores.c_str(),
          static_cast<int>(loaders.size()), o.spin ? "spinning loaders" : "loaders", o.threads);
-  printf("%-14s %4s %-7s %10s %10s %10s %10s %10s %10s %8s %8s\n", "problem", "team", "load", "1t median", "1t p99", "1t worst",
-         "team med", "team p99", "team worst", "med/1t", "worst/1t");
+  printf("%-14s %4s %-7s %10s %10s %10s %10s %10s %10s %8s %8s %10s %8s\n", "problem", "team", "load", "1t median", "1t p99",
+         "1t worst", "team med", "team p99", "team worst", "med/1t", "worst/1t", "alone med", "alone/1t");
   for (const std::string& text : o.problems) {
     Case c;
     if (!prepare(text, o.threads, &c)) continue;
-    Spread one, team;
-    time_calls(c, o.seconds, &one, &team);
-    print_row(text.c_str(), c.team->plan_threads(), "idle", one, team);
+    Spread idle_one, idle_team, one, team;
+    time_calls(c, o.seconds, &idle_one, &idle_team);
     signal_all(loaders, SIGCONT);
     time_calls(c, o.seconds, &one, &team);
     signal_all(loaders, SIGSTOP);
-    print_row(text.c_str(), c.team->plan_threads(), "loaded", one, team);
+    // Last, so that the region's threads, which spin a while after it,
+    // disturb neither side.
+    const Spread by_one = alone(c, o.seconds / 2);
+    print_row(text.c_str(), c.team->plan_threads(), "idle", idle_one, idle_team, &by_one);
+    print_row(text.c_str(), c.team->plan_threads(), "loaded", one, team, nullptr);
     fflush(stdout);
   }
   signal_all(loaders, SIGKILL);

@@ -2,7 +2,10 @@
 // The length-96 and length-168 candidates of the 256-bit builds: unit-stride,
 // unscaled interleaved transforms with at most one batch, computed by the
 // two-pass kernels and, for even shares of a length-96 batch, by the pair
-// kernels.  A team of threads takes contiguous shares of the batch.
+// kernels.  The batch goes in the contiguous shares of the committed team,
+// which the members that run take as units: an odd share of 96 points runs
+// other kernels than an even one, so the shares, and with them the bits,
+// are the plan's however few members the processors leave.
 #include <immintrin.h>
 
 #include "dft/complex1d/algorithm_list.h"
@@ -12,6 +15,7 @@
 #include "dft/support/stream_out.h"
 #include "service/build/build.h"
 #include "service/service.h"
+#include "service/team_phase.h"
 #include "service/team_service.h"
 
 ZEB_BUILD_NS_BEGIN
@@ -120,10 +124,24 @@ __attribute__((always_inline)) inline int64_t body(int64_t t, int64_t nt, void* 
   return 0;
 }
 
+// The shares of a call, one unit each, and what the body reads.
+struct Dealt {
+  Args* args;
+  const zeb_serv_team_phase* shares;
+};
+
+// A member takes shares until none is left: its own, then the others'.
 template <ttl_team_fn Body>
-int64_t team_body(void*, int64_t t, int64_t nt, void* arg) {
-  return Body(t, nt, arg);
+int64_t member(int64_t t, int64_t, void* arg) {
+  const Dealt* dealt = static_cast<const Dealt*>(arg);
+  int64_t status = 0;
+  for (int64_t u; zeb_serv_team_phase_take(dealt->shares, t, &u);)
+    if (const int64_t st = Body(u, dealt->args->team, dealt->args)) status = st;
+  return status;
 }
+
+// Teams up to this size deal their shares on the stack.
+constexpr int64_t kStackTeam = 64;
 
 // The team never outgrows the committed thread count (which DFTI_THREAD_CAP
 // bounds) nor the batch: a thread without a transform would only wait.
@@ -139,7 +157,17 @@ int32_t compute(dfti_descriptor* d, void* p1, void* p2) {
   // One thread computes here: a single transform takes about as long as the
   // way through the threading layer.
   if (team == 1) return static_cast<int32_t>(body<N, Fwd>(0, 1, &args));
-  return static_cast<int32_t>(zeb_serv_run_planned_syncable(team, team_body<Body>, &args));
+  alignas(64) unsigned char local[kStackTeam * 64 + 64];
+  void* area = local;
+  if (team > kStackTeam &&
+      !(area = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(zeb_serv_team_phases_bytes(1, team)), 64)))
+    return 1;  // not enough memory
+  zeb_serv_team_phase shares;
+  zeb_serv_team_phases_deal(&shares, 1, &team, team, area);
+  Dealt dealt{&args, &shares};
+  const int64_t st = zeb_serv_run_planned(team, member<Body>, &dealt);
+  if (area != local) zeb_serv_thread_buffer_free(area);
+  return static_cast<int32_t>(st);
 }
 
 // A lone transform goes from its entry straight to the two passes: none of

@@ -27,8 +27,8 @@
 #include "service/memory_align.h"
 #include "service/overlap.h"
 #include "service/service.h"
+#include "service/team_phase.h"
 #include "service/team_service.h"
-#include "service/thread_wait.h"
 
 namespace {
 
@@ -64,21 +64,13 @@ Area area_for(const zeb_dft_big2f_plan_record* p, bool temp) {
   return a;
 }
 
-// A member's run of units, first << 32 | end, one per phase in a cache
-// line of its own.
-struct alignas(64) Runs {
-  std::atomic<uint64_t> phase[2];
-};
-static_assert(sizeof(Runs) == 64, "one cell per member");
+// The phases of a call: the preparation (the staged copy's shares, or the
+// one in-place transposition), the columns and the rows.
+enum Phase { kPrepare, kColumns, kRows, kPhases };
 
-// What the members of a call share besides the runs: the units done of the
-// preparation and of the columns, the next unit of the preparation (the
-// staged copy's shares, or the one in-place transposition), and the
-// call's first failure.
-struct alignas(64) Progress {
-  alignas(64) zeb_serv_wait_count done[2];
-  alignas(64) std::atomic<int64_t> next_prepared;
-  alignas(64) std::atomic<int64_t> status;
+// The call's first failure, in a cache line of its own.
+struct alignas(64) Status {
+  std::atomic<int64_t> first;
 };
 
 struct Shared {
@@ -98,11 +90,9 @@ struct Shared {
   // The members' slices of the call's area.
   char* members;
   Area area;
-  // The members the runs were dealt to: the team asked for, which the
-  // runtime may give fewer threads.
-  int64_t team;
-  Runs* runs;
-  Progress* progress;
+  // The phases' units, dealt to the team the commit planned.
+  zeb_serv_team_phase* phases;
+  Status* status;
 };
 
 // Member t's workspace (null when neither sub-descriptor needs one) and
@@ -114,78 +104,39 @@ double* block(const Shared& s, int64_t t) {
   return reinterpret_cast<double*>(s.members + t * s.area.member_bytes + s.area.ws_bytes);
 }
 
-// Lines (columns in the first phase, rows in the second) go out in units of
-// 8, every build's column group: at 2^13 to 2^17 points units of 16 left
-// too few for the members to even out their ends.  Each member starts with
-// an equal run of units, the same run at every call, and a run of columns
-// that holds the elements of its run of rows: the rows a member scatters
-// at the end of a call are then the columns it gathers at the next, and the
-// array's lines stay in its cache instead of coming from another member's.
-// A member done with its own run takes units one at a time from the back
-// of the others' runs: members do not run at one speed (memory traffic and
-// other processes hold some back), and a fixed share left the team waiting
-// for the slowest in each phase.
+// Lines (columns in the first phase, rows in the second) go in groups of
+// 8, every build's column group: at 2^13 to 2^17 points groups of 16 left
+// too few units for the members to even out their ends.  The units of a
+// phase are dealt as equal runs to the team before it starts
+// (service/team_phase.h), the same runs at every call; a member done with
+// its own takes units one at a time from the back of the others' runs:
+// members do not run at one speed (memory traffic and other processes
+// hold some back), and a fixed share left the team waiting for the
+// slowest in each phase.
 constexpr int64_t kUnit = 8;
 
 struct Run {
   int64_t first = 0, count = 0;
 };
 
-uint64_t first_of(uint64_t r) { return r >> 32; }
-uint64_t end_of(uint64_t r) { return r & 0xffffffffu; }
-
 // Column c holds the elements whose rows are c mod n1.  When n2 is m whole
 // times n1 and n1 whole units, the m columns of a row's elements, c, c + n1,
 // ..., are taken together: the column units are dealt in the order of
 // their rows' units (unit v of that order is unit v mod m of stripe v / m),
-// m to a row unit, and a member's run of columns holds exactly the
-// elements of its run of rows.  Otherwise m is 1 and the columns go in
-// order.
+// in runs of whole groups of m, and a member's run of columns holds
+// exactly the elements of its run of rows: the rows a member scatters at
+// the end of a call are then the columns it gathers at the next, and the
+// array's lines stay in its cache instead of coming from another member's.
+// Otherwise m is 1 and the columns go in order.
 struct Order {
-  uint64_t stripes = 1, row_units;
+  int64_t stripes = 1, row_units, column_units;
 };
 Order order_of(const zeb_dft_big2f_plan_record* p) {
-  Order o{1, static_cast<uint64_t>((p->n1 + kUnit - 1) / kUnit)};
-  if (p->n1 % kUnit == 0 && p->n2 % p->n1 == 0) o.stripes = static_cast<uint64_t>(p->n2 / p->n1);
+  Order o{1, (p->n1 + kUnit - 1) / kUnit, (p->n2 + kUnit - 1) / kUnit};
+  if (p->n1 % kUnit == 0 && p->n2 % p->n1 == 0) o.stripes = p->n2 / p->n1;
   return o;
 }
-int64_t column_unit(const Order& o, uint64_t v) {
-  return static_cast<int64_t>(v % o.stripes * o.row_units + v / o.stripes);
-}
-
-// Member t's own equal runs of rows and columns, dealt before the team
-// starts.
-void deal(Runs* runs, int64_t t, int64_t team, const zeb_dft_big2f_plan_record* p, const Order& o) {
-  const auto share = [&](uint64_t units, int64_t k) {
-    return units * static_cast<uint64_t>(k) / static_cast<uint64_t>(team);
-  };
-  const uint64_t row_first = share(o.row_units, t), row_end = share(o.row_units, t + 1);
-  uint64_t col_first = row_first * o.stripes, col_end = row_end * o.stripes;
-  if (o.stripes == 1) {
-    const auto units = static_cast<uint64_t>((p->n2 + kUnit - 1) / kUnit);
-    col_first = share(units, t);
-    col_end = share(units, t + 1);
-  }
-  runs[t].phase[0].store(col_first << 32 | col_end, std::memory_order_relaxed);
-  runs[t].phase[1].store(row_first << 32 | row_end, std::memory_order_relaxed);
-}
-
-// The next unit of member t's own run, else the last of another member's,
-// as its place v in the phase's order.
-bool take(const Shared& s, int64_t t, int k, uint64_t& v) {
-  for (int64_t i = 0; i < s.team; ++i) {
-    std::atomic<uint64_t>& r = s.runs[(t + i) % s.team].phase[k];
-    uint64_t now = r.load(std::memory_order_relaxed);
-    while (first_of(now) < end_of(now)) {
-      const uint64_t unit = i == 0 ? first_of(now) : end_of(now) - 1;
-      if (r.compare_exchange_weak(now, i == 0 ? now + (uint64_t{1} << 32) : now - 1, std::memory_order_relaxed)) {
-        v = unit;
-        return true;
-      }
-    }
-  }
-  return false;
-}
+int64_t column_unit(const Order& o, int64_t v) { return v % o.stripes * o.row_units + v / o.stripes; }
 
 // The lines of unit u of a phase of `lines`.
 Run lines_of(int64_t u, int64_t lines) {
@@ -196,20 +147,9 @@ Run lines_of(int64_t u, int64_t lines) {
 // Keeps the call's first failure.
 void fail(Shared& s, int64_t status) {
   int64_t none = 0;
-  if (status != 0) s.progress->status.compare_exchange_strong(none, status, std::memory_order_relaxed);
+  if (status != 0) s.status->first.compare_exchange_strong(none, status, std::memory_order_relaxed);
 }
-bool failed(const Shared& s) { return s.progress->status.load(std::memory_order_relaxed) != 0; }
-
-// A phase ends when all its units are done, not when all members arrived:
-// a member that starts late, or loses its processor, finds its units taken
-// by the others and holds up nobody.  Once the call failed, the units left
-// are counted done without their work, so that nobody waits for ever.
-void finish_unit(Shared& s, int k) { zeb_serv_wait_count_add(&s.progress->done[k]); }
-void await(Shared& s, int k, int64_t units) {
-  zeb_serv_wait_count_reach(&s.progress->done[k], static_cast<int32_t>(units));
-}
-
-int64_t column_units(const zeb_dft_big2f_plan_record* p) { return (p->n2 + kUnit - 1) / kUnit; }
+bool failed(const Shared& s) { return s.status->first.load(std::memory_order_relaxed) != 0; }
 
 void columns(Shared& s, int64_t t) {
   const zeb_dft_big2f_plan_record* p = s.p;
@@ -221,7 +161,10 @@ void columns(Shared& s, int64_t t) {
   void* ws = workspace(s, t);
   double* gathered = block(s, t);
   const Order o = order_of(p);
-  for (uint64_t v = 0; take(s, t, 0, v); finish_unit(s, 1)) {
+  const zeb_serv_team_phase* ph = &s.phases[kColumns];
+  // Once the call failed, the units left are counted done without their
+  // work, so that nobody waits for ever.
+  for (int64_t v; zeb_serv_team_phase_take(ph, t, &v); zeb_serv_team_phase_finish(ph)) {
     if (failed(s)) continue;
     const Run run = lines_of(column_unit(o, v), p->n2);
     const int64_t c0 = run.first;
@@ -244,8 +187,8 @@ void rows(Shared& s, int64_t t) {
   void* ws = workspace(s, t);
   double* gathered = block(s, t);
   const int64_t n1 = p->n1, n2 = p->n2, ld = p->row_ld;
-  for (uint64_t v = 0; !failed(s) && take(s, t, 1, v);) {
-    const Run run = lines_of(static_cast<int64_t>(v), n1);
+  for (int64_t u; !failed(s) && zeb_serv_team_phase_take(&s.phases[kRows], t, &u);) {
+    const Run run = lines_of(u, n1);
     fail(s, zeb_dft_big2f_strided_batch_dispatch(s.work + 2 * run.first, s.work_ld, s.dst + 2 * run.first, n1, n2,
                                                  ld, kernel, run.count, sub, ws, gathered, scale));
   }
@@ -254,11 +197,12 @@ void rows(Shared& s, int64_t t) {
 // Before the columns, with an overlapping output the input goes into the
 // temporary in `team` shares; the direct mode in place transposes the array
 // as one unit.
-int64_t prepared_units(const Shared& s) { return s.staged_from ? s.team : s.transpose ? 1 : 0; }
+int64_t prepared_units(const Shared& s, int64_t team) { return s.staged_from ? team : s.transpose ? 1 : 0; }
 
-void prepare(Shared& s) {
-  const int64_t units = prepared_units(s);
-  for (int64_t u; (u = s.progress->next_prepared.fetch_add(1, std::memory_order_relaxed)) < units; finish_unit(s, 0)) {
+void prepare(Shared& s, int64_t t) {
+  const zeb_serv_team_phase* ph = &s.phases[kPrepare];
+  const int64_t units = ph->units;
+  for (int64_t u; zeb_serv_team_phase_take(ph, t, &u); zeb_serv_team_phase_finish(ph)) {
     if (s.staged_from) {
       const int64_t n = s.p->n1 * s.p->n2, first = n * u / units, end = n * (u + 1) / units;
       memcpy(s.src + 2 * first, s.staged_from + 2 * first, static_cast<size_t>(end - first) * 16);
@@ -268,17 +212,20 @@ void prepare(Shared& s) {
       zeb_trans_zimatcopy_dispatch('C', 'T', n2, n1, one, s.src, n2, n1, 1);
     }
   }
-  await(s, 0, units);
+  zeb_serv_team_phase_await(ph);
 }
 
-// Member t of the threads the runtime gave; every run was dealt before.
-int64_t step1234(void*, int64_t t, int64_t, void* arg) {
+// Member t of the team the commit planned; every phase was dealt before.
+// The members meet only where a phase's units are done, so a member that
+// starts late, or loses its processor, finds its units taken by the others
+// and holds up only the unit it is in.
+int64_t step1234(int64_t t, int64_t, void* arg) {
   Shared& s = *static_cast<Shared*>(arg);
-  prepare(s);
+  prepare(s, t);
   columns(s, t);
-  await(s, 1, column_units(s.p));
+  zeb_serv_team_phase_await(&s.phases[kColumns]);
   if (!failed(s)) rows(s, t);
-  return s.progress->status.load(std::memory_order_relaxed);
+  return s.status->first.load(std::memory_order_relaxed);
 }
 
 int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
@@ -287,26 +234,22 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
   const bool direct = p->transpose_mode == 1;
   double* dst = in_place ? in : out;
   const bool overlapping = !in_place && zeb_serv_overlap(in, out, static_cast<uint64_t>(d->length) * 16);
-  // The team the commit planned; the processor budget may run it as fewer
-  // members, never more.
+  // The team the commit planned: every member runs, on as many threads as
+  // the processors leave.
   const int64_t team = d->plan.team.count;
   // The buffered mode's columns, or the staged input of an overlapping direct call.
   const bool temp = in_place ? !direct : overlapping;
-  Shared s{d, p, direction, in, dst, dst, p->n1, nullptr, direct && in_place, nullptr, area_for(p, temp), team,
-           nullptr, nullptr};
-  // The runs and the progress follow the members' slices.
+  zeb_serv_team_phase phases[kPhases];
+  Shared s{d, p, direction, in, dst, dst, p->n1, nullptr, direct && in_place, nullptr, area_for(p, temp), phases,
+           nullptr};
+  // The phases and the status follow the members' slices.
   const int64_t slices = zeb_serv_round_up<int64_t>(s.area.temp_bytes + kSliceStart + team * s.area.member_bytes, 64);
-  const auto bytes = static_cast<uint64_t>(slices) + team * sizeof(Runs) + sizeof(Progress);
-  char* area = static_cast<char*>(zeb_serv_thread_buffer_alloc(bytes, 4096));
+  const int64_t dealt = zeb_serv_team_phases_bytes(kPhases, team);
+  char* area = static_cast<char*>(
+      zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(slices + dealt) + sizeof(Status), 4096));
   if (!area) return 1;
   s.members = area + s.area.temp_bytes + kSliceStart;
-  s.runs = reinterpret_cast<Runs*>(area + slices);
-  s.progress = new (s.runs + team) Progress{{{0, 0}, {0, 0}}, {0}, {0}};
-  const Order o = order_of(p);
-  for (int64_t t = 0; t < team; ++t) {
-    new (s.runs + t) Runs;
-    deal(s.runs, t, team, p, o);
-  }
+  s.status = new (area + slices + dealt) Status{{0}};
   if (temp && direct) {
     s.src = reinterpret_cast<double*>(area);
     s.staged_from = in;
@@ -314,7 +257,11 @@ int32_t drive(double* in, double* out, dfti_descriptor* d, int64_t direction) {
     s.work = reinterpret_cast<double*>(area);
     s.work_ld = p->n1 + kTempPad;
   }
-  const int64_t st = zeb_serv_run_planned_syncable(team, step1234, &s);
+  const Order o = order_of(p);
+  const int64_t units[kPhases] = {prepared_units(s, team), o.column_units, o.row_units};
+  const int64_t groups[kPhases] = {1, o.stripes, 1};
+  zeb_serv_team_phases_deal_grouped(phases, kPhases, units, groups, team, area + slices);
+  const int64_t st = zeb_serv_run_planned(team, step1234, &s);
   zeb_serv_thread_buffer_free(area);
   return static_cast<int32_t>(st);
 }

@@ -1,8 +1,8 @@
 /* One parallel region of a driver, through the threading layer: body(h, n)
- * runs on each thread h of the n the runtime gave (at most the requested
- * team; a runtime that cannot fork gives one).  A failing thread's status
- * is kept (one of them when several fail) while the others finish their
- * shares; the join is the only synchronization. */
+ * runs for each member h of the team the commit planned, n that team (the
+ * members the processors leave run the others' members too).  A failing
+ * member's status is kept (one of them when several fail) while the others
+ * finish their shares; the join is the only synchronization. */
 #ifndef ZEB_DFT_PARALLEL_PAR_REGION_H
 #define ZEB_DFT_PARALLEL_PAR_REGION_H
 
@@ -45,9 +45,9 @@ template <class Body> int32_t zeb_par_region(int64_t team, const Body& body, con
     const zeb_serv_slices* lent;
     std::atomic<int32_t> status;
   } shared{&body, lent, {0}};
-  zeb_serv_run_planned_syncable(
+  zeb_serv_run_planned(
       team,
-      [](void*, int64_t h, int64_t n, void* arg) -> int64_t {
+      [](int64_t h, int64_t n, void* arg) -> int64_t {
         Shared* s = static_cast<Shared*>(arg);
         const int32_t st = zeb_serv_with_slice(s->lent, h, [&] { return (*s->body)(h, n); });
         if (st != 0) s->status.store(st, std::memory_order_relaxed);
@@ -80,8 +80,7 @@ int32_t zeb_par_batch_region(const dfti_descriptor* d, const Share& share, zeb_p
   *left = {0, f};
   if (team <= 1) return 0;
   // Every run is set before the team starts, so that no member finds
-  // another's run empty for not having started yet; a team smaller than
-  // asked keeps the block shares of its size.
+  // another's run empty for not having started yet.
   zeb_par_run runs[kZebParHandoutMembers] = {};
   const int64_t members = team < kZebParHandoutMembers ? team : kZebParHandoutMembers;
   const auto share_of = [&](int64_t j) { return zeb_par_split_batch(f, team, j, large).share; };
@@ -89,11 +88,11 @@ int32_t zeb_par_batch_region(const dfti_descriptor* d, const Share& share, zeb_p
   std::atomic<int32_t> failed{0};
   return zeb_par_region(
       team,
-      [&](int64_t h, int64_t n) -> int32_t {
-        const zeb_par_batch_split s = zeb_par_split_batch(f, n, h, large);
+      [&](int64_t h, int64_t) -> int32_t {
+        const zeb_par_batch_split s = zeb_par_split_batch(f, team, h, large);
         if (h == 0) *left = s.leftover;
         void* work = zeb_par_work_of(d, h);
-        if (n != team || h >= members) return s.share.count == 0 ? 0 : share(s.share.start, s.share.count, work);
+        if (h >= members) return s.share.count == 0 ? 0 : share(s.share.start, s.share.count, work);
         // A failing member stops the team's taking: the others finish their pieces only.
         int32_t st = 0;
         for (zeb_par_share p; st == 0 && failed.load(std::memory_order_relaxed) == 0 &&

@@ -14,6 +14,7 @@
 #include "dft/support/prefetch_next.h"
 #include "dft/support/stream_out.h"
 #include "service/service.h"
+#include "service/team_phase.h"
 #include "service/team_service.h"
 #include "service/thread_wait.h"
 
@@ -149,6 +150,8 @@ struct Call {
   int parts;
   int region;
   int64_t next[3];  // the next unit to hand out, per phase of the region
+  // Below the large sizes the phases' units as dealt to the team.
+  const zeb_serv_team_phase* phases;
   // Finished leaf blocks of a tiled plan, and lanes; a waiter counts itself
   // in and out of their sleepers, whatever else of the call it only reads.
   mutable zeb_serv_wait_count blocks_done;
@@ -506,34 +509,48 @@ void part_unit(const Call& c, int64_t u, int slot) {
                 slot);
 }
 
+// The units of each phase of a region: leaf blocks, lanes and tiles where
+// the classes share the first region, else parts or chunks of them.
+int32_t region_units(const Call& c, int64_t* units) {
+  if (c.region == 1 && shares_classes(c)) {
+    units[0] = leaf_blocks(c);
+    units[1] = lane_count(c);
+    units[2] = tile_units(c);
+    return 3;
+  }
+  units[0] = part_units(c);
+  return 1;
+}
+
 // Units 0 .. count - 1 of a phase, each run once: claimed one at a time
-// from the phase's count, or thread i of T taking one contiguous run, the
-// first count mod T threads one unit more.
+// from the phase's count, or taken from the runs dealt to the team, member
+// t its own first and then the others' (service/team_phase.h).  Either way
+// a member waits only for units that members running at the time have
+// taken.
 template <class Unit>
-void run_units(Call& c, int phase, int64_t count, int64_t ithr, int64_t nthr, const Unit& unit) {
+void run_units(Call& c, int phase, int64_t count, int64_t t, const Unit& unit) {
   if (large(c)) {
     for (int64_t u; (u = __atomic_fetch_add(&c.next[phase], 1, __ATOMIC_RELAXED)) < count;) unit(u);
     return;
   }
-  const int64_t q = count / nthr, r = count % nthr;
-  const int64_t lo = ithr * q + (ithr < r ? ithr : r);
-  for (int64_t u = lo; u < lo + q + (ithr < r ? 1 : 0); ++u) unit(u);
+  for (int64_t u; zeb_serv_team_phase_take(&c.phases[phase], t, &u);) unit(u);
 }
 
-int64_t region_body(void*, int64_t ithr, int64_t nthr, void* arg) {
+int64_t region_body(int64_t t, int64_t, void* arg) {
   Call& c = *static_cast<Call*>(arg);
-  const int slot = static_cast<int>(ithr);
+  const int slot = static_cast<int>(t);
+  int64_t units[3];
+  region_units(c, units);
   if (c.region == 1 && shares_classes(c)) {
-    const int64_t blocks = leaf_blocks(c);
-    run_units(c, 0, blocks, ithr, nthr, [&](int64_t v) { leaf_block(c, v); });
-    // Every block is claimed, so the blocks waited for are running and the
+    run_units(c, 0, units[0], t, [&](int64_t v) { leaf_block(c, v); });
+    // Every block is taken, so the blocks waited for are running and the
     // wait ends.
-    zeb_serv_wait_count_reach(&c.blocks_done, static_cast<int32_t>(blocks));
-    run_units(c, 1, lane_count(c), ithr, nthr, [&](int64_t lane) { lane_levels(c, lane, slot); });
-    run_units(c, 2, tile_units(c), ithr, nthr, [&](int64_t u) { tile_unit(c, u); });
+    zeb_serv_wait_count_reach(&c.blocks_done, static_cast<int32_t>(units[0]));
+    run_units(c, 1, units[1], t, [&](int64_t lane) { lane_levels(c, lane, slot); });
+    run_units(c, 2, units[2], t, [&](int64_t u) { tile_unit(c, u); });
     return 0;
   }
-  run_units(c, 0, part_units(c), ithr, nthr, [&](int64_t u) { part_unit(c, u, slot); });
+  run_units(c, 0, units[0], t, [&](int64_t u) { part_unit(c, u, slot); });
   return 0;
 }
 
@@ -544,15 +561,32 @@ bool region_uses_slots(const Plan& p, int region) {
   return false;
 }
 
+// Teams up to this size deal their units on the stack.
+constexpr int64_t kStackTeam = 16;
+
 void run_region(Call& c, int region, int64_t team) {
   c.region = region;
   c.next[0] = c.next[1] = c.next[2] = 0;
   c.blocks_done = c.lanes_done = zeb_serv_wait_count{0, 0};
-  // Thread t uses slot t, and there are K slots: a wider team would write
+  // Member t uses slot t, and there are K slots: a wider team would write
   // past its scratch area.
   if (region_uses_slots(*c.plan, region) && team > c.parts) team = c.parts;
-  // A team whose bookkeeping cannot be allocated runs on the calling thread.
-  if (zeb_serv_run_planned_syncable(team, region_body, &c) != 0) region_body(nullptr, 0, 1, &c);
+  alignas(64) unsigned char local[3 * (kStackTeam * 64 + 64)];
+  void* area = local;
+  int64_t units[3];
+  const int32_t phases = large(c) ? 0 : region_units(c, units);
+  // A team whose units cannot be dealt for want of memory runs on the
+  // calling thread.
+  if (phases > 0 && team > kStackTeam &&
+      !(area = zeb_serv_thread_buffer_alloc(static_cast<uint64_t>(zeb_serv_team_phases_bytes(phases, team)), 64))) {
+    area = local;
+    team = 1;
+  }
+  zeb_serv_team_phase dealt[3];
+  zeb_serv_team_phases_deal(dealt, phases, units, team, area);
+  c.phases = dealt;
+  zeb_serv_run_planned(team, region_body, &c);
+  if (area != local) zeb_serv_thread_buffer_free(area);
 }
 
 // Points of padding per row of the first phase's temporary: a tile's two
@@ -571,7 +605,7 @@ template <int K> int32_t frame(int log2n, bool fwd, void* input, void* output, d
 
   const Layout layout = layout_of(K, log2n);
   Call c{&plan_of(K, log2n), layout, fwd, static_cast<const double*>(input), static_cast<double*>(output),
-         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, log2n, K, 0, {}, {}, {},
+         static_cast<const double*>(tw), nullptr, int64_t{1} << log2n, log2n, K, 0, {}, nullptr, {}, {},
          (int64_t{32} << log2n) >= zeb_stream_footprint_bytes(), static_cast<double*>(output), 0};
   // The buffer's scratch serves one call at a time; a call that finds it
   // taken runs on scratch of its own from the calling thread's cache.

@@ -148,9 +148,11 @@ struct Lending {
   const zeb_serv_slices* slices;
 };
 
-int64_t lending_body(void* cells, int64_t t, int64_t team, void* arg) {
+// The bodies meet only where a phase's units are done (team_phase), never
+// at a barrier: they need no cells.
+int64_t lending_body(int64_t t, int64_t team, void* arg) {
   Lending* l = static_cast<Lending*>(arg);
-  return zeb_serv_with_slice(l->slices, t, [&] { return l->body(cells, t, team, &l->args); });
+  return zeb_serv_with_slice(l->slices, t, [&] { return l->body(nullptr, t, team, &l->args); });
 }
 
 int64_t member_bytes(const zeb_dft_d1d_parallel_plan* p) {
@@ -178,7 +180,7 @@ int32_t compute(dfti_descriptor* d, void* in, void* out, ttl_syncable_team_fn bo
     zeb_serv_team_phases_deal(phases, 2, units, team, dealt);
     status = zeb_serv_with_slices(member_bytes(p), team, [&](const zeb_serv_slices* slices) {
       Lending l{{d, static_cast<double*>(in), static_cast<double*>(out), phases}, body, slices};
-      return static_cast<int32_t>(zeb_serv_run_planned_syncable(team, lending_body, &l));
+      return static_cast<int32_t>(zeb_serv_run_planned(team, lending_body, &l));
     });
     zeb_serv_thread_buffer_free(dealt);
   }
