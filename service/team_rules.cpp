@@ -96,9 +96,15 @@ constexpr const char* kRealAvxMeasured =
     "measured";
 constexpr const char* kSplitSse2Measured =
     "the one-thread plans at these classes (radix-4 levels) have no team form: measured at class 0, 2^11 to 2^22 "
-    "points, no team ran";
+    "points, no team ran (classes 1 and 2 not measured)";
 constexpr const char* kSplitSse42Measured =
-    "the one-thread plans at this class have no team form: measured at class 3, 2^11 to 2^22 points, no team ran";
+    "class 3 (SSE4.2) on the least busy cores (up to 8, those other pinned work left) of the 15-core development "
+    "machine in 3 runs (3,4,5,10,11,12,13,14 at 02:23, 4,5,6,8,9,12,13,14 at 02:32, 0,1,2,11,12,13,14 at 02:38; "
+    "those cores 0-100% busy with other helpers' work before each run, load 16 to 37), 2 to 8 members at every "
+    "half-octave bin from 2048 to 4194304 points, forward, powers of two (the lengths with a team form), blocks "
+    "of calls taken in turn with the one-thread plan's: a bin where the least minimum of the runs and the median "
+    "of their medians are both within the margin, cleared for a larger team where a smaller one that pays has a "
+    "median 5% lower (the runs' noise); past 4194304 points the last bin's answer";
 constexpr const char* kSplitAvxMeasured =
     "class 5 (AVX2) on the least busy cores (up to 8, those other pinned work left) of the 15-core development "
     "machine in 3 runs (3,4,6,8,10,11,12,13 at 02:15, 0,1,2,10,11,12,13,14 at 02:27, 0,1,2,11,12,13,14 at 02:34; "
@@ -109,9 +115,18 @@ constexpr const char* kSplitAvxMeasured =
     "median 5% lower (the runs' noise); past 4194304 points the last bin's answer; class 4 takes class 5's bins, "
     "not measured";
 constexpr const char* kBlockedSse2Measured =
-    "the one-thread plans at these classes are not the blocked driver, which alone has the team form";
+    "the one-thread plans at these classes are not the blocked driver, which alone has the team form: measured at "
+    "class 0, 2^12 to 2^23 points, no team ran";
 constexpr const char* kBlockedSse42Measured =
-    "the one-thread plan at this class is not the blocked driver, which alone has the team form";
+    "class 3 (SSE4.2) on the least busy cores (up to 8, those other pinned work left) of the 15-core development "
+    "machine in 3 runs (0,1,2,3,10,11,12,13 at 03:07, 0,1,2,10,11,12,13,14 at 03:07, 0,1,2,10,11,12,13,14 at "
+    "03:08; those cores 0-0% busy with other helpers' work before each run, load 5 to 7), 2 to 8 members at every "
+    "half-octave bin from 262144 to 8388608 points, forward, complex powers of two 2^18 to 2^23 and real ones "
+    "2^19 to 2^23 (which ask with their half length); below 2^18 the one-thread plan is not the blocked driver, "
+    "blocks of calls taken in turn with the one-thread plan's: a bin where the least minimum of the runs and the "
+    "median of their medians are both within the margin, cleared for a larger team where a smaller one that pays "
+    "has a median 5% lower (the runs' noise); past 8388608 points the last bin's answer; the bins between powers "
+    "of two, which no blocked team serves, set where both neighbours are";
 constexpr const char* kBlockedAvxMeasured =
     "class 5 (AVX2) on the least busy cores (up to 8, those other pinned work left) of the 15-core development "
     "machine in 3 runs (3,5,7,10,11,12,13,14 at 02:12, 3,4,6,10,11,12,13,14 at 02:24, 0,1,3,7,8,9,10,12 at 02:32; "
@@ -235,7 +250,24 @@ constexpr zeb_serv_team_rule kRealAvxOut = {
      span(3145728, 3145728)},
     15};
 constexpr zeb_serv_team_rule kSplitNeverSse2 = {{0, 0, 0, 0, 0, 0, 0}, 14};
-constexpr zeb_serv_team_rule kSplitNeverSse42 = {{0, 0, 0, 0, 0, 0, 0}, 14};
+constexpr zeb_serv_team_rule kSplitSse42In = {
+    {span(262144, 262144) | span(1048576, 1048576) | span(2097152, 2097152) | from(4194304),
+     span(1048576, 1048576) | span(2097152, 2097152) | from(4194304),
+     span(262144, 262144) | span(1048576, 1048576) | span(2097152, 2097152) | from(4194304),
+     span(262144, 262144) | span(2097152, 2097152) | from(4194304),
+     span(262144, 262144) | span(2097152, 2097152) | from(4194304),
+     span(524288, 524288),
+     span(524288, 524288)},
+    15};
+constexpr zeb_serv_team_rule kSplitSse42Out = {
+    {span(262144, 262144) | span(524288, 524288) | span(1048576, 1048576) | span(2097152, 2097152) | from(4194304),
+     span(1048576, 1048576) | span(2097152, 2097152) | from(4194304),
+     span(262144, 262144) | span(524288, 524288) | span(1048576, 1048576) | span(2097152, 2097152) | from(4194304),
+     span(262144, 262144) | span(524288, 524288) | span(1048576, 1048576) | span(2097152, 2097152) | from(4194304),
+     span(262144, 262144) | span(2097152, 2097152) | from(4194304),
+     span(262144, 262144) | span(524288, 524288) | span(1048576, 1048576) | span(2097152, 2097152) | from(4194304),
+     0},
+    15};
 constexpr zeb_serv_team_rule kSplitAvxIn = {
     {from(4194304),
      span(1048576, 1048576),
@@ -255,7 +287,24 @@ constexpr zeb_serv_team_rule kSplitAvxOut = {
      span(2097152, 2097152) | from(4194304)},
     15};
 constexpr zeb_serv_team_rule kBlockedNeverSse2 = {{0, 0, 0, 0, 0, 0, 0}, 14};
-constexpr zeb_serv_team_rule kBlockedNeverSse42 = {{0, 0, 0, 0, 0, 0, 0}, 14};
+constexpr zeb_serv_team_rule kBlockedSse42In = {
+    {from(262144),
+     from(262144),
+     from(262144),
+     from(262144),
+     from(262144),
+     from(262144),
+     from(262144)},
+    15};
+constexpr zeb_serv_team_rule kBlockedSse42Out = {
+    {span(262144, 4194304),
+     from(262144),
+     span(262144, 4194304),
+     from(262144),
+     from(262144),
+     from(262144),
+     span(262144, 4194304)},
+    15};
 constexpr zeb_serv_team_rule kBlockedAvxIn = {
     {span(524288, 2097152) | from(8388608),
      from(524288),
@@ -292,14 +341,14 @@ extern "C" const zeb_serv_team_rule_row zeb_serv_team_rules[] = {
     {ZEB_SERV_TEAM_LARGE_REAL, 0, kAvx, kAvx2, kRealAvxOut, kMargin, kRealBasis, kRealAvxMeasured},
     {ZEB_SERV_TEAM_SPLIT, 1, kSse2, kSsse3, kSplitNeverSse2, kMargin, kSplitBasis, kSplitSse2Measured},
     {ZEB_SERV_TEAM_SPLIT, 0, kSse2, kSsse3, kSplitNeverSse2, kMargin, kSplitBasis, kSplitSse2Measured},
-    {ZEB_SERV_TEAM_SPLIT, 1, kSse42, kSse42, kSplitNeverSse42, kMargin, kSplitBasis, kSplitSse42Measured},
-    {ZEB_SERV_TEAM_SPLIT, 0, kSse42, kSse42, kSplitNeverSse42, kMargin, kSplitBasis, kSplitSse42Measured},
+    {ZEB_SERV_TEAM_SPLIT, 1, kSse42, kSse42, kSplitSse42In, kMargin, kSplitBasis, kSplitSse42Measured},
+    {ZEB_SERV_TEAM_SPLIT, 0, kSse42, kSse42, kSplitSse42Out, kMargin, kSplitBasis, kSplitSse42Measured},
     {ZEB_SERV_TEAM_SPLIT, 1, kAvx, kAvx2, kSplitAvxIn, kMargin, kSplitBasis, kSplitAvxMeasured},
     {ZEB_SERV_TEAM_SPLIT, 0, kAvx, kAvx2, kSplitAvxOut, kMargin, kSplitBasis, kSplitAvxMeasured},
     {ZEB_SERV_TEAM_BLOCKED, 1, kSse2, kSsse3, kBlockedNeverSse2, kMargin, kBlockedBasis, kBlockedSse2Measured},
     {ZEB_SERV_TEAM_BLOCKED, 0, kSse2, kSsse3, kBlockedNeverSse2, kMargin, kBlockedBasis, kBlockedSse2Measured},
-    {ZEB_SERV_TEAM_BLOCKED, 1, kSse42, kSse42, kBlockedNeverSse42, kMargin, kBlockedBasis, kBlockedSse42Measured},
-    {ZEB_SERV_TEAM_BLOCKED, 0, kSse42, kSse42, kBlockedNeverSse42, kMargin, kBlockedBasis, kBlockedSse42Measured},
+    {ZEB_SERV_TEAM_BLOCKED, 1, kSse42, kSse42, kBlockedSse42In, kMargin, kBlockedBasis, kBlockedSse42Measured},
+    {ZEB_SERV_TEAM_BLOCKED, 0, kSse42, kSse42, kBlockedSse42Out, kMargin, kBlockedBasis, kBlockedSse42Measured},
     {ZEB_SERV_TEAM_BLOCKED, 1, kAvx, kAvx2, kBlockedAvxIn, kMargin, kBlockedBasis, kBlockedAvxMeasured},
     {ZEB_SERV_TEAM_BLOCKED, 0, kAvx, kAvx2, kBlockedAvxOut, kMargin, kBlockedBasis, kBlockedAvxMeasured},
 };

@@ -85,11 +85,11 @@ TEST_P(SplitTeam, TeamResultsAreTheOneThreadResults) {
       SCOPED_TRACE(testing::Message() << (in_place ? "in place" : "out of place") << ", forward scale " << scale);
       const Results one = run(n, in_place, scale, 1, x0), eight = run(n, in_place, scale, 8, x0);
       ASSERT_EQ(one.plan.find("team"), std::string::npos) << one.plan;
-      // A team runs the transform where the AVX builds have the plan's team
-      // form and their rule lets members pay on 8 threads (none below 2^18
-      // points; there 7 in place and 3 out of place).
+      // A team runs the transform where the build has the plan's team form
+      // (classes 3 to 5, from 2^18 points) and its rule lets members pay on
+      // 8 threads (at class 5 at 2^18 points 7 in place and 3 out of place).
       const int64_t members = zeb_serv_team_for(ZEB_SERV_TEAM_SPLIT, n, in_place, 8);
-      const bool team = members > 1 && zeb_serv_cpu_type() >= 4;
+      const bool team = members > 1;
       const std::string expected = "team " + std::to_string(members);
       if (threads == 8) {
         EXPECT_EQ(eight.plan.find(expected) != std::string::npos, team) << eight.plan;

@@ -936,12 +936,14 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
   // A team of 2 from 2^20 points in place at every class: the four-step,
-  // or on the AVX classes the blocked team, which its rule prefers there.
+  // or at class 3 and the AVX classes the blocked team, which its rule
+  // prefers there.
   if (!zeb_test::has_processors(2, "a team of 2")) return;
+  const bool blocked = zeb_serv_cpu_type() >= ZEB_SERV_CPU_SSE42;
   dfti_descriptor* two = commit(int64_t{1} << 20, DFTI_IN_PLACE_MODE, 2);
   EXPECT_NE(two->plan.large_forward, nullptr) << plan_of(two);
-  EXPECT_EQ(two->plan.large_forward == zeb_dft_step1234_fwd, !avx) << plan_of(two);
-  EXPECT_EQ(plan_of(two).find("blocked team") != std::string::npos, avx) << plan_of(two);
+  EXPECT_EQ(two->plan.large_forward == zeb_dft_step1234_fwd, !blocked) << plan_of(two);
+  EXPECT_EQ(plan_of(two).find("blocked team") != std::string::npos, blocked) << plan_of(two);
   EXPECT_EQ(dfti_free_descriptor(&two), 0);
 }
 
