@@ -30,10 +30,12 @@ typedef enum zeb_serv_team_kind {
 
 /* A measured rule: where `kind` pays at `placement` (1 in place, 0 out of
  * place) on the processor classes from `first_class` to `last_class`,
- * what its bins depend on and where they were measured. */
+ * the largest share of the one-thread plan's time (minimum and median) a
+ * team was kept at, what its bins depend on and where they were measured. */
 typedef struct zeb_serv_team_rule_row {
   int32_t kind, in_place, first_class, last_class;
   zeb_serv_team_rule rule;
+  double margin;
   const char* depends_on;
   const char* measured;
 } zeb_serv_team_rule_row;

@@ -29,8 +29,11 @@ struct Complex {
     EXPECT_EQ(st, 0);
     return in_place ? in : out;
   }
-  // The rule's team pays and is no smaller than the four-step's.
+  // The rule's team pays and is no smaller than the four-step's, and the SSE
+  // builds do not give the length to the parallel power-of-two drivers (out
+  // of place on 2, 4 or 8 threads).
   static bool team_expected(int64_t n, bool in_place, int64_t cap) {
+    if (!in_place && zeb_serv_cpu_type() <= ZEB_SERV_CPU_SSE42 && cap <= 8 && (cap & (cap - 1)) == 0) return false;
     const int64_t blocked = zeb_serv_team_for(ZEB_SERV_TEAM_BLOCKED, n, in_place, cap);
     return blocked >= 2 && blocked >= zeb_serv_team_for(ZEB_SERV_TEAM_FOUR_STEP, n, in_place, cap);
   }

@@ -77,12 +77,12 @@ const Case kCases[] = {
     {DFTI_COMPLEX_DOMAIN, 5040, out_of_place_serial, "generic -> prim16(5040) -> mixed ", nullptr, nullptr, 5040},
     // On four threads: the four-step once the team has its points, the
     // one-thread plan before.
-    {DFTI_COMPLEX_DOMAIN, 90000, four_threads, "generic -> four-step(90000 = 300 x 300)", nullptr, nullptr, 0, 4},
+    {DFTI_COMPLEX_DOMAIN, 393216, four_threads, "generic -> four-step(393216 = ", nullptr, nullptr, 0, 4},
     {DFTI_COMPLEX_DOMAIN, 3000, four_threads, "generic -> prim16(3000) -> mixed ", nullptr, nullptr, 3000},
     // A power of two out of place on four threads: the two-factor split is
     // not tried on the SSE builds, and where it succeeds it is kept.
-    {DFTI_COMPLEX_DOMAIN, 65536, out_of_place_four_threads, "generic -> ", "parallel pow2(65536) 4 parts",
-     "four-step(65536 = 256 x 256)", 0, 4},
+    {DFTI_COMPLEX_DOMAIN, 131072, out_of_place_four_threads, "generic -> ", "parallel pow2(131072) 4 parts",
+     "four-step(131072 = ", 0, 4},
     {DFTI_COMPLEX_DOMAIN, 1009, nullptr, "prim16(1009) -> bluestein m=2048 -> prim16(2048) -> pow2 k=11", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 61, nullptr, "single -> prim16(61) -> direct", nullptr, nullptr},
     // (Whether the length-12 node names its codelet or its plan object is checked below.)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "service/service.h"
+#include "service/team_service.h"
 #include "service/thread_team.h"
 #include "tests/complex1d/support.h"
 #include "tests/support/self_check.h"
@@ -84,11 +85,11 @@ TEST_P(SplitTeam, TeamResultsAreTheOneThreadResults) {
       SCOPED_TRACE(testing::Message() << (in_place ? "in place" : "out of place") << ", forward scale " << scale);
       const Results one = run(n, in_place, scale, 1, x0), eight = run(n, in_place, scale, 8, x0);
       ASSERT_EQ(one.plan.find("team"), std::string::npos) << one.plan;
-      // A team runs the transform where the AVX builds have the plan's team
-      // form and their rule lets 8 members pay: from 2^14 points out of
-      // place, from 2^15 in place.
-      const int64_t members = n >= (in_place ? 32768 : 16384) ? 8 : 1;
-      const bool team = members > 1 && zeb_serv_cpu_type() >= 4;
+      // A team runs the transform where the build has the plan's team form
+      // (classes 3 to 5, from 2^18 points) and its rule lets members pay on
+      // 8 threads (at class 5 at 2^18 points 7 in place and 3 out of place).
+      const int64_t members = zeb_serv_team_for(ZEB_SERV_TEAM_SPLIT, n, in_place, 8);
+      const bool team = members > 1;
       const std::string expected = "team " + std::to_string(members);
       if (threads == 8) {
         EXPECT_EQ(eight.plan.find(expected) != std::string::npos, team) << eight.plan;
@@ -167,6 +168,7 @@ TEST(SplitTeamHeldBack, AHeldBackMemberHasItsUnitsTakenByTheOthers) {
 
 // 2^14 points: the rule gives no team, so the one-thread plan; 2^15 and
 // 2^16: four and eight members.
-INSTANTIATE_TEST_SUITE_P(Lengths, SplitTeam, testing::Values(int64_t{16384}, int64_t{32768}, int64_t{65536}));
+INSTANTIATE_TEST_SUITE_P(Lengths, SplitTeam,
+                         testing::Values(int64_t{16384}, int64_t{32768}, int64_t{65536}, int64_t{262144}));
 
 }  // namespace

@@ -66,30 +66,32 @@ const Row kRows[] = {
     {"real packed", {R, OUT, PACKED, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone},
     {"real packed, output at 5", {R, OUT, PACKED, kReal, 1, {0, 1}, {5, 1}, 0, 0}, kNone, kNone},
     // One long complex transform: the four-step, and out of place on the
-    // SSE classes the parallel power-of-two drivers.
-    {"complex", {C, OUT, CC, kLong, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone},
-    {"complex, input at 1", {C, OUT, CC, kLong, 1, {1, 1}, {0, 1}, 0, 0}, kAll, kNone},
-    {"complex, output at 3", {C, OUT, CC, kLong, 1, {0, 1}, {3, 1}, 0, 0}, kAll, kNone},
+    // SSE classes the parallel power-of-two drivers; at the AVX classes no
+    // team pays at this length, and the rows keep the one-thread plan.
+    {"complex", {C, OUT, CC, kLong, 1, {0, 1}, {0, 1}, 0, 0}, kSse, kNone},
+    {"complex, input at 1", {C, OUT, CC, kLong, 1, {1, 1}, {0, 1}, 0, 0}, kSse, kNone},
+    {"complex, output at 3", {C, OUT, CC, kLong, 1, {0, 1}, {3, 1}, 0, 0}, kSse, kNone},
     {"complex, input stride 2", {C, OUT, CC, kLong, 1, {0, 2}, {0, 1}, 0, 0}, kNone, kNone},
     {"complex, input stride -1", {C, OUT, CC, kLong, 1, {kLong - 1, -1}, {0, 1}, 0, 0}, kNone, kNone},
-    {"complex in place", {C, IN, CC, kLong, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone},
-    {"complex in place at 5, output values unread", {C, IN, CC, kLong, 1, {5, 1}, {2, 3}, 0, 0}, kAll, kNone},
+    {"complex in place", {C, IN, CC, kLong, 1, {0, 1}, {0, 1}, 0, 0}, kSse, kNone},
+    {"complex in place at 5, output values unread", {C, IN, CC, kLong, 1, {5, 1}, {2, 3}, 0, 0}, kSse, kNone},
     {"complex in place, stride 2", {C, IN, CC, kLong, 1, {0, 2}, {0, 2}, 0, 0}, kNone, kNone},
     {"complex mixed", {C, OUT, CC, kMixed, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone},
     {"complex mixed, both sides at 1", {C, OUT, CC, kMixed, 1, {1, 1}, {1, 1}, 0, 0}, kAll, kNone},
-    {"complex mixed in place at 7", {C, IN, CC, kMixed, 1, {7, 1}, {0, 1}, 0, 0}, kAll, kNone},
-    // One split-storage transform.
-    {"split", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {0, 1}, 0, 0}, kAvx, kAll},
-    {"split, input at 1", {C, OUT, SPLIT, kSplit, 1, {1, 1}, {0, 1}, 0, 0}, kAvx, kAll},
-    {"split, output at 2", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {2, 1}, 0, 0}, kAvx, kAll},
+    {"complex mixed in place at 7", {C, IN, CC, kMixed, 1, {7, 1}, {0, 1}, 0, 0}, kSse, kNone},
+    // One split-storage transform (at this length no class's rule plans a
+    // team: the rows keep the one-thread plan).
+    {"split", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {0, 1}, 0, 0}, kNone, kAll},
+    {"split, input at 1", {C, OUT, SPLIT, kSplit, 1, {1, 1}, {0, 1}, 0, 0}, kNone, kAll},
+    {"split, output at 2", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {2, 1}, 0, 0}, kNone, kAll},
     {"split, output stride 2", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {0, 2}, 0, 0}, kNone, kAll},
-    {"split in place", {C, IN, SPLIT, kSplit, 1, {0, 1}, {0, 1}, 0, 0}, kAvx, kAll},
-    {"split in place at 3", {C, IN, SPLIT, kSplit, 1, {3, 1}, {0, 1}, 0, 0}, kAvx, kAll},
+    {"split in place", {C, IN, SPLIT, kSplit, 1, {0, 1}, {0, 1}, 0, 0}, kNone, kAll},
+    {"split in place at 3", {C, IN, SPLIT, kSplit, 1, {3, 1}, {0, 1}, 0, 0}, kNone, kAll},
     {"split in place, stride -1", {C, IN, SPLIT, kSplit, 1, {kSplit - 1, -1}, {0, 1}, 0, 0}, kNone, kAll},
     // Out of place on one array (or pair) for both sides laid out alike.
-    {"complex, one array", {C, OUT, CC, kLong, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone, true},
+    {"complex, one array", {C, OUT, CC, kLong, 1, {0, 1}, {0, 1}, 0, 0}, kSse, kNone, true},
     {"complex mixed, one array", {C, OUT, CC, kMixed, 1, {1, 1}, {1, 1}, 0, 0}, kAll, kNone, true},
-    {"split, one pair of arrays", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {0, 1}, 0, 0}, kAvx, kAll, true},
+    {"split, one pair of arrays", {C, OUT, SPLIT, kSplit, 1, {0, 1}, {0, 1}, 0, 0}, kNone, kAll, true},
     {"real, one array", {R, OUT, CC, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone, true},
     {"real packed, one array", {R, OUT, PACKED, kReal, 1, {0, 1}, {0, 1}, 0, 0}, kAll, kNone, true},
     {"complex batch, one array", {C, OUT, CC, 64, 256, {0, 1}, {0, 1}, 64, 64}, kAll, kAll, true},

@@ -429,8 +429,10 @@ int64_t past_the_cache() {
 // a last thread with a partial block; a length past the cache.  The
 // buffered mode takes the layout of the direct mode with its own twiddles
 // (out of place in the output, in place in a temporary): the bits must
-// still be the serial ones.
+// still be the serial ones, at each count from 3 to 8 whose rule plans a
+// team.
 TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
+  int64_t teams = 0;
   for (const int64_t n : {int64_t{3} << 16, int64_t{5 * 7 * 11 * 13 * 17}, past_the_cache()}) {
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 7);
   for (int placement : {DFTI_NOT_INPLACE, DFTI_IN_PLACE_MODE})
@@ -441,12 +443,12 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
       const std::vector<cd> want_f = run(serial, x, true), want_b = run(serial, x, false);
       for (int64_t cap = 3; cap <= 8; ++cap) {
         dfti_descriptor* d = committed(n, placement, cap);
-        // Below 8 threads (or 8 processors) a count where no team pays keeps
-        // the one-thread plan.
-        if ((cap < 8 || !zeb_test::has_processors(8, "a team of 8 at every length")) && d->plan.large_forward == nullptr) {
+        // A count where no team pays keeps the one-thread plan.
+        if (d->plan.large_forward == nullptr) {
           dfti_free_descriptor(&d);
           continue;
         }
+        ++teams;
         ASSERT_EQ(d->plan.large_forward, zeb_dft_step1234_fwd);
         d->hook_data->transpose_mode = mode;
         dfti_descriptor* col = d->hook_data->column_desc;
@@ -465,6 +467,9 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
       }
       EXPECT_EQ(dfti_free_descriptor(&serial), 0);
     }
+  }
+  if (four_step_team_possible()) {
+    EXPECT_GT(teams, 0) << "no count planned a team";
   }
 }
 
@@ -566,7 +571,9 @@ int32_t slow_first_thread(void* a, void* b, dfti_descriptor* s, void* w) {
 }
 
 TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
-  const int64_t n = int64_t{1} << 17;  // 512 columns of 256, 256 rows of 512
+  // Not a power of two, which the blocked team would take; a team of 2
+  // pays here in place at every class.
+  const int64_t n = int64_t{3} << 17;
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
   int64_t team = 2;
   for (;; ++team) {
@@ -633,7 +640,7 @@ void late_member(int64_t ithr, int64_t) {
 
 TEST(Big2fFourStep, ALateMemberHoldsUpNobody) {
   if (!four_step_team_possible()) GTEST_SKIP() << "no four-step team on this machine";
-  const int64_t n = int64_t{3} << 16, team = 4;
+  const int64_t n = int64_t{3} << 17, team = 4;  // where 4 members pay in and out of place at every class
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 12);
   for (int placement : {DFTI_IN_PLACE_MODE, DFTI_NOT_INPLACE})
     for (int mode : {0, 1}) {
@@ -686,7 +693,7 @@ TEST(Big2fFourStep, ALateMemberHoldsUpNobody) {
 // to serve (a cap of 6, a team of 6, tries the split in every build): the
 // commit keeps no plan, and the entries call that pair with its own arguments.
 TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
-  const int64_t n = 65536;
+  const int64_t n = 131072;  // where the rules plan a four-step team on 6 threads at every class
   const size_t un = static_cast<size_t>(n);
   int served = 0;
   for (int64_t k = 1; k <= 24; ++k) {
@@ -717,7 +724,7 @@ TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
 // to ordinary stores for them, giving the bits of aligned arrays.
 TEST(Big2fFourStep, UnalignedArraysGiveTheAlignedBits) {
   if (!four_step_team_possible()) GTEST_SKIP() << "no four-step team on this machine";
-  const int64_t n = past_the_cache();
+  const int64_t n = std::max<int64_t>(past_the_cache(), int64_t{3} << 17);  // where 8 threads plan a team
   const size_t values = 2 * static_cast<size_t>(n);
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
   for (int placement : {DFTI_NOT_INPLACE, DFTI_IN_PLACE_MODE}) {
@@ -742,10 +749,10 @@ TEST(Big2fFourStep, UnalignedArraysGiveTheAlignedBits) {
 // starts inside the input, or an input inside the output, is refused before
 // anything is written.  One array for both sides gives the transform: the
 // direct mode writes the output's columns while input columns are still to
-// be read, so the four-step stages such an input.  119 x 715 has partial
-// groups.
+// be read, so the four-step stages such an input.  3 5 7 11 13 17 points,
+// where 8 threads plan a team at every class, have partial groups.
 TEST(Big2fOverlap, OverlapsAreRefusedAndOneArrayGivesTheTransform) {
-  const int64_t n = 5 * 7 * 11 * 13 * 17;
+  const int64_t n = 3 * 5 * 7 * 11 * 13 * 17;
   const size_t un = static_cast<size_t>(n);
   const struct {
     int64_t cap, shift;
@@ -799,8 +806,8 @@ TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
     int64_t n;
     int placement, mode;  // mode -1: the default selection's plan
   } table[] = {{16384, DFTI_IN_PLACE_MODE, -1},         {3000, DFTI_NOT_INPLACE, -1},
-               {int64_t{3} << 16, DFTI_IN_PLACE_MODE, 0}, {int64_t{3} << 16, DFTI_IN_PLACE_MODE, 1},
-               {int64_t{3} << 16, DFTI_NOT_INPLACE, 0},   {int64_t{3} << 16, DFTI_NOT_INPLACE, 1},
+               {int64_t{3} << 17, DFTI_IN_PLACE_MODE, 0}, {int64_t{3} << 17, DFTI_IN_PLACE_MODE, 1},
+               {int64_t{3} << 17, DFTI_NOT_INPLACE, 0},   {int64_t{3} << 17, DFTI_NOT_INPLACE, 1},
                {int64_t{1} << 16, DFTI_NOT_INPLACE, -1}};
   for (const auto& c : table) {
     if (c.mode >= 0 && !four_step_team_possible()) continue;
@@ -880,9 +887,9 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     int placement;
     int64_t cap;  // 0: the default count
   } table[] = {{2048, DFTI_IN_PLACE_MODE, 0},       {3000, DFTI_IN_PLACE_MODE, 0},
-               {5040, DFTI_NOT_INPLACE, 0},         {avx ? 8192 : 12288, DFTI_IN_PLACE_MODE, 0},
-               {avx ? 8000 : 12000, DFTI_NOT_INPLACE, 0}, {int64_t{3} << 15, DFTI_IN_PLACE_MODE, 2},
-               {avx ? 131072 : int64_t{3} << 18, DFTI_NOT_INPLACE, 2}, {avx ? 10000 : 16000, DFTI_IN_PLACE_MODE, 0}};
+               {5040, DFTI_NOT_INPLACE, 0},         {avx ? 8192 : 6144, DFTI_IN_PLACE_MODE, 0},
+               {avx ? 8000 : 6000, DFTI_NOT_INPLACE, 0}, {avx ? int64_t{3} << 15 : 49152, DFTI_IN_PLACE_MODE, 2},
+               {avx ? 131072 : 20000, DFTI_NOT_INPLACE, 2}, {avx ? 65536 : 5000, DFTI_IN_PLACE_MODE, 0}};
   const auto commit = [](int64_t n, int placement, int64_t cap) {
     dfti_descriptor* d = nullptr;
     EXPECT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, n), 0);
@@ -909,15 +916,14 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
     EXPECT_EQ(dfti_free_descriptor(&one), 0);
   }
-  // 3 members on a cap of 3; on a cap of 16, the 8 threads of this test's
-  // environment (from 2^12 points a member, and the AVX classes' rule lets
-  // any team from 7 members pay there); on the SSE classes 16384 points on
-  // 4 members.
+  // 3 members on a cap of 3 at 98304 points; on a cap of 16, the 8 threads
+  // of this test's environment at 3 2^20 points, where 8 members pay in
+  // place at every class; on the SSE classes 24576 points on 4 members.
   struct Team {
     int64_t n, cap, team;
   };
-  std::vector<Team> teams = {{int64_t{3} << 15, 3, 3}, {int64_t{9} << 13, 16, 8}};
-  if (!avx) teams.push_back({16384, 8, 4});
+  std::vector<Team> teams = {{int64_t{3} << 15, 3, 3}, {int64_t{3} << 20, 16, 8}};
+  if (!avx) teams.push_back({24576, 4, 4});
   for (const auto& c : teams) {
     if (!zeb_test::has_processors(c.team, "the team a cap commits")) continue;
     dfti_descriptor* d = commit(c.n, DFTI_IN_PLACE_MODE, c.cap);
@@ -930,12 +936,14 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
   // A team of 2 from 2^20 points in place at every class: the four-step,
-  // or on the AVX classes the blocked team, which its rule prefers there.
+  // or at class 3 and the AVX classes the blocked team, which its rule
+  // prefers there.
   if (!zeb_test::has_processors(2, "a team of 2")) return;
+  const bool blocked = zeb_serv_cpu_type() >= ZEB_SERV_CPU_SSE42;
   dfti_descriptor* two = commit(int64_t{1} << 20, DFTI_IN_PLACE_MODE, 2);
   EXPECT_NE(two->plan.large_forward, nullptr) << plan_of(two);
-  EXPECT_EQ(two->plan.large_forward == zeb_dft_step1234_fwd, !avx) << plan_of(two);
-  EXPECT_EQ(plan_of(two).find("blocked team") != std::string::npos, avx) << plan_of(two);
+  EXPECT_EQ(two->plan.large_forward == zeb_dft_step1234_fwd, !blocked) << plan_of(two);
+  EXPECT_EQ(plan_of(two).find("blocked team") != std::string::npos, blocked) << plan_of(two);
   EXPECT_EQ(dfti_free_descriptor(&two), 0);
 }
 

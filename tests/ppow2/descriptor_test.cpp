@@ -92,7 +92,9 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
 TEST_F(DynamicOff, ComputeEntriesStageMisalignedArraysAndRefuseOverlaps) {
   const int64_t n = 65536;
   Computed c(n);
-  if (!c.ready() && pow2_team() < 8) GTEST_SKIP() << "no team of " << pow2_team() << " serves " << n << " points here";
+  // At the AVX classes the four-step's rule plans no team at this length.
+  if (!c.ready() && (pow2_team() < 8 || zeb_serv_team_for(ZEB_SERV_TEAM_FOUR_STEP, n, 0, pow2_team()) < 2))
+    GTEST_SKIP() << "no team of " << pow2_team() << " serves " << n << " points here";
   ASSERT_TRUE(c.ready());
   const std::vector<cd>& x = c.x;
   EXPECT_LE(zeb_test::rel_rms_error(c.want.data(), zeb_test::ref_dft(x, -1)), zeb_test::log2_bound(n, 2.0));

@@ -482,12 +482,28 @@ TEST(LargeReal, TeamKeepsItsCommittedSizeWithoutDynamicAdjustment) {
   EXPECT_TRUE(y[0] == y[1]);
 }
 
-// Where no team pays at the thread count (2^14 points on 8 threads, 2^15
-// on 4 and 2^17 on 3 at the AVX classes), the threads commit the
-// one-thread plan: the same plan and the same bits as one thread.
+// The team the service plans for one real transform out of place, and 0
+// where the large real candidate leaves the length to the one-thread plan or
+// (a power of two from 2^19 points at the AVX classes) to the real plan
+// object's blocked team, which rpow2_team_dfti_test checks.
+int64_t planned_members(int64_t n, int64_t cap) {
+  const int64_t team = zeb_serv_team_for(ZEB_SERV_TEAM_LARGE_REAL, n, 0, cap);
+  const bool blocked_form = zeb_serv_cpu_type() >= 4 && (n & (n - 1)) == 0 && n >= (int64_t{1} << 19);
+  const int64_t blocked = blocked_form ? zeb_serv_team_for(ZEB_SERV_TEAM_BLOCKED, n / 2, 0, cap) : 1;
+  return team >= 2 && !(blocked >= 2 && blocked >= team) ? team : 0;
+}
+
+// Lengths and thread counts where the rule finds no team paying (2^14
+// points on 8 threads below every rule's bins, and the first others the
+// class's rule refuses): the threads commit the one-thread plan, the same
+// plan and the same bits as one thread.
 TEST(LargeReal, OneMemberTeamsKeepTheOneThreadPlan) {
-  const bool avx = zeb_serv_cpu_type() >= 4;
-  const std::pair<int64_t, int64_t> cases[] = {{16384, 8}, {avx ? 32768 : 32766, avx ? 4 : 8}, {131072, 3}};
+  std::vector<std::pair<int64_t, int64_t>> cases = {{16384, 8}};
+  for (int64_t n : {32766, 65536, 131072, 196608, 262144})
+    for (int64_t cap : {3, 4, 8})
+      if (cases.size() < 3 && planned_members(n, cap) == 0 &&
+          zeb_serv_team_for(ZEB_SERV_TEAM_BLOCKED, n / 2, 0, cap) < 2)
+        cases.push_back({n, cap});
   for (const auto& [n, cap] : cases) {
     const auto x = zeb_test::random_real(n, 8);
     for (const Layout& l : {kConjugateEven, kNyquist}) {
@@ -514,26 +530,23 @@ TEST(LargeReal, OneMemberTeamsKeepTheOneThreadPlan) {
   }
 }
 
-// With dynamic adjustment on, a team is committed only where the build's
-// rule says it pays at that thread count: at the SSE classes from 2^19
-// points on two threads, below that on four (a member per 2^14 points),
-// and then with a member per 2^13 points up to the thread count; at the
-// AVX classes not at 2^15 points on 2 or 8 threads, at 2^17 on 3, at
-// 2^19 - 2 on 2, but at 2^16 on 8, 2^17 on 4, 2^18 on 6 of 7 and 2^19
-// on 2 (where the AVX classes take the real plan object's blocked team
-// instead, rpow2_team_dfti_test), and a count beyond 8 as 8 members would,
-// up to the processors.
-// Lengths past the generic plan's
-// are taken on any team (above).
+// With dynamic adjustment on, a team is committed only where the class's
+// rule says it pays at that thread count (docs/interface.md lists the
+// rules), of the size the rule gives, and a count beyond 8 as 8 members
+// would, up to the processors; the cases take both answers at every class.
+// Lengths past the generic plan's are taken on any team (above).
 TEST(LargeReal, TeamsOnlyWhereTheyPay) {
   struct Case {
     int64_t n, cap, members;  // members 0: the one-thread plan
   };
-  const bool avx = zeb_serv_cpu_type() >= 4;
-  const int64_t beyond_8 = std::min<int64_t>(avx ? 16 : 8, zeb_serv_team_processors());
-  const Case cases[] = {{32768, 2, 0},         {32768, 8, 0}, {131072, 3, 0},   {65536, 8, 8},
-                        {65536, 16, beyond_8}, {131072, 4, 4}, {262144, 7, avx ? 6 : 7}, {524286, 2, 0},
-                        {524288, 2, avx ? 0 : 2}};
+  std::vector<Case> cases;
+  for (int64_t n : {32768, 65536, 131072, 196608, 262144, 524286, 524288, 786432, 1048576, 1572864})
+    for (int64_t cap : {2, 3, 4, 7, 8, 16}) cases.push_back({n, cap, planned_members(n, cap)});
+  const auto teams = std::count_if(cases.begin(), cases.end(), [](const Case& c) { return c.members != 0; });
+  if (zeb_test::has_processors(8, "a large real case where a team pays")) {
+    EXPECT_GT(teams, 0) << "no case where a team pays";
+  }
+  EXPECT_LT(teams, static_cast<std::ptrdiff_t>(cases.size())) << "no case where no team pays";
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.n << " cap " << c.cap);
     // The rule of a count the machine cannot have is not the one it applies.

@@ -65,9 +65,11 @@ std::string rendered() {
   s << kBegin;
   for (int32_t i = 0; i < zeb_serv_team_rule_count; ++i) {
     const zeb_serv_team_rule_row& r = zeb_serv_team_rules[i];
-    s << "- " << kind_name(r.kind) << ", " << (r.in_place ? "in place" : "out of place") << ", classes "
-      << r.first_class << (r.last_class == r.first_class + 1 ? " and " : " to ") << r.last_class << " (at most one member per " << (int64_t{1} << r.rule.points_per_member_log2)
-      << " points):";
+    s << "- " << kind_name(r.kind) << ", " << (r.in_place ? "in place" : "out of place") << ", ";
+    if (r.last_class == r.first_class) s << "class " << r.first_class;
+    else s << "classes " << r.first_class << (r.last_class == r.first_class + 1 ? " and " : " to ") << r.last_class;
+    s << " (at most one member per " << (int64_t{1} << r.rule.points_per_member_log2)
+      << " points; a team where its minimum and median took at most " << r.margin << " of one thread's):";
     for (int m = 2; m <= ZEB_TEAM_RULE_MEMBERS;) {
       int last = m;
       while (last < ZEB_TEAM_RULE_MEMBERS && r.rule.pays[last + 1 - 2] == r.rule.pays[m - 2]) ++last;
