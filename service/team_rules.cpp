@@ -86,14 +86,15 @@ constexpr const char* kRealSse42Measured =
     "are both within the margin, cleared for a larger team where a smaller one that pays has a median 5% lower "
     "(the runs' noise); past 12582912 points the last bin's answer";
 constexpr const char* kRealAvxMeasured =
-    "class 5 (AVX2) on the least busy cores (up to 8, those other pinned work left) of the 15-core development "
-    "machine in 3 runs (3,4,8,10,11,12,13,14 at 02:14, 0,1,2,10,11,12,13,14 at 02:25, 3,5,7,8,10,11,12,14 at "
-    "02:33; those cores 0-100% busy with other helpers' work before each run, load 17 to 28), 2 to 8 members at "
-    "every half-octave bin from 16384 to 12582912 points, forward, in place and out of place, blocks of calls "
-    "taken in turn with the one-thread plan's: a bin where the least minimum of the runs and the median of their "
-    "medians are both within the margin, cleared for a larger team where a smaller one that pays has a median 5% "
-    "lower (the runs' noise); past 12582912 points the last bin's answer; class 4 takes class 5's bins, not "
-    "measured";
+    "class 5 (AVX2) on cores 0-2 and 11-14 of the 15-core development machine, quiet (load 1 to 4), in 3 runs, 2 "
+    "to 7 members out of place at 131072, 262144, 786432 and 2^20 points and in place at 2^20, forward, blocks of "
+    "calls taken in turn with the one-thread plan's: a bin where the least minimum of the runs and the median of "
+    "their medians are both within the margin (out of place 2 members 0.62 at 786432 and 0.81 at 2^20, 3 members "
+    "0.52 at 2^20 and 0.78 at 262144, 4 members 0.65 at 262144; in place at 2^20 2 and 3 members 0.93 and 0.81, 4 "
+    "to 7 members 0.46 to 0.69); 8 members, more than the cores the runs had, take 7's bins (a model: points per "
+    "member against the caches); the lengths between and beyond take the measured ones' answer, 2 members out of "
+    "place the earlier runs' finding that they paid between the powers of two from 786432 points and not at them "
+    "(1.1 to 1.7 at 2^20 and above); class 4 takes class 5's bins, not measured";
 constexpr const char* kSplitSse2Measured =
     "the one-thread plans at these classes (radix-4 levels) have no team form: measured at class 0, 2^11 to 2^22 "
     "points, no team ran (classes 1 and 2 not measured)";
@@ -106,14 +107,13 @@ constexpr const char* kSplitSse42Measured =
     "of their medians are both within the margin, cleared for a larger team where a smaller one that pays has a "
     "median 5% lower (the runs' noise); past 4194304 points the last bin's answer";
 constexpr const char* kSplitAvxMeasured =
-    "class 5 (AVX2) on the least busy cores (up to 8, those other pinned work left) of the 15-core development "
-    "machine in 3 runs (3,4,6,8,10,11,12,13 at 02:15, 0,1,2,10,11,12,13,14 at 02:27, 0,1,2,11,12,13,14 at 02:34; "
-    "those cores 80-100% busy with other helpers' work before each run, load 15 to 41), 2 to 8 members at every "
-    "half-octave bin from 2048 to 4194304 points, forward, powers of two (the lengths with a team form), blocks "
-    "of calls taken in turn with the one-thread plan's: a bin where the least minimum of the runs and the median "
-    "of their medians are both within the margin, cleared for a larger team where a smaller one that pays has a "
-    "median 5% lower (the runs' noise); past 4194304 points the last bin's answer; class 4 takes class 5's bins, "
-    "not measured";
+    "class 5 (AVX2) on cores 3-10 of the 15-core development machine, quiet (load 1 to 4), in 3 runs, 2 to 8 "
+    "members out of place at 65536, 131072, 262144 and 2^20 points and in place at 262144 and 2^20, forward, "
+    "blocks of calls taken in turn with the one-thread plan's: a bin where the least minimum of the runs and the "
+    "median of their medians are both within the margin (2 members 0.84 out of place at 65536, 0.70 and 0.76 at "
+    "131072, 0.61 at 262144, 0.79 and 0.83 in place at 262144, 0.53 at 2^20; 3 to 8 members 0.14 to 0.68 at every "
+    "length measured); the lengths between and beyond take the measured ones' answer, in place below 2^18 not "
+    "measured and kept on one thread; class 4 takes class 5's bins, not measured";
 constexpr const char* kBlockedSse2Measured =
     "the one-thread plans at these classes are not the blocked driver, which alone has the team form: measured at "
     "class 0, 2^12 to 2^23 points, no team ran";
@@ -128,16 +128,13 @@ constexpr const char* kBlockedSse42Measured =
     "has a median 5% lower (the runs' noise); past 8388608 points the last bin's answer; the bins between powers "
     "of two, which no blocked team serves, set where both neighbours are";
 constexpr const char* kBlockedAvxMeasured =
-    "class 5 (AVX2) on the least busy cores (up to 8, those other pinned work left) of the 15-core development "
-    "machine in 3 runs (3,5,7,10,11,12,13,14 at 02:12, 3,4,6,10,11,12,13,14 at 02:24, 0,1,3,7,8,9,10,12 at 02:32; "
-    "those cores 6-100% busy with other helpers' work before each run, load 22 to 33), 2 to 8 members at every "
-    "half-octave bin from 262144 to 8388608 points, forward, complex powers of two 2^18 to 2^23 and real ones "
-    "2^19 to 2^23 (which ask with their half length); below 2^18 the one-thread plan is not the blocked driver, "
-    "blocks of calls taken in turn with the one-thread plan's: a bin where the least minimum of the runs and the "
-    "median of their medians are both within the margin, cleared for a larger team where a smaller one that pays "
-    "has a median 5% lower (the runs' noise); past 8388608 points the last bin's answer; class 4 takes class 5's "
-    "bins, not measured; the bins between powers of two, which no blocked team serves, set where both neighbours "
-    "are";
+    "class 5 (AVX2) on cores 3-10 of the 15-core development machine, quiet (load 1 to 4), in 3 runs, 2 to 8 "
+    "members at the complex powers of two 2^18, 2^19, 2^20 and 2^21 in place and 2^23, and 2^18, 2^19 and 2^20 "
+    "out of place (2^22 out of place has no team form), forward, blocks of calls taken in turn with the one-thread "
+    "plan's: a bin where the least minimum of the runs and the median of their medians are both within the margin "
+    "(2 members in place at 2^18: 0.51 and 0.81; every other cell 0.14 to 0.72); the lengths between and beyond "
+    "take the measured ones' answer; real powers of two ask with their half length; class 4 takes class 5's bins, "
+    "not measured";
 
 // Members 2 .. 8 of each rule.
 constexpr zeb_serv_team_rule kFourStepSse2In = {
@@ -231,23 +228,13 @@ constexpr zeb_serv_team_rule kRealSse42Out = {
      0},
     15};
 constexpr zeb_serv_team_rule kRealAvxIn = {
-    {span(786432, 786432) | span(1572864, 1572864),
-     span(524288, 786432) | span(1572864, 1572864),
-     span(196608, 196608) | span(1572864, 1572864) | span(3145728, 3145728) | span(6291456, 6291456),
-     span(196608, 196608) | span(524288, 786432) | span(3145728, 3145728) | span(6291456, 6291456) | from(12582912),
-     span(1048576, 1048576) | span(6291456, 6291456) | from(12582912),
-     span(786432, 1048576) | from(12582912),
-     span(524288, 786432)},
-    15};
+    {0, 0, from(1048576), from(1048576), from(1048576), from(1048576), from(1048576)}, 15};
+// Two members pay between the powers of two, where the one-thread plan is
+// slowest, and not at them.
 constexpr zeb_serv_team_rule kRealAvxOut = {
-    {span(786432, 786432),
-     span(1048576, 1048576) | span(6291456, 6291456),
-     span(786432, 1048576) | span(3145728, 3145728) | span(6291456, 6291456),
-     span(1048576, 1048576) | span(3145728, 3145728) | span(6291456, 6291456),
-     span(196608, 196608) | span(524288, 524288) | span(1048576, 1048576) | span(3145728, 3145728) |
-      span(6291456, 6291456),
-     span(1048576, 1048576) | span(3145728, 3145728),
-     span(3145728, 3145728)},
+    {span(786432, 1048575) | span(1572864, 2097151) | span(3145728, 4194303) | span(6291456, 8388607) |
+         from(12582912),
+     from(786432), from(262144), from(262144), from(262144), from(262144), from(262144)},
     15};
 constexpr zeb_serv_team_rule kSplitNeverSse2 = {{0, 0, 0, 0, 0, 0, 0}, 14};
 constexpr zeb_serv_team_rule kSplitSse42In = {
@@ -269,23 +256,9 @@ constexpr zeb_serv_team_rule kSplitSse42Out = {
      0},
     15};
 constexpr zeb_serv_team_rule kSplitAvxIn = {
-    {from(4194304),
-     span(1048576, 1048576),
-     span(262144, 262144) | from(4194304),
-     span(2097152, 2097152) | from(4194304),
-     span(2097152, 2097152) | from(4194304),
-     span(262144, 262144) | span(1048576, 1048576) | from(4194304),
-     span(524288, 524288) | span(1048576, 1048576) | span(2097152, 2097152)},
-    15};
+    {from(1048576), from(262144), from(262144), from(262144), from(262144), from(262144), from(262144)}, 13};
 constexpr zeb_serv_team_rule kSplitAvxOut = {
-    {span(262144, 262144) | span(1048576, 1048576) | span(2097152, 2097152) | from(4194304),
-     span(262144, 262144) | span(1048576, 1048576) | from(4194304),
-     span(1048576, 1048576) | span(2097152, 2097152),
-     span(524288, 524288) | span(1048576, 1048576) | span(2097152, 2097152) | from(4194304),
-     span(524288, 524288) | from(4194304),
-     span(524288, 524288) | from(4194304),
-     span(2097152, 2097152) | from(4194304)},
-    15};
+    {from(262144), from(65536), from(65536), from(65536), from(65536), from(65536), from(65536)}, 13};
 constexpr zeb_serv_team_rule kBlockedNeverSse2 = {{0, 0, 0, 0, 0, 0, 0}, 14};
 constexpr zeb_serv_team_rule kBlockedSse42In = {
     {from(262144),
@@ -305,24 +278,12 @@ constexpr zeb_serv_team_rule kBlockedSse42Out = {
      from(262144),
      span(262144, 4194304)},
     15};
+// On a quiet machine every count pays from 2^18 points but 2 members in
+// place, which pay from 2^19.
 constexpr zeb_serv_team_rule kBlockedAvxIn = {
-    {span(524288, 2097152) | from(8388608),
-     from(524288),
-     span(262144, 262144) | from(1048576),
-     span(524288, 524288) | from(2097152),
-     span(2097152, 2097152) | from(8388608),
-     from(8388608),
-     span(1048576, 1048576) | from(4194304)},
-    15};
+    {from(524288), from(262144), from(262144), from(262144), from(262144), from(262144), from(262144)}, 15};
 constexpr zeb_serv_team_rule kBlockedAvxOut = {
-    {span(524288, 1048576) | from(8388608),
-     span(262144, 524288) | span(2097152, 2097152) | from(8388608),
-     span(524288, 524288) | span(2097152, 2097152) | from(8388608),
-     span(1048576, 2097152) | from(8388608),
-     0,
-     0,
-     0},
-    15};
+    {from(262144), from(262144), from(262144), from(262144), from(262144), from(262144), from(262144)}, 15};
 
 }  // namespace
 

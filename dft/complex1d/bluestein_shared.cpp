@@ -109,6 +109,9 @@ int32_t build(dfti_descriptor* d, int64_t n) {
   while (m <= 2 * n - 1) m <<= 1;
   s->padded_length = m;
   int32_t st = ZEB_SFX(zeb_dft_z1d_create)(&s->subdescriptor, m);
+  // The sub-descriptor's team is bounded by the one this commit works out,
+  // so that a caller's cap holds for the transforms of the padded length.
+  if (st == 0) st = s->subdescriptor->methods->set_thread_limit(s->subdescriptor, zeb_dft_commit_team(d));
   if (st == 0) st = s->subdescriptor->methods->commit(s->subdescriptor);
   if (st == 0) {
     s->chirp = static_cast<double*>(zeb_serv_malloc(static_cast<uint64_t>(m) * 32, 4096));
