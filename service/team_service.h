@@ -5,9 +5,9 @@
  * runtime's places), the caller's OpenMP state and, for the kinds that
  * have one, the measured rule of where a team is faster than the plan one
  * thread runs.  The driver keeps the answer in its plan and runs that team
- * through zeb_serv_run_planned*; there the processor budget of the process
- * may run it as fewer members (the bodies take their shares from the team
- * they are given). */
+ * through zeb_serv_run_planned; there the processor budget of the process
+ * may run its members on fewer threads (each member keeps the share the
+ * plan's team gives it). */
 #ifndef ZEB_SERVICE_TEAM_SERVICE_H
 #define ZEB_SERVICE_TEAM_SERVICE_H
 
@@ -59,16 +59,13 @@ int64_t zeb_serv_team_processors(void);
  * does: the commit then keeps the one-thread plan). */
 int64_t zeb_serv_team_for(int32_t kind, int64_t points, int32_t in_place, int64_t asked);
 
-/* Runs fn on the team a commit planned.  zeb_serv_run_planned is for
- * members that never wait for one another, or only for units of work any
- * member may take: it calls fn for every member of `team`, with nthr =
- * team, whoever runs them (fewer helpers, or the caller alone, where the
- * caller is in a team already, inside an OpenMP region that gives one, or
- * where the library's other callers hold the processors).  The syncable
- * form is for members that meet at barriers: it runs them as fewer
- * members in those cases.  The result as ttl_parallel_team's. */
+/* Runs fn on the team a commit planned, for members that never wait for
+ * one another, or only for units of work any member may take: it calls fn
+ * for every member of `team`, with nthr = team, whoever runs them (fewer
+ * helpers, or the caller alone, where the caller is in a team already,
+ * inside an OpenMP region that gives one, or where the library's other
+ * callers hold the processors).  The result as ttl_parallel_team's. */
 int64_t zeb_serv_run_planned(int64_t team, ttl_team_fn fn, void* arg);
-int64_t zeb_serv_run_planned_syncable(int64_t team, ttl_syncable_team_fn fn, void* arg);
 
 #ifdef __cplusplus
 }

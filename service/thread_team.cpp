@@ -209,11 +209,9 @@ int64_t grow(Pool* p, int64_t want) {
   return p->count;
 }
 
-// How a call's members may run: on helpers without a budget; as fewer
-// members where the budget leaves fewer processors (members that meet at
-// barriers); or always as the whole team, the budget bounding only how many
-// of them helpers run (members that do not meet).
-enum class Mode { kOwn, kFewer, kWhole };
+// How a call's members may run: on helpers without a budget, or always as
+// the whole team, the budget bounding only how many of them helpers run.
+enum class Mode { kOwn, kWhole };
 
 // Offers members 1 to `offered` to the helpers and runs member 0, then every
 // member no helper has begun: a helper without a processor then delays
@@ -265,10 +263,6 @@ void run(int64_t team, zeb_serv_member_fn member, void* job, Mode mode) {
 
 extern "C" void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void* job) {
   run(team, member, job, Mode::kOwn);
-}
-
-extern "C" void zeb_serv_team_run_shared(int64_t team, zeb_serv_member_fn member, void* job) {
-  run(team, member, job, Mode::kFewer);
 }
 
 extern "C" void zeb_serv_team_run_whole(int64_t team, zeb_serv_member_fn member, void* job) {

@@ -24,15 +24,12 @@ typedef void (*zeb_serv_member_fn)(void* job, int64_t ithr, int64_t nthr);
  * started; 1 (on the calling thread) for a team below 2, inside a team
  * already, or inside an OpenMP region that may not fork again. */
 void zeb_serv_team_run(int64_t team, zeb_serv_member_fn member, void* job);
-/* The same on the processor budget of the process, for members that meet
- * at barriers: helpers run members only where processors are free of the
- * library's other callers and their helpers, and nthr may be as low as 1
- * for that. */
-void zeb_serv_team_run_shared(int64_t team, zeb_serv_member_fn member, void* job);
-/* The same on the budget for members that never wait for one another (or
- * only for units of work any member may take): nthr is always `team`, and
- * the budget bounds only how many of the members helpers run, the caller
- * running the others, so that the members' shares follow the team alone. */
+/* The same on the processor budget of the process, for members that never
+ * wait for one another (or only for units of work any member may take):
+ * nthr is always `team`, and the budget (the library's callers and their
+ * helpers, at most the processors) bounds only how many of the members
+ * helpers run, the caller running the others, so that the members' shares
+ * follow the team alone. */
 void zeb_serv_team_run_whole(int64_t team, zeb_serv_member_fn member, void* job);
 /* Whether the calling thread runs a member of a team of two or more. */
 int32_t zeb_serv_in_team(void);

@@ -24,8 +24,8 @@ constexpr int64_t kStackCells = 64;
 // cost more than the member's share of the work saves.
 constexpr int kPointsPerMemberLog2 = 14;
 
-// How a team runs (thread_team.h): without the processor budget, on it as
-// fewer members, or on it as the whole team.
+// How a team runs (thread_team.h): without the processor budget, or on it
+// as the whole team.
 using TeamRun = void (*)(int64_t, zeb_serv_member_fn, void*);
 
 // Runs body(ithr, nthr) on a team of `team` threads and returns the last
@@ -59,7 +59,7 @@ int64_t policy_team(int64_t n) {
 }
 
 // Zeroed 64-byte cells, one cache line per thread of the team.
-int64_t run_syncable(int64_t team, ttl_syncable_team_fn fn, void* arg, TeamRun how = zeb_serv_team_run) {
+int64_t run_syncable(int64_t team, ttl_syncable_team_fn fn, void* arg) {
   alignas(64) unsigned char local[kStackCells * kCellBytes];
   void* cells = local;
   if (team > kStackCells) cells = zeb_serv_calloc((uint64_t)team, kCellBytes, 64);
@@ -72,7 +72,7 @@ int64_t run_syncable(int64_t team, ttl_syncable_team_fn fn, void* arg, TeamRun h
   }
   if (cells == local) memset(local, 0, (size_t)(team * kCellBytes));
   const int64_t result =
-      run_team(team, [&](int64_t ithr, int64_t nthr) { return fn(cells, ithr, nthr, arg); }, how);
+      run_team(team, [&](int64_t ithr, int64_t nthr) { return fn(cells, ithr, nthr, arg); });
   if (cells != local) zeb_serv_free(cells);
   return result;
 }
@@ -94,29 +94,18 @@ extern "C" int64_t ttl_parallel_syncable_dynamic_team(int64_t n, ttl_syncable_te
   return run_syncable(bounded_team(n), fn, arg);
 }
 
-namespace {
-// Inside an active region with dynamic adjustment on a planned team runs
-// as one, as the count read back there says.
-int64_t planned(int64_t team) { return team < 2 || (zeb_serv_get_dynamic() && omp_in_parallel()) ? 1 : team; }
-}  // namespace
-
 extern "C" int64_t zeb_serv_run_planned(int64_t team, ttl_team_fn fn, void* arg) {
   if (team < 2) return fn(0, 1, arg);
-  if (planned(team) < 2) {
-    // The members do not meet: the caller runs them in turn, with the
-    // shares (and so the values) of the planned team.
+  if (zeb_serv_get_dynamic() && omp_in_parallel()) {
+    // Inside an active region with dynamic adjustment on, as the count read
+    // back there says, the caller runs the members in turn, with the shares
+    // (and so the values) of the planned team.
     int64_t result = 0;
     for (int64_t k = 0; k < team; ++k)
       if (const int64_t r = fn(k, team, arg)) result = r;
     return result;
   }
   return run_team(team, [&](int64_t ithr, int64_t nthr) { return fn(ithr, nthr, arg); }, zeb_serv_team_run_whole);
-}
-
-extern "C" int64_t zeb_serv_run_planned_syncable(int64_t team, ttl_syncable_team_fn fn, void* arg) {
-  team = planned(team);
-  if (team < 2) return fn(nullptr, 0, 1, arg);
-  return run_syncable(team, fn, arg, zeb_serv_team_run_shared);
 }
 
 extern "C" int64_t ttl_team_for_points(int64_t requested, int64_t points) {

@@ -3,7 +3,7 @@
 // form, whose output is the one-thread plan's bit for bit: the commit step
 // that installs its drivers where the primitive's plan of the length has
 // that form, and the drivers, which deal the plan's phases to the team the
-// commit planned and run it (as fewer members where the library's other
+// commit planned and run it (on fewer threads where the library's other
 // callers hold the processors, with the same values), each member then
 // scaling a slice of the output by the node's scale.
 #include "dft/complex1d/algorithm_list.h"

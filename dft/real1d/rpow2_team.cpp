@@ -2,7 +2,7 @@
 // One real power of two on a team that runs the real plan object's team
 // form, whose output is the one-thread plan's bit for bit: the team the
 // commit plans for it, and the node kernels and compute entries, which deal
-// the plan's phases to that team and run it (as fewer members where the
+// the plan's phases to that team and run it (on fewer threads where the
 // library's other callers hold the processors, with the same values), each
 // member then scaling a slice of the output by the node's scale.
 #include "dft/real1d/real1d_params.h"
