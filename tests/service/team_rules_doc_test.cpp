@@ -1,11 +1,14 @@
-// The reference's list of team rules is the team service's data: the block
-// between its two markers in docs/interface.md is what this renders from
-// the rule rows (indented as the list item it stands in).  On a change of
-// the rules the failure prints the block to put there.
+// The team rules the documents list are the team service's data: the block
+// between the two markers in docs/interface.md gives each rule's teams and
+// lengths, the one in docs/benchmarks.md how each was measured, both
+// rendered here from the rule rows (each may be indented as the list item
+// it stands in).  On a change of the rules the failure prints the block to
+// put there.
 // The rules the reference's prose states in numbers are checked against
 // the service too.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <fstream>
@@ -17,8 +20,10 @@
 
 namespace {
 
-const char kBegin[] = "<!-- team rules: generated from service/team_rules.cpp -->\n";
-const char kEnd[] = "<!-- end of team rules -->\n";
+const char kRulesBegin[] = "<!-- team rules: generated from service/team_rules.cpp -->\n";
+const char kRulesEnd[] = "<!-- end of team rules -->\n";
+const char kRecordBegin[] = "<!-- team rules' measuring: generated from service/team_rules.cpp -->\n";
+const char kRecordEnd[] = "<!-- end of the team rules' measuring -->\n";
 
 // The first length of half-octave bin b (2^k for 2k, 1.5 2^k for 2k + 1).
 int64_t first_of(int b) {
@@ -52,24 +57,28 @@ std::string lengths(uint64_t bins) {
 
 const char* kind_name(int32_t kind) {
   switch (kind) {
-    case ZEB_SERV_TEAM_FOUR_STEP: return "Four-step (one complex transform)";
-    case ZEB_SERV_TEAM_LARGE_REAL: return "Large real";
-    case ZEB_SERV_TEAM_SPLIT: return "One split-storage transform";
-    case ZEB_SERV_TEAM_BLOCKED: return "Blocked team (one power of two, the one-thread plan's bits)";
+    case ZEB_SERV_TEAM_FOUR_STEP: return "Four-step team";
+    case ZEB_SERV_TEAM_LARGE_REAL: return "Large real team";
+    case ZEB_SERV_TEAM_SPLIT: return "Split team";
+    case ZEB_SERV_TEAM_BLOCKED: return "Blocked team";
     default: return "?";
   }
 }
 
-std::string rendered() {
+std::string classes(const zeb_serv_team_rule_row& r) {
+  if (r.last_class == r.first_class) return "class " + std::to_string(r.first_class);
+  return "classes " + std::to_string(r.first_class) + (r.last_class == r.first_class + 1 ? " and " : " to ") +
+         std::to_string(r.last_class);
+}
+
+// One line a rule: its teams and the lengths each is planned at.
+std::string rules_block() {
   std::ostringstream s;
-  s << kBegin;
+  s << kRulesBegin;
   for (int32_t i = 0; i < zeb_serv_team_rule_count; ++i) {
     const zeb_serv_team_rule_row& r = zeb_serv_team_rules[i];
-    s << "- " << kind_name(r.kind) << ", " << (r.in_place ? "in place" : "out of place") << ", ";
-    if (r.last_class == r.first_class) s << "class " << r.first_class;
-    else s << "classes " << r.first_class << (r.last_class == r.first_class + 1 ? " and " : " to ") << r.last_class;
-    s << " (at most one member per " << (int64_t{1} << r.rule.points_per_member_log2)
-      << " points; a team where its minimum and median took at most " << r.margin << " of one thread's):";
+    s << "- " << kind_name(r.kind) << ", " << (r.in_place ? "in place" : "out of place") << ", " << classes(r)
+      << " (at most one member per " << (int64_t{1} << r.rule.points_per_member_log2) << " points):";
     for (int m = 2; m <= ZEB_TEAM_RULE_MEMBERS;) {
       int last = m;
       while (last < ZEB_TEAM_RULE_MEMBERS && r.rule.pays[last + 1 - 2] == r.rule.pays[m - 2]) ++last;
@@ -78,15 +87,42 @@ std::string rendered() {
         << (rest ? " members or more: " : " members: ") << lengths(r.rule.pays[m - 2]);
       m = last + 1;
     }
-    s << ".  Depends on " << r.depends_on << ".  Measured: " << r.measured << ".\n";
+    s << ".\n";
   }
-  s << kEnd;
+  s << kRulesEnd;
   return s.str();
 }
 
-// The reference, or "" where it cannot be read.
-std::string reference() {
-  const char* path = getenv("ZEB_TEAM_RULES_DOC");
+// How the rules were measured: one line for the rows of a kind and classes
+// that share their basis and their measuring (both placements, mostly).
+std::string record_block() {
+  std::ostringstream s;
+  s << kRecordBegin;
+  for (int32_t i = 0; i < zeb_serv_team_rule_count;) {
+    const zeb_serv_team_rule_row& r = zeb_serv_team_rules[i];
+    int32_t end = i + 1;
+    for (; end < zeb_serv_team_rule_count; ++end) {
+      const zeb_serv_team_rule_row& q = zeb_serv_team_rules[end];
+      if (q.kind != r.kind || q.first_class != r.first_class || q.last_class != r.last_class ||
+          q.margin != r.margin || std::string(q.depends_on) != r.depends_on || std::string(q.measured) != r.measured)
+        break;
+    }
+    std::string placements;
+    for (int32_t j = i; j < end; ++j)
+      placements += (j == i ? "" : " and ") + std::string(zeb_serv_team_rules[j].in_place ? "in place" : "out of place");
+    s << "- " << kind_name(r.kind) << ", " << classes(r) << ", " << placements
+      << ": a team kept where its minimum and median took at most " << r.margin
+      << " of one thread's; its lengths depend on " << r.depends_on << ".  Measured: " << r.measured << ".\n";
+    i = end;
+  }
+  s << kRecordEnd;
+  return s.str();
+}
+
+// The document an environment variable names, or "" where it cannot be
+// read.
+std::string document(const char* variable) {
+  const char* path = getenv(variable);
   if (!path) return "";
   std::ifstream f(path);
   std::stringstream all;
@@ -94,17 +130,31 @@ std::string reference() {
   return all.str();
 }
 
-TEST(TeamRulesDoc, TheReferenceListsTheRulesTheServiceHolds) {
-  const std::string doc = reference(), want = rendered();
-  ASSERT_FALSE(doc.empty()) << "ZEB_TEAM_RULES_DOC names no readable reference";
-  const size_t begin = doc.find(kBegin), end = doc.find(kEnd);
-  ASSERT_NE(begin, std::string::npos) << "no block; it should read:\n" << want;
-  ASSERT_NE(end, std::string::npos) << "no end of the block; it should read:\n" << want;
-  // The block may be indented as an item of the list it stands in.
-  std::istringstream lines(doc.substr(begin, end + sizeof kEnd - 1 - begin));
+std::string reference() { return document("ZEB_TEAM_RULES_DOC"); }
+
+// The block between begin and end in doc, each line's indentation dropped,
+// or "" where it is not there.
+std::string block_of(const std::string& doc, const char* begin_marker, const char* end_marker) {
+  const size_t begin = doc.find(begin_marker), end = doc.find(end_marker);
+  if (begin == std::string::npos || end == std::string::npos || end < begin) return "";
+  std::istringstream lines(doc.substr(begin, end + strlen(end_marker) - begin));
   std::string got;
   for (std::string line; std::getline(lines, line);) got += line.substr(std::min(line.find_first_not_of(' '), line.size())) + "\n";
-  EXPECT_EQ(got, want);
+  return got;
+}
+
+TEST(TeamRulesDoc, TheReferenceListsTheRulesTheServiceHolds) {
+  const std::string doc = reference();
+  ASSERT_FALSE(doc.empty()) << "ZEB_TEAM_RULES_DOC names no readable reference";
+  const std::string want = rules_block();
+  EXPECT_EQ(block_of(doc, kRulesBegin, kRulesEnd), want) << "the reference's block should read:\n" << want;
+}
+
+TEST(TeamRulesDoc, TheBenchmarksGiveHowEachRuleWasMeasured) {
+  const std::string doc = document("ZEB_TEAM_RULES_RECORD");
+  ASSERT_FALSE(doc.empty()) << "ZEB_TEAM_RULES_RECORD names no readable document";
+  const std::string want = record_block();
+  EXPECT_EQ(block_of(doc, kRecordBegin, kRecordEnd), want) << "the benchmarks' block should read:\n" << want;
 }
 
 // The service finds a row for every kind with a rule, at every class and
