@@ -1,11 +1,13 @@
 /* Where a team of threads pays for one transform: for each team size up to
  * ZEB_TEAM_RULE_MEMBERS, the lengths at which it is faster than the plan
  * one thread runs, and the fewest points every member must get.  A family
- * keeps one rule per processor class kind and layout; the commit asks it
- * for the team of a thread count and installs that team, or keeps one
- * thread.  Lengths go in half-octave bins: bin 2k holds 2^k up to below
- * 1.5 2^k, bin 2k + 1 from 1.5 2^k up to below 2^(k + 1), so that a team
- * may pay at 2^16 and 1.5 2^17 points and lose at 2^17 between them. */
+ * keeps one rule per placement for each range of processor classes that
+ * share one measurement (classes 0 to 2, class 3, classes 4 and 5:
+ * team_rules.cpp); the commit asks it for the team of a thread count and
+ * installs that team, or keeps one thread.  Lengths go in half-octave bins:
+ * bin 2k holds 2^k up to below 1.5 2^k, bin 2k + 1 from 1.5 2^k up to below
+ * 2^(k + 1), so that a team may pay at 2^16 and 1.5 2^17 points and lose at
+ * 2^17 between them. */
 #ifndef ZEB_SERVICE_TEAM_RULE_H
 #define ZEB_SERVICE_TEAM_RULE_H
 

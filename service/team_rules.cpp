@@ -1,9 +1,9 @@
-// The team service's rules as data: for each kind, placement and processor
-// class kind, the bins where a team of m members took at most kMargin of
-// the one-thread time, by its least minimum and its median over three
-// runs.  Where a smaller team that pays is faster than a larger one the
-// larger one's bin is clear, so that each count gets the fastest team up
-// to it.
+// The team service's rules as data: for each kind, placement and range of
+// processor classes that share one measurement, the bins where a team of m
+// members took at most kMargin of the one-thread time, by its least
+// minimum and its median over three runs.  Where a smaller team that pays
+// is faster than a larger one the larger one's bin is clear, so that each
+// count gets the fastest team up to it.
 #include "service/team_service.h"
 
 namespace {

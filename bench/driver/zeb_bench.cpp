@@ -57,7 +57,7 @@ const char kUsage[] =
     "                      own with ZEB_DEBUG_CPU_TYPE set (the class is fixed once per process)\n"
     "  --unordered         our complex transforms with DFTI_ORDER_UNORDERED output (our error shows -)\n"
     "  --csv               the table as comma-separated values, one header line, for tools\n"
-    "                      (bench/plot_ratios.py draws it)\n"
+    "                      (bench/plot_ratios.py of the source tree draws it; no install holds it)\n"
     "  --no-header         no header line (how --all-classes runs its children after the first)\n"
     "  --help              this text\n"
     "problems (without any and without --set, the default set):\n"
