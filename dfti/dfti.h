@@ -124,7 +124,9 @@ enum zeb_dft_status {
                                              pointer belongs, a wrong integer width or a short
                                              array: those are undefined behaviour */
   ZEB_DFT_THREADING_ERROR = 4,            /* not answered */
-  ZEB_DFT_BAD_DESCRIPTOR = 5,             /* null, freed or never created */
+  ZEB_DFT_BAD_DESCRIPTOR = 5,             /* a null descriptor, as dfti_free_descriptor leaves
+                                             the handle it frees; a copy of a freed pointer is a
+                                             use after free, undefined behaviour */
   ZEB_DFT_NOT_IMPLEMENTED = 6,            /* parameters 6, 16, 24, 25 and the values said above */
   ZEB_DFT_INTERNAL_ERROR = 7,             /* a plan failed for a reason other than memory */
   /* No user-thread slot for a compute call; also a compute call that
