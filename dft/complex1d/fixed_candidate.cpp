@@ -1,11 +1,11 @@
 // Map FIXED, builds avx avx2.
 // The length-96 and length-168 candidates of the 256-bit builds: unit-stride,
 // unscaled interleaved transforms with at most one batch, computed by the
-// two-pass kernels and, for even shares of a length-96 batch, by the pair
+// two-pass kernels and, for a length-96 batch of an even count, by the pair
 // kernels.  The batch goes in the contiguous shares of the committed team,
-// which the members that run take as units: an odd share of 96 points runs
-// other kernels than an even one, so the shares, and with them the bits,
-// are the plan's however few members the processors leave.
+// which the members that run take as units; the shares of a batch the pair
+// kernels take hold whole pairs, so every transform gets the one-thread
+// plan's bits on every team.
 #include <immintrin.h>
 
 #include "dft/complex1d/algorithm_list.h"
@@ -60,18 +60,27 @@ struct Args {
   int64_t team;  // the committed team: threads beyond it take no share
 };
 
-// Thread t's contiguous share [first, first + count) of c transforms over T threads.
-// A team of one takes everything without the divisions, which would hold up
-// a lone transform's first loads.
-void share_of(int64_t c, int64_t t, int64_t T, int64_t* first, int64_t* count) {
+// The transforms a share holds a whole number of: pairs in a batch that the
+// pair kernels take (an even count of a length that has them), single
+// transforms otherwise.  The kernels thus follow the count alone, and every
+// transform gets the one-thread plan's bits whatever the team.
+template <int N>
+int64_t grain_of(int64_t batch_count) {
+  return Fixed<N>::kFwd.pairs && batch_count % 2 == 0 ? 2 : 1;
+}
+
+// Thread t's contiguous share [first, first + count) of c transforms over T
+// threads, in whole grains of g transforms.  A team of one takes everything
+// without the divisions, which would hold up a lone transform's first loads.
+void share_of(int64_t c, int64_t g, int64_t t, int64_t T, int64_t* first, int64_t* count) {
   if (T == 1) {
     *first = 0;
     *count = t == 0 ? c : 0;
     return;
   }
-  const int64_t base = c / T, rest = c % T;
-  *count = t < rest ? base + 1 : (t < T ? base : 0);
-  *first = t < rest ? t * (base + 1) : t * base + rest;
+  const int64_t grains = c / g, base = grains / T, rest = grains % T;
+  *count = g * (t < rest ? base + 1 : (t < T ? base : 0));
+  *first = g * (t < rest ? t * (base + 1) : t * base + rest);
 }
 
 // Inlined into the compute entries as well as into the named bodies: a lone
@@ -83,12 +92,13 @@ __attribute__((always_inline)) inline int64_t body(int64_t t, int64_t nt, void* 
   const Args* a = static_cast<const Args*>(arg);
   if (a->in == nullptr || a->out == nullptr) return 3;
   const zeb_dft_z1d_fixed_state* s = a->state;
+  const int64_t grain = grain_of<N>(s->batch_count);
   int64_t first, count;
-  share_of(s->batch_count, t, nt < a->team ? nt : a->team, &first, &count);
+  share_of(s->batch_count, grain, t, nt < a->team ? nt : a->team, &first, &count);
   const double* in = a->in + 2 * first * s->batch_input_distance;
   double* out = a->out + 2 * first * s->batch_output_distance;
   const bool in_place = s->placement_at_commit != DFTI_NOT_INPLACE;
-  if (k.pairs && count % 2 == 0) {
+  if (grain == 2) {
     if (in_place)
       k.pairs(out, count, 2 * s->batch_input_distance);
     else
@@ -144,14 +154,15 @@ int64_t member(int64_t t, int64_t, void* arg) {
 constexpr int64_t kStackTeam = 64;
 
 // The team never outgrows the committed thread count (which DFTI_THREAD_CAP
-// bounds) nor the batch: a thread without a transform would only wait.
+// bounds) nor the batch's grains: a thread without a share would only wait.
 template <int N, bool Fwd, ttl_team_fn Body>
 int32_t compute(dfti_descriptor* d, void* p1, void* p2) {
   const zeb_dft_z1d_fixed_state* s = static_cast<const zeb_dft_z1d_fixed_state*>(d->candidate_state);
   double* in = p1 ? static_cast<double*>(p1) + 2 * d->input_offset : nullptr;
   double* out = in;
   if (s->placement_at_commit == DFTI_NOT_INPLACE) out = p2 ? static_cast<double*>(p2) + 2 * d->output_offset : nullptr;
-  int64_t team = d->plan.team.count < s->batch_count ? d->plan.team.count : s->batch_count;
+  const int64_t grains = s->batch_count / grain_of<N>(s->batch_count);
+  int64_t team = d->plan.team.count < grains ? d->plan.team.count : grains;
   if (team < 1) team = 1;
   Args args{s, in, out, team};
   // One thread computes here: a single transform takes about as long as the

@@ -1,6 +1,6 @@
 // The length-96 and length-168 candidates of the AVX and AVX2 builds: which
 // descriptors they take, exact values of the two-pass and pair paths, the
-// twiddle table, how a batch is shared among the committed threads, and
+// twiddle table, which kernels a batch takes on every team, and
 // every layout against the long-double reference.  On the other classes the
 // lengths keep their ordinary path.
 #include <gtest/gtest.h>
@@ -179,44 +179,39 @@ TEST(FixedLengths, TwiddleRows) {
   }
 }
 
-// Five transforms: each thread of the committed team (four threads in this
-// process, or the cap; teams the machine has processors for) takes a
-// contiguous share, an odd one through the
-// two-pass kernels, an even one through the pair kernels; the two agree only
-// to rounding, so the bits show which thread took what.
-TEST(FixedLengths, FiveTransformsShareAmongTheCommittedThreads) {
+// The kernels follow the batch count alone: the pair kernels over the whole
+// of an even batch of 96 points, the two-pass kernels over every transform
+// of an odd one, on every committed team (four threads in this process, or
+// the cap; teams the machine has processors for).  The two agree only to
+// rounding, so the bits show which kernel took each transform.
+TEST(FixedLengths, TheBatchCountChoosesTheKernelsOnEveryTeam) {
   const FixedBuild* b = fixed_build();
   if (!b) GTEST_SKIP() << "no fixed-length kernels on this class";
-  struct Case {
-    int64_t cap;
-    std::vector<int64_t> shares;
-  } cases[] = {{2, {3, 2}}, {3, {2, 2, 1}}, {0, {2, 1, 1, 1}}, {1, {5}}};
-  const auto x = zeb_test::random_complex(5 * 96, 3);
   std::vector<double> scratch(2 * 96), table(44 * 8);
   zeb_dft_fixed_twiddles_fill(table.data(), 8, 12);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "cap " << c.cap);
-    if (!zeb_test::has_processors(static_cast<int64_t>(c.shares.size()), "the shares of a team")) continue;
-    std::vector<cd> want(x.size()), got(x.size());
+  for (int64_t count : {5, 6}) {
+    const auto x = zeb_test::random_complex(static_cast<size_t>(count) * 96, 3);
+    std::vector<cd> want(x.size());
     const double* in = reinterpret_cast<const double*>(x.data());
     double* out = reinterpret_cast<double*>(want.data());
-    int64_t first = 0;
-    for (int64_t share : c.shares) {
-      if (share % 2 == 0) {
-        b->pairs_out(in + 192 * first, out + 192 * first, share, 192, 192);
-      } else {
-        for (int64_t t = first; t < first + share; ++t) {
-          b->pass1(in + 192 * t, scratch.data(), 24, 12, 16);
-          b->pass2(scratch.data(), out + 192 * t, table.data(), 16, 0, 8);
-        }
+    if (count % 2 == 0) {
+      b->pairs_out(in, out, count, 192, 192);
+    } else {
+      for (int64_t t = 0; t < count; ++t) {
+        b->pass1(in + 192 * t, scratch.data(), 24, 12, 16);
+        b->pass2(scratch.data(), out + 192 * t, table.data(), 16, 0, 8);
       }
-      first += share;
     }
-    dfti_descriptor* d = commit({96, 5, 96, 96, 0, 0, false, c.cap});
-    ASSERT_TRUE(taken_by_fixed(d));
-    ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), got.data()), 0);
-    EXPECT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof(cd)), 0);
-    dfti_free_descriptor(&d);
+    for (int64_t cap : {1, 2, 3, 0}) {
+      SCOPED_TRACE(testing::Message() << count << " transforms, cap " << cap);
+      if (!zeb_test::has_processors(cap == 0 ? 4 : cap, "the kernels of a team")) continue;
+      std::vector<cd> got(x.size());
+      dfti_descriptor* d = commit({96, count, 96, 96, 0, 0, false, cap});
+      ASSERT_TRUE(taken_by_fixed(d));
+      ASSERT_EQ(dfti_compute_forward(d, const_cast<cd*>(x.data()), got.data()), 0);
+      EXPECT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof(cd)), 0);
+      dfti_free_descriptor(&d);
+    }
   }
 }
 
