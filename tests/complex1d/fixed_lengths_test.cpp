@@ -194,9 +194,10 @@ TEST(FixedLengths, FiveTransformsShareAmongTheCommittedThreads) {
   const auto x = zeb_test::random_complex(5 * 96, 3);
   std::vector<double> scratch(2 * 96), table(44 * 8);
   zeb_dft_fixed_twiddles_fill(table.data(), 8, 12);
+  zeb_test::LeftOut left;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "cap " << c.cap);
-    if (!zeb_test::has_processors(static_cast<int64_t>(c.shares.size()), "the shares of a team")) continue;
+    if (!left.has(static_cast<int64_t>(c.shares.size()), "the shares of cap " + std::to_string(c.cap))) continue;
     std::vector<cd> want(x.size()), got(x.size());
     const double* in = reinterpret_cast<const double*>(x.data());
     double* out = reinterpret_cast<double*>(want.data());
@@ -218,6 +219,7 @@ TEST(FixedLengths, FiveTransformsShareAmongTheCommittedThreads) {
     EXPECT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof(cd)), 0);
     dfti_free_descriptor(&d);
   }
+  ZEB_SKIP_IF_LEFT_OUT(left);
 }
 
 // Every batch size 1 to 17 of both lengths, with distances beyond the length,

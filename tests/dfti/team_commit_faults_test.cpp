@@ -54,7 +54,7 @@ class TeamCommitFaults : public testing::TestWithParam<Case> {};
 
 TEST_P(TeamCommitFaults, EveryFailedAllocationAnswersOneOrAPlanThatComputesRight) {
   const Case& c = GetParam();
-  if (!zeb_test::has_processors(3, "commits that plan a team of 3")) GTEST_SKIP();
+  ZEB_SKIP_WITHOUT_PROCESSORS(3, "commits that plan a team of 3");
   zeb_bench::Problem p;
   std::string reason;
   ASSERT_TRUE(zeb_bench::parse_problem(c.problem, &p, &reason)) << reason;
