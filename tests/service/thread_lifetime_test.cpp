@@ -48,6 +48,7 @@ using zeb_test::expect_teams_of_three;
 using zeb_test::settled_threads;
 using zeb_test::threads_named;
 
+// Before the library's first call (see the top of the file).
 const bool g_three_shown = zeb_test::ensure_processors(3);
 
 class ThreadLifetime : public testing::TestWithParam<Case> {};
