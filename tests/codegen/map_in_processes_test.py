@@ -52,9 +52,11 @@ CASES = [
     ("exit", "SystemExit: item 0 exits", True),
     ("death", "raised BrokenProcessPool", False),
 ]
+# On one processor the loop runs in the parent and there is no pool to test:
+# 77 is the suite's code for a skipped entry.
 if len(os.sched_getaffinity(0)) < 2:
-    print("one processor: the pool is not used")
-    sys.exit(0)
+    print("skipped: one processor, where the pool is not used")
+    sys.exit(77)
 failures = 0
 for case, want, drained in CASES:
     with tempfile.TemporaryDirectory() as marks:

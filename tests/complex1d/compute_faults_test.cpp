@@ -144,7 +144,9 @@ void fails_cleanly(Allocations& hooks, const Arrays& x0, const Arrays& good, int
     failed_one = failed_one || st != 0;
     if (!reached || k > 64) break;
   }
-  if (!failed_one && team == 1 && !zeb_test::has_processors(2, "the allocations of a team's call")) return;
+  if (!failed_one && team == 1) {
+    ZEB_SKIP_WITHOUT_PROCESSORS(2, "the allocations of a team's call");
+  }
   EXPECT_TRUE(failed_one) << "no allocation of the call could be failed: the case tests nothing";
 }
 

@@ -189,6 +189,7 @@ TEST(FixedLengths, TheBatchCountChoosesTheKernelsOnEveryTeam) {
   if (!b) GTEST_SKIP() << "no fixed-length kernels on this class";
   std::vector<double> scratch(2 * 96), table(44 * 8);
   zeb_dft_fixed_twiddles_fill(table.data(), 8, 12);
+  zeb_test::LeftOut left;
   for (int64_t count : {5, 6}) {
     const auto x = zeb_test::random_complex(static_cast<size_t>(count) * 96, 3);
     std::vector<cd> want(x.size());
@@ -204,7 +205,7 @@ TEST(FixedLengths, TheBatchCountChoosesTheKernelsOnEveryTeam) {
     }
     for (int64_t cap : {1, 2, 3, 0}) {
       SCOPED_TRACE(testing::Message() << count << " transforms, cap " << cap);
-      if (!zeb_test::has_processors(cap == 0 ? 4 : cap, "the kernels of a team")) continue;
+      if (!left.has(cap == 0 ? 4 : cap, "the kernels of cap " + std::to_string(cap))) continue;
       std::vector<cd> got(x.size());
       dfti_descriptor* d = commit({96, count, 96, 96, 0, 0, false, cap});
       ASSERT_TRUE(taken_by_fixed(d));
@@ -213,6 +214,7 @@ TEST(FixedLengths, TheBatchCountChoosesTheKernelsOnEveryTeam) {
       dfti_free_descriptor(&d);
     }
   }
+  ZEB_SKIP_IF_LEFT_OUT(left);
 }
 
 // Every batch size 1 to 17 of both lengths, with distances beyond the length,

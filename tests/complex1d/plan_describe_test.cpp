@@ -122,9 +122,10 @@ TEST(PlanDescribe, NamesCandidatePlanObjectsAndBuild) {
   // serves it, which for AVX2 descriptors is the AVX build.
   const std::string kernel_tag = std::string("[") + kBuildNames[cls] + "]";
   const std::string primitive_tag = std::string("[") + kBuildNames[cls == 5 ? 4 : cls] + "]";
+  zeb_test::LeftOut left;
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << (c.domain == DFTI_REAL ? "real " : "complex ") << c.n);
-    if (!zeb_test::has_processors(c.processors, "the plan of a team")) continue;
+    if (!left.has(c.processors, "the plan of " + std::string(c.every))) continue;
     dfti_descriptor* d = nullptr;
     ASSERT_EQ(dfti_create_descriptor_1d_double(&d, c.domain, c.n), 0);
     if (c.configure) c.configure(d);

@@ -62,7 +62,7 @@ void compare(const std::string& text, int* differing, int* on_runtime) {
 }
 
 TEST(RuntimeThreads, AfterTheProgramsRegionsResultsAndThreadsStay) {
-  if (!zeb_test::has_processors(2, "results beside the runtime's threads")) return;
+  ZEB_SKIP_WITHOUT_PROCESSORS(2, "results beside the runtime's threads");
   zeb_serv_team_watch = watch;
   int differing = 0, on_runtime = 0;
   for (const char* text : {"icf262144", "ocf1048576", "orf1048576", "osf262144", "ocf64*2000", "orb100*2000"}) {

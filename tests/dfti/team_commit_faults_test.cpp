@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -54,7 +53,7 @@ class TeamCommitFaults : public testing::TestWithParam<Case> {};
 
 TEST_P(TeamCommitFaults, EveryFailedAllocationAnswersOneOrAPlanThatComputesRight) {
   const Case& c = GetParam();
-  if (!zeb_test::has_processors(3, "commits that plan a team of 3")) GTEST_SKIP();
+  ZEB_SKIP_WITHOUT_PROCESSORS(3, "commits that plan a team of 3");
   zeb_bench::Problem p;
   std::string reason;
   ASSERT_TRUE(zeb_bench::parse_problem(c.problem, &p, &reason)) << reason;
@@ -64,11 +63,8 @@ TEST_P(TeamCommitFaults, EveryFailedAllocationAnswersOneOrAPlanThatComputesRight
     ASSERT_EQ(run.status(), 0);
     // Which team a problem gets depends on the class: where none, the
     // other problems' teams stand for it.
-    if (run.plan_threads() < 2) {
-      std::printf("[  NOTE    ] %s (the %s) on one thread at this class (%s): not checked\n", c.problem, c.team,
-                  run.plan().c_str());
-      GTEST_SKIP();
-    }
+    if (run.plan_threads() < 2)
+      GTEST_SKIP() << c.problem << " (the " << c.team << ") on one thread at this class: " << run.plan();
     int64_t status = -1;
     want = output(run, p, &status);
     ASSERT_EQ(status, 0) << run.plan();

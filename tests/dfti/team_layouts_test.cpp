@@ -162,11 +162,7 @@ void compare(const Outcome& team, const Outcome& one, bool same_plan, double bou
 }
 
 TEST(TeamLayouts, EveryTeamTakesTheLayoutsOneThreadTakesAndComputesThemRight) {
-  const int k = zeb_test::forced_class();
-  const int cls = k >= 0 ? k : zeb_serv_cpu_type();
-  // Which rows form a team at cap 8 is a matter of eight members; with
-  // fewer processors the team is smaller and may not pay.
-  const bool eight = zeb_test::has_processors(8, "which rows form a team at cap 8");
+  const int cls = zeb_serv_cpu_type();
   for (const Row& r : kRows) {
     SCOPED_TRACE(r.name);
     const Commit one = commit_and_run(r.layout, r.one_array, 1);
@@ -184,9 +180,6 @@ TEST(TeamLayouts, EveryTeamTakesTheLayoutsOneThreadTakesAndComputesThemRight) {
       const Commit team = commit_and_run(r.layout, r.one_array, cap);
       SCOPED_TRACE("cap " + std::to_string(cap) + ": " + team.plan);
       EXPECT_EQ(team.status, one.status);
-      if (cap == 8 && eight && k >= 0 && ((r.team_classes >> k) & 1)) {
-        EXPECT_GT(team.threads, 1) << "no team formed";
-      }
       if (team.status != 0 || one.status != 0) continue;
       const bool same_plan = team.threads == 1 || ((r.same_bits >> cls) & 1);
       {
@@ -198,6 +191,25 @@ TEST(TeamLayouts, EveryTeamTakesTheLayoutsOneThreadTakesAndComputesThemRight) {
         compare(team.backward, one.backward, same_plan, bound);
       }
     }
+  }
+}
+
+// Which rows form a team at cap 8 is a matter of eight members; with fewer
+// processors the team is smaller and may not pay.
+TEST(TeamLayouts, RowsOfTheClassFormATeamAtCapEight) {
+  ZEB_SKIP_WITHOUT_PROCESSORS(8, "which rows form a team at cap 8");
+  const int cls = zeb_serv_cpu_type();
+  for (const Row& r : kRows) {
+    if (((r.team_classes >> cls) & 1) == 0) continue;
+    dfti_descriptor* d = nullptr;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&d, r.layout.domain, r.layout.n), 0);
+    int64_t threads = 0;
+    EXPECT_EQ(configure(d, r.layout), 0) << r.name;
+    EXPECT_EQ(dfti_set_value(d, DFTI_THREAD_CAP, int64_t{8}), 0) << r.name;
+    EXPECT_EQ(dfti_commit_descriptor(d), 0) << r.name;
+    dfti_get_value(d, DFTI_THREAD_CAP, &threads);
+    EXPECT_GT(threads, 1) << r.name << ": no team formed, " << zeb_test::plan_of(d);
+    dfti_free_descriptor(&d);
   }
 }
 

@@ -16,9 +16,14 @@
 #include "service/service.h"
 #include "service/thread_team.h"
 #include "tests/service/child.h"
-#include "tests/support/processors.h"
+#include "tests/service/fake_machine.h"
 
 namespace {
+
+// Teams of two on any machine: where it has one processor the library's
+// probe is shown two, and the budget has each caller run the member it
+// holds back.
+const bool g_two_shown = zeb_test::ensure_processors(2);
 
 // A child that has not finished by then hangs.
 constexpr double kChildSeconds = 5;
@@ -97,7 +102,7 @@ constexpr bool kSanitizerAllocator = false;
 // ten, every thread that ends takes its buffers (and its helpers' buffers)
 // with it, so what the cache holds stays what it was, and so does VmRSS.
 // The complex transform is long enough for a team of two to pay on every
-// class, so that a team runs on any machine of two processors or more.
+// class, so that a team runs on every machine (see g_two_shown).
 TEST(ShortLivedThreads, KeepNoBuffersOnceTheyHaveEnded) {
   const Transform cases[] = {{Kind::complex, 262144}, {Kind::split, 65536}, {Kind::real, 65536}};
   zeb_serv_team_watch = note_team;
@@ -129,8 +134,8 @@ TEST(ShortLivedThreads, KeepNoBuffersOnceTheyHaveEnded) {
       EXPECT_LE(zeb_bench::resident_kib(), rss_first + rss_first / 10)
           << "VmRSS in KiB after 100 threads, against after 10";
     }
-    if (t.kind == Kind::complex && zeb_test::has_processors(2, "that a team ran")) {
-      EXPECT_GT(widest_team.load(), 1) << "no team ran";
+    if (t.kind == Kind::complex) {
+      EXPECT_GT(widest_team.load(), 1) << "no team ran" << (g_two_shown ? " (the probe shown two processors)" : "");
     }
   }
   zeb_serv_team_watch = nullptr;

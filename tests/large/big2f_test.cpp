@@ -416,7 +416,7 @@ int32_t recording_kernel(void* a, void* b, dfti_descriptor* s, void* w) {
 // streaming stores.
 // The lengths of the team tests below pay for a four-step team from three
 // members on every class; with fewer processors there is no team to test.
-bool four_step_team_possible() { return zeb_test::has_processors(3, "a four-step team"); }
+bool four_step_team_possible() { return zeb_test::has_processors(3); }
 
 int64_t past_the_cache() {
   int64_t n = 3 << 16;
@@ -468,9 +468,8 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
       EXPECT_EQ(dfti_free_descriptor(&serial), 0);
     }
   }
-  if (four_step_team_possible()) {
-    EXPECT_GT(teams, 0) << "no count planned a team";
-  }
+  ZEB_SKIP_WITHOUT_PROCESSORS(3, "that some count plans a four-step team");
+  EXPECT_GT(teams, 0) << "no count planned a team";
 }
 
 // With dynamic adjustment on, the runtime may shrink the team but never
@@ -577,7 +576,7 @@ TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
   int64_t team = 2;
   for (;; ++team) {
-    if (!zeb_test::has_processors(team, "a held-back member")) return;
+    ZEB_SKIP_WITHOUT_PROCESSORS(team, "a held-back member");
     ASSERT_LE(team, ZEB_TEAM_RULE_MEMBERS) << "no team forms at " << n << " points in place";
     dfti_descriptor* d = committed(n, DFTI_IN_PLACE_MODE, team);
     const bool formed = d->plan.large_forward == zeb_dft_step1234_fwd;
@@ -715,7 +714,9 @@ TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
     }
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
-  if (served == 0 && !zeb_test::has_processors(6, "a failed split on a team of 6")) return;
+  if (served == 0) {
+    ZEB_SKIP_WITHOUT_PROCESSORS(6, "a failed split on a team of 6");
+  }
   EXPECT_GT(served, 0) << "no failing allocation left the power-of-two pair";
 }
 
@@ -757,10 +758,12 @@ TEST(Big2fOverlap, OverlapsAreRefusedAndOneArrayGivesTheTransform) {
   const struct {
     int64_t cap, shift;
   } table[] = {{1, n / 3}, {1, -n / 3}, {8, n / 3}, {8, -n / 3}, {8, 1}, {1, 0}, {8, 0}};
+  zeb_test::LeftOut left;
   for (const auto& c : table)
     for (int mode : {1, 0}) {
       dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, c.cap);
-      if (c.cap > 1 && d->plan.large_forward == nullptr && !zeb_test::has_processors(c.cap, "overlaps on a team")) {
+      if (c.cap > 1 && d->plan.large_forward == nullptr &&
+          !left.has(c.cap, "overlaps on cap " + std::to_string(c.cap) + " shifted " + std::to_string(c.shift))) {
         dfti_free_descriptor(&d);
         continue;
       }
@@ -791,6 +794,7 @@ TEST(Big2fOverlap, OverlapsAreRefusedAndOneArrayGivesTheTransform) {
       }
       EXPECT_EQ(dfti_free_descriptor(&d), 0);
     }
+  ZEB_SKIP_IF_LEFT_OUT(left);
 }
 
 // Out of memory at any allocation of a compute on a team of 4: the call
@@ -924,8 +928,9 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
   };
   std::vector<Team> teams = {{int64_t{3} << 15, 3, 3}, {int64_t{3} << 20, 16, 8}};
   if (!avx) teams.push_back({24576, 4, 4});
+  zeb_test::LeftOut left;
   for (const auto& c : teams) {
-    if (!zeb_test::has_processors(c.team, "the team a cap commits")) continue;
+    if (!left.has(c.team, "the team cap " + std::to_string(c.cap) + " commits at " + std::to_string(c.n))) continue;
     dfti_descriptor* d = commit(c.n, DFTI_IN_PLACE_MODE, c.cap);
     const std::string plan = plan_of(d);
     EXPECT_EQ(d->plan.large_forward, zeb_dft_step1234_fwd) << plan;
@@ -938,13 +943,14 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
   // A team of 2 from 2^20 points in place at every class: the four-step,
   // or at class 3 and the AVX classes the blocked team, which its rule
   // prefers there.
-  if (!zeb_test::has_processors(2, "a team of 2")) return;
+  ZEB_SKIP_WITHOUT_PROCESSORS(2, "a team of 2 at 2^20 points");
   const bool blocked = zeb_serv_cpu_type() >= ZEB_SERV_CPU_SSE42;
   dfti_descriptor* two = commit(int64_t{1} << 20, DFTI_IN_PLACE_MODE, 2);
   EXPECT_NE(two->plan.large_forward, nullptr) << plan_of(two);
   EXPECT_EQ(two->plan.large_forward == zeb_dft_step1234_fwd, !blocked) << plan_of(two);
   EXPECT_EQ(plan_of(two).find("blocked team") != std::string::npos, blocked) << plan_of(two);
   EXPECT_EQ(dfti_free_descriptor(&two), 0);
+  ZEB_SKIP_IF_LEFT_OUT(left);
 }
 
 }  // namespace

@@ -66,9 +66,10 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
   // four-step's rule finds a team that pays; elsewhere the one-thread plan
   // stays.
   const bool four_step = zeb_serv_cpu_type() >= 4;
+  zeb_test::LeftOut left;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "N " << c.n << ", " << c.threads << " threads");
-    if (!zeb_test::has_processors(c.threads, "the drivers of a team")) continue;
+    if (!left.has(c.threads, "the drivers of " + std::to_string(c.n) + " on " + std::to_string(c.threads))) continue;
     dfti_descriptor* d = committed(c.n, c.threads);
     ASSERT_NE(d, nullptr);
     const bool split = four_step && c.fwd != nullptr && zeb_serv_team_for(ZEB_SERV_TEAM_FOUR_STEP, c.n, 0, c.threads) > 1;
@@ -84,6 +85,7 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
     EXPECT_EQ(std::string(text).find(want) != std::string::npos, split || pair) << text;
     dfti_free_descriptor(&d);
   }
+  ZEB_SKIP_IF_LEFT_OUT(left);
 }
 
 // Through the compute entries: a misaligned input, a misaligned output and

@@ -94,9 +94,7 @@ struct Handle {
 
 // The candidate takes only teams of two or more: a machine of one processor
 // commits none, and the tests of what it commits have nothing to test.
-bool teams_possible() { return zeb_test::has_processors(2, "the large real candidate, which takes teams"); }
-#define SKIP_WITHOUT_TEAMS() \
-  if (!teams_possible()) GTEST_SKIP() << "no team on one processor"
+#define SKIP_WITHOUT_TEAMS() ZEB_SKIP_WITHOUT_PROCESSORS(2, "the large real candidate, which takes teams")
 
 // Commits with dynamic adjustment off unless `adjusted`: the team then has
 // a member per 2^14 points up to the cap, so that lengths the tests can
@@ -543,14 +541,15 @@ TEST(LargeReal, TeamsOnlyWhereTheyPay) {
   for (int64_t n : {32768, 65536, 131072, 196608, 262144, 524286, 524288, 786432, 1048576, 1572864})
     for (int64_t cap : {2, 3, 4, 7, 8, 16}) cases.push_back({n, cap, planned_members(n, cap)});
   const auto teams = std::count_if(cases.begin(), cases.end(), [](const Case& c) { return c.members != 0; });
-  if (zeb_test::has_processors(8, "a large real case where a team pays")) {
+  zeb_test::LeftOut left;
+  if (left.has(8, "a case where a team pays")) {
     EXPECT_GT(teams, 0) << "no case where a team pays";
   }
   EXPECT_LT(teams, static_cast<std::ptrdiff_t>(cases.size())) << "no case where no team pays";
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.n << " cap " << c.cap);
     // The rule of a count the machine cannot have is not the one it applies.
-    if (!zeb_test::has_processors(std::min<int64_t>(c.cap, 8), "whether the team of a cap pays")) continue;
+    if (!left.has(std::min<int64_t>(c.cap, 8), std::to_string(c.n) + " cap " + std::to_string(c.cap))) continue;
     Handle h;
     ASSERT_EQ(make(h, c.n, kConjugateEven, false, c.cap, 1.0, 1.0, true), 0);
     EXPECT_EQ(h.d->committed_candidate == members().candidate, c.members != 0);
@@ -558,6 +557,7 @@ TEST(LargeReal, TeamsOnlyWhereTheyPay) {
       EXPECT_EQ(h.plan().team, c.members);
     }
   }
+  ZEB_SKIP_IF_LEFT_OUT(left);
 }
 
 // Scaled transforms run on the team: forward on both paths and backward,

@@ -1,6 +1,9 @@
 #include "tests/service/fake_machine.h"
 
+#include "service/thread_env.h"
 #include "service/thread_platform.h"
+
+#include <sched.h>
 
 #include <cstddef>
 
@@ -46,6 +49,19 @@ void install_fake_machine(FakeMachine* m) {
   machine = m;
   install_fake_cpu(&m->cpu);
   zeb_serv_affinity_ops = {fake_masks, fake_num_procs, fake_pin, fake_restore, fake_yield};
+}
+
+bool ensure_processors(int wanted) {
+  cpu_set_t mask;
+  if (sched_getaffinity(0, sizeof mask, &mask) == 0 && CPU_COUNT(&mask) >= wanted) return false;
+  static FakeMachine wider;
+  wider = plain_machine(wanted);
+  install_fake_machine(&wider);
+  // The probe runs once and keeps its counts; the processor class and the
+  // caches are then probed on the processor itself.
+  zeb_serv_topology();
+  install_fake_cpu(nullptr);
+  return true;
 }
 
 }  // namespace zeb_test

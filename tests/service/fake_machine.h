@@ -26,6 +26,14 @@ FakeMachine plain_machine(int processors);
 // Installs `m` (kept by pointer) for the rest of the process.
 void install_fake_machine(FakeMachine* m);
 
+// Before the library's first call: where the process may use fewer than
+// `wanted` processors, the library's probe sees `wanted`, each a core of its
+// own, so that commits plan the teams `wanted` processors would have (the
+// members the processor budget holds back run on their callers); the
+// processor's own identification and features stay in force.  Whether it
+// installed them.
+bool ensure_processors(int wanted);
+
 }  // namespace zeb_test
 
 #endif

@@ -42,7 +42,7 @@ class FirstTeamCompute : public testing::TestWithParam<zeb_test::Case> {};
 
 // For every k until a compute makes none fail, on a fresh thread each time.
 TEST_P(FirstTeamCompute, AnswersOrComputesRightWhicheverAllocationFails) {
-  if (!zeb_test::has_processors(3, "a thread's first team compute")) GTEST_SKIP();
+  ZEB_SKIP_WITHOUT_PROCESSORS(3, "a thread's first team compute");
   zeb_test::arm_allocation_failure = arm;
   const zeb_test::Transform t(GetParam());
   ASSERT_NE(t.d, nullptr);

@@ -1,6 +1,6 @@
 // What the thread lifetime tests compute: transforms that commit a team of
 // 3 where there are 3 processors, each call held to the long-double
-// reference, and the threads of the process by name.
+// reference, the teams that ran, and the threads of the process by name.
 #ifndef ZEB_TESTS_SERVICE_TEAM_TRANSFORMS_H
 #define ZEB_TESTS_SERVICE_TEAM_TRANSFORMS_H
 
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dfti/dfti.h"
+#include "service/thread_team.h"
 #include "tests/support/reference_dft.h"
 
 namespace zeb_test {
@@ -37,6 +38,7 @@ const Case kCases[] = {{"ocf64*512", 64, 512, false}, {"icf262144", 262144, 1, t
 struct Transform {
   const Case* c = nullptr;
   dfti_descriptor* d = nullptr;
+  int64_t team = 0;  // the committed team, read back
   std::vector<cd> x;
   std::vector<cld> ref;  // of every transform of the batch, in turn
 
@@ -55,6 +57,7 @@ struct Transform {
     }
     if (st == 0 && !k.in_place) st = dfti_set_value(d, DFTI_PLACEMENT, DFTI_NOT_INPLACE);
     if (st == 0) st = dfti_commit_descriptor(d);
+    if (st == 0) st = dfti_get_value(d, DFTI_THREAD_CAP, &team);
     if (st != 0) dfti_free_descriptor(&d);
   }
   ~Transform() { dfti_free_descriptor(&d); }
@@ -72,6 +75,38 @@ struct Transform {
     return rel_rms_error(got.data(), ref) <= log2_bound(static_cast<size_t>(c->n), 4);
   }
 };
+
+// The teams that run while it lives, from any thread: as each member of a
+// team of two or more starts, the library's watch notes the team's size.
+class TeamsSeen {
+ public:
+  TeamsSeen() {
+    widest_ = 0;
+    members_ = 0;
+    zeb_serv_team_watch = note;
+  }
+  ~TeamsSeen() { zeb_serv_team_watch = nullptr; }
+  TeamsSeen(const TeamsSeen&) = delete;
+  TeamsSeen& operator=(const TeamsSeen&) = delete;
+  int64_t widest() const { return widest_.load(); }
+  int64_t members() const { return members_.load(); }
+
+ private:
+  static void note(int64_t, int64_t nthr) {
+    ++members_;
+    for (int64_t w = widest_.load(); nthr > w && !widest_.compare_exchange_weak(w, nthr);) {
+    }
+  }
+  static inline std::atomic<int64_t> widest_{0}, members_{0};
+};
+
+// That `calls` computes of `t` ran its committed team of 3: every member
+// of each started.
+inline void expect_teams_of_three(const Transform& t, const TeamsSeen& seen, int64_t calls) {
+  EXPECT_EQ(t.team, 3) << "the commit planned no team of 3";
+  EXPECT_EQ(seen.widest(), t.team) << "the team that ran";
+  EXPECT_GE(seen.members(), calls * t.team) << "members that started in " << calls << " computes";
+}
 
 inline int threads_named(bool helpers) {
   int n = 0;

@@ -1,9 +1,12 @@
 // Team computes at the edges of a thread's life: from the thread's own
 // exit work (a key destructor, a thread_local destructor, the main thread's
 // atexit handlers and static destructors) and with thread creation
-// failing.  Each answers its status and, where 0, the right values; no
-// helper outlives its thread, and the library starts none of the OpenMP
-// runtime's threads.
+// failing.  Each answers its status and, where 0, the right values, on
+// the team of 3 its commit planned; no helper outlives its thread, and the
+// library starts none of the OpenMP runtime's threads.  On a machine of
+// fewer than 3 processors the library's probe is shown 3, so that commits
+// plan those teams everywhere (the processor budget then has each caller
+// run the members it holds back).
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -14,8 +17,8 @@
 #include <thread>
 
 #include "tests/service/child.h"
+#include "tests/service/fake_machine.h"
 #include "tests/service/team_transforms.h"
-#include "tests/support/processors.h"
 
 namespace {
 
@@ -38,17 +41,17 @@ namespace {
 
 using zeb_test::BusyThreads;
 using zeb_test::Case;
+using zeb_test::TeamsSeen;
 using zeb_test::Transform;
 using zeb_test::all_threads;
+using zeb_test::expect_teams_of_three;
 using zeb_test::settled_threads;
 using zeb_test::threads_named;
 
-class ThreadLifetime : public testing::TestWithParam<Case> {
- protected:
-  void SetUp() override {
-    if (!zeb_test::has_processors(3, "team computes at a thread's edges")) GTEST_SKIP();
-  }
-};
+// Before the library's first call (see the top of the file).
+const bool g_three_shown = zeb_test::ensure_processors(3);
+
+class ThreadLifetime : public testing::TestWithParam<Case> {};
 
 struct Outcome {
   std::atomic<int> calls{0}, wrong{0};
@@ -90,6 +93,7 @@ TEST_P(ThreadLifetime, ComputesFromTheThreadsExitWork) {
   for (int first_at_exit = 0; first_at_exit < 2; ++first_at_exit) {
     Outcome o;
     KeyJob job{&t, &o};
+    const TeamsSeen seen;
     std::thread([&] {
       // Made before the first compute, destroyed before the key.
       at_exit_local.t = &t;
@@ -99,18 +103,23 @@ TEST_P(ThreadLifetime, ComputesFromTheThreadsExitWork) {
     }).join();
     EXPECT_EQ(o.calls.load(), first_at_exit ? 2 : 3);
     EXPECT_EQ(o.wrong.load(), 0) << (first_at_exit ? "first compute at exit" : "after a compute");
+    expect_teams_of_three(t, seen, o.calls.load());
     EXPECT_EQ(settled_threads(before), before) << "helpers left behind";
   }
   pthread_key_delete(key);
 }
 
 // The main thread computes in its atexit handlers and static destructors,
-// after a team compute of its own.
+// after a team compute of its own: each prints its status, whether its
+// values are right and whether its committed team of 3 ran.
 const Transform* g_exit_transform = nullptr;
+const TeamsSeen* g_exit_seen = nullptr;
 void compute_at_exit() {
+  const int64_t before = g_exit_seen->members();
   int64_t st = -1;
   const bool right = g_exit_transform->run(&st);
-  printf("atexit %lld %d\n", static_cast<long long>(st), right ? 1 : 0);
+  const bool team = g_exit_transform->team == 3 && g_exit_seen->widest() == 3 && g_exit_seen->members() >= before + 3;
+  printf("atexit %lld %d %d\n", static_cast<long long>(st), right ? 1 : 0, team ? 1 : 0);
   fflush(stdout);
 }
 
@@ -118,6 +127,7 @@ TEST_P(ThreadLifetime, TheMainThreadComputesAtExit) {
   const Case c = GetParam();
   const zeb_test::ChildResult r = zeb_test::run_in_child(
       [c] {
+        static const TeamsSeen seen;  // destroyed after both computes
         static Transform t(c);  // a static destructor after the atexit handler
         struct Last {
           ~Last() { compute_at_exit(); }
@@ -125,6 +135,7 @@ TEST_P(ThreadLifetime, TheMainThreadComputesAtExit) {
         static Last last;
         if (!t.d) return 2;
         g_exit_transform = &t;
+        g_exit_seen = &seen;
         int64_t st = -1;
         if (!t.run(&st) || st != 0) return 3;
         atexit(compute_at_exit);
@@ -132,18 +143,20 @@ TEST_P(ThreadLifetime, TheMainThreadComputesAtExit) {
       },
       60);
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(r.output, "atexit 0 1\natexit 0 1\n");
+  EXPECT_EQ(r.output, "atexit 0 1 1\natexit 0 1 1\n");
 }
 
 // Beside two busy threads of the program, fresh threads compute while
 // thread creation always fails, fails after one thread, or every other
-// time: the team shrinks and the values are right.
+// time: each tries to start helpers, its team's members run on the helpers
+// it has and on itself, and the values are right.
 TEST_P(ThreadLifetime, ThreadCreationFails) {
   const Transform t(GetParam());
   ASSERT_NE(t.d, nullptr);
   const BusyThreads busy;
   for (int mode : {1, 2, 3}) {
     Outcome o;
+    const TeamsSeen seen;
     // The computing thread itself is started before creation fails.
     std::atomic<bool> go{false};
     std::thread user([&] {
@@ -156,6 +169,8 @@ TEST_P(ThreadLifetime, ThreadCreationFails) {
     user.join();
     create_mode = 0;
     EXPECT_EQ(o.wrong.load(), 0) << "creation mode " << mode;
+    EXPECT_GT(creates.load(), 0) << "creation mode " << mode << ": no thread creation was tried";
+    expect_teams_of_three(t, seen, o.calls.load());
   }
 }
 
@@ -167,6 +182,7 @@ TEST_P(ThreadLifetime, NoRuntimeThreadsInAProgramWithoutOpenMP) {
   ASSERT_NE(t.d, nullptr);
   const BusyThreads busy;
   const int own = threads_named(false);
+  const TeamsSeen seen;
   for (int round = 0; round < 3; ++round) {
     std::thread([&] {
       Outcome o;
@@ -176,6 +192,7 @@ TEST_P(ThreadLifetime, NoRuntimeThreadsInAProgramWithoutOpenMP) {
     }).join();
     EXPECT_EQ(threads_named(false), own);
   }
+  expect_teams_of_three(t, seen, 3 * 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Teams, ThreadLifetime, testing::ValuesIn(zeb_test::kCases), zeb_test::case_name);

@@ -176,7 +176,7 @@ template <class Body> void on_two_processors(const Body& body) {
 // On two processors, calls that follow the program's own regions, while its
 // threads still spin, run on the library's helpers and the caller alone.
 TEST(TeamThreads, AfterTheProgramsRegionMembersRunOnTheHelpers) {
-  if (!zeb_test::has_processors(2, "members beside the runtime's spinning threads")) return;
+  ZEB_SKIP_WITHOUT_PROCESSORS(2, "members beside the runtime's spinning threads");
   Where seen;
   on_two_processors([&] {
     for (int call = 0; call < 300; ++call) ASSERT_EQ(region_then_team(&seen), 0);

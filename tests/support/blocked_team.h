@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -84,7 +83,7 @@ void expect_every_team_gives_the_one_thread_bits(int64_t n, uint64_t seed) {
       dfti_free_descriptor(&d);
     }
   }
-  if (!planned) std::printf("[  NOTE    ] no cap planned the blocked team at %lld points here\n", static_cast<long long>(n));
+  if (!planned) GTEST_SKIP() << "no cap planned the blocked team at " << n << " points here: its bits are not checked";
 }
 
 // The drivers take their members' work with each call: three callers on one

@@ -1,7 +1,9 @@
 // Test main: a process forced onto a processor class this machine cannot run
-// is skipped (exit 77) rather than failed; failed checks print the plans of
-// the test's descriptors; a test fails where a lent slice could not hold a
-// request (lent_misses.h); freed memory is kept mapped.
+// is skipped (exit 77) rather than failed, and so is one where every case
+// that ran skipped itself (one case that passed makes it pass); failed
+// checks print the plans of the test's descriptors; a test fails where a
+// lent slice could not hold a request (lent_misses.h); freed memory is kept
+// mapped.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,5 +27,8 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   zeb_test::print_plans_on_failure();
   zeb_test::fail_on_lent_misses();
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  const testing::UnitTest& run = *testing::UnitTest::GetInstance();
+  if (status == 0 && run.skipped_test_count() > 0 && run.successful_test_count() == 0) return 77;
+  return status;
 }
