@@ -82,6 +82,9 @@ TEST(DestructorRounds, HelpersOfAFirstTeamInAnyRoundEndWithTheirThread) {
   zeb_serv_team_watch = [](int64_t, int64_t nthr) {
     if (nthr == 3) ++team_members;
   };
+  // After a thread of the test's own has come and gone: a runtime that
+  // starts a thread of its own with the first is counted then.
+  std::thread([] {}).join();
   const int before = threads_of_this_process();
   for (int sets = 1; sets < PTHREAD_DESTRUCTOR_ITERATIONS; ++sets) {
     SCOPED_TRACE(testing::Message() << "key set again " << sets << " times before the compute");

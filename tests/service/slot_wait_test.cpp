@@ -118,8 +118,12 @@ TEST_F(SlotWait, CallsFindingNoFreeSlotSleep) {
     EXPECT_EQ(wrong[t], 0) << "caller " << t;
     waited += busy[t] - s.call_alone;
   }
-  // Spinning, the waiters would share the processor for the whole 300 ms.
-  EXPECT_LE(waited, 0.03) << "the calls waiting for a slot took " << waited << " s of processor time";
+  // Spinning, the waiters would share the processor for the whole 300 ms;
+  // a call that follows others on the processor may take longer than one
+  // alone.
+  EXPECT_LE(waited, 0.03 + kWaiters * s.call_alone / 2)
+      << "the calls waiting for a slot took " << waited << " s of processor time, beyond " << kWaiters
+      << " calls of " << s.call_alone << " s";
 }
 
 // Six callers computing again and again on two slots: every call right,
