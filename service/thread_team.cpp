@@ -155,7 +155,7 @@ void retire(Pool* p) {
 void* helper_main(void* arg) {
   Helper* h = static_cast<Helper*>(arg);
   for (;;) {
-    int32_t offered = zeb_serv_wait_count_leave_unless(&h->offer, 0, owner_ended, h->pool);
+    int32_t offered = zeb_serv_wait_count_leave(&h->offer, 0, owner_ended, h->pool);
     if (offered == kQuit) return nullptr;
     if (offered == 0) {
       retire(h->pool);

@@ -58,12 +58,8 @@ extern "C" void zeb_serv_wait_count_add(zeb_serv_wait_count* c) {
   wake(c);
 }
 
-extern "C" int32_t zeb_serv_wait_count_leave(zeb_serv_wait_count* c, int32_t seen) {
-  return wait_until(c, [seen](int32_t v) { return v != seen; }, never);
-}
-
-extern "C" int32_t zeb_serv_wait_count_leave_unless(zeb_serv_wait_count* c, int32_t seen, int32_t (*stop)(void*),
-                                                    void* arg) {
+extern "C" int32_t zeb_serv_wait_count_leave(zeb_serv_wait_count* c, int32_t seen, int32_t (*stop)(void*),
+                                             void* arg) {
   return wait_until(c, [seen](int32_t v) { return v != seen; }, [stop, arg] { return stop(arg) != 0; });
 }
 
