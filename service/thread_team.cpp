@@ -60,7 +60,8 @@ struct Member {
 thread_local Member* current = nullptr;
 
 // The calling thread's helpers.  Plain thread-local data, with nothing to
-// destroy: the thread's exit call (thread_platform.h) ends them.
+// destroy: the thread's exit call (thread_platform.h) ends them, or, where
+// that call never runs, they end themselves (owner_ended).
 thread_local Pool* owned = nullptr;
 
 // The threads that run teams, helpers and the threads they help: while
