@@ -7,6 +7,7 @@
 #include <linux/futex.h>
 #include <sched.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 
@@ -75,8 +76,6 @@ extern "C" int32_t zeb_serv_plat_at_thread_exit(void (*fn)(void)) {
   return 0;
 }
 
-extern "C" int32_t zeb_serv_plat_thread_ending(void) { return exit_calls.ended; }
-
 
 extern "C" uint64_t zeb_serv_plat_forks(void) { return __atomic_load_n(&forks, __ATOMIC_RELAXED); }
 
@@ -95,7 +94,8 @@ extern "C" void zeb_serv_plat_tls_set(int32_t slot, intptr_t value) {
 }
 
 extern "C" void zeb_serv_plat_wait_while(const int32_t* p, int32_t expected) {
-  syscall(SYS_futex, p, FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+  static const timespec kLongest = {1, 0};
+  syscall(SYS_futex, p, FUTEX_WAIT_PRIVATE, expected, &kLongest, nullptr, 0);
 }
 
 extern "C" void zeb_serv_plat_wake_all(const int32_t* p) {

@@ -26,9 +26,6 @@ uint64_t zeb_serv_plat_thread_id_cached(void);
  * them; the main thread does not, since exit() ends every thread with the
  * process. */
 int32_t zeb_serv_plat_at_thread_exit(void (*fn)(void));
-/* Whether the calling thread's end calls have run: the thread is ending,
- * and what it asks of the library runs on it alone and keeps nothing. */
-int32_t zeb_serv_plat_thread_ending(void);
 
 /* The forks that lie between this process and the one that loaded the
  * library: 0 there, one more in each forked child.  A state that names an
@@ -42,8 +39,10 @@ intptr_t zeb_serv_plat_tls_get(int32_t slot);
 void zeb_serv_plat_tls_set(int32_t slot, intptr_t value);
 
 /* Sleeps while the 32-bit word at p holds `expected`; it may also return
- * early, so the caller tests again.  Wakes every thread sleeping on p.  The
- * word must be shared by threads of this process only. */
+ * early, and does so after about a second at the latest, so the caller
+ * tests again (and a sleeper that waits long may look at something else
+ * now and then).  Wakes every thread sleeping on p.  The word must be
+ * shared by threads of this process only. */
 void zeb_serv_plat_wait_while(const int32_t* p, int32_t expected);
 void zeb_serv_plat_wake_all(const int32_t* p);
 

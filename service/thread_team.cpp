@@ -1,5 +1,6 @@
 #include "service/thread_team.h"
 
+#include <errno.h>
 #include <omp.h>
 #include <pthread.h>
 #include <sched.h>
@@ -35,12 +36,20 @@ struct Pool {
   zeb_serv_member_fn member = nullptr;
   void* job = nullptr;
   int64_t nthr = 0;
+  bool meet = false;  // whether the current call's members may meet at the barrier
   zeb_serv_wait_count done{0, 0};      // members of the current call that returned
   zeb_serv_wait_count arrivals{0, 0};  // barrier arrivals in the current call
   uint64_t epoch = 0;
+  // A robust mutex the owning thread locks as it makes the pool and holds
+  // while it lives: the system marks it when its holder ends, so the
+  // helpers of a thread whose exit call never ran (registered in a
+  // destructor round the system no longer makes) see that and end too.
+  pthread_mutex_t life;
+  int64_t retired = 0;  // helpers that saw their owner end without them
 };
 
-// The member the calling thread runs: its team, its number, the barriers it
+// The member the calling thread runs: the team whose barrier it meets at
+// (null where the members do not meet), its number, the barriers it
 // passed, and whether this team or one around it has several threads.
 struct Member {
   Pool* pool;
@@ -51,7 +60,8 @@ struct Member {
 thread_local Member* current = nullptr;
 
 // The calling thread's helpers.  Plain thread-local data, with nothing to
-// destroy: the thread's exit call (thread_platform.h) ends them.
+// destroy: the thread's exit call (thread_platform.h) ends them, or, where
+// that call never runs, they end themselves (owner_ended).
 thread_local Pool* owned = nullptr;
 
 // The threads that run teams, helpers and the threads they help: while
@@ -111,15 +121,47 @@ template <class F> void as_member(const Member& m, const F& f) {
 
 void run_member(Pool* p, int64_t h) {
   if (zeb_serv_team_watch) zeb_serv_team_watch(h, p->nthr);
-  as_member(Member{p, h, p->nthr, 0, true}, [&] { p->member(p->job, h, p->nthr); });
+  as_member(Member{p->meet ? p : nullptr, h, p->nthr, 0, true}, [&] { p->member(p->job, h, p->nthr); });
   zeb_serv_wait_count_add(&p->done);
+}
+
+// Whether the pool's owner has ended; the first helper to see it leaves the
+// mutex unrecoverable, which the others then see.
+int32_t owner_ended(void* pool) {
+  pthread_mutex_t* life = &static_cast<Pool*>(pool)->life;
+  const int r = pthread_mutex_trylock(life);
+  if (r == EOWNERDEAD) pthread_mutex_unlock(life);
+  return r == EOWNERDEAD || r == ENOTRECOVERABLE;
+}
+
+void delete_pool(Pool* p) {
+  for (int64_t k = 0; k < p->count; ++k) delete p->helpers[k];
+  delete[] p->helpers;
+  pthread_mutex_destroy(&p->life);
+  delete p;
+}
+
+// A helper whose owner ended without its exit call: nobody will join it,
+// and the last one to go frees the pool.
+void retire(Pool* p) {
+  pthread_detach(pthread_self());
+  if (__atomic_add_fetch(&p->retired, 1, __ATOMIC_ACQ_REL) < p->count) {
+    count_team_threads(-1);
+    return;
+  }
+  count_team_threads(-2);  // with the owner
+  delete_pool(p);
 }
 
 void* helper_main(void* arg) {
   Helper* h = static_cast<Helper*>(arg);
   for (;;) {
-    int32_t offered = zeb_serv_wait_count_leave(&h->offer, 0);
+    int32_t offered = zeb_serv_wait_count_leave(&h->offer, 0, owner_ended, h->pool);
     if (offered == kQuit) return nullptr;
+    if (offered == 0) {
+      retire(h->pool);
+      return nullptr;
+    }
     if (__atomic_compare_exchange_n(&h->offer.value, &offered, 0, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
       run_member(h->pool, h->index);
   }
@@ -133,13 +175,22 @@ void end_own_pool() {
   // In a forked child the parent's helpers do not run: their pool is left.
   if (!p || p->epoch != epoch_now()) return;
   for (int64_t k = 0; k < p->count; ++k) zeb_serv_wait_count_set(&p->helpers[k]->offer, kQuit);
-  for (int64_t k = 0; k < p->count; ++k) {
-    pthread_join(p->helpers[k]->thread, nullptr);
-    delete p->helpers[k];
-  }
+  for (int64_t k = 0; k < p->count; ++k) pthread_join(p->helpers[k]->thread, nullptr);
   count_team_threads(-(p->count + 1));
-  delete[] p->helpers;
-  delete p;
+  pthread_mutex_unlock(&p->life);
+  delete_pool(p);
+}
+
+// Makes the pool's mutex robust and takes it for the calling thread's life.
+bool hold_life(Pool* p) {
+  pthread_mutexattr_t attr;
+  if (pthread_mutexattr_init(&attr) != 0) return false;
+  const bool made = pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST) == 0 &&
+                    pthread_mutex_init(&p->life, &attr) == 0;
+  pthread_mutexattr_destroy(&attr);
+  if (made && pthread_mutex_lock(&p->life) == 0) return true;
+  if (made) pthread_mutex_destroy(&p->life);
+  return false;
 }
 
 // The calling thread's pool; null where it has none and cannot have one
@@ -153,6 +204,10 @@ Pool* own_pool() {
   if (zeb_serv_plat_at_thread_exit(end_own_pool) != 0) return nullptr;
   Pool* p = new (std::nothrow) Pool;
   if (!p) return nullptr;
+  if (!hold_life(p)) {
+    delete p;
+    return nullptr;
+  }
   p->epoch = epoch_now();
   count_team_threads(1);
   return owned = p;
@@ -245,6 +300,7 @@ void run(int64_t team, zeb_serv_member_fn member, void* job, Mode mode) {
     p->member = member;
     p->job = job;
     p->nthr = nthr;
+    p->meet = mode == Mode::kOwn;
     __atomic_store_n(&p->done.value, 0, __ATOMIC_RELAXED);
     __atomic_store_n(&p->arrivals.value, 0, __ATOMIC_RELAXED);
     helper_team(p, helpers);
@@ -280,7 +336,8 @@ extern "C" int64_t zeb_serv_team_member(void) { return current ? current->ithr :
 
 extern "C" void zeb_serv_team_barrier(void) {
   Member* m = current;
-  // Members that do not meet may run one after another on the caller.
+  // Members that do not meet may run one after another on the caller: a
+  // whole team's (no pool to meet at), and any team's the caller runs alone.
   if (!m || m->nthr < 2 || !m->pool) return;
   ++m->rounds;
   zeb_serv_wait_count_add(&m->pool->arrivals);

@@ -1,7 +1,8 @@
 /* The threads that run the members of the threading layer's teams: the
  * library's own helpers, never the OpenMP runtime's.  Each thread that
  * asks for a team keeps helper threads of its own, started on its first
- * team and ended when it ends.  A call offers members 1 to team - 1 to the
+ * team and ended when it ends (by its exit call, or, where that never runs,
+ * by the helpers themselves once they see it gone).  A call offers members 1 to team - 1 to the
  * helpers and runs member 0 itself; then it runs every member no helper has
  * taken yet and waits only for those a helper has.  A helper that lost its
  * processor to another process thus holds up no call whose members do not
@@ -42,8 +43,10 @@ extern void (*zeb_serv_team_watch)(int64_t ithr, int64_t nthr);
 extern void (*zeb_serv_team_budget_watch)(int64_t busy, int64_t processors);
 /* The number of the member the calling thread runs; 0 outside a team. */
 int64_t zeb_serv_team_member(void);
-/* Waits until every member of the calling thread's team has come here as
- * often as this one; at once outside a team of two or more. */
+/* Waits until every member of the calling thread's team (of
+ * zeb_serv_team_run) has come here as often as this one; at once outside
+ * such a team of two or more, and in a whole team, whose members never
+ * meet and may run one after another on the caller. */
 void zeb_serv_team_barrier(void);
 
 #ifdef __cplusplus

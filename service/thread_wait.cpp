@@ -16,8 +16,9 @@ int32_t spin_briefly = 0;
 
 int32_t load(const zeb_serv_wait_count* c) { return __atomic_load_n(&c->value, __ATOMIC_ACQUIRE); }
 
-// Waits until done(value) holds and returns that value.
-template <class Done> int32_t wait_until(zeb_serv_wait_count* c, const Done& done) {
+// Waits until done(value) holds, or a sleep ended and stop() holds, and
+// returns the value last read.
+template <class Done, class Stop> int32_t wait_until(zeb_serv_wait_count* c, const Done& done, const Stop& stop) {
   int32_t v = load(c);
   if (done(v)) return v;
   const uint64_t ticks = __atomic_load_n(&spin_briefly, __ATOMIC_RELAXED) ? kBriefSpinTicks : kSpinTicks;
@@ -37,9 +38,10 @@ template <class Done> int32_t wait_until(zeb_serv_wait_count* c, const Done& don
     v = __atomic_load_n(&c->value, __ATOMIC_SEQ_CST);
     if (!done(v)) zeb_serv_wait_ops.wait_while(&c->value, v);
     __atomic_sub_fetch(&c->sleepers, 1, __ATOMIC_RELAXED);
-    if (done(v = load(c))) return v;
+    if (done(v = load(c)) || stop()) return v;
   }
 }
+int32_t never() { return 0; }
 
 void wake(zeb_serv_wait_count* c) {
   if (zeb_serv_wait_ops.stored) zeb_serv_wait_ops.stored(&c->value);
@@ -48,7 +50,7 @@ void wake(zeb_serv_wait_count* c) {
 }  // namespace
 
 extern "C" void zeb_serv_wait_count_reach(zeb_serv_wait_count* c, int32_t target) {
-  wait_until(c, [target](int32_t v) { return v >= target; });
+  wait_until(c, [target](int32_t v) { return v >= target; }, never);
 }
 
 extern "C" void zeb_serv_wait_count_add(zeb_serv_wait_count* c) {
@@ -56,8 +58,9 @@ extern "C" void zeb_serv_wait_count_add(zeb_serv_wait_count* c) {
   wake(c);
 }
 
-extern "C" int32_t zeb_serv_wait_count_leave(zeb_serv_wait_count* c, int32_t seen) {
-  return wait_until(c, [seen](int32_t v) { return v != seen; });
+extern "C" int32_t zeb_serv_wait_count_leave(zeb_serv_wait_count* c, int32_t seen, int32_t (*stop)(void*),
+                                             void* arg) {
+  return wait_until(c, [seen](int32_t v) { return v != seen; }, [stop, arg] { return stop(arg) != 0; });
 }
 
 extern "C" void zeb_serv_wait_count_set(zeb_serv_wait_count* c, int32_t value) {

@@ -27,8 +27,12 @@ void zeb_serv_wait_count_reach(zeb_serv_wait_count* c, int32_t target);
 /* Adds 1 to c->value (a release of everything written before) and wakes
  * the sleepers. */
 void zeb_serv_wait_count_add(zeb_serv_wait_count* c);
-/* Returns once c->value differs from `seen`, and the value then read. */
-int32_t zeb_serv_wait_count_leave(zeb_serv_wait_count* c, int32_t seen);
+/* Returns once c->value differs from `seen`, and the value then read; or
+ * `seen` once stop(arg) answers non-zero, which is asked each time a sleep
+ * ends with the value unchanged (about once a second while nothing
+ * changes): a wait that may last for ever thus notices that what it waits
+ * for will never come. */
+int32_t zeb_serv_wait_count_leave(zeb_serv_wait_count* c, int32_t seen, int32_t (*stop)(void*), void* arg);
 /* Stores `value` (a release) and wakes the sleepers. */
 void zeb_serv_wait_count_set(zeb_serv_wait_count* c, int32_t value);
 

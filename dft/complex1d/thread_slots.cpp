@@ -2,11 +2,14 @@
 // shared by several caller threads holds one slot, whose index selects its
 // share of the workspace.  Words: [0] registration count (low 32 bits, the
 // full marker 0x7fffffff), [1..n] thread identifiers, [n+1..2n] busy flags.
+#include <emmintrin.h>
+
 #include <atomic>
 #include <cstring>
 
 #include "dft/complex1d/z1d.h"
 #include "service/service.h"
+#include "service/thread_platform.h"
 
 namespace {
 
@@ -42,6 +45,44 @@ bool claim(int64_t* busy) {
   }
   zeb_serv_unlock();
   return taken;
+}
+
+// The calls asleep for a slot, of any table, and the releases that may
+// have woken them.  With more callers than slots a call that scans in vain
+// for a while sleeps: a holder that lost its processor is then not kept
+// from it by the waiters.  One word serves every table, since a release
+// costs only a look at `sleepers` where none sleeps, and a sleeper woken
+// by another table's release scans once and sleeps again.
+int32_t releases = 0;
+int32_t sleepers = 0;
+// As the service lock spins before it sleeps.
+constexpr int kScans = 128;
+
+// One pass over the slots: the first claimed, or -1.
+int32_t scan(int64_t* busy, int32_t n) {
+  for (int32_t i = 0; i < n; ++i)
+    if (claim(busy + i)) return i;
+  return -1;
+}
+
+int32_t wait_for_slot(int64_t* busy, int32_t n) {
+  for (int k = 0; k < kScans; ++k) {
+    const int32_t i = scan(busy, n);
+    if (i >= 0) return i;
+    _mm_pause();
+  }
+  for (;;) {
+    // Counted in before the last scan: a release either frees a slot this
+    // scan sees, or sees this sleeper (both orders sequentially consistent)
+    // and changes `releases` before it wakes it.
+    __atomic_add_fetch(&sleepers, 1, __ATOMIC_SEQ_CST);
+    const int32_t seen = __atomic_load_n(&releases, __ATOMIC_SEQ_CST);
+    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    const int32_t i = scan(busy, n);
+    if (i < 0) zeb_serv_wait_ops.wait_while(&releases, seen);
+    __atomic_sub_fetch(&sleepers, 1, __ATOMIC_RELAXED);
+    if (i >= 0) return i;
+  }
 }
 
 }  // namespace
@@ -86,15 +127,17 @@ extern "C" int zeb_dft_thread_slot_acquire(dfti_descriptor* d) {
     }
   }
   if (!d->workspace || registered(t) != kFull) return -1;
-  for (int32_t i = 0;; i = (i + 1) % n) {
-    if (claim(busy + i)) return i;
-    __builtin_ia32_pause();
-  }
+  return wait_for_slot(busy, n);
 }
 
 extern "C" int zeb_dft_thread_slot_acquire_avx(dfti_descriptor* d) { return zeb_dft_thread_slot_acquire(d); }
 extern "C" int zeb_dft_thread_slot_acquire_ssse3(dfti_descriptor* d) { return zeb_dft_thread_slot_acquire(d); }
 
 extern "C" void zeb_dft_thread_slot_release(dfti_descriptor* d, int32_t slot) {
-  if (d->workspace) store(d->user_thread_slots + d->user_threads + 1 + slot, 0, __ATOMIC_RELEASE);
+  if (!d->workspace) return;
+  store(d->user_thread_slots + d->user_threads + 1 + slot, 0, __ATOMIC_SEQ_CST);
+  if (__atomic_load_n(&sleepers, __ATOMIC_SEQ_CST) > 0) {
+    __atomic_add_fetch(&releases, 1, __ATOMIC_SEQ_CST);
+    zeb_serv_wait_ops.wake_all(&releases);
+  }
 }
