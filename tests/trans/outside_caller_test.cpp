@@ -7,6 +7,7 @@
 // transposes only when that team divides the n/4 tile rows and otherwise
 // leaves the matrix as it was.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <complex>
 #include <cstdint>
@@ -44,9 +45,9 @@ struct Build {
 #define ZEB_OUTSIDE_BUILD(b) Build{zeb_trans_zimatcopy_##b, zeb_trans_zimatcopy_t_square_##b},
 const Build kBuilds[] = {ZEB_FOR_EACH_BUILD(ZEB_OUTSIDE_BUILD)};
 // The tile body each class's square transposition passes, classes 0 to 5.
-const square_rows_fn kRows[] = {zeb_trans_zimatcopy_square_t_rows_sse2,  zeb_trans_zimatcopy_square_t_rows_sse2,
-                                zeb_trans_zimatcopy_square_t_rows_sse2,  zeb_trans_zimatcopy_square_t_rows_sse42,
-                                zeb_trans_zimatcopy_square_t_rows_avx,   zeb_trans_zimatcopy_square_t_rows_avx};
+const square_rows_fn kRows[] = {zeb_trans_zimatcopy_square_t_rows_sse2, zeb_trans_zimatcopy_square_t_rows_sse2,
+                                zeb_trans_zimatcopy_square_t_rows_sse2, zeb_trans_zimatcopy_square_t_rows_sse42,
+                                zeb_trans_zimatcopy_square_t_rows_avx,  zeb_trans_zimatcopy_square_t_rows_avx};
 
 int class_under_test() {
   int cls = zeb_test::forced_class();
@@ -143,8 +144,8 @@ TEST(TransOutsideCaller, SquareTeamTransposesOrDeclines) {
   const struct {
     uint64_t n, lda;
     size_t offset;
-  } cases[] = {{68, 68, 0},  {68, 132, 0},   {128, 128, 0},  {128, 132, 0}, {132, 132, 0},
-               {132, 136, 0}, {66, 66, 0},   {128, 130, 0},  {128, 128, 16}, {128, 128, 32}};
+  } cases[] = {{68, 68, 0},   {68, 132, 0}, {128, 128, 0}, {128, 132, 0},  {132, 132, 0},
+               {132, 136, 0}, {66, 66, 0},  {128, 130, 0}, {128, 128, 16}, {128, 128, 32}};
   for (const auto& c : cases) {
     const bool terms = c.n % 4 == 0 && c.lda % 4 == 0 && c.offset == 0;
     const int32_t expected = terms && (c.n / 4) % static_cast<uint64_t>(m) == 0 ? 1 : 0;
@@ -153,6 +154,34 @@ TEST(TransOutsideCaller, SquareTeamTransposesOrDeclines) {
     EXPECT_EQ(zeb_trans_zeb_zimatcopy_square_t_par(c.n, mat.data, c.lda, rows), expected)
         << where(c.n, c.lda) << ", offset " << c.offset;
     EXPECT_EQ(mat.first_difference(), -1) << where(c.n, c.lda) << ", offset " << c.offset;
+  }
+}
+
+// Inside an OpenMP region that may not fork again the team is the calling
+// thread, which divides every tile count: each thread of the region
+// transposes a matrix of its own.
+TEST(TransOutsideCaller, SquareTeamInsideARegion) {
+  const square_rows_fn rows = kRows[class_under_test()];
+  constexpr int kRegion = 2;
+  const uint64_t n = 132, lda = 132;  // 33 tile rows: no team of 3 or 4 divides them
+  std::vector<Matrix> mats;
+  mats.reserve(kRegion);
+  for (int t = 0; t < kRegion; ++t) {
+    mats.emplace_back(2 * n * lda, 0);
+    mats.back().transposed(n, n, lda, lda, false);
+  }
+  int32_t answers[kRegion] = {};
+  int region = 0;
+#pragma omp parallel num_threads(kRegion)
+  {
+    const int t = omp_get_thread_num();
+    if (t == 0) region = omp_get_num_threads();
+    answers[t] = zeb_trans_zeb_zimatcopy_square_t_par(n, mats[t].data, lda, rows);
+  }
+  if (region < kRegion) GTEST_SKIP() << "the region ran on " << region << " thread";
+  for (int t = 0; t < kRegion; ++t) {
+    EXPECT_EQ(answers[t], 1) << "thread " << t << " of the region, " << where(n, lda);
+    EXPECT_EQ(mats[t].first_difference(), -1) << "thread " << t << " of the region, " << where(n, lda);
   }
 }
 
