@@ -199,6 +199,19 @@ TEST(TransInPlace, SquareTeam) {
   }
 }
 
+// No commit plans more members than the processors, so a larger count
+// runs as their team: every processor takes tile rows (of 256), and no
+// member beyond them is run in turn on the caller.
+TEST(TransInPlace, TeamAboveTheProcessors) {
+  const uint64_t n = 1024;
+  const int64_t members = std::min<int64_t>(zeb_serv_team_processors(), n / 4);
+  Square m(n, n);
+  seen.clear();
+  EXPECT_EQ(zeb_trans_square_t_any_team(n, m.data, n, watched, int64_t{1} << 20), 1);
+  EXPECT_EQ(differences(m.got(), m.want), std::vector<size_t>{});
+  EXPECT_EQ(seen.size(), static_cast<size_t>(members));
+}
+
 }  // namespace
 
 // The eight bodies of the processor's build, called by name: each gives the
