@@ -64,7 +64,9 @@ int64_t zeb_serv_team_for(int32_t kind, int64_t points, int32_t in_place, int64_
  * for every member of `team`, with nthr = team, whoever runs them (fewer
  * helpers, or the caller alone, where the caller is in a team already,
  * inside an OpenMP region that gives one, or where the library's other
- * callers hold the processors).  The result as ttl_parallel_team's. */
+ * callers hold the processors).  A count above the processors, which no
+ * commit plans, runs as a team of the processors.  The result as
+ * ttl_parallel_team's. */
 int64_t zeb_serv_run_planned(int64_t team, ttl_team_fn fn, void* arg);
 
 #ifdef __cplusplus

@@ -95,6 +95,11 @@ extern "C" int64_t ttl_parallel_syncable_dynamic_team(int64_t n, ttl_syncable_te
 }
 
 extern "C" int64_t zeb_serv_run_planned(int64_t team, ttl_team_fn fn, void* arg) {
+  // No commit plans more members than the processors, probed once, so this
+  // changes no plan's shares; a larger count is no plan's, and its members
+  // would only take turns on the caller.
+  const int64_t processors = zeb_serv_team_processors();
+  if (team > processors) team = processors;
   if (team < 2) return fn(0, 1, arg);
   if (zeb_serv_get_dynamic() && omp_in_parallel()) {
     // Inside an active region with dynamic adjustment on, as the count read

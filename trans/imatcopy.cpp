@@ -1,7 +1,9 @@
 // Map own, builds sse2 sse3 ssse3 sse42 avx avx2.
 // The in-place complex matrix copy and transposition of this build: the
 // dispatcher, which picks the square or the general body of the operation,
-// and the tile body that the team of the square transposition runs.
+// in two entries (the square transposition's tiles on the library's thread
+// count, or on the team a caller's plan holds), and the tile body that the
+// team of the square transposition runs.
 #include <string.h>
 
 #include <type_traits>
@@ -44,18 +46,28 @@ bool addressable(uint64_t n, uint64_t ld) {
   return !__builtin_mul_overflow(n, ld, &bytes) && !__builtin_mul_overflow(bytes, 16, &bytes);
 }
 
-// The square transposition: with a scale of 1 the tiles, on a team that
-// the caller plans (the accelerator first; when it declines only
-// for its even split, the same tiles on a team of any size), else (a scale
-// other than 1, or a matrix not on 64-byte terms) the blocked pair swap.
-// Both move values bit for bit at scale 1.
-void transpose_square(uint64_t n, const double* alpha, double* ab, uint64_t lda, int64_t threads) {
-  if (n > 64 && unit(alpha)) {
-    const zeb_trans_square_rows_fn body = ZEB_SFX(zeb_trans_zimatcopy_square_t_rows);
-    if (zeb_trans_zeb_zimatcopy_square_t_par(n, ab, lda, body, threads) ||
-        zeb_trans_square_t_any_team(n, ab, lda, body, threads))
-      return;
+// Who runs the tiles of a square transposition at scale 1: the library's
+// thread count, for the routines other code knows by name, or the team a
+// caller's plan holds, which takes the same tiles dealt unevenly where it
+// does not divide the tile rows.  Either answers whether it transposed.
+struct LibraryCount {
+  bool operator()(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body) const {
+    return zeb_trans_zeb_zimatcopy_square_t_par(n, ab, lda, body) != 0;
   }
+};
+struct PlannedTeam {
+  int64_t threads;
+  bool operator()(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body) const {
+    return zeb_trans_square_t_team(n, ab, lda, body, threads) || zeb_trans_square_t_any_team(n, ab, lda, body, threads);
+  }
+};
+
+// The square transposition: with a scale of 1 the tiles, else (a scale
+// other than 1, or a matrix the tiles decline) the blocked pair swap.  Both
+// move values bit for bit at scale 1.
+template <class Tiles>
+void transpose_square(uint64_t n, const double* alpha, double* ab, uint64_t lda, const Tiles& tiles) {
+  if (n > 64 && unit(alpha) && tiles(n, ab, lda, ZEB_SFX(zeb_trans_zimatcopy_square_t_rows))) return;
   with_complex_op<false>(alpha, [&](const auto& op) { swap_square(n, ab, lda, op); });
 }
 
@@ -76,6 +88,29 @@ constexpr OpRow<General> kOps[] = {
     {'T', true, transpose_general<false>},
     {'C', true, transpose_general<true>},
 };
+
+// The dispatcher, with the tiles' team of its entry.
+template <class Tiles>
+void zimatcopy(char ordering, char op, uint64_t rows, uint64_t cols, const double* alpha, double* ab, uint64_t lda,
+               uint64_t ldb, const Tiles& tiles) {
+  const OpRow<General>* row = find_op(kOps, op);
+  if (!row || !alpha || !ab || rows == 0 || cols == 0) return;
+  const double scale[2] = {alpha[0], alpha[1]};  // read once, before any store
+  const char o = row->letter;
+  // An n x n matrix stored contiguously before and after (for 'T' any
+  // common leading dimension): the storage order makes no difference.
+  if (rows == cols && lda == ldb && (o == 'T' || lda == rows)) {
+    const uint64_t n = rows;
+    if (lda < n || !addressable(n, lda)) return;
+    if (o == 'T') return transpose_square(n, scale, ab, lda, tiles);
+    if (o == 'C') return ZEB_SFX(zeb_trans_zimatcopy_c_square)(n, scale, ab);
+    return row->kernel(n, n, scale, ab, n, n);
+  }
+  if (!row_major(ordering, &rows, &cols) || !leading_dims_fit(rows, cols, lda, ldb, row->transposes)) return;
+  if (!addressable(rows > cols ? rows : cols, lda > ldb ? lda : ldb)) return;
+  if (row->transposes && !addressable(lda, ldb)) return;  // the cycle walk's positions
+  row->kernel(rows, cols, scale, ab, lda, ldb);
+}
 
 }  // namespace
 }  // namespace trans
@@ -102,8 +137,8 @@ extern "C" void ZEB_SFX(zeb_trans_zimatcopy_square_t_rows)(double* p, double* q,
 // The eight bodies by name (the dispatcher below reaches the same loops
 // through its table), for callers whose arguments the dispatcher's rules
 // already hold: n x n contiguous for the square copies and the conjugate
-// transposition, leading dimension lda for the square transposition (on the
-// library's team, as the dispatcher's team 0).
+// transposition, leading dimension lda for the square transposition (its
+// tiles on the library's thread count).
 #define ZEB_ZIMATCOPY_GENERAL(name, kernel)                                                                 \
   extern "C" void ZEB_SFX(name)(uint64_t rows, uint64_t cols, const double* alpha, double* ab, uint64_t lda, \
                                 uint64_t ldb) {                                                             \
@@ -121,30 +156,19 @@ extern "C" void ZEB_SFX(zeb_trans_zimatcopy_r_square)(uint64_t n, const double* 
   copy_general<true>(n, n, alpha, ab, n, n);
 }
 extern "C" void ZEB_SFX(zeb_trans_zimatcopy_t_square)(uint64_t n, const double* alpha, double* ab, uint64_t lda) {
-  transpose_square(n, alpha, ab, lda, 0);
+  transpose_square(n, alpha, ab, lda, LibraryCount{});
 }
 extern "C" void ZEB_SFX(zeb_trans_zimatcopy_c_square)(uint64_t n, const double* alpha, double* ab) {
   with_complex_op<true>(alpha, [&](const auto& f) { swap_square(n, ab, n, f); });
 }
 
 extern "C" void ZEB_SFX(zeb_trans_zimatcopy)(char ordering, char op, uint64_t rows, uint64_t cols,
-                                             const double* alpha, double* ab, uint64_t lda, uint64_t ldb,
-                                             int64_t threads) {
-  const OpRow<General>* row = find_op(kOps, op);
-  if (!row || !alpha || !ab || rows == 0 || cols == 0) return;
-  const double scale[2] = {alpha[0], alpha[1]};  // read once, before any store
-  const char o = row->letter;
-  // An n x n matrix stored contiguously before and after (for 'T' any
-  // common leading dimension): the storage order makes no difference.
-  if (rows == cols && lda == ldb && (o == 'T' || lda == rows)) {
-    const uint64_t n = rows;
-    if (lda < n || !addressable(n, lda)) return;
-    if (o == 'T') return transpose_square(n, scale, ab, lda, threads);
-    if (o == 'C') return ZEB_SFX(zeb_trans_zimatcopy_c_square)(n, scale, ab);
-    return row->kernel(n, n, scale, ab, n, n);
-  }
-  if (!row_major(ordering, &rows, &cols) || !leading_dims_fit(rows, cols, lda, ldb, row->transposes)) return;
-  if (!addressable(rows > cols ? rows : cols, lda > ldb ? lda : ldb)) return;
-  if (row->transposes && !addressable(lda, ldb)) return;  // the cycle walk's positions
-  row->kernel(rows, cols, scale, ab, lda, ldb);
+                                             const double* alpha, double* ab, uint64_t lda, uint64_t ldb) {
+  zimatcopy(ordering, op, rows, cols, alpha, ab, lda, ldb, LibraryCount{});
+}
+
+extern "C" void ZEB_SFX(zeb_trans_zimatcopy_team)(char ordering, char op, uint64_t rows, uint64_t cols,
+                                                  const double* alpha, double* ab, uint64_t lda, uint64_t ldb,
+                                                  int64_t threads) {
+  zimatcopy(ordering, op, rows, cols, alpha, ab, lda, ldb, PlannedTeam{threads});
 }

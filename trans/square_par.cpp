@@ -12,6 +12,7 @@
 
 #include "service/service.h"
 #include "service/team_service.h"
+#include "service/thread_team.h"
 #include "trans/trans.h"
 
 namespace {
@@ -50,29 +51,42 @@ int64_t member(int64_t ithr, int64_t nthr, void* arg) {
   return 0;
 }
 
-int64_t counted_member(void*, int64_t ithr, int64_t nthr, void* arg) { return member(ithr, nthr, arg); }
+void own_member(void* arg, int64_t ithr, int64_t nthr) { member(ithr, nthr, arg); }
 
-int32_t run(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body, int64_t threads,
-            bool even_split_only) {
-  if (!ab || !body || lda < n || (uintptr_t)ab % 64 != 0 || n % 4 != 0 || lda % 4 != 0) return 0;
+bool on_tile_terms(uint64_t n, const double* ab, uint64_t lda, zeb_trans_square_rows_fn body) {
+  return ab && body && lda >= n && (uintptr_t)ab % 64 == 0 && n % 4 == 0 && lda % 4 == 0;
+}
+
+// On the team a caller's plan holds: inside the processor budget, its
+// members never waiting for one another (a team below 2 is the caller).
+int32_t run_planned(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body, int64_t threads,
+                    bool even_split_only) {
+  if (!on_tile_terms(n, ab, lda, body)) return 0;
   Square s{ab, lda, n / 4, body, even_split_only, 0};
-  // A caller's team is one its plan holds: it runs inside the processor
-  // budget, its members never waiting for one another.  Without one the
-  // team is the library's count, capped by the threading layer (one thread
-  // inside a parallel region).
-  if (threads > 0) zeb_serv_run_planned(threads, member, &s);
-  else ttl_parallel_syncable_dynamic_team(zeb_serv_domain_max_threads(kAnyDomain), counted_member, &s);
+  zeb_serv_run_planned(threads, member, &s);
   return s.result;
 }
 
 }  // namespace
 
+// A caller with no plan gets the library's thread count, on the threads
+// that start: S is those that run, 1 inside a team or inside an OpenMP
+// region that may not fork again.
 extern "C" int32_t zeb_trans_zeb_zimatcopy_square_t_par(uint64_t n, double* ab, uint64_t lda,
-                                                        zeb_trans_square_rows_fn body, int64_t threads) {
-  return run(n, ab, lda, body, threads, true);
+                                                        zeb_trans_square_rows_fn body) {
+  const int64_t threads = zeb_serv_domain_max_threads(kAnyDomain);
+  if (!on_tile_terms(n, ab, lda, body)) return 0;
+  Square s{ab, lda, n / 4, body, true, 0};
+  zeb_serv_team_run(threads, own_member, &s);
+  return s.result;
+}
+
+extern "C" int32_t zeb_trans_square_t_team(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body,
+                                           int64_t threads) {
+  return run_planned(n, ab, lda, body, threads, true);
 }
 
 extern "C" int32_t zeb_trans_square_t_any_team(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body,
                                                int64_t threads) {
-  return run(n, ab, lda, body, threads, false);
+  return run_planned(n, ab, lda, body, threads, false);
 }

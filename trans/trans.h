@@ -9,10 +9,14 @@
  * transpose.  The complex scale is read once from alpha[0..1].
  *
  * In place, zeb_trans_zimatcopy_<build>(ordering, op, rows, cols, alpha, ab,
- * lda, ldb, threads) overwrites ab (leading dimension lda) with alpha op(A)
- * at leading dimension ldb; threads is the team the caller's plan holds for
- * the square transposition, run inside the processor budget (0: the
- * library's thread count, no particular domain's).
+ * lda, ldb) overwrites ab (leading dimension lda) with alpha op(A) at
+ * leading dimension ldb; the square transposition's tiles run on the
+ * library's thread count (no particular domain's), as
+ * zeb_trans_zeb_zimatcopy_square_t_par below.  zeb_trans_zimatcopy_team_<build>
+ * takes a ninth argument, threads, the team the caller's plan holds for
+ * those tiles, run inside the processor budget (below 2: the calling
+ * thread); the library's own drivers call it, so that commit, not the
+ * environment at compute, decides who transposes.
  *
  * A scale of exactly 1 (complex 1 + 0i; NaN never counts) moves every value
  * bit for bit, conjugation aside; any other scale multiplies.  An unknown
@@ -36,8 +40,8 @@ typedef void (*zeb_trans_square_rows_fn)(double* p, double* q, uint64_t lda, uin
 
 /* The kernels take (rows, cols, alpha, a, lda, stridea, b, ldb, strideb) in
  * row-major terms, with element strides inside a row.  The matrix copies
- * and the in-place copy are dispatch rows: dfti/dispatch_rows.h declares
- * every build's member. */
+ * and the in-place copy's two entries are dispatch rows:
+ * dfti/dispatch_rows.h declares every build's member. */
 #define ZEB_TRANS_DECLARE(b)                                                                              \
   void zeb_trans_d_copy_##b(uint64_t rows, uint64_t cols, double alpha, const double* a, uint64_t lda,    \
                             uint64_t stridea, double* dst, uint64_t ldb, uint64_t strideb);               \
@@ -118,16 +122,23 @@ void zeb_trans_d_transpose_block_avx(uint64_t h, uint64_t cols, const double* a,
 ZEB_FOR_EACH_BUILD(ZEB_TRANS_DECLARE)
 
 /* Transposes the n x n matrix at ab (leading dimension lda) in place in
- * 4 x 4 tiles, moving every value unchanged, on a team of `threads` threads
- * that the caller planned, inside the processor budget (0: the library's
- * count, as the threading layer caps it).  Answers 1 when done and 0, touching nothing,
- * unless ab is 64-byte aligned, n and lda are multiples of 4, lda >= n and
- * the team's size divides n / 4; the caller then transposes by itself. */
-int32_t zeb_trans_zeb_zimatcopy_square_t_par(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body,
-                                             int64_t threads);
+ * 4 x 4 tiles, moving every value unchanged, on a team of the library's
+ * thread count for no particular domain (zeb_serv_domain_max_threads(0)),
+ * of which S threads run: fewer where helpers cannot be started, 1 inside a
+ * team or inside an OpenMP region that may not fork again.  Answers 1 when
+ * done and 0, touching nothing, unless ab is 64-byte aligned, n and lda are
+ * multiples of 4, lda >= n and S divides n / 4; the caller then transposes
+ * by itself. */
+int32_t zeb_trans_zeb_zimatcopy_square_t_par(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body);
 
-/* The same tiles dealt to a team of any size (rows per thread then differ
- * by at most one), for the matrices the accelerator above declines only
+/* The same on the team of `threads` that the caller planned, inside the
+ * processor budget, every member taking its share whoever runs it (below 2:
+ * the calling thread alone); answers 0 unless the team divides n / 4. */
+int32_t zeb_trans_square_t_team(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body,
+                                int64_t threads);
+
+/* The same tiles dealt to a planned team of any size (rows per thread then
+ * differ by at most one), for the matrices the entry above declines only
  * because its team does not divide n / 4.  Same answers otherwise. */
 int32_t zeb_trans_square_t_any_team(uint64_t n, double* ab, uint64_t lda, zeb_trans_square_rows_fn body,
                                     int64_t threads);

@@ -75,8 +75,8 @@ int transform(double* in, double* out, dfti_descriptor* node, bool forward) {
   if (direct && in_place) {
     // Column c becomes the n1 contiguous values from c * n1.
     const double one[2] = {1.0, 0.0};
-    ZEB_SFX(zeb_trans_zimatcopy)('C', 'T', static_cast<uint64_t>(n2), static_cast<uint64_t>(n1), one, in,
-                                 static_cast<uint64_t>(n2), static_cast<uint64_t>(n1), 1);
+    ZEB_SFX(zeb_trans_zimatcopy_team)('C', 'T', static_cast<uint64_t>(n2), static_cast<uint64_t>(n1), one, in,
+                                      static_cast<uint64_t>(n2), static_cast<uint64_t>(n1), 1);
   }
   const double* source = staged ? temp : in;
   double* work = direct ? (in_place ? nullptr : out) : matrix;

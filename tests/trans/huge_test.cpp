@@ -21,7 +21,7 @@ TEST(TransHuge, EveryOperation) {
       zeb_trans_matcopy_z_dispatch('R', op, n, n, alpha, a.data(), n, got.data(), n);
       EXPECT_EQ(differences(got, want), std::vector<size_t>{}) << "out of place '" << op << "'";
       got = a;
-      zeb_trans_zimatcopy_dispatch('R', op, n, n, alpha, got.data(), n, n, 0);
+      zeb_trans_zimatcopy_by_address_dispatch('R', op, n, n, alpha, got.data(), n, n);
       EXPECT_EQ(differences(got, want), std::vector<size_t>{}) << "in place '" << op << "'";
       if (op == 'N' || op == 'T') {
         std::vector<double> r(n * n), rwant(n * n);

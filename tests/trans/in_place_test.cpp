@@ -11,6 +11,7 @@
 
 #include "service/service.h"
 #include "service/thread_team.h"
+#include "tests/support/processors.h"
 #include "tests/trans/trans_support.h"
 
 extern "C" void zeb_trans_zeb_zimatcopy_dispatch(char ordering, char op, uint64_t rows, uint64_t cols,
@@ -33,7 +34,7 @@ TEST(TransInPlace, PaddedSquare) {
     for (uint64_t i = 0; i < n; ++i)
       for (uint64_t j = 0; j < n; ++j)
         expect_element(&want[2 * (j * ld + i)], &a[2 * (i * ld + j)], kAlpha, op == 'C' || op == 'c');
-    zeb_trans_zimatcopy_dispatch('R', op, n, n, kAlpha, got.data(), ld, ld, 0);
+    zeb_trans_zimatcopy_by_address_dispatch('R', op, n, n, kAlpha, got.data(), ld, ld);
     EXPECT_EQ(differences(got, want), std::vector<size_t>{}) << op;
   }
 }
@@ -59,7 +60,7 @@ TEST(TransInPlace, RowsSpreadAndClose) {
     std::vector<double> got = a, want = a;
     for (uint64_t i = 0; i < rows; ++i)
       for (uint64_t j = 0; j < cols; ++j) expect_element(&want[2 * (i * ldb + j)], &a[2 * (i * lda + j)], kAlpha, false);
-    zeb_trans_zimatcopy_dispatch('r', 'n', rows, cols, kAlpha, got.data(), lda, ldb, 0);
+    zeb_trans_zimatcopy_by_address_dispatch('r', 'n', rows, cols, kAlpha, got.data(), lda, ldb);
     EXPECT_EQ(differences(got, want), std::vector<size_t>{}) << lda << " to " << ldb;
   }
 }
@@ -87,7 +88,7 @@ TEST(TransInPlace, SpecialValues) {
         std::memcpy(d, &a[2 * (i * c.lda + j)], 16);
         if (c.op == 'C' || c.op == 'R') d[1] = 0.0 - d[1];
       }
-    zeb_trans_zimatcopy_dispatch('R', c.op, c.rows, c.cols, kOne, got.data(), c.lda, c.ldb, 0);
+    zeb_trans_zimatcopy_by_address_dispatch('R', c.op, c.rows, c.cols, kOne, got.data(), c.lda, c.ldb);
     for (size_t i = 0; i < got.size(); ++i)
       if (bits(got[i]) != bits(want[i])) {
         ADD_FAILURE() << "'" << c.op << "' " << c.rows << " x " << c.cols << ": double " << i << " has bits "
@@ -96,7 +97,7 @@ TEST(TransInPlace, SpecialValues) {
       }
     for (const double* nan_scale : {(const double[2]){1.0, NAN}, (const double[2]){NAN, 0.0}}) {
       std::vector<double> m(a.size(), 1.0);
-      zeb_trans_zimatcopy_dispatch('R', c.op, c.rows, c.cols, nan_scale, m.data(), c.lda, c.ldb, 0);
+      zeb_trans_zimatcopy_by_address_dispatch('R', c.op, c.rows, c.cols, nan_scale, m.data(), c.lda, c.ldb);
       for (uint64_t i = 0; i < c.rows; ++i)
         for (uint64_t j = 0; j < c.cols; ++j) {
           const double* d = &m[2 * (t ? j * c.ldb + i : i * c.ldb + j)];
@@ -118,7 +119,7 @@ TEST(TransInPlace, Refused) {
   for (const auto& c : cases) {
     const std::vector<double> a = values(2 * 64, 5);
     std::vector<double> got = a;
-    zeb_trans_zimatcopy_dispatch(c.ordering, c.op, c.rows, c.cols, kAlpha, got.data(), c.lda, c.ldb, 0);
+    zeb_trans_zimatcopy_by_address_dispatch(c.ordering, c.op, c.rows, c.cols, kAlpha, got.data(), c.lda, c.ldb);
     EXPECT_EQ(differences(got, a), std::vector<size_t>{})
         << c.ordering << c.op << " " << c.rows << " x " << c.cols << ", lda " << c.lda << ", ldb " << c.ldb;
   }
@@ -158,19 +159,19 @@ struct Square {
   std::vector<double> got() const { return std::vector<double>(data, data + a.size()); }
 };
 
-// The accelerator transposes when its team's size divides the n/4 tile
-// rows, with every thread taking part (padding columns untouched);
-// otherwise, or when the matrix is not on 64-byte terms, it answers 0 and
-// touches nothing.  The any-team entry takes the same tiles on a team of any
-// size, so the dispatcher runs on the caller's whole budget; only a matrix
-// off 64-byte terms goes to its serial swap.
+// On a planned team the even split transposes when the team's size divides
+// the n/4 tile rows, with every member taking part (padding columns
+// untouched); otherwise, or when the matrix is not on 64-byte terms, it
+// answers 0 and touches nothing.  The any-team entry takes the same tiles
+// on a team of any size, so the dispatcher's team entry runs on the
+// caller's whole team; only a matrix off 64-byte terms goes to its serial
+// swap.
 TEST(TransInPlace, SquareTeam) {
-  const int64_t most = zeb_serv_domain_max_threads(0);
   const struct {
     uint64_t n, ld;
     size_t misalign;
     int64_t team;
-    int32_t even, any;  // answers of the accelerator and of the any-team entry
+    int32_t even, any;  // answers of the even split and of the any-team entry
   } cases[] = {{128, 128, 0, 4, 1, 1}, {128, 132, 0, 4, 1, 1}, {68, 68, 0, 4, 0, 1},  {68, 68, 0, 17, 1, 1},
                {68, 72, 0, 1, 1, 1},   {132, 136, 0, 3, 1, 1}, {132, 132, 0, 2, 0, 1}, {100, 100, 0, 8, 0, 1},
                {66, 66, 0, 1, 0, 0},   {128, 130, 0, 1, 0, 0}, {128, 128, 32, 1, 0, 0}};
@@ -179,10 +180,10 @@ TEST(TransInPlace, SquareTeam) {
     Entry entry;
     const char* name;
     bool any;
-  } entries[] = {{zeb_trans_zeb_zimatcopy_square_t_par, "accelerator", false},
-                 {zeb_trans_square_t_any_team, "any team", true}};
+  } entries[] = {{zeb_trans_square_t_team, "even split", false}, {zeb_trans_square_t_any_team, "any team", true}};
+  zeb_test::LeftOut left;
   for (const auto& c : cases) {
-    if (c.team > most) continue;
+    if (!left.has(c.team, "a team of " + std::to_string(c.team))) continue;
     for (const auto& e : entries) {
       const int32_t answer = e.any ? c.any : c.even;
       Square m(c.n, c.ld, c.misalign);
@@ -197,6 +198,20 @@ TEST(TransInPlace, SquareTeam) {
     zeb_trans_zimatcopy_dispatch('C', 'T', c.n, c.n, kOne, through.data, c.ld, c.ld, c.team);
     EXPECT_EQ(differences(through.got(), through.want), std::vector<size_t>{}) << c.n << " through the dispatcher";
   }
+  ZEB_SKIP_IF_LEFT_OUT(left);
+}
+
+// No commit plans more members than the processors, so a larger count
+// runs as their team: every processor takes tile rows (of 256), and no
+// member beyond them is run in turn on the caller.
+TEST(TransInPlace, TeamAboveTheProcessors) {
+  const uint64_t n = 1024;
+  const int64_t members = std::min<int64_t>(zeb_serv_team_processors(), n / 4);
+  Square m(n, n);
+  seen.clear();
+  EXPECT_EQ(zeb_trans_square_t_any_team(n, m.data, n, watched, int64_t{1} << 20), 1);
+  EXPECT_EQ(differences(m.got(), m.want), std::vector<size_t>{});
+  EXPECT_EQ(seen.size(), static_cast<size_t>(members));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ void in_place(char op, const Shape& s, const double* alpha) {
   const std::vector<double> a = values(2 * std::max(s.rows * lda, drows * ldb), s.rows * 64 + s.cols + 1);
   std::vector<double> want = a, got = a;
   expect(want, a, 2, op, s.rows, s.cols, lda, ldb, alpha);
-  zeb_trans_zimatcopy_dispatch('R', op, s.rows, s.cols, alpha, got.data(), lda, ldb, 0);
+  zeb_trans_zimatcopy_by_address_dispatch('R', op, s.rows, s.cols, alpha, got.data(), lda, ldb);
   EXPECT_EQ(differences(got, want), std::vector<size_t>{})
       << "in place '" << op << "' " << s.rows << " x " << s.cols << ", lda " << lda << ", ldb " << ldb
       << ", alpha (" << alpha[0] << ", " << alpha[1] << ")";
