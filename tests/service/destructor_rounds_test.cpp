@@ -15,7 +15,7 @@
 
 #include "dfti/dfti.h"
 #include "service/thread_team.h"
-#include "tests/support/processors.h"
+#include "tests/service/fake_machine.h"
 #include "tests/support/reference_dft.h"
 
 namespace {
@@ -45,6 +45,10 @@ int threads_settled_at(int expected) {
   return n;
 }
 
+// Before the library's first call: a machine with fewer processors plans
+// teams of 3 all the same.
+const bool g_three_shown = zeb_test::ensure_processors(3);
+
 std::atomic<int> team_members{0};
 
 struct Job {
@@ -71,7 +75,6 @@ void destructor(void* arg) {
 }
 
 TEST(DestructorRounds, HelpersOfAFirstTeamInAnyRoundEndWithTheirThread) {
-  if (!zeb_test::has_processors(3, "a first team compute in each destructor round")) GTEST_SKIP();
   const std::vector<cd> x = zeb_test::random_complex(kN, 3);
   const std::vector<cld> ref = zeb_test::ref_dft(x, -1);
   dfti_descriptor* d = nullptr;
