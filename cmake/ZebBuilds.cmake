@@ -281,6 +281,11 @@ ${names}  local: *;
 " @ONLY)
   target_link_options(zeb PRIVATE -Wl,--version-script=${exports})
   set_property(TARGET zeb APPEND PROPERTY LINK_DEPENDS ${exports})
+  # A program may unload the shared library while threads that computed live
+  # on: their exit work (a key of the system's thread data) and their helpers
+  # run its code after dlclose.  So it is never unmapped, and a later load
+  # finds it loaded, with its one key and the helpers it has.
+  target_link_options(zeb PRIVATE -Wl,-z,nodelete)
   set_property(GLOBAL PROPERTY ZEB_LIBRARY_OBJECTS "${objects}")
   add_library(zeb::zeb ALIAS zeb)
   add_library(zeb::zeb_static ALIAS zeb_static)
