@@ -3,7 +3,6 @@
 // destructor round: the exit work the compute registers then comes too late
 // for the system to run it.  Each compute gives the right values on a team,
 // and once the threads have ended no helper of theirs is left.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <pthread.h>
@@ -16,6 +15,7 @@
 #include "dfti/dfti.h"
 #include "service/thread_team.h"
 #include "tests/service/fake_machine.h"
+#include "tests/support/process_threads.h"
 #include "tests/support/reference_dft.h"
 
 namespace {
@@ -25,25 +25,6 @@ using zeb_test::cld;
 
 constexpr int64_t kN = 262144;
 constexpr int kThreads = 5;  // per depth, at once
-
-int threads_of_this_process() {
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/task")) {
-    while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
-    closedir(d);
-  }
-  return n;
-}
-
-// Helpers that end themselves notice within a few seconds.
-int threads_settled_at(int expected) {
-  int n = threads_of_this_process();
-  for (int i = 0; i < 500 && n != expected; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    n = threads_of_this_process();
-  }
-  return n;
-}
 
 // Before the library's first call: a machine with fewer processors plans
 // teams of 3 all the same.
@@ -88,7 +69,7 @@ TEST(DestructorRounds, HelpersOfAFirstTeamInAnyRoundEndWithTheirThread) {
   // After a thread of the test's own has come and gone: a runtime that
   // starts a thread of its own with the first is counted then.
   std::thread([] {}).join();
-  const int before = threads_of_this_process();
+  const int before = zeb_test::process_threads();
   for (int sets = 1; sets < PTHREAD_DESTRUCTOR_ITERATIONS; ++sets) {
     SCOPED_TRACE(testing::Message() << "key set again " << sets << " times before the compute");
     team_members = 0;
@@ -101,7 +82,7 @@ TEST(DestructorRounds, HelpersOfAFirstTeamInAnyRoundEndWithTheirThread) {
       EXPECT_LE(j.error, zeb_test::log2_bound(kN, 4));
     }
     EXPECT_EQ(team_members.load(), 3 * kThreads) << "the computes did not run on teams of 3";
-    EXPECT_EQ(threads_settled_at(before), before) << "helpers outlived their threads";
+    EXPECT_EQ(zeb_test::process_threads_settled_at(before, 5000), before) << "helpers outlived their threads";
   }
   zeb_serv_team_watch = nullptr;
   pthread_key_delete(key);

@@ -4,7 +4,6 @@
 // thread that ends have helpers of their own, and those end with it; right
 // after the program's own OpenMP region the members still run on the
 // helpers, never on the runtime's threads.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <omp.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 
 #include "service/thread_platform.h"
 #include "service/thread_team.h"
+#include "tests/support/process_threads.h"
 #include "tests/support/processors.h"
 #include "tests/service/child.h"
 
@@ -122,22 +122,13 @@ TEST(TeamThreads, AForkedChildStartsHelpersOfItsOwn) {
   EXPECT_EQ(child.exit_code, 0);
 }
 
-int threads_of_this_process() {
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/task")) {
-    while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
-    closedir(d);
-  }
-  return n;
-}
-
 TEST(TeamThreads, HelpersEndWithTheirThread) {
-  const int before = threads_of_this_process();
+  const int before = zeb_test::process_threads();
   for (int round = 0; round < 3; ++round) {
     std::thread user([] { EXPECT_EQ(meet_once(), 0); });
     user.join();
   }
-  EXPECT_EQ(threads_of_this_process(), before);
+  EXPECT_EQ(zeb_test::process_threads(), before);
 }
 
 struct Where {
