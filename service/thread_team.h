@@ -2,13 +2,14 @@
  * library's own helpers, never the OpenMP runtime's.  Each thread that
  * asks for a team keeps helper threads of its own, started on its first
  * team and ended when it ends (by its exit call, or, where that never runs,
- * by the helpers themselves once they see it gone).  A call offers members 1 to team - 1 to the
- * helpers and runs member 0 itself; then it runs every member no helper has
- * taken yet and waits only for those a helper has.  A helper that lost its
- * processor to another process thus holds up no call whose members do not
- * wait for one another, and an idle helper sleeps after a short spin
- * instead of burning the time slice it will need.  A helper that cannot be
- * started leaves the team smaller, down to the caller alone. */
+ * by the helpers themselves once they see it gone).  A call offers members
+ * 1 to team - 1 to the helpers and runs member 0 itself; then it runs every
+ * member no helper has taken yet and waits only for those a helper has.  A
+ * helper that lost its processor to another process thus holds up no call
+ * whose members do not wait for one another, and an idle helper sleeps
+ * after a short spin instead of burning the time slice it will need.  A
+ * helper that cannot be started leaves the team smaller, down to the
+ * caller alone. */
 #ifndef ZEB_SERVICE_THREAD_TEAM_H
 #define ZEB_SERVICE_THREAD_TEAM_H
 
