@@ -15,6 +15,7 @@
 #include "bench/driver/problem.h"
 #include "bench/driver/zeb_run.h"
 #include "tests/dfti/fixtures.h"
+#include "tests/service/fake_machine.h"
 #include "tests/support/processors.h"
 #include "tests/support/reference_dft.h"
 
@@ -48,6 +49,11 @@ std::vector<double> output(const zeb_bench::ZebRun& run, const zeb_bench::Proble
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.problem << " cap " << c.cap; }
+
+// Teams of 3 on any machine: where it has fewer processors the library's
+// probe is shown three, and the budget has the caller run the members it
+// holds back.
+const bool g_three_shown = zeb_test::ensure_processors(3);
 
 class TeamCommitFaults : public testing::TestWithParam<Case> {};
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/service/team_transforms.h"
+#include "tests/service/fake_machine.h"
 #include "tests/support/processors.h"
 
 extern "C" void* __libc_malloc(size_t);
@@ -37,6 +38,11 @@ extern "C" void* malloc(size_t n) { return fail_this_allocation() ? nullptr : __
 extern "C" void* calloc(size_t k, size_t n) { return fail_this_allocation() ? nullptr : __libc_calloc(k, n); }
 
 namespace {
+
+// Teams of 3 on any machine: where it has fewer processors the library's
+// probe is shown three, and the budget has the caller run the members it
+// holds back.
+const bool g_three_shown = zeb_test::ensure_processors(3);
 
 class FirstTeamCompute : public testing::TestWithParam<zeb_test::Case> {};
 
