@@ -1,6 +1,5 @@
 #include "service/thread_team.h"
 
-#include <errno.h>
 #include <omp.h>
 #include <pthread.h>
 #include <sched.h>
@@ -9,6 +8,7 @@
 #include <new>
 
 #include "service/team_service.h"
+#include "service/thread_life.h"
 #include "service/thread_platform.h"
 #include "service/thread_wait.h"
 
@@ -40,11 +40,10 @@ struct Pool {
   zeb_serv_wait_count done{0, 0};      // members of the current call that returned
   zeb_serv_wait_count arrivals{0, 0};  // barrier arrivals in the current call
   uint64_t epoch = 0;
-  // A robust mutex the owning thread locks as it makes the pool and holds
-  // while it lives: the system marks it when its holder ends, so the
-  // helpers of a thread whose exit call never ran (registered in a
-  // destructor round the system no longer makes) see that and end too.
-  pthread_mutex_t life;
+  // Held by the owning thread from the pool's making: the helpers of a
+  // thread whose exit call never ran (registered in a destructor round the
+  // system no longer makes) see it ended and end too.
+  zeb_serv_life life;
   int64_t retired = 0;  // helpers that saw their owner end without them
 };
 
@@ -125,19 +124,11 @@ void run_member(Pool* p, int64_t h) {
   zeb_serv_wait_count_add(&p->done);
 }
 
-// Whether the pool's owner has ended; the first helper to see it leaves the
-// mutex unrecoverable, which the others then see.
-int32_t owner_ended(void* pool) {
-  pthread_mutex_t* life = &static_cast<Pool*>(pool)->life;
-  const int r = pthread_mutex_trylock(life);
-  if (r == EOWNERDEAD) pthread_mutex_unlock(life);
-  return r == EOWNERDEAD || r == ENOTRECOVERABLE;
-}
+int32_t owner_ended(void* pool) { return zeb_serv_life_ended(&static_cast<Pool*>(pool)->life); }
 
 void delete_pool(Pool* p) {
   for (int64_t k = 0; k < p->count; ++k) delete p->helpers[k];
   delete[] p->helpers;
-  pthread_mutex_destroy(&p->life);
   delete p;
 }
 
@@ -150,6 +141,7 @@ void retire(Pool* p) {
     return;
   }
   count_team_threads(-2);  // with the owner
+  zeb_serv_life_destroy(&p->life);
   delete_pool(p);
 }
 
@@ -177,20 +169,8 @@ void end_own_pool() {
   for (int64_t k = 0; k < p->count; ++k) zeb_serv_wait_count_set(&p->helpers[k]->offer, kQuit);
   for (int64_t k = 0; k < p->count; ++k) pthread_join(p->helpers[k]->thread, nullptr);
   count_team_threads(-(p->count + 1));
-  pthread_mutex_unlock(&p->life);
+  zeb_serv_life_end(&p->life);
   delete_pool(p);
-}
-
-// Makes the pool's mutex robust and takes it for the calling thread's life.
-bool hold_life(Pool* p) {
-  pthread_mutexattr_t attr;
-  if (pthread_mutexattr_init(&attr) != 0) return false;
-  const bool made = pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST) == 0 &&
-                    pthread_mutex_init(&p->life, &attr) == 0;
-  pthread_mutexattr_destroy(&attr);
-  if (made && pthread_mutex_lock(&p->life) == 0) return true;
-  if (made) pthread_mutex_destroy(&p->life);
-  return false;
 }
 
 // The calling thread's pool; null where it has none and cannot have one
@@ -204,7 +184,7 @@ Pool* own_pool() {
   if (zeb_serv_plat_at_thread_exit(end_own_pool) != 0) return nullptr;
   Pool* p = new (std::nothrow) Pool;
   if (!p) return nullptr;
-  if (!hold_life(p)) {
+  if (zeb_serv_life_hold(&p->life) != 0) {
     delete p;
     return nullptr;
   }
