@@ -153,17 +153,14 @@ int64_t member(int64_t t, int64_t, void* arg) {
 // Teams up to this size deal their shares on the stack.
 constexpr int64_t kStackTeam = 64;
 
-// The team never outgrows the committed thread count (which DFTI_THREAD_CAP
-// bounds) nor the batch's grains: a thread without a share would only wait.
+// The batch runs on the committed team.
 template <int N, bool Fwd, ttl_team_fn Body>
 int32_t compute(dfti_descriptor* d, void* p1, void* p2) {
   const zeb_dft_z1d_fixed_state* s = static_cast<const zeb_dft_z1d_fixed_state*>(d->candidate_state);
   double* in = p1 ? static_cast<double*>(p1) + 2 * d->input_offset : nullptr;
   double* out = in;
   if (s->placement_at_commit == DFTI_NOT_INPLACE) out = p2 ? static_cast<double*>(p2) + 2 * d->output_offset : nullptr;
-  const int64_t grains = s->batch_count / grain_of<N>(s->batch_count);
-  int64_t team = d->plan.team.count < grains ? d->plan.team.count : grains;
-  if (team < 1) team = 1;
+  int64_t team = d->plan.team.count;
   Args args{s, in, out, team};
   // One thread computes here: a single transform takes about as long as the
   // way through the threading layer.
@@ -258,6 +255,11 @@ int32_t try_commit(const zeb_dft_commit_candidate* self, dfti_descriptor* d, con
   }
   zeb_dft_fixed_twiddles_fill(s->twiddles, F::kN1, F::kN2);
   d->candidate_state = s;
+  // The team never outgrows the batch's grains (a thread without a share
+  // would only wait), so a lone transform or a single pair runs on the
+  // caller.  The plan keeps that team: the count read back and the plan
+  // text name the team that runs.
+  zeb_dft_commit_team_bound(d, s->batch_count / grain_of<N>(s->batch_count));
   const bool lone = s->batch_count == 1;
   zeb_dft_candidate_install(d, lone ? e.single_fwd : e.fwd, lone ? e.single_bwd : e.bwd,
                             d->placement == DFTI_NOT_INPLACE ? 2 : 1);

@@ -1,12 +1,12 @@
 // Batches of the fixed-size candidate on teams: on every team of 1 to 8
-// members each transform gets the bits the one-thread plan gives it, in and
-// out of place, both directions, and the one-thread plan's output matches
-// the long-double reference.  The pair kernels of 96 points and the two-pass
-// kernels differ in the last bits, so a team that ran another kernel on any
-// transform than the one-thread plan shows in the output.  The process runs
-// on a synthetic machine of eight processors (ZEB_NUM_THREADS=8 and dynamic
-// adjustment off), so a commit plans each of those teams however few
-// processors the host has.
+// members that the batch has shares for, each transform gets the bits the
+// one-thread plan gives it, in and out of place, both directions, and the
+// one-thread plan's output matches the long-double reference.  The pair
+// kernels of 96 points and the two-pass kernels differ in the last bits, so
+// a team that ran another kernel on any transform than the one-thread plan
+// shows in the output.  The process runs on a synthetic machine of eight
+// processors (ZEB_NUM_THREADS=8 and dynamic adjustment off), so a commit
+// plans each of those teams however few processors the host has.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -63,6 +63,14 @@ std::vector<cd> compute(dfti_descriptor* d, const Case& c, int sign, const std::
   return c.in_place ? a : out;
 }
 
+// The team a cap of `members` commits, which the count read back names: no
+// more members than the batch has shares, in whole pairs where the pair
+// kernels take the batch.
+int64_t team_for(const Case& c, int64_t members) {
+  const int64_t shares = c.n == 96 && c.count % 2 == 0 ? c.count / 2 : c.count;
+  return members < shares ? members : shares;
+}
+
 // The first transform whose bits differ between a and b, or -1.
 int64_t first_other(const std::vector<cd>& a, const std::vector<cd>& b, int64_t n) {
   for (size_t at = 0; at < a.size(); at += static_cast<size_t>(n))
@@ -107,7 +115,7 @@ TEST_P(FixedTeamBits, EveryTeamGivesTheOneThreadBits) {
     int64_t team = 0;
     ASSERT_EQ(dfti_get_value(d, DFTI_THREAD_CAP, &team), 0);
     const std::string plan = plan_of(d);
-    if (team != members || plan.find(candidate) == std::string::npos) {
+    if (team != team_for(c, members) || plan.find(candidate) == std::string::npos) {
       not_planned += " " + std::to_string(members) + " (" + plan + ", team " + std::to_string(team) + ")";
     } else {
       for (int sign : {-1, 1}) {

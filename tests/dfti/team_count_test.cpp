@@ -7,6 +7,7 @@
 // process.
 #include <gtest/gtest.h>
 #include <omp.h>
+#include <pthread.h>
 #include <sched.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -22,13 +23,17 @@
 #include "dfti/descriptor.h"
 #include "service/thread_team.h"
 #include "tests/service/child.h"
+#include "tests/service/fake_machine.h"
 
 namespace {
 
 std::atomic<uint64_t> g_seen{0};  // member numbers 0 to 63 seen while counting
+std::atomic<int> g_on_caller{0};   // members the calling thread ran
+pthread_t g_caller;
 
 void watch(int64_t ithr, int64_t) {
   if (ithr >= 0 && ithr < 64) g_seen.fetch_or(uint64_t{1} << ithr);
+  if (pthread_equal(pthread_self(), g_caller)) ++g_on_caller;
 }
 
 struct Counts {
@@ -38,6 +43,8 @@ struct Counts {
 int threads_of_one_call(const zeb_bench::ZebRun& run, std::vector<double>& in, std::vector<double>& out) {
   for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<double>((i * 7919) % 1000) / 1000.0 - 0.5;
   g_seen = 0;
+  g_on_caller = 0;
+  g_caller = pthread_self();
   zeb_serv_team_watch = watch;
   const int64_t status = run.run(in.data(), out.data());
   zeb_serv_team_watch = nullptr;
@@ -96,7 +103,9 @@ struct Case {
 
 // Batches, single transforms on a team (four-step, parallel power of two,
 // blocked team, large real, split storage), the sizes just below a team,
-// several dimensions, and several user threads.
+// several dimensions, several user threads, and the fixed lengths of the
+// AVX classes: a lone transform, a batch of one pair of 96 points and a
+// batch of fewer transforms than the cap.
 const Case kCases[] = {
     {"ocf64*10000", 16, 1},  {"ocb64*3", 8, 1},        {"icf1024*7", 4, 1},     {"ocf2048", 4, 1},
     {"ocf8192", 4, 1},       {"ocf65536", 16, 1},      {"icf65536", 2, 1},      {"ocf100000", 8, 1},
@@ -105,15 +114,21 @@ const Case kCases[] = {
     {"osf16*3", 8, 1},       {"osf16*100", 8, 1},      {"isf1024*7", 4, 1},     {"ocf64x64", 4, 1},
     {"orf64x64", 4, 1},      {"osf64x64", 4, 1},       {"osf65536", 16, 2},     {"osf1024*100", 16, 2},
     {"ocf64*10000", 16, 2},  {"orf64*10000", 0, 2},    {"ocf64*10000", 0, 1},   {"orf1048576", 0, 1},
-    {"icf262144", 3, 1},     {"ocf1048576", 2, 1},
+    {"icf262144", 3, 1},     {"ocf1048576", 2, 1},     {"ocf96", 3, 1},         {"icb168", 4, 1},
+    {"icf96*2", 3, 1},       {"ocb168*3", 4, 1},       {"ocf96*6", 4, 1},
 };
 
 TEST(TeamCount, ReadBackAndPrintedCountsAreTheTeamThatRuns) {
+  // Shown four processors, and given four threads, where it has fewer, a
+  // child plans the teams four would have.
+  const auto four_at_least = [] {
+    if (zeb_test::ensure_processors(4)) setenv("ZEB_NUM_THREADS", "4", 1);
+  };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.problem) + " cap " + std::to_string(c.cap) + " user threads " +
                  std::to_string(c.user_threads));
     std::string plan;
-    const Counts n = in_child([] {}, c.problem, c.cap, c.user_threads, &plan);
+    const Counts n = in_child(four_at_least, c.problem, c.cap, c.user_threads, &plan);
     SCOPED_TRACE(plan);
     EXPECT_EQ(n.printed, n.read_back);
     EXPECT_EQ(n.ran, n.read_back);
@@ -150,45 +165,69 @@ TEST(TeamCount, TheCapBoundsEveryDriverWithDynamicAdjustmentOnAndOff) {
     }
 }
 
-// Inside an active parallel region a committed descriptor reads 1 and its
-// compute runs on the calling thread alone; an uncommitted one reads the
-// cap as set.
+// Inside an active parallel region a descriptor committed outside it reads,
+// with dynamic adjustment on, 1, the calling thread, which computes there
+// alone; with it off the committed team, whose members the calling thread's
+// helpers run, or the calling thread one after another where the region may
+// not open a level more.  An uncommitted descriptor reads the cap as set.
+struct RegionCase {
+  const char* dynamic;  // ZEB_DYNAMIC
+  int levels;           // omp_set_max_active_levels
+  int inside;           // the count read inside the region
+  bool on_caller;       // every member runs on the calling thread
+};
+
 TEST(TeamCount, InsideAParallelRegion) {
-  const zeb_test::ChildResult r = zeb_test::run_in_child([] {
-    zeb_bench::Problem p;
-    std::string reason;
-    if (!zeb_bench::parse_problem("ocf64*10000", &p, &reason)) return 3;
-    zeb_bench::ZebRun committed(p, 4);
-    dfti_descriptor* uncommitted = nullptr;
-    if (committed.status() != 0 || dfti_create_descriptor_1d_double(&uncommitted, DFTI_COMPLEX_DOMAIN, int64_t{64}) ||
-        dfti_set_value(uncommitted, DFTI_THREAD_CAP, int64_t{4}))
-      return 4;
-    const int64_t doubles = p.count * p.output_doubles() + 8;
-    std::vector<double> in(static_cast<size_t>(doubles)), out(static_cast<size_t>(doubles));
-    int64_t outside = 0, inside = 0, as_set = 0;
-    int ran = -1;
-    dfti_get_value(committed.descriptor(), DFTI_THREAD_CAP, &outside);
+  for (const RegionCase& c : {RegionCase{"true", 1, 1, true}, RegionCase{"false", 1, 3, true},
+                              RegionCase{"false", 2, 3, false}}) {
+    SCOPED_TRACE(std::string("dynamic ") + c.dynamic + ", levels " + std::to_string(c.levels));
+    const zeb_test::ChildResult r = zeb_test::run_in_child([&c] {
+      zeb_test::ensure_processors(4);
+      setenv("ZEB_DYNAMIC", c.dynamic, 1);
+      setenv("ZEB_NUM_THREADS", "3", 1);
+      omp_set_max_active_levels(c.levels);
+      zeb_bench::Problem p;
+      std::string reason;
+      if (!zeb_bench::parse_problem("ocf64*10000", &p, &reason)) return 3;
+      zeb_bench::ZebRun committed(p, 4);
+      dfti_descriptor* uncommitted = nullptr;
+      if (committed.status() != 0 ||
+          dfti_create_descriptor_1d_double(&uncommitted, DFTI_COMPLEX_DOMAIN, int64_t{64}) ||
+          dfti_set_value(uncommitted, DFTI_THREAD_CAP, int64_t{4}))
+        return 4;
+      const int64_t doubles = p.count * p.output_doubles() + 8;
+      std::vector<double> in(static_cast<size_t>(doubles)), out(static_cast<size_t>(doubles));
+      int64_t outside = 0, inside = 0, as_set = 0;
+      int ran = -1, on_caller = -1;
+      dfti_get_value(committed.descriptor(), DFTI_THREAD_CAP, &outside);
 #pragma omp parallel num_threads(2)
 #pragma omp master
-    {
-      dfti_get_value(committed.descriptor(), DFTI_THREAD_CAP, &inside);
-      dfti_get_value(uncommitted, DFTI_THREAD_CAP, &as_set);
-      ran = threads_of_one_call(committed, in, out);
+      {
+        dfti_get_value(committed.descriptor(), DFTI_THREAD_CAP, &inside);
+        dfti_get_value(uncommitted, DFTI_THREAD_CAP, &as_set);
+        ran = threads_of_one_call(committed, in, out);
+        // With dynamic adjustment on the caller runs the members unannounced:
+        // one thread.
+        on_caller = std::max(1, g_on_caller.load());
+      }
+      dfti_free_descriptor(&uncommitted);
+      printf("%lld %lld %lld %d %d", static_cast<long long>(outside), static_cast<long long>(inside),
+             static_cast<long long>(as_set), ran, on_caller);
+      return 0;
+    });
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    long long outside = 0, inside = 0, as_set = 0;
+    int ran = 0, on_caller = 0;
+    ASSERT_EQ(sscanf(r.output.c_str(), "%lld %lld %lld %d %d", &outside, &inside, &as_set, &ran, &on_caller), 5)
+        << r.output;
+    EXPECT_EQ(outside, 3);
+    EXPECT_EQ(inside, c.inside);
+    EXPECT_EQ(ran, inside);
+    if (c.on_caller) {
+      EXPECT_EQ(on_caller, ran);
     }
-    dfti_free_descriptor(&uncommitted);
-    printf("%lld %lld %lld %d", static_cast<long long>(outside), static_cast<long long>(inside),
-           static_cast<long long>(as_set), ran);
-    return 0;
-  });
-  ASSERT_EQ(r.exit_code, 0) << r.output;
-  long long outside = 0, inside = 0, as_set = 0;
-  int ran = 0;
-  ASSERT_EQ(sscanf(r.output.c_str(), "%lld %lld %lld %d", &outside, &inside, &as_set, &ran), 4) << r.output;
-  EXPECT_GE(outside, 1);
-  EXPECT_LE(outside, 4);
-  EXPECT_EQ(inside, 1);
-  EXPECT_EQ(as_set, 4);
-  EXPECT_EQ(ran, 1);
+    EXPECT_EQ(as_set, 4);
+  }
 }
 
 // A process that may use three processors (a container, a scheduler's CPU
