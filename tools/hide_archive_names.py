@@ -13,10 +13,10 @@ exports the entry points and nothing else.  Only one byte of each such symbol
 changes and no size, so the archive's index stays as it is.  The archive is
 rewritten in place (through a file beside it).  Whatever it cannot mark stops
 it with a message and exit 1, the archive left as it was: an archive of
-another kind (thin), a member that is not a 64-bit little-endian ELF object
-(an LLVM bitcode file, say), an object of link-time optimisation (GCC's
--flto: its names live in its intermediate code, which the link reads in
-place of the symbol table), and a name given that no object defines.
+another kind (thin), a member that is not a 64-bit little-endian ELF object,
+an object of link-time optimisation (GCC's or Clang's -flto: its names live
+in its intermediate code, which the link reads in place of the symbol
+table), and a name given that no object defines.
 """
 import os
 import struct
@@ -26,6 +26,9 @@ SHT_SYMTAB = 2
 SHN_UNDEF = 0
 STB_GLOBAL, STB_WEAK, STB_GNU_UNIQUE = 1, 2, 10
 STV_HIDDEN, STV_INTERNAL = 2, 1
+# The first bytes of an LLVM bitcode file, bare or in its wrapper: what
+# Clang's -flto writes in place of an ELF object.
+LLVM_BITCODE = (b"BC\xc0\xde", b"\xde\xc0\x17\x0b")
 
 
 def members(data):
@@ -62,6 +65,10 @@ def hide(data, start, size, keep, member):
     """Marks hidden the defined names outside `keep` in the object at `start`;
     the names of `keep` it defines with default visibility."""
     obj = memoryview(data)[start:start + size]
+    lto = ValueError("member %s is an object of link-time optimisation, whose names cannot be hidden here: "
+                     "build the library without -flto" % member)
+    if bytes(obj[:4]) in LLVM_BITCODE:
+        raise lto
     if obj[:4] != b"\x7fELF" or obj[4] != 2 or obj[5] != 1:
         raise ValueError("member %s is not a 64-bit little-endian ELF object" % member)
     shoff, = struct.unpack_from("<Q", obj, 0x28)
@@ -69,8 +76,7 @@ def hide(data, start, size, keep, member):
     sections = [struct.unpack_from("<IIQQQQIIQQ", obj, shoff + k * shentsize) for k in range(shnum)]
     section_names = sections[shstrndx][4]
     if any(c_string(obj, section_names + s[0]).startswith(".gnu.lto_") for s in sections):
-        raise ValueError("member %s is an object of link-time optimisation, whose names cannot be hidden here: "
-                         "build the library without -flto" % member)
+        raise lto
     kept = set()
     for _, kind, _, _, offset, length, link, first_global, _, entsize in sections:
         if kind != SHT_SYMTAB:
