@@ -290,7 +290,8 @@ ${names}  local: *;
   target_link_options(zeb PRIVATE -Wl,-z,nodelete)
   # The archive's objects export the same names: the others are marked
   # hidden in it, so that a shared object linked from it exports the entry
-  # points alone and no internal name of it can be interposed.
+  # points alone and no internal name of it can be interposed.  Objects whose
+  # names it cannot mark (link-time optimisation) stop the build there.
   add_custom_command(TARGET zeb_static POST_BUILD
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/hide_archive_names.py $<TARGET_FILE:zeb_static>
             ${entry_points}

@@ -66,8 +66,11 @@ struct zeb_next_lines {
 // __thread, not thread_local: a thread_local defined in another unit is
 // reached through a wrapper that tests a weak initialiser's address, which
 // the sanitizers take for a null object; this one has no dynamic
-// initialisation to wait for.
-extern __thread zeb_next_lines zeb_next_lines_of_thread __attribute__((tls_model("initial-exec")));
+// initialisation to wait for.  It keeps the default model, dynamic in a
+// shared object: a fixed offset from the thread pointer (initial-exec) takes
+// the loader's small static reserve, which a copy of the library keeps for
+// good since none is unmapped, so a process could load only a few copies.
+extern __thread zeb_next_lines zeb_next_lines_of_thread;
 
 static inline void zeb_next_lines_name(const void* p, int64_t bytes) {
   const char* c = static_cast<const char*>(p);
