@@ -14,7 +14,7 @@
 #include "dft/complex1d/z1d.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
-#include "tests/support/processors.h"
+#include "tests/service/fake_machine.h"
 
 using namespace z1d_test;
 
@@ -121,12 +121,16 @@ double error_of(const Case& c, const Arrays& x0, const Arrays& y, int64_t t) {
   return rel_rms(ref, 1, [&](size_t k) { return value(y, true, t * odist + static_cast<int64_t>(k) * ostride); });
 }
 
+// Teams of four on any machine: where it has fewer processors the library's
+// probe is shown four, and the budget has the caller run the members it
+// holds back.
+const bool g_four_shown = zeb_test::ensure_processors(4);
+
 // Fails the k-th allocation of compute(arrays) for k = 1, 2, ... until a
 // call makes no more than k: each call answers 0 with `good` or 1 with the
-// arrays as they were (x0).  A call on one thread of a machine with one
-// processor may allocate nothing where the row's team would.
+// arrays as they were (x0).
 template <class Compute>
-void fails_cleanly(Allocations& hooks, const Arrays& x0, const Arrays& good, int64_t team, Compute compute) {
+void fails_cleanly(Allocations& hooks, const Arrays& x0, const Arrays& good, Compute compute) {
   bool failed_one = false;
   for (int64_t k = 1;; ++k) {
     SCOPED_TRACE(testing::Message() << "allocation " << k << " fails");
@@ -143,9 +147,6 @@ void fails_cleanly(Allocations& hooks, const Arrays& x0, const Arrays& good, int
     }
     failed_one = failed_one || st != 0;
     if (!reached || k > 64) break;
-  }
-  if (!failed_one && team == 1) {
-    ZEB_SKIP_WITHOUT_PROCESSORS(2, "the allocations of a team's call");
   }
   EXPECT_TRUE(failed_one) << "no allocation of the call could be failed: the case tests nothing";
 }
@@ -169,7 +170,7 @@ TEST_P(ComputeOutOfMemory, AnswersOneWithTheArraysUntouchedOrZeroWithTheResult) 
   for (int64_t l : c.lengths) n *= l;
   for (int64_t t = 0; t < (c.lengths.size() > 1 ? 1 : c.count); ++t)
     ASSERT_LE(error_of(c, x0, good, t), bound(static_cast<size_t>(n))) << "transform " << t;
-  fails_cleanly(hooks, x0, good, d->thread_count, [&](Arrays& y) { return compute(d, c, y); });
+  fails_cleanly(hooks, x0, good, [&](Arrays& y) { return compute(d, c, y); });
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }
 
@@ -426,7 +427,7 @@ TEST_P(RealComputeOutOfMemory, AnswersOneWithTheArraysUntouchedOrZeroWithTheResu
   ASSERT_NE(d, nullptr);
   SCOPED_TRACE(plan_of(d));
   if (c.lengths.size() > 1) {
-    ASSERT_EQ(d->thread_count, zeb_test::team_within(c.threads)) << "the row does not run the team it names";
+    ASSERT_EQ(d->thread_count, c.threads) << "the row does not run the team it names";
   }
   if (c.inside) d->flags |= ZEB_DFT_FLAG_LARGE_FOOTPRINT;
   const RealData r = real_data(c, g);
@@ -439,7 +440,7 @@ TEST_P(RealComputeOutOfMemory, AnswersOneWithTheArraysUntouchedOrZeroWithTheResu
   ASSERT_EQ(compute(good), 0);
   for (int64_t t = 0; t < c.count && c.packing == 0; ++t)
     ASSERT_LE(real_error(c, g, r, good, t), bound(r.x[t].size())) << "transform " << t;
-  fails_cleanly(hooks, x0, good, d->thread_count, compute);
+  fails_cleanly(hooks, x0, good, compute);
   EXPECT_EQ(dfti_free_descriptor(&d), 0);
 }
 

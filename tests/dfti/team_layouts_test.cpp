@@ -16,26 +16,28 @@
 #include "tests/dfti/layout_calls.h"
 #include "service/service.h"
 #include "tests/support/plan_trace.h"
-#include "tests/support/processors.h"
+#include "tests/service/fake_machine.h"
 #include "tests/support/reference_dft.h"
 
 namespace {
 
 using namespace zeb_layout;
 
+// Teams of up to 8 on any machine: where it has fewer processors the
+// library's probe is shown eight, and the budget has the caller run the
+// members it holds back.
+const bool g_eight_shown = zeb_test::ensure_processors(8);
+
 // Sets of processor classes: on which the row's cap of 8 must run a team
 // (on eight processors), and on which the team gives one thread's bits.
-constexpr int kNone = 0, kAll = 0x3f, kAvx = 0x30, kSse = 0x0f;
+constexpr int kNone = 0, kAll = 0x3f, kSse = 0x0f;
 
 struct Row {
   const char* name;
   Layout layout;
   int team_classes;
   // The team runs the one-thread plan's kernels on shares of the work (a
-  // batch, split storage), so its results are one thread's bit for bit.  A
-  // batch of length 96 on the AVX classes is the exception: a member with an
-  // odd share runs the single-transform kernels where one thread runs the
-  // pair kernels, and the two agree only to rounding.
+  // batch, split storage), so its results are one thread's bit for bit.
   int same_bits;
   // Out of place, the output arrays are the input arrays.
   bool one_array = false;
@@ -102,9 +104,9 @@ const Row kRows[] = {
     {"complex batch, interleaved input", {C, OUT, CC, 64, 256, {0, 256}, {0, 1}, 1, 64}, kAll, kAll},
     {"complex batch, output distance -64", {C, OUT, CC, 64, 256, {0, 1}, {255 * 64, 1}, 64, -64}, kAll, kAll},
     {"complex batch in place at 3", {C, IN, CC, 64, 256, {3, 1}, {0, 1}, 65, 0}, kAll, kAll},
-    {"complex batch of 96", {C, OUT, CC, 96, 64, {0, 1}, {0, 1}, 96, 96}, kAll, kSse},
-    {"complex batch of 96 at 1 and 2", {C, OUT, CC, 96, 64, {1, 1}, {2, 1}, 96, 97}, kAll, kSse},
-    {"complex batch of 96 in place at 5", {C, IN, CC, 96, 64, {5, 1}, {0, 1}, 96, 0}, kAll, kSse},
+    {"complex batch of 96", {C, OUT, CC, 96, 64, {0, 1}, {0, 1}, 96, 96}, kAll, kAll},
+    {"complex batch of 96 at 1 and 2", {C, OUT, CC, 96, 64, {1, 1}, {2, 1}, 96, 97}, kAll, kAll},
+    {"complex batch of 96 in place at 5", {C, IN, CC, 96, 64, {5, 1}, {0, 1}, 96, 0}, kAll, kAll},
     {"split batch", {C, OUT, SPLIT, 16, 256, {0, 1}, {0, 1}, 16, 16}, kAll, kAll},
     {"split batch at 1 and 2", {C, OUT, SPLIT, 16, 256, {1, 1}, {2, 1}, 16, 17}, kAll, kAll},
     {"split batch, interleaved", {C, OUT, SPLIT, 16, 256, {0, 256}, {0, 256}, 1, 1}, kAll, kAll},
@@ -194,10 +196,8 @@ TEST(TeamLayouts, EveryTeamTakesTheLayoutsOneThreadTakesAndComputesThemRight) {
   }
 }
 
-// Which rows form a team at cap 8 is a matter of eight members; with fewer
-// processors the team is smaller and may not pay.
+// Which rows form a team at cap 8 is a matter of eight members.
 TEST(TeamLayouts, RowsOfTheClassFormATeamAtCapEight) {
-  ZEB_SKIP_WITHOUT_PROCESSORS(8, "which rows form a team at cap 8");
   const int cls = zeb_serv_cpu_type();
   for (const Row& r : kRows) {
     if (((r.team_classes >> cls) & 1) == 0) continue;

@@ -23,7 +23,7 @@
 #include "service/service.h"
 #include "service/team_rule.h"
 #include "service/thread_team.h"
-#include "tests/support/processors.h"
+#include "tests/service/fake_machine.h"
 #include "tests/support/reference_dft.h"
 #include "tests/support/self_check.h"
 
@@ -411,13 +411,14 @@ int32_t recording_kernel(void* a, void* b, dfti_descriptor* s, void* w) {
   return g_inner(a, b, s, w);
 }
 
+// Teams of up to 8 on any machine: where it has fewer processors the
+// library's probe is shown eight, and the budget has the caller run the
+// members it holds back.
+const bool g_eight_shown = zeb_test::ensure_processors(8);
+
 // The smallest 3 * 2^k whose array the last-level cache cannot hold: there
 // the four-step writes its columns, and its rows from a temporary, with
 // streaming stores.
-// The lengths of the team tests below pay for a four-step team from three
-// members on every class; with fewer processors there is no team to test.
-bool four_step_team_possible() { return zeb_test::has_processors(3); }
-
 int64_t past_the_cache() {
   int64_t n = 3 << 16;
   while (n * 16 <= zeb_serv_cache_size(0)) n *= 2;
@@ -468,7 +469,6 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
       EXPECT_EQ(dfti_free_descriptor(&serial), 0);
     }
   }
-  ZEB_SKIP_WITHOUT_PROCESSORS(3, "that some count plans a four-step team");
   EXPECT_GT(teams, 0) << "no count planned a team";
 }
 
@@ -476,7 +476,6 @@ TEST(Big2fFourStep, EqualsTheSerialTransformBitForBit) {
 // grow it past the descriptor's thread cap, and the bits stay the serial
 // ones.
 TEST(Big2fFourStep, ThreadCapHoldsWithDynamicAdjustment) {
-  if (!four_step_team_possible()) GTEST_SKIP() << "no four-step team on this machine";
   const int32_t saved = zeb_serv_get_dynamic();
   zeb_serv_set_dynamic(1);
   const int64_t n = 3 * (1 << 16);
@@ -576,7 +575,6 @@ TEST(Big2fFourStep, AHeldBackMemberHasItsLinesTakenByTheOthers) {
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
   int64_t team = 2;
   for (;; ++team) {
-    ZEB_SKIP_WITHOUT_PROCESSORS(team, "a held-back member");
     ASSERT_LE(team, ZEB_TEAM_RULE_MEMBERS) << "no team forms at " << n << " points in place";
     dfti_descriptor* d = committed(n, DFTI_IN_PLACE_MODE, team);
     const bool formed = d->plan.large_forward == zeb_dft_step1234_fwd;
@@ -638,7 +636,6 @@ void late_member(int64_t ithr, int64_t) {
 }
 
 TEST(Big2fFourStep, ALateMemberHoldsUpNobody) {
-  if (!four_step_team_possible()) GTEST_SKIP() << "no four-step team on this machine";
   const int64_t n = int64_t{3} << 17, team = 4;  // where 4 members pay in and out of place at every class
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 12);
   for (int placement : {DFTI_IN_PLACE_MODE, DFTI_NOT_INPLACE})
@@ -714,9 +711,6 @@ TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
     }
     EXPECT_EQ(dfti_free_descriptor(&d), 0);
   }
-  if (served == 0) {
-    ZEB_SKIP_WITHOUT_PROCESSORS(6, "a failed split on a team of 6");
-  }
   EXPECT_GT(served, 0) << "no failing allocation left the power-of-two pair";
 }
 
@@ -724,7 +718,6 @@ TEST(Big2fFourStep, FailedSplitLeavesThePowerOfTwoPair) {
 // streaming stores need 16-byte alignment, and the four-step must fall back
 // to ordinary stores for them, giving the bits of aligned arrays.
 TEST(Big2fFourStep, UnalignedArraysGiveTheAlignedBits) {
-  if (!four_step_team_possible()) GTEST_SKIP() << "no four-step team on this machine";
   const int64_t n = std::max<int64_t>(past_the_cache(), int64_t{3} << 17);  // where 8 threads plan a team
   const size_t values = 2 * static_cast<size_t>(n);
   const std::vector<cd> x = zeb_test::random_complex(static_cast<size_t>(n), 11);
@@ -758,15 +751,9 @@ TEST(Big2fOverlap, OverlapsAreRefusedAndOneArrayGivesTheTransform) {
   const struct {
     int64_t cap, shift;
   } table[] = {{1, n / 3}, {1, -n / 3}, {8, n / 3}, {8, -n / 3}, {8, 1}, {1, 0}, {8, 0}};
-  zeb_test::LeftOut left;
   for (const auto& c : table)
     for (int mode : {1, 0}) {
       dfti_descriptor* d = committed(n, DFTI_NOT_INPLACE, c.cap);
-      if (c.cap > 1 && d->plan.large_forward == nullptr &&
-          !left.has(c.cap, "overlaps on cap " + std::to_string(c.cap) + " shifted " + std::to_string(c.shift))) {
-        dfti_free_descriptor(&d);
-        continue;
-      }
       ASSERT_EQ(d->plan.large_forward != nullptr, c.cap > 1);
       d->hook_data->transpose_mode = mode;
       const int64_t gap = c.shift < 0 ? -c.shift : c.shift;
@@ -794,7 +781,6 @@ TEST(Big2fOverlap, OverlapsAreRefusedAndOneArrayGivesTheTransform) {
       }
       EXPECT_EQ(dfti_free_descriptor(&d), 0);
     }
-  ZEB_SKIP_IF_LEFT_OUT(left);
 }
 
 // Out of memory at any allocation of a compute on a team of 4: the call
@@ -814,7 +800,6 @@ TEST(Big2fFourStep, OutOfMemoryLeavesTheArraysAsTheyWere) {
                {int64_t{3} << 17, DFTI_NOT_INPLACE, 0},   {int64_t{3} << 17, DFTI_NOT_INPLACE, 1},
                {int64_t{1} << 16, DFTI_NOT_INPLACE, -1}};
   for (const auto& c : table) {
-    if (c.mode >= 0 && !four_step_team_possible()) continue;
     dfti_descriptor* d = nullptr;
     ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, c.n), 0);
     ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, int32_t{c.placement}), 0);
@@ -928,9 +913,7 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
   };
   std::vector<Team> teams = {{int64_t{3} << 15, 3, 3}, {int64_t{3} << 20, 16, 8}};
   if (!avx) teams.push_back({24576, 4, 4});
-  zeb_test::LeftOut left;
   for (const auto& c : teams) {
-    if (!left.has(c.team, "the team cap " + std::to_string(c.cap) + " commits at " + std::to_string(c.n))) continue;
     dfti_descriptor* d = commit(c.n, DFTI_IN_PLACE_MODE, c.cap);
     const std::string plan = plan_of(d);
     EXPECT_EQ(d->plan.large_forward, zeb_dft_step1234_fwd) << plan;
@@ -943,14 +926,12 @@ TEST(Big2fFourStep, ATeamOfOneKeepsTheOneThreadPlan) {
   // A team of 2 from 2^20 points in place at every class: the four-step,
   // or at class 3 and the AVX classes the blocked team, which its rule
   // prefers there.
-  ZEB_SKIP_WITHOUT_PROCESSORS(2, "a team of 2 at 2^20 points");
   const bool blocked = zeb_serv_cpu_type() >= ZEB_SERV_CPU_SSE42;
   dfti_descriptor* two = commit(int64_t{1} << 20, DFTI_IN_PLACE_MODE, 2);
   EXPECT_NE(two->plan.large_forward, nullptr) << plan_of(two);
   EXPECT_EQ(two->plan.large_forward == zeb_dft_step1234_fwd, !blocked) << plan_of(two);
   EXPECT_EQ(plan_of(two).find("blocked team") != std::string::npos, blocked) << plan_of(two);
   EXPECT_EQ(dfti_free_descriptor(&two), 0);
-  ZEB_SKIP_IF_LEFT_OUT(left);
 }
 
 }  // namespace

@@ -3,18 +3,28 @@
  * it and lets the thread end, 1,000 times over.  No thread end and no helper
  * may then run in code that is gone, the process's threads must not pile up
  * from load to load, and the system's thread keys must stay for the program.
- * Exit 0 when all holds, 77 where no problem plans a team here or the
- * forced processor class cannot run, 1 otherwise. */
+ * Where the process may use fewer processors than the team, the loaded copy
+ * is shown that many (below).  Exit 0 when all holds, 77 where no problem
+ * plans a team here or the forced processor class cannot run, 1 otherwise. */
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
 #include <math.h>
 #include <pthread.h>
+#include <sched.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "dfti/dfti.h"
+#include "service/thread_platform.h"
 
 enum { kLoads = 1000, kTeamCap = 3 };
 
@@ -149,6 +159,61 @@ static int keys_left(void) {
   return n;
 }
 
+/* kTeamCap processors behind the operations the library's topology probe
+ * asks of the system (the seam the other tests' fake machine replaces).
+ * The probing thread stays where it is, so they count as one core, which
+ * cuts no team with dynamic adjustment off (the suite's setting). */
+static void fake_masks(uint64_t* process, uint64_t* system, int32_t* usable) {
+  *process = *system = ((uint64_t)1 << kTeamCap) - 1;
+  *usable = kTeamCap;
+}
+static int32_t fake_num_procs(void) { return kTeamCap; }
+static int32_t fake_pin(int32_t cpu) { return cpu < kTeamCap ? 0 : -1; }
+static void fake_restore(void) {}
+static void fake_yield(void) {}
+
+/* The address of the object `name` in the loaded copy: a local name, read
+ * from the symbol table of its file; null where the file has none. */
+static void* local_object(void* handle, const char* name) {
+  struct link_map* map = NULL;
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0) return NULL;
+  const int fd = open(ZEB_LIBRARY_PATH, O_RDONLY);
+  if (fd < 0) return NULL;
+  struct stat st;
+  const char* file = fstat(fd, &st) == 0 ? mmap(NULL, (size_t)st.st_size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+  close(fd);
+  if (file == MAP_FAILED) return NULL;
+  const Elf64_Ehdr* header = (const Elf64_Ehdr*)file;
+  const Elf64_Shdr* sections = (const Elf64_Shdr*)(file + header->e_shoff);
+  void* found = NULL;
+  for (int i = 0; i < header->e_shnum && !found; ++i) {
+    if (sections[i].sh_type != SHT_SYMTAB) continue;
+    const Elf64_Sym* symbols = (const Elf64_Sym*)(file + sections[i].sh_offset);
+    const char* names = file + sections[sections[i].sh_link].sh_offset;
+    for (size_t k = 0; k < sections[i].sh_size / sizeof *symbols && !found; ++k)
+      if (ELF64_ST_TYPE(symbols[k].st_info) == STT_OBJECT && strcmp(names + symbols[k].st_name, name) == 0)
+        found = (void*)(map->l_addr + symbols[k].st_value);
+  }
+  munmap((void*)file, (size_t)st.st_size);
+  return found;
+}
+
+/* Before the loaded copy's first call: where the process may use fewer
+ * processors than kTeamCap, its probe is shown kTeamCap, so that a commit
+ * plans the team a machine of that many would (the processor budget has
+ * the callers run the members it holds back).  0 where the copy's table
+ * cannot be found. */
+static int show_team_processors(void* handle) {
+  cpu_set_t mask;
+  if (sched_getaffinity(0, sizeof mask, &mask) == 0 && CPU_COUNT(&mask) >= kTeamCap) return 1;
+  zeb_serv_affinity_ops_t* ops = local_object(handle, "zeb_serv_affinity_ops");
+  if (!ops) return 0;
+  const zeb_serv_affinity_ops_t fake = {fake_masks, fake_num_procs, fake_pin, fake_restore, fake_yield};
+  *ops = fake;
+  printf("shown %d processors\n", kTeamCap);
+  return 1;
+}
+
 static int forced_class_runs(void) {
   const char* v = getenv("ZEB_DEBUG_CPU_TYPE");
   __builtin_cpu_init();
@@ -172,6 +237,8 @@ int main(void) {
   /* The first problem that plans a team here. */
   Library lib;
   if (!load(&lib)) fail("dlopen or dlsym", 0);
+  if (!show_team_processors(lib.handle))
+    return printf("fewer processors than a team, and no symbol table to show it more: skipped\n"), 77;
   int64_t team = 0;
   for (size_t i = 0; i < sizeof kProblems / sizeof kProblems[0] && team < 2; ++i) {
     dfti_descriptor* d = NULL;

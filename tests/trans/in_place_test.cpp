@@ -10,8 +10,9 @@
 #include <set>
 
 #include "service/service.h"
+#include "service/team_service.h"
 #include "service/thread_team.h"
-#include "tests/support/processors.h"
+#include "tests/service/fake_machine.h"
 #include "tests/trans/trans_support.h"
 
 extern "C" void zeb_trans_zeb_zimatcopy_dispatch(char ordering, char op, uint64_t rows, uint64_t cols,
@@ -125,6 +126,11 @@ TEST(TransInPlace, Refused) {
   }
 }
 
+// A team of up to 17 members on any machine: where it has fewer processors
+// the library's probe is shown 17, and the budget has the caller run the
+// members it holds back.
+const bool g_seventeen_shown = zeb_test::ensure_processors(17);
+
 // The tile body of this class, watched: which members of the team ran it.
 zeb_trans_square_rows_fn rows_body() {
 #define ZEB_TRANS_TEST_ROWS(b) zeb_trans_zimatcopy_square_t_rows_##b,
@@ -181,9 +187,7 @@ TEST(TransInPlace, SquareTeam) {
     const char* name;
     bool any;
   } entries[] = {{zeb_trans_square_t_team, "even split", false}, {zeb_trans_square_t_any_team, "any team", true}};
-  zeb_test::LeftOut left;
   for (const auto& c : cases) {
-    if (!left.has(c.team, "a team of " + std::to_string(c.team))) continue;
     for (const auto& e : entries) {
       const int32_t answer = e.any ? c.any : c.even;
       Square m(c.n, c.ld, c.misalign);
@@ -198,7 +202,6 @@ TEST(TransInPlace, SquareTeam) {
     zeb_trans_zimatcopy_dispatch('C', 'T', c.n, c.n, kOne, through.data, c.ld, c.ld, c.team);
     EXPECT_EQ(differences(through.got(), through.want), std::vector<size_t>{}) << c.n << " through the dispatcher";
   }
-  ZEB_SKIP_IF_LEFT_OUT(left);
 }
 
 // No commit plans more members than the processors, so a larger count

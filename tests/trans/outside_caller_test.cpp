@@ -11,6 +11,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -140,6 +141,11 @@ TEST(TransOutsideCaller, GeneralThroughTheDispatcher) {
 TEST(TransOutsideCaller, SquareTeamTransposesOrDeclines) {
   const square_rows_fn rows = kRows[class_under_test()];
   const int64_t m = team();
+  // The team is the entry's count: with dynamic adjustment on, a machine of
+  // fewer cores would cut it down and no row would decline.
+  if (const char* asked = std::getenv("ZEB_NUM_THREADS")) {
+    ASSERT_EQ(m, std::atoll(asked)) << "run with ZEB_DYNAMIC=false";
+  }
   ASSERT_GE(m, 1);
   const struct {
     uint64_t n, lda;
