@@ -17,9 +17,7 @@
 namespace {
 
 int32_t normalise(dfti_descriptor* d) {
-  const bool in_place_complex =
-      d->placement == DFTI_IN_PLACE_MODE && d->forward_domain == DFTI_COMPLEX_DOMAIN;
-  const int32_t mode = in_place_complex ? 1 : 0;
+  const int32_t mode = zeb_dft_output_is_input(d) ? 1 : 0;
   if (zeb_dft_dims_copy(&d->normalised_dims, &d->dims, mode) != 0 ||
       zeb_dft_dims_copy(&d->normalised_batch, &d->batch, mode) != 0)
     return ZEB_DFT_NO_MEMORY;

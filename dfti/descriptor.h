@@ -341,6 +341,15 @@ static inline int64_t zeb_dft_mul_wrap(int64_t a, int64_t b) {
   return (int64_t)((uint64_t)a * (uint64_t)b);
 }
 
+/* In place the output of a complex transform, and the packed spectrum of a
+ * real one (whose two sides both count doubles), lie where the input does:
+ * the input offset, strides and distances serve both sides and the output
+ * values set are not read. */
+static inline int zeb_dft_output_is_input(const dfti_descriptor* d) {
+  return d->placement == DFTI_IN_PLACE_MODE &&
+         (d->forward_domain == DFTI_COMPLEX_DOMAIN || d->conjugate_even_storage == DFTI_COMPLEX_AS_REAL);
+}
+
 /* Dimension and batch records. */
 int32_t zeb_dft_dims_init(zeb_dft_dims* record, int32_t n);
 void zeb_dft_dims_release(zeb_dft_dims* record);
@@ -350,8 +359,9 @@ void zeb_dft_dims_drop_unit(zeb_dft_dims* record);
 void zeb_dft_dims_merge(zeb_dft_dims* record);
 void zeb_dft_dims_sort_by_input_stride(zeb_dft_dims* record);
 /* 0 when both sides' extents (offset, strides x lengths, distances x counts,
- * in bytes of a complex double) fit a signed 64-bit integer; 9 when a length
- * alone does not, 3 when the layout does not. */
+ * in bytes of a complex double) fit a signed 64-bit integer, the input's
+ * alone where the output is the input; 9 when a length alone does not, 3
+ * when the layout does not. */
 int32_t zeb_dft_layout_check(const dfti_descriptor* d);
 /* 3 when the normalised records put two elements of a transform, or two
  * transforms, on one address of either side (a stride or distance of 0 where

@@ -1,6 +1,6 @@
 // Whether a descriptor's layout can be addressed at all, whether it gives
 // each element its own address, and where it reaches in the caller's arrays.
-// On each side the
+// On each side (the input's alone where the output is the input) the
 // offset, plus (length - 1) x |stride| over the dimensions, plus (count - 1)
 // x |distance| over the batch, counted in bytes of the widest element (a
 // complex double, 16 bytes), must fit a signed 64-bit integer.  Commit
@@ -45,7 +45,7 @@ extern "C" int32_t zeb_dft_layout_check(const dfti_descriptor* d) {
   for (int32_t i = 0; i < d->dims.count; ++i)
     if (d->dims.entries[i].length > INT64_MAX / kWidestElement) return ZEB_DFT_DIMENSION_TOO_LARGE;
   const bool fits = side_fits<&zeb_dft_dim_triple::input_stride>(d, d->input_offset) &&
-                    side_fits<&zeb_dft_dim_triple::output_stride>(d, d->output_offset);
+                    (zeb_dft_output_is_input(d) || side_fits<&zeb_dft_dim_triple::output_stride>(d, d->output_offset));
   return fits ? ZEB_DFT_SUCCESS : ZEB_DFT_INCONSISTENT_CONFIGURATION;
 }
 

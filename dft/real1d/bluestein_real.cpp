@@ -100,11 +100,13 @@ int64_t postmul_bwd(int64_t i, int64_t t, void* arg) {
 
 // Storage 40 with packing 57 is no layout of the real family (the generic
 // commit refuses it too).  The compute functions read and write the arrays
-// as passed, so an output that starts past its array's first element (in
-// place as well: the generic commit refuses those offsets unless they keep
-// the complex values' ratio) is not served.
+// as passed, so an output that starts past its array's first element is not
+// served: out of place, and in place with complex values (the generic
+// commit refuses those offsets unless they keep the complex values' ratio).
+// In place a packed spectrum lies where the real values were, whatever
+// output offset is set.
 bool layout_served(const dfti_descriptor* d) {
-  if (d->output_offset != 0) return false;
+  if (d->output_offset != 0 && !zeb_dft_output_is_input(d)) return false;
   if (d->conjugate_even_storage == DFTI_COMPLEX_COMPLEX) return true;
   const int32_t f = d->packing_format;
   return d->conjugate_even_storage == DFTI_COMPLEX_AS_REAL &&

@@ -7,7 +7,9 @@
 // every array as it was.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "dfti/dfti.h"
 #include "tests/dfti/layout_calls.h"
@@ -46,6 +48,9 @@ const Row kRows[] = {
     {"real, a batch with no distances", R, OUT, CC, 8, 3, {0, 1}, {0, 1}, 0, 0, {0, kFar}, 3, 0, 0},
     {"real in place, output distance 0", R, IN, CC, 8, 3, {0, 1}, {0, 1}, 10, 0, {0}, 3, 0, 0},
     {"real, input stride 0", R, OUT, CC, 8, 1, {0, 0}, {0, 1}, 0, 0, {0, kFar}, 3, 0, 0},
+    // Packed in place the input's values serve both sides: their zeros stay refused.
+    {"real in place packed, a batch with no input distance", R, IN, PACKED, 16, 3, {0, 1}, {0, 1}, 0, 18, {0}, 3, 0, 0},
+    {"real in place packed, input stride 0", R, IN, PACKED, 16, 1, {0, 0}, {0, 1}, 0, 0, {0}, 3, 0, 0},
     // Positions below the array's start.
     {"complex in place, stride -1 at offset 0", C, IN, CC, 8, 1, {0, -1}, {0, 1}, 0, 0, {0}, 3, 0, 0},
     {"complex, output distance -8 at offset 0", C, OUT, CC, 8, 2, {0, 1}, {0, 1}, 8, -8, {0, kFar}, 3, 0, 0},
@@ -77,6 +82,10 @@ const Row kRows[] = {
     {"complex, one array for both sides laid out alike", C, OUT, CC, 8, 2, {1, 1}, {1, 1}, 9, 9, {0, 0}, 0, 0, 0},
     {"complex, output right after the input", C, OUT, CC, 8, 1, {0, 1}, {0, 1}, 0, 0, {0, 16}, 0, 0, 0},
     {"complex in place, stride -1 at offset 7", C, IN, CC, 8, 1, {7, -1}, {0, 1}, 0, 0, {0}, 0, 0, 0},
+    {"complex in place, an unread output stride beyond 64 bits", C, IN, CC, 8, 1, {0, 1}, {0, INT64_MAX / 4}, 0, 0,
+     {0}, 0, 0, 0},
+    {"complex in place, an unread output distance beyond 64 bits", C, IN, CC, 8, 3, {0, 1}, {0, 1}, 8, INT64_MAX / 4,
+     {0}, 0, 0, 0},
     {"split, four arrays apart", C, OUT, SPLIT, 8, 2, {0, 1}, {0, 1}, 8, 8, {0, kFar, 2 * kFar, 3 * kFar}, 0, 0, 0},
     {"split, one pair of arrays for both sides", C, OUT, SPLIT, 8, 2, {0, 1}, {0, 1}, 8, 8, {0, kFar, 0, kFar}, 0, 0,
      0},
@@ -143,6 +152,55 @@ TEST(Layouts, CommitRefusesExactlyTheOutputsWhosePairsMeet) {
                 << n << " x " << count << ", output stride " << s << ", distance " << dist;
             dfti_free_descriptor(&d);
           }
+}
+
+// Real in place with a packed format: the spectrum lies where the real
+// values were, at the input's offset, strides and distance, so whatever
+// output values are set (zeros, nonsense, values beyond 64 bits) the layout
+// commits and gives the bits of the same layout with output values equal
+// to the input's, on the ordinary plans and on a prime that the real plan
+// takes by the chirp-z method.
+TEST(Layouts, PackedRealInPlaceIgnoresTheOutputValues) {
+  const Layout kIgnored[] = {
+      {R, IN, PACKED, 16, 3, {0, 1}, {0, 1}, 18, 0},              // a batch whose output distance is left 0
+      {R, IN, PACKED, 16, 1, {0, 1}, {0, 0}, 0, 0},               // output stride 0
+      {R, IN, PACKED, 15, 2, {3, 2}, {0, 0}, 40, 0},              // odd, strided, output stride and distance 0
+      {R, IN, PACKED, 16, 4, {0, 4}, {0, 4}, 1, 0},               // interleaved, output distance 0
+      {R, IN, PACKED, 101, 3, {0, 1}, {0, 0}, 102, 0},            // chirp-z prime, output stride and distance 0
+      {R, IN, PACKED, 101, 1, {2, 3}, {7, 0}, 0, 0},              // the same strided, one transform
+      {R, IN, PACKED, 16, 3, {0, 1}, {1000, -7}, 18, 5},          // nonsense
+      {R, IN, PACKED, 16, 1, {0, 1}, {0, INT64_MAX / 4}, 0, 0},   // an output stride beyond 64 bits
+      {R, IN, PACKED, 16, 3, {0, 1}, {0, 1}, 18, INT64_MAX / 4},  // an output distance beyond 64 bits
+  };
+  for (const Layout& ignored : kIgnored) {
+    SCOPED_TRACE(testing::Message() << "n " << ignored.n << " x " << ignored.count << ", output offset "
+                                    << ignored.out[0] << ", stride " << ignored.out[1] << ", distance "
+                                    << ignored.out_distance);
+    Layout same = ignored;
+    same.out[0] = same.in[0];
+    same.out[1] = same.in[1];
+    same.out_distance = same.in_distance;
+    const Arrays arrays = arrays_for(same);
+    dfti_descriptor *d = nullptr, *e = nullptr;
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&d, R, ignored.n), 0);
+    ASSERT_EQ(dfti_create_descriptor_1d_double(&e, R, same.n), 0);
+    ASSERT_EQ(configure(d, ignored), 0);
+    ASSERT_EQ(configure(e, same), 0);
+    ASSERT_EQ(dfti_commit_descriptor(e), 0);
+    EXPECT_EQ(dfti_commit_descriptor(d), 0);
+    for (bool forward : {true, false}) {
+      SCOPED_TRACE(forward ? "forward" : "backward");
+      const Outcome want = run_direction(e, same, arrays, forward), got = run_direction(d, ignored, arrays, forward);
+      ASSERT_EQ(want.status, 0);
+      ASSERT_EQ(got.status, 0);
+      EXPECT_LE(got.error, zeb_test::log2_bound((size_t)ignored.n, 5.0));
+      EXPECT_EQ(got.wrote_outside, -1) << "wrote outside its rows";
+      EXPECT_EQ(std::memcmp(got.buffer.data(), want.buffer.data(), got.buffer.size() * sizeof(double)), 0)
+          << "not the bits of the output values equal to the input's";
+    }
+    dfti_free_descriptor(&d);
+    dfti_free_descriptor(&e);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -70,12 +71,14 @@ struct Handle {
 
 const zeb_dft_commit_candidate* g_only[2];
 
-// A descriptor for the layout that only the Bluestein candidate may commit.
-int64_t make(Handle& h, const Layout& l, int64_t n, bool in_place) {
+// A descriptor for the layout that only the Bluestein candidate may commit,
+// with any further settings of `more`.
+int64_t make(Handle& h, const Layout& l, int64_t n, bool in_place, int64_t (*more)(dfti_descriptor*) = nullptr) {
   int64_t s = dfti_create_descriptor_1d_double(&h.d, DFTI_REAL, n);
   if (s == 0) s = dfti_set_value(h.d, DFTI_CONJUGATE_EVEN_STORAGE, l.storage);
   if (s == 0 && l.storage == 40) s = dfti_set_value(h.d, DFTI_PACKING_FORMAT, l.format);
   if (s == 0) s = dfti_set_value(h.d, DFTI_PLACEMENT, in_place ? DFTI_IN_PLACE_MODE : DFTI_NOT_INPLACE);
+  if (s == 0 && more) s = more(h.d);
   if (s != 0) return s;
   g_only[0] = candidate();
   h.d->candidate_list = g_only;
@@ -263,6 +266,45 @@ TEST(RealBluestein, RefusesWhatItDoesNotServe) {
     h.d->candidate_list = g_only;
     EXPECT_EQ(dfti_commit_descriptor(h.d), 3) << c.what;  // the loop's answer when every candidate refuses
     EXPECT_EQ(h.d->candidate_state, nullptr) << c.what;
+  }
+}
+
+// In place a packed spectrum lies where the real values were: an output
+// offset and an output stride of 0 set are not read, and the layout commits
+// and computes, both ways, the bits of the descriptor without them.
+TEST(RealBluestein, PackedInPlaceIgnoresTheOutputValues) {
+  const int64_t n = 17;
+  const double bound = zeb_test::log2_bound(n, 8);
+  const auto x = zeb_test::random_real(n, 7);
+  const auto ref = zeb_test::ref_dft_real(x.data(), n, -1);
+  const auto z = zeb_test::random_complex(n / 2 + 1, 9);
+  std::vector<cd> full(n);
+  for (int64_t k = 0; k < n; ++k) full[k] = 2 * k <= n ? z[k] : std::conj(z[n - k]);
+  full[0].imag(0);
+  const auto ref_b = zeb_test::ref_dft(full, +1);
+  for (const Layout& l : kLayouts) {
+    if (l.storage != 40) continue;
+    SCOPED_TRACE(l.name);
+    Handle plain, ignored;
+    ASSERT_EQ(make(plain, l, n, true), 0);
+    ASSERT_EQ(make(ignored, l, n, true, [](dfti_descriptor* d) {
+      const int64_t s[2] = {9, 0};
+      return dfti_set_value(d, DFTI_OUTPUT_STRIDE_ARRAY, s);
+    }), 0);
+    ASSERT_EQ(ignored.d->committed_candidate, candidate());
+    std::vector<cd> want(n / 2 + 1), got(n / 2 + 1);
+    ASSERT_EQ(forward(plain.d, l, true, x.data(), want.data(), n), 0);
+    ASSERT_EQ(forward(ignored.d, l, true, x.data(), got.data(), n), 0);
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof(cd)), 0);
+    std::vector<cld> exact(ref.begin(), ref.begin() + n / 2 + 1);
+    if (l.format != 54) got[0].imag(0), exact[0].imag(0);  // X_0's zero part is not stored
+    EXPECT_LE(zeb_test::rel_rms_error(got.data(), exact), bound);
+    std::vector<double> y_want(n), y_got(n);
+    ASSERT_EQ(backward(plain.d, l, true, z.data(), y_want.data(), n), 0);
+    ASSERT_EQ(backward(ignored.d, l, true, z.data(), y_got.data(), n), 0);
+    EXPECT_EQ(std::memcmp(y_got.data(), y_want.data(), n * sizeof(double)), 0);
+    const std::vector<cd> yc(y_got.begin(), y_got.end());
+    EXPECT_LE(zeb_test::rel_rms_error(yc.data(), ref_b), bound);
   }
 }
 
