@@ -15,9 +15,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-tsan}
 jobs=${ZEB_JOBS:-$(nproc)}
-# Warnings are not fatal here: the sanitizers' instrumentation can make g++
-# warn where the plain build, which fails on any warning, does not.
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEB_WERROR=OFF \
+# Warnings are errors, as in the plain build: g++ warns of what the
+# sanitizer cannot follow.
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEB_WERROR=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DZEB_SANITIZE=thread -DZEB_BUILD_TESTS=ON -DZEB_BUILD_BENCH=OFF
 cmake --build "$dir" -j "$jobs" --target large_real_test big2f_test

@@ -33,10 +33,12 @@ int64_t thread_identifier() {
 }
 
 // A busy flag holds the mark of the call that holds its slot: in a forked
-// child, a slot that a thread of its parent held is free.
+// child, a slot that a thread of its parent held is free.  The first look
+// is sequentially consistent, as a waiter about to sleep needs
+// (wait_for_slot); on x86-64 that is the same load as an acquire.
 bool claim(int64_t* busy) {
   const int64_t mark = zeb_dft_busy_mark();
-  if (load(busy, __ATOMIC_ACQUIRE) == mark) return false;
+  if (load(busy, __ATOMIC_SEQ_CST) == mark) return false;
   bool taken = false;
   zeb_serv_lock();
   if (load(busy, __ATOMIC_ACQUIRE) != mark) {
@@ -73,11 +75,11 @@ int32_t wait_for_slot(int64_t* busy, int32_t n) {
   }
   for (;;) {
     // Counted in before the last scan: a release either frees a slot this
-    // scan sees, or sees this sleeper (both orders sequentially consistent)
-    // and changes `releases` before it wakes it.
+    // scan sees, or sees this sleeper and changes `releases` before it wakes
+    // it, since the count, this scan's looks and the release's store and
+    // read of the count are all sequentially consistent.
     __atomic_add_fetch(&sleepers, 1, __ATOMIC_SEQ_CST);
     const int32_t seen = __atomic_load_n(&releases, __ATOMIC_SEQ_CST);
-    __atomic_thread_fence(__ATOMIC_SEQ_CST);
     const int32_t i = scan(busy, n);
     if (i < 0) zeb_serv_wait_ops.wait_while(&releases, seen);
     __atomic_sub_fetch(&sleepers, 1, __ATOMIC_RELAXED);

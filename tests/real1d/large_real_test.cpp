@@ -4,6 +4,7 @@
 // for bit the same results for every team size and alignment, the barrier's
 // tree and a release while another candidate is recorded.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <complex>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -827,24 +829,41 @@ void forced_stored(const int32_t* p) {
   if (p == f.child && __atomic_load_n(p, __ATOMIC_SEQ_CST) == 1 && !f.held.exchange(true)) ForcedSchedule::await(f.stage, 1);
 }
 
-TEST(LargeReal, BarrierLosesNoWakeUpOnAForcedSchedule) {
+// The schedule's outcome: 0, or 1 with what went wrong on standard error.
+// The waits stay replaced: the process ends with the schedule.
+int forced_schedule() {
   ForcedSchedule f;
   alignas(64) int64_t cells[16] = {};
   f.child = reinterpret_cast<const int32_t*>(cells + 8);
   forced = &f;
-  const zeb_serv_wait_ops_t saved = zeb_serv_wait_ops;
-  zeb_serv_wait_ops = {forced_wait, forced_wake, forced_stored};
+  zeb_serv_wait_ops.wait_while = forced_wait;
+  zeb_serv_wait_ops.wake_all = forced_wake;
+  zeb_serv_wait_ops.stored = forced_stored;
   std::vector<std::thread> members;
   for (int64_t t = 0; t < 2; ++t)
     members.emplace_back([&, t] {
       for (int r = 0; r < 3; ++r) zeb_dft_d1d_parallel_barrier(cells, t, 2);
     });
   for (auto& m : members) m.join();
-  zeb_serv_wait_ops = saved;
-  EXPECT_EQ(f.stage.load(), 3);  // the schedule was the one forced
-  EXPECT_FALSE(f.lost.load());
-  EXPECT_EQ(cells[0], 3);
-  EXPECT_EQ(cells[8], 3);
+  int status = 0;
+  auto fault = [&status](const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    status = 1;
+  };
+  if (f.stage.load() != 3) fault("the schedule was not the one forced: stage " + std::to_string(f.stage.load()));
+  if (f.lost.load()) fault("a wake-up was lost");
+  if (cells[0] != 3 || cells[8] != 3)
+    fault("arrivals " + std::to_string(cells[0]) + " and " + std::to_string(cells[8]) + ", not 3 each");
+  return status;
+}
+
+// Every helper of the library reads the waits the schedule replaces, so it
+// runs in a process of its own, started afresh, where no helper of an
+// earlier test lives.  _exit, not _Exit: after a report the thread
+// sanitizer gives its own status to the former alone.
+TEST(LargeReal, BarrierLosesNoWakeUpOnAForcedSchedule) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(forced_schedule()), testing::ExitedWithCode(0), "");
 }
 
 // Release while another candidate is recorded: 7, the plan kept; a
