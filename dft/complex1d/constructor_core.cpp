@@ -85,8 +85,10 @@ extern "C" int32_t zeb_dft_construct_descriptor(dfti_descriptor** handle, int32_
     return ZEB_DFT_NO_MEMORY;
   }
   *handle = d;
-  if (d->threading != nullptr && d->threading->cache_size == nullptr)
-    d->threading->cache_size = zeb_serv_slot_cache_size;
+  // The threading record is shared by every descriptor: threads that make
+  // descriptors at once all store the same entry, so the store is atomic.
+  if (d->threading != nullptr && __atomic_load_n(&d->threading->cache_size, __ATOMIC_RELAXED) == nullptr)
+    __atomic_store_n(&d->threading->cache_size, &zeb_serv_slot_cache_size, __ATOMIC_RELAXED);
   return ZEB_DFT_SUCCESS;
 }
 

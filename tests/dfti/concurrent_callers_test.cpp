@@ -12,6 +12,8 @@
 // plan, gives other bits.  Each row names the driver its plan text must
 // show with a team; a row whose problem does not plan it at this class
 // reports itself skipped.
+// Threads that make and free their own descriptors at once get the
+// reference's results too.
 #include <gtest/gtest.h>
 #include <sched.h>
 
@@ -242,6 +244,35 @@ std::string row_name(const testing::TestParamInfo<Row>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TeamDrivers, ConcurrentCallers, testing::ValuesIn(kRows), row_name);
+
+// Descriptors made, committed, computed on and freed by four threads at
+// once share the library's records: every result is held to the reference.
+TEST(MadeAtOnce, EachCallerMakesItsOwnDescriptors) {
+  constexpr int64_t kN = 48;
+  const std::vector<zeb_test::cd> x = zeb_test::random_complex(kN, 9);
+  const std::vector<zeb_test::cld> ref = zeb_test::ref_dft(x, -1);
+  std::atomic<int> ready{0}, failed{0}, wrong{0};
+  std::vector<std::thread> callers;
+  for (int t = 0; t < kCallers; ++t)
+    callers.emplace_back([&] {
+      ready.fetch_add(1);
+      while (ready.load() < kCallers) std::this_thread::yield();
+      for (int c = 0; c < 200; ++c) {
+        std::vector<zeb_test::cd> y = x;
+        dfti_descriptor* d = nullptr;
+        int64_t status = dfti_create_descriptor_1d_double(&d, DFTI_COMPLEX_DOMAIN, kN);
+        if (status == 0) status = dfti_commit_descriptor(d);
+        if (status == 0) status = dfti_compute_forward(d, y.data());
+        dfti_free_descriptor(&d);
+        if (status != 0) ++failed;
+        else if (zeb_test::rel_rms_error(y.data(), ref) > zeb_test::log2_bound(kN, 4))
+          ++wrong;
+      }
+    });
+  for (std::thread& c : callers) c.join();
+  EXPECT_EQ(failed.load(), 0);
+  EXPECT_EQ(wrong.load(), 0);
+}
 
 std::atomic<int64_t> g_largest_team{0};
 
