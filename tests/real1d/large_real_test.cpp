@@ -833,7 +833,7 @@ TEST(LargeReal, BarrierLosesNoWakeUpOnAForcedSchedule) {
   f.child = reinterpret_cast<const int32_t*>(cells + 8);
   forced = &f;
   const zeb_serv_wait_ops_t saved = zeb_serv_wait_ops;
-  zeb_serv_wait_ops = {forced_wait, forced_wake, forced_stored};
+  zeb_serv_wait_ops = {forced_wait, forced_wake, forced_stored, nullptr};
   std::vector<std::thread> members;
   for (int64_t t = 0; t < 2; ++t)
     members.emplace_back([&, t] {
