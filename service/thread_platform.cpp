@@ -7,7 +7,6 @@
 #include <linux/futex.h>
 #include <sched.h>
 #include <sys/syscall.h>
-#include <time.h>
 #include <unistd.h>
 
 
@@ -94,8 +93,7 @@ extern "C" void zeb_serv_plat_tls_set(int32_t slot, intptr_t value) {
 }
 
 extern "C" void zeb_serv_plat_wait_while(const int32_t* p, int32_t expected) {
-  static const timespec kLongest = {1, 0};
-  syscall(SYS_futex, p, FUTEX_WAIT_PRIVATE, expected, &kLongest, nullptr, 0);
+  syscall(SYS_futex, p, FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
 }
 
 extern "C" void zeb_serv_plat_wake_all(const int32_t* p) {
@@ -103,7 +101,7 @@ extern "C" void zeb_serv_plat_wake_all(const int32_t* p) {
 }
 
 extern "C" {
-zeb_serv_wait_ops_t zeb_serv_wait_ops = {zeb_serv_plat_wait_while, zeb_serv_plat_wake_all, nullptr};
+zeb_serv_wait_ops_t zeb_serv_wait_ops = {zeb_serv_plat_wait_while, zeb_serv_plat_wake_all, nullptr, nullptr};
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <pthread.h>
 #include <stdint.h>
 
+#include "service/thread_life.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -39,10 +41,8 @@ intptr_t zeb_serv_plat_tls_get(int32_t slot);
 void zeb_serv_plat_tls_set(int32_t slot, intptr_t value);
 
 /* Sleeps while the 32-bit word at p holds `expected`; it may also return
- * early, and does so after about a second at the latest, so the caller
- * tests again (and a sleeper that waits long may look at something else
- * now and then).  Wakes every thread sleeping on p.  The word must be
- * shared by threads of this process only. */
+ * early, so the caller tests again.  Wakes every thread sleeping on p.  The
+ * word must be shared by threads of this process only. */
 void zeb_serv_plat_wait_while(const int32_t* p, int32_t expected);
 void zeb_serv_plat_wake_all(const int32_t* p);
 
@@ -54,6 +54,9 @@ typedef struct zeb_serv_wait_ops_t {
   void (*wait_while)(const int32_t* p, int32_t expected);
   void (*wake_all)(const int32_t* p);
   void (*stored)(const int32_t* p);
+  /* A helper's sleep between calls, which also ends once the holder of
+   * `life` has ended (null: zeb_serv_life_wait). */
+  void (*wait_while_held)(zeb_serv_life* life, const int32_t* p, int32_t expected);
 } zeb_serv_wait_ops_t;
 extern zeb_serv_wait_ops_t zeb_serv_wait_ops;
 

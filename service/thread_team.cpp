@@ -60,7 +60,7 @@ thread_local Member* current = nullptr;
 
 // The calling thread's helpers.  Plain thread-local data, with nothing to
 // destroy: the thread's exit call (thread_platform.h) ends them, or, where
-// that call never runs, they end themselves (owner_ended).
+// that call never runs, they end themselves (helper_main).
 thread_local Pool* owned = nullptr;
 
 // The threads that run teams, helpers and the threads they help: while
@@ -124,8 +124,6 @@ void run_member(Pool* p, int64_t h) {
   zeb_serv_wait_count_add(&p->done);
 }
 
-int32_t owner_ended(void* pool) { return zeb_serv_life_ended(&static_cast<Pool*>(pool)->life); }
-
 void delete_pool(Pool* p) {
   for (int64_t k = 0; k < p->count; ++k) delete p->helpers[k];
   delete[] p->helpers;
@@ -148,7 +146,7 @@ void retire(Pool* p) {
 void* helper_main(void* arg) {
   Helper* h = static_cast<Helper*>(arg);
   for (;;) {
-    int32_t offered = zeb_serv_wait_count_leave(&h->offer, 0, owner_ended, h->pool);
+    int32_t offered = zeb_serv_wait_count_leave(&h->offer, 0, &h->pool->life);
     if (offered == kQuit) return nullptr;
     if (offered == 0) {
       retire(h->pool);

@@ -16,9 +16,10 @@ int32_t spin_briefly = 0;
 
 int32_t load(const zeb_serv_wait_count* c) { return __atomic_load_n(&c->value, __ATOMIC_ACQUIRE); }
 
-// Waits until done(value) holds, or a sleep ended and stop() holds, and
-// returns the value last read.
-template <class Done, class Stop> int32_t wait_until(zeb_serv_wait_count* c, const Done& done, const Stop& stop) {
+// Waits until done(value) holds, or a sleep(value) ended and stop() holds,
+// and returns the value last read.
+template <class Done, class Sleep, class Stop>
+int32_t wait_until(zeb_serv_wait_count* c, const Done& done, const Sleep& sleep, const Stop& stop) {
   int32_t v = load(c);
   if (done(v)) return v;
   const uint64_t ticks = __atomic_load_n(&spin_briefly, __ATOMIC_RELAXED) ? kBriefSpinTicks : kSpinTicks;
@@ -36,7 +37,7 @@ template <class Done, class Stop> int32_t wait_until(zeb_serv_wait_count* c, con
     // sees this sleeper and wakes it.
     __atomic_add_fetch(&c->sleepers, 1, __ATOMIC_SEQ_CST);
     v = __atomic_load_n(&c->value, __ATOMIC_SEQ_CST);
-    if (!done(v)) zeb_serv_wait_ops.wait_while(&c->value, v);
+    if (!done(v)) sleep(v);
     __atomic_sub_fetch(&c->sleepers, 1, __ATOMIC_RELAXED);
     if (done(v = load(c)) || stop()) return v;
   }
@@ -50,7 +51,9 @@ void wake(zeb_serv_wait_count* c) {
 }  // namespace
 
 extern "C" void zeb_serv_wait_count_reach(zeb_serv_wait_count* c, int32_t target) {
-  wait_until(c, [target](int32_t v) { return v >= target; }, never);
+  wait_until(
+      c, [target](int32_t v) { return v >= target; },
+      [c](int32_t v) { zeb_serv_wait_ops.wait_while(&c->value, v); }, never);
 }
 
 extern "C" void zeb_serv_wait_count_add(zeb_serv_wait_count* c) {
@@ -58,9 +61,14 @@ extern "C" void zeb_serv_wait_count_add(zeb_serv_wait_count* c) {
   wake(c);
 }
 
-extern "C" int32_t zeb_serv_wait_count_leave(zeb_serv_wait_count* c, int32_t seen, int32_t (*stop)(void*),
-                                             void* arg) {
-  return wait_until(c, [seen](int32_t v) { return v != seen; }, [stop, arg] { return stop(arg) != 0; });
+extern "C" int32_t zeb_serv_wait_count_leave(zeb_serv_wait_count* c, int32_t seen, zeb_serv_life* life) {
+  return wait_until(
+      c, [seen](int32_t v) { return v != seen; },
+      [c, life](int32_t v) {
+        void (*const op)(zeb_serv_life*, const int32_t*, int32_t) = zeb_serv_wait_ops.wait_while_held;
+        (op ? op : zeb_serv_life_wait)(life, &c->value, v);
+      },
+      [life] { return zeb_serv_life_ended(life) != 0; });
 }
 
 extern "C" void zeb_serv_wait_count_set(zeb_serv_wait_count* c, int32_t value) {

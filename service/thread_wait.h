@@ -10,6 +10,8 @@
 
 #include <stdint.h>
 
+#include "service/thread_life.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -28,11 +30,10 @@ void zeb_serv_wait_count_reach(zeb_serv_wait_count* c, int32_t target);
  * the sleepers. */
 void zeb_serv_wait_count_add(zeb_serv_wait_count* c);
 /* Returns once c->value differs from `seen`, and the value then read; or
- * `seen` once stop(arg) answers non-zero, which is asked each time a sleep
- * ends with the value unchanged (about once a second while nothing
- * changes): a wait that may last for ever thus notices that what it waits
- * for will never come. */
-int32_t zeb_serv_wait_count_leave(zeb_serv_wait_count* c, int32_t seen, int32_t (*stop)(void*), void* arg);
+ * `seen` once the holder of `life` (thread_life.h) has ended, which its
+ * sleep watches too: a wait that may last for ever thus notices that what
+ * it waits for will never come. */
+int32_t zeb_serv_wait_count_leave(zeb_serv_wait_count* c, int32_t seen, zeb_serv_life* life);
 /* Stores `value` (a release) and wakes the sleepers. */
 void zeb_serv_wait_count_set(zeb_serv_wait_count* c, int32_t value);
 

@@ -1,15 +1,21 @@
 // The team threads: every member runs exactly once and has returned when
 // the call does; a member no helper has taken runs on the calling thread,
 // so a helper that never wakes holds up nothing; a forked child and a
-// thread that ends have helpers of their own, and those end with it; right
+// thread that ends have helpers of their own, and those end with it; idle
+// helpers sleep until they are woken; right
 // after the program's own OpenMP region the members still run on the
 // helpers, never on the runtime's threads.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <omp.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <future>
+#include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -38,12 +44,11 @@ void count_member(void* job, int64_t ithr, int64_t nthr) {
   if (std::this_thread::get_id() == r.caller) ++r.on_caller;
 }
 
-std::thread::id test_thread;
 std::atomic<int> helper_sleeps{0};
 std::atomic<bool> quiet{false};
-void counted_wait(const int32_t* p, int32_t expected) {
-  if (std::this_thread::get_id() != test_thread) ++helper_sleeps;
-  zeb_serv_plat_wait_while(p, expected);
+void counted_wait(zeb_serv_life* life, const int32_t* p, int32_t expected) {
+  ++helper_sleeps;
+  zeb_serv_life_wait(life, p, expected);
 }
 void switched_wake(const int32_t* p) {
   if (!quiet.load()) zeb_serv_plat_wake_all(p);
@@ -56,10 +61,9 @@ void switched_wake(const int32_t* p) {
 // before they are restored.
 TEST(TeamThreads, AMemberNoHelperTookRunsOnTheCaller) {
   const zeb_serv_wait_ops_t saved = zeb_serv_wait_ops;
-  zeb_serv_wait_ops = {counted_wait, switched_wake, nullptr};
+  zeb_serv_wait_ops = {zeb_serv_plat_wait_while, switched_wake, nullptr, counted_wait};
   Runs first, held, after;
   std::thread caller([&] {
-    test_thread = std::this_thread::get_id();
     zeb_serv_team_run(kTeam, count_member, &first);
     for (int i = 0; i < 10000 && helper_sleeps.load() < kTeam - 1; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -67,7 +71,7 @@ TEST(TeamThreads, AMemberNoHelperTookRunsOnTheCaller) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (helper_sleeps.load() < kTeam - 1) return;
     quiet = true;
-    held.caller = test_thread;
+    held.caller = std::this_thread::get_id();
     zeb_serv_team_run(kTeam, count_member, &held);
     quiet = false;
     for (int call = 1; call <= 20; ++call) zeb_serv_team_run(kTeam, count_member, &after);
@@ -129,6 +133,57 @@ TEST(TeamThreads, HelpersEndWithTheirThread) {
     user.join();
   }
   EXPECT_EQ(zeb_test::process_threads(), before);
+}
+
+// The voluntary context switches of each helper of the process (the
+// threads named as helpers), by thread identifier.
+std::map<std::string, long> helper_switches() {
+  std::map<std::string, long> switches;
+  DIR* d = opendir("/proc/self/task");
+  if (!d) return switches;
+  while (dirent* e = readdir(d)) {
+    const std::string task = std::string("/proc/self/task/") + e->d_name;
+    std::ifstream comm(task + "/comm");
+    std::string name;
+    if (e->d_name[0] == '.' || !std::getline(comm, name) || name != "zeb-team") continue;
+    std::ifstream status(task + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) switches[e->d_name] = std::stol(line.substr(24));
+  }
+  closedir(d);
+  return switches;
+}
+
+// Between calls a helper sleeps until it is woken: the helpers of threads
+// that ran teams and now wait switch out not once in two seconds.
+TEST(TeamThreads, IdleHelpersSleepUntilWoken) {
+  constexpr int kUsers = 3;
+  std::atomic<int> ran{0};
+  std::promise<void> leave;
+  const std::shared_future<void> left = leave.get_future().share();
+  std::vector<std::thread> users;
+  for (int u = 0; u < kUsers; ++u)
+    users.emplace_back([&] {
+      ran += meet_once() == 0;
+      left.wait();
+    });
+  while (ran.load() < kUsers) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // From the end of their spin into their sleep.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::map<std::string, long> before = helper_switches();
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const std::map<std::string, long> after = helper_switches();
+  leave.set_value();
+  for (std::thread& u : users) u.join();
+  long woken = 0;
+  int seen = 0;
+  for (const auto& [tid, switches] : after)
+    if (before.count(tid)) {
+      woken += switches - before.at(tid);
+      ++seen;
+    }
+  EXPECT_GE(seen, kUsers * (kTeam - 1)) << "the helpers of the waiting threads were not found";
+  EXPECT_EQ(woken, 0) << "wake-ups of " << seen << " idle helpers in two seconds";
 }
 
 struct Where {
