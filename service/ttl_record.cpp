@@ -1,7 +1,7 @@
 /* The threading record: the table of service functions that every
  * descriptor carries.  Each build's descriptors share one record, filled on
- * the first successful creation; concurrent creations store the same
- * pointers, so no lock is taken. */
+ * the first successful creation, once, under the service lock: a creation
+ * that refilled it would write what other threads' commits read. */
 #include "service/service.h"
 
 namespace {
@@ -21,6 +21,8 @@ extern "C" int64_t zeb_dft_noop(void) { return 0; }
 
 extern "C" void zeb_serv_install_threading(zeb_serv_threading_record* record) {
   if (__atomic_load_n(&record->get_dynamic, __ATOMIC_ACQUIRE)) return;
+  zeb_serv_lock();
+  if (__atomic_load_n(&record->get_dynamic, __ATOMIC_RELAXED)) return zeb_serv_unlock();
   put(record->set_dynamic, &zeb_serv_slot_set_dynamic);
   put(record->fft_max_threads, &zeb_serv_slot_fft_max_threads);
   put(record->cores_per_package, &zeb_serv_slot_cores_per_package);
@@ -32,4 +34,5 @@ extern "C" void zeb_serv_install_threading(zeb_serv_threading_record* record) {
   put(record->in_parallel, &zeb_dft_noop);
   // Slot 0 last: a record whose slot 0 is set is complete.
   __atomic_store_n(&record->get_dynamic, &zeb_serv_slot_get_dynamic, __ATOMIC_RELEASE);
+  zeb_serv_unlock();
 }
