@@ -8,8 +8,13 @@
  * searching every record under the service lock.  Cached areas are kept
  * while their thread lives.  When it ends, its free areas go back to the
  * allocator (outside the lock) and its record to the next thread that
- * registers; an area still
- * in use by another thread stays with the record until it comes back.
+ * registers; an area still in use by another thread stays with the record
+ * until it comes back.  A thread whose exit call never runs (it registered
+ * after the system's last round of key destructors had begun) leaves the
+ * life mark it holds on its record ended: the next thread that registers
+ * gives that record back the same way.  A thread finds its record through
+ * its slot alone: a later thread may have the identifier of one that ended
+ * so, and must not take a record whose mark it does not hold.
  * Thread identifiers are not reused soon enough for records to wait for
  * their next thread of the same identifier, and team helpers are new
  * threads for each thread that runs teams.  Requests above 128 MiB, a full
@@ -24,6 +29,7 @@
 #include "service/platform.h"
 #include "service/service.h"
 #include "service/lent_slice.h"
+#include "service/thread_life.h"
 #include "service/thread_platform.h"
 
 #include <string.h>
@@ -46,6 +52,14 @@ constexpr uint64_t kNoOwner = 0;
 int32_t g_count = 0;
 uint64_t g_thread_ids[kMaxThreads + 1];
 zeb_serv_thread_buffer_cache* g_records[kMaxThreads + 1];
+// The owner's life mark, made, tested and let go under the service lock, so
+// that a forked child's copy is never caught half made.  A record without
+// one (the system could not make it) goes back by its owner's exit call
+// alone.  Once the mark answers that its holder ended, the record says so
+// and the mark is asked no more.
+enum Mark : uint8_t { kUnmarked, kHeld, kEnded };
+zeb_serv_life g_lives[kMaxThreads + 1];
+Mark g_marks[kMaxThreads + 1];
 
 template <class T> T load(const T& x, int order = __ATOMIC_RELAXED) { return __atomic_load_n(&x, order); }
 template <class T> void store(T& x, T v, int order = __ATOMIC_RELAXED) { __atomic_store_n(&x, v, order); }
@@ -86,19 +100,11 @@ bool cache_on() {
 // The calling thread's record, or null when it has none that can be found.
 zeb_serv_thread_buffer_cache* find_record(int32_t slot, uint64_t tid) {
   if (slot < 0) return nullptr;
-  intptr_t k = zeb_serv_plat_tls_get(slot);
-  if (k != 0) {
-    if (load(g_thread_ids[k]) == tid) return g_records[k];
-    // The slot outlived its thread's identity (a forked child): start anew.
-    zeb_serv_plat_tls_set(slot, 0);
-    return nullptr;
-  }
-  for (int32_t i = load(g_count, __ATOMIC_ACQUIRE); i >= 1; --i) {
-    if (load(g_thread_ids[i]) == tid) {
-      zeb_serv_plat_tls_set(slot, i);
-      return g_records[i];
-    }
-  }
+  const intptr_t k = zeb_serv_plat_tls_get(slot);
+  if (k == 0) return nullptr;
+  if (load(g_thread_ids[k]) == tid) return g_records[k];
+  // The slot outlived its thread's identity (a forked child): start anew.
+  zeb_serv_plat_tls_set(slot, 0);
   return nullptr;
 }
 
@@ -139,6 +145,58 @@ void free_areas(void* const* areas, int32_t count) {
   for (int32_t i = 0; i < count; ++i) zeb_serv_alloc_hooks.free(areas[i]);
 }
 
+// Under the service lock: whether record k's owner ended without giving it
+// back; `own` is the caller's record (0 for none), whose mark the caller
+// holds.  In a forked child the marks of the parent's threads answer that
+// they live, and their records stay.
+bool owner_ended(int32_t k, intptr_t own) {
+  if (k == own || g_marks[k] == kUnmarked) return false;
+  if (g_marks[k] == kHeld && zeb_serv_life_ended(&g_lives[k])) g_marks[k] = kEnded;
+  return g_marks[k] == kEnded;
+}
+
+// Gives back the records that gone(k) picks, under the service lock, as a
+// thread's exit call does: their free areas go to the allocator, one
+// record at a time outside the lock, and their marks with them.
+template <class Gone> void give_back_records(const Gone& gone) {
+  void* freed[ZEB_SERV_THREAD_BUFFERS];
+  for (int32_t k = 1;; ++k) {
+    int32_t dropped = 0;
+    zeb_serv_lock();
+    while (k <= g_count && !(load(g_thread_ids[k]) != kNoOwner && gone(k))) ++k;
+    const bool found = k <= g_count;
+    if (found) {
+      dropped = drop_free_areas(g_records[k], freed);
+      if (g_marks[k] == kHeld) zeb_serv_life_end(&g_lives[k]);
+      if (g_marks[k] == kEnded) zeb_serv_life_destroy(&g_lives[k]);
+      g_marks[k] = kUnmarked;
+      store(g_thread_ids[k], kNoOwner);
+    }
+    zeb_serv_unlock();
+    free_areas(freed, dropped);
+    if (!found) return;
+  }
+}
+
+// Under the service lock: record k, or a new one appended there, for the
+// calling thread; null where the allocator has none.
+zeb_serv_thread_buffer_cache* take_record(int32_t k, int32_t slot, uint64_t tid) {
+  zeb_serv_thread_buffer_cache* rec = k <= g_count ? g_records[k] : nullptr;
+  if (!rec) {
+    rec = (zeb_serv_thread_buffer_cache*)zeb_serv_alloc_hooks.malloc(sizeof *rec);
+    if (!rec) return nullptr;
+    // Cleared before it is published: another thread's release may search it.
+    memset(rec, 0, sizeof *rec);
+    g_records[k] = rec;
+  }
+  // Only a record its thread finds by the slot is marked: a thread
+  // identifier names a later thread too.
+  g_marks[k] = slot >= 0 && zeb_serv_life_hold(&g_lives[k]) == 0 ? kHeld : kUnmarked;
+  store(g_thread_ids[k], tid);
+  if (k > g_count) store(g_count, k, __ATOMIC_RELEASE);
+  return rec;
+}
+
 // The record of a thread that ended is taken over, with any areas another
 // thread still holds (the one with fewest, and with an entry to spare); else
 // a new one is appended.
@@ -146,54 +204,41 @@ zeb_serv_thread_buffer_cache* register_record(int32_t slot, uint64_t tid) {
   // The end call first: a thread that could not give its record back
   // would keep it from the next threads.  An ending thread gets none.
   if (zeb_serv_plat_at_thread_exit(release_own_records) != 0) return nullptr;
+  // Threads whose exit call never ran: the caller, which has no record
+  // yet, holds none of their marks.
+  give_back_records([](int32_t k) { return owner_ended(k, 0); });
   zeb_serv_lock();
-  zeb_serv_thread_buffer_cache* rec = nullptr;
   // A record without an owner keeps only entries in use.
   int32_t k = 0, fewest = ZEB_SERV_THREAD_BUFFERS;
   for (int32_t i = 1; i <= g_count; ++i) {
     const int32_t in_use = load(g_records[i]->count);
     if (load(g_thread_ids[i]) == kNoOwner && in_use < fewest) k = i, fewest = in_use;
   }
-  if (k > 0) {
-    rec = g_records[k];
-  } else if (g_count < kMaxThreads) {
-    k = g_count + 1;
-    rec = (zeb_serv_thread_buffer_cache*)zeb_serv_alloc_hooks.malloc(sizeof *rec);
-    if (rec) {
-      // Cleared before it is published: another thread's release may search it.
-      memset(rec, 0, sizeof *rec);
-      g_records[k] = rec;
-    }
+  if (k == 0 && g_count < kMaxThreads) k = g_count + 1;
+  // The slot first: a thread that could not find its record would register
+  // again, and take its own mark for another thread's.
+  if (k > 0 && slot >= 0) {
+    zeb_serv_plat_tls_set(slot, k);
+    if (zeb_serv_plat_tls_get(slot) != k) k = 0;
   }
-  if (rec) {
-    store(g_thread_ids[k], tid);
-    if (k > g_count) store(g_count, k, __ATOMIC_RELEASE);
-    if (slot >= 0) zeb_serv_plat_tls_set(slot, k);
-  }
+  zeb_serv_thread_buffer_cache* rec = k > 0 ? take_record(k, slot, tid) : nullptr;
+  if (!rec && slot >= 0) zeb_serv_plat_tls_set(slot, 0);
   zeb_serv_unlock();
   return rec;
 }
 
-// At the end of a thread: every record registered for it (several where
-// the platform gave no thread-local slot) goes back.
+// At the end of a thread: its record goes back, found by the slot; where
+// the platform gave no slot, every record registered for it.
 void release_own_records() {
   const int32_t slot = load(g_tls_slot, __ATOMIC_ACQUIRE);
-  if (slot >= 0) zeb_serv_plat_tls_set(slot, 0);
   const uint64_t tid = zeb_serv_plat_thread_id_cached();
-  void* freed[ZEB_SERV_THREAD_BUFFERS];
-  for (int32_t k = 1;; ++k) {
-    int32_t dropped = 0;
-    zeb_serv_lock();
-    while (k <= g_count && load(g_thread_ids[k]) != tid) ++k;
-    const bool found = k <= g_count;
-    if (found) {
-      dropped = drop_free_areas(g_records[k], freed);
-      store(g_thread_ids[k], kNoOwner);
-    }
-    zeb_serv_unlock();
-    free_areas(freed, dropped);
-    if (!found) return;
+  if (slot < 0) {
+    give_back_records([tid](int32_t k) { return load(g_thread_ids[k]) == tid; });
+    return;
   }
+  const intptr_t own = zeb_serv_plat_tls_get(slot);
+  zeb_serv_plat_tls_set(slot, 0);
+  if (own != 0) give_back_records([own, tid](int32_t k) { return k == own && load(g_thread_ids[k]) == tid; });
 }
 
 void* round_up(void* raw, uint64_t a) {
@@ -299,9 +344,11 @@ extern "C" void zeb_serv_thread_buffer_free(void* p) {
 extern "C" void zeb_serv_thread_buffers_held(int64_t* records, uint64_t* bytes) {
   int64_t owned = 0;
   uint64_t held = 0;
+  const int32_t slot = load(g_tls_slot, __ATOMIC_ACQUIRE);
+  const intptr_t own = slot >= 0 ? zeb_serv_plat_tls_get(slot) : 0;
   zeb_serv_lock();
   for (int32_t k = 1; k <= g_count; ++k) {
-    if (load(g_thread_ids[k]) != kNoOwner) ++owned;
+    if (load(g_thread_ids[k]) != kNoOwner && !owner_ended(k, own)) ++owned;
     const zeb_serv_thread_buffer_cache* rec = g_records[k];
     for (int32_t i = 0; i < rec->count; ++i)
       if (load(rec->raw[i])) held += rec->capacity[i];

@@ -12,11 +12,11 @@
 
 #include "bench/support/resident_memory.h"
 #include "dfti/dfti.h"
-#include "service/memory_thread_cache.h"
 #include "service/service.h"
 #include "service/thread_team.h"
 #include "tests/service/child.h"
 #include "tests/service/fake_machine.h"
+#include "tests/support/buffers_held.h"
 
 namespace {
 
@@ -28,15 +28,8 @@ const bool g_two_shown = zeb_test::ensure_processors(2);
 // A child that has not finished by then hangs.
 constexpr double kChildSeconds = 5;
 
-struct Held {
-  int64_t records;
-  uint64_t bytes;
-};
-Held held() {
-  Held h;
-  zeb_serv_thread_buffers_held(&h.records, &h.bytes);
-  return h;
-}
+using zeb_test::Held;
+using zeb_test::held;
 
 // One out-of-place forward transform of n points: complex, or on split
 // storage, or real.

@@ -3,7 +3,9 @@
 // destructor round: the exit work the compute registers then comes too late
 // for the system to run it.  Each compute gives the right values on a team,
 // and once the threads have ended no helper of theirs is left, also where
-// the kernel refuses futex_waitv (as before Linux 5.16).
+// the kernel refuses futex_waitv (as before Linux 5.16); threads that first
+// compute in the last round leave no cached buffers, and no record of the
+// cache, to threads that come after them.
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -20,9 +22,11 @@
 #include <vector>
 
 #include "dfti/dfti.h"
+#include "service/service.h"
 #include "service/thread_team.h"
 #include "tests/service/child.h"
 #include "tests/service/fake_machine.h"
+#include "tests/support/buffers_held.h"
 #include "tests/support/process_threads.h"
 #include "tests/support/reference_dft.h"
 
@@ -30,6 +34,8 @@ namespace {
 
 using zeb_test::cd;
 using zeb_test::cld;
+using zeb_test::Held;
+using zeb_test::held;
 
 constexpr int64_t kN = 262144;
 constexpr int kThreads = 5;  // per depth, at once
@@ -159,6 +165,64 @@ TEST(DestructorRounds, HelpersOfAFirstTeamInTheLastRoundEndWithoutFutexWaitv) {
   if (child.exit_code == kNoFilter) GTEST_SKIP() << "no system call filter can be installed here";
   EXPECT_EQ(child.exit_code, 0) << "1: no descriptor, 2: a wrong compute, 3: not on teams of " << kTeam
                                 << ", 4: helpers outlived their threads, -1: the child hung";
+}
+
+// Program threads one after another, each computing once on a team in the
+// last round: the cache holds what the last of them left alone (the next
+// gives it back), as many bytes as a thread holds while it computes.
+TEST(DestructorRounds, ThreadsFirstComputingInTheLastRoundLeaveNoBuffers) {
+  const Transform t;
+  ASSERT_NE(t.d, nullptr);
+  Held first{};
+  for (int i = 1; i <= 40; ++i) {
+    Job j{t.d, &t.x, &t.ref, PTHREAD_DESTRUCTOR_ITERATIONS - 1};
+    std::thread([&j] { pthread_setspecific(key, &j); }).join();
+    ASSERT_EQ(j.status, 0) << "thread " << i;
+    ASSERT_LE(j.error, zeb_test::log2_bound(kN, 4)) << "thread " << i;
+    const Held now = held();
+    if (i == 1) first = now;
+    ASSERT_EQ(now.records, first.records) << "thread " << i;
+    ASSERT_EQ(now.bytes, first.bytes) << "thread " << i;
+  }
+  Held during{};
+  std::thread([&] {
+    std::vector<cd> y = t.x;
+    EXPECT_EQ(dfti_compute_forward(t.d, y.data()), 0);
+    during = held();
+  }).join();
+  const Held after = held();
+  EXPECT_GT(during.bytes, after.bytes) << "the compute took no cached buffer";
+  EXPECT_EQ(during.bytes, first.bytes);
+  EXPECT_EQ(first.records, after.records) << "an ended thread's record counted as owned";
+}
+
+pthread_key_t buffer_key;
+
+// Sets the key again while sets are left, then takes a thread buffer.
+void take_buffer(void* arg) {
+  int& sets_left = *static_cast<int*>(arg);
+  if (sets_left-- > 0) {
+    pthread_setspecific(buffer_key, arg);
+    return;
+  }
+  zeb_serv_thread_buffer_free(zeb_serv_thread_buffer_alloc(4096, 64));
+}
+
+// More threads than the cache has records (1,024) take a buffer in the last
+// round: a thread that comes after them still gets a record.
+TEST(DestructorRounds, ThreadsOfTheLastRoundLeaveRecordsToTheNext) {
+  ASSERT_EQ(pthread_key_create(&buffer_key, take_buffer), 0);
+  for (int i = 0; i < 1100; ++i) {
+    int sets_left = PTHREAD_DESTRUCTOR_ITERATIONS - 1;
+    std::thread([&sets_left] { pthread_setspecific(buffer_key, &sets_left); }).join();
+  }
+  pthread_key_delete(buffer_key);
+  Held during{};
+  std::thread([&] {
+    zeb_serv_thread_buffer_free(zeb_serv_thread_buffer_alloc(4096, 64));
+    during = held();
+  }).join();
+  EXPECT_EQ(during.records, held().records + 1) << "the new thread got no record";
 }
 
 }  // namespace
