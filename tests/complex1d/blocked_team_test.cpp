@@ -9,11 +9,17 @@
 
 #include "service/team_service.h"
 #include "tests/complex1d/support.h"
+#include "tests/service/fake_machine.h"
 #include "tests/support/blocked_team.h"
 
 using namespace z1d_test;
 
 namespace {
+
+// Teams of up to 8 on any machine: where it has fewer processors the
+// library's probe is shown eight, and the budget has the caller run the
+// members it holds back.
+const bool g_eight_shown = zeb_test::ensure_processors(8);
 
 struct Complex {
   using Data = std::vector<cd>;

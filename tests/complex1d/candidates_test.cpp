@@ -15,12 +15,17 @@
 #include "dft/fixed/fixed_size.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
-#include "tests/support/processors.h"
+#include "tests/service/fake_machine.h"
 #include "tests/support/self_check.h"
 
 using namespace z1d_test;
 
 namespace {
+
+// A team of two on any machine: where it has one processor the library's
+// probe is shown two, and the budget has the caller run the member it holds
+// back.
+const bool g_two_shown = zeb_test::ensure_processors(2);
 
 dfti_descriptor* committed(int64_t n, double forward_scale = 1.0) {
   dfti_descriptor* d = nullptr;
@@ -262,7 +267,7 @@ TEST(ComplexCandidates, BluesteinTakesWhatTheGenericPathRefuses) {
       reached = true;
       int64_t team = 0;
       EXPECT_EQ(dfti_get_value(d, DFTI_THREAD_CAP, &team), 0);
-      EXPECT_EQ(team, zeb_test::team_within(2));
+      EXPECT_EQ(team, 2);
       expect_forward(d, 5000, 3);
       auto x = zeb_test::random_complex(5000, 4);
       const auto ref = zeb_test::ref_dft(x, +1);

@@ -14,7 +14,7 @@
 #include "service/service.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
-#include "tests/support/processors.h"
+#include "tests/service/fake_machine.h"
 
 using namespace z1d_test;
 
@@ -65,6 +65,11 @@ dfti_descriptor* commit(const Layout& l) {
   EXPECT_EQ(dfti_commit_descriptor(d), 0);
   return d;
 }
+
+// Teams of four on any machine: where it has fewer processors the library's
+// probe is shown four, and the budget has the caller run the members it
+// holds back.
+const bool g_four_shown = zeb_test::ensure_processors(4);
 
 bool taken_by_fixed(const dfti_descriptor* d) {
   const FixedBuild* b = fixed_build();
@@ -182,14 +187,13 @@ TEST(FixedLengths, TwiddleRows) {
 // The kernels follow the batch count alone: the pair kernels over the whole
 // of an even batch of 96 points, the two-pass kernels over every transform
 // of an odd one, on every committed team (four threads in this process, or
-// the cap; teams the machine has processors for).  The two agree only to
-// rounding, so the bits show which kernel took each transform.
+// the cap).  The two agree only to rounding, so the bits show which kernel
+// took each transform.
 TEST(FixedLengths, TheBatchCountChoosesTheKernelsOnEveryTeam) {
   const FixedBuild* b = fixed_build();
   if (!b) GTEST_SKIP() << "no fixed-length kernels on this class";
   std::vector<double> scratch(2 * 96), table(44 * 8);
   zeb_dft_fixed_twiddles_fill(table.data(), 8, 12);
-  zeb_test::LeftOut left;
   for (int64_t count : {5, 6}) {
     const auto x = zeb_test::random_complex(static_cast<size_t>(count) * 96, 3);
     std::vector<cd> want(x.size());
@@ -205,7 +209,6 @@ TEST(FixedLengths, TheBatchCountChoosesTheKernelsOnEveryTeam) {
     }
     for (int64_t cap : {1, 2, 3, 0}) {
       SCOPED_TRACE(testing::Message() << count << " transforms, cap " << cap);
-      if (!left.has(cap == 0 ? 4 : cap, "the kernels of cap " + std::to_string(cap))) continue;
       std::vector<cd> got(x.size());
       dfti_descriptor* d = commit({96, count, 96, 96, 0, 0, false, cap});
       ASSERT_TRUE(taken_by_fixed(d));
@@ -214,7 +217,6 @@ TEST(FixedLengths, TheBatchCountChoosesTheKernelsOnEveryTeam) {
       dfti_free_descriptor(&d);
     }
   }
-  ZEB_SKIP_IF_LEFT_OUT(left);
 }
 
 // Every batch size 1 to 17 of both lengths, with distances beyond the length,

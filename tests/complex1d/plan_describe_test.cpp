@@ -12,7 +12,7 @@
 #include "dfti/plan_describe.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
-#include "tests/support/processors.h"
+#include "tests/service/fake_machine.h"
 
 using namespace z1d_test;
 
@@ -55,9 +55,8 @@ void complex_pairs(dfti_descriptor* d) {
 }
 
 // Substrings the description must hold on every class, on the SSE classes
-// (0 to 3) and on the AVX classes (4 and 5), null for none; the length
-// whose mixed-radix factors it lists (0 for none); and the processors the
-// row's team needs.
+// (0 to 3) and on the AVX classes (4 and 5), null for none; and the length
+// whose mixed-radix factors it lists (0 for none).
 struct Case {
   int32_t domain;
   int64_t n;
@@ -66,8 +65,12 @@ struct Case {
   const char* sse;
   const char* avx;
   int64_t factored = 0;
-  int64_t processors = 1;
 };
+
+// The rows of four threads plan their teams on any machine: where it has
+// fewer processors the library's probe is shown four, and the budget has
+// the caller run the members it holds back.
+const bool g_four_shown = zeb_test::ensure_processors(4);
 
 const Case kCases[] = {
     // An offset keeps the single-transform candidate out: the plan step's
@@ -77,12 +80,12 @@ const Case kCases[] = {
     {DFTI_COMPLEX_DOMAIN, 5040, out_of_place_serial, "generic -> prim16(5040) -> mixed ", nullptr, nullptr, 5040},
     // On four threads: the four-step once the team has its points, the
     // one-thread plan before.
-    {DFTI_COMPLEX_DOMAIN, 393216, four_threads, "generic -> four-step(393216 = ", nullptr, nullptr, 0, 4},
+    {DFTI_COMPLEX_DOMAIN, 393216, four_threads, "generic -> four-step(393216 = ", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 3000, four_threads, "generic -> prim16(3000) -> mixed ", nullptr, nullptr, 3000},
     // A power of two out of place on four threads: the two-factor split is
     // not tried on the SSE builds, and where it succeeds it is kept.
     {DFTI_COMPLEX_DOMAIN, 131072, out_of_place_four_threads, "generic -> ", "parallel pow2(131072) 4 parts",
-     "four-step(131072 = ", 0, 4},
+     "four-step(131072 = "},
     {DFTI_COMPLEX_DOMAIN, 1009, nullptr, "prim16(1009) -> bluestein m=2048 -> prim16(2048) -> pow2 k=11", nullptr, nullptr},
     {DFTI_COMPLEX_DOMAIN, 61, nullptr, "single -> prim16(61) -> direct", nullptr, nullptr},
     // (Whether the length-12 node names its codelet or its plan object is checked below.)
@@ -122,10 +125,8 @@ TEST(PlanDescribe, NamesCandidatePlanObjectsAndBuild) {
   // serves it, which for AVX2 descriptors is the AVX build.
   const std::string kernel_tag = std::string("[") + kBuildNames[cls] + "]";
   const std::string primitive_tag = std::string("[") + kBuildNames[cls == 5 ? 4 : cls] + "]";
-  zeb_test::LeftOut left;
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << (c.domain == DFTI_REAL ? "real " : "complex ") << c.n);
-    if (!left.has(c.processors, "the plan of " + std::string(c.every))) continue;
     dfti_descriptor* d = nullptr;
     ASSERT_EQ(dfti_create_descriptor_1d_double(&d, c.domain, c.n), 0);
     if (c.configure) c.configure(d);

@@ -3,8 +3,7 @@
 // plan has a team form), a shorter length keeps the one-thread plan,
 // and the team's results are those of one thread, bit for bit, and pass the
 // self-check.  The suite runs this program with OMP_NUM_THREADS=8, which the
-// test lowers to 1 for the one-thread results; on fewer processors it
-// checks the results alone.
+// test lowers to 1 for the one-thread results.
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -18,11 +17,17 @@
 #include "service/team_service.h"
 #include "service/thread_team.h"
 #include "tests/complex1d/support.h"
+#include "tests/service/fake_machine.h"
 #include "tests/support/self_check.h"
 
 using namespace z1d_test;
 
 namespace {
+
+// Teams of up to 8 on any machine: where it has fewer processors the
+// library's probe is shown eight, and the budget has the caller run the
+// members it holds back.
+const bool g_eight_shown = zeb_test::ensure_processors(8);
 
 struct Split {
   std::vector<double> re, im;
@@ -70,10 +75,7 @@ class SplitTeam : public testing::TestWithParam<int64_t> {};
 
 TEST_P(SplitTeam, TeamResultsAreTheOneThreadResults) {
   const int64_t n = GetParam();
-  // The library caps the 8 asked for at the processors the process may use;
-  // the plans below are those of 8, the results those of any count.
-  const int64_t threads = zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT);
-  ASSERT_LE(threads, 8) << "run with OMP_NUM_THREADS=8";
+  ASSERT_EQ(zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT), 8) << "run with OMP_NUM_THREADS=8";
   const auto v = zeb_test::random_complex(static_cast<size_t>(n), 3);
   Split x0;
   for (const cd& z : v) {
@@ -91,9 +93,7 @@ TEST_P(SplitTeam, TeamResultsAreTheOneThreadResults) {
       const int64_t members = zeb_serv_team_for(ZEB_SERV_TEAM_SPLIT, n, in_place, 8);
       const bool team = members > 1;
       const std::string expected = "team " + std::to_string(members);
-      if (threads == 8) {
-        EXPECT_EQ(eight.plan.find(expected) != std::string::npos, team) << eight.plan;
-      }
+      EXPECT_EQ(eight.plan.find(expected) != std::string::npos, team) << eight.plan;
       EXPECT_TRUE(eight.forward.re == one.forward.re && eight.forward.im == one.forward.im);
       EXPECT_TRUE(eight.backward.re == one.backward.re && eight.backward.im == one.backward.im);
     }
@@ -149,7 +149,7 @@ TEST(SplitTeamHeldBack, AHeldBackMemberHasItsUnitsTakenByTheOthers) {
   const std::string plan = plan_of(d);
   if (plan.find("team") == std::string::npos) {
     dfti_free_descriptor(&d);
-    GTEST_SKIP() << "no team on this processor class or machine: " << plan;
+    GTEST_SKIP() << "no team on this processor class: " << plan;
   }
   for (int sign : {-1, +1}) {
     SCOPED_TRACE(testing::Message() << "sign " << sign);

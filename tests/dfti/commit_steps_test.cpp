@@ -9,8 +9,14 @@
 #include "dfti/descriptor.h"
 #include "dfti/dfti.h"
 #include "tests/dfti/fixtures.h"
+#include "tests/service/fake_machine.h"
 
 namespace {
+
+// The program's teams of four on any machine: where it has fewer processors
+// the library's probe is shown four, and the budget has the caller run the
+// members it holds back.
+const bool g_four_shown = zeb_test::ensure_processors(4);
 
 dfti_descriptor* commit(int32_t domain, int64_t n, int64_t user_threads) {
   dfti_descriptor* d = nullptr;
@@ -133,7 +139,8 @@ TEST(CommitSteps, ComputeLeavesThePlannedKernelsAsCommitted) {
     SCOPED_TRACE(zeb_test::plan_of(d));
     if (c.domain == DFTI_REAL) {
       EXPECT_NE(d->plan.real_node_forward, nullptr);
-    } else if (d->plan.team.count > 1) {
+    } else if (c.cap > 1) {
+      EXPECT_GT(d->plan.team.count, 1);
       EXPECT_NE(d->plan.large_forward, nullptr);
     }
     const std::vector<zeb_dft_plan> planned = plans(d);

@@ -16,7 +16,6 @@
 #include "bench/driver/zeb_run.h"
 #include "tests/dfti/fixtures.h"
 #include "tests/service/fake_machine.h"
-#include "tests/support/processors.h"
 #include "tests/support/reference_dft.h"
 
 namespace {
@@ -59,7 +58,6 @@ class TeamCommitFaults : public testing::TestWithParam<Case> {};
 
 TEST_P(TeamCommitFaults, EveryFailedAllocationAnswersOneOrAPlanThatComputesRight) {
   const Case& c = GetParam();
-  ZEB_SKIP_WITHOUT_PROCESSORS(3, "commits that plan a team of 3");
   zeb_bench::Problem p;
   std::string reason;
   ASSERT_TRUE(zeb_bench::parse_problem(c.problem, &p, &reason)) << reason;

@@ -235,7 +235,7 @@ TEST(TeamCount, InsideAParallelRegion) {
 TEST(TeamCount, ThreeProcessorsCapTheTeam) {
   cpu_set_t set;
   ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
-  if (CPU_COUNT(&set) < 4) GTEST_SKIP() << "needs four processors";
+  if (CPU_COUNT(&set) < 4) GTEST_SKIP() << "needs four processors, to hold a child to three of them";
   const auto three_processors = [&] {
     cpu_set_t three;
     CPU_ZERO(&three);
@@ -287,14 +287,13 @@ TEST(TeamCount, OneProcessorPlansTheOneThreadPlan) {
 
 // Callers on several threads at once share the processors: a caller's
 // team takes helpers only where processors are free of the library's
-// other callers and their helpers.
+// other callers and their helpers.  The child may use three processors, or
+// where the machine has fewer its probe is shown three.
 TEST(TeamCount, ConcurrentCallersNeverRunMoreThreadsThanProcessors) {
-  cpu_set_t set;
-  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
-  if (CPU_COUNT(&set) < 3) GTEST_SKIP() << "needs three processors";
   static std::atomic<int64_t> most{0}, grants{0}, held_to{0};
   const zeb_test::ChildResult r = zeb_test::run_in_child([] {
-    keep_processors(3);
+    if (!zeb_test::ensure_processors(3)) keep_processors(3);
+    setenv("ZEB_NUM_THREADS", "3", 1);
     zeb_serv_team_budget_watch = [](int64_t busy, int64_t processors) {
       int64_t m = most.load();
       while (busy > m && !most.compare_exchange_weak(m, busy)) {

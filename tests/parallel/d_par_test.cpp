@@ -13,9 +13,14 @@
 #include "dfti/dfti.h"
 #include "dfti/dispatch_rows.h"
 #include "service/service.h"
-#include "tests/support/processors.h"
+#include "tests/service/fake_machine.h"
 
 namespace {
+
+// Teams of up to 8 on any machine: where it has fewer processors the
+// library's probe is shown eight, and the budget has the caller run the
+// members it holds back.
+const bool g_eight_shown = zeb_test::ensure_processors(8);
 
 struct Case {
   int64_t n, count;
@@ -61,7 +66,7 @@ void check(const Case& c, int64_t cap, bool large_footprint, bool forward) {
   dfti_descriptor* d = make(c, cap, forward);
   ASSERT_NE(d, nullptr);
   if (large_footprint) d->flags |= ZEB_DFT_FLAG_LARGE_FOOTPRINT;
-  EXPECT_EQ(d->plan.team.count, zeb_test::team_within(cap));
+  EXPECT_EQ(d->plan.team.count, cap);
   const bool ce = c.storage == DFTI_COMPLEX_COMPLEX;
   const int64_t side = std::max(real_doubles(c), freq_doubles(c));
   const size_t rn = static_cast<size_t>((c.in_place ? side : real_doubles(c)) * c.count);

@@ -15,11 +15,16 @@
 #include "dfti/dispatch_rows.h"
 #include "tests/complex1d/internals.h"
 #include "tests/complex1d/support.h"
-#include "tests/support/processors.h"
+#include "tests/service/fake_machine.h"
 
 using namespace z1d_test;
 
 namespace {
+
+// Teams of up to 8 on any machine: where it has fewer processors the
+// library's probe is shown eight, and the budget has the caller run the
+// members it holds back.
+const bool g_eight_shown = zeb_test::ensure_processors(8);
 
 std::vector<int64_t> shares(int64_t f, int64_t n, bool large, zeb_par_share* left) {
   std::vector<int64_t> counts;
@@ -236,7 +241,7 @@ TEST(ComplexParallelDrivers, TeamsStayWithinTheThreadCap) {
     int64_t span = 0;
     dfti_descriptor* d = make({{64}, false}, 1000, true, cap, &span);
     ASSERT_NE(d, nullptr);
-    ASSERT_EQ(d->thread_count, zeb_test::team_within(cap));
+    ASSERT_EQ(d->thread_count, cap);
     d->plan.node_forward = Probe::kernel;
     Probe::threads().clear();
     Probe::works().clear();
@@ -254,28 +259,36 @@ TEST(ComplexParallelDrivers, TeamsStayWithinTheThreadCap) {
 namespace {
 
 // A node kernel that notes which thread computed each transform of a batch;
-// the thread of transform 0 is held back until another thread has computed
-// one of the first member's share (or 10 seconds pass).
+// the calling thread, which runs member 0, is held back at its first
+// transform until another thread has computed one of member 0's share (or
+// 10 seconds pass).  A helper done with its own share takes member 0's from
+// its end, the whole of it where the caller has not begun (as on one busy
+// processor), so the caller is the one held, not transform 0's thread.
 struct Held {
   static constexpr int64_t kCount = 1000;
   static inline const cd* base = nullptr;
   static inline int64_t span = 0;
+  static inline std::thread::id caller;
+  static inline bool held = false;
   static inline std::mutex lock;
   static inline std::condition_variable taken;
   static inline std::vector<std::thread::id> by;
   static inline std::vector<int> times;
+  static bool others_took_member_0s() {
+    for (int64_t k = 0; k < kCount / 2; ++k)
+      if (times[k] != 0 && by[k] != caller) return true;
+    return false;
+  }
   static int32_t kernel(void* in, void*, dfti_descriptor*, void*) {
     const int64_t t = (static_cast<const cd*>(in) - base) / span;
     std::unique_lock<std::mutex> g(lock);
     by[t] = std::this_thread::get_id();
     ++times[t];
     taken.notify_all();
-    if (t == 0)
-      taken.wait_for(g, std::chrono::seconds(10), [] {
-        for (int64_t k = 1; k < kCount / 2; ++k)
-          if (times[k] != 0 && by[k] != by[0]) return true;
-        return false;
-      });
+    if (by[t] == caller && !held) {
+      held = true;
+      taken.wait_for(g, std::chrono::seconds(10), others_took_member_0s);
+    }
     return 0;
   }
 };
@@ -286,25 +299,19 @@ TEST(ComplexParallelDrivers, AHeldBackMembersTransformsGoToTheOthers) {
   int64_t span = 0;
   dfti_descriptor* d = make({{64}, false}, Held::kCount, true, 2, &span);
   ASSERT_NE(d, nullptr);
-  if (d->thread_count < 2) {
-    dfti_free_descriptor(&d);
-    GTEST_SKIP() << "one thread";
-  }
+  ASSERT_EQ(d->thread_count, 2);
   std::vector<cd> x(static_cast<size_t>(span * Held::kCount));
   d->plan.node_forward = Held::kernel;
   Held::base = x.data();
   Held::span = span;
+  Held::caller = std::this_thread::get_id();
+  Held::held = false;
   Held::by.assign(Held::kCount, std::thread::id());
   Held::times.assign(Held::kCount, 0);
   EXPECT_EQ(dfti_compute_forward(d, x.data()), 0);
-  const std::set<std::thread::id> threads(Held::by.begin(), Held::by.end());
-  if (threads.size() < 2) {
-    dfti_free_descriptor(&d);
-    GTEST_SKIP() << "the runtime gave one thread";
-  }
   for (int64_t t = 0; t < Held::kCount; ++t) EXPECT_EQ(Held::times[t], 1) << "transform " << t;
   int64_t others = 0;
-  for (int64_t t = 0; t < Held::kCount / 2; ++t) others += Held::by[t] != Held::by[0];
+  for (int64_t t = 0; t < Held::kCount / 2; ++t) others += Held::by[t] != Held::caller;
   EXPECT_GT(others, 0) << "no other thread took any of the held-back member's transforms";
   dfti_free_descriptor(&d);
 }

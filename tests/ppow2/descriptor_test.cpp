@@ -12,7 +12,7 @@
 #include "dfti/dfti.h"
 #include "service/team_service.h"
 #include "tests/ppow2/drivers.h"
-#include "tests/support/processors.h"
+#include "tests/service/fake_machine.h"
 
 using namespace ppow2_test;
 
@@ -28,18 +28,15 @@ dfti_descriptor* committed(int64_t n, int64_t threads) {
   return d;
 }
 
-// The widest team of a power of two up to 8 the machine has processors
-// for: the SSE classes run these drivers on such teams.
-int64_t pow2_team() {
-  int64_t team = 8;
-  while (team > zeb_test::processors()) team /= 2;
-  return team;
-}
+// Teams of up to 8 on any machine: where it has fewer processors the
+// library's probe is shown eight, and the budget has the caller run the
+// members it holds back.
+const bool g_eight_shown = zeb_test::ensure_processors(8);
 
-// A descriptor of n points on that team with its drivers installed, and its
-// forward transform of a random input computed through the entries.
+// A descriptor of n points on a team of 8 with its drivers installed, and
+// its forward transform of a random input computed through the entries.
 struct Computed {
-  explicit Computed(int64_t n) : d(committed(n, pow2_team())), x(zeb_test::random_complex(n, 2)), want(n) {
+  explicit Computed(int64_t n) : d(committed(n, 8)), x(zeb_test::random_complex(n, 2)), want(n) {
     if (d && d->plan.large_forward) dfti_compute_forward(d, const_cast<cd*>(x.data()), want.data());
   }
   ~Computed() { dfti_free_descriptor(&d); }
@@ -66,10 +63,8 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
   // four-step's rule finds a team that pays; elsewhere the one-thread plan
   // stays.
   const bool four_step = zeb_serv_cpu_type() >= 4;
-  zeb_test::LeftOut left;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "N " << c.n << ", " << c.threads << " threads");
-    if (!left.has(c.threads, "the drivers of " + std::to_string(c.n) + " on " + std::to_string(c.threads))) continue;
     dfti_descriptor* d = committed(c.n, c.threads);
     ASSERT_NE(d, nullptr);
     const bool split = four_step && c.fwd != nullptr && zeb_serv_team_for(ZEB_SERV_TEAM_FOUR_STEP, c.n, 0, c.threads) > 1;
@@ -85,7 +80,6 @@ TEST_F(DynamicOff, CommitInstallsTheChosenPair) {
     EXPECT_EQ(std::string(text).find(want) != std::string::npos, split || pair) << text;
     dfti_free_descriptor(&d);
   }
-  ZEB_SKIP_IF_LEFT_OUT(left);
 }
 
 // Through the compute entries: a misaligned input, a misaligned output and
@@ -95,8 +89,8 @@ TEST_F(DynamicOff, ComputeEntriesStageMisalignedArraysAndRefuseOverlaps) {
   const int64_t n = 65536;
   Computed c(n);
   // At the AVX classes the four-step's rule plans no team at this length.
-  if (!c.ready() && (pow2_team() < 8 || zeb_serv_team_for(ZEB_SERV_TEAM_FOUR_STEP, n, 0, pow2_team()) < 2))
-    GTEST_SKIP() << "no team of " << pow2_team() << " serves " << n << " points here";
+  if (!c.ready() && zeb_serv_team_for(ZEB_SERV_TEAM_FOUR_STEP, n, 0, 8) < 2)
+    GTEST_SKIP() << "no team of 8 serves " << n << " points at this class";
   ASSERT_TRUE(c.ready());
   const std::vector<cd>& x = c.x;
   EXPECT_LE(zeb_test::rel_rms_error(c.want.data(), zeb_test::ref_dft(x, -1)), zeb_test::log2_bound(n, 2.0));
@@ -133,7 +127,6 @@ TEST_F(DynamicOff, ComputeEntriesStageMisalignedArraysAndRefuseOverlaps) {
 TEST_F(DynamicOff, ConcurrentCallsOnOneDescriptorAgree) {
   const int64_t n = 262144;
   Computed c(n);
-  if (!c.ready() && pow2_team() < 8) GTEST_SKIP() << "no team of " << pow2_team() << " serves " << n << " points here";
   ASSERT_TRUE(c.ready());
   int mismatches[2] = {0, 0};
   std::vector<std::thread> callers;

@@ -26,7 +26,7 @@
 #include "service/service.h"
 #include "service/team_service.h"
 #include "service/thread_platform.h"
-#include "tests/support/processors.h"
+#include "tests/service/fake_machine.h"
 #include "tests/support/reference_dft.h"
 #include "tests/support/self_check.h"
 
@@ -94,9 +94,11 @@ struct Handle {
   }
 };
 
-// The candidate takes only teams of two or more: a machine of one processor
-// commits none, and the tests of what it commits have nothing to test.
-#define SKIP_WITHOUT_TEAMS() ZEB_SKIP_WITHOUT_PROCESSORS(2, "the large real candidate, which takes teams")
+// The candidate takes only teams of two or more: where the machine has
+// fewer than 8 processors the library's probe is shown eight, so that every
+// cap below plans the team it would there, and the budget has the caller
+// run the members it holds back.
+const bool g_eight_shown = zeb_test::ensure_processors(8);
 
 // Commits with dynamic adjustment off unless `adjusted`: the team then has
 // a member per 2^14 points up to the cap, so that lengths the tests can
@@ -253,7 +255,7 @@ TEST(LargeReal, TakesLongEvenTransformsOnTeamsAndLeavesTheRest) {
       Handle h;
       ASSERT_EQ(make(h, c.n, c.layout, in_place, c.cap), 0);
       const bool taken = h.d->committed_candidate == members().candidate;
-      EXPECT_EQ(taken, c.taken && zeb_test::team_within(c.cap) >= 2);
+      EXPECT_EQ(taken, c.taken);
       if (!taken || !c.taken) continue;
       EXPECT_EQ(h.plan().count, c.count);
       EXPECT_EQ(h.plan().n, c.len);
@@ -313,7 +315,6 @@ TEST(LargeReal, RowRoutinesOfEveryBuild) {
 // slots of the half spectrum exactly zero.  The runs of all classes but one
 // judge both directions by the self-check in place of the reference.
 TEST(LargeReal, MatchesTheReference) {
-  SKIP_WITHOUT_TEAMS();
   const bool by_reference = zeb_test::reference_class();
   // d odd and f odd; d and f even (a middle row); d a prime above 512.
   for (int64_t n : {33750, 40000, 2 * 16411}) {
@@ -438,7 +439,6 @@ TEST(LargeReal, BeyondTheGenericLengthsScaledOnAnyTeam) {
 // another process) has its column groups and chunks taken by the others,
 // who finish both phases of either direction without it.
 TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
-  SKIP_WITHOUT_TEAMS();
   for (int64_t n : {36864, 32826, 32768}) {
     const auto x = zeb_test::random_real(n, 11);
     // The Nyquist placement goes with row 0's chunk: one layout per placement.
@@ -465,7 +465,6 @@ TEST(LargeReal, BitIdenticalForEveryTeamAndPath) {
 // commit planned for, however many threads the FFT domain has: a larger one
 // wrote past the members' lent buffers.  The same bits either way.
 TEST(LargeReal, TeamKeepsItsCommittedSizeWithoutDynamicAdjustment) {
-  SKIP_WITHOUT_TEAMS();
   const int64_t n = 65536;
   const auto x = zeb_test::random_real(n, 4);
   Handle h;
@@ -543,15 +542,10 @@ TEST(LargeReal, TeamsOnlyWhereTheyPay) {
   for (int64_t n : {32768, 65536, 131072, 196608, 262144, 524286, 524288, 786432, 1048576, 1572864})
     for (int64_t cap : {2, 3, 4, 7, 8, 16}) cases.push_back({n, cap, planned_members(n, cap)});
   const auto teams = std::count_if(cases.begin(), cases.end(), [](const Case& c) { return c.members != 0; });
-  zeb_test::LeftOut left;
-  if (left.has(8, "a case where a team pays")) {
-    EXPECT_GT(teams, 0) << "no case where a team pays";
-  }
+  EXPECT_GT(teams, 0) << "no case where a team pays";
   EXPECT_LT(teams, static_cast<std::ptrdiff_t>(cases.size())) << "no case where no team pays";
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.n << " cap " << c.cap);
-    // The rule of a count the machine cannot have is not the one it applies.
-    if (!left.has(std::min<int64_t>(c.cap, 8), std::to_string(c.n) + " cap " + std::to_string(c.cap))) continue;
     Handle h;
     ASSERT_EQ(make(h, c.n, kConjugateEven, false, c.cap, 1.0, 1.0, true), 0);
     EXPECT_EQ(h.d->committed_candidate == members().candidate, c.members != 0);
@@ -559,14 +553,12 @@ TEST(LargeReal, TeamsOnlyWhereTheyPay) {
       EXPECT_EQ(h.plan().team, c.members);
     }
   }
-  ZEB_SKIP_IF_LEFT_OUT(left);
 }
 
 // Scaled transforms run on the team: forward on both paths and backward,
 // each result is the unscaled one times the scale, bit for bit; a round trip
 // scaled by 1/N gives x back.
 TEST(LargeReal, ScaledTransformsRunOnTheTeam) {
-  SKIP_WITHOUT_TEAMS();
   for (int64_t n : {32768, 40000}) {
     const auto x = zeb_test::random_real(n, 9);
     const double fs = 0.3, bs = 1.0 / static_cast<double>(n);
@@ -640,7 +632,6 @@ TEST(LargeReal, SquareTranspositionSharesAndRefusals) {
 // row written by exactly one thread, the same in place; the backward gives
 // d C back.
 TEST(LargeReal, RowKernelsOnRowMatrices) {
-  SKIP_WITHOUT_TEAMS();
   // d and f even (a middle row); d odd and f odd.
   for (int64_t n : {40000, 33750}) {
     SCOPED_TRACE(n);
@@ -869,7 +860,6 @@ TEST(LargeReal, BarrierLosesNoWakeUpOnAForcedSchedule) {
 // Release while another candidate is recorded: 7, the plan kept; a
 // recommit frees the old plan once and builds an equal one.
 TEST(LargeReal, ReleaseWhileAnotherCandidateIsRecorded) {
-  SKIP_WITHOUT_TEAMS();
   Handle h;
   ASSERT_EQ(make(h, 32768, kConjugateEven, false, 2), 0);
   const Members& own = members();

@@ -10,10 +10,16 @@
 
 #include "dfti/dfti.h"
 #include "service/team_service.h"
+#include "tests/service/fake_machine.h"
 #include "tests/support/blocked_team.h"
 #include "tests/support/reference_dft.h"
 
 namespace {
+
+// Teams of up to 8 on any machine: where it has fewer processors the
+// library's probe is shown eight, and the budget has the caller run the
+// members it holds back.
+const bool g_eight_shown = zeb_test::ensure_processors(8);
 
 struct Real {
   using Data = std::vector<double>;

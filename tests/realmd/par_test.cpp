@@ -16,12 +16,17 @@
 #include "dfti/dispatch_rows.h"
 #include "service/service.h"
 #include "tests/realmd/md_descriptor.h"
-#include "tests/support/processors.h"
+#include "tests/service/fake_machine.h"
 #include "tests/support/reference_dft.h"
 
 namespace {
 
 using zeb_test::Handle;
+
+// Teams of up to 8 on any machine: where it has fewer processors the
+// library's probe is shown eight, and the budget has the caller run the
+// members it holds back.
+const bool g_eight_shown = zeb_test::ensure_processors(8);
 
 struct Case {
   std::vector<int64_t> n;  // dimension 0 (the real one) first
@@ -83,7 +88,7 @@ void make(Handle& h, const Case& c, const Layout& g, bool forward, int64_t count
   ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_TRANSFORM_DISTANCE, forward ? g.cd_ : g.rd), 0);
   ASSERT_EQ(dfti_set_value(h.d, DFTI_THREAD_CAP, team), 0);
   ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
-  ASSERT_EQ(h.d->plan.team.count, zeb_test::team_within(team));
+  ASSERT_EQ(h.d->plan.team.count, team);
 }
 
 using par_fn = int32_t (*)(dfti_descriptor**, double*, double*);
@@ -190,7 +195,7 @@ void check_packed(const PackedCase& c, int format, bool forward, int64_t team) {
   ASSERT_EQ(dfti_set_value(h.d, DFTI_OUTPUT_TRANSFORM_DISTANCE, std::max(real_size, packed_size)), 0);
   ASSERT_EQ(dfti_set_value(h.d, DFTI_THREAD_CAP, team), 0);
   ASSERT_EQ(dfti_commit_descriptor(h.d), 0);
-  ASSERT_EQ(h.d->plan.team.count, zeb_test::team_within(team));
+  ASSERT_EQ(h.d->plan.team.count, team);
   dfti_descriptor* d = h.d;
   d->transform_count = 1;
   const int64_t in_size = c.in_place ? packed_size : (forward ? real_size : packed_size);

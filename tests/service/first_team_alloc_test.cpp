@@ -11,7 +11,6 @@
 
 #include "tests/service/team_transforms.h"
 #include "tests/service/fake_machine.h"
-#include "tests/support/processors.h"
 
 extern "C" void* __libc_malloc(size_t);
 extern "C" void* __libc_calloc(size_t, size_t);
@@ -48,7 +47,6 @@ class FirstTeamCompute : public testing::TestWithParam<zeb_test::Case> {};
 
 // For every k until a compute makes none fail, on a fresh thread each time.
 TEST_P(FirstTeamCompute, AnswersOrComputesRightWhicheverAllocationFails) {
-  ZEB_SKIP_WITHOUT_PROCESSORS(3, "a thread's first team compute");
   zeb_test::arm_allocation_failure = arm;
   const zeb_test::Transform t(GetParam());
   ASSERT_NE(t.d, nullptr);

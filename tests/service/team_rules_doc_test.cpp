@@ -17,6 +17,7 @@
 #include <string>
 
 #include "service/team_service.h"
+#include "tests/service/fake_machine.h"
 
 namespace {
 
@@ -173,7 +174,11 @@ TEST(TeamRulesDoc, EveryClassAndPlacementHasItsRule) {
 
 // "With dynamic adjustment off the large real team follows the thread count
 // alone, with at most one member per N points": the team the service plans
-// then, for counts and lengths on both sides of each multiple of N.
+// then, for counts and lengths on both sides of each multiple of N, on the
+// eight threads the program is given (where the machine has fewer
+// processors the library's probe is shown eight).
+const bool g_eight_shown = zeb_test::ensure_processors(8);
+
 TEST(TeamRulesDoc, TheLargeRealTeamWithoutDynamicAdjustmentIsAsStated) {
   std::string doc = reference();
   ASSERT_FALSE(doc.empty());
@@ -186,6 +191,7 @@ TEST(TeamRulesDoc, TheLargeRealTeamWithoutDynamicAdjustmentIsAsStated) {
   const int32_t dynamic = zeb_serv_get_dynamic();
   zeb_serv_set_dynamic(0);
   const int64_t most = std::min<int64_t>(zeb_serv_domain_max_threads(ZEB_SERV_DOMAIN_FFT), zeb_serv_team_processors());
+  ASSERT_EQ(most, 8) << "run with ZEB_NUM_THREADS=8";
   for (int64_t asked : {1, 2, 3, 8, 64})
     for (int64_t points : {per_member - 2, per_member, 2 * per_member - 2, 3 * per_member, 100 * per_member}) {
       const int64_t stated = std::max<int64_t>(1, std::min({asked, points / per_member}));

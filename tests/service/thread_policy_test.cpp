@@ -307,7 +307,7 @@ TEST(ThreadPolicy, RestrictedAffinityOfTheRealMachine) {
     const bool unknown_packages = zeb_serv_num_packages() == -1 && zeb_serv_cores_per_package() == -1;
     return fft >= 1 && fft <= 3 && unknown_packages ? 0 : 1;
   });
-  if (r.exit_code == 77) GTEST_SKIP() << "needs four processors";
+  if (r.exit_code == 77) GTEST_SKIP() << "needs four processors, to hold a child to three of them";
   EXPECT_EQ(r.exit_code, 0) << r.output;
 }
 

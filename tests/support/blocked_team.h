@@ -25,7 +25,6 @@
 
 #include "dfti/dfti.h"
 #include "tests/support/plan_trace.h"
-#include "tests/support/processors.h"
 
 namespace zeb_test {
 
@@ -74,7 +73,7 @@ void expect_every_team_gives_the_one_thread_bits(int64_t n, uint64_t seed) {
       ASSERT_NE(d, nullptr);
       const std::string plan = plan_of(d);
       const bool blocked = plan.find("blocked team") != std::string::npos;
-      EXPECT_EQ(blocked, D::team_expected(n, s.in_place, team_within(cap))) << plan;
+      EXPECT_EQ(blocked, D::team_expected(n, s.in_place, cap)) << plan;
       planned = planned || blocked;
       if (blocked) {
         EXPECT_TRUE(same_bits(D::compute(d, n, s.in_place, true, x), fwd1)) << "cap " << cap << ": " << plan;

@@ -1,15 +1,14 @@
-// Teams a test can have on the machine it runs on.  The library never
-// commits more threads than there are processors, so a test that wants a
-// team of n gets min(n, processors); where a check needs more processors
-// than the machine has, the case reports itself skipped, saying what it
-// left out, rather than failing or passing without testing.
+// Processors a test needs for real, not only to plan: where the machine has
+// fewer than a check needs, the case reports itself skipped, saying what it
+// left out, rather than failing or passing without testing.  (A case that
+// needs processors only to plan shows the library's probe them instead:
+// tests/service/fake_machine.h.)
 #ifndef ZEB_TESTS_SUPPORT_PROCESSORS_H
 #define ZEB_TESTS_SUPPORT_PROCESSORS_H
 
 #include <gtest/gtest.h>
 #include <sched.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -18,9 +17,6 @@
 namespace zeb_test {
 
 inline int64_t processors() { return zeb_serv_team_processors(); }
-
-// The team a commit that asks for `wanted` threads can have here.
-inline int64_t team_within(int64_t wanted) { return std::min(wanted, processors()); }
 
 // Whether the machine has `wanted` processors.
 inline bool has_processors(int64_t wanted) { return processors() >= wanted; }
@@ -31,27 +27,6 @@ inline std::string needs_processors(int64_t wanted, const std::string& check) {
          ": " + check;
 }
 
-// The rows of a table that a case leaves out for want of processors: the
-// case runs the others, then reports itself skipped where it left any out,
-// naming them (a failed check of a row that ran still fails it).
-class LeftOut {
- public:
-  // Whether the machine has `wanted` processors for `row`; where not, the
-  // row is noted.
-  bool has(int64_t wanted, const std::string& row) {
-    if (has_processors(wanted)) return true;
-    rows_ += (rows_.empty() ? "" : "; ") + row + " (needs " + std::to_string(wanted) + ")";
-    return false;
-  }
-  bool any() const { return !rows_.empty(); }
-  std::string message() const {
-    return "left out on " + std::to_string(processors()) + " processors: " + rows_;
-  }
-
- private:
-  std::string rows_;
-};
-
 }  // namespace zeb_test
 
 // From a case's body (or SetUp): skips it where the machine has fewer than
@@ -60,12 +35,6 @@ class LeftOut {
   if (::zeb_test::has_processors(wanted)) {                                                  \
   } else                                                                                      \
     GTEST_SKIP() << ::zeb_test::needs_processors((wanted), (check))
-
-// At the end of a case's body: skips it where `left` (a LeftOut) noted a row.
-#define ZEB_SKIP_IF_LEFT_OUT(left) \
-  if (!(left).any()) {             \
-  } else                           \
-    GTEST_SKIP() << (left).message()
 
 namespace zeb_test {
 
