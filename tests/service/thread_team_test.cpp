@@ -135,23 +135,30 @@ TEST(TeamThreads, HelpersEndWithTheirThread) {
   EXPECT_EQ(zeb_test::process_threads(), before);
 }
 
-// The voluntary context switches of each helper of the process (the
-// threads named as helpers), by thread identifier.
-std::map<std::string, long> helper_switches() {
-  std::map<std::string, long> switches;
+// Each helper of the process (the threads named as helpers), by thread
+// identifier: its voluntary context switches, and whether it sleeps.
+struct HelperState {
+  long switches = 0;
+  bool asleep = false;
+};
+std::map<std::string, HelperState> helper_states() {
+  std::map<std::string, HelperState> states;
   DIR* d = opendir("/proc/self/task");
-  if (!d) return switches;
+  if (!d) return states;
   while (dirent* e = readdir(d)) {
     const std::string task = std::string("/proc/self/task/") + e->d_name;
     std::ifstream comm(task + "/comm");
     std::string name;
     if (e->d_name[0] == '.' || !std::getline(comm, name) || name != "zeb-team") continue;
     std::ifstream status(task + "/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) switches[e->d_name] = std::stol(line.substr(24));
+    HelperState& h = states[e->d_name];
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("State:", 0) == 0) h.asleep = line.find('S', 6) != std::string::npos;
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) h.switches = std::stol(line.substr(24));
+    }
   }
   closedir(d);
-  return switches;
+  return states;
 }
 
 // Between calls a helper sleeps until it is woken: the helpers of threads
@@ -168,18 +175,25 @@ TEST(TeamThreads, IdleHelpersSleepUntilWoken) {
       left.wait();
     });
   while (ran.load() < kUsers) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  // From the end of their spin into their sleep.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const std::map<std::string, long> before = helper_switches();
+  // From the end of their spin into their sleep, however long a loaded
+  // machine keeps them from it.
+  std::map<std::string, HelperState> before = helper_states();
+  for (int i = 0; i < 500; ++i) {
+    bool all = true;
+    for (const auto& h : before) all = all && h.second.asleep;
+    if (all) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    before = helper_states();
+  }
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  const std::map<std::string, long> after = helper_switches();
+  const std::map<std::string, HelperState> after = helper_states();
   leave.set_value();
   for (std::thread& u : users) u.join();
   long woken = 0;
   int seen = 0;
-  for (const auto& [tid, switches] : after)
+  for (const auto& [tid, state] : after)
     if (before.count(tid)) {
-      woken += switches - before.at(tid);
+      woken += state.switches - before.at(tid).switches;
       ++seen;
     }
   EXPECT_GE(seen, kUsers * (kTeam - 1)) << "the helpers of the waiting threads were not found";
