@@ -101,7 +101,7 @@ extern "C" void zeb_serv_plat_wake_all(const int32_t* p) {
 }
 
 extern "C" {
-zeb_serv_wait_ops_t zeb_serv_wait_ops = {zeb_serv_plat_wait_while, zeb_serv_plat_wake_all, nullptr, nullptr};
+zeb_serv_wait_ops_t zeb_serv_wait_ops = {zeb_serv_plat_wait_while, zeb_serv_plat_wake_all, nullptr, zeb_serv_life_wait};
 }
 
 namespace {

@@ -55,7 +55,7 @@ typedef struct zeb_serv_wait_ops_t {
   void (*wake_all)(const int32_t* p);
   void (*stored)(const int32_t* p);
   /* A helper's sleep between calls, which also ends once the holder of
-   * `life` has ended (null: zeb_serv_life_wait). */
+   * `life` has ended. */
   void (*wait_while_held)(zeb_serv_life* life, const int32_t* p, int32_t expected);
 } zeb_serv_wait_ops_t;
 extern zeb_serv_wait_ops_t zeb_serv_wait_ops;

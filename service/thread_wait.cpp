@@ -64,10 +64,7 @@ extern "C" void zeb_serv_wait_count_add(zeb_serv_wait_count* c) {
 extern "C" int32_t zeb_serv_wait_count_leave(zeb_serv_wait_count* c, int32_t seen, zeb_serv_life* life) {
   return wait_until(
       c, [seen](int32_t v) { return v != seen; },
-      [c, life](int32_t v) {
-        void (*const op)(zeb_serv_life*, const int32_t*, int32_t) = zeb_serv_wait_ops.wait_while_held;
-        (op ? op : zeb_serv_life_wait)(life, &c->value, v);
-      },
+      [c, life](int32_t v) { zeb_serv_wait_ops.wait_while_held(life, &c->value, v); },
       [life] { return zeb_serv_life_ended(life) != 0; });
 }
 

@@ -63,8 +63,7 @@ bool accepts(const dfti_descriptor* d) {
   // start at the output offset as out of place (which the one-thread plan
   // holds to a ratio of two to the input offset); only a packed spectrum
   // lies where its real values were, whatever output offset is set.
-  const bool packed_in_place = d->placement == DFTI_IN_PLACE_MODE && d->conjugate_even_storage != DFTI_COMPLEX_COMPLEX;
-  return d->precision == DFTI_DOUBLE && d->input_offset == 0 && (packed_in_place || d->output_offset == 0);
+  return d->precision == DFTI_DOUBLE && d->input_offset == 0 && (zeb_dft_output_is_input(d) || d->output_offset == 0);
 }
 
 // (cos a, -sin a) of an angle formed in extended precision.
