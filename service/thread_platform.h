@@ -35,7 +35,9 @@ int32_t zeb_serv_plat_at_thread_exit(void (*fn)(void));
 uint64_t zeb_serv_plat_forks(void);
 
 /* A new thread-local slot whose value starts at 0 in every thread;
- * -1 when the system has none left. */
+ * -1 when none is left (the library has four).  A thread's values stay
+ * until its storage goes, after its exit calls: ending the thread clears
+ * none of them. */
 int32_t zeb_serv_plat_tls_alloc(void);
 intptr_t zeb_serv_plat_tls_get(int32_t slot);
 void zeb_serv_plat_tls_set(int32_t slot, intptr_t value);
