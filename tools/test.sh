@@ -9,7 +9,9 @@
 # --build build` this compiles the tests alone; they are named so that a
 # build directory configured otherwise (the library alone, with
 # -DZEB_BUILD_BENCH=OFF) is set back and what the tests need is compiled.
-# A run that finds no test fails.
+# A run that finds no test fails.  Every entry runs under a launcher that
+# records the memory of its largest process; one that reaches 400 MiB
+# without the resource lock for large memory fails.
 # Usage: tools/test.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,4 +19,9 @@ dir=${1:-build}
 jobs=${ZEB_JOBS:-$(nproc)}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEB_WERROR=ON -DZEB_BUILD_TESTS=ON -DZEB_BUILD_BENCH=ON
 cmake --build "$dir" -j "$jobs"
+# Each entry's peak memory is recorded anew (tests/peaks): the largest are
+# listed once the suite passed.
+rm -f "$dir"/tests/peaks/*
 ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE long --no-tests=error
+echo "Largest processes of the entries:"
+python3 tools/test_peaks.py "$dir" 5

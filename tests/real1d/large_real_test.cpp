@@ -401,7 +401,8 @@ TEST(LargeReal, BeyondTheGenericLengthsScaledOnAnyTeam) {
   const int64_t n = (int64_t{1} << 24) + 1024;
   const auto x = zeb_test::random_real(n, 21);
   const double fs = 0.25, bs = 3.0;
-  std::vector<double> unscaled(n + 2), y(n + 2), back(n), back_unscaled(n);
+  // 128 MiB an array: the scaled results share one.
+  std::vector<double> unscaled(n + 2), y(n + 2), back_unscaled(n);
   {
     Handle h;
     ASSERT_EQ(make(h, n, kConjugateEven, false, 1), 0);
@@ -425,10 +426,10 @@ TEST(LargeReal, BeyondTheGenericLengthsScaledOnAnyTeam) {
     Handle h;
     ASSERT_EQ(make(h, n, kConjugateEven, false, cap, fs, bs), 0);
     ASSERT_EQ(dfti_compute_forward(h.d, const_cast<double*>(x.data()), y.data()), 0);
-    ASSERT_EQ(dfti_compute_backward(h.d, unscaled.data(), back.data()), 0);
     int64_t differ = 0;
     for (int64_t i = 0; i < n + 2; ++i) differ += y[i] != unscaled[i] * fs;
-    for (int64_t i = 0; i < n; ++i) differ += back[i] != back_unscaled[i] * bs;
+    ASSERT_EQ(dfti_compute_backward(h.d, unscaled.data(), y.data()), 0);
+    for (int64_t i = 0; i < n; ++i) differ += y[i] != back_unscaled[i] * bs;
     EXPECT_EQ(differ, 0);
   }
 }
