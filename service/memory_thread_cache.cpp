@@ -39,7 +39,7 @@ namespace {
 constexpr int kMaxThreads = 1024;
 constexpr uint64_t kCacheLimit = 0x8000000;
 
-// The thread-local slot: not yet asked for, -1 when the system had none, or its index.
+// The thread-local slot: not yet asked for, -1 when none was left, or its index.
 enum : int32_t { kSlotUnallocated = -2 };
 int32_t g_tls_slot = kSlotUnallocated;
 

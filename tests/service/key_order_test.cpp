@@ -1,8 +1,8 @@
 // A thread's cached buffers go back as it ends, whatever index the
 // program's keys of the system's thread data leave to the library: two keys
-// made before the library loaded and deleted before its first compute leave
-// free indices below the library's own key, and a key the program then
-// makes takes one of them.  Its destructor runs before the library's exit
+// made before the library's initialisers ran and deleted before its first
+// compute leave free indices below the library's own key, and a key the
+// program then makes takes one of them.  Its destructor runs before the library's exit
 // work; a compute from it runs on the thread's own record, and the exit work
 // then gives that record and its buffers back.
 #include <gtest/gtest.h>
