@@ -136,9 +136,14 @@ typedef struct zeb_dft_node_call {
 /* Which directions a committed layout serves, and out of place which
  * placements of the output array against the input array make their bytes
  * meet: those whose output pointer minus input pointer, in bytes, lies from
- * low[direction] up to low + span[direction] (in two's complement). */
+ * low[direction] up to low + span[direction] (in two's complement).  In
+ * split storage the output's real and imaginary arrays may share bytes
+ * only where their distance in bytes is at most parts_reach, the output
+ * side's last byte less its first. */
 typedef struct zeb_dft_layout_reach {
   uint64_t low[2], span[2]; /* forward, backward */
+  uint64_t parts_reach;
+  uint8_t split;   /* split storage: the output's two arrays are compared, in place too */
   uint8_t arrays;  /* arrays per side a compute compares: 0 (in place), 1, or 2 (split) */
   uint8_t same[2]; /* per direction: both sides name the same bytes, so one
                     * array for both is an in-place call */
@@ -388,6 +393,18 @@ static inline int zeb_dft_layout_arrays_meet(const dfti_descriptor* d, int direc
   if (r->arrays == 1) return zeb_dft_layout_pair_meets(r, direction, a, b, 1);
   return zeb_dft_layout_pair_meets(r, direction, a, c, 1) || zeb_dft_layout_pair_meets(r, direction, b, e, 1) ||
          zeb_dft_layout_pair_meets(r, direction, a, e, 0) || zeb_dft_layout_pair_meets(r, direction, b, c, 0);
+}
+
+/* 1 when the real and imaginary arrays of a split output (in place, the
+ * arrays of both sides) put elements on one address, or on overlapping
+ * bytes: a search over the committed steps, run only for arrays whose
+ * reaches overlap. */
+int zeb_dft_layout_parts_share(const dfti_descriptor* d, const void* re, const void* im);
+/* 1 when a split call's output parts share an address.  Parts whose
+ * reaches lie apart cost a subtraction and a comparison. */
+static inline int zeb_dft_layout_parts_meet(const dfti_descriptor* d, const void* re, const void* im) {
+  const uint64_t delta = (uint64_t)(uintptr_t)im - (uint64_t)(uintptr_t)re, reach = d->layout_reach.parts_reach;
+  return delta + reach <= 2 * reach && zeb_dft_layout_parts_share(d, re, im);
 }
 
 /* The layout settings one descriptor hands another: a copy hands them to

@@ -28,14 +28,17 @@ inline __attribute__((always_inline)) int64_t run(dfti_descriptor* d, zeb_dft_co
 }
 
 // The layouts of three and four arrays (split storage), and a pair whose
-// arrays each hold two.
+// arrays each hold two.  A split output whose real and imaginary arrays
+// share an address would hold neither part.
 template <bool Forward>
 [[gnu::noinline]] int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, int32_t count, void* p1, void* p2,
                                        void* p3, void* p4) {
   if (count < 3) p3 = nullptr;
   if (count < 4) p4 = nullptr;
+  const zeb_dft_layout_reach& r = d->layout_reach;
   if (p1 == nullptr || p2 == nullptr || (count >= 3 && p3 == nullptr) || (count >= 4 && p4 == nullptr) ||
-      (d->layout_reach.arrays != 0 && zeb_dft_layout_arrays_meet(d, Forward ? 0 : 1, p1, p2, p3, p4)))
+      (r.arrays != 0 && zeb_dft_layout_arrays_meet(d, Forward ? 0 : 1, p1, p2, p3, p4)) ||
+      (r.split && zeb_dft_layout_parts_meet(d, p3, p4)))
     return ZEB_DFT_INCONSISTENT_CONFIGURATION;
   return run(d, fn, p1, p2, p3, p4);
 }
@@ -56,10 +59,13 @@ inline __attribute__((always_inline)) int64_t compute(dfti_descriptor* d, void* 
     return run(d, fn, p1, nullptr, nullptr, nullptr);
   }
   // Out of place, an output that shares bytes with the input (other than the
-  // same array laid out alike) would be overwritten while it is read.
-  if (count > 2 || d->layout_reach.arrays > 1) return compute_more<Forward>(d, fn, count, p1, p2, p3, p4);
+  // same array laid out alike) would be overwritten while it is read.  In
+  // place, a pair is split storage's two arrays, which must not meet.
+  const zeb_dft_layout_reach& r = d->layout_reach;
+  if (count > 2 || r.arrays > 1) return compute_more<Forward>(d, fn, count, p1, p2, p3, p4);
   if (p1 == nullptr || p2 == nullptr ||
-      (d->layout_reach.arrays == 1 && zeb_dft_layout_pair_meets(&d->layout_reach, Forward ? 0 : 1, p1, p2, 1)))
+      (r.arrays == 1 ? zeb_dft_layout_pair_meets(&r, Forward ? 0 : 1, p1, p2, 1)
+                     : r.split && zeb_dft_layout_parts_meet(d, p1, p2)))
     return ZEB_DFT_INCONSISTENT_CONFIGURATION;
   return run(d, fn, p1, p2, nullptr, nullptr);
 }

@@ -6,6 +6,9 @@
 // complex double, 16 bytes), must fit a signed 64-bit integer.  Commit
 // refuses any other layout, so that the later products, sums and negations
 // of these caller-given values never leave 64 bits.
+#include <algorithm>
+#include <utility>
+
 #include "dfti/descriptor.h"
 
 namespace {
@@ -210,6 +213,58 @@ bool direction_sound(dfti_descriptor* d, const Sides& s, int direction) {
   return !elements_meet(s.out);
 }
 
+wide floor_div(wide a, wide b) {
+  const wide q = a / b;
+  return a % b != 0 && (a < 0) != (b < 0) ? q - 1 : q;
+}
+wide ceil_div(wide a, wide b) { return -floor_div(-a, b); }
+
+// u and v with u x a + v x b = 1, for a, b > 0 that share no factor.
+void bezout(wide a, wide b, wide* u, wide* v) {
+  wide u0 = 1, v0 = 0, u1 = 0, v1 = 1;
+  while (b != 0) {
+    const wide t = a / b, r = a - t * b, u2 = u0 - t * u1, v2 = v0 - t * v1;
+    a = b, b = r, u0 = u1, v0 = v1, u1 = u2, v1 = v2;
+  }
+  *u = u0;
+  *v = v0;
+}
+
+// Whether q = i x a + j x b for some |i| < m, |j| < n (a, b > 0).  With g =
+// gcd(a, b) dividing q, the pairs are i = i0 + t x b / g, j = j0 - t x a / g:
+// two ranges of t, one from each bound, that must share an integer.
+bool two_steps_reach(wide q, wide m, wide a, wide n, wide b) {
+  const wide g = static_cast<wide>(gcd(static_cast<uint64_t>(a), static_cast<uint64_t>(b)));
+  if (q % g != 0) return false;
+  a /= g, b /= g, q /= g;
+  wide u, v;
+  bezout(a, b, &u, &v);
+  const wide i0 = u * q, j0 = v * q;
+  const wide low = std::max(ceil_div(-(m - 1) - i0, b), ceil_div(j0 - (n - 1), a));
+  const wide high = std::min(floor_div(m - 1 - i0, b), floor_div(j0 + (n - 1), a));
+  return low <= high;
+}
+
+// Whether q = the sum of i_k x step_k for some |i_k| < length_k, the steps
+// positive: exact for up to two steps; with more, the first is walked over
+// the values that leave the others within reach, and a search that would
+// take more than `budget` tries answers yes, so that a call is refused
+// rather than computed on parts that may meet.
+bool steps_reach(wide q, const wide* length, const wide* step, int count, int64_t* budget) {
+  if (count == 0) return q == 0;
+  if (count == 1) return q % step[0] == 0 && (q < 0 ? -q : q) / step[0] < length[0];
+  if (count == 2) return two_steps_reach(q, length[0], step[0], length[1], step[1]);
+  wide rest = 0;
+  for (int k = 1; k < count; ++k) rest += (length[k] - 1) * step[k];
+  const wide low = std::max(-(length[0] - 1), ceil_div(q - rest, step[0]));
+  const wide high = std::min(length[0] - 1, floor_div(q + rest, step[0]));
+  for (wide i = low; i <= high; ++i) {
+    if (--*budget < 0) return true;
+    if (steps_reach(q - i * step[0], length + 1, step + 1, count - 1, budget)) return true;
+  }
+  return false;
+}
+
 int32_t refused_layout(dfti_descriptor*, void*, void*, void*, void*) {
   return ZEB_DFT_INCONSISTENT_CONFIGURATION;
 }
@@ -233,7 +288,39 @@ extern "C" int32_t zeb_dft_layout_distinct_check(dfti_descriptor* d) {
   // Split storage: the real and imaginary arrays of each side.
   const bool split = complex_domain && d->complex_storage == DFTI_REAL_REAL_SPLIT;
   r.arrays = d->placement == DFTI_IN_PLACE_MODE ? 0 : split ? 2 : 1;
+  if (split) {
+    int64_t first, last;
+    reach(complex_sides(d).out, &first, &last);
+    r.split = 1;
+    r.parts_reach = static_cast<uint64_t>(last - first);
+  }
   return ZEB_DFT_SUCCESS;
+}
+
+// The output side's positions, in doubles: the parts' elements share bytes
+// when the parts' distance in bytes, less 8 x (one position less another),
+// lies within one double either way.
+extern "C" int zeb_dft_layout_parts_share(const dfti_descriptor* d, const void* re, const void* im) {
+  const Side out = complex_sides(d).out;
+  wide length[2 * ZEB_DFT_MAX_ARRAY_RANK + 2], step[2 * ZEB_DFT_MAX_ARRAY_RANK + 2];
+  int count = 0;
+  out.steps([&](int64_t n, int64_t k) {
+    if (n > 1 && count < 2 * ZEB_DFT_MAX_ARRAY_RANK + 2) {
+      length[count] = n;
+      step[count++] = static_cast<wide>(magnitude(k));
+    }
+  });
+  // The shortest steps are walked, the two longest solved.
+  for (int i = 1; i < count; ++i)
+    for (int j = i; j > 0 && length[j] < length[j - 1]; --j) {
+      std::swap(length[j], length[j - 1]);
+      std::swap(step[j], step[j - 1]);
+    }
+  const int64_t delta = static_cast<int64_t>(reinterpret_cast<uintptr_t>(im) - reinterpret_cast<uintptr_t>(re));
+  const wide q = floor_div(delta, out.unit);
+  int64_t budget = int64_t{1} << 16;
+  return steps_reach(q, length, step, count, &budget) ||
+         (delta % out.unit != 0 && steps_reach(q + 1, length, step, count, &budget));
 }
 
 extern "C" void zeb_dft_layout_refuse_directions(dfti_descriptor* d) {

@@ -10,7 +10,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <vector>
 
+#include "dfti/builds.h"
+#include "dfti/descriptor.h"
 #include "dfti/dfti.h"
 #include "tests/dfti/layout_calls.h"
 #include "tests/support/reference_dft.h"
@@ -72,6 +76,23 @@ const Row kRows[] = {
      {0, 2 * kFar, kFar, 4}, 0, 3, 3},
     {"split, output real parts over the input imaginary parts", C, OUT, SPLIT, 8, 1, {0, 1}, {0, 1}, 0, 0,
      {0, kFar, kFar + 7, 2 * kFar}, 0, 3, 3},
+    // Split outputs whose real and imaginary arrays put elements on one address.
+    {"split, the output's two arrays one array", C, OUT, SPLIT, 8, 1, {0, 1}, {0, 1}, 0, 0,
+     {0, kFar, 2 * kFar, 2 * kFar}, 0, 3, 3},
+    {"split, the output's imaginary array half a row into its real one", C, OUT, SPLIT, 8, 1, {0, 1}, {0, 1}, 0, 0,
+     {0, kFar, 2 * kFar, 2 * kFar + 4}, 0, 3, 3},
+    {"split, the output's real array ending on its imaginary one", C, OUT, SPLIT, 8, 1, {0, 1}, {0, 1}, 0, 0,
+     {0, kFar, 2 * kFar + 7, 2 * kFar}, 0, 3, 3},
+    {"split 8 x 3 at distance 8, the output's imaginary array a row on", C, OUT, SPLIT, 8, 3, {0, 1}, {0, 1}, 8, 8,
+     {0, kFar, 2 * kFar, 2 * kFar + 8}, 0, 3, 3},
+    {"split in place, the real and imaginary arrays one array", C, IN, SPLIT, 8, 1, {0, 1}, {0, 1}, 0, 0, {0, 0}, 0, 3,
+     3},
+    {"split in place, the imaginary array half a row into the real one", C, IN, SPLIT, 8, 1, {0, 1}, {0, 1}, 0, 0,
+     {0, 4}, 0, 3, 3},
+    {"split in place 8 x 3 at distance 8, the imaginary array a row on", C, IN, SPLIT, 8, 3, {0, 1}, {0, 1}, 8, 8,
+     {0, 8}, 0, 3, 3},
+    {"split in place at stride 2, the imaginary array two doubles on", C, IN, SPLIT, 8, 1, {0, 2}, {0, 2}, 0, 0,
+     {0, 2}, 0, 3, 3},
     // Layouts that stay legal.
     {"complex, batch at distance 8", C, OUT, CC, 8, 3, {0, 1}, {0, 1}, 8, 8, {0, kFar}, 0, 0, 0},
     {"complex, interleaved batch: stride 3, distance 1", C, OUT, CC, 8, 3, {0, 3}, {0, 3}, 1, 1, {0, kFar}, 0, 0, 0},
@@ -90,6 +111,18 @@ const Row kRows[] = {
     {"split, one pair of arrays for both sides", C, OUT, SPLIT, 8, 2, {0, 1}, {0, 1}, 8, 8, {0, kFar, 0, kFar}, 0, 0,
      0},
     {"real, one transform, unit strides", R, OUT, CC, 16, 1, {0, 1}, {0, 1}, 0, 0, {0, kFar}, 0, 0, 0},
+    // Split arrays that interleave without sharing an address, and one
+    // array read for both input parts.
+    {"split in place at stride 2, the imaginary array one double on", C, IN, SPLIT, 8, 1, {0, 2}, {0, 2}, 0, 0, {0, 1},
+     0, 0, 0},
+    {"split, the output's arrays interleaved at stride 2", C, OUT, SPLIT, 8, 1, {0, 1}, {0, 2}, 0, 0,
+     {0, kFar, 2 * kFar, 2 * kFar + 1}, 0, 0, 0},
+    {"split 8 x 3, rows taking turns at distance 16", C, OUT, SPLIT, 8, 3, {0, 1}, {0, 1}, 16, 16,
+     {0, 8, 2 * kFar, 2 * kFar + 8}, 0, 0, 0},
+    {"split in place 8 x 3, rows taking turns at distance 16", C, IN, SPLIT, 8, 3, {0, 1}, {0, 1}, 16, 16, {0, 8}, 0,
+     0, 0},
+    {"split, one array for both input parts", C, OUT, SPLIT, 8, 2, {0, 1}, {0, 1}, 8, 8, {0, 0, 2 * kFar, 3 * kFar}, 0,
+     0, 0},
 };
 
 // One direction of a committed row on fresh data: its status, and what the
@@ -201,6 +234,163 @@ TEST(Layouts, PackedRealInPlaceIgnoresTheOutputValues) {
     dfti_free_descriptor(&d);
     dfti_free_descriptor(&e);
   }
+}
+
+// Split storage at lengths of every family and on a team: real and
+// imaginary arrays that share an address answer 3 and leave every array as
+// it was; arrays interleaved in one array, or batch rows taking turns, give
+// the bits of the same layout on arrays apart.
+TEST(Layouts, SplitPartsMeetingAnswer3AndInterleavedPartsGiveTheBitsOfArraysApart) {
+  struct Case {
+    int64_t n, count, distance;
+  };
+  const Case kCases[] = {{64, 1, 0}, {1000, 1, 0}, {4096, 1, 0}, {int64_t{1} << 20, 1, 0}, {8, 3, 8}};
+  for (const Case& c : kCases)
+    for (int32_t placement : {IN, OUT}) {
+      SCOPED_TRACE(testing::Message() << c.n << " x " << c.count << (placement == IN ? ", in place" : ""));
+      // Four regions of `size` doubles after a guard: the input's real and
+      // imaginary arrays apart, then the output's (in place, the first two
+      // alone).  Interleaved parts have stride 2, or rows taking turns at
+      // twice the distance, and so reach twice as far.
+      const int64_t n = c.n, size = 2 * c.count * std::max(c.distance, n) + 64, guard = 64;
+      const bool turns = c.count > 1;
+      const int64_t stride = turns ? 1 : 2, distance = turns ? 2 * c.distance : 0, next = turns ? c.distance : 1;
+      std::vector<double> buffer((size_t)(2 * guard + 4 * size));
+      double* const region = buffer.data() + guard;
+      // The arrays whose parts are placed: the input's in place, else the output's.
+      double* const parts = placement == IN ? region : region + 2 * size;
+      auto fill = [&] {
+        for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = double((i * 7919) % 1031) / 1031 - 0.5;
+      };
+      auto run = [&](const Layout& l, double* re, double* im, bool forward) {
+        dfti_descriptor* d = nullptr;
+        EXPECT_EQ(dfti_create_descriptor_1d_double(&d, C, l.n), 0);
+        EXPECT_EQ(configure(d, l), 0);
+        EXPECT_EQ(dfti_commit_descriptor(d), 0);
+        double *in_re = region, *in_im = region + size;
+        const int64_t status = l.placement == IN ? (forward ? dfti_compute_forward(d, re, im)
+                                                            : dfti_compute_backward(d, re, im))
+                                                 : (forward ? dfti_compute_forward(d, in_re, in_im, re, im)
+                                                            : dfti_compute_backward(d, in_re, in_im, re, im));
+        dfti_free_descriptor(&d);
+        return status;
+      };
+      for (bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward" : "backward");
+        const Layout unit{C, placement, SPLIT, n, c.count, {0, 1}, {0, 1}, c.distance, c.distance};
+        for (int64_t at : {int64_t{0}, turns ? c.distance : n / 2, int64_t{-1}}) {
+          SCOPED_TRACE(testing::Message() << "imaginary array " << at << " doubles from the real one");
+          fill();
+          const std::vector<double> before = buffer;
+          EXPECT_EQ(run(unit, parts, parts + at, forward), 3);
+          EXPECT_TRUE(buffer == before) << "a refused call wrote";
+        }
+        Layout woven = unit;
+        woven.out[1] = stride;
+        woven.out_distance = distance;
+        if (placement == IN) woven.in[1] = stride, woven.in_distance = distance;
+        // The transforms' parts in order, real then imaginary: woven, then apart.
+        std::vector<double> got[2];
+        for (int pass = 0; pass < 2; ++pass) {
+          fill();
+          double* const re = parts;
+          double* const im = pass == 0 ? re + next : parts + size;
+          // In place, arrays apart holding the values the woven ones held.
+          if (placement == IN && pass == 1)
+            for (int64_t t = 0; t < c.count; ++t)
+              for (int64_t j = 0; j < n; ++j) im[t * distance + j * stride] = re[t * distance + j * stride + next];
+          ASSERT_EQ(run(woven, re, im, forward), 0);
+          for (int64_t t = 0; t < c.count; ++t)
+            for (int64_t j = 0; j < n; ++j) {
+              got[pass].push_back(re[t * distance + j * stride]);
+              got[pass].push_back(im[t * distance + j * stride]);
+            }
+        }
+        EXPECT_TRUE(got[0] == got[1]) << "interleaved parts are not the bits of arrays apart";
+      }
+    }
+}
+
+// Whether the committed split layout's parts meet at each distance that
+// pairs of its positions give (one double either side, and half a double
+// on), against a search over every pair of elements.  Pointer values
+// only: nothing is read or written.
+void expect_parts_meet_exactly(dfti_descriptor* d, const std::vector<int64_t>& positions, const char* layout) {
+  std::set<int64_t> differences;
+  for (int64_t a : positions)
+    for (int64_t b : positions) differences.insert(a - b);
+  std::set<int64_t> deltas;
+  for (int64_t k : differences)
+    for (int64_t e : {-1, 0, 1}) deltas.insert(k + e);
+  const uintptr_t re = uintptr_t{1} << 50;
+  for (int64_t k : deltas)
+    for (int64_t half : {0, 4}) {
+      const bool want = differences.count(k) != 0 || (half != 0 && differences.count(k + 1) != 0);
+      const uintptr_t im = re + (uintptr_t)(k * 8 + half);
+      EXPECT_EQ(zeb_dft_layout_parts_meet(d, (const void*)re, (const void*)im), want ? 1 : 0)
+          << layout << ", imaginary array " << k * 8 + half << " bytes on";
+    }
+}
+
+// Every small split layout in place of one transform and of a batch (one
+// and two steps, steps scaled far beyond the lengths too), and of two
+// dimensions and a batch (three steps).
+TEST(Layouts, SplitPartsMeetExactlyWhereTwoElementsShareBytes) {
+  const int64_t kScales[] = {1, int64_t{1} << 40};
+  for (int64_t scale : kScales)
+    for (int64_t n = 1; n <= 5; ++n)
+      for (int64_t count = 1; count <= 3; ++count)
+        for (int64_t stride = -5; stride <= 5; ++stride)
+          for (int64_t distance = -9; distance <= 9; ++distance) {
+            if ((n > 1 && stride == 0) || (count > 1 && distance == 0)) continue;
+            const int64_t s = stride * scale, dist = count > 1 ? distance * scale : 0;
+            std::vector<int64_t> positions;
+            for (int64_t t = 0; t < count; ++t)
+              for (int64_t j = 0; j < n; ++j) positions.push_back(j * s + t * dist);
+            const int64_t offset = (n - 1) * std::abs(s) + (count - 1) * std::abs(dist);
+            const Layout l{C, IN, SPLIT, n, count, {offset, s}, {offset, s}, dist, dist};
+            dfti_descriptor* d = nullptr;
+            ASSERT_EQ(dfti_create_descriptor_1d_double(&d, C, n), 0);
+            ASSERT_EQ(configure(d, l), 0);
+            // A layout whose own elements meet does not commit.
+            if (dfti_commit_descriptor(d) == 0)
+              expect_parts_meet_exactly(d, positions, (testing::Message() << n << " x " << count << ", stride " << s
+                                                                          << ", distance " << dist)
+                                                          .GetString()
+                                                          .c_str());
+            dfti_free_descriptor(&d);
+          }
+  dfti_descriptor* one = nullptr;
+  ASSERT_EQ(dfti_create_descriptor_1d_double(&one, C, int64_t{4}), 0);
+  for (int64_t rows = 2; rows <= 3; ++rows)
+    for (int64_t inner = 1; inner <= 3; ++inner)
+      for (int64_t outer = -8; outer <= 8; ++outer)
+        for (int64_t distance = -13; distance <= 13; ++distance) {
+          if (outer == 0 || distance == 0) continue;
+          // The stride array's last stride steps the first length.
+          const int64_t lengths[2] = {3, rows}, count = 2;
+          const int64_t offset = (rows - 1) * inner + 2 * std::abs(outer) + std::abs(distance);
+          const int64_t strides[3] = {offset, inner, outer};
+          dfti_descriptor* d = nullptr;
+          ASSERT_EQ(zeb_dft_descriptor_ctor_dispatch(&d, DFTI_DOUBLE, C, 2, lengths), 0);
+          d->candidate_list = one->candidate_list;
+          ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, SPLIT), 0);
+          ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, count), 0);
+          ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, strides), 0);
+          ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, distance), 0);
+          ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, distance), 0);
+          std::vector<int64_t> positions;
+          for (int64_t t = 0; t < count; ++t)
+            for (int64_t r = 0; r < rows; ++r)
+              for (int64_t j = 0; j < 3; ++j) positions.push_back(j * outer + r * inner + t * distance);
+          if (dfti_commit_descriptor(d) == 0)
+            expect_parts_meet_exactly(d, positions, (testing::Message() << "3 x " << rows << " x 2, strides " << outer
+                                                                        << " and " << inner << ", distance " << distance)
+                                                        .GetString()
+                                                        .c_str());
+          dfti_free_descriptor(&d);
+        }
+  dfti_free_descriptor(&one);
 }
 
 }  // namespace
