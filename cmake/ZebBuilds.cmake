@@ -200,18 +200,6 @@ function(zeb_perbuild_sources group)
   endforeach()
 endfunction()
 
-# zeb_bound_tests(<seconds>): every test of the calling directory that sets
-# no TIMEOUT of its own gets this one, so that no entry can wait for ever.
-function(zeb_bound_tests seconds)
-  get_property(tests DIRECTORY PROPERTY TESTS)
-  foreach(t IN LISTS tests)
-    get_test_property(${t} TIMEOUT limit)
-    if(NOT limit)
-      set_tests_properties(${t} PROPERTIES TIMEOUT ${seconds})
-    endif()
-  endforeach()
-endfunction()
-
 # Adds every immediate subdirectory of <dir> that has a CMakeLists.txt, so an
 # area is picked up without editing its parent.
 function(zeb_add_subdirectories_of dir)

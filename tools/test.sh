@@ -19,9 +19,11 @@ dir=${1:-build}
 jobs=${ZEB_JOBS:-$(nproc)}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEB_WERROR=ON -DZEB_BUILD_TESTS=ON -DZEB_BUILD_BENCH=ON
 cmake --build "$dir" -j "$jobs"
-# Each entry's peak memory is recorded anew (tests/peaks): the largest are
-# listed once the suite passed.
-rm -f "$dir"/tests/peaks/*
-ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE long --no-tests=error
+# The largest peaks of this run's entries (tests/peaks) are listed whether
+# the suite passed or failed: a failure may be one of memory.  The command
+# ends with ctest's status, or fails where a passing run left none to list.
+status=0
+ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE long --no-tests=error || status=$?
 echo "Largest processes of the entries:"
-python3 tools/test_peaks.py "$dir" 5
+python3 tools/test_peaks.py "$dir" 5 || status=$((status ? status : 1))
+exit "$status"

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The entry launcher keeps an entry's status and signal, records its peak,
-and fails an entry that peaks at the limit without the lock; the entry check
-finds entries that run without it or whose lock and --large disagree.
+says when it cannot, refuses a limit it cannot read and fails an entry that
+peaks at the limit without the lock; the peak lister lists the last run's
+entries alone; the entry check finds entries that run without the launcher
+or whose lock and --large disagree.
 
 Usage: entry_launcher_test.py <launcher> <source-dir>
 """
@@ -20,7 +22,7 @@ def run(launcher, options, code):
         record = os.path.join(d, "peak")
         r = subprocess.run([launcher, "--record", record, *options, "--", sys.executable, "-c", code],
                            capture_output=True, text=True)
-        peak = float(open(record).read()) if os.path.exists(record) else None
+        peak = float(open(record).read().split()[0]) if os.path.exists(record) else None
         return r.returncode, peak, r.stderr
 
 
@@ -48,6 +50,27 @@ def main(argv):
     expect("64 MiB locked passes", run(launcher, ["--limit-mib", "32", "--large"], TAKE_64_MIB)[0] == 0)
     expect("64 MiB without a limit passes", run(launcher, ["--limit-mib", "0"], TAKE_64_MIB)[0] == 0)
     expect("no command is a usage error", subprocess.run([launcher, "--"], capture_output=True).returncode == 2)
+    # A limit that read as 0 would measure only, and let any entry through.
+    for limit in ("abc", "", "-1", "400x"):
+        status, peak, err = run(launcher, ["--limit-mib", limit], "")
+        expect(f"--limit-mib {limit!r} refused before the entry runs",
+               status == 2 and peak is None and "--limit-mib" in err)
+    r = subprocess.run([launcher, "--record", "/nonexistent/peak", "--", sys.executable, "-c", "raise SystemExit(3)"],
+                       capture_output=True, text=True)
+    expect("a record it cannot write is named and the status kept",
+           r.returncode == 3 and "/nonexistent/peak" in r.stderr and "not recorded" in r.stderr)
+
+    # An earlier run's entry, the largest, then a run of two under a process
+    # of its own, as a second ctest command would start them.
+    with tempfile.TemporaryDirectory() as build:
+        peaks = os.path.join(build, "tests", "peaks")
+        os.makedirs(peaks)
+        subprocess.run([launcher, "--record", os.path.join(peaks, "earlier"), "--", sys.executable, "-c", TAKE_64_MIB])
+        subprocess.run(["sh", "-c", 'for name in a b; do "$0" --record "$1/$name" -- true; done', launcher, peaks])
+        listing = subprocess.run([sys.executable, os.path.join(source, "tools", "test_peaks.py"), build],
+                                 capture_output=True, text=True).stdout
+        listed = sorted(line.split()[-1] for line in listing.splitlines())
+        expect(f"the lister lists the last run alone (listed {listed})", listed == ["a", "b"])
 
     lock = {"name": "RESOURCE_LOCK", "value": ["zeb_large_memory"]}
     long_label = {"name": "LABELS", "value": ["long"]}

@@ -2,9 +2,10 @@
 // program's keys of the system's thread data leave to the library: two keys
 // made before the library's initialisers ran and deleted before its first
 // compute leave free indices below the library's own key, and a key the
-// program then makes takes one of them.  Its destructor runs before the library's exit
-// work; a compute from it runs on the thread's own record, and the exit work
-// then gives that record and its buffers back.
+// program then makes takes one of them.  Its destructor runs before the
+// library's exit work, which the test sees; a compute from it runs on the
+// thread's own record, and the exit work then gives that record and its
+// buffers back.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -14,6 +15,7 @@
 
 #include "dfti/dfti.h"
 #include "service/service.h"
+#include "service/thread_platform.h"
 #include "service/thread_team.h"
 #include "tests/service/fake_machine.h"
 #include "tests/support/buffers_held.h"
@@ -56,16 +58,25 @@ bool compute(Job& j) {
   return right;
 }
 
+// Registered among the thread's exit calls, which the library's exit key
+// runs all at once: set, they ran before the program's key destructor, whose
+// key then did not take an index below the exit key's.
+thread_local bool t_exit_calls_ran = false;
+void note_exit_calls() { t_exit_calls_ran = true; }
+
 pthread_key_t g_between;
+bool g_between_after_exit_calls = true;
 void compute_at_end(void* arg) {
+  g_between_after_exit_calls = t_exit_calls_ran;
   Job& j = *static_cast<Job*>(arg);
   j.right = compute(j);
 }
 
 TEST(KeyOrder, AThreadGivesItsBuffersBackWhenAProgramKeyComesFirst) {
   for (pthread_key_t k : g_early) ASSERT_EQ(pthread_key_delete(k), 0);
-  // The process's first buffer, then the program's key: both take the free
-  // indices below the library's key.
+  // The process's first buffer, where a cache that kept its slot in a key
+  // would take a free index below the library's, then the program's key,
+  // which takes the lowest.
   zeb_serv_thread_buffer_free(zeb_serv_thread_buffer_alloc(4096, 64));
   ASSERT_EQ(pthread_key_create(&g_between, compute_at_end), 0);
 
@@ -81,9 +92,10 @@ TEST(KeyOrder, AThreadGivesItsBuffersBackWhenAProgramKeyComesFirst) {
 
   const Held before = held();
   Job first{d, &x, &ref}, at_end{d, &x, &ref};
-  bool first_right = false;
+  bool first_right = false, noted = false;
   std::thread([&] {
     first_right = compute(first);
+    noted = zeb_serv_plat_at_thread_exit(note_exit_calls) == 0;
     pthread_setspecific(g_between, &at_end);
   }).join();
   const Held after = held();
@@ -91,6 +103,8 @@ TEST(KeyOrder, AThreadGivesItsBuffersBackWhenAProgramKeyComesFirst) {
   pthread_key_delete(g_between);
   dfti_free_descriptor(&d);
 
+  ASSERT_TRUE(noted);
+  EXPECT_FALSE(g_between_after_exit_calls) << "the program's key took an index above the library's exit key";
   EXPECT_TRUE(first_right);
   EXPECT_TRUE(at_end.right);
   EXPECT_EQ(g_team_members.load(), 2 * kTeam) << "the computes did not run on teams of " << kTeam;

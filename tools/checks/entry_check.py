@@ -8,7 +8,8 @@ when an entry's command does not start with the launcher (it would run
 unmeasured, and could take gigabytes beside others), when the launcher's
 --large and the entry's resource lock for large memory disagree (the
 launcher would fail a locked entry, or pass an unlocked one that needs the
-lock), or when an entry labelled long lacks the lock.
+lock), or when an entry labelled long lacks the lock that zeb_add_entry
+(tests/CMakeLists.txt), where the lock is decided, gives it.
 """
 import json
 import os
