@@ -2,7 +2,7 @@
  *
  * Each thread that asks for a thread buffer gets a record of up to five
  * cached areas, registered in a process-wide table (at most 1024 at a time)
- * and found again through a thread-local slot holding its table index.  Only
+ * and found again through a thread-local word holding its table index.  Only
  * the owner allocates from its record, without a lock; any thread may give a
  * buffer back, and a buffer given back by another thread is found by
  * searching every record under the service lock.  Cached areas are kept
@@ -13,7 +13,7 @@
  * after the system's last round of key destructors had begun) leaves the
  * life mark it holds on its record ended: the next thread that registers
  * gives that record back the same way.  A thread finds its record through
- * its slot alone: a later thread may have the identifier of one that ended
+ * its word alone: a later thread may have the identifier of one that ended
  * so, and must not take a record whose mark it does not hold.
  * Thread identifiers are not reused soon enough for records to wait for
  * their next thread of the same identifier, and team helpers are new
@@ -39,9 +39,14 @@ namespace {
 constexpr int kMaxThreads = 1024;
 constexpr uint64_t kCacheLimit = 0x8000000;
 
-// The thread-local slot: not yet asked for, -1 when none was left, or its index.
-enum : int32_t { kSlotUnallocated = -2 };
-int32_t g_tls_slot = kSlotUnallocated;
+// The calling thread's record: its index in the table, 0 for none.  A plain
+// thread-local word, not a key of the system's thread data: as a thread
+// ends, the system clears every key's value in the order of the keys'
+// indices, so a key of a lower index than the exit key's would read 0 by the
+// time the thread's exit calls, or a compute from a key destructor before
+// them, look at it.  Ending the thread leaves the word alone until its
+// storage goes, after the exit calls.
+thread_local int32_t t_record = 0;
 
 enum : int32_t { kSwitchUnread = -1, kCacheOff = 0, kCacheOn = 1 };
 int32_t g_cache_switch = kSwitchUnread;
@@ -64,19 +69,6 @@ Mark g_marks[kMaxThreads + 1];
 template <class T> T load(const T& x, int order = __ATOMIC_RELAXED) { return __atomic_load_n(&x, order); }
 template <class T> void store(T& x, T v, int order = __ATOMIC_RELAXED) { __atomic_store_n(&x, v, order); }
 
-int32_t tls_slot() {
-  int32_t slot = load(g_tls_slot, __ATOMIC_ACQUIRE);
-  if (slot != kSlotUnallocated) return slot;
-  zeb_serv_lock();
-  slot = load(g_tls_slot);
-  if (slot == kSlotUnallocated) {
-    slot = zeb_serv_plat_tls_alloc();
-    store(g_tls_slot, slot, __ATOMIC_RELEASE);
-  }
-  zeb_serv_unlock();
-  return slot;
-}
-
 // Any non-empty value counts, including one too long for the buffer.
 bool env_set(const char* name) {
   char buffer[17];
@@ -98,13 +90,12 @@ bool cache_on() {
 }
 
 // The calling thread's record, or null when it has none that can be found.
-zeb_serv_thread_buffer_cache* find_record(int32_t slot, uint64_t tid) {
-  if (slot < 0) return nullptr;
-  const intptr_t k = zeb_serv_plat_tls_get(slot);
+zeb_serv_thread_buffer_cache* find_record(uint64_t tid) {
+  const int32_t k = t_record;
   if (k == 0) return nullptr;
   if (load(g_thread_ids[k]) == tid) return g_records[k];
-  // The slot outlived its thread's identity (a forked child): start anew.
-  zeb_serv_plat_tls_set(slot, 0);
+  // The word outlived its thread's identity (a forked child): start anew.
+  t_record = 0;
   return nullptr;
 }
 
@@ -149,7 +140,7 @@ void free_areas(void* const* areas, int32_t count) {
 // back; `own` is the caller's record (0 for none), whose mark the caller
 // holds.  In a forked child the marks of the parent's threads answer that
 // they live, and their records stay.
-bool owner_ended(int32_t k, intptr_t own) {
+bool owner_ended(int32_t k, int32_t own) {
   if (k == own || g_marks[k] == kUnmarked) return false;
   if (g_marks[k] == kHeld && zeb_serv_life_ended(&g_lives[k])) g_marks[k] = kEnded;
   return g_marks[k] == kEnded;
@@ -180,7 +171,7 @@ template <class Gone> void give_back_records(const Gone& gone) {
 
 // Under the service lock: record k, or a new one appended there, for the
 // calling thread; null where the allocator has none.
-zeb_serv_thread_buffer_cache* take_record(int32_t k, int32_t slot, uint64_t tid) {
+zeb_serv_thread_buffer_cache* take_record(int32_t k, uint64_t tid) {
   zeb_serv_thread_buffer_cache* rec = k <= g_count ? g_records[k] : nullptr;
   if (!rec) {
     rec = (zeb_serv_thread_buffer_cache*)zeb_serv_alloc_hooks.malloc(sizeof *rec);
@@ -189,9 +180,7 @@ zeb_serv_thread_buffer_cache* take_record(int32_t k, int32_t slot, uint64_t tid)
     memset(rec, 0, sizeof *rec);
     g_records[k] = rec;
   }
-  // Only a record its thread finds by the slot is marked: a thread
-  // identifier names a later thread too.
-  g_marks[k] = slot >= 0 && zeb_serv_life_hold(&g_lives[k]) == 0 ? kHeld : kUnmarked;
+  g_marks[k] = zeb_serv_life_hold(&g_lives[k]) == 0 ? kHeld : kUnmarked;
   store(g_thread_ids[k], tid);
   if (k > g_count) store(g_count, k, __ATOMIC_RELEASE);
   return rec;
@@ -200,7 +189,7 @@ zeb_serv_thread_buffer_cache* take_record(int32_t k, int32_t slot, uint64_t tid)
 // The record of a thread that ended is taken over, with any areas another
 // thread still holds (the one with fewest, and with an entry to spare); else
 // a new one is appended.
-zeb_serv_thread_buffer_cache* register_record(int32_t slot, uint64_t tid) {
+zeb_serv_thread_buffer_cache* register_record(uint64_t tid) {
   // The end call first: a thread that could not give its record back
   // would keep it from the next threads.  An ending thread gets none.
   if (zeb_serv_plat_at_thread_exit(release_own_records) != 0) return nullptr;
@@ -215,29 +204,18 @@ zeb_serv_thread_buffer_cache* register_record(int32_t slot, uint64_t tid) {
     if (load(g_thread_ids[i]) == kNoOwner && in_use < fewest) k = i, fewest = in_use;
   }
   if (k == 0 && g_count < kMaxThreads) k = g_count + 1;
-  // The slot first: a thread that could not find its record would register
-  // again, and take its own mark for another thread's.
-  if (k > 0 && slot >= 0) {
-    zeb_serv_plat_tls_set(slot, k);
-    if (zeb_serv_plat_tls_get(slot) != k) k = 0;
-  }
-  zeb_serv_thread_buffer_cache* rec = k > 0 ? take_record(k, slot, tid) : nullptr;
-  if (!rec && slot >= 0) zeb_serv_plat_tls_set(slot, 0);
+  zeb_serv_thread_buffer_cache* rec = k > 0 ? take_record(k, tid) : nullptr;
+  if (rec) t_record = k;
   zeb_serv_unlock();
   return rec;
 }
 
-// At the end of a thread: its record goes back, found by the slot; where
-// the platform gave no slot, every record registered for it.
+// At the end of a thread: its record goes back, found by its word; one
+// the thread's identity no longer owns (a forked child's copy) stays.
 void release_own_records() {
-  const int32_t slot = load(g_tls_slot, __ATOMIC_ACQUIRE);
+  const int32_t own = t_record;
+  t_record = 0;
   const uint64_t tid = zeb_serv_plat_thread_id_cached();
-  if (slot < 0) {
-    give_back_records([tid](int32_t k) { return load(g_thread_ids[k]) == tid; });
-    return;
-  }
-  const intptr_t own = zeb_serv_plat_tls_get(slot);
-  zeb_serv_plat_tls_set(slot, 0);
   if (own != 0) give_back_records([own, tid](int32_t k) { return k == own && load(g_thread_ids[k]) == tid; });
 }
 
@@ -304,14 +282,13 @@ bool give_back(zeb_serv_thread_buffer_cache* rec, void* p) {
 }  // namespace
 
 extern "C" void* zeb_serv_thread_buffer_alloc(uint64_t size, int32_t alignment) {
-  const int32_t slot = tls_slot();
   if (size == 0) return nullptr;
   if (void* p = zeb_serv_lent_take(size, alignment)) return p;
   if (!cache_on() || size > kCacheLimit) return zeb_serv_malloc(size, alignment);
   const uint64_t a = zeb_serv_effective_alignment(alignment);
   const uint64_t tid = zeb_serv_plat_thread_id_cached();
-  zeb_serv_thread_buffer_cache* rec = find_record(slot, tid);
-  if (!rec) rec = register_record(slot, tid);
+  zeb_serv_thread_buffer_cache* rec = find_record(tid);
+  if (!rec) rec = register_record(tid);
   if (!rec) return zeb_serv_malloc(size, alignment);
   bool full = false;
   void* p = take_entry(rec, size, a, &full);
@@ -324,8 +301,7 @@ extern "C" void zeb_serv_thread_buffer_free(void* p) {
     zeb_serv_free(p);
     return;
   }
-  const int32_t slot = tls_slot();
-  zeb_serv_thread_buffer_cache* own = find_record(slot, zeb_serv_plat_thread_id_cached());
+  zeb_serv_thread_buffer_cache* own = find_record(zeb_serv_plat_thread_id_cached());
   if (own && give_back(own, p)) return;
   void* freed[ZEB_SERV_THREAD_BUFFERS];
   int32_t dropped = 0;
@@ -344,8 +320,7 @@ extern "C" void zeb_serv_thread_buffer_free(void* p) {
 extern "C" void zeb_serv_thread_buffers_held(int64_t* records, uint64_t* bytes) {
   int64_t owned = 0;
   uint64_t held = 0;
-  const int32_t slot = load(g_tls_slot, __ATOMIC_ACQUIRE);
-  const intptr_t own = slot >= 0 ? zeb_serv_plat_tls_get(slot) : 0;
+  const int32_t own = t_record;
   zeb_serv_lock();
   for (int32_t k = 1; k <= g_count; ++k) {
     if (load(g_thread_ids[k]) != kNoOwner && !owner_ended(k, own)) ++owned;

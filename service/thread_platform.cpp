@@ -78,32 +78,6 @@ extern "C" int32_t zeb_serv_plat_at_thread_exit(void (*fn)(void)) {
 
 extern "C" uint64_t zeb_serv_plat_forks(void) { return __atomic_load_n(&forks, __ATOMIC_RELAXED); }
 
-// Thread-local slots are plain thread-local words, not keys of the
-// system's thread data: as a thread ends, the system clears every key's
-// value in the order of the keys' indices, so a slot kept in a key of a
-// lower index than the exit key's would read 0 by the time the thread's
-// exit calls, or a compute from a key destructor before them, look at it.
-namespace {
-constexpr int32_t kSlots = 4;
-thread_local intptr_t slot_values[kSlots];
-int32_t slots_taken = 0;
-}  // namespace
-
-extern "C" int32_t zeb_serv_plat_tls_alloc(void) {
-  int32_t n = __atomic_load_n(&slots_taken, __ATOMIC_RELAXED);
-  while (n < kSlots && !__atomic_compare_exchange_n(&slots_taken, &n, n + 1, true, __ATOMIC_RELAXED, __ATOMIC_RELAXED)) {
-  }
-  return n < kSlots ? n : -1;
-}
-
-extern "C" intptr_t zeb_serv_plat_tls_get(int32_t slot) {
-  return slot >= 0 && slot < kSlots ? slot_values[slot] : 0;
-}
-
-extern "C" void zeb_serv_plat_tls_set(int32_t slot, intptr_t value) {
-  if (slot >= 0 && slot < kSlots) slot_values[slot] = value;
-}
-
 extern "C" void zeb_serv_plat_wait_while(const int32_t* p, int32_t expected) {
   syscall(SYS_futex, p, FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
 }

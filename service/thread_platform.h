@@ -1,7 +1,7 @@
 /* Thread services of the operating system for the memory manager, the
- * team threads and the topology probe: thread-local slots, a zero-length
- * sleep, the processor affinity of the calling thread, sleeping on a word
- * until it changes, and calls at a thread's end. */
+ * team threads and the topology probe: a zero-length sleep, the processor
+ * affinity of the calling thread, sleeping on a word until it changes, and
+ * calls at a thread's end. */
 #ifndef ZEB_SERVICE_THREAD_PLATFORM_H
 #define ZEB_SERVICE_THREAD_PLATFORM_H
 
@@ -33,14 +33,6 @@ int32_t zeb_serv_plat_at_thread_exit(void (*fn)(void));
  * library: 0 there, one more in each forked child.  A state that names an
  * earlier count was left by a thread that the fork did not copy. */
 uint64_t zeb_serv_plat_forks(void);
-
-/* A new thread-local slot whose value starts at 0 in every thread;
- * -1 when none is left (the library has four).  A thread's values stay
- * until its storage goes, after its exit calls: ending the thread clears
- * none of them. */
-int32_t zeb_serv_plat_tls_alloc(void);
-intptr_t zeb_serv_plat_tls_get(int32_t slot);
-void zeb_serv_plat_tls_set(int32_t slot, intptr_t value);
 
 /* Sleeps while the 32-bit word at p holds `expected`; it may also return
  * early, so the caller tests again.  Wakes every thread sleeping on p.  The
