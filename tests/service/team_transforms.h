@@ -127,16 +127,18 @@ inline int threads_named(bool helpers) {
 }
 inline int all_threads() { return threads_named(true) + threads_named(false); }
 
-// Waits for helpers that ended to leave the process's list (their join
-// returned, the list may lag).
-inline int settled_threads(int expected) {
-  int n = all_threads();
+// Waits for threads that ended to leave the process's list (their join
+// returned, the list may lag): what count() gives once it is expected, or
+// after a second.
+template <class Count> int settled(Count count, int expected) {
+  int n = count();
   for (int i = 0; i < 200 && n != expected; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    n = all_threads();
+    n = count();
   }
   return n;
 }
+inline int settled_threads(int expected) { return settled(all_threads, expected); }
 
 // Two threads of the program's own that spin while they live.
 struct BusyThreads {

@@ -190,7 +190,7 @@ TEST_P(ThreadLifetime, NoRuntimeThreadsInAProgramWithoutOpenMP) {
       EXPECT_EQ(o.wrong.load(), 0);
       EXPECT_EQ(threads_named(false), own + 1);
     }).join();
-    EXPECT_EQ(threads_named(false), own);
+    EXPECT_EQ(zeb_test::settled([] { return threads_named(false); }, own), own);
   }
   expect_teams_of_three(t, seen, 3 * 20);
 }
