@@ -395,17 +395,16 @@ static inline int zeb_dft_layout_arrays_meet(const dfti_descriptor* d, int direc
          zeb_dft_layout_pair_meets(r, direction, a, e, 0) || zeb_dft_layout_pair_meets(r, direction, b, c, 0);
 }
 
-/* 1 when the real and imaginary arrays of a split output (in place, the
- * arrays of both sides) put elements on one address, or on overlapping
- * bytes: a search over the committed steps, run only for arrays whose
- * reaches overlap. */
-int zeb_dft_layout_parts_share(const dfti_descriptor* d, const void* re, const void* im);
-/* 1 when a split call's output parts share an address.  Parts whose
- * reaches lie apart cost a subtraction and a comparison. */
-static inline int zeb_dft_layout_parts_meet(const dfti_descriptor* d, const void* re, const void* im) {
-  const uint64_t delta = (uint64_t)(uintptr_t)im - (uint64_t)(uintptr_t)re, reach = d->layout_reach.parts_reach;
-  return delta + reach <= 2 * reach && zeb_dft_layout_parts_share(d, re, im);
+/* 1 when the reaches of a split output's real and imaginary arrays (in
+ * place, the arrays of both sides) share a byte: a subtraction and a
+ * comparison.  Only then may their elements meet. */
+static inline int zeb_dft_layout_parts_reaches_meet(const zeb_dft_layout_reach* r, const void* re, const void* im) {
+  const uint64_t delta = (uint64_t)(uintptr_t)im - (uint64_t)(uintptr_t)re;
+  return delta + r->parts_reach <= 2 * r->parts_reach;
 }
+/* 1 when those arrays put elements on one address, or on overlapping
+ * bytes: a search over the committed steps. */
+int zeb_dft_layout_parts_share(const dfti_descriptor* d, const void* re, const void* im);
 
 /* The layout settings one descriptor hands another: a copy hands them to
  * its new descriptor, a plan step to each chain node's sub-descriptor. */

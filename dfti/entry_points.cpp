@@ -27,9 +27,19 @@ inline __attribute__((always_inline)) int64_t run(dfti_descriptor* d, zeb_dft_co
   return run_claimed(d, fn, p1, p2, p3, p4);
 }
 
+// A split output whose real and imaginary arrays share an address would
+// hold neither part.  Parts whose reaches overlap (out of place p3 and p4,
+// in place p1 and p2) are searched here, out of line, so that the calls of
+// arrays apart keep the short frames above.
+[[gnu::noinline]] int64_t run_if_parts_apart(dfti_descriptor* d, zeb_dft_compute_fn fn, void* p1, void* p2, void* p3,
+                                             void* p4) {
+  const bool in_place = p3 == nullptr;
+  if (zeb_dft_layout_parts_share(d, in_place ? p1 : p3, in_place ? p2 : p4)) return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  return run(d, fn, p1, p2, p3, p4);
+}
+
 // The layouts of three and four arrays (split storage), and a pair whose
-// arrays each hold two.  A split output whose real and imaginary arrays
-// share an address would hold neither part.
+// arrays each hold two.
 template <bool Forward>
 [[gnu::noinline]] int64_t compute_more(dfti_descriptor* d, zeb_dft_compute_fn fn, int32_t count, void* p1, void* p2,
                                        void* p3, void* p4) {
@@ -37,9 +47,9 @@ template <bool Forward>
   if (count < 4) p4 = nullptr;
   const zeb_dft_layout_reach& r = d->layout_reach;
   if (p1 == nullptr || p2 == nullptr || (count >= 3 && p3 == nullptr) || (count >= 4 && p4 == nullptr) ||
-      (r.arrays != 0 && zeb_dft_layout_arrays_meet(d, Forward ? 0 : 1, p1, p2, p3, p4)) ||
-      (r.split && zeb_dft_layout_parts_meet(d, p3, p4)))
+      (r.arrays != 0 && zeb_dft_layout_arrays_meet(d, Forward ? 0 : 1, p1, p2, p3, p4)))
     return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  if (r.split && zeb_dft_layout_parts_reaches_meet(&r, p3, p4)) return run_if_parts_apart(d, fn, p1, p2, p3, p4);
   return run(d, fn, p1, p2, p3, p4);
 }
 
@@ -63,10 +73,9 @@ inline __attribute__((always_inline)) int64_t compute(dfti_descriptor* d, void* 
   // place, a pair is split storage's two arrays, which must not meet.
   const zeb_dft_layout_reach& r = d->layout_reach;
   if (count > 2 || r.arrays > 1) return compute_more<Forward>(d, fn, count, p1, p2, p3, p4);
-  if (p1 == nullptr || p2 == nullptr ||
-      (r.arrays == 1 ? zeb_dft_layout_pair_meets(&r, Forward ? 0 : 1, p1, p2, 1)
-                     : r.split && zeb_dft_layout_parts_meet(d, p1, p2)))
+  if (p1 == nullptr || p2 == nullptr || (r.arrays == 1 && zeb_dft_layout_pair_meets(&r, Forward ? 0 : 1, p1, p2, 1)))
     return ZEB_DFT_INCONSISTENT_CONFIGURATION;
+  if (r.split && zeb_dft_layout_parts_reaches_meet(&r, p1, p2)) return run_if_parts_apart(d, fn, p1, p2, nullptr, nullptr);
   return run(d, fn, p1, p2, nullptr, nullptr);
 }
 }  // namespace

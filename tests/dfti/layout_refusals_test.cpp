@@ -327,7 +327,9 @@ void expect_parts_meet_exactly(dfti_descriptor* d, const std::vector<int64_t>& p
     for (int64_t half : {0, 4}) {
       const bool want = differences.count(k) != 0 || (half != 0 && differences.count(k + 1) != 0);
       const uintptr_t im = re + (uintptr_t)(k * 8 + half);
-      EXPECT_EQ(zeb_dft_layout_parts_meet(d, (const void*)re, (const void*)im), want ? 1 : 0)
+      const bool meet = zeb_dft_layout_parts_reaches_meet(&d->layout_reach, (const void*)re, (const void*)im) &&
+                        zeb_dft_layout_parts_share(d, (const void*)re, (const void*)im);
+      EXPECT_EQ(meet, want)
           << layout << ", imaginary array " << k * 8 + half << " bytes on";
     }
 }
