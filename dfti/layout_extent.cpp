@@ -213,12 +213,6 @@ bool direction_sound(dfti_descriptor* d, const Sides& s, int direction) {
   return !elements_meet(s.out);
 }
 
-wide floor_div(wide a, wide b) {
-  const wide q = a / b;
-  return a % b != 0 && (a < 0) != (b < 0) ? q - 1 : q;
-}
-wide ceil_div(wide a, wide b) { return -floor_div(-a, b); }
-
 // u and v with u x a + v x b = 1, for a, b > 0 that share no factor.
 void bezout(wide a, wide b, wide* u, wide* v) {
   wide u0 = 1, v0 = 0, u1 = 0, v1 = 1;
@@ -230,40 +224,98 @@ void bezout(wide a, wide b, wide* u, wide* v) {
   *v = v0;
 }
 
-// Whether q = i x a + j x b for some |i| < m, |j| < n (a, b > 0).  With g =
-// gcd(a, b) dividing q, the pairs are i = i0 + t x b / g, j = j0 - t x a / g:
-// two ranges of t, one from each bound, that must share an integer.
-bool two_steps_reach(wide q, wide m, wide a, wide n, wide b) {
-  const wide g = static_cast<wide>(gcd(static_cast<uint64_t>(a), static_cast<uint64_t>(b)));
-  if (q % g != 0) return false;
-  a /= g, b /= g, q /= g;
+// The inverse of a modulo m, for a and m > 0 that share no factor.
+int64_t inverse_mod(int64_t a, int64_t m) {
+  if (m == 1) return 0;
   wide u, v;
-  bezout(a, b, &u, &v);
-  const wide i0 = u * q, j0 = v * q;
-  const wide low = std::max(ceil_div(-(m - 1) - i0, b), ceil_div(j0 - (n - 1), a));
-  const wide high = std::min(floor_div(m - 1 - i0, b), floor_div(j0 + (n - 1), a));
-  return low <= high;
+  bezout(a % m, m, &u, &v);
+  return static_cast<int64_t>((u % m + m) % m);
 }
 
-// Whether q = the sum of i_k x step_k for some |i_k| < length_k, the steps
-// positive: exact for up to two steps; with more, the first is walked over
-// the values that leave the others within reach, and a search that would
-// take more than `budget` tries answers yes, so that a call is refused
-// rather than computed on parts that may meet.
-bool steps_reach(wide q, const wide* length, const wide* step, int count, int64_t* budget) {
-  if (count == 0) return q == 0;
-  if (count == 1) return q % step[0] == 0 && (q < 0 ? -q : q) / step[0] < length[0];
-  if (count == 2) return two_steps_reach(q, length[0], step[0], length[1], step[1]);
-  wide rest = 0;
-  for (int k = 1; k < count; ++k) rest += (length[k] - 1) * step[k];
-  const wide low = std::max(-(length[0] - 1), ceil_div(q - rest, step[0]));
-  const wide high = std::min(length[0] - 1, floor_div(q + rest, step[0]));
-  for (wide i = low; i <= high; ++i) {
-    if (--*budget < 0) return true;
-    if (steps_reach(q - i * step[0], length + 1, step + 1, count - 1, budget)) return true;
-  }
-  return false;
+// a x b modulo m in [0, m), for |a| < m and 0 <= b < m: in 64 bits where
+// the product fits.
+int64_t mul_mod(int64_t a, int64_t b, int64_t m) {
+  const int64_t r = m <= INT32_MAX ? a * b % m : static_cast<int64_t>(wide(a) * b % m);
+  return r < 0 ? r + m : r;
 }
+
+int64_t floor_div64(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+int64_t ceil_div64(int64_t a, int64_t b) { return a / b + (a % b != 0 && (a < 0) == (b < 0)); }
+
+// The least value at or above `low` that is `residue` modulo m.
+int64_t class_from(int64_t low, int64_t residue, int64_t m) {
+  const int64_t r = (residue - low) % m;
+  return low + (r < 0 ? r + m : r);
+}
+
+constexpr int kMaxSteps = 2 * ZEB_DFT_MAX_ARRAY_RANK + 2;
+
+// Whether q = the sum of i_k x step_k for some |i_k| < length_k, the steps
+// positive.  A committed layout's side spans less than 2^59 elements, so its
+// steps and spans, and q less the values walked, keep to 64 bits (only the
+// products of two residues take 128).  Every constant of the search is fixed
+// once per call: for each step the common divisor of it and the steps after
+// it (q must be a multiple), the span the later steps reach, and the class
+// modulo `period` of the walked values that leave a multiple of the later
+// steps' divisor.  Exact for up to two steps, solved by Euclid's method; with
+// more the first steps are walked, and a search that would take more than
+// `budget` tries answers yes, so that a call is refused rather than computed
+// on parts that may meet.
+class StepSearch {
+ public:
+  StepSearch(const int64_t* length, const int64_t* step, int count) : count_(count) {
+    for (int k = 0; k < count; ++k) length_[k] = length[k], step_[k] = step[k];
+    for (int k = count - 1; k >= 0; --k) {
+      divisor_[k] = k + 1 == count ? step[k] : static_cast<int64_t>(gcd(uint64_t(step[k]), uint64_t(divisor_[k + 1])));
+      rest_[k] = k + 1 == count ? 0 : rest_[k + 1] + (length[k + 1] - 1) * step[k + 1];
+    }
+    for (int k = 0; k + 2 < count; ++k) {
+      period_[k] = divisor_[k + 1] / divisor_[k];
+      inverse_[k] = inverse_mod(step[k] / divisor_[k], period_[k]);
+    }
+    if (count >= 2) {
+      // The last two steps a and b over their divisor g: the solutions of
+      // i x a + j x b = q are i = u x q / g modulo b / g, with u x a / g = 1
+      // modulo b / g.
+      const int k = count - 2;
+      pair_a_ = step[k] / divisor_[k];
+      pair_b_ = step[k + 1] / divisor_[k];
+      pair_u_ = inverse_mod(pair_a_, pair_b_);
+    }
+  }
+
+  bool reaches(int64_t q) { return count_ == 0 ? q == 0 : q % divisor_[0] == 0 && reaches(q, 0); }
+
+ private:
+  // q a multiple of divisor_[k].
+  bool reaches(int64_t q, int k) {
+    if (k + 1 >= count_) return k == count_ ? q == 0 : (q < 0 ? -q : q) / step_[k] < length_[k];
+    if (k + 2 == count_) return pair_reaches(q / divisor_[k], length_[k], length_[k + 1]);
+    const int64_t period = period_[k], high = std::min(length_[k] - 1, floor_div64(q + rest_[k], step_[k]));
+    int64_t i = std::max(-(length_[k] - 1), ceil_div64(q - rest_[k], step_[k]));
+    if (period > 1) i = class_from(i, mul_mod(q / divisor_[k] % period, inverse_[k], period), period);
+    for (; i <= high; i += period) {
+      if (--budget_ < 0) return true;
+      if (reaches(q - i * step_[k], k + 1)) return true;
+    }
+    return false;
+  }
+
+  // Whether q = i x a + j x b with |i| < m, |j| < n: the values of i in their
+  // class that the bound on j leaves, within the bound on i.
+  bool pair_reaches(int64_t q, int64_t m, int64_t n) const {
+    const int64_t a = pair_a_, b = pair_b_;
+    const int64_t low = std::max(-(m - 1), ceil_div64(q - (n - 1) * b, a));
+    const int64_t high = std::min(m - 1, floor_div64(q + (n - 1) * b, a));
+    return low <= high && class_from(low, mul_mod(q % b, pair_u_, b), b) <= high;
+  }
+
+  int64_t length_[kMaxSteps], step_[kMaxSteps], divisor_[kMaxSteps], rest_[kMaxSteps], period_[kMaxSteps],
+      inverse_[kMaxSteps];
+  int64_t pair_a_ = 1, pair_b_ = 1, pair_u_ = 0;
+  int count_;
+  int64_t budget_ = int64_t{1} << 16;
+};
 
 int32_t refused_layout(dfti_descriptor*, void*, void*, void*, void*) {
   return ZEB_DFT_INCONSISTENT_CONFIGURATION;
@@ -302,12 +354,12 @@ extern "C" int32_t zeb_dft_layout_distinct_check(dfti_descriptor* d) {
 // lies within one double either way.
 extern "C" int zeb_dft_layout_parts_share(const dfti_descriptor* d, const void* re, const void* im) {
   const Side out = complex_sides(d).out;
-  wide length[2 * ZEB_DFT_MAX_ARRAY_RANK + 2], step[2 * ZEB_DFT_MAX_ARRAY_RANK + 2];
+  int64_t length[kMaxSteps], step[kMaxSteps];
   int count = 0;
   out.steps([&](int64_t n, int64_t k) {
-    if (n > 1 && count < 2 * ZEB_DFT_MAX_ARRAY_RANK + 2) {
+    if (n > 1 && count < kMaxSteps) {
       length[count] = n;
-      step[count++] = static_cast<wide>(magnitude(k));
+      step[count++] = static_cast<int64_t>(magnitude(k));
     }
   });
   // The shortest steps are walked, the two longest solved.
@@ -317,10 +369,10 @@ extern "C" int zeb_dft_layout_parts_share(const dfti_descriptor* d, const void* 
       std::swap(step[j], step[j - 1]);
     }
   const int64_t delta = static_cast<int64_t>(reinterpret_cast<uintptr_t>(im) - reinterpret_cast<uintptr_t>(re));
-  const wide q = floor_div(delta, out.unit);
-  int64_t budget = int64_t{1} << 16;
-  return steps_reach(q, length, step, count, &budget) ||
-         (delta % out.unit != 0 && steps_reach(q + 1, length, step, count, &budget));
+  const int64_t q = floor_div64(delta, out.unit);
+  StepSearch search(length, step, count);
+  // One budget for both distances.
+  return search.reaches(q) || (delta % out.unit != 0 && search.reaches(q + 1));
 }
 
 extern "C" void zeb_dft_layout_refuse_directions(dfti_descriptor* d) {

@@ -114,11 +114,15 @@ double rms_error(const std::vector<double>& got, const std::vector<long double>&
   return den == 0 ? (num == 0 ? 0.0 : 1.0) : (double)std::sqrt(num / den);
 }
 
-int64_t compute(dfti_descriptor* d, const Layout& l, const int64_t* at, bool forward, double* b) {
+int64_t compute(dfti_descriptor* d, const Layout& l, const int64_t* at, int64_t shift, bool forward, double* b) {
   double* p[4];
   for (int i = 0; i < 4; ++i) p[i] = b + at[i];
+  const bool split = split_of(l);
+  if (l.placement == OUT) {
+    double*& last = p[split ? 3 : 1];
+    last = reinterpret_cast<double*>(reinterpret_cast<char*>(last) + shift);
+  }
   auto go = [&](auto f) {
-    const bool split = split_of(l);
     if (l.placement == IN) return split ? f(d, p[0], p[1]) : f(d, p[0]);
     return split ? f(d, p[0], p[1], p[2], p[3]) : f(d, p[0], p[1]);
   };
@@ -175,7 +179,7 @@ Outcome run_direction(dfti_descriptor* d, const Layout& l, const Arrays& a, bool
   for (int64_t t = 0; t < c.in.count; ++t)
     for (int64_t q = 0; q < c.in.row_doubles(); ++q) rows[t].push_back(b[c.in.index(c.in_starts, t, q)]);
   const std::vector<double> before = o.buffer;
-  o.status = compute(d, l, a.at, forward, b);
+  o.status = compute(d, l, a.at, a.shift, forward, b);
   o.unchanged = std::memcmp(o.buffer.data(), before.data(), o.buffer.size() * sizeof(double)) == 0;
   if (o.status != 0) return o;
   std::vector<bool> may_change(o.buffer.size(), false);

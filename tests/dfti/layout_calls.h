@@ -29,10 +29,12 @@ struct Layout {
 // Where the arrays of a call lie in one buffer: each pointer passed starts
 // `at` doubles past the buffer's first `below` doubles (input then output;
 // split storage: in_re, in_im, out_re, out_im; in place the first one or
-// two), and the buffer holds `size` doubles.
+// two), the last pointer of an out-of-place call `shift` bytes further, and
+// the buffer holds `size` doubles.
 struct Arrays {
   int64_t at[4];
   int64_t below, size;
+  int64_t shift = 0;
 };
 
 // Arrays far enough apart for every position of both directions of the

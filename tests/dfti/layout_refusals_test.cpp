@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "dfti/builds.h"
@@ -31,6 +33,7 @@ struct Row {
   // one or two).
   int64_t at[4];
   int64_t commit, forward, backward;
+  int64_t shift = 0;  // bytes more on the last pointer of an out-of-place call
 };
 
 constexpr int64_t kFar = 4096;  // far enough apart for any row's arrays
@@ -85,6 +88,14 @@ const Row kRows[] = {
      {0, kFar, 2 * kFar + 7, 2 * kFar}, 0, 3, 3},
     {"split 8 x 3 at distance 8, the output's imaginary array a row on", C, OUT, SPLIT, 8, 3, {0, 1}, {0, 1}, 8, 8,
      {0, kFar, 2 * kFar, 2 * kFar + 8}, 0, 3, 3},
+    // The output's reach is 7 doubles and 7 bytes: its imaginary array that
+    // far on overlaps the real array's last double by one byte.
+    {"split, the output's imaginary array on its real one's last byte", C, OUT, SPLIT, 8, 1, {0, 1}, {0, 1}, 0, 0,
+     {0, kFar, 2 * kFar, 2 * kFar + 7}, 0, 3, 3, 7},
+    // The output's reach, not the input's, bounds where its parts may meet:
+    // at stride 2 the parts meet at 10, 12 and 14 doubles on.
+    {"split, output stride 2, the output's imaginary array 10 doubles on", C, OUT, SPLIT, 8, 1, {0, 1}, {0, 2}, 0, 0,
+     {0, kFar, 2 * kFar, 2 * kFar + 10}, 0, 3, 3},
     {"split in place, the real and imaginary arrays one array", C, IN, SPLIT, 8, 1, {0, 1}, {0, 1}, 0, 0, {0, 0}, 0, 3,
      3},
     {"split in place, the imaginary array half a row into the real one", C, IN, SPLIT, 8, 1, {0, 1}, {0, 1}, 0, 0,
@@ -123,6 +134,10 @@ const Row kRows[] = {
      0, 0},
     {"split, one array for both input parts", C, OUT, SPLIT, 8, 2, {0, 1}, {0, 1}, 8, 8, {0, 0, 2 * kFar, 3 * kFar}, 0,
      0, 0},
+    {"split, the input's real array also the output's", C, OUT, SPLIT, 8, 2, {0, 1}, {0, 1}, 8, 8,
+     {0, kFar, 0, 2 * kFar}, 0, 0, 0},
+    {"split, the input's imaginary array also the output's", C, OUT, SPLIT, 8, 2, {0, 1}, {0, 1}, 8, 8,
+     {0, kFar, 2 * kFar, kFar}, 0, 0, 0},
 };
 
 // One direction of a committed row on fresh data: its status, and what the
@@ -130,7 +145,7 @@ const Row kRows[] = {
 void check_direction(dfti_descriptor* d, const Row& r, bool forward, int64_t expected) {
   SCOPED_TRACE(forward ? "forward" : "backward");
   // Room below the arrays for a layout that reaches there.
-  const Arrays arrays{{r.at[0], r.at[1], r.at[2], r.at[3]}, kFar, 5 * kFar};
+  const Arrays arrays{{r.at[0], r.at[1], r.at[2], r.at[3]}, kFar, 5 * kFar, r.shift};
   const Outcome o = run_direction(d, r.layout, arrays, forward);
   ASSERT_EQ(o.status, expected);
   if (expected != 0) {
@@ -393,6 +408,149 @@ TEST(Layouts, SplitPartsMeetExactlyWhereTwoElementsShareBytes) {
           dfti_free_descriptor(&d);
         }
   dfti_free_descriptor(&one);
+}
+
+// A committed split descriptor in place of the library's own several
+// dimensions: steps[k] (in doubles) steps lengths[k], innermost first, and a
+// batch of `count` at `distance`.  Null when the commit refuses the layout.
+struct Grid {
+  std::vector<int64_t> lengths, steps;
+  int64_t count, distance;
+};
+
+dfti_descriptor* commit_split_grid(const Grid& g, int64_t offset = 0) {
+  dfti_descriptor* one = nullptr;
+  EXPECT_EQ(dfti_create_descriptor_1d_double(&one, C, int64_t{4}), 0);
+  // The stride array's last stride steps the first length.
+  const int64_t rank = (int64_t)g.lengths.size();
+  std::vector<int64_t> strides((size_t)rank + 1, offset);
+  for (int64_t k = 0; k < rank; ++k) strides[(size_t)(rank - k)] = g.steps[(size_t)k];
+  dfti_descriptor* d = nullptr;
+  EXPECT_EQ(zeb_dft_descriptor_ctor_dispatch(&d, DFTI_DOUBLE, C, (int)rank, g.lengths.data()), 0);
+  d->candidate_list = one->candidate_list;
+  EXPECT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, SPLIT), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, g.count), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, strides.data()), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, g.distance), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, g.distance), 0);
+  const int64_t status = dfti_commit_descriptor(d);
+  dfti_free_descriptor(&one);
+  if (status != 0) dfti_free_descriptor(&d);
+  return d;
+}
+
+// Grids of two to four dimensions and a batch (up to five steps, the first
+// ones walked), drawn by a fixed seed, against a search over every pair of
+// elements.
+TEST(Layouts, SplitPartsOfWalkedStepsMeetExactlyWhereTwoElementsShareBytes) {
+  std::mt19937_64 draw(20270102);
+  auto pick = [&](int64_t low, int64_t high) { return low + (int64_t)(draw() % (uint64_t)(high - low + 1)); };
+  for (int layouts = 0; layouts < 600; ++layouts) {
+    Grid g{{}, {}, pick(1, 4), pick(-20, 20)};
+    const int64_t rank = pick(2, 4);
+    for (int64_t k = 0; k < rank; ++k) {
+      g.lengths.push_back(pick(1, 4));
+      const int64_t step = pick(-15, 14);
+      g.steps.push_back(step >= 0 ? step + 1 : step);
+    }
+    if (g.distance == 0) g.distance = 1;
+    // Every position at or above the start.
+    int64_t offset = (g.count - 1) * std::abs(g.distance);
+    for (int64_t k = 0; k < rank; ++k) offset += (g.lengths[(size_t)k] - 1) * std::abs(g.steps[(size_t)k]);
+    std::vector<int64_t> positions{0};
+    for (int64_t k = 0; k <= rank; ++k) {
+      const int64_t n = k < rank ? g.lengths[(size_t)k] : g.count, step = k < rank ? g.steps[(size_t)k] : g.distance;
+      std::vector<int64_t> more;
+      for (int64_t p : positions)
+        for (int64_t j = 0; j < n; ++j) more.push_back(p + j * step);
+      positions.swap(more);
+    }
+    dfti_descriptor* d = commit_split_grid(g, offset);
+    std::ostringstream name;
+    name << "lengths";
+    for (int64_t n : g.lengths) name << " " << n;
+    name << ", steps";
+    for (int64_t k : g.steps) name << " " << k;
+    name << ", batch " << g.count << " at " << g.distance;
+    // A layout whose own elements meet does not commit.
+    if (d != nullptr) expect_parts_meet_exactly(d, positions, name.str().c_str());
+    dfti_free_descriptor(&d);
+  }
+}
+
+// Grids of three to seven dimensions whose real and imaginary parts take
+// turns in one buffer, every step an even number of doubles: with the
+// imaginary array one double on no element meets another, a whole complex
+// element on they do.  Pointer values only, but for one grid computed both
+// ways against arrays apart.
+TEST(Layouts, InterleavedPartsOfSeveralDimensionsAreSettledByTheStepsDivisor) {
+  std::vector<Grid> grids;
+  for (int64_t rank = 3; rank <= 7; ++rank)
+    for (int64_t n : {2, 3, 4, 5, 8, 21})
+      for (int64_t count : {1, 4})
+        for (int64_t pad : {0, 1}) {
+          Grid g{std::vector<int64_t>((size_t)rank, n), {}, count, 0};
+          int64_t step = 2, elements = count;
+          for (int64_t k = 0; k < rank; ++k) {
+            g.steps.push_back(step);
+            step = step * n + 2 * pad;
+            elements *= n;
+          }
+          g.distance = step;
+          if (elements <= (int64_t{1} << 22)) grids.push_back(g);
+        }
+  const uintptr_t re = uintptr_t{1} << 50;
+  for (const Grid& g : grids) {
+    SCOPED_TRACE(testing::Message() << "rank " << g.lengths.size() << ", lengths " << g.lengths[0] << ", batch "
+                                    << g.count << ", outer step " << g.steps.back());
+    dfti_descriptor* d = commit_split_grid(g);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(zeb_dft_layout_parts_share(d, (const void*)re, (const void*)(re + 8))) << "sound parts refused";
+    EXPECT_TRUE(zeb_dft_layout_parts_share(d, (const void*)re, (const void*)(re + 16))) << "meeting parts taken";
+    dfti_free_descriptor(&d);
+  }
+  // Seven dimensions of 4 and a batch of 4, computed with its parts woven
+  // and apart: the same bits.
+  const Grid g{{4, 4, 4, 4, 4, 4, 4}, {2, 8, 32, 128, 512, 2048, 8192}, 4, 32768};
+  const size_t size = 2 * 65536;
+  std::vector<double> woven(size + 1), re_part(size), im_part(size);
+  for (size_t i = 0; i < woven.size(); ++i) woven[i] = double((i * 7919) % 1031) / 1031 - 0.5;
+  for (size_t i = 0; i < size; i += 2) re_part[i] = woven[i], im_part[i] = woven[i + 1];
+  for (bool forward : {true, false}) {
+    std::vector<double> a = woven, b_re = re_part, b_im = im_part;
+    dfti_descriptor* d = commit_split_grid(g);
+    ASSERT_NE(d, nullptr);
+    auto compute = forward ? dfti_compute_forward : dfti_compute_backward;
+    ASSERT_EQ(compute(d, a.data(), a.data() + 1), 0);
+    ASSERT_EQ(compute(d, b_re.data(), b_im.data()), 0);
+    dfti_free_descriptor(&d);
+    bool same = true;
+    for (size_t i = 0; i < size; i += 2)
+      same = same && std::memcmp(&a[i], &b_re[i], 8) == 0 && std::memcmp(&a[i + 1], &b_im[i], 8) == 0;
+    EXPECT_TRUE(same) << (forward ? "forward" : "backward") << ": woven parts are not the bits of parts apart";
+  }
+}
+
+// Past its tries the search answers that the parts meet: a grid whose parts
+// do meet, where only the last combination of the walked steps finds it.
+// Six steps of 4 elements at powers of 7 take each distance of their span
+// once (digits -3 to 3), and two long steps far beyond them; the imaginary
+// array 3 x (1 + 7 + ... + 7^5) doubles on puts its first element on the
+// real array's last of the short steps.
+TEST(Layouts, ASearchPastItsTriesRefusesTheCall) {
+  const int64_t a = 117649, b = 5 * a + 1;  // 7^6, and one sharing no factor with it
+  const Grid g{{4, 4, 4, 4, 4, 4, 5}, {1, 7, 49, 343, 2401, 16807, a}, 5, b};
+  const int64_t delta = 3 * (1 + 7 + 49 + 343 + 2401 + 16807);
+  const size_t reach = (size_t)(delta + 4 * a + 4 * b + 1);
+  std::vector<double> buffer(reach + (size_t)delta);
+  for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = double(i % 1031);
+  const std::vector<double> before = buffer;
+  dfti_descriptor* d = commit_split_grid(g);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(dfti_compute_forward(d, buffer.data(), buffer.data() + delta), 3);
+  EXPECT_EQ(dfti_compute_backward(d, buffer.data(), buffer.data() + delta), 3);
+  EXPECT_TRUE(buffer == before) << "a refused call wrote";
+  dfti_free_descriptor(&d);
 }
 
 }  // namespace
