@@ -166,6 +166,27 @@ TEST(SplitTeamHeldBack, AHeldBackMemberHasItsUnitsTakenByTheOthers) {
   dfti_free_descriptor(&d);
 }
 
+// The team form is the power-of-two plan's: other lengths keep the
+// one-thread plan and its bits on 8 threads, where the rule would give a
+// power of two of their size a team.
+TEST(SplitTeamLengths, OtherLengthsRunOnOneThread) {
+  for (int64_t n : {int64_t{98304}, int64_t{100000}})
+    for (bool in_place : {false, true}) {
+      SCOPED_TRACE(testing::Message() << n << (in_place ? " in place" : " out of place"));
+      const auto v = zeb_test::random_complex(static_cast<size_t>(n), 7);
+      Split x0;
+      for (const cd& z : v) {
+        x0.re.push_back(z.real());
+        x0.im.push_back(z.imag());
+      }
+      const Results one = run(n, in_place, 1.0, 1, x0), eight = run(n, in_place, 1.0, 8, x0);
+      EXPECT_EQ(eight.plan.find("team"), std::string::npos) << eight.plan;
+      EXPECT_NE(eight.plan.find("threads 1"), std::string::npos) << eight.plan;
+      EXPECT_TRUE(eight.forward.re == one.forward.re && eight.forward.im == one.forward.im);
+      EXPECT_TRUE(eight.backward.re == one.backward.re && eight.backward.im == one.backward.im);
+    }
+}
+
 // 2^14 points: the rule gives no team, so the one-thread plan; 2^15 and
 // 2^16: four and eight members.
 INSTANTIATE_TEST_SUITE_P(Lengths, SplitTeam,

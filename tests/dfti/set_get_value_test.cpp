@@ -63,6 +63,7 @@ const Row kRows[] = {
     {DFTI_COMPLEX_LAYOUT, I32, DFTI_COMPLEX_AS_REAL, C, 6, kU},
     {DFTI_COMPLEX_LAYOUT, I32, DFTI_REAL_AS_COMPLEX, C, 6, kU},
     {DFTI_COMPLEX_LAYOUT, I32, DFTI_IN_PLACE_MODE, C, 3, kU},
+    {DFTI_COMPLEX_LAYOUT, I32, DFTI_REAL_REAL_SPLIT, R, 0, kU},  // read back, and no effect (below)
     {DFTI_REAL_LAYOUT, I32, DFTI_REAL_REAL_SPLIT, R, 0, kU},
     {DFTI_REAL_LAYOUT, I32, DFTI_REAL_AS_COMPLEX, R, 6, kU},
     {DFTI_REAL_LAYOUT, I32, DFTI_COMPLEX_COMPLEX, R, 3, kU},
@@ -223,6 +224,35 @@ TEST(SetValue, ComplexStorageSetsConjugateEvenPackingThatALaterFormatOverrides) 
   ASSERT_EQ(dfti_set_value(d.get(), DFTI_CONJUGATE_EVEN_STORAGE, int32_t{DFTI_COMPLEX_AS_REAL}), 0);
   ASSERT_EQ(dfti_get_value(d.get(), DFTI_PACKING_FORMAT, &format), 0);
   EXPECT_EQ(format, DFTI_PACKING_HALF_SPECTRUM);
+}
+
+// A real descriptor's conjugate-even side follows its own storage: split
+// complex layout changes no bit of either storage, in place or out.
+TEST(SetValue, ComplexLayoutOfARealDescriptorChangesNothing) {
+  const int64_t n = 16;
+  for (int32_t storage : {DFTI_COMPLEX_AS_REAL, DFTI_COMPLEX_COMPLEX})
+    for (int32_t placement : {DFTI_IN_PLACE_MODE, DFTI_NOT_INPLACE}) {
+      SCOPED_TRACE(testing::Message() << "storage " << storage << ", placement " << placement);
+      std::vector<double> got[2];
+      for (int split = 0; split < 2; ++split) {
+        dfti_descriptor* d = nullptr;
+        ASSERT_EQ(dfti_create_descriptor_1d_double(&d, DFTI_REAL, n), 0);
+        if (split) {
+          ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, int32_t{DFTI_REAL_REAL_SPLIT}), 0);
+        }
+        ASSERT_EQ(dfti_set_value(d, DFTI_CONJUGATE_EVEN_STORAGE, storage), 0);
+        ASSERT_EQ(dfti_set_value(d, DFTI_PLACEMENT, placement), 0);
+        ASSERT_EQ(dfti_commit_descriptor(d), 0);
+        std::vector<double> x(n + 2), y(n + 2);
+        for (int64_t i = 0; i < n; ++i) x[(size_t)i] = 0.37 * (double)i - 1;
+        ASSERT_EQ(placement == DFTI_IN_PLACE_MODE ? dfti_compute_forward(d, x.data())
+                                                  : dfti_compute_forward(d, x.data(), y.data()),
+                  0);
+        got[split] = placement == DFTI_IN_PLACE_MODE ? x : y;
+        dfti_free_descriptor(&d);
+      }
+      EXPECT_EQ(std::memcmp(got[0].data(), got[1].data(), got[0].size() * sizeof(double)), 0);
+    }
 }
 
 TEST(SetValue, LabelKeepsTenCharactersAndReadsBackNineAndAZero) {
