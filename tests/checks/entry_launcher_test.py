@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The entry launcher keeps an entry's status and signal, records its peak,
 says when it cannot, refuses a limit it cannot read and fails an entry that
-peaks at the limit without the lock; the peak lister lists the last run's
-entries alone; the entry check finds entries that run without the launcher
-or whose lock and --large disagree.
+peaks at the limit without the lock, and marks a run without failing; the
+peak lister names the last run and lists its entries alone, none after a
+command that ran none, and names a record it cannot read; the entry check
+finds entries that run without the launcher or whose lock and --large
+disagree.
 
 Usage: entry_launcher_test.py <launcher> <source-dir>
 """
@@ -12,6 +14,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 # A process of about 64 MiB: the bytes are written, so they are resident.
 TAKE_64_MIB = "b = bytearray(64 << 20)\nfor i in range(0, len(b), 4096): b[i] = 1\n"
@@ -59,18 +62,54 @@ def main(argv):
                        capture_output=True, text=True)
     expect("a record it cannot write is named and the status kept",
            r.returncode == 3 and "/nonexistent/peak" in r.stderr and "not recorded" in r.stderr)
+    # ctest runs the mark before its entries, and stops on a pre-test command that fails.
+    r = subprocess.run([launcher, "--mark-run", "/nonexistent/.run"], capture_output=True, text=True)
+    expect("a mark it cannot write is named and passes", r.returncode == 0 and "/nonexistent/.run" in r.stderr)
 
-    # An earlier run's entry, the largest, then a run of two under a process
-    # of its own, as a second ctest command would start them.
-    with tempfile.TemporaryDirectory() as build:
-        peaks = os.path.join(build, "tests", "peaks")
-        os.makedirs(peaks)
-        subprocess.run([launcher, "--record", os.path.join(peaks, "earlier"), "--", sys.executable, "-c", TAKE_64_MIB])
-        subprocess.run(["sh", "-c", 'for name in a b; do "$0" --record "$1/$name" -- true; done', launcher, peaks])
-        listing = subprocess.run([sys.executable, os.path.join(source, "tools", "test_peaks.py"), build],
-                                 capture_output=True, text=True).stdout
-        listed = sorted(line.split()[-1] for line in listing.splitlines())
-        expect(f"the lister lists the last run alone (listed {listed})", listed == ["a", "b"])
+    # Each run is one process, as a ctest command is, whose launchers write
+    # the files named (.run: the mark ctest writes before its entries); other
+    # files are written as given; then every file is stamped in the order
+    # given, oldest first.  The lister should list the entries of the run
+    # named (by its index) and name that run, or fail and say it ran none.
+    earlier = {"earlier": b"900 1.1\n"}  # the largest, of a run long gone
+    junk = {"c": b"abc 1.2\n", "d": b"\xff\n", "e": b"", "f": b"12 1.2 x\n"}
+    lister_cases = [
+        ("a run after an earlier one", [["a", "b"]], earlier, ["earlier", "a", "b"], ["a", "b"], 0),
+        ("a command that ran no entry", [[".run", "a", "b"], [".run"]], earlier, ["earlier", "a", "b", ".run"], [], 1),
+        ("records it cannot read", [[".run", "a", "b"]], junk, [".run", "a", "b", *junk], ["a", "b"], 0),
+        # A command inside an entry (entry_check's ctest) marks a run of its
+        # own while the entries of the outer one go on.
+        ("a nested command's mark", [[".run", "a", "b"], [".run"]], {}, ["a", ".run", "b"], ["a", "b"], 0),
+    ]
+    for what, runs, files, order, listed, run_index in lister_cases:
+        with tempfile.TemporaryDirectory() as build:
+            peaks = os.path.join(build, "tests", "peaks")
+            os.makedirs(peaks)
+            ids = []
+            for names in runs:
+                subprocess.run(["sh", "-c", 'd=$1; shift; for n; do if [ "$n" = .run ]; then "$0" --mark-run "$d/$n"; '
+                                'else "$0" --record "$d/$n" -- true; fi; done', launcher, peaks, *names], check=True)
+                ids.append(open(os.path.join(peaks, names[0])).read().split()[-1])
+            for name, content in files.items():
+                with open(os.path.join(peaks, name), "wb") as f:
+                    f.write(content)
+            now = time.time()
+            for i, name in enumerate(order):
+                os.utime(os.path.join(peaks, name), (now - 100 + i, now - 100 + i))
+            r = subprocess.run([sys.executable, os.path.join(source, "tools", "test_peaks.py"), build],
+                               capture_output=True, text=True)
+            lines = r.stdout.splitlines()
+            got = sorted(line.split()[-1] for line in lines[1:])
+            told = (lines[:1] if listed else r.stderr.splitlines()[-1:]) or [""]
+            expect(f"{what}: lists {listed} (listed {got}, status {r.returncode})",
+                   got == listed and r.returncode == (0 if listed else 1))
+            expect(f"{what}: names run {ids[run_index]} (said {told[0]!r})",
+                   ids[run_index] in told[0] and (listed or "no entry" in told[0]))
+            unread = [n for n in files if n in junk]
+            expect(f"{what}: names each record it cannot read in a line (said {r.stderr!r})",
+                   "Traceback" not in r.stderr and
+                   sorted(line.split(":")[1].strip().split("/")[-1] for line in r.stderr.splitlines()
+                          if "cannot read" in line) == sorted(unread))
 
     lock = {"name": "RESOURCE_LOCK", "value": ["zeb_large_memory"]}
     long_label = {"name": "LABELS", "value": ["long"]}

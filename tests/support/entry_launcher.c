@@ -9,7 +9,11 @@
  * kept where it failed already.  Otherwise the entry's status is the
  * launcher's, and an entry ended by a signal ends the launcher by the same
  * signal.
+ * With --mark-run it runs nothing and writes the run alone: ctest runs that
+ * before any entry of a command (tests/CMakeLists.txt), so that the lister
+ * can tell a command that ran no entry from the one before it.
  * Usage: entry_launcher [--record FILE] [--limit-mib M] [--large] -- command [args...]
+ *        entry_launcher --mark-run FILE
  * (M a whole number of MiB; 0: measure only). */
 #define _GNU_SOURCE
 #include <errno.h>
@@ -22,7 +26,8 @@
 #include <unistd.h>
 
 static int usage(void) {
-  fprintf(stderr, "usage: entry_launcher [--record FILE] [--limit-mib M] [--large] -- command [args...]\n");
+  fprintf(stderr, "usage: entry_launcher [--record FILE] [--limit-mib M] [--large] -- command [args...]\n"
+                  "       entry_launcher --mark-run FILE\n");
   return 2;
 }
 
@@ -57,16 +62,32 @@ static void name_run(char* run, size_t size) {
   snprintf(run, size, "%d.%llu", (int)parent, start);
 }
 
-static void write_record(const char* record, double peak_mib) {
-  char run[64];
-  name_run(run, sizeof run);
-  FILE* f = fopen(record, "w");
+/* Writes the line to the file, or says on stderr what is lost. */
+static void write_line(const char* path, const char* line, const char* lost) {
+  FILE* f = fopen(path, "w");
   int failed = f == NULL;
   if (f) {
-    failed = fprintf(f, "%.0f %s\n", peak_mib, run) < 0;
+    failed = fputs(line, f) < 0;
     failed = fclose(f) != 0 || failed;
   }
-  if (failed) fprintf(stderr, "entry_launcher: %s: %s: the entry's peak is not recorded\n", record, strerror(errno));
+  if (failed) fprintf(stderr, "entry_launcher: %s: %s: %s\n", path, strerror(errno), lost);
+}
+
+static void write_record(const char* record, double peak_mib) {
+  char run[64], line[128];
+  name_run(run, sizeof run);
+  snprintf(line, sizeof line, "%.0f %s\n", peak_mib, run);
+  write_line(record, line, "the entry's peak is not recorded");
+}
+
+/* Always succeeds: a failing pre-test command would stop ctest before its
+ * entries, for the sake of a listing. */
+static int mark_run(const char* mark) {
+  char run[64], line[80];
+  name_run(run, sizeof run);
+  snprintf(line, sizeof line, "%s\n", run);
+  write_line(mark, line, "the run is not marked, and tools/test_peaks.py may list an earlier one");
+  return 0;
 }
 
 int main(int argc, char** argv) {
@@ -74,7 +95,8 @@ int main(int argc, char** argv) {
   long limit_mib = 0;
   int large = 0, first = 0;
   for (int i = 1; i < argc && !first; ++i) {
-    if (strcmp(argv[i], "--") == 0) first = i + 1;
+    if (strcmp(argv[i], "--mark-run") == 0 && i == 1 && argc == 3) return mark_run(argv[2]);
+    else if (strcmp(argv[i], "--") == 0) first = i + 1;
     else if (strcmp(argv[i], "--large") == 0) large = 1;
     else if (strcmp(argv[i], "--record") == 0 && i + 1 < argc) record = argv[++i];
     else if (strcmp(argv[i], "--limit-mib") == 0 && i + 1 < argc) {
