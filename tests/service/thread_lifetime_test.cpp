@@ -12,8 +12,10 @@
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "tests/service/child.h"
@@ -89,6 +91,14 @@ TEST_P(ThreadLifetime, ComputesFromTheThreadsExitWork) {
   ASSERT_NE(t.d, nullptr);
   pthread_key_t key;
   ASSERT_EQ(pthread_key_create(&key, key_destructor), 0);
+  // ThreadSanitizer starts a thread of its own at the program's first
+  // thread creation: a plain thread started, joined and gone from the list
+  // first puts that one in the count before, so only threads the computes
+  // leave make a difference.
+  pid_t plain = 0;
+  std::thread([&] { plain = gettid(); }).join();
+  const std::string task = "/proc/self/task/" + std::to_string(plain);
+  zeb_test::settled([&] { return access(task.c_str(), F_OK) == 0 ? 1 : 0; }, 0);
   const int before = all_threads();
   for (int first_at_exit = 0; first_at_exit < 2; ++first_at_exit) {
     Outcome o;
