@@ -326,6 +326,35 @@ TEST(Layouts, SplitPartsMeetingAnswer3AndInterleavedPartsGiveTheBitsOfArraysApar
     }
 }
 
+// A committed split descriptor in place of the library's own several
+// dimensions: steps[k] (in doubles) steps lengths[k], innermost first, and a
+// batch of `count` at `distance`.  Null when the commit refuses the layout.
+struct Grid {
+  std::vector<int64_t> lengths, steps;
+  int64_t count, distance;
+};
+
+dfti_descriptor* commit_split_grid(const Grid& g, int64_t offset = 0) {
+  dfti_descriptor* one = nullptr;
+  EXPECT_EQ(dfti_create_descriptor_1d_double(&one, C, int64_t{4}), 0);
+  // The stride array's last stride steps the first length.
+  const int64_t rank = (int64_t)g.lengths.size();
+  std::vector<int64_t> strides((size_t)rank + 1, offset);
+  for (int64_t k = 0; k < rank; ++k) strides[(size_t)(rank - k)] = g.steps[(size_t)k];
+  dfti_descriptor* d = nullptr;
+  EXPECT_EQ(zeb_dft_descriptor_ctor_dispatch(&d, DFTI_DOUBLE, C, (int)rank, g.lengths.data()), 0);
+  d->candidate_list = one->candidate_list;
+  EXPECT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, SPLIT), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, g.count), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, strides.data()), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, g.distance), 0);
+  EXPECT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, g.distance), 0);
+  const int64_t status = dfti_commit_descriptor(d);
+  dfti_free_descriptor(&one);
+  if (status != 0) dfti_free_descriptor(&d);
+  return d;
+}
+
 // Whether the committed split layout's parts meet at each distance that
 // pairs of its positions give (one double either side, and half a double
 // on), against a search over every pair of elements.  Pointer values
@@ -377,66 +406,25 @@ TEST(Layouts, SplitPartsMeetExactlyWhereTwoElementsShareBytes) {
                                                           .c_str());
             dfti_free_descriptor(&d);
           }
-  dfti_descriptor* one = nullptr;
-  ASSERT_EQ(dfti_create_descriptor_1d_double(&one, C, int64_t{4}), 0);
   for (int64_t rows = 2; rows <= 3; ++rows)
     for (int64_t inner = 1; inner <= 3; ++inner)
       for (int64_t outer = -8; outer <= 8; ++outer)
         for (int64_t distance = -13; distance <= 13; ++distance) {
           if (outer == 0 || distance == 0) continue;
-          // The stride array's last stride steps the first length.
-          const int64_t lengths[2] = {3, rows}, count = 2;
+          const int64_t count = 2;
           const int64_t offset = (rows - 1) * inner + 2 * std::abs(outer) + std::abs(distance);
-          const int64_t strides[3] = {offset, inner, outer};
-          dfti_descriptor* d = nullptr;
-          ASSERT_EQ(zeb_dft_descriptor_ctor_dispatch(&d, DFTI_DOUBLE, C, 2, lengths), 0);
-          d->candidate_list = one->candidate_list;
-          ASSERT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, SPLIT), 0);
-          ASSERT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, count), 0);
-          ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, strides), 0);
-          ASSERT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, distance), 0);
-          ASSERT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, distance), 0);
           std::vector<int64_t> positions;
           for (int64_t t = 0; t < count; ++t)
             for (int64_t r = 0; r < rows; ++r)
               for (int64_t j = 0; j < 3; ++j) positions.push_back(j * outer + r * inner + t * distance);
-          if (dfti_commit_descriptor(d) == 0)
+          dfti_descriptor* d = commit_split_grid({{3, rows}, {outer, inner}, count, distance}, offset);
+          if (d != nullptr)
             expect_parts_meet_exactly(d, positions, (testing::Message() << "3 x " << rows << " x 2, strides " << outer
                                                                         << " and " << inner << ", distance " << distance)
                                                         .GetString()
                                                         .c_str());
           dfti_free_descriptor(&d);
         }
-  dfti_free_descriptor(&one);
-}
-
-// A committed split descriptor in place of the library's own several
-// dimensions: steps[k] (in doubles) steps lengths[k], innermost first, and a
-// batch of `count` at `distance`.  Null when the commit refuses the layout.
-struct Grid {
-  std::vector<int64_t> lengths, steps;
-  int64_t count, distance;
-};
-
-dfti_descriptor* commit_split_grid(const Grid& g, int64_t offset = 0) {
-  dfti_descriptor* one = nullptr;
-  EXPECT_EQ(dfti_create_descriptor_1d_double(&one, C, int64_t{4}), 0);
-  // The stride array's last stride steps the first length.
-  const int64_t rank = (int64_t)g.lengths.size();
-  std::vector<int64_t> strides((size_t)rank + 1, offset);
-  for (int64_t k = 0; k < rank; ++k) strides[(size_t)(rank - k)] = g.steps[(size_t)k];
-  dfti_descriptor* d = nullptr;
-  EXPECT_EQ(zeb_dft_descriptor_ctor_dispatch(&d, DFTI_DOUBLE, C, (int)rank, g.lengths.data()), 0);
-  d->candidate_list = one->candidate_list;
-  EXPECT_EQ(dfti_set_value(d, DFTI_COMPLEX_LAYOUT, SPLIT), 0);
-  EXPECT_EQ(dfti_set_value(d, DFTI_TRANSFORM_COUNT, g.count), 0);
-  EXPECT_EQ(dfti_set_value(d, DFTI_INPUT_STRIDE_ARRAY, strides.data()), 0);
-  EXPECT_EQ(dfti_set_value(d, DFTI_INPUT_TRANSFORM_DISTANCE, g.distance), 0);
-  EXPECT_EQ(dfti_set_value(d, DFTI_OUTPUT_TRANSFORM_DISTANCE, g.distance), 0);
-  const int64_t status = dfti_commit_descriptor(d);
-  dfti_free_descriptor(&one);
-  if (status != 0) dfti_free_descriptor(&d);
-  return d;
 }
 
 // Grids of two to four dimensions and a batch (up to five steps, the first
